@@ -1,0 +1,43 @@
+# quelmo_library(NAME DIRS dir... [EXCLUDE regex] [DEPS lib...])
+# Every .cpp/.h below the given folders (relative to src/) belongs to the library, so adding a
+# file never needs an edit here.
+function(quelmo_library name)
+  cmake_parse_arguments(Q "" "EXCLUDE" "DIRS;DEPS;FILES" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS Q_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp ${CMAKE_SOURCE_DIR}/src/${d}/*.h)
+    list(APPEND srcs ${found})
+  endforeach()
+  foreach(f IN LISTS Q_FILES)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${f})
+    list(APPEND srcs ${found})
+  endforeach()
+  if(Q_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${Q_EXCLUDE}")
+  endif()
+  if(NOT srcs)
+    # An empty folder still yields a linkable target.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "")
+    list(APPEND srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${Q_DEPS})
+endfunction()
+
+# quelmo_test(NAME DIR folder DEPS lib...): one GoogleTest executable from tests/<folder>/**.cpp
+function(quelmo_test name)
+  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${Q_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${Q_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE quelmo_testsupport ${Q_DEPS})
+  target_compile_definitions(${name} PRIVATE QUELMO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+// Small helpers shared by the tests.
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace testsupport {
+
+// Renders a widget into an image, as it would show on screen.
+QImage grab(QWidget *w);
+// Pumps the event loop until cond() holds or the time runs out; returns cond().
+bool waitFor(const std::function<bool()> &cond, int ms = 5000);
+// The fixture folder tests/data.
+QString dataPath(const QString &name);
+
+} // namespace testsupport

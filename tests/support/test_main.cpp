@@ -1,0 +1,38 @@
+// Every test executable starts here: an offscreen QApplication, a private home folder so that
+// no test touches the real preferences, and scripted dialogs whose queue is checked after each test.
+#include "fw/Testing.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class DialogQueueCheck : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override { fw::testing::reset(); }
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        EXPECT_EQ(fw::testing::unanswered(), 0) << "a dialog was shown that the test did not answer";
+        EXPECT_EQ(fw::testing::pending(), 0) << "an answer was scripted that no dialog took";
+        fw::testing::reset();
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+
+    QApplication app(argc, argv);
+    fw::testing::setScripted(true);
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new DialogQueueCheck);
+    return RUN_ALL_TESTS();
+}
