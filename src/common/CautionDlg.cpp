@@ -1,0 +1,39 @@
+#include "common/Globals.h"
+
+#include "fw/MessageDialog.h"
+
+namespace Globals {
+
+int32_t gCautionDlg(QWidget *owner, int32_t buttons, const QString &action, const QString &cancel,
+                    const QString &alternate, const QString &message, const QString &explanation)
+{
+    fw::MessageDialog d;
+    if (gPref[10] == 1)
+        fw::Beep();
+    d.icon = fw::MessageDialog::Caution;
+    d.ActionButton.Caption = action;
+    if (buttons > 1) {
+        d.CancelButton.Visible = true;
+        d.CancelButton.Caption = cancel;
+    }
+    if (buttons > 2) {
+        d.AlternateActionButton.Visible = true;
+        d.AlternateActionButton.Caption = alternate;
+    }
+    d.Message = message;
+    d.Explanation = explanation;
+    const auto r = owner ? d.ShowModalWithin(owner) : d.ShowModal();
+    switch (r) {
+    case fw::MessageDialog::Action: return CautionAction;
+    case fw::MessageDialog::Alternate: return CautionAlternate;
+    case fw::MessageDialog::Cancel: break;
+    }
+    return CautionCancel;
+}
+
+void gCautionDlg1(QWidget *owner, const QString &message, const QString &explanation)
+{
+    gCautionDlg(owner, 1, QStringLiteral("OK"), QString(), QString(), message, explanation);
+}
+
+} // namespace Globals

@@ -1,0 +1,168 @@
+#include "common/Globals.h"
+
+#include "common/DebugConsoleModule.h"
+#include "fw/Fonts.h"
+#include "fw/Ticks.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QStringList>
+#include <cstdlib>
+
+namespace Globals {
+
+int32_t gConvBI(bool value, bool direct)
+{
+    return (value == direct) ? 1 : 0;
+}
+
+bool gConvIB(int32_t value, bool direct)
+{
+    return (value >= 1) == direct;
+}
+
+QString gConvBS(bool value, bool direct)
+{
+    return (value == direct) ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+int32_t gClrCtoI(const QColor &c)
+{
+    return c.red() * 65536 + c.green() * 256 + c.blue();
+}
+
+QColor gClrItoC(int32_t value)
+{
+    // Colour numbers come from files; anything outside 24 bits would give channels outside 0..255.
+    const int32_t v = value & 0xFFFFFF;
+    return QColor(v / 65536, (v % 65536) / 256, v % 256);
+}
+
+QString gClrCtoH(const QColor &c)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(c.red(), 2, 16, QLatin1Char('0'))
+        .arg(c.green(), 2, 16, QLatin1Char('0'))
+        .arg(c.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+int32_t gBitR(int32_t value, int32_t position, int32_t length)
+{
+    if (position < 0 || length <= 0 || position > 31)
+        return 0;
+    const int64_t end = std::min<int64_t>(int64_t(position) + length, 32);
+    const uint64_t mask = ((uint64_t(1) << end) - 1) & ~((uint64_t(1) << position) - 1);
+    return static_cast<int32_t>((uint64_t(uint32_t(value)) & mask) >> position);
+}
+
+int32_t gBitW(int32_t value, int32_t position, int32_t length, int32_t field)
+{
+    if (position < 0 || length < 0 || position > 31)
+        return value;
+    const int64_t v = value;
+    const int64_t top = std::min<int64_t>(int64_t(position) + length, 32);
+    const int64_t high = (top >= 32) ? 0 : (v / (int64_t(1) << top)) * (int64_t(1) << top);
+    const int64_t mid = int64_t(field) * (int64_t(1) << position);
+    const int64_t low = position >= 1 ? v - (v / (int64_t(1) << position)) * (int64_t(1) << position) : 0;
+    return static_cast<int32_t>(high + mid + low); // modular, as 32-bit arithmetic would give
+}
+
+int32_t gUruu(int32_t year)
+{
+    // Gregorian: 1900 and 2100 are common years, 2000 is a leap year.
+    return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 1 : 0;
+}
+
+int32_t gDayCount(int32_t year, int32_t month)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return 28 + gUruu(year);
+    default: return 0;
+    }
+}
+
+bool gDblClick(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const int64_t now = fw::Ticks();
+    const bool dbl = (now - gTic) < fw::DoubleClickTicks() && std::abs(int64_t(x2) - x1) < 6
+                     && std::abs(int64_t(y2) - y1) < 6;
+    gTic = now;
+    return dbl;
+}
+
+bool gFileMatch(const QString &path, const QString &creator, const QString &type)
+{
+    // Only our documents are asked about: creator gListCre ("Wvk5") with the document type.
+    if (creator != QStringLiteral("Wvk5") || type != QStringLiteral("Quel"))
+        return false;
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        return false;
+    if (fi.suffix().compare(u"qlm", Qt::CaseInsensitive) == 0)
+        return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray header("\x07quelm:", 7);
+    return f.read(header.size()) == header;
+}
+
+QByteArray gAbsPath_ex(const QByteArray &alias)
+{
+    const qsizetype len = alias.size();
+    for (qsizetype i = 0; i + 2 < len; ++i) {
+        if (alias[i] == 0 && alias[i + 1] == 2 && alias[i + 2] == 0) {
+            if (i + 3 >= len)
+                continue;
+            const int n = static_cast<unsigned char>(alias[i + 3]);
+            if (n > 0)
+                return alias.mid(i + 4, n); // cut at the end of the text
+        }
+    }
+    return alias;
+}
+
+void gGerFontDescent(const QString &font, int32_t size, int32_t &rowHeight, int32_t &offset)
+{
+    const QFontMetrics fm(fw::fontFor(font, size));
+    rowHeight = fm.height() + 2;
+    offset = fm.ascent() - rowHeight;
+}
+
+QString gExtractBody(const QString &name)
+{
+    QStringList fields = name.split(QLatin1Char('.'));
+    if (name.isEmpty() || fields.last() != u"txt")
+        return name;
+    fields.removeLast();
+    return fields.join(QLatin1Char('.'));
+}
+
+void gExtractBodyAndExtn(const QString &name, QString &body, QString &extension)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        body = name;
+        return;
+    }
+    extension = name.mid(dot + 1);
+    body = name.left(dot);
+}
+
+void gDebugTime(const QString &label)
+{
+    if (gPref[40] != 2)
+        return;
+    const int64_t elapsed = (fw::Ticks() - gTicDbg) * 1000 / 60;
+    // "00,000": at least five digits with a thousands separator.
+    QString digits = QString::number(std::max<int64_t>(elapsed, 0)).rightJustified(5, QLatin1Char('0'));
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    DebugConsoleModule::TRACE(digits + QStringLiteral("  // ") + label);
+}
+
+} // namespace Globals

@@ -1,0 +1,22 @@
+#pragma once
+// The standard file and colour choosers, window-modal on a parent when one is given. In scripted
+// mode (tests) each asks fw::testing instead: kinds "open", "save", "folder" take the chosen path
+// from Answer::text (an empty text or button 0 cancels); "color" takes "#RRGGBB" from Answer::text.
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace fw {
+
+// filter: Qt name filters such as "書類 (*.qlm)"; empty for any file. Returns "" when cancelled.
+QString GetOpenFile(QWidget *parent, const QString &title, const QString &dir = {},
+                    const QString &filter = {});
+QString GetSaveFile(QWidget *parent, const QString &title, const QString &defaultName,
+                    const QString &filter = {});
+QString SelectFolder(QWidget *parent, const QString &title, const QString &dir = {});
+// Presets color; on confirmation stores the choice there and returns true.
+bool SelectColor(QColor &color, const QString &prompt, QWidget *parent = nullptr);
+
+} // namespace fw

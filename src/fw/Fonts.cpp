@@ -1,0 +1,54 @@
+#include "fw/Fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace fw {
+
+QString japaneseFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char *want : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "IPAexGothic",
+                                 "VL Gothic", "TakaoGothic"}) {
+            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
+                return QString::fromLatin1(want);
+        }
+        for (const QString &f : families)
+            if (QFontDatabase::writingSystems(f).contains(QFontDatabase::Japanese))
+                return f;
+        return QStringLiteral("Sans Serif");
+    }();
+    return family;
+}
+
+void installFontSubstitutes()
+{
+    static const bool done = [] {
+        const QString jp = japaneseFamily();
+        for (const char *name : {"osaka", "Osaka", "System", "Osaka－等幅", "Osaka-Mono"})
+            QFont::insertSubstitution(QString::fromUtf8(name), jp);
+        return true;
+    }();
+    (void)done;
+}
+
+QFont fontFor(const QString &name, int pixelSize, bool bold, bool italic, bool underline)
+{
+    installFontSubstitutes();
+    QFont f(name);
+    f.setPixelSize(std::max(1, pixelSize));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+bool isFontInstalled(const QString &name)
+{
+    if (name.compare(u"osaka", Qt::CaseInsensitive) == 0 || name == u"System")
+        return true;
+    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace fw

@@ -1,0 +1,21 @@
+#pragma once
+// Fonts by the names stored in documents and preferences. Sizes are in pixels (a stored point
+// size meant one pixel at 72 dpi). "osaka"/"Osaka" and "System" are not installed here; they map
+// to an installed Japanese font and count as installed.
+
+#include <QFont>
+#include <QString>
+
+namespace fw {
+
+// Registers the substitutes once (idempotent); fontFor() calls it.
+void installFontSubstitutes();
+// The font for a stored name and pixel size.
+QFont fontFor(const QString &name, int pixelSize, bool bold = false, bool italic = false,
+              bool underline = false);
+// Whether the name is offered as installed (the substitutes count as installed).
+bool isFontInstalled(const QString &name);
+// The installed Japanese family that stands in for the Mac font names.
+QString japaneseFamily();
+
+} // namespace fw

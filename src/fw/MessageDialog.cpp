@@ -1,0 +1,158 @@
+#include "fw/MessageDialog.h"
+
+#include "fw/Testing.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace fw {
+
+namespace {
+
+int g_beeps = 0;
+
+// A message box in which Escape and the window's close button always mean "cancel", even when
+// the only button shown is the action button (QMessageBox would click that one).
+class Box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            dismissed = true;
+            QDialog::reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override
+    {
+        dismissed = true;
+        QDialog::closeEvent(e);
+    }
+};
+
+QMessageBox::Icon toQt(MessageDialog::Icon i)
+{
+    switch (i) {
+    case MessageDialog::NoIcon: return QMessageBox::NoIcon;
+    case MessageDialog::Note: return QMessageBox::Information;
+    case MessageDialog::Caution: return QMessageBox::Warning;
+    case MessageDialog::Stop: return QMessageBox::Critical;
+    case MessageDialog::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageDialog::MessageDialog()
+{
+    ActionButton = {QStringLiteral("OK"), true};
+    CancelButton = {QStringLiteral("キャンセル"), false};
+    AlternateActionButton = {QStringLiteral("保存しない"), false};
+}
+
+MessageDialog::Result MessageDialog::ShowModal()
+{
+    return ShowModalWithin(nullptr);
+}
+
+MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
+{
+    Box box(owner);
+    box.setIcon(toQt(icon));
+    box.setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
+    box.setText(Message);
+    box.setInformativeText(Explanation);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *action = box.addButton(ActionButton.Caption, QMessageBox::AcceptRole);
+    QPushButton *cancel = nullptr, *alternate = nullptr;
+    if (CancelButton.Visible)
+        cancel = box.addButton(CancelButton.Caption, QMessageBox::RejectRole);
+    if (AlternateActionButton.Visible)
+        alternate = box.addButton(AlternateActionButton.Caption, QMessageBox::DestructiveRole);
+    box.setDefaultButton(action);
+    if (cancel)
+        box.setEscapeButton(cancel);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+
+    auto resultOf = [&]() {
+        if (box.dismissed)
+            return Cancel;
+        if (box.clickedButton() == action)
+            return Action;
+        if (alternate && box.clickedButton() == alternate)
+            return Alternate;
+        return Cancel;
+    };
+
+    if (testing::scripted()) {
+        testing::Request r;
+        r.kind = QStringLiteral("message");
+        r.title = Title;
+        r.message = Message;
+        r.explanation = Explanation;
+        r.buttons << ActionButton.Caption;
+        if (cancel)
+            r.buttons << CancelButton.Caption;
+        if (alternate)
+            r.buttons << AlternateActionButton.Caption;
+        const auto a = testing::take(r);
+        if (!a)
+            return Cancel;
+        if (a->act) {
+            a->act(&box);
+            if (a->button < 0)
+                return resultOf();
+        }
+        switch (a->button) {
+        case Action: return Action;
+        case Alternate: return alternate ? Alternate : Cancel;
+        default: return Cancel;
+        }
+    }
+    box.exec();
+    return resultOf();
+}
+
+void MsgBox(const QString &message, QWidget *owner)
+{
+    if (testing::scripted()) {
+        testing::Request r;
+        r.kind = QStringLiteral("alert");
+        r.message = message;
+        r.buttons << QStringLiteral("OK");
+        testing::take(r);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}
+
+void Beep()
+{
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int beepCount()
+{
+    return g_beeps;
+}
+
+void resetBeepCount()
+{
+    g_beeps = 0;
+}
+
+} // namespace fw

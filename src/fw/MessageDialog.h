@@ -1,0 +1,48 @@
+#pragma once
+// The message dialog: an icon, a message, an explanation and up to three buttons (action,
+// cancel, alternate). With an owner window it is window-modal on that window; without one it is
+// application-modal. The result tells which button closed it; Escape and the window's close
+// button count as the cancel button. In scripted mode (tests) it asks fw::testing instead
+// (kind "message"; Answer::button is a Result value).
+
+#include <QString>
+
+class QWidget;
+
+namespace fw {
+
+struct MessageDialogButton {
+    QString Caption;
+    bool Visible = false;
+};
+
+class MessageDialog {
+public:
+    enum Icon { NoIcon = -1, Note = 0, Caution = 1, Stop = 2, Question = 3 };
+    enum Result { Alternate = 0, Cancel = 1, Action = 2 };
+
+    MessageDialog();
+
+    Icon icon = Note;
+    QString Title;
+    QString Message;
+    QString Explanation;
+    MessageDialogButton ActionButton;           // visible, caption "OK"
+    MessageDialogButton CancelButton;           // hidden, caption "キャンセル"
+    MessageDialogButton AlternateActionButton;  // hidden, caption "保存しない"
+
+    // Application-modal.
+    Result ShowModal();
+    // Window-modal on owner (application-modal when owner is null).
+    Result ShowModalWithin(QWidget *owner);
+};
+
+// A plain notice with one OK button (scripted kind "alert").
+void MsgBox(const QString &message, QWidget *owner = nullptr);
+
+// The system beep. Tests read beepCount() since the counter exists only for them.
+void Beep();
+int beepCount();
+void resetBeepCount();
+
+} // namespace fw

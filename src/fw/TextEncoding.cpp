@@ -1,0 +1,397 @@
+#include "fw/TextEncoding.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+const char *icuName(TextEncoding::Kind k)
+{
+    switch (k) {
+    case TextEncoding::ShiftJIS: return "ibm-943_P15A-2003"; // the Windows-compatible table
+    case TextEncoding::UTF8: return "UTF-8";
+    case TextEncoding::UTF16: return "UTF-16BE";
+    case TextEncoding::ISO2022JP: return "ISO-2022-JP";
+    case TextEncoding::EUCJP: return "EUC-JP";
+    }
+    return "UTF-8";
+}
+
+struct ConverterCloser {
+    void operator()(UConverter *c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// One converter per encoding and thread, reused: import and export convert line by line.
+UConverter *converter(TextEncoding::Kind k)
+{
+    thread_local std::array<ConverterPtr, 5> cache;
+    auto &slot = cache[static_cast<size_t>(k)];
+    if (!slot) {
+        UErrorCode err = U_ZERO_ERROR;
+        slot.reset(ucnv_open(icuName(k), &err));
+        if (U_FAILURE(err))
+            slot.reset();
+    }
+    if (slot)
+        ucnv_reset(slot.get());
+    return slot.get();
+}
+
+// The callbacks substitute as ICU's standard ones do and remember that they had to.
+void U_CALLCONV toUnicodeFlag(const void *context, UConverterToUnicodeArgs *args,
+                              const char *units, int32_t length, UConverterCallbackReason reason,
+                              UErrorCode *err)
+{
+    if (reason <= UCNV_IRREGULAR)
+        *static_cast<bool *>(const_cast<void *>(context)) = true;
+    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, reason, err);
+}
+
+void U_CALLCONV fromUnicodeFlag(const void *context, UConverterFromUnicodeArgs *args,
+                                const UChar *units, int32_t length, UChar32 cp,
+                                UConverterCallbackReason reason, UErrorCode *err)
+{
+    if (reason <= UCNV_IRREGULAR)
+        *static_cast<bool *>(const_cast<void *>(context)) = true;
+    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, cp, reason, err);
+}
+
+bool hasPrefix(const QByteArray &b, std::initializer_list<unsigned char> p)
+{
+    if (b.size() < static_cast<qsizetype>(p.size()))
+        return false;
+    qsizetype i = 0;
+    for (unsigned char c : p)
+        if (static_cast<unsigned char>(b[i++]) != c)
+            return false;
+    return true;
+}
+
+QString decodeWith(UConverter *cnv, const char *src, qsizetype len, bool &bad)
+{
+    if (len <= 0)
+        return {};
+    ucnv_setToUCallBack(cnv, toUnicodeFlag, &bad, nullptr, nullptr, nullptr);
+    // One byte never yields more than two UTF-16 units, substitutes included.
+    QString out(len * 2 + 4, Qt::Uninitialized);
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(cnv, reinterpret_cast<UChar *>(out.data()),
+                                    static_cast<int32_t>(out.size()), src,
+                                    static_cast<int32_t>(len), &err);
+    if (U_FAILURE(err)) {
+        bad = true;
+        return {};
+    }
+    out.truncate(n);
+    return out;
+}
+
+QByteArray encodeWith(UConverter *cnv, const QString &text, bool &bad)
+{
+    if (text.isEmpty())
+        return {};
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv, fromUnicodeFlag, &bad, nullptr, nullptr, &err);
+    err = U_ZERO_ERROR;
+    ucnv_setSubstChars(cnv, "?", 1, &err); // stateful converters may refuse; theirs is fine too
+    const int32_t cap = UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(cnv)) + 8;
+    QByteArray out(cap, Qt::Uninitialized);
+    err = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(cnv, out.data(), cap,
+                                      reinterpret_cast<const UChar *>(text.constData()),
+                                      static_cast<int32_t>(text.size()), &err);
+    if (U_FAILURE(err)) {
+        bad = true;
+        return {};
+    }
+    out.truncate(n);
+    return out;
+}
+
+// How a byte string reads as Shift-JIS or EUC-JP: characters typical of Japanese text count for
+// the reading, invalid sequences against it.
+struct Reading {
+    int invalid = 0;
+    int common = 0;  // kana, Japanese punctuation, level-1 kanji
+    int other = 0;   // any other double-byte character
+    int halfKana = 0;
+    int score() const { return common * 4 + other * 2 + halfKana - invalid * 8; }
+    int readable() const { return common + other + halfKana; }
+};
+
+Reading readShiftJIS(const QByteArray &b)
+{
+    Reading r;
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80)
+            continue;
+        if (c >= 0xA1 && c <= 0xDF) {
+            ++r.halfKana;
+            continue;
+        }
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (!lead || i + 1 >= n) {
+            ++r.invalid;
+            continue;
+        }
+        const auto t = static_cast<unsigned char>(b[i + 1]);
+        if (t < 0x40 || t == 0x7F || t > 0xFC) {
+            ++r.invalid;
+            continue;
+        }
+        ++i;
+        const bool kana = (c == 0x82 && t >= 0x9F && t <= 0xF1) || (c == 0x83 && t >= 0x40 && t <= 0x96);
+        const bool punct = c == 0x81 && t >= 0x40 && t <= 0xAC;
+        const bool kanji1 = (c >= 0x88 && c <= 0x98) && !(c == 0x88 && t < 0x9F);
+        if (kana || punct || kanji1)
+            ++r.common;
+        else
+            ++r.other;
+    }
+    return r;
+}
+
+Reading readEucJP(const QByteArray &b)
+{
+    Reading r;
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80)
+            continue;
+        auto trail = [&](qsizetype j) {
+            return j < n && static_cast<unsigned char>(b[j]) >= 0xA1 && static_cast<unsigned char>(b[j]) <= 0xFE;
+        };
+        if (c == 0x8E) { // half-width katakana
+            if (i + 1 < n && static_cast<unsigned char>(b[i + 1]) >= 0xA1 && static_cast<unsigned char>(b[i + 1]) <= 0xDF) {
+                ++r.halfKana;
+                ++i;
+            } else {
+                ++r.invalid;
+            }
+            continue;
+        }
+        if (c == 0x8F) { // JIS X 0212
+            if (trail(i + 1) && trail(i + 2)) {
+                ++r.other;
+                i += 2;
+            } else {
+                ++r.invalid;
+            }
+            continue;
+        }
+        if (c < 0xA1 || c == 0xFF || !trail(i + 1)) {
+            ++r.invalid;
+            continue;
+        }
+        ++i;
+        if (c == 0xA1 || c == 0xA4 || c == 0xA5 || (c >= 0xB0 && c <= 0xCF))
+            ++r.common;
+        else
+            ++r.other;
+    }
+    return r;
+}
+
+bool looksLikeUtf16(const QByteArray &b)
+{
+    if (b.size() < 2 || b.size() % 2 != 0)
+        return false;
+    // Latin text in UTF-16 has a zero byte in (nearly) every pair, Japanese text rarely any;
+    // a zero in a quarter of the pairs is far beyond what 8-bit text holds.
+    qsizetype zeros = 0;
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        if (b[i] == 0 || b[i + 1] == 0)
+            ++zeros;
+    return zeros * 4 >= b.size() / 2;
+}
+
+bool isIso2022Escape(const QByteArray &b)
+{
+    bool esc = false;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x80)
+            return false;
+        if (c == 0x1B && i + 2 < b.size()) {
+            const char c1 = b[i + 1], c2 = b[i + 2];
+            if ((c1 == '$' && (c2 == '@' || c2 == 'B' || c2 == '(')) || (c1 == '(' && (c2 == 'B' || c2 == 'J' || c2 == 'I')))
+                esc = true;
+        }
+    }
+    return esc;
+}
+
+} // namespace
+
+QString TextEncoding::internetName() const
+{
+    switch (m_kind) {
+    case ShiftJIS: return QStringLiteral("Shift_JIS");
+    case UTF8: return QStringLiteral("UTF-8");
+    case UTF16: return QStringLiteral("UTF-16");
+    case ISO2022JP: return QStringLiteral("ISO-2022-JP");
+    case EUCJP: return QStringLiteral("EUC-JP");
+    }
+    return QStringLiteral("UTF-8");
+}
+
+std::optional<TextEncoding> TextEncoding::fromInternetName(const QString &name)
+{
+    const QString n = name.trimmed().toUpper();
+    if (n == u"SHIFT_JIS" || n == u"SHIFT-JIS" || n == u"SJIS" || n == u"CP932" || n == u"WINDOWS-31J")
+        return ShiftJIS;
+    if (n == u"UTF-8" || n == u"UTF8")
+        return UTF8;
+    if (n == u"UTF-16" || n == u"UTF-16BE" || n == u"UNICODE-2-0")
+        return UTF16;
+    if (n == u"ISO-2022-JP" || n == u"JIS")
+        return ISO2022JP;
+    if (n == u"EUC-JP" || n == u"EUC")
+        return EUCJP;
+    return std::nullopt;
+}
+
+QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
+{
+    bool bad = false;
+    QString out;
+    const char *src = bytes.constData();
+    qsizetype len = bytes.size();
+    if (m_kind == UTF16) {
+        if (hasPrefix(bytes, {0xFF, 0xFE})) {
+            // A little-endian file announces itself by its mark.
+            thread_local ConverterPtr le;
+            if (!le) {
+                UErrorCode err = U_ZERO_ERROR;
+                le.reset(ucnv_open("UTF-16LE", &err));
+            }
+            ucnv_reset(le.get());
+            out = decodeWith(le.get(), src + 2, len - 2, bad);
+            if (ok)
+                *ok = !bad;
+            return out;
+        }
+        if (hasPrefix(bytes, {0xFE, 0xFF})) {
+            src += 2;
+            len -= 2;
+        }
+    } else if (m_kind == UTF8 && hasPrefix(bytes, {0xEF, 0xBB, 0xBF})) {
+        src += 3;
+        len -= 3;
+    }
+    UConverter *cnv = converter(m_kind);
+    if (!cnv) {
+        if (ok)
+            *ok = false;
+        return QString::fromLatin1(bytes);
+    }
+    out = decodeWith(cnv, src, len, bad);
+    if (ok)
+        *ok = !bad;
+    return out;
+}
+
+QByteArray TextEncoding::encode(const QString &text, bool *ok) const
+{
+    bool bad = false;
+    UConverter *cnv = converter(m_kind);
+    QByteArray out = cnv ? encodeWith(cnv, text, bad) : QByteArray();
+    if (!cnv)
+        bad = !text.isEmpty();
+    if (ok)
+        *ok = !bad;
+    return out;
+}
+
+QByteArray TextEncoding::encodeTruncated(const QString &text, qsizetype maxBytes, bool *ok) const
+{
+    QByteArray all = encode(text, ok);
+    if (all.size() <= maxBytes)
+        return all;
+    // Find the longest prefix of whole characters that fits; stateful encodings close their
+    // escape sequences at the end of each encoded prefix.
+    qsizetype lo = 0, hi = text.size();
+    QByteArray best;
+    while (lo < hi) {
+        qsizetype mid = (lo + hi + 1) / 2;
+        if (mid < text.size() && text.at(mid).isLowSurrogate())
+            --mid;
+        if (mid <= lo) {
+            // Only a surrogate pair lies between lo and hi: try to take it whole.
+            mid = std::min<qsizetype>(lo + 2, hi);
+        }
+        QByteArray b = encode(text.left(mid));
+        if (b.size() <= maxBytes) {
+            lo = mid;
+            best = std::move(b);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+QByteArray TextEncoding::convert(const QByteArray &bytes, TextEncoding from, TextEncoding to, bool *ok)
+{
+    bool okIn = true, okOut = true;
+    const QString text = from.decode(bytes, &okIn);
+    QByteArray out = to.encode(text, &okOut);
+    if (ok)
+        *ok = okIn && okOut;
+    return out;
+}
+
+QByteArray TextEncoding::byteOrderMark() const
+{
+    if (m_kind == UTF16)
+        return QByteArray("\xFE\xFF", 2);
+    return {};
+}
+
+std::optional<TextEncoding> TextEncoding::guessJapanese(const QByteArray &b)
+{
+    if (b.isEmpty())
+        return UTF8;
+    if (hasPrefix(b, {0xEF, 0xBB, 0xBF}))
+        return UTF8;
+    if (hasPrefix(b, {0xFE, 0xFF}) || hasPrefix(b, {0xFF, 0xFE}))
+        return UTF16;
+    if (looksLikeUtf16(b))
+        return UTF16;
+    if (isIso2022Escape(b))
+        return ISO2022JP;
+    const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return UTF8;
+    bool utf8ok = false;
+    TextEncoding(UTF8).decode(b, &utf8ok);
+    if (utf8ok)
+        return UTF8;
+    const Reading sj = readShiftJIS(b);
+    const Reading euc = readEucJP(b);
+    const Reading &best = (euc.score() > sj.score()) ? euc : sj;
+    if (best.invalid == 0 || best.invalid < best.readable())
+        return (&best == &euc) ? EUCJP : ShiftJIS;
+    // Neither Japanese reading holds; UTF-16 text without a mark is the last candidate.
+    bool utf16ok = false;
+    if (b.size() % 2 == 0) {
+        TextEncoding(UTF16).decode(b, &utf16ok);
+        if (utf16ok)
+            return UTF16;
+    }
+    return std::nullopt;
+}
+
+} // namespace fw
