@@ -65,6 +65,30 @@ void U_CALLCONV fromUnicodeFlag(const void *context, UConverterFromUnicodeArgs *
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, cp, reason, err);
 }
 
+// ISO-2022-JP has no half-width katakana; mail and text tools write them full-width, as we do.
+QString widenHalfwidthKana(const QString &text)
+{
+    auto isHalf = [](QChar c) { return c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F; };
+    if (std::none_of(text.begin(), text.end(), isHalf))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isHalf(text.at(i))) {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && isHalf(text.at(j)))
+            ++j;
+        // NFKC joins a kana with its following (semi-)voiced mark into one full-width character.
+        out += text.mid(i, j - i).normalized(QString::NormalizationForm_KC);
+        i = j;
+    }
+    return out;
+}
+
 bool hasPrefix(const QByteArray &b, std::initializer_list<unsigned char> p)
 {
     if (b.size() < static_cast<qsizetype>(p.size()))
@@ -80,10 +104,11 @@ QString decodeWith(UConverter *cnv, const char *src, qsizetype len, bool &bad)
 {
     if (len <= 0)
         return {};
-    ucnv_setToUCallBack(cnv, toUnicodeFlag, &bad, nullptr, nullptr, nullptr);
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(cnv, toUnicodeFlag, &bad, nullptr, nullptr, &err);
+    err = U_ZERO_ERROR;
     // One byte never yields more than two UTF-16 units, substitutes included.
     QString out(len * 2 + 4, Qt::Uninitialized);
-    UErrorCode err = U_ZERO_ERROR;
     const int32_t n = ucnv_toUChars(cnv, reinterpret_cast<UChar *>(out.data()),
                                     static_cast<int32_t>(out.size()), src,
                                     static_cast<int32_t>(len), &err);
@@ -307,7 +332,9 @@ QByteArray TextEncoding::encode(const QString &text, bool *ok) const
 {
     bool bad = false;
     UConverter *cnv = converter(m_kind);
-    QByteArray out = cnv ? encodeWith(cnv, text, bad) : QByteArray();
+    QByteArray out;
+    if (cnv)
+        out = encodeWith(cnv, m_kind == ISO2022JP ? widenHalfwidthKana(text) : text, bad);
     if (!cnv)
         bad = !text.isEmpty();
     if (ok)
@@ -320,24 +347,22 @@ QByteArray TextEncoding::encodeTruncated(const QString &text, qsizetype maxBytes
     QByteArray all = encode(text, ok);
     if (all.size() <= maxBytes)
         return all;
-    // Find the longest prefix of whole characters that fits; stateful encodings close their
-    // escape sequences at the end of each encoded prefix.
-    qsizetype lo = 0, hi = text.size();
+    // The longest prefix of whole characters that fits. Stateful encodings close their escape
+    // sequence at the end of each encoded prefix, so every candidate is encoded whole.
+    std::vector<qsizetype> ends; // character boundaries after the first character
+    for (qsizetype i = 1; i <= text.size(); ++i)
+        if (i == text.size() || !text.at(i).isLowSurrogate())
+            ends.push_back(i);
     QByteArray best;
+    size_t lo = 0, hi = ends.size(); // candidates ends[lo..hi-1]; ends[k] fits for k < lo
     while (lo < hi) {
-        qsizetype mid = (lo + hi + 1) / 2;
-        if (mid < text.size() && text.at(mid).isLowSurrogate())
-            --mid;
-        if (mid <= lo) {
-            // Only a surrogate pair lies between lo and hi: try to take it whole.
-            mid = std::min<qsizetype>(lo + 2, hi);
-        }
-        QByteArray b = encode(text.left(mid));
+        const size_t mid = (lo + hi) / 2;
+        QByteArray b = encode(text.left(ends[mid]));
         if (b.size() <= maxBytes) {
-            lo = mid;
             best = std::move(b);
+            lo = mid + 1;
         } else {
-            hi = mid - 1;
+            hi = mid;
         }
     }
     return best;

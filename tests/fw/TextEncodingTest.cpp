@@ -1,0 +1,188 @@
+#include "fw/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+using fw::TextEncoding;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> b)
+{
+    QByteArray out;
+    for (int c : b)
+        out.append(static_cast<char>(c));
+    return out;
+}
+
+const QString kJapanese = QStringLiteral("日本語のテキスト、カタカナとひらがな。漢字も入る");
+
+} // namespace
+
+TEST(TextEncoding, ShiftJisKeepsWindowsCharacters)
+{
+    const QString text = QStringLiteral("髙橋①Ⅲ㎝～￢＼");
+    bool ok = false;
+    const QByteArray sjis = TextEncoding(TextEncoding::ShiftJIS).encode(text, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).decode(sjis, &ok), text);
+    EXPECT_TRUE(ok);
+    // The code points a Windows table gives them.
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).encode(QStringLiteral("①")), bytes({0x87, 0x40}));
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).encode(QStringLiteral("あ")), bytes({0x82, 0xA0}));
+    // ASCII stays ASCII (backslash and tilde included).
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).encode(QStringLiteral("a\\b~")), QByteArray("a\\b~"));
+}
+
+TEST(TextEncoding, EveryJapaneseEncodingRoundTrips)
+{
+    for (auto k : {TextEncoding::ShiftJIS, TextEncoding::UTF8, TextEncoding::UTF16, TextEncoding::ISO2022JP,
+                   TextEncoding::EUCJP}) {
+        const TextEncoding enc(k);
+        const QString text = kJapanese + QStringLiteral(" ABC 123 ①")
+                             + (k == TextEncoding::ISO2022JP ? QString() : QStringLiteral("ｶﾀｶﾅ"));
+        bool okE = false, okD = false;
+        const QByteArray b = enc.encode(text, &okE);
+        EXPECT_TRUE(okE) << enc.internetName().toStdString();
+        EXPECT_EQ(enc.decode(b, &okD), text) << enc.internetName().toStdString();
+        EXPECT_TRUE(okD) << enc.internetName().toStdString();
+    }
+}
+
+TEST(TextEncoding, JisWritesHalfwidthKanaFullwidth)
+{
+    const TextEncoding jis(TextEncoding::ISO2022JP);
+    bool ok = false;
+    const QByteArray b = jis.encode(QStringLiteral("ｶﾞｲﾄﾞ abc"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(jis.decode(b), QStringLiteral("ガイド abc"));
+}
+
+TEST(TextEncoding, Utf16WritesNoMarkAndReadsEitherMark)
+{
+    const TextEncoding u16(TextEncoding::UTF16);
+    const QByteArray a = u16.encode(QStringLiteral("あA"));
+    EXPECT_EQ(a, bytes({0x30, 0x42, 0x00, 0x41}));
+    // Pieces converted one by one join without a mark between them.
+    EXPECT_EQ(u16.encode(QStringLiteral("あ")) + u16.encode(QStringLiteral("A")), a);
+    EXPECT_EQ(u16.byteOrderMark(), bytes({0xFE, 0xFF}));
+    EXPECT_EQ(u16.decode(u16.byteOrderMark() + a), QStringLiteral("あA"));
+    EXPECT_EQ(u16.decode(bytes({0xFF, 0xFE, 0x42, 0x30, 0x41, 0x00})), QStringLiteral("あA"));
+    EXPECT_EQ(u16.decode(a), QStringLiteral("あA"));
+}
+
+TEST(TextEncoding, UnmappableCharacterIsReported)
+{
+    bool ok = true;
+    const QByteArray b = TextEncoding(TextEncoding::ShiftJIS).encode(QStringLiteral("a😀b한"), &ok);
+    EXPECT_FALSE(ok);
+    // Nothing silently vanishes: each lost character leaves a substitute.
+    EXPECT_EQ(b, QByteArray("a?b?"));
+    ok = true;
+    TextEncoding(TextEncoding::EUCJP).encode(QStringLiteral("한"), &ok);
+    EXPECT_FALSE(ok);
+    ok = true;
+    TextEncoding(TextEncoding::ISO2022JP).encode(QStringLiteral("한"), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(TextEncoding, InvalidBytesAreReported)
+{
+    struct Case {
+        TextEncoding::Kind kind;
+        QByteArray bad;
+    } cases[] = {
+        {TextEncoding::UTF8, bytes({'a', 0xC3, 0x28})},
+        {TextEncoding::UTF8, bytes({0xED, 0xA0, 0x80})},   // an encoded surrogate is not UTF-8
+        {TextEncoding::ShiftJIS, bytes({0x82})},           // a lead byte with no trail
+        {TextEncoding::EUCJP, bytes({0xA4})},
+    };
+    for (const Case &c : cases) {
+        bool ok = true;
+        const QString s = TextEncoding(c.kind).decode(c.bad, &ok);
+        EXPECT_FALSE(ok) << c.bad.toHex().toStdString();
+        EXPECT_TRUE(s.contains(QChar(0xFFFD)) || s.contains(QChar(0x1A))) << c.bad.toHex().toStdString();
+    }
+}
+
+TEST(TextEncoding, TruncationKeepsWholeCharacters)
+{
+    const TextEncoding sjis(TextEncoding::ShiftJIS);
+    EXPECT_EQ(sjis.encodeTruncated(QStringLiteral("aあい"), 4), sjis.encode(QStringLiteral("aあ")));
+    EXPECT_EQ(sjis.encodeTruncated(QStringLiteral("aあい"), 5), sjis.encode(QStringLiteral("aあい")));
+    EXPECT_EQ(sjis.encodeTruncated(QStringLiteral("あ"), 1), QByteArray());
+    const TextEncoding u8(TextEncoding::UTF8);
+    EXPECT_EQ(u8.encodeTruncated(QStringLiteral("x😀"), 4), QByteArray("x"));
+    // A stateful encoding closes its escape sequence in what it keeps.
+    const TextEncoding jis(TextEncoding::ISO2022JP);
+    const QByteArray cut = jis.encodeTruncated(QStringLiteral("あいうえお"), 12);
+    EXPECT_LE(cut.size(), 12);
+    EXPECT_TRUE(cut.endsWith("\x1b(B"));
+    EXPECT_TRUE(jis.decode(cut).size() >= 1);
+    EXPECT_TRUE(QStringLiteral("あいうえお").startsWith(jis.decode(cut)));
+}
+
+TEST(TextEncoding, GuessesShortJapaneseLines)
+{
+    struct Case {
+        QString text;
+        TextEncoding::Kind kind;
+    } cases[] = {
+        {QStringLiteral("会議の議事録について"), TextEncoding::ShiftJIS},
+        {QStringLiteral("東京都千代田区丸の内"), TextEncoding::ShiftJIS},
+        {QStringLiteral("テスト用データ"), TextEncoding::ShiftJIS},
+        {QStringLiteral("ｶﾀｶﾅの名前と住所"), TextEncoding::ShiftJIS},
+        {QStringLiteral("会議の議事録について"), TextEncoding::EUCJP},
+        {QStringLiteral("ひらがなだけのぶん"), TextEncoding::EUCJP},
+        {QStringLiteral("会議の議事録について"), TextEncoding::UTF8},
+        {QStringLiteral("会議の議事録について"), TextEncoding::ISO2022JP},
+        {QStringLiteral("Name, Address"), TextEncoding::UTF16},
+    };
+    for (const Case &c : cases) {
+        const QByteArray b = TextEncoding(c.kind).encode(c.text);
+        const auto g = TextEncoding::guessJapanese(b);
+        ASSERT_TRUE(g.has_value()) << c.text.toStdString();
+        EXPECT_EQ(g->kind(), c.kind) << c.text.toStdString() << " as " << TextEncoding(c.kind).internetName().toStdString();
+    }
+}
+
+TEST(TextEncoding, GuessesMarksAndPlainAscii)
+{
+    EXPECT_EQ(TextEncoding::guessJapanese(bytes({0xEF, 0xBB, 0xBF, 'a'}))->kind(), TextEncoding::UTF8);
+    EXPECT_EQ(TextEncoding::guessJapanese(bytes({0xFE, 0xFF, 0x30, 0x42}))->kind(), TextEncoding::UTF16);
+    EXPECT_EQ(TextEncoding::guessJapanese(bytes({0xFF, 0xFE, 0x42, 0x30}))->kind(), TextEncoding::UTF16);
+    EXPECT_EQ(TextEncoding::guessJapanese("plain ascii")->kind(), TextEncoding::UTF8);
+    EXPECT_EQ(TextEncoding::guessJapanese(QByteArray())->kind(), TextEncoding::UTF8);
+}
+
+TEST(TextEncoding, GuessOnlyAnswersJapaneseCandidates)
+{
+    // Western single-byte text (Latin-1 accents) must not be answered with a Western encoding.
+    const auto g = TextEncoding::guessJapanese(QByteArray("caf\xE9 cr\xE8me br\xFBl\xE9", 18));
+    if (g) {
+        EXPECT_TRUE(g->kind() == TextEncoding::ShiftJIS || g->kind() == TextEncoding::EUCJP
+                    || g->kind() == TextEncoding::UTF16 || g->kind() == TextEncoding::UTF8);
+    }
+}
+
+TEST(TextEncoding, InternetNames)
+{
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).internetName(), u"Shift_JIS");
+    EXPECT_EQ(TextEncoding(TextEncoding::UTF16).internetName(), u"UTF-16");
+    EXPECT_EQ(TextEncoding(TextEncoding::ISO2022JP).internetName(), u"ISO-2022-JP");
+    EXPECT_EQ(TextEncoding::fromInternetName(QStringLiteral("shift_jis"))->kind(), TextEncoding::ShiftJIS);
+    EXPECT_EQ(TextEncoding::fromInternetName(QStringLiteral("UNICODE-2-0"))->kind(), TextEncoding::UTF16);
+    EXPECT_FALSE(TextEncoding::fromInternetName(QStringLiteral("ISO-8859-1")).has_value());
+    EXPECT_EQ(TextEncoding::systemDefault().kind(), TextEncoding::UTF8);
+}
+
+TEST(TextEncoding, ConvertBetweenEncodings)
+{
+    bool ok = false;
+    const QByteArray sjis = TextEncoding(TextEncoding::ShiftJIS).encode(kJapanese);
+    const QByteArray euc = TextEncoding::convert(sjis, TextEncoding::ShiftJIS, TextEncoding::EUCJP, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(TextEncoding(TextEncoding::EUCJP).decode(euc), kJapanese);
+    fw::TextConverter back(TextEncoding::EUCJP, TextEncoding::ShiftJIS);
+    EXPECT_EQ(back.convert(euc, &ok), sjis);
+    EXPECT_TRUE(ok);
+}
