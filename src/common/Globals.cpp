@@ -1,6 +1,7 @@
 #include "common/Globals.h"
 
 #include "common/TextEnco.h"
+#include "fw/KeyMap.h"
 #include "fw/Ticks.h"
 
 #include <QDate>
@@ -74,6 +75,7 @@ void InitValues()
     gIcntS = 0;
     gIcntM = 0;
     TextEnco::gEncInit();
+    fw::KeyState::install(); // key state is tracked from the first key event on
 }
 
 void InitColor()

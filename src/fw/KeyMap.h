@@ -1,0 +1,61 @@
+#pragma once
+// Keys are known by Mac virtual key codes (JIS keyboard, 0..127): stored key assignments keep
+// them, so the program maps Qt's key events onto them. Modifiers: Ctrl is Control, Alt is
+// Option, Meta/Super is Command, Shift is Shift.
+
+#include <QObject>
+#include <Qt>
+#include <bitset>
+
+class QKeyEvent;
+
+namespace fw {
+
+namespace mackey {
+inline constexpr int Return = 0x24, Tab = 0x30, Space = 0x31, Delete = 0x33, Escape = 0x35;
+inline constexpr int Command = 0x37, Shift = 0x38, CapsLock = 0x39, Option = 0x3A, Control = 0x3B;
+inline constexpr int Fn = 0x3F, KeypadEnter = 0x4C, Help = 0x72, Home = 0x73, PageUp = 0x74;
+inline constexpr int ForwardDelete = 0x75, End = 0x77, PageDown = 0x79;
+inline constexpr int Left = 0x7B, Right = 0x7C, Down = 0x7D, Up = 0x7E;
+} // namespace mackey
+
+// The KeyComboCode weights of the modifiers.
+inline constexpr int kComboCommand = 512, kComboControl = 1024, kComboOption = 2048, kComboShift = 4096;
+
+// The Mac key code of a key event, or -1 for a key that has none. The physical key (XKB scan
+// code) decides where the platform gives one; otherwise the Qt key and the keypad flag.
+int macKeyCode(const QKeyEvent *e);
+int macKeyFromQtKey(int qtKey, Qt::KeyboardModifiers mods);
+int macKeyFromScanCode(quint32 xkbKeycode);
+// The KeyComboCode of a key event: the key's code plus the weights of the modifiers; -1 when the
+// key is a modifier itself or has no code.
+int keyComboCode(const QKeyEvent *e);
+int comboModifiers(Qt::KeyboardModifiers mods);
+
+// Which keys are held now, tracked from the application's own key events (there is no
+// whole-keyboard query on Linux). Cleared when the application loses the focus.
+class KeyState : public QObject {
+public:
+    static KeyState &instance();
+    // Starts watching the application's events; safe to call more than once.
+    static void install();
+
+    bool isDown(int macCode) const;
+    // Shift/Option/Command/Control held now (tracked keys, and the platform's modifier state).
+    Qt::KeyboardModifiers modifiers() const;
+
+    // For tests and for code that learns of keys another way.
+    void press(int macCode);
+    void release(int macCode);
+    void clear();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    KeyState() = default;
+    void syncModifiers(Qt::KeyboardModifiers mods);
+    std::bitset<128> m_down;
+};
+
+} // namespace fw
