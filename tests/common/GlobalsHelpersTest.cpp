@@ -1,0 +1,208 @@
+#include "common/Globals.h"
+#include "fw/Ticks.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Globals;
+
+TEST(GlobalsHelpers, BooleanConversions)
+{
+    struct Case {
+        int32_t v;
+        bool direct, expect;
+    } cases[] = {{0, true, false}, {-5, true, false}, {1, true, true}, {2, true, true},
+                 {2, false, false}, {0, false, true}, {-1, false, true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(gConvIB(c.v, c.direct), c.expect) << c.v << " " << c.direct;
+    EXPECT_EQ(gConvBI(true, true), 1);
+    EXPECT_EQ(gConvBI(false, true), 0);
+    EXPECT_EQ(gConvBI(true, false), 0);
+    EXPECT_EQ(gConvBI(false, false), 1);
+    EXPECT_EQ(gConvBS(true, true), u"true");
+    EXPECT_EQ(gConvBS(false, true), u"false");
+    EXPECT_EQ(gConvBS(true, false), u"false");
+    EXPECT_EQ(gConvBS(false, false), u"true");
+}
+
+TEST(GlobalsHelpers, ColourConversions)
+{
+    EXPECT_EQ(gClrCtoH(QColor(0, 10, 255)), u"000AFF");
+    EXPECT_EQ(gClrCtoH(QColor(0xED, 0xF3, 0xFE)), u"EDF3FE");
+    EXPECT_EQ(gClrCtoI(QColor(0xED, 0xF3, 0xFE)), 0xEDF3FE);
+    EXPECT_EQ(gClrItoC(65536), QColor(1, 0, 0));
+    EXPECT_EQ(gClrItoC(256), QColor(0, 1, 0));
+    EXPECT_EQ(gClrItoC(1), QColor(0, 0, 1));
+    for (int32_t v : {0, 1, 255, 256, 65535, 65536, 0x123456, 0xFFFFFF})
+        EXPECT_EQ(gClrCtoI(gClrItoC(v)), v);
+    for (const QColor &c : {QColor(0, 0, 0), QColor(255, 255, 255), QColor(12, 200, 7)})
+        EXPECT_EQ(gClrItoC(gClrCtoI(c)), c);
+}
+
+TEST(GlobalsHelpers, ColourNumbersFromFilesStayValid)
+{
+    // Negative or over-wide numbers from a damaged file must still give a valid colour.
+    for (int32_t v : {-1, -65536, 0x7FFFFFFF, 0x01000000}) {
+        const QColor c = gClrItoC(v);
+        EXPECT_TRUE(c.isValid()) << v;
+        EXPECT_EQ(gClrCtoI(c), v & 0xFFFFFF) << v;
+    }
+}
+
+TEST(GlobalsHelpers, BitFields)
+{
+    int32_t w = 0;
+    w = gBitW(w, 16, 16, 100);
+    w = gBitW(w, 0, 4, 5);
+    w = gBitW(w, 4, 1, 1);
+    EXPECT_EQ(gBitR(w, 16, 16), 100);
+    EXPECT_EQ(gBitR(w, 0, 4), 5);
+    EXPECT_EQ(gBitR(w, 4, 1), 1);
+    // Rewriting one field leaves the others.
+    w = gBitW(w, 0, 4, 9);
+    EXPECT_EQ(gBitR(w, 16, 16), 100);
+    EXPECT_EQ(gBitR(w, 0, 4), 9);
+    EXPECT_EQ(gBitR(w, 4, 1), 1);
+    EXPECT_EQ(gBitR(w, 9, 6), 0);
+    EXPECT_EQ(gBitR(w, 3, 0), 0);
+    // A KeyComboCode: Control + Option + Home.
+    EXPECT_EQ(gBitR(3187, 0, 8), 0x73);
+    EXPECT_EQ(gBitR(3187, 10, 1), 1);
+    EXPECT_EQ(gBitR(3187, 11, 1), 1);
+    EXPECT_EQ(gBitR(3187, 12, 1), 0);
+    EXPECT_EQ(gBitR(3187, 9, 1), 0);
+    // The field reaching bit 31.
+    EXPECT_EQ(gBitR(gBitW(0, 16, 16, 32767), 16, 16), 32767);
+}
+
+TEST(GlobalsHelpers, DaysOfMonthByTheGregorianRule)
+{
+    struct Case {
+        int32_t y, m, days;
+    } cases[] = {{2000, 2, 29}, {1900, 2, 28}, {2100, 2, 28}, {2024, 2, 29}, {2001, 2, 28},
+                 {2001, 1, 31}, {2001, 4, 30}, {2001, 12, 31}, {2001, 13, 0}, {2001, 0, 0}, {2001, -1, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(gDayCount(c.y, c.m), c.days) << c.y << "-" << c.m;
+    EXPECT_EQ(gUruu(2000), 1);
+    EXPECT_EQ(gUruu(1900), 0);
+    EXPECT_EQ(gUruu(2004), 1);
+    EXPECT_EQ(gUruu(2003), 0);
+}
+
+TEST(GlobalsHelpers, DoubleClickNeedsTimeAndDistance)
+{
+    fw::ManualTicks clock;
+    const int64_t interval = fw::DoubleClickTicks();
+    ASSERT_GT(interval, 1);
+    gTic = clock.now;
+    clock.advance(1);
+    EXPECT_TRUE(gDblClick(10, 10, 15, 10));   // 5 px: close enough
+    clock.advance(1);
+    EXPECT_FALSE(gDblClick(10, 10, 16, 10));  // 6 px: too far
+    clock.advance(1);
+    EXPECT_FALSE(gDblClick(10, 10, 10, 16));
+    clock.advance(1);
+    EXPECT_TRUE(gDblClick(10, 10, 10, 10));   // the false call still restarted the interval
+    EXPECT_EQ(gTic, clock.now);
+    clock.advance(interval);
+    EXPECT_FALSE(gDblClick(0, 0, 0, 0));      // too late
+}
+
+TEST(GlobalsHelpers, FileMatchKnowsDocuments)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString &name, const QByteArray &data) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return f.fileName();
+    };
+    const QString byExt = write(QStringLiteral("a.QLM"), "anything");
+    const QString byHeader = write(QStringLiteral("noext"), QByteArray("\x07quelm:1\x00\x00\x00\x33", 12));
+    const QString other = write(QStringLiteral("b.txt"), "text");
+    EXPECT_TRUE(gFileMatch(byExt, QStringLiteral("Wvk5"), QStringLiteral("Quel")));
+    EXPECT_TRUE(gFileMatch(byHeader, QStringLiteral("Wvk5"), QStringLiteral("Quel")));
+    EXPECT_FALSE(gFileMatch(other, QStringLiteral("Wvk5"), QStringLiteral("Quel")));
+    EXPECT_FALSE(gFileMatch(byExt, QStringLiteral("Wvk6"), QStringLiteral("Quel")));
+    EXPECT_FALSE(gFileMatch(byExt, QStringLiteral("Wvk5"), QStringLiteral("TEXT")));
+    EXPECT_FALSE(gFileMatch(dir.filePath(QStringLiteral("missing.qlm")), QStringLiteral("Wvk5"), QStringLiteral("Quel")));
+    EXPECT_FALSE(gFileMatch(dir.path(), QStringLiteral("Wvk5"), QStringLiteral("Quel")));
+}
+
+TEST(GlobalsHelpers, AbsPathFromReference)
+{
+    struct Case {
+        QByteArray in, out;
+    } cases[] = {
+        {QByteArray("/home/user/Add-On"), QByteArray("/home/user/Add-On")},            // a plain path
+        {QByteArray("xx\x00\x02\x00\x04/abcdef", 12), QByteArray("/abc")},
+        {QByteArray("\x00\x02\x00\x00zz\x00\x02\x00\x02/q", 12), QByteArray("/q")},   // length 0 skipped
+        {QByteArray("x\x00\x02\x00\x09/ab", 8), QByteArray("/ab")},                   // cut at the end
+        {QByteArray("x\x00\x02\x00", 4), QByteArray("x\x00\x02\x00", 4)},             // ends at the match
+        {QByteArray(), QByteArray()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(gAbsPath_ex(c.in), c.out) << c.in.toHex().toStdString();
+}
+
+TEST(GlobalsHelpers, FontMetricsGiveRowHeightAndNegativeOffset)
+{
+    int32_t h = 0, off = 0;
+    gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    EXPECT_GE(h, 12);
+    EXPECT_LT(off, 0);
+    int32_t h2 = 0, off2 = 0;
+    gGerFontDescent(QStringLiteral("osaka"), 24, h2, off2);
+    EXPECT_GT(h2, h);
+    // An unknown font is measured in a fallback, never fails.
+    gGerFontDescent(QStringLiteral("No Such Font 123"), 12, h, off);
+    EXPECT_GT(h, 2);
+    EXPECT_LT(off, 0);
+}
+
+TEST(GlobalsHelpers, FileNameSplitting)
+{
+    struct BodyCase {
+        const char16_t *in, *out;
+    } bodies[] = {{u"data.backup.txt", u"data.backup"}, {u"a.txt", u"a"}, {u"txt", u""},
+                  {u"data.csv", u"data.csv"}, {u"data", u"data"}, {u"a.TXT", u"a.TXT"}, {u"", u""}};
+    for (const BodyCase &c : bodies)
+        EXPECT_EQ(gExtractBody(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
+
+    struct SplitCase {
+        const char16_t *in, *body, *ext;
+    } splits[] = {{u"a.b.c", u"a.b", u"c"}, {u".profile", u"", u"profile"}, {u"name.", u"name", u""},
+                  {u"plain", u"plain", u"(kept)"}};
+    for (const SplitCase &c : splits) {
+        QString body, ext = QStringLiteral("(kept)");
+        gExtractBodyAndExtn(QString::fromUtf16(c.in), body, ext);
+        EXPECT_EQ(body, QString::fromUtf16(c.body));
+        EXPECT_EQ(ext, QString::fromUtf16(c.ext));
+    }
+}
+
+TEST(Globals, FirstStateAndInitialisation)
+{
+    ResetAll();
+    EXPECT_EQ(gClr[0], QColor(0, 0, 0));
+    EXPECT_EQ(gIwinS.size(), 1);
+    EXPECT_TRUE(gIwinS[0].isNull());
+    EXPECT_EQ(gIwinM.size(), 1);
+    EXPECT_EQ(gMenuStat.size(), kMenuStatRows);
+    EXPECT_EQ(gPgSet, QString());
+    EXPECT_FALSE(gFindNext);
+    InitValues();
+    InitColor();
+    EXPECT_EQ(gListCre, u"Wvk5");
+    EXPECT_EQ(gPrefName, u"Quelmo初期設定");
+    EXPECT_EQ(gCR, QString(QChar(13)));
+    EXPECT_EQ(gSp, u":");
+    EXPECT_EQ(QDate(gYY, gMM, gDD), QDate::currentDate());
+    EXPECT_EQ(gClr[1], QColor(0, 0, 0));
+    EXPECT_EQ(gClr[10], QColor(0x7F, 0x7F, 0x7F));
+    EXPECT_EQ(gClr[13], QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(gClr[0], QColor(0, 0, 0));
+    ResetAll();
+}
