@@ -1,0 +1,417 @@
+#include "document/storage/DocumentFile.h"
+
+#include "document/storage/DocumentFileText.h"
+#include "fw/BinaryStream.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <limits>
+
+namespace docfile {
+
+// ---- column words ---------------------------------------------------------------------------
+
+ColumnInfo ColumnInfo::unpack(int32_t word)
+{
+    const auto w = static_cast<uint32_t>(word);
+    ColumnInfo c;
+    c.align = static_cast<int32_t>(w & 0xF);
+    c.bold = (w >> 4) & 1;
+    c.italic = (w >> 5) & 1;
+    c.underline = (w >> 6) & 1;
+    c.kind = static_cast<int32_t>((w >> 7) & 0x3);
+    c.decimals = static_cast<int32_t>((w >> 9) & 0x3F);
+    c.autoDecimals = (w >> 15) & 1;
+    c.width = static_cast<int16_t>(static_cast<uint16_t>(w >> 16));
+    return c;
+}
+
+int32_t ColumnInfo::pack() const
+{
+    const auto field = [](int32_t v, int bits) { return static_cast<uint32_t>(v) & ((1u << bits) - 1); };
+    const int32_t w = std::clamp<int32_t>(width, 0, kMaxColumnWidth);
+    uint32_t word = field(align, 4);
+    word |= field(decimals, 6) << 9;
+    word |= uint32_t(autoDecimals) << 15;
+    word |= uint32_t(bold) << 4;
+    word |= uint32_t(italic) << 5;
+    word |= uint32_t(underline) << 6;
+    word |= field(kind, 2) << 7;
+    word |= static_cast<uint32_t>(w) << 16;
+    return static_cast<int32_t>(word);
+}
+
+ColumnInfo ColumnInfo::forGrid(int32_t defaultWidth) const
+{
+    ColumnInfo c = *this;
+    if (c.align < 1 || c.align > 3)
+        c.align = 0;
+    if (c.width < 1)
+        c.width = defaultWidth;
+    return c;
+}
+
+// ---- document -------------------------------------------------------------------------------
+
+bool Document::isChecked(int32_t row, int32_t col) const
+{
+    const auto i = static_cast<size_t>(row) * static_cast<size_t>(columns()) + static_cast<size_t>(col);
+    return i < checked.size() && checked[i];
+}
+
+void Document::resize(int32_t c, int32_t r)
+{
+    c = std::max(c, 0);
+    r = std::max(r, 0);
+    const qsizetype oldC = columns();
+    if (c != oldC && !cells.isEmpty()) {
+        // Keep each cell at its row and column.
+        QList<QString> moved(qsizetype(r) * c);
+        std::vector<uint8_t> mc(checked.empty() ? 0 : size_t(r) * size_t(c));
+        const qsizetype keepRows = std::min<qsizetype>(r, rows());
+        const qsizetype keepCols = std::min<qsizetype>(c, oldC);
+        for (qsizetype y = 0; y < keepRows; ++y)
+            for (qsizetype x = 0; x < keepCols; ++x) {
+                moved[y * c + x] = std::move(cells[y * oldC + x]);
+                if (!mc.empty() && size_t(y * oldC + x) < checked.size())
+                    mc[size_t(y * c + x)] = checked[size_t(y * oldC + x)];
+            }
+        cells = std::move(moved);
+        checked = std::move(mc);
+    } else {
+        cells.resize(qsizetype(r) * c);
+        if (!checked.empty())
+            checked.resize(size_t(r) * size_t(c));
+    }
+    rinfo.resize(c);
+    headings.resize(c);
+    colours.resize(c);
+    rowHeights.resize(r);
+    pref[SetColumns] = c;
+    pref[SetRows] = r;
+}
+
+QString messageFor(ReadError e)
+{
+    switch (e) {
+    case ReadError::WrongVersion:
+        return QStringLiteral("このバージョンでは読み込めないフォーマットです。");
+    case ReadError::Damaged:
+        break;
+    }
+    return QStringLiteral("ファイルを開けませんでした。");
+}
+
+// ---- numbers as text ------------------------------------------------------------------------
+
+int32_t settingValue(const QByteArray &text)
+{
+    // The number at the start of the text, as the settings were always read: blanks first, a
+    // sign, digits; whatever follows (a fraction, a stray letter) is ignored. A value beyond the
+    // Int32 range is held at its end.
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        neg = *p == '-';
+        ++p;
+    }
+    int64_t v = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            v = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    }
+    if (neg)
+        v = -v;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+QByteArray settingText(int index, int32_t value)
+{
+    // Entries 31 to 38 were always written with an eight-place optional-digit pattern, which
+    // turns 0 into empty text.
+    if (index >= 31 && index <= 38 && value == 0)
+        return {};
+    return QByteArray::number(value);
+}
+
+namespace {
+
+// The version field: the text between the first ":" and the next one (or the end).
+bool versionIsOne(const QByteArray &header)
+{
+    const qsizetype colon = header.indexOf(':');
+    if (colon < 0)
+        return false;
+    qsizetype end = header.indexOf(':', colon + 1);
+    if (end < 0)
+        end = header.size();
+    const QByteArray field = header.mid(colon + 1, end - colon - 1);
+    // The number at the start of the field must be exactly 1 ("1", "1.0", "1.00" ...).
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == ' ')
+        ++i;
+    if (i >= field.size() || field[i] != '1')
+        return false;
+    ++i;
+    if (i < field.size() && field[i] >= '0' && field[i] <= '9')
+        return false;
+    if (i < field.size() && field[i] == '.') {
+        for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+            if (field[i] != '0')
+                return false;
+    }
+    return true;
+}
+
+// Reads one short string; false when the data ends inside it.
+bool readPString(fw::BinaryStream &s, QByteArray &out)
+{
+    if (s.remaining() < 1)
+        return false;
+    out = s.ReadPString();
+    return !s.overran();
+}
+
+bool equalsTrue(const QString &t)
+{
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+HeaderInfo peekHeader(const QByteArray &bytes)
+{
+    HeaderInfo h;
+    fw::BinaryStream s(bytes);
+    QByteArray header;
+    if (!readPString(s, header) || s.remaining() < 4)
+        return h;
+    h.versionOk = versionIsOne(header);
+    const int32_t n = s.ReadInt32();
+    h.readable = true;
+    for (int32_t i = 0; i < n && i < 4; ++i) {
+        QByteArray t;
+        if (!readPString(s, t)) {
+            h.readable = false;
+            break;
+        }
+        h.pref[size_t(i)] = settingValue(t);
+    }
+    return h;
+}
+
+void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighlight)
+{
+    if (pref[SetLinesH] == 0) {
+        pref[SetLinesH] = 2;
+        pref[SetLinesV] = 2;
+        pref[SetStripes] = 0;
+        pref[SetStripeOdd] = 0;
+        pref[SetStripeColour] = kDefaultStripeColour;
+    }
+    if (pref[SetOwnHighlight] == 0 && pref[SetHighlightColour] == 0)
+        pref[SetHighlightColour] = systemHighlight;
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+ReadResult read(const QByteArray &bytes, Document &out)
+{
+    ReadResult r;
+    const auto damaged = [&r]() {
+        r.error = ReadError::Damaged;
+        return r;
+    };
+    fw::BinaryStream s(bytes);
+    Document doc;
+    doc.pref = out.pref;
+    doc.prefS = out.prefS;
+
+    QByteArray header;
+    if (!readPString(s, header))
+        return damaged();
+
+    // Each entry takes at least its length byte, so a count can never make the loops run longer
+    // than the file is; entries beyond the 51 and 21 the program knows are read and dropped.
+    if (s.remaining() < 4)
+        return damaged();
+    const int32_t n = s.ReadInt32();
+    if (n > s.remaining())
+        return damaged();
+    for (int32_t i = 0; i < n; ++i) {
+        QByteArray t;
+        if (!readPString(s, t))
+            return damaged();
+        if (i < kSettings)
+            doc.pref[size_t(i)] = settingValue(t);
+    }
+    r.settingsRead = std::clamp(n, 0, kSettings);
+
+    if (s.remaining() < 4)
+        return damaged();
+    const int32_t m = s.ReadInt32();
+    if (m > s.remaining())
+        return damaged();
+    for (int32_t i = 0; i < m; ++i) {
+        QByteArray t;
+        if (!readPString(s, t))
+            return damaged();
+        if (i < kStringSettings)
+            doc.prefS[size_t(i)] = t;
+    }
+    r.stringSettingsRead = std::clamp(m, 0, kStringSettings);
+
+    // A count below 0 reads nothing and is kept as 0, so that no grid is ever given one.
+    const int32_t C = std::max(doc.pref[SetColumns], 0);
+    doc.pref[SetColumns] = C;
+    if (doc.pref[SetRows] < 0)
+        doc.pref[SetRows] = 0;
+
+    if (C > 0) {
+        if (!versionIsOne(header)) {
+            r.error = ReadError::WrongVersion;
+            return r;
+        }
+        const int32_t R = doc.pref[SetRows];
+        // Everything the counts promise must be there before anything is sized by them:
+        // 8 bytes per column word and heading count, 4 per colour, 4 per cell count, 4 per height.
+        const int64_t left = s.remaining();
+        const int64_t perRow = int64_t(C) * 4 + 4;
+        if (int64_t(C) * 12 > left || (R > 0 && perRow > (left - int64_t(C) * 12) / R))
+            return damaged();
+
+        ShiftJisCodec codec;
+        const char *base = bytes.constData();
+        const auto counted = [&](QString &into) {
+            if (s.remaining() < 4)
+                return false;
+            const int32_t len = s.ReadInt32();
+            if (len < 0 || len > s.remaining())
+                return false;
+            into = codec.decode(base + s.position(), len);
+            s.setPosition(s.position() + len);
+            return true;
+        };
+
+        doc.rinfo.reserve(C);
+        doc.headings.resize(C);
+        for (int32_t c = 0; c < C; ++c) {
+            doc.rinfo.append(s.ReadInt32());
+            if (!counted(doc.headings[c]))
+                return damaged();
+        }
+        if (int64_t(C) * 4 > s.remaining())
+            return damaged();
+        doc.colours.reserve(C);
+        for (int32_t c = 0; c < C; ++c)
+            doc.colours.append(s.ReadInt32());
+
+        if (R > 0 && perRow > s.remaining() / R)
+            return damaged();
+        doc.cells.resize(qsizetype(R) * C);
+        for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i)
+            if (!counted(doc.cells[i]))
+                return damaged();
+        if (int64_t(R) * 4 > s.remaining())
+            return damaged();
+        doc.rowHeights.reserve(R);
+        for (int32_t y = 0; y < R; ++y)
+            doc.rowHeights.append(s.ReadInt32());
+
+        // Check-box columns keep their state, not their text.
+        for (int32_t c = 0; c < C; ++c) {
+            if (ColumnInfo::unpack(doc.rinfo[c]).kind != KindCheck)
+                continue;
+            if (doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
+            for (int32_t y = 0; y < R; ++y) {
+                QString &cell = doc.cells[qsizetype(y) * C + c];
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(cell);
+                cell.clear();
+            }
+        }
+    }
+    if (s.overran())
+        return damaged();
+    // Whatever follows the last row height is not ours to read.
+    out = std::move(doc);
+    return r;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxReported)
+{
+    const int32_t C = doc.columns();
+    const int32_t R = C > 0 ? doc.rows() : 0;
+
+    // One allocation for the whole file in the common case.
+    qsizetype estimate = 8 + 8 + kSettings * 12 + kStringSettings * 1;
+    for (const QByteArray &t : doc.prefS)
+        estimate += t.size();
+    for (const QString &h : doc.headings)
+        estimate += 8 + h.size() * 2;
+    estimate += qsizetype(C) * 4 + qsizetype(R) * 4;
+    for (qsizetype i = 0, total = qsizetype(R) * C; i < total && i < doc.cells.size(); ++i)
+        estimate += 4 + doc.cells[i].size() * 2;
+    QByteArray buffer;
+    buffer.reserve(estimate);
+    fw::BinaryStream s(std::move(buffer));
+
+    s.WritePString(QByteArray(kHeader));
+    s.WriteInt32(kSettings);
+    for (int i = 0; i < kSettings; ++i) {
+        int32_t v = doc.pref[size_t(i)];
+        if (i == SetColumns)
+            v = C;
+        else if (i == SetRows && C > 0)
+            v = R;
+        s.WritePString(settingText(i, v));
+    }
+    s.WriteInt32(kStringSettings);
+    for (const QByteArray &t : doc.prefS)
+        s.WritePString(t.left(255));
+
+    if (C > 0) {
+        ShiftJisCodec codec;
+        QByteArray scratch;
+        scratch.reserve(256);
+        const auto counted = [&](const QString &text, int32_t row, int32_t col) {
+            scratch.resize(0);
+            QString bad;
+            const auto e = codec.encodeAppend(text, scratch, unmappable ? &bad : nullptr);
+            if (e.bad && unmappable && unmappable->size() < maxReported)
+                unmappable->append({row, col, bad});
+            s.WriteBlock(scratch);
+        };
+        for (int32_t c = 0; c < C; ++c) {
+            s.WriteInt32(doc.rinfo.value(c));
+            counted(doc.headings.value(c), -1, c);
+        }
+        for (int32_t c = 0; c < C; ++c)
+            s.WriteInt32(doc.colours.value(c));
+        std::vector<bool> isCheck(static_cast<size_t>(C), false);
+        for (int32_t c = 0; c < C; ++c)
+            isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
+        static const QByteArray kTrue("true"), kFalse("false");
+        for (int32_t y = 0; y < R; ++y) {
+            for (int32_t c = 0; c < C; ++c) {
+                const qsizetype i = qsizetype(y) * C + c;
+                if (isCheck[size_t(c)])
+                    s.WriteBlock(doc.isChecked(y, c) ? kTrue : kFalse);
+                else
+                    counted(i < doc.cells.size() ? doc.cells[i] : QString(), y, c);
+            }
+        }
+        for (int32_t y = 0; y < R; ++y)
+            s.WriteInt32(doc.rowHeights.value(y));
+    }
+    return s.takeData();
+}
+
+} // namespace docfile

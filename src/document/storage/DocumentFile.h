@@ -1,0 +1,145 @@
+#pragma once
+// The table document file (".qlm"), read and written whole, apart from any window.
+//
+// Layout (every integer a big-endian Int32):
+//   header        short string "quelm:1"
+//   51            then 51 short strings: the document settings as decimal text
+//   21            then 21 short strings: the string settings, bytes as held
+//   when the column count (setting 1) is above 0:
+//     per column  its column word, then its heading as counted text
+//     per column  its text colour 0x00RRGGBB
+//     per row     per column: the cell as counted text ("true"/"false" in check-box columns)
+//     per row     its height in pixels
+// Counted text is an Int32 byte count and Shift-JIS bytes. A file is a foreign input: it is
+// parsed completely, every count and length checked against what is left of it, before anything
+// of it is handed on.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace docfile {
+
+inline constexpr int kSettings = 51;        // DocumentSettings 0..50
+inline constexpr int kStringSettings = 21;  // DocumentStringSettings 0..20
+inline constexpr char kHeader[] = "quelm:1";
+inline constexpr int32_t kDefaultStripeColour = (237 << 16) | (243 << 8) | 254;
+inline constexpr int32_t kMaxColumnWidth = 32767; // what the 16-bit width field holds
+
+// Settings the reader and writer know by number.
+enum Setting : int {
+    SetColumns = 1,
+    SetRows = 2,
+    SetRowHeightMode = 3,
+    SetDefaultRowHeight = 7,
+    SetLinesH = 15,
+    SetLinesV = 16,
+    SetStripes = 17,
+    SetStripeOdd = 18,
+    SetStripeColour = 19,
+    SetHeaderLook = 20,
+    SetOwnHighlight = 21,
+    SetHighlightColour = 22,
+    SetFontSize = 50,
+};
+
+enum CellKind : int32_t { KindText = 0, KindCheck = 1, KindLink = 2 };
+
+// One column's word, unpacked. Bit 0 is the least significant:
+//   0-3 alignment, 4 bold, 5 italic, 6 underline, 7-8 cell kind, 9-14 decimal places,
+//   15 automatic decimal places, 16-31 width.
+struct ColumnInfo {
+    int32_t align = 0;        // AlignCode 0 left, 1 centre, 2 right, 3 decimal point
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int32_t kind = KindText;  // 0..3 as stored
+    int32_t decimals = 0;     // 0..63
+    bool autoDecimals = false;
+    int32_t width = 0;        // pixels
+
+    // The fields as stored: alignment 0..15, kind 0..3, width as a signed 16-bit number.
+    static ColumnInfo unpack(int32_t word);
+    // Every field is cut to its own bits so that one can never spill into the next; the width is
+    // held to 0..32767, which is what reads back (0 reads back as the default width).
+    int32_t pack() const;
+    // The values a grid takes on load: an alignment other than 1..3 is left (0), a width below 1
+    // is the default width.
+    ColumnInfo forGrid(int32_t defaultWidth) const;
+};
+
+// A whole document as the file holds it. Cells are row-major (row r, column c at r * C + c) and
+// hold text with lines separated by CR; in a check-box column the cell's state is in `checked`
+// and its text is empty after reading.
+struct Document {
+    std::array<int32_t, kSettings> pref{};
+    std::array<QByteArray, kStringSettings> prefS;
+    QList<int32_t> rinfo;      // one column word per column
+    QList<QString> headings;
+    QList<int32_t> colours;    // 0x00RRGGBB per column
+    QList<QString> cells;      // rows * columns
+    std::vector<uint8_t> checked; // rows * columns, 1 = checked; may be empty (nothing checked)
+    QList<int32_t> rowHeights; // one per row
+
+    int32_t columns() const { return static_cast<int32_t>(headings.size()); }
+    int32_t rows() const { return static_cast<int32_t>(rowHeights.size()); }
+    bool isChecked(int32_t row, int32_t col) const;
+    int32_t kindOf(int32_t col) const { return ColumnInfo::unpack(rinfo.value(col)).kind; }
+
+    // Fills settings 1 and 2 from the column block and sizes every per-column and per-cell list
+    // to match: the writer's view of a document is its column block.
+    void resize(int32_t columns, int32_t rows);
+};
+
+enum class ReadError {
+    Damaged,       // "ファイルを開けませんでした。"
+    WrongVersion,  // "このバージョンでは読み込めないフォーマットです。"
+};
+QString messageFor(ReadError e);
+
+struct ReadResult {
+    std::optional<ReadError> error;
+    // How many settings and string settings the file held (at most 51 and 21); entries beyond
+    // keep the values the caller started from.
+    int32_t settingsRead = 0;
+    int32_t stringSettingsRead = 0;
+    explicit operator bool() const { return !error; }
+};
+
+// Reads a whole file into doc. doc comes in with the values a new window starts from (its
+// settings above all); on success the file's values replace them, and the column block is
+// filled. On an error doc is left exactly as it came in.
+ReadResult read(const QByteArray &bytes, Document &doc);
+
+// The open-time check: the header's version and settings 0 to 3, without reading further.
+struct HeaderInfo {
+    bool readable = false;   // the header and the settings count were there
+    bool versionOk = false;  // the version field reads as 1
+    std::array<int32_t, 4> pref{}; // settings 0..3 (0 where the file has none)
+};
+HeaderInfo peekHeader(const QByteArray &bytes);
+
+// The settings a file of an older version leaves at 0 (cell lines, stripes, highlight colour).
+void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighlight);
+
+// A character that Shift-JIS cannot hold, where it stands.
+struct Unmappable {
+    int32_t row = -1;     // -1 for a heading
+    int32_t column = 0;
+    QString character;    // the character (a surrogate pair stays together)
+};
+
+// The file's bytes. Settings 1 and 2 are taken from the column block. Characters that Shift-JIS
+// cannot hold are written as "?" and listed in unmappable (up to maxReported of them) so that the
+// caller can ask before writing the bytes anywhere.
+QByteArray write(const Document &doc, QList<Unmappable> *unmappable = nullptr, int maxReported = 20);
+
+// Decimal text as the settings hold it; empty text and text without a number read as 0.
+int32_t settingValue(const QByteArray &text);
+QByteArray settingText(int index, int32_t value);
+
+} // namespace docfile

@@ -1,0 +1,46 @@
+#pragma once
+// Counted texts of the document file: Shift-JIS on disk, Unicode in memory.
+//
+// A document holds a million cells, so this works on one open converter and exact-size strings
+// instead of a converter call with its own buffers per cell. It uses the same table as
+// fw::TextEncoding's Shift-JIS (ICU "ibm-943_P15A-2003", the Windows-compatible one), so a text
+// reads and writes here exactly as everywhere else in the program.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace docfile {
+
+class ShiftJisCodec {
+public:
+    ShiftJisCodec();
+    ~ShiftJisCodec();
+    ShiftJisCodec(const ShiftJisCodec &) = delete;
+    ShiftJisCodec &operator=(const ShiftJisCodec &) = delete;
+
+    // Bytes of a stored text to text. Stored texts are Shift-JIS; a text that another program
+    // stored as UTF-16 (with its byte-order mark) or as UTF-8 is recognised and read as such. A
+    // text that is valid in both UTF-8 and Shift-JIS reads as Shift-JIS, the encoding this program
+    // writes, so that no text it saved ever comes back changed.
+    QString decode(const char *data, qsizetype len);
+
+    // Appends the Shift-JIS form of text to out and returns the number of bytes appended. A
+    // character without a Shift-JIS form is written as "?"; the first such character is put in
+    // *firstBad (when given, and only when it is still empty) and the result's bad flag is set.
+    struct Encoded {
+        qsizetype bytes = 0;
+        bool bad = false;
+    };
+    Encoded encodeAppend(const QString &text, QByteArray &out, QString *firstBad = nullptr);
+
+    // Whether a byte or a UTF-16 unit passes through the table unchanged: all of ASCII except the
+    // three control codes that the IBM table moves (0x1A, 0x1C, 0x7F).
+    static bool plainByte(unsigned char b) { return b < 0x80 && b != 0x1A && b != 0x1C && b != 0x7F; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace docfile

@@ -1,0 +1,593 @@
+// The document file codec on its own: exact bytes, round trips, and damaged or hostile files.
+#include "document/storage/DocumentFile.h"
+#include "document/storage/DocumentFileText.h"
+#include "fw/BinaryStream.h"
+#include "fw/TextEncoding.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace docfile;
+
+namespace {
+
+QByteArray sjis(const QString &t)
+{
+    return fw::TextEncoding(fw::TextEncoding::ShiftJIS).encode(t);
+}
+
+// What a new multi-line window starts from.
+Document newMultiLine()
+{
+    Document d;
+    d.pref[3] = 2;
+    d.pref[5] = 100;
+    d.pref[15] = 3;
+    d.pref[16] = 3;
+    d.pref[19] = kDefaultStripeColour;
+    d.pref[22] = 0x3399FF;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    return d;
+}
+
+Document sample()
+{
+    Document d = newMultiLine();
+    d.resize(3, 4);
+    d.pref[31] = 1234;
+    d.pref[40] = -7;
+    d.prefS[3] = "extra";
+    ColumnInfo text;
+    text.align = 2;
+    text.bold = true;
+    text.decimals = 5;
+    text.autoDecimals = true;
+    text.width = 80;
+    ColumnInfo check;
+    check.kind = KindCheck;
+    check.width = 32767;
+    ColumnInfo link;
+    link.kind = KindLink;
+    link.italic = link.underline = true;
+    link.width = 0;
+    d.rinfo = {text.pack(), check.pack(), link.pack()};
+    d.headings = {"名前", "済", "http"};
+    d.colours = {0xFF0000, 0, 0x123456};
+    d.checked.assign(12, 0);
+    for (int r = 0; r < 4; ++r) {
+        d.cells[r * 3] = QString("行%1\r二行目").arg(r);
+        d.checked[size_t(r * 3 + 1)] = r % 2;
+        d.cells[r * 3 + 2] = QString("example.com/%1").arg(r);
+        d.rowHeights[r] = 18 + r;
+    }
+    return d;
+}
+
+void expectSameDocument(const Document &a, const Document &b)
+{
+    EXPECT_EQ(a.pref, b.pref);
+    EXPECT_EQ(a.prefS, b.prefS);
+    EXPECT_EQ(a.rinfo, b.rinfo);
+    EXPECT_EQ(a.headings, b.headings);
+    EXPECT_EQ(a.colours, b.colours);
+    EXPECT_EQ(a.rowHeights, b.rowHeights);
+    ASSERT_EQ(a.cells.size(), b.cells.size());
+    for (qsizetype i = 0; i < a.cells.size(); ++i) {
+        const int32_t c = int32_t(i % a.columns()), r = int32_t(i / a.columns());
+        if (a.kindOf(c) == KindCheck)
+            EXPECT_EQ(a.isChecked(r, c), b.isChecked(r, c)) << r << "," << c;
+        else
+            EXPECT_EQ(a.cells[i], b.cells[i]) << r << "," << c;
+    }
+}
+
+} // namespace
+
+TEST(DocumentFile, OneColumnNoRowsIsLaidOutByteForByte)
+{
+    Document d = newMultiLine();
+    d.resize(1, 0);
+    ColumnInfo ci;
+    ci.width = 100;
+    d.rinfo[0] = ci.pack();
+    d.headings[0] = "列";
+
+    const QByteArray bytes = write(d);
+    fw::BinaryStream s(bytes);
+    EXPECT_EQ(s.ReadPString(), QByteArray("quelm:1"));
+    EXPECT_EQ(bytes.left(8), QByteArray("\x07quelm:1"));
+    ASSERT_EQ(s.ReadInt32(), 51);
+    QList<QByteArray> settings;
+    for (int i = 0; i < 51; ++i)
+        settings << s.ReadPString();
+    EXPECT_EQ(settings[1], "1");
+    EXPECT_EQ(settings[2], "0");
+    EXPECT_EQ(settings[3], "2");
+    EXPECT_EQ(settings[5], "100");
+    EXPECT_EQ(settings[0], "0");
+    for (int i = 31; i <= 38; ++i)
+        EXPECT_TRUE(settings[i].isEmpty()) << i;
+    ASSERT_EQ(s.ReadInt32(), 21);
+    EXPECT_EQ(s.ReadPString(), "osaka");
+    for (int i = 1; i < 21; ++i)
+        EXPECT_TRUE(s.ReadPString().isEmpty());
+    EXPECT_EQ(s.ReadInt32(), 100 << 16);
+    EXPECT_EQ(s.ReadBlock(), sjis("列"));
+    EXPECT_EQ(s.ReadInt32(), 0); // black
+    EXPECT_TRUE(s.atEnd());
+    EXPECT_FALSE(s.overran());
+}
+
+TEST(DocumentFile, CellsGoRowByRowThenHeights)
+{
+    Document d = newMultiLine();
+    d.resize(2, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            d.cells[r * 2 + c] = QString("%1%2").arg(r).arg(c);
+    d.rowHeights = {10, 20, 30};
+    d.cells[0] = "a\rb";
+    d.cells[1] = "漢字";
+
+    fw::BinaryStream s(write(d));
+    s.ReadPString();
+    s.ReadInt32();
+    for (int i = 0; i < 51; ++i)
+        s.ReadPString();
+    s.ReadInt32();
+    for (int i = 0; i < 21; ++i)
+        s.ReadPString();
+    for (int c = 0; c < 2; ++c) {
+        s.ReadInt32();
+        s.ReadBlock();
+    }
+    s.ReadInt32();
+    s.ReadInt32();
+    EXPECT_EQ(s.ReadBlock(), QByteArray("a\rb"));   // count 3, CR in the middle
+    EXPECT_EQ(s.ReadBlock(), sjis("漢字"));          // the Shift-JIS length, 4
+    for (const char *t : {"10", "11", "20", "21"})
+        EXPECT_EQ(s.ReadBlock(), QByteArray(t));
+    for (int h : {10, 20, 30})
+        EXPECT_EQ(s.ReadInt32(), h);
+    EXPECT_TRUE(s.atEnd());
+}
+
+TEST(DocumentFile, RoundTripKeepsEverything)
+{
+    const Document d = sample();
+    const QByteArray bytes = write(d);
+    Document back = newMultiLine();
+    const ReadResult r = read(bytes, back);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.settingsRead, 51);
+    EXPECT_EQ(r.stringSettingsRead, 21);
+    expectSameDocument(d, back);
+    // Check-box cells come back as states with empty text.
+    for (int row = 0; row < 4; ++row)
+        EXPECT_TRUE(back.cells[row * 3 + 1].isEmpty());
+    // And the bytes are the same when written again.
+    EXPECT_EQ(write(back), bytes);
+}
+
+TEST(DocumentFile, CheckBoxColumnsWriteStatesWhateverTheText)
+{
+    Document d = sample();
+    d.cells[1] = "some text";
+    fw::BinaryStream s(write(d));
+    const QByteArray all = s.data();
+    EXPECT_FALSE(all.contains("some text"));
+    EXPECT_TRUE(all.contains("false"));
+    EXPECT_TRUE(all.contains("true"));
+
+    // The same column as text writes its texts again.
+    ColumnInfo ci = ColumnInfo::unpack(d.rinfo[1]);
+    ci.kind = KindText;
+    d.rinfo[1] = ci.pack();
+    EXPECT_TRUE(write(d).contains("some text"));
+}
+
+TEST(DocumentFile, CheckTextsReadAsStates)
+{
+    // Store column 1 as text with chosen texts, then mark it a check-box column in the bytes.
+    Document d = sample();
+    ColumnInfo ci = ColumnInfo::unpack(d.rinfo[1]);
+    ci.kind = KindText;
+    d.rinfo[1] = ci.pack();
+    const QStringList texts = {"true", "TRUE", "false", "yes"};
+    for (int r = 0; r < 4; ++r)
+        d.cells[r * 3 + 1] = texts[r];
+    QByteArray raw = write(d);
+    fw::BinaryStream s(raw);
+    s.ReadPString();
+    s.ReadInt32();
+    for (int i = 0; i < 51; ++i)
+        s.ReadPString();
+    s.ReadInt32();
+    for (int i = 0; i < 21; ++i)
+        s.ReadPString();
+    s.ReadInt32();
+    s.ReadBlock();
+    const qsizetype wordAt = s.position();
+    ci.kind = KindCheck;
+    const int32_t w = ci.pack();
+    raw[wordAt] = char(w >> 24);
+    raw[wordAt + 1] = char(w >> 16);
+    raw[wordAt + 2] = char(w >> 8);
+    raw[wordAt + 3] = char(w);
+
+    Document back;
+    ASSERT_TRUE(read(raw, back));
+    const bool expected[] = {true, true, false, false};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(back.isChecked(r, 1), expected[r]) << r;
+        EXPECT_TRUE(back.cells[r * 3 + 1].isEmpty());
+        EXPECT_EQ(back.cells[r * 3 + 2], QString("example.com/%1").arg(r)); // links keep texts
+        EXPECT_EQ(back.cells[r * 3], QString("行%1\r二行目").arg(r));
+    }
+}
+
+TEST(DocumentFile, ColumnWordFields)
+{
+    struct Case {
+        int32_t word;
+        int32_t align, kind, decimals, width;
+        bool bold, italic, underline, autoDec;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, false, false, false, false},
+        {3, 3, 0, 0, 0, false, false, false, false},
+        {15, 15, 0, 0, 0, false, false, false, false},
+        {1 << 4 | 1 << 5 | 1 << 6, 0, 0, 0, 0, true, true, true, false},
+        {3 << 7, 0, 3, 0, 0, false, false, false, false},
+        {63 << 9 | 1 << 15, 0, 0, 63, 0, false, false, false, true},
+        {32767 << 16, 0, 0, 0, 32767, false, false, false, false},
+        {int32_t(0x80000000u), 0, 0, 0, -32768, false, false, false, false},
+        {int32_t(0xFFFF0000u), 0, 0, 0, -1, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        const ColumnInfo ci = ColumnInfo::unpack(c.word);
+        EXPECT_EQ(ci.align, c.align) << c.word;
+        EXPECT_EQ(ci.kind, c.kind) << c.word;
+        EXPECT_EQ(ci.decimals, c.decimals) << c.word;
+        EXPECT_EQ(ci.width, c.width) << c.word;
+        EXPECT_EQ(ci.bold, c.bold);
+        EXPECT_EQ(ci.italic, c.italic);
+        EXPECT_EQ(ci.underline, c.underline);
+        EXPECT_EQ(ci.autoDecimals, c.autoDec);
+        if (c.width >= 0 && c.align <= 3) {
+            EXPECT_EQ(ci.pack(), c.word);
+        }
+    }
+    // What a grid takes: alignments 4..15 are left, widths below 1 the default.
+    EXPECT_EQ(ColumnInfo::unpack(15).forGrid(100).align, 0);
+    EXPECT_EQ(ColumnInfo::unpack(3).forGrid(100).align, 3);
+    EXPECT_EQ(ColumnInfo::unpack(0).forGrid(100).width, 100);
+    EXPECT_EQ(ColumnInfo::unpack(int32_t(0x80000000u)).forGrid(100).width, 100);
+    EXPECT_EQ(ColumnInfo::unpack(32767 << 16).forGrid(100).width, 32767);
+}
+
+TEST(DocumentFile, PackingNeverSpillsIntoOtherFields)
+{
+    ColumnInfo ci;
+    ci.width = 40000; // wider than the field: held at the largest width that reads back
+    EXPECT_EQ(ColumnInfo::unpack(ci.pack()).width, 32767);
+    ci.width = -5;
+    EXPECT_EQ(ColumnInfo::unpack(ci.pack()).width, 0);
+    ci = {};
+    ci.decimals = 64; // would reach the automatic-decimals bit
+    ci.align = 16;
+    ci.kind = 4;
+    const ColumnInfo back = ColumnInfo::unpack(ci.pack());
+    EXPECT_FALSE(back.autoDecimals);
+    EXPECT_FALSE(back.bold);
+    EXPECT_EQ(back.width, 0);
+    // Widths 80, 0 and 120 come back as 80, the default and 120.
+    for (auto [stored, shown] : {std::pair{80, 80}, {0, 100}, {120, 120}}) {
+        ColumnInfo w;
+        w.width = stored;
+        EXPECT_EQ(ColumnInfo::unpack(w.pack()).forGrid(100).width, shown);
+    }
+}
+
+TEST(DocumentFile, SettingTexts)
+{
+    const std::pair<const char *, int32_t> cases[] = {
+        {"", 0}, {"0", 0}, {"12", 12}, {"-1", -1}, {" 7", 7}, {"12.7", 12}, {"abc", 0},
+        {"+5", 5}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"3x", 3},
+    };
+    for (auto [text, value] : cases)
+        EXPECT_EQ(settingValue(text), value) << text;
+    EXPECT_EQ(settingText(31, 0), QByteArray());
+    EXPECT_EQ(settingText(38, 1234), QByteArray("1234"));
+    EXPECT_EQ(settingText(30, 0), QByteArray("0"));
+    EXPECT_EQ(settingText(5, -1), QByteArray("-1"));
+}
+
+TEST(DocumentFile, NoColumnsEndsAfterStringSettings)
+{
+    Document d = newMultiLine();
+    d.pref[2] = 5; // rows left behind by removing the last column
+    const QByteArray bytes = write(d);
+    QByteArray expectedEnd;
+    for (int i = 0; i < 20; ++i)
+        expectedEnd += '\0';
+    EXPECT_TRUE(bytes.endsWith(expectedEnd));
+    Document back = newMultiLine();
+    ASSERT_TRUE(read(bytes, back));
+    EXPECT_EQ(back.pref[1], 0);
+    EXPECT_EQ(back.pref[2], 5);
+    EXPECT_EQ(back.columns(), 0);
+
+    // Bytes after the string settings of a file without columns are not read, and its version
+    // is not looked at.
+    QByteArray other = bytes + QByteArray("garbage that is not a column block");
+    other[5] = '9'; // "quelm:9"
+    Document back2;
+    EXPECT_TRUE(read(other, back2));
+}
+
+TEST(DocumentFile, WrongVersionWithColumnsIsRefusedAndChangesNothing)
+{
+    QByteArray bytes = write(sample());
+    for (const char *v : {"2", "0", "x", "11"}) {
+        QByteArray b = bytes;
+        b[7] = v[0];
+        if (v[1])
+            b.insert(8, v + 1), b[0] = char(8);
+        Document d = newMultiLine();
+        const Document before = d;
+        const ReadResult r = read(b, d);
+        ASSERT_TRUE(r.error.has_value()) << v;
+        EXPECT_EQ(*r.error, ReadError::WrongVersion) << v;
+        EXPECT_EQ(d.pref, before.pref);
+        EXPECT_EQ(messageFor(*r.error), QString("このバージョンでは読み込めないフォーマットです。"));
+    }
+    // "1" followed by a second field, or "1.0", reads as version 1.
+    for (const QByteArray &head : {QByteArray("quelm:1:x"), QByteArray("other:1.0")}) {
+        QByteArray b = bytes.mid(8);
+        b.prepend(head);
+        b.prepend(char(head.size()));
+        Document d;
+        EXPECT_TRUE(read(b, d)) << head.constData();
+    }
+}
+
+TEST(DocumentFile, EveryTruncationIsRefused)
+{
+    const QByteArray bytes = write(sample());
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        Document d = newMultiLine();
+        const ReadResult r = read(bytes.left(n), d);
+        ASSERT_TRUE(r.error.has_value()) << n;
+        EXPECT_EQ(*r.error, ReadError::Damaged) << n;
+        EXPECT_EQ(d.pref, newMultiLine().pref);
+        EXPECT_TRUE(d.cells.isEmpty());
+    }
+    Document d;
+    EXPECT_TRUE(read(bytes + "trailing", d));
+}
+
+TEST(DocumentFile, HostileCountsAreRefusedQuickly)
+{
+    QElapsedTimer t;
+    t.start();
+    const auto file = [](int32_t n, int32_t m, int32_t C, int32_t R, int32_t len) {
+        fw::BinaryStream s;
+        s.WritePString(QByteArray("quelm:1"));
+        s.WriteInt32(n);
+        for (int i = 0; i < 51; ++i)
+            s.WritePString(i == 1 ? QByteArray::number(C) : i == 2 ? QByteArray::number(R) : QByteArray("0"));
+        s.WriteInt32(m);
+        for (int i = 0; i < 21; ++i)
+            s.WritePString(QByteArray());
+        s.WriteInt32(0);
+        s.WriteInt32(len);
+        s.Write("abc");
+        return s.takeData();
+    };
+    struct Case {
+        int32_t n, m, C, R, len;
+        bool ok;
+    };
+    const Case cases[] = {
+        {0x7FFFFFFF, 21, 1, 0, 3, false},
+        {51, 0x7FFFFFFF, 1, 0, 3, false},
+        {51, 21, 0x7FFFFFFF, 0, 3, false},
+        {51, 21, 1, 0x7FFFFFFF, 3, false},
+        {51, 21, 2000000000, 2000000000, 3, false},
+        {51, 21, 1, 0, -1, false},
+        {51, 21, 1, 0, 0x7FFFFFFF, false},
+        {51, 21, -5, -5, 3, true}, // negative counts read nothing
+    };
+    for (const Case &c : cases) {
+        Document d;
+        const ReadResult r = read(file(c.n, c.m, c.C, c.R, c.len), d);
+        EXPECT_EQ(bool(r), c.ok) << c.n << " " << c.m << " " << c.C << " " << c.R << " " << c.len;
+        if (r) {
+            EXPECT_EQ(d.pref[1], 0);
+            EXPECT_EQ(d.pref[2], 0);
+        }
+    }
+    // Negative settings counts read nothing and keep every start value.
+    Document d = newMultiLine();
+    fw::BinaryStream s;
+    s.WritePString(QByteArray("quelm:1"));
+    s.WriteInt32(-3);
+    s.WriteInt32(-3);
+    const ReadResult r = read(s.data(), d);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.settingsRead, 0);
+    EXPECT_EQ(d.pref, newMultiLine().pref);
+    EXPECT_LT(t.elapsed(), 5000); // a hang would show here long before any timeout
+}
+
+TEST(DocumentFile, FewerOrMoreSettingsThanKnown)
+{
+    // 40 settings: 40..50 keep the start values.
+    fw::BinaryStream s;
+    s.WritePString(QByteArray("quelm:1"));
+    s.WriteInt32(40);
+    for (int i = 0; i < 40; ++i)
+        s.WritePString(QByteArray::number(i == 1 || i == 2 ? 0 : 1000 + i));
+    s.WriteInt32(1);
+    s.WritePString(QByteArray("Font"));
+    Document d = newMultiLine();
+    ReadResult r = read(s.data(), d);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.settingsRead, 40);
+    EXPECT_EQ(r.stringSettingsRead, 1);
+    EXPECT_EQ(d.pref[39], 1039);
+    EXPECT_EQ(d.pref[50], 12);
+    EXPECT_EQ(d.prefS[0], "Font");
+
+    // 60 settings and 25 string settings: the surplus is read past and dropped.
+    Document big = sample();
+    QByteArray bytes = write(big);
+    fw::BinaryStream w;
+    w.WritePString(QByteArray("quelm:1"));
+    w.WriteInt32(60);
+    for (int i = 0; i < 60; ++i)
+        w.WritePString(settingText(i, i < 51 ? big.pref[size_t(i)] : 77));
+    w.WriteInt32(25);
+    for (int i = 0; i < 25; ++i)
+        w.WritePString(i < 21 ? big.prefS[size_t(i)] : QByteArray("surplus"));
+    // The column block of the written file follows its string settings.
+    fw::BinaryStream skip(bytes);
+    skip.ReadPString();
+    skip.ReadInt32();
+    for (int i = 0; i < 51; ++i)
+        skip.ReadPString();
+    skip.ReadInt32();
+    for (int i = 0; i < 21; ++i)
+        skip.ReadPString();
+    w.Write(bytes.mid(skip.position()));
+    Document back;
+    r = read(w.data(), back);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.settingsRead, 51);
+    EXPECT_EQ(r.stringSettingsRead, 21);
+    expectSameDocument(big, back);
+}
+
+TEST(DocumentFile, OlderFilesGetCellLinesStripesAndHighlight)
+{
+    std::array<int32_t, kSettings> p{};
+    p[16] = 9;
+    p[17] = 1;
+    p[19] = 5;
+    fillOlderDefaults(p, 0x112233);
+    EXPECT_EQ(p[15], 2);
+    EXPECT_EQ(p[16], 2);
+    EXPECT_EQ(p[17], 0);
+    EXPECT_EQ(p[18], 0);
+    EXPECT_EQ(p[19], 0xEDF3FE);
+    EXPECT_EQ(p[22], 0x112233);
+
+    std::array<int32_t, kSettings> q{};
+    q[15] = 3;
+    q[16] = 9;
+    q[19] = 5;
+    q[21] = 0;
+    q[22] = 0x445566;
+    fillOlderDefaults(q, 0x112233);
+    EXPECT_EQ(q[16], 9);
+    EXPECT_EQ(q[19], 5);
+    EXPECT_EQ(q[22], 0x445566);
+}
+
+TEST(DocumentFile, ForeignTextsAreRecognised)
+{
+    ShiftJisCodec codec;
+    const auto dec = [&](const QByteArray &b) { return codec.decode(b.constData(), b.size()); };
+    EXPECT_EQ(dec(QString("日本語").toUtf8()), QString("日本語"));
+    EXPECT_EQ(dec(sjis("日本語")), QString("日本語"));
+    QByteArray utf16("\xFE\xFF\x65\xE5\x67\x2C", 6);
+    EXPECT_EQ(dec(utf16), QString("日本"));
+    // Shift-JIS half-width kana that happen to be valid UTF-8 stay Shift-JIS.
+    EXPECT_EQ(dec(QByteArray("\xC2\xB1")), QString("ﾂｱ"));
+    // Plain ASCII, and the three control codes the table moves, read as the table says.
+    const fw::TextEncoding sj(fw::TextEncoding::ShiftJIS);
+    for (const QByteArray &b : {QByteArray("abc\\~"), QByteArray("\x1A\x1C\x7F", 3), QByteArray("a\rb")})
+        EXPECT_EQ(dec(b), sj.decode(b));
+}
+
+TEST(DocumentFile, EncodingMatchesTheProgramsShiftJis)
+{
+    ShiftJisCodec codec;
+    const fw::TextEncoding sj(fw::TextEncoding::ShiftJIS);
+    for (const QString &t : {QString("abc\\~"), QString("髙①Ⅲ㎝"), QString("\x1A\x1C\x7F"),
+                            QString("ｱｲｳ漢字"), QString("a\rb")}) {
+        QByteArray out = "x";
+        const auto e = codec.encodeAppend(t, out);
+        EXPECT_FALSE(e.bad);
+        EXPECT_EQ(out.mid(1), sj.encode(t));
+        EXPECT_EQ(e.bytes, out.size() - 1);
+        EXPECT_EQ(codec.decode(out.constData() + 1, out.size() - 1), t);
+    }
+}
+
+TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
+{
+    Document d = sample();
+    d.headings[2] = "見出し😀";
+    d.cells[3] = "ok";
+    d.cells[6] = "x¥y"; // U+00A5 has no code in this table
+    QList<Unmappable> bad;
+    const QByteArray bytes = write(d, &bad);
+    ASSERT_EQ(bad.size(), 2);
+    EXPECT_EQ(bad[0].row, -1);
+    EXPECT_EQ(bad[0].column, 2);
+    EXPECT_EQ(bad[0].character, QString("😀"));
+    EXPECT_EQ(bad[1].row, 2);
+    EXPECT_EQ(bad[1].column, 0);
+    EXPECT_EQ(bad[1].character, QString("¥"));
+    Document back;
+    ASSERT_TRUE(read(bytes, back));
+    EXPECT_EQ(back.cells[6], QString("x?y"));
+    // A limit on how many are listed.
+    QList<Unmappable> one;
+    write(d, &one, 1);
+    EXPECT_EQ(one.size(), 1);
+}
+
+TEST(DocumentFile, ManySingleLineRowsKeepTheirHeights)
+{
+    Document d;
+    d.resize(1, 250);
+    for (int r = 0; r < 250; ++r) {
+        d.cells[r] = QString::number(r);
+        d.rowHeights[r] = r < 101 ? 16 : 0;
+    }
+    d.rowHeights[200] = 33;
+    Document back;
+    ASSERT_TRUE(read(write(d), back));
+    EXPECT_EQ(back.rowHeights, d.rowHeights);
+    EXPECT_EQ(back.cells, d.cells);
+}
+
+TEST(DocumentFile, ResizeKeepsCellsInPlace)
+{
+    Document d = sample();
+    d.resize(2, 5);
+    EXPECT_EQ(d.pref[1], 2);
+    EXPECT_EQ(d.pref[2], 5);
+    EXPECT_EQ(d.cells[1 * 2 + 0], QString("行1\r二行目"));
+    EXPECT_TRUE(d.isChecked(1, 1));
+    EXPECT_TRUE(d.cells[4 * 2].isEmpty());
+}
+
+TEST(DocumentFile, HeaderCheck)
+{
+    const HeaderInfo h = peekHeader(write(sample()));
+    EXPECT_TRUE(h.readable);
+    EXPECT_TRUE(h.versionOk);
+    EXPECT_EQ(h.pref[1], 3);
+    EXPECT_EQ(h.pref[3], 2);
+    QByteArray v2 = write(sample());
+    v2[7] = '2';
+    EXPECT_FALSE(peekHeader(v2).versionOk);
+    EXPECT_FALSE(peekHeader(QByteArray()).readable);
+    EXPECT_FALSE(peekHeader(QByteArray("\x07quelm:1\x00", 9)).readable);
+}
