@@ -1,0 +1,108 @@
+#include "common/DebugConsole.h"
+#include "common/DebugConsoleModule.h"
+#include "fw/Testing.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace t = fw::testing;
+using namespace DebugConsoleModule;
+
+namespace {
+struct ConsoleFixture : ::testing::Test {
+    void SetUp() override
+    {
+        Release();
+        gDCRelease = false;
+    }
+    void TearDown() override
+    {
+        Release();
+        gDCRelease = false;
+    }
+};
+using DebugConsoleT = ConsoleFixture;
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+TEST_F(DebugConsoleT, FirstLineCreatesTheConsole)
+{
+    EXPECT_TRUE(gDebugConsole.isNull());
+    print(QStringLiteral("one"));
+    ASSERT_FALSE(gDebugConsole.isNull());
+    DebugConsole *c = gDebugConsole;
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->windowTitle(), u"デバッグ情報");
+    EXPECT_TRUE(c->windowFlags() & Qt::Tool);
+    RUNTRACE(QStringLiteral("two"));
+    EXPECT_EQ(gDebugConsole.data(), c);
+    EXPECT_EQ(c->StatLB->lines(), (QStringList{"one", "two"}));
+    EXPECT_EQ(c->StatLB->currentRow(), 1); // the last line is selected
+}
+
+TEST_F(DebugConsoleT, ImportConsoleStaysOutOfSight)
+{
+    gDCRelease = true;
+    RUNTRACE(QStringLiteral("line"));
+    gDCRelease = false;
+    ASSERT_FALSE(gDebugConsole.isNull());
+    EXPECT_FALSE(gDebugConsole->isVisible());
+    RUNTRACE(QStringLiteral("next"));
+    EXPECT_FALSE(gDebugConsole->isVisible()); // later lines never move it
+    EXPECT_EQ(gDebugConsole->StatLB->count(), 2);
+}
+
+TEST_F(DebugConsoleT, ClosingDropsTheLines)
+{
+    print(QStringLiteral("old"));
+    QPointer<DebugConsole> first = gDebugConsole;
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gDebugConsole.isNull());
+    EXPECT_TRUE(first.isNull());
+    print(QStringLiteral("new"));
+    EXPECT_EQ(gDebugConsole->StatLB->lines(), QStringList{"new"});
+}
+
+TEST_F(DebugConsoleT, SavesTheLogBetweenMarkers)
+{
+    QTemporaryDir dir;
+    print(QStringLiteral("行1"));
+    print(QStringLiteral("line 2"));
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    t::pushText(path);
+    QTest::mouseClick(gDebugConsole->LogSavePB, Qt::LeftButton);
+    ASSERT_EQ(t::asked().size(), 1);
+    EXPECT_EQ(t::asked()[0].kind, u"save");
+    EXPECT_EQ(t::asked()[0].message, u"記録書類");
+    EXPECT_EQ(readAll(path), QStringLiteral("--- ログ開始 ---\n行1\nline 2\n--- ログ終了 ---\n"));
+}
+
+TEST_F(DebugConsoleT, EmptyLogAndCancelledOrFailedSave)
+{
+    QTemporaryDir dir;
+    StatListBox lb;
+    const QString path = dir.filePath(QStringLiteral("empty.txt"));
+    t::pushText(path);
+    EXPECT_TRUE(lb.SaveLog(QStringLiteral("記録書類")));
+    EXPECT_EQ(readAll(path), QStringLiteral("--- ログ開始 ---\n--- ログ終了 ---\n"));
+    t::pushText(QString(), 0);
+    EXPECT_FALSE(lb.SaveLog(QStringLiteral("記録書類")));
+    t::pushText(dir.filePath(QStringLiteral("no/such/folder/x.txt")));
+    EXPECT_FALSE(lb.SaveLog(QStringLiteral("記録書類")));
+}
+
+TEST_F(DebugConsoleT, TraceDoesNotOpenTheConsole)
+{
+    TRACE(QStringLiteral("ListBox1.KeyDown=a"));
+    EXPECT_TRUE(gDebugConsole.isNull());
+}
