@@ -1,0 +1,269 @@
+#pragma once
+// What the two document windows share: the document state, the controls both kinds have, their
+// placement and anchoring, change tracking, the thirty-six menu commands and their enabling, and
+// the window events. ListWin (single-line grid) and ListWinM (canvas grid) add their grid, their
+// header and the few controls and steps in which they differ.
+//
+// Methods that other parts of the program define live in those parts' folders (saving and
+// loading in document/storage, editing in document/editing, ...); this header declares what the
+// windows themselves do.
+
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QWidget;
+class ListWinExec;
+
+class ListWinBase : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Kind : int32_t { KindSingle = 1, KindMulti = 2 };
+
+    // Sizes of the layout: the content area, and the minimum it may shrink to.
+    static constexpr int kWidth = 420;
+    static constexpr int kHeight = 326;
+    static constexpr int kSmallMinHeight = 75; // application preference 41
+
+    ~ListWinBase() override;
+
+    virtual Kind kind() const = 0;
+
+    // ---- the document's state ---------------------------------------------------------------
+    // Written by the window's own operations and by the storage, editing, import and printing
+    // code, which are methods of this class defined in their own folders.
+    bool pChanged = false;                 // changes not saved yet; set through wChanged
+    QString pDoc;                          // absolute path of the document file; "" = none
+    QString pIdxPath;                      // file to load (document or imported text); "" = new
+    int32_t pNo = 0;                       // row in the Window menu
+    std::array<int32_t, 51> pPref{};       // document settings
+    std::array<QString, 21> pPrefS{};      // document string settings; 0 = font name
+    QList<int32_t> pRinfo{0};              // one packed column word per column
+    bool pImport = false;                  // created for a text import
+    int32_t pImportSep = 0;
+    bool pImportHead = false;
+    QString pRCinfo;                       // "3列 x 10行"
+    int32_t pPosRow = 0;                   // current cell (-1 none)
+    int32_t pPosCol = 0;
+    int32_t pPosX = 0;                     // cell under the pointer as last shown, from 1
+    int32_t pPosY = 0;
+    QString pImportHeadString;
+    bool pSort = false;                    // row sort compares text (true) or numbers
+    bool pHighLight = false;               // a block of cells is highlighted
+    int32_t pHighStRow = 0;
+    int32_t pHighStCol = 0;
+    int32_t pHighEdRow = 0;
+    int32_t pHighEdCol = 0;
+    bool pEditCell = false;                // a cell is open in the cell editor
+    int32_t pHighH = 0;
+    int32_t pHighW = 0;
+    QDateTime pDateM;                      // modification date of the file (creation for new)
+    std::unique_ptr<ListWinExec> pLw;      // the settings/sum helper, made by InitApp
+    int32_t pPosCellCol = 0;               // cell open in the editor (-1 none)
+    int32_t pRow = 0;                      // cell last clicked
+    int32_t pColumn = 0;
+    int32_t pScrX = 0;                     // scroll position as stored with the window position
+    int32_t pScrY = 0;
+    QString pEnc;                          // text import: encoding name
+    bool pResized = false;                 // resized since the position was last written
+    int32_t pPosCellRow = 0;
+    int32_t pCellSst = 0;                  // caret of the cell editor across deactivation
+    bool pCutD = false;
+    bool pCutZ = false;
+    bool pRCsel = false;
+    bool pBsc = false;
+    bool pColMov = false;                  // a column is being dragged along the header
+    int32_t pXdwn = 0;
+    int32_t pXdif = 0;
+    int32_t pXscr = 0;
+    bool pContext = false;
+    int32_t pMultiCheck = 0;
+    bool pCheckBox = false;
+
+    // ---- controls ---------------------------------------------------------------------------
+    // Every control also carries its name as objectName, so control("head") finds it.
+    QWidget *control(const QString &name) const;
+    QWidget *content() const;  // the window's content area
+    QFrame *Placard1 = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QPlainTextEdit *DmyField = nullptr;
+    QWidget *head = nullptr;
+    QMenu *ContextualMenu1 = nullptr;
+    QScrollBar *hscrollbar = nullptr;
+    QWidget *CanvasHmov = nullptr;
+    QWidget *ListBox1 = nullptr;           // the grid (typed accessors in the two kinds)
+
+    // The content-area rectangle a control was laid out at, and which edges it follows.
+    enum Anchor { AnchorNone = 0, AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
+    // Minimum of the content area (420 × 326, or × 75 with preference 41).
+    int MinWidth() const;
+    int MinHeight() const;
+    // Content-area size and the position of a control in content coordinates.
+    QRect controlRect(const QString &name) const;
+    // Resizes the content area (the window follows).
+    void resizeContent(int width, int height);
+
+    // ---- start-up ---------------------------------------------------------------------------
+    virtual void InitApp() = 0;
+    void InitVal();
+    void InitPref();
+    void InitList();
+    void InitClass();
+
+    // ---- change tracking and status -----------------------------------------------------------
+    void wChanged(bool flag);
+    void SetWindowModified(QWidget *window, bool flag);
+    void SetChanged(bool done);
+    void SetDone();
+    // The window's title without the modified mark; window titles are shown as "name[*]".
+    QString Title() const;
+    void SetTitle(const QString &title);
+    QString statusText() const;
+
+    // ---- menus --------------------------------------------------------------------------------
+    struct MenuCommand {
+        const char *item;
+        bool (ListWinBase::*handler)();
+    };
+    // The thirty-six commands, in binding order.
+    static const std::array<MenuCommand, 36> &MenuCommands();
+    void AddMenuHandlers();
+    // Runs the handler bound under the item name; false when the window binds none.
+    bool RunMenuCommand(const QString &item, bool *handled = nullptr);
+    bool bindsItem(const QString &item) const;
+    // The items the enabling pass switches on for the current state.
+    QStringList EnabledItems() const;
+    void Event_EnableMenuItems();
+
+    bool _TableAddCol_Action();
+    bool _TableAddRow_Action();
+    bool _TableDelRow_Action();
+    bool _TableDelCol_Action();
+    bool _TableInsCol_Action();
+    bool _TableInsRow_Action();
+    bool _TableDelAll_Action();
+    bool _TableGenCol_Action();
+    bool _TableGenRow_Action();
+    bool _OpSetCol_Action();
+    bool _OpSortA_Action();
+    bool _OpSortD_Action();
+    bool _OpAutoIns_Action();
+    bool _TableDelAllRow_Action();
+    bool _FileClose_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FilePrint_Action();
+    bool _OpClrCol_Action();
+    bool _OpClrAll_Action();
+    bool _OpSetDoc_Action();
+    bool _OpFind_Action();
+    bool _OpFindNext_Action();
+    bool _FileExport_Action();
+    bool _OpSortAn_Action();
+    bool _OpSortDn_Action();
+    bool _EditCopy_Action();
+    bool _EditCut_Action();
+    bool _EditClear_Action();
+    bool _OpCalc_Action();
+    bool _OpResetColW_Action();
+    bool _OpSortColAn_Action();
+    bool _OpSortColA_Action();
+    bool _OpSortColD_Action();
+    bool _OpSortColDn_Action();
+    bool _EditPaste2_Action();
+
+    // ---- window events ------------------------------------------------------------------------
+    void Event_Open();
+    void Event_Activate();
+    void Event_Deactivate();
+    void Event_Resized();
+    bool Event_CancelClose(bool appQuitting);
+
+    // ---- what differs between the kinds: the grid and the header ------------------------------
+    virtual int32_t gridColumnCount() const = 0;
+    virtual int32_t gridRowCount() const = 0;
+    virtual int32_t gridHeadingIndex() const = 0;   // myHeadingIndex
+    virtual bool headerHasColumns() const = 0;      // the header's Column flag
+    virtual void gridDrawList() = 0;
+    virtual void gridResetScroll() = 0;
+    virtual void headerDrawCanvas() = 0;
+    virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+
+protected:
+    explicit ListWinBase(QWidget *parent = nullptr);
+
+    // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
+    void construct();
+    void Layout();
+    virtual void CreateControls() = 0;
+    // The Open handlers of the controls, once all exist.
+    virtual void openControls() = 0;
+
+    // Creates a control in the content area (or in a parent control) at content coordinates.
+    template <class W>
+    W *place(const QString &name, QWidget *parent, int left, int top, int width, int height,
+             int anchors, W *w)
+    {
+        addControl(name, parent, QRect(left, top, width, height), anchors, w);
+        return w;
+    }
+    void addControl(const QString &name, QWidget *parent, const QRect &rect, int anchors, QWidget *w);
+    void moveControlTop(QWidget *w, int top); // start-up moves editors out of sight
+
+    // The controls both kinds create, in their places (the order of creation differs).
+    void createPlacard();
+    void createStaticText();
+    void createDmyField();
+    void createContextualMenu();
+    void createHScrollBar(int tab);
+    void createCanvasHmov(int tab);
+
+    // Kind-specific start-up steps.
+    virtual void setEditorSingleLine() = 0;
+    virtual void gridInitApp() = 0;
+    virtual void gridInitList(int32_t rowHeight, int32_t offset) = 0;
+    virtual void headerSetBgImage(int32_t look) = 0;
+    virtual void setGridAutoHideScrollbars(bool on) = 0;
+    // Cell editor around activation.
+    virtual void gridEditCell(int32_t row, int32_t column) = 0;
+    virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
+    virtual void setEditorSelStart(int32_t pos) = 0;
+    virtual void gridDeactivated() = 0;
+    virtual void gridActivated() = 0;
+    // After the document settings dialog: what only one kind's grid applies itself.
+    virtual void applyDocumentSettings() = 0;
+
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
+    void letClipboardKeysThrough(QWidget *editor);
+
+private:
+    struct Placed {
+        QWidget *w;
+        QRect rect; // content coordinates at the layout size
+        int anchors;
+    };
+    class Content;
+    friend class Content;
+    void applyAnchors(const QSize &size);
+    void setPasteOwner(bool documentActive);
+
+    Content *content_ = nullptr;
+    QList<Placed> placed_;
+    bool constructed_ = false;
+};
