@@ -1,0 +1,76 @@
+#pragma once
+// A drawing surface as the grid code sees it: a drawing colour that handlers read and write,
+// pen size, font settings and a handful of primitives, over a QPainter. Coordinates are pixels
+// of the surface; a font size is in pixels (a stored point meant one pixel at 72 dpi).
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QImage;
+
+namespace fw {
+
+class Graphics {
+public:
+    // Draws through the given painter; the painter stays owned by the caller.
+    explicit Graphics(QPainter *painter, int width, int height);
+    ~Graphics();
+    Graphics(const Graphics &) = delete;
+    Graphics &operator=(const Graphics &) = delete;
+
+    // The drawing colour: lines, rectangles and text use it.
+    QColor ForeColor() const { return fore_; }
+    void setForeColor(const QColor &c);
+
+    int PenWidth = 1;
+    int PenHeight = 1;
+
+    QString TextFont() const { return font_; }
+    void setTextFont(const QString &name);
+    int TextSize() const { return size_; }
+    void setTextSize(int pixels);
+    bool Bold() const { return bold_; }
+    void setBold(bool on);
+    bool Italic() const { return italic_; }
+    void setItalic(bool on);
+    bool Underline() const { return underline_; }
+    void setUnderline(bool on);
+    // The QFont the settings above give (cached until a setting changes).
+    const QFont &font() const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // A line from (x1, y1) to (x2, y2), both ends included, PenWidth pixels wide.
+    void DrawLine(int x1, int y1, int x2, int y2);
+    // A rectangle outline of PenWidth/PenHeight inside (x, y, w, h).
+    void DrawRect(int x, int y, int w, int h);
+    void FillRect(int x, int y, int w, int h);
+    void DrawPicture(const QImage &picture, int x, int y);
+    // Draws text with its baseline at y; no wrapping.
+    void DrawString(const QString &text, int x, int y);
+    // The width of text in the current font, cut to whole pixels.
+    int StringWidth(const QString &text) const;
+
+    QPainter *painter() const { return p_; }
+
+private:
+    void applyFont() const;
+
+    QPainter *p_;
+    int width_;
+    int height_;
+    QColor fore_ = Qt::black;
+    QString font_;
+    int size_ = 12;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool underline_ = false;
+    mutable QFont qfont_;
+    mutable bool fontDirty_ = true;
+    mutable bool fontApplied_ = false;
+};
+
+} // namespace fw

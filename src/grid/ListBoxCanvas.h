@@ -1,0 +1,251 @@
+#pragma once
+// The grid control of multi-line documents, drawn by this program on a canvas. It offers the list
+// box vocabulary (rows, cells, headings, check states, cell types, click and paint events) plus
+// what multi-line tables need: cells of several lines separated by CR, a height per row, per-cell
+// alignment and decimal offsets, grid-line codes, check-box pictures, an in-place editor supplied
+// by the owner, and a highlight frame around the owner's block.
+//
+// Events. The grid talks to its owner only through the public std::function members below. An
+// event is raised only when the owner attached a handler (the function is non-empty); with no
+// handler nothing happens and a Boolean result counts as false.
+//
+// Drawing. The table is drawn into an off-screen picture that covers the visible area, not the
+// whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
+// at minus the scroll offsets. The DrawMode (xDrawMode) is the gate of every redraw request:
+// -1 nothing, 0 repaint what is asked, 1 blit only, 2 editing (only cell-block requests repaint),
+// 999 -> 998 -> 997 -> 0 the start-up countdown. Whenever the picture must show content it does
+// not hold yet (after a scroll or a resize) the missing part is painted from the current table,
+// so the screen never shows a hole.
+//
+// Rows. Row positions come from the running sums of RowHeight (a Fenwick tree), so that hit
+// testing, scrolling and painting at row 900 000 cost what they cost at row 9.
+//
+// Indices. Owners keep rows within 0..ListCount-1 and columns within 0..ColumnCount-1; an index
+// outside the tables never crashes the grid: reads give empty/0 and writes are dropped.
+
+#include "fw/Canvas.h"
+#include "fw/Graphics.h"
+#include "grid/ListBoxCanvasArrays.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPlainTextEdit;
+class QScrollBar;
+class QWidget;
+
+class ListBoxCanvas : public fw::Canvas {
+public:
+    explicit ListBoxCanvas(QWidget *parent = nullptr);
+    ~ListBoxCanvas() override;
+
+    // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
+    QString TextFont;                        // font of the cells and of the in-place editor
+    int ListCount = 0;                       // number of rows; only the row operations change it
+    grid::Array2D<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    grid::Array2D<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
+    QStringList Heading;                     // column headings
+    grid::Array2D<bool> CellCheck{1, 1};     // check state of check-box cells
+    int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
+    int GridLinesHorizontal = 0;             // kept for the list box's vocabulary; unused
+    int GridLinesVertical = 0;
+    std::vector<int> ColumnSortDirection = std::vector<int>(1, 0); // 1 up, -1 down, else none
+    QPlainTextEdit *ActiveCell = nullptr;    // the owner's edit field used as in-place editor
+    QScrollBar *ScrollbarV = nullptr;        // the owner's vertical scroll bar
+    grid::RowHeightList RowHeight;           // height of each row in pixels
+    int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
+    grid::Array2D<QString> Cell{1, 1};       // cell texts; lines separated by CR (U+000D)
+    grid::Array2D<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
+    grid::Array2D<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
+    bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
+    QWidget *ListWin1 = nullptr;             // back pointer to the owning window; never read
+    int xDrawMode = 999;                     // the DrawMode
+    int xHighLight = 0;                      // 1 frame shown, -1 frame to be erased, 0 none
+    QColor xHighlightColor = Qt::black;      // colour of the highlight frame
+
+    // ---- events (see the header comment) ----
+    std::function<void()> Open;
+    std::function<void(int row, int column)> MouseUp;
+    std::function<void(int x, int y)> MouseMove;
+    std::function<void()> xOpen;
+    std::function<bool(int row, int column, int x, int y)> CellClick;
+    // Raised after a click toggled a check-box cell (after CellClick), so that the owner can
+    // mark the document changed and spread the state over a selected block.
+    std::function<void(int row, int column)> CellAction;
+    // The handler chooses a cell's background by the drawing colour it leaves in g.
+    std::function<bool(fw::Graphics &g, int row, int column)> CellBackgroundPaint;
+    std::function<void(int row, int column)> CellLostFocus;
+    std::function<void(int row, int column)> CellTextChange;
+    // The handler chooses the text colour by the drawing colour it leaves in g.
+    std::function<bool(fw::Graphics &g, int row, int column, int x, int y)> CellTextPaint;
+    std::function<void()> Change;            // declared for the list box's vocabulary; not raised
+    // Asked once per sort: true compares as numbers, false as text.
+    std::function<bool(int row1, int row2, int column, int &result)> CompareRows;
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void()> LostFocus;
+    std::function<void(fw::Graphics &g)> Paint; // declared for the list box's vocabulary; not raised
+    // The owner names its highlighted block (first row, first column, last row, last column) and
+    // returns true; the frame then surrounds exactly that block. Without a handler (or when it
+    // returns false) the grid judges by the background colours the owner gives the cells.
+    std::function<bool(int &row1, int &column1, int &row2, int &column2)> HighlightBlock;
+
+    // ---- canvas events handled by the grid ----
+    void Event_LostFocus() override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Paint(fw::Graphics &g) override;
+    void Event_Open() override;
+
+    // ---- operations ----
+    virtual void EditCell(int row, int column);
+    virtual void AddRow(const QString &text);
+    virtual void RemoveRow(int row);
+    virtual void InsertRow(int row, const QString &text);
+    virtual void DeleteAllRows();
+    virtual void InvalidateCell(int row1, int column1, int row2, int column2);
+
+    virtual void setColumnCount(int count);                 // =ColumnCount
+    virtual int ColumnCount() const { return xColumnCount; }
+    virtual void setCellUnderline(int row, int column, bool value);
+    virtual void setCellItalic(int row, int column, bool value);
+    virtual void setCellBold(int row, int column, bool value);
+    virtual void setCellType(int row, int column, int type); // =CellType
+    virtual int CellType(int row, int column) const;
+    virtual void setColumnWidths(const QString &text);       // =ColumnWidths
+    virtual QString ColumnWidths() const { return xColumnWidths; }
+    virtual void setScrollPositionX(int pixels);
+    virtual int ScrollPositionX() const { return xScrollPositionX; }
+    virtual void setScrollPosition(int pixels);
+    virtual int ScrollPosition() const { return xScrollPosition; }
+    virtual int TextSize() const { return xTextSize; }
+    virtual void setTextSize(int size);
+    virtual void xResetScrollV();
+    virtual void xRowHeightRefresh();
+    virtual void setHeadingIndex(int column);               // =HeadingIndex: sorts
+    virtual int HeadingIndex() const { return xHeadingIndex; }
+    virtual void setDefaultRowHeight(int height);
+    virtual int DefaultRowHeight() const { return xDefaultRowHeight; }
+
+    // ---- read access for owners, printers and tests ----
+    int columnWidth(int column) const;                       // xColumnWidth(column), 0 outside
+    bool columnBold(int column) const;
+    bool columnItalic(int column) const;
+    bool columnUnderline(int column) const;
+    int64_t totalHeight() const { return RowHeight.total(); } // xTotHeight
+    int64_t totalWidth() const;                              // sum of xColumnWidth
+    int64_t rowTop(int row) const { return RowHeight.top(row); }        // Y(row)
+    int64_t columnLeft(int column) const;                    // X(column)
+    bool verticalScrollActive() const { return xVscroll; }   // xVscroll
+    int editRow() const { return xEditRow; }
+    int editColumn() const { return xEditCol; }
+    int pressedRow() const { return xRow; }
+    int pressedColumn() const { return xCol; }
+    // The current off-screen picture (the visible area) and the content point of its top-left.
+    const QImage &offscreenPicture() const { return xListPic; }
+    // Repaints of the table that the DrawMode let through (a full or block repaint each).
+    int repaintCount() const { return repaints_; }
+    // Blits of the picture onto the canvas.
+    int blitCount() const { return blits_; }
+
+    // ---- hooks that the multi-line grid overrides ----
+    // The grid's own defaults suffice for a stand-alone grid; ListBoxExM refines them.
+    virtual void DrawList() { Refresh(); }
+    virtual void ResetScroll() { xResetScrollV(); }
+
+protected:
+    // The in-place editor, drawing, rows and mouse handling, in the order of the method table.
+    virtual void xInit();
+    virtual void xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
+                           int column2);
+    virtual void xDottedRect(fw::Graphics &g, int x, int y, int w, int h);
+    virtual void xResizeOffScr();
+    virtual void xRedimArrays(int lastRow, int lastColumn);
+    virtual void xActiveCellDone(bool hide, bool redraw);
+    virtual void xDrawCell(int row, int column, const QString &text);
+    virtual void xDrawCell2(fw::Graphics &g, int row, int column, const QString &text);
+    virtual void xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
+                                  int row2, int column2);
+    virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
+    virtual void xRowHeightAutoResize(int row, int column, const QString &text);
+    virtual void xDrawList2(bool full, int row1, int column1, int row2, int column2);
+    virtual void xSortRow(int lastRow, const std::vector<int> &order);
+    virtual void xSort(bool numeric);
+    virtual void xDrawListHighLight();
+    virtual void xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
+                                   int row2, int column2);
+    virtual void xForceRedraw();
+    virtual void xDrawCellChk(fw::Graphics &g, int row, int column);
+    virtual void xDrawList2Rect(int row1, int column1, int row2, int column2, int64_t &x,
+                                int64_t &y, int64_t &w, int64_t &h);
+    virtual void xDrawGridLineFull(fw::Graphics &g, int hCode, int vCode);
+    virtual void xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode);
+
+    // ---- private state (protected so that ListBoxExM and test owners can reach it) ----
+    int xColumnCount = 0;
+    QString xColumnWidths;
+    int xTextSize = 0;
+    grid::Array2D<int> xCellType{1, 1};
+    int xDefaultRowHeight = 17;
+    int xScrollPositionX = 0;
+    int xScrollPosition = 0;
+    int xHeadingIndex = 0;
+    QImage xListPic;                 // the visible area of the drawn table
+    bool xVscroll = false;
+    std::vector<int> xColumnWidth = std::vector<int>(1, 0);
+    std::vector<bool> xBold = std::vector<bool>(1, false);
+    std::vector<bool> xItalic = std::vector<bool>(1, false);
+    std::vector<bool> xUnderline = std::vector<bool>(1, false);
+    int xMarginV = 0;
+    int xMarginH = 0;
+    QColor xBorderColor;
+    int xResizeBuffer = 0;
+    int xDblclickTime = 0;
+    bool xWrapText = false;
+    int xRow = 0;
+    int xCol = 0;
+    bool xAllowResize = false;
+    bool xResizeMode = false;
+    bool xResizeRow = false;
+    bool xAllowResizeRows = false;
+    int xResizeRowNum = 0;
+    int xLastX = 0;
+    int xLastY = 0;
+    int64_t xLastClicked = 0;
+    bool xPrevFlg = false;
+    int xRow_prev = 0;
+    int xCol_prev = 0;
+    int xMousDownX = 0;
+    int xMousDownY = 0;
+    int xEditRow = 0;
+    int xEditCol = 0;
+
+    // Hit test of a press: the row and column under (x, y) in control coordinates, -1 for none.
+    int hitRow(int y) const;
+    int hitColumn(int x) const;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // Content rectangle that the picture covers.
+    int64_t picX_ = 0, picY_ = 0;
+    bool picValid_ = false;
+    int repaints_ = 0;
+    int blits_ = 0;
+    std::vector<int64_t> colLeft_;   // running sums of xColumnWidth (size columns + 1)
+    void rebuildColumnSums();
+    void blit();
+    void ensurePictureCovers();
+    void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void paintCellAt(QPainter &p, int row, int column, const QString &text);
+    void xDrawCellInto(QPainter &p, int row, int column, const QString &text);
+    void drawBlockLines(QPainter &p, int row1, int column1, int row2, int column2);
+    void drawFullLines(QPainter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void placeEditor(int row, int column);
+    QString editorText() const;
+};
