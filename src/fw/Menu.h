@@ -1,0 +1,161 @@
+#pragma once
+// The menu layer. There is one set of menu items for the whole program, each a QAction named by
+// its item name (objectName, e.g. "FileSave"). Every top-level window shows them in a QMenuBar of
+// its own (install()); changes to an item (text, enabled, visible, checked, shortcut) show in
+// every window at once, and items added to or removed from a menu later appear in every bar.
+//
+// Commands: a chosen item goes to the frontmost window when that window binds a handler under
+// the item's name, otherwise to the application's handlers (setApplicationTarget).
+//
+// Enabling: before a menu opens and before a key is matched against the shortcuts, every item is
+// set to its AutoEnable value, then the application's Event_EnableMenuItems runs, then the
+// frontmost window's. Handlers only switch items on (or hide what they must); nothing else needs
+// to disable an item. A disabled item's shortcut does not fire: the key goes to the focused
+// widget as usual.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace fw {
+
+// Something that takes menu commands and enables its items: the application object and every
+// window class with menu commands derive from it. Handlers are bound by item name; an indexed
+// item (a run-time list such as the Window menu's documents) passes the chosen entry's index,
+// other items pass 0.
+class MenuTarget {
+public:
+    using Handler = std::function<bool(int index)>;
+
+    virtual ~MenuTarget();
+
+    void AddMenuHandler(const QString &item, Handler handler);
+    // For handlers that take no index.
+    void AddMenuHandler(const QString &item, std::function<bool()> handler);
+    bool hasMenuHandler(const QString &item) const;
+    // Runs the handler bound under item; false (and *handled false) when none is bound.
+    bool runMenuHandler(const QString &item, int index, bool *handled = nullptr);
+
+    // The enabling pass's hook: switch on (setEnabled(true)) the items that fit the state.
+    virtual void Event_EnableMenuItems() {}
+
+private:
+    std::map<QString, Handler> handlers_;
+};
+
+class MenuBar : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MenuBar(QObject *parent = nullptr);
+    ~MenuBar() override;
+
+    // The program's one menu bar: the most recently constructed instance still alive (or null).
+    static MenuBar *shared();
+
+    // ---- building ---------------------------------------------------------------------------
+    // A menu at the end of the bar. Returns the menu's title action (its text is the title).
+    QAction *AppendMenu(const QString &name, const QString &text);
+    // An item at the end of the menu or submenu named parent. text "-" makes a separator.
+    // shortcut is written as "Cmd+Shift+S" (Command becomes Ctrl) or "" for none.
+    QAction *AppendItem(const QString &parent, const QString &name, const QString &text,
+                        const QString &shortcut, bool autoEnable);
+    // A submenu item at the end of parent; items are appended to it by its name.
+    QAction *AppendSubmenu(const QString &parent, const QString &name, const QString &text,
+                           bool autoEnable);
+    // The next entry of an indexed list: a copy of entry 0 (text, shortcut, AutoEnable) placed
+    // after the last entry of that name. Returns null when no item of that name exists.
+    QAction *AppendClone(const QString &name);
+    // Removes entry index (> 0) of an indexed list; entry 0 stays. Later entries move up.
+    void RemoveEntry(const QString &name, int index);
+
+    // ---- lookup -----------------------------------------------------------------------------
+    // The item with that name (and index, counted from 0 in creation order), or null.
+    QAction *item(const QString &name, int index = 0) const;
+    int count(const QString &name) const;
+    QString nameOf(const QAction *a) const;
+    int indexOf(const QAction *a) const;
+    bool autoEnable(const QAction *a) const;
+    // Every item in menu order (menus and submenus excluded).
+    QList<QAction *> items() const;
+    // The item names of a menu in order, separators included ("" for an unknown menu).
+    QStringList childNames(const QString &menu) const;
+    QStringList menuNames() const;
+
+    // ---- item properties ----------------------------------------------------------------------
+    // "Cmd+N" → Ctrl+N; "" clears. Clears first, so two items may trade a key without Qt ever
+    // seeing the key twice.
+    static void setKeyboardShortcut(QAction *a, const QString &shortcut);
+    // The command key alone: "V" is Command-V (Ctrl+V here); "" clears.
+    static void setCommandKey(QAction *a, const QString &key);
+    // A check mark; the item only becomes checkable while it is checked, so unchecked items
+    // draw no empty box.
+    static void setChecked(QAction *a, bool checked);
+    static void setTag(QAction *a, const QString &tag);
+    static QString tag(const QAction *a);
+
+    // ---- windows ------------------------------------------------------------------------------
+    // Gives the window a QMenuBar of its own showing the shared items; it follows every later
+    // change of the menus.
+    QMenuBar *install(QMainWindow *window);
+
+    // ---- commands and enabling ----------------------------------------------------------------
+    void setApplicationTarget(MenuTarget *target);
+    MenuTarget *applicationTarget() const { return app_; }
+    // What to do after the handlers when none of them reported the command as handled (true):
+    // the quit item's own action, for instance.
+    void setFallbackAction(const QString &name, std::function<void()> action);
+    // The window commands go to: the active window, or a window set for tests.
+    QWidget *frontmostWindow() const;
+    MenuTarget *frontmostTarget() const;
+    // Tests have no window manager to make a window active; this stands in (null = the active).
+    void setFrontmostOverride(QWidget *window);
+
+    // Runs the command of an item as if chosen: the frontmost window's handler, else the
+    // application's, then the fallback action when no handler returned true. Returns the
+    // handler's result.
+    bool dispatch(const QString &name, int index = 0);
+    // Like choosing the item: the enabling pass runs first, and a disabled or hidden item does
+    // nothing (false).
+    bool choose(const QString &name, int index = 0);
+
+    // The enabling pass.
+    void EnableMenuItems();
+    // How many enabling passes have run (tests read it).
+    int enablingPasses() const { return passes_; }
+
+private:
+    struct Node;
+    struct Installed;
+    Node *findNode(const QString &name, int index = 0) const;
+    Node *findNode(const QAction *a) const;
+    QList<Node *> entries(const QString &name) const;
+    Node *addNode(Node *parent, const QString &name, QAction *a, bool autoEnable, bool isMenu,
+                  int at = -1);
+    void onTriggered(QAction *a);
+    void rebuildMenu(const Node *menu);
+    QMenu *buildMenu(const Node *menu, QWidget *parent, Installed &inst);
+    void forEachNode(const std::function<void(Node *)> &f) const;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+    std::unique_ptr<Node> root_;
+    std::vector<std::unique_ptr<Installed>> installed_;
+    MenuTarget *app_ = nullptr;
+    std::map<QString, std::function<void()>> fallbacks_;
+    QPointer<QWidget> frontOverride_;
+    int passes_ = 0;
+    bool inPass_ = false;
+};
+
+} // namespace fw

@@ -1,0 +1,268 @@
+// The menu bar: its menus and items, the run-time lists, command routing and enabling (also
+// for keyboard shortcuts).
+#include "app/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override { MenuBar1::release(); bar = MenuBar1::instance(); }
+    void TearDown() override { MenuBar1::release(); }
+    MenuBar1 *bar = nullptr;
+};
+
+struct Target : fw::MenuTarget {
+    QStringList calls;
+    QStringList enables;
+    void bind(const QString &item, bool result = false)
+    {
+        AddMenuHandler(item, [this, item, result](int index) {
+            calls << item + QLatin1Char(':') + QString::number(index);
+            return result;
+        });
+    }
+    void Event_EnableMenuItems() override
+    {
+        for (const QString &name : enables)
+            if (QAction *a = MenuBar1::instance()->item(name))
+                a->setEnabled(true);
+    }
+};
+
+struct Window : QMainWindow, Target {};
+
+} // namespace
+
+TEST_F(MenuBarTest, MenusAndItemsInOrder)
+{
+    EXPECT_EQ(bar->menuNames(), (QStringList{"File", "Edit", "Table", "Op", "Addon", "Win"}));
+    EXPECT_EQ(bar->childNames("File"),
+              (QStringList{"FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "UntitledMenu12",
+                           "FileImport", "FileExport", "UntitledMenu11", "FilePageSetup", "FilePrint",
+                           "UntitledMenu10", "FileQuit"}));
+    EXPECT_EQ(bar->childNames("Edit"),
+              (QStringList{"EditUndo", "UntitledMenu8", "EditCut", "EditCopy", "EditPaste", "EditPaste2",
+                           "EditClear", "EditSep1", "EditPref", "UntitledMenu7", "EditKey"}));
+    EXPECT_EQ(bar->childNames("Table").size(), 12);
+    EXPECT_EQ(bar->childNames("Op"),
+              (QStringList{"OpSetDoc", "UntitledMenu4", "OpSetCol", "OpAutoIns", "OpCalc", "OpSortCol",
+                           "OpResetColW", "UntitledMenu3", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn",
+                           "UntitledMenu2", "OpClrCol", "OpClrAll", "UntitledMenu1", "OpFind", "OpFindNext"}));
+    EXPECT_EQ(bar->childNames("OpSortCol"),
+              (QStringList{"OpSortColA", "OpSortColAn", "OpSortColD", "OpSortColDn"}));
+    EXPECT_EQ(bar->childNames("Addon"), (QStringList{"AddonInfo", "UntitledMenu0", "AddonName"}));
+    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "AppleAbout", "AppleHome"}));
+    EXPECT_EQ(bar->items().size(), 63); // every item but the six menus and the submenu
+}
+
+TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        const char *keys;
+        bool autoEnable;
+    };
+    const Case cases[] = {
+        {"FileNew", "新規", "Ctrl+N", false},
+        {"FileSaveAs", "別名で保存...", "Ctrl+Shift+S", false},
+        {"FileImport", "テキスト読み込み...", "", false},
+        {"FileQuit", "終了", "Ctrl+Q", true},
+        {"EditPaste", "ペースト", "Ctrl+V", false},
+        {"EditPaste2", "ペースト", "", false},
+        {"TableAddCol", "一列生成", "Ctrl+J", false},
+        {"TableGenRow", "ｎ行生成...", "", false},
+        {"OpSortColAn", "昇順にソート（数値）", "", true},
+        {"OpFindNext", "次を検索...", "Ctrl+G", false},
+        {"AddonName", "＜なし＞", "", false},
+        {"WinDoc", "＜なし＞", "", false},
+        {"UntitledMenu12", "", "", true},
+        {"UntitledMenu0", "", "", true},
+        {"EditSep1", "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction *a = bar->item(c.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromUtf8(c.keys));
+        EXPECT_EQ(bar->autoEnable(a), c.autoEnable);
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_FALSE(a->isChecked());
+    }
+    EXPECT_EQ(bar->item("UntitledMenu13"), nullptr);
+    EXPECT_EQ(bar->item("UntitledMenu9"), nullptr);
+    int separators = 0;
+    for (QAction *a : bar->items())
+        separators += a->isSeparator() ? 1 : 0;
+    EXPECT_EQ(separators, 13); // UntitledMenu0..8, 10..12 and EditSep1
+}
+
+TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)
+{
+    QMainWindow w;
+    bar->install(&w);
+    QAction *one = bar->AppendClone("WinDoc");
+    QAction *two = bar->AppendClone("WinDoc");
+    one->setText("A");
+    two->setText("B");
+    EXPECT_EQ(bar->count("WinDoc"), 3);
+    EXPECT_EQ(bar->item("WinDoc", 1), one);
+    EXPECT_EQ(bar->indexOf(two), 2);
+    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "WinDoc", "WinDoc", "AppleAbout", "AppleHome"}));
+    QMenu *win = w.menuBar()->findChild<QMenu *>("Win");
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(win->actions().size(), 5);
+    EXPECT_EQ(win->actions()[2], two);
+    bar->RemoveEntry("WinDoc", 2);
+    bar->RemoveEntry("WinDoc", 1);
+    bar->RemoveEntry("WinDoc", 0); // the first entry always stays
+    EXPECT_EQ(bar->count("WinDoc"), 1);
+    EXPECT_EQ(win->actions().size(), 3);
+    EXPECT_EQ(bar->item("WinDoc", 1), nullptr);
+}
+
+TEST_F(MenuBarTest, EveryWindowShowsTheSameItems)
+{
+    QMainWindow a, b;
+    bar->install(&a);
+    bar->install(&b);
+    const QMenu *fa = a.menuBar()->findChild<QMenu *>("File");
+    const QMenu *fb = b.menuBar()->findChild<QMenu *>("File");
+    ASSERT_TRUE(fa && fb);
+    EXPECT_EQ(fa->actions(), fb->actions());
+    EXPECT_EQ(fa->title(), QString("ファイル"));
+    QStringList titles;
+    for (QAction *m : a.menuBar()->actions())
+        titles << m->text();
+    EXPECT_EQ(titles, (QStringList{"ファイル", "編集", "表", "操作", "アドオン", "ウィンドウ"}));
+    bar->AppendClone("AddonName")->setText("x");
+    EXPECT_EQ(b.menuBar()->findChild<QMenu *>("Addon")->actions().size(), 4);
+}
+
+TEST_F(MenuBarTest, CommandsGoToTheFrontWindowElseTheApplication)
+{
+    Target app;
+    app.bind("FileNew");
+    app.bind("WinDoc");
+    app.bind("FileClose"); // the window's binding wins
+    bar->setApplicationTarget(&app);
+    Window w;
+    w.bind("FileClose");
+    bar->install(&w);
+
+    bar->dispatch("FileClose");
+    EXPECT_EQ(app.calls, (QStringList{"FileClose:0"}));
+    bar->setFrontmostOverride(&w);
+    bar->dispatch("FileClose");
+    bar->dispatch("FileNew");
+    bar->AppendClone("WinDoc")->setEnabled(true);
+    bar->item("WinDoc", 1)->trigger();
+    EXPECT_EQ(w.calls, (QStringList{"FileClose:0"}));
+    EXPECT_EQ(app.calls, (QStringList{"FileClose:0", "FileNew:0", "WinDoc:1"}));
+    bar->setFrontmostOverride(nullptr);
+}
+
+TEST_F(MenuBarTest, FallbackRunsOnlyWhenNotHandled)
+{
+    Target app;
+    app.bind("FileQuit", false);
+    app.bind("FileNew", true);
+    bar->setApplicationTarget(&app);
+    int quits = 0, news = 0;
+    bar->setFallbackAction("FileQuit", [&] { ++quits; });
+    bar->setFallbackAction("FileNew", [&] { ++news; });
+    bar->dispatch("FileQuit");
+    bar->dispatch("FileNew");
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(news, 0);
+}
+
+TEST_F(MenuBarTest, EnablingPassSetsAutoEnableThenHandlers)
+{
+    Target app;
+    app.enables = {"FileNew"};
+    bar->setApplicationTarget(&app);
+    Window w;
+    w.enables = {"FileSave"};
+    bar->install(&w);
+    bar->item("FileOpen")->setEnabled(true); // stale state from before is reset
+    bar->setFrontmostOverride(&w);
+    bar->EnableMenuItems();
+    EXPECT_TRUE(bar->item("FileNew")->isEnabled());
+    EXPECT_TRUE(bar->item("FileSave")->isEnabled());
+    EXPECT_FALSE(bar->item("FileOpen")->isEnabled());
+    EXPECT_TRUE(bar->item("FileQuit")->isEnabled());
+    EXPECT_TRUE(bar->item("OpSortColA")->isEnabled());
+    EXPECT_FALSE(bar->item("TableAddCol")->isEnabled());
+    bar->setFrontmostOverride(nullptr);
+    bar->EnableMenuItems();
+    EXPECT_FALSE(bar->item("FileSave")->isEnabled());
+    // choose() honours the enabling: a disabled item does nothing.
+    w.bind("FileSave");
+    EXPECT_FALSE(bar->choose("FileSave"));
+    EXPECT_TRUE(w.calls.isEmpty());
+}
+
+TEST_F(MenuBarTest, ShortcutFiresOnlyWhenEnabledAtThatMoment)
+{
+    Target app;
+    app.bind("FileNew");
+    app.bind("FileOpen");
+    app.enables = {"FileNew"};
+    bar->setApplicationTarget(&app);
+    QMainWindow w;
+    auto *edit = new QPlainTextEdit(&w);
+    w.setCentralWidget(edit);
+    bar->install(&w);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    edit->setFocus();
+    bar->item("FileNew")->setEnabled(false); // whatever the state before, the key brings it up to date
+    QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app.calls, (QStringList{"FileNew:0"}));
+    // Nobody enables FileOpen: Ctrl+O does nothing and the key reaches the editor.
+    const int passes = bar->enablingPasses();
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(app.calls.size(), 1);
+    EXPECT_GT(bar->enablingPasses(), passes);
+    // Plain typing does not run the pass.
+    const int before = bar->enablingPasses();
+    QTest::keyClicks(edit, "abc");
+    EXPECT_EQ(bar->enablingPasses(), before);
+}
+
+TEST_F(MenuBarTest, CommandKeySwapKeepsOneOwnerOfTheKey)
+{
+    QAction *p1 = bar->item("EditPaste");
+    QAction *p2 = bar->item("EditPaste2");
+    fw::MenuBar::setCommandKey(p1, "");
+    p1->setVisible(false);
+    p2->setVisible(true);
+    fw::MenuBar::setCommandKey(p2, "V");
+    EXPECT_TRUE(p1->shortcut().isEmpty());
+    EXPECT_EQ(p2->shortcut(), QKeySequence("Ctrl+V"));
+}
+
+TEST_F(MenuBarTest, CheckMarksAndTags)
+{
+    QAction *a = bar->item("WinDoc");
+    fw::MenuBar::setChecked(a, true);
+    EXPECT_TRUE(a->isChecked());
+    fw::MenuBar::setChecked(a, false);
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_FALSE(a->isCheckable());
+    fw::MenuBar::setTag(bar->item("AddonName"), "conv,1.0,import,Shift-JIS");
+    EXPECT_EQ(fw::MenuBar::tag(bar->item("AddonName")), QString("conv,1.0,import,Shift-JIS"));
+}
