@@ -34,9 +34,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override
     {
         QWidget::resizeEvent(e);
-        owner_->applyAnchors(e->size());
-        if (owner_->constructed_)
-            owner_->Event_Resized();
+        owner_->contentResized(e->size());
     }
 
 private:
@@ -134,6 +132,15 @@ void ListWinBase::applyAnchors(const QSize &size)
     }
 }
 
+void ListWinBase::contentResized(const QSize &size)
+{
+    applyAnchors(size);
+    // Showing a window delivers its first size again; only a real change counts as a resize.
+    if (constructed_ && size != lastSize_)
+        Event_Resized();
+    lastSize_ = size;
+}
+
 void ListWinBase::moveControlTop(QWidget *w, int top)
 {
     for (Placed &p : placed_)
@@ -158,6 +165,9 @@ void ListWinBase::resizeContent(int width, int height)
     setMinimumSize(kWidth, content_->minimumHeight() + bar);
     resize(width, height + bar);
     content_->resize(width, height);
+    // A hidden window gets its resize events only when shown; lay out now all the same.
+    if (!content_->isVisible())
+        contentResized(content_->size());
 }
 
 void ListWinBase::createPlacard()

@@ -261,9 +261,11 @@ private:
     class Content;
     friend class Content;
     void applyAnchors(const QSize &size);
+    void contentResized(const QSize &size);
     void setPasteOwner(bool documentActive);
 
     Content *content_ = nullptr;
     QList<Placed> placed_;
     bool constructed_ = false;
+    QSize lastSize_;
 };

@@ -111,7 +111,13 @@ void ListWinM::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
     ListBox1->update();
 }
 
-void ListWinM::setEditorSingleLine() {}
+void ListWinM::setEditorSingleLine()
+{
+    // The canvas grid places its editor over a cell when editing starts; until then it waits out
+    // of sight like DmyField. Line breaks are typed through the key handling, not the editor.
+    moveControlTop(EditField1, -500);
+    EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
 void ListWinM::gridInitApp() {}
 
 void ListWinM::gridInitList(int32_t, int32_t)

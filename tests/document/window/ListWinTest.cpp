@@ -1,0 +1,488 @@
+// Both kinds of document window: construction, controls and their places, start-up defaults,
+// change tracking, the command table, enabling, events.
+#include "common/Globals.h"
+#include "document/settings/ListWinExec.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "document/window/GridStandIn.h"
+#include "fw/Testing.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+struct KindCase {
+    const char *name;
+    std::function<ListWinBase *()> make;
+};
+
+const KindCase kKinds[] = {
+    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
+    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+};
+
+void setDocumentDefaults()
+{
+    Globals::ResetAll();
+    Globals::gPref[31] = 2;
+    Globals::gPref[32] = 2;
+    Globals::gPref[33] = 0;
+    Globals::gPref[34] = 0;
+    Globals::gPref[35] = (237 << 16) | (243 << 8) | 254;
+    Globals::gPref[36] = 0;
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = QStringLiteral("osaka");
+}
+
+class WindowKinds : public testing::TestWithParam<KindCase> {
+protected:
+    void SetUp() override { setDocumentDefaults(); }
+    void TearDown() override
+    {
+        if (win) {
+            win->pChanged = false;
+            win->close();
+            delete win;
+        }
+        Globals::ResetAll();
+    }
+    ListWinBase *open(bool initApp = true)
+    {
+        win = GetParam().make();
+        if (initApp)
+            win->InitApp();
+        return win;
+    }
+    QPointer<ListWinBase> win;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
+{
+    ListWinBase *w = open(false);
+    EXPECT_EQ(w->pPref.size(), 51u);
+    EXPECT_EQ(w->pPrefS.size(), 21u);
+    for (int32_t v : w->pPref)
+        EXPECT_EQ(v, 0);
+    for (const QString &s : w->pPrefS)
+        EXPECT_TRUE(s.isEmpty());
+    ASSERT_EQ(w->pRinfo.size(), 1);
+    EXPECT_EQ(w->pRinfo[0], 0);
+    EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
+    EXPECT_EQ(w->pLw, nullptr);
+}
+
+TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
+{
+    ListWinBase *w = open();
+    EXPECT_EQ(w->pPosRow, -1);
+    EXPECT_EQ(w->pPosCol, -1);
+    EXPECT_EQ(w->pPosCellRow, -1);
+    EXPECT_EQ(w->pPosCellCol, -1);
+    EXPECT_EQ(w->pMultiCheck, -1);
+    EXPECT_TRUE(w->pRinfo.isEmpty());
+    EXPECT_TRUE(w->pDoc.isEmpty());
+    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_EQ(w->pRCinfo, QStringLiteral("0列 x 0行"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_TRUE(w->pDateM.isValid());
+    EXPECT_EQ(w->gridColumnCount(), 1);
+    EXPECT_EQ(w->gridHeadingIndex(), -1);
+
+    const int32_t highlight =
+        Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+    for (int i = 0; i <= 50; ++i) {
+        int32_t expected = 0;
+        switch (i) {
+        case 3: expected = w->kind() == ListWinBase::KindMulti ? 2 : 0; break;
+        case 5: expected = 100; break;
+        case 15: case 16: expected = 2; break;
+        case 19: expected = 15594494; break;
+        case 22: expected = highlight; break;
+        case 50: expected = 12; break;
+        default: break;
+        }
+        EXPECT_EQ(w->pPref[i], expected) << "setting " << i;
+    }
+    EXPECT_EQ(w->pPrefS[0], QStringLiteral("osaka"));
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_TRUE(w->pPrefS[i].isEmpty());
+}
+
+TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
+{
+    Globals::gPref[31] = 3;
+    Globals::gPref[32] = 4;
+    Globals::gPref[33] = 1;
+    Globals::gPref[34] = 1;
+    Globals::gPref[35] = 0x123456;
+    Globals::gPref[36] = 1;
+    Globals::gPref[37] = 18;
+    Globals::gPrefS[11] = QStringLiteral("Noto Sans CJK JP");
+    ListWinBase *w = open();
+    EXPECT_EQ(w->pPref[15], 3);
+    EXPECT_EQ(w->pPref[16], 4);
+    EXPECT_EQ(w->pPref[17], 1);
+    EXPECT_EQ(w->pPref[18], 1);
+    EXPECT_EQ(w->pPref[19], 0x123456);
+    EXPECT_EQ(w->pPref[20], 1);
+    EXPECT_EQ(w->pPref[50], 18);
+    EXPECT_EQ(w->pPrefS[0], QStringLiteral("Noto Sans CJK JP"));
+    // Later changes of the preferences leave the open window alone.
+    Globals::gPref[37] = 9;
+    EXPECT_EQ(w->pPref[50], 18);
+}
+
+TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
+{
+    ListWinBase *w = open();
+    ASSERT_NE(w->pLw, nullptr);
+    EXPECT_EQ(w->pLw->pPref, w->pPref);
+    EXPECT_EQ(w->pLw->pPrefS, w->pPrefS);
+    EXPECT_FALSE(w->pLw->pDone);
+    w->pLw->pPref[50] = 36;
+    EXPECT_EQ(w->pPref[50], 12);
+    if (w->kind() == ListWinBase::KindSingle) {
+        EXPECT_EQ(w->pLw->pKind, 1);
+        EXPECT_EQ(w->pLw->pListWin, w);
+        EXPECT_EQ(w->pLw->pListWinM, nullptr);
+    } else {
+        EXPECT_EQ(w->pLw->pKind, 2);
+        EXPECT_EQ(w->pLw->pListWinM, w);
+        EXPECT_EQ(w->pLw->pListWin, nullptr);
+    }
+    EXPECT_EQ(w->pLw->ownerWindow(), w);
+}
+
+TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
+{
+    for (int pref41 : {0, 1, 2}) {
+        Globals::gPref[41] = pref41;
+        ListWinBase *w = open();
+        EXPECT_EQ(w->MinWidth(), 420);
+        EXPECT_EQ(w->MinHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
+        EXPECT_EQ(w->minimumWidth(), 420);
+        EXPECT_EQ(w->content()->size(), QSize(420, 326));
+        w->resizeContent(300, 50);
+        EXPECT_GE(w->content()->width(), 420);
+        EXPECT_GE(w->content()->height(), w->MinHeight());
+        delete w;
+    }
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+struct Place {
+    const char *name;
+    QRect single; // empty: the control does not exist in that kind
+    QRect multi;
+    int grow;     // 0 stays, 1 grows in width, 2 grows both, 3 moves right, 4 moves down + wider,
+                  // 5 moves right and grows in height
+};
+
+const Place kPlaces[] = {
+    {"Placard1", {-1, -1, 422, 25}, {-1, -1, 422, 25}, 1},
+    {"StaticText1", {234, 4, 180, 20}, {234, 4, 180, 20}, 3},
+    {"DmyField", {227, -500, 12, 10}, {227, -500, 12, 10}, 0},
+    {"BevelButton1", {}, {10, 1, 50, 20}, 0},
+    {"head", {-1, 24, 422, 20}, {-1, 24, 422, 20}, 1},
+    {"hscrollbar", {-1, 311, 408, 16}, {-1, 311, 408, 16}, 4},
+    {"CanvasHmov", {178, 14, 20, 20}, {178, 14, 20, 20}, 0},
+    {"ListBox1", {-1, 44, 422, 269}, {0, 44, 405, 267}, 2},
+    {"EditField1", {}, {251, -500, 80, 22}, 0},
+    {"ScrollBar1", {}, {405, 44, 16, 268}, 5},
+};
+
+QRect grown(QRect r, int grow, int d)
+{
+    switch (grow) {
+    case 1: r.setWidth(r.width() + d); break;
+    case 2: r.setWidth(r.width() + d); r.setHeight(r.height() + d); break;
+    case 3: r.translate(d, 0); break;
+    case 4: r.translate(0, d); r.setWidth(r.width() + d); break;
+    case 5: r.translate(d, 0); r.setHeight(r.height() + d); break;
+    default: break;
+    }
+    return r;
+}
+
+TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
+{
+    ListWinBase *w = open();
+    const bool multi = w->kind() == ListWinBase::KindMulti;
+    for (int d : {0, 100, 37}) {
+        w->resizeContent(420 + d, 326 + d);
+        for (const Place &p : kPlaces) {
+            const QRect want = multi ? p.multi : p.single;
+            if (want.isNull()) {
+                EXPECT_EQ(w->control(QString::fromLatin1(p.name)), nullptr) << p.name;
+                continue;
+            }
+            ASSERT_NE(w->control(QString::fromLatin1(p.name)), nullptr) << p.name;
+            EXPECT_EQ(w->controlRect(QString::fromLatin1(p.name)), grown(want, p.grow, d))
+                << p.name << " at +" << d;
+        }
+    }
+    EXPECT_TRUE(w->pResized);
+}
+
+TEST_P(WindowKinds, ControlsAreFoundByName)
+{
+    ListWinBase *w = open();
+    EXPECT_EQ(w->control(QStringLiteral("Placard1")), w->Placard1);
+    EXPECT_EQ(w->control(QStringLiteral("StaticText1")), w->StaticText1);
+    EXPECT_EQ(w->control(QStringLiteral("head")), w->head);
+    EXPECT_EQ(w->control(QStringLiteral("ListBox1")), w->ListBox1);
+    EXPECT_EQ(w->control(QStringLiteral("hscrollbar")), static_cast<QWidget *>(w->hscrollbar));
+    EXPECT_NE(w->ContextualMenu1, nullptr);
+    EXPECT_EQ(w->control(QStringLiteral("nothing")), nullptr);
+}
+
+// ---- change tracking ---------------------------------------------------------------------------
+
+TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
+{
+    ListWinBase *w = open();
+    w->SetTitle(QStringLiteral("表.qlm"));
+    EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
+    w->wChanged(true);
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+    w->wChanged(false);
+    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->isWindowModified());
+    // A title set from outside keeps the place for the mark.
+    w->setWindowTitle(QStringLiteral("別名"));
+    EXPECT_EQ(w->Title(), QStringLiteral("別名"));
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("[*]")));
+}
+
+TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
+{
+    ListWinBase *w = open();
+    w->SetChanged(false);
+    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->isWindowModified());
+    w->SetChanged(true);
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
+{
+    ListWinBase *w = open();
+    w->StaticText1->setText(QStringLiteral("[2,5] 0列 x 0行"));
+    w->SetDone();
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_EQ(w->pRCinfo, QStringLiteral("1列 x 0行"));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
+{
+    ListWinBase *w = open();
+    const auto &table = ListWinBase::MenuCommands();
+    QStringList names;
+    for (const auto &c : table)
+        names.append(QString::fromLatin1(c.item));
+    EXPECT_EQ(names.size(), 36);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 36);
+    for (const char *app : {"AppleAbout", "EditPref", "FileNew", "FileOpen", "AppleHome", "WinDoc",
+                            "FilePageSetup", "FileQuit", "EditKey", "AddonName", "FileImport",
+                            "AddonInfo", "EditPaste", "EditUndo"})
+        EXPECT_FALSE(w->bindsItem(QString::fromLatin1(app))) << app;
+    const QSet<QString> editItems{QStringLiteral("EditCopy"), QStringLiteral("EditCut"),
+                                  QStringLiteral("EditClear"), QStringLiteral("EditPaste2")};
+    for (const QString &n : names) {
+        if (n == QStringLiteral("FileClose"))
+            continue; // closes the window; checked on its own
+        bool handled = false;
+        const bool result = w->RunMenuCommand(n, &handled);
+        EXPECT_TRUE(handled) << n.toStdString();
+        EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
+    }
+    bool handled = true;
+    EXPECT_FALSE(w->RunMenuCommand(QStringLiteral("FileNew"), &handled));
+    EXPECT_FALSE(handled);
+}
+
+TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
+{
+    ListWinBase *w = open();
+    for (const char *item : {"OpSetCol", "OpSetDoc"}) {
+        w->RunMenuCommand(QString::fromLatin1(item));
+        EXPECT_FALSE(w->pChanged) << item;
+        EXPECT_FALSE(w->isWindowModified()) << item;
+    }
+}
+
+// ---- enabling ----------------------------------------------------------------------------------
+
+TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
+{
+    const QStringList always{"FileClose", "TableAddCol", "TableGenCol", "OpSetDoc"};
+    const QStringList columns{"FileSave", "FileSaveAs", "FileExport", "FilePrint", "TableAddRow",
+                              "TableGenRow", "TableInsRow", "TableDelRow", "TableDelAllRow",
+                              "TableInsCol", "TableDelCol", "TableDelAll", "OpResetColW",
+                              "OpClrAll", "OpFind"};
+    const QStringList editing{"EditCut", "EditCopy", "EditPaste2", "EditClear"};
+    const QStringList selected{"OpSetCol", "OpAutoIns", "OpCalc", "OpSortA", "OpSortAn",
+                               "OpSortD", "OpSortDn", "OpClrCol"};
+    struct Case {
+        bool column, edit, block, found;
+        bool wantColumns, wantEditing, wantFound;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false, false, false},
+        {true, false, false, false, true, false, false},
+        {false, true, false, false, false, true, false},
+        {false, false, true, false, false, true, false},
+        {true, true, true, true, true, true, true},
+        {false, false, false, true, false, false, true},
+    };
+    ListWinBase *w = open();
+    for (const Case &c : cases) {
+        w->pEditCell = c.edit;
+        w->pHighLight = c.block;
+        Globals::gFindNext = c.found;
+        auto &grid = *static_cast<GridStandIn *>(w->ListBox1);
+        (void)grid;
+        static_cast<HeaderStandIn *>(w->head)->Column = c.column;
+        const QStringList on = w->EnabledItems();
+        QStringList want = always;
+        if (c.wantColumns)
+            want += columns;
+        if (c.wantEditing)
+            want += editing;
+        if (c.wantFound)
+            want += QStringLiteral("OpFindNext");
+        EXPECT_EQ(QSet<QString>(on.begin(), on.end()), QSet<QString>(want.begin(), want.end()))
+            << "column " << c.column << " edit " << c.edit << " block " << c.block;
+    }
+    // The selected column counts only within 0 .. count - 1.
+    static_cast<HeaderStandIn *>(w->head)->Column = true;
+    auto *grid = static_cast<GridStandIn *>(w->ListBox1);
+    grid->columns = 3;
+    for (int heading : {-1, 0, 2, 3, 7}) {
+        grid->heading = heading;
+        const QStringList on = w->EnabledItems();
+        for (const QString &s : selected)
+            EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
+    }
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+TEST_P(WindowKinds, ClosingAnUnchangedWindowClosesIt)
+{
+    ListWinBase *w = open();
+    w->show();
+    w->RunMenuCommand(QStringLiteral("FileClose"));
+    QApplication::processEvents();
+    EXPECT_TRUE(win.isNull() || !win->isVisible());
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
+{
+    ListWinBase *w = open();
+    w->SetTitle(QStringLiteral("表"));
+    w->show();
+    w->wChanged(true);
+    fw::testing::pushButton(Globals::CautionCancel);
+    w->RunMenuCommand(QStringLiteral("FileClose"));
+    QApplication::processEvents();
+    ASSERT_FALSE(win.isNull());
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_TRUE(win->pChanged);
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked()[0].message,
+              QStringLiteral("「表」は内容が変更されています。保存しますか？"));
+}
+
+TEST_P(WindowKinds, ResizingWithoutColumnsOnlyNotesTheResize)
+{
+    ListWinBase *w = open();
+    EXPECT_FALSE(w->pResized);
+    w->resizeContent(500, 400);
+    EXPECT_TRUE(w->pResized);
+}
+
+TEST_P(WindowKinds, CaretSurvivesDeactivation)
+{
+    ListWinBase *w = open();
+    w->pEditCell = true;
+    w->pPosCellRow = 0;
+    w->pPosCellCol = 0;
+    w->pCellSst = 3;
+    w->Event_Activate();
+    w->Event_Deactivate();
+    if (w->kind() == ListWinBase::KindMulti)
+        EXPECT_EQ(w->pCellSst, 0); // the editor holds no text: the caret is at 0
+    else
+        EXPECT_EQ(w->pCellSst, 3); // no editor to read: the remembered caret stays
+}
+
+TEST(ListWinM, GridDrawsAgainAfterReactivation)
+{
+    setDocumentDefaults();
+    auto *w = new ListWinM;
+    w->InitApp();
+    auto *grid = static_cast<GridStandIn *>(w->ListBox1);
+    for (int mode : {0, 1, 2}) {
+        grid->drawMode = mode;
+        w->Event_Deactivate();
+        EXPECT_EQ(grid->drawMode, -1);
+        w->Event_Activate();
+        EXPECT_EQ(grid->drawMode, mode);
+    }
+    delete w;
+}
+
+TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
+{
+    ListWinBase *w = open();
+    QList<QWidget *> editors{w->DmyField};
+    if (auto *m = qobject_cast<ListWinM *>(w))
+        editors.append(m->EditField1);
+    for (QWidget *e : editors) {
+        struct Key {
+            int key;
+            Qt::KeyboardModifiers mods;
+            bool passes;
+        };
+        const Key keys[] = {{Qt::Key_C, Qt::ControlModifier, true},
+                            {Qt::Key_X, Qt::ControlModifier, true},
+                            {Qt::Key_V, Qt::ControlModifier, true},
+                            {Qt::Key_V, Qt::ControlModifier | Qt::AltModifier, true},
+                            {Qt::Key_A, Qt::ControlModifier, false}};
+        for (const Key &k : keys) {
+            QKeyEvent ev(QEvent::ShortcutOverride, k.key, k.mods);
+            ev.setAccepted(false);
+            QApplication::sendEvent(e, &ev);
+            // The editor must not claim the key, so the shortcut reaches the window's command.
+            if (k.passes) {
+                EXPECT_FALSE(ev.isAccepted()) << e->objectName().toStdString() << " key " << k.key;
+            }
+        }
+    }
+}
+
+} // namespace
