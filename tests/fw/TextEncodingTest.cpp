@@ -157,7 +157,7 @@ TEST(TextEncoding, GuessesMarksAndPlainAscii)
 TEST(TextEncoding, GuessOnlyAnswersJapaneseCandidates)
 {
     // Western single-byte text (Latin-1 accents) must not be answered with a Western encoding.
-    const auto g = TextEncoding::guessJapanese(QByteArray("caf\xE9 cr\xE8me br\xFBl\xE9", 18));
+    const auto g = TextEncoding::guessJapanese(QByteArray("caf\xE9 cr\xE8me br\xFBl\xE9"));
     if (g) {
         EXPECT_TRUE(g->kind() == TextEncoding::ShiftJIS || g->kind() == TextEncoding::EUCJP
                     || g->kind() == TextEncoding::UTF16 || g->kind() == TextEncoding::UTF8);
