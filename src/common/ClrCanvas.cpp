@@ -3,10 +3,7 @@
 #include "common/Globals.h"
 #include "fw/FileDialog.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-
-ClrCanvas::ClrCanvas(QWidget *parent) : QWidget(parent)
+ClrCanvas::ClrCanvas(QWidget *parent) : fw::Canvas(parent)
 {
     resize(25, 20);
 }
@@ -26,21 +23,12 @@ void ClrCanvas::Event_Open()
     Caption = QStringLiteral("色を指定して下さい。");
 }
 
-void ClrCanvas::showEvent(QShowEvent *e)
+void ClrCanvas::Event_Paint(fw::Graphics &g)
 {
-    // The swatch "opens" with its window, after the owner has preset it.
-    if (!m_opened) {
-        m_opened = true;
-        Event_Open();
-    }
-    QWidget::showEvent(e);
-}
-
-void ClrCanvas::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(0, 0, width(), height(), QColor(0, 0, 0));
-    p.fillRect(1, 1, width() - 2, height() - 2, ClrItoC(Clr));
+    g.setForeColor(QColor(0, 0, 0));
+    g.FillRect(0, 0, width(), height());
+    g.setForeColor(ClrItoC(Clr));
+    g.FillRect(1, 1, width() - 2, height() - 2);
 }
 
 bool ClrCanvas::Event_MouseDown(int, int)
@@ -48,16 +36,7 @@ bool ClrCanvas::Event_MouseDown(int, int)
     QColor c = ClrItoC(Clr);
     if (fw::SelectColor(c, Caption, window()))
         Clr = ClrCtoI(c);
+    Refresh();
     repaint();
     return false;
-}
-
-void ClrCanvas::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton) {
-        Event_MouseDown(int(e->position().x()), int(e->position().y()));
-        e->accept();
-        return;
-    }
-    QWidget::mousePressEvent(e);
 }

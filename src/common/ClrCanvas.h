@@ -2,11 +2,12 @@
 // A colour swatch: the colour inside a one-pixel black frame; a click opens the colour picker.
 // Owners write Clr before showing their dialog and read it back after OK.
 
+#include "fw/Canvas.h"
+
 #include <QColor>
-#include <QWidget>
 #include <cstdint>
 
-class ClrCanvas : public QWidget {
+class ClrCanvas : public fw::Canvas {
     Q_OBJECT
 public:
     explicit ClrCanvas(QWidget *parent = nullptr);
@@ -17,17 +18,9 @@ public:
     static int32_t ClrCtoI(const QColor &c);
     static QColor ClrItoC(int32_t v);
 
-    // The framework-style events, also reached through Qt's.
-    void Event_Open();
-    bool Event_MouseDown(int x, int y);
+    void Event_Open() override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Paint(fw::Graphics &g) override;
 
     QSize sizeHint() const override { return {25, 20}; }
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-
-private:
-    bool m_opened = false;
 };
