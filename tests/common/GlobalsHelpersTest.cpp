@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -205,4 +206,35 @@ TEST(Globals, FirstStateAndInitialisation)
     EXPECT_EQ(gClr[13], QColor(0xED, 0xF3, 0xFE));
     EXPECT_EQ(gClr[0], QColor(0, 0, 0));
     ResetAll();
+}
+
+namespace {
+QStringList g_traced;
+void captureTrace(QtMsgType, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (ctx.category && QByteArray(ctx.category) == "quelmo.trace")
+        g_traced << msg;
+}
+} // namespace
+
+TEST(GlobalsHelpers, DebugTimeLinesOnlyInDebugModeTwo)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quelmo.trace.debug=true"));
+    const QtMessageHandler old = qInstallMessageHandler(captureTrace);
+    fw::ManualTicks clock;
+    gTicDbg = clock.now;
+    g_traced.clear();
+    gPref[40] = 1;
+    gDebugTime(QStringLiteral("off"));
+    gPref[40] = 2;
+    clock.advance(5); // 83 ms
+    gDebugTime(QStringLiteral("start"));
+    clock.advance(115); // 2000 ms
+    gDebugTime(QStringLiteral("prefs"));
+    clock.advance(60000 - 120); // 1 000 000 ms
+    gDebugTime(QStringLiteral("late"));
+    gPref[40] = 0;
+    qInstallMessageHandler(old);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(g_traced, (QStringList{"00,083  // start", "02,000  // prefs", "1,000,000  // late"}));
 }
