@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 class QPainter;
@@ -40,6 +41,12 @@ public:
     // The QFont the settings above give (cached until a setting changes).
     const QFont &font() const;
 
+    // Reuse for another surface area of the same painter (the painter's origin moves with it).
+    void resize(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -48,6 +55,8 @@ public:
     // A rectangle outline of PenWidth/PenHeight inside (x, y, w, h).
     void DrawRect(int x, int y, int w, int h);
     void FillRect(int x, int y, int w, int h);
+    // Single pixels at the given points (dotted lines).
+    void DrawDots(const QPoint *points, int count);
     void DrawPicture(const QImage &picture, int x, int y);
     // Draws text with its baseline at y; no wrapping.
     void DrawString(const QString &text, int x, int y);
@@ -57,7 +66,6 @@ public:
     QPainter *painter() const { return p_; }
 
 private:
-    void applyFont() const;
 
     QPainter *p_;
     int width_;
@@ -70,7 +78,6 @@ private:
     bool underline_ = false;
     mutable QFont qfont_;
     mutable bool fontDirty_ = true;
-    mutable bool fontApplied_ = false;
 };
 
 } // namespace fw

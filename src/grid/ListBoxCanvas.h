@@ -50,7 +50,7 @@ public:
     grid::Array2D<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
     grid::Array2D<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
     QStringList Heading;                     // column headings
-    grid::Array2D<bool> CellCheck{1, 1};     // check state of check-box cells
+    grid::Array2D<grid::Flag> CellCheck{1, 1};     // check state of check-box cells
     int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
     int GridLinesHorizontal = 0;             // kept for the list box's vocabulary; unused
     int GridLinesVertical = 0;
@@ -232,20 +232,19 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // Content rectangle that the picture covers.
-    int64_t picX_ = 0, picY_ = 0;
+    int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
     bool picValid_ = false;
     int repaints_ = 0;
     int blits_ = 0;
-    std::vector<int64_t> colLeft_;   // running sums of xColumnWidth (size columns + 1)
+    std::vector<int64_t> colLeft_;   // running sums of xColumnWidth (one more than entries)
+    // The content rectangle being painted; the line passes draw only inside it.
+    int64_t regX0_ = 0, regY0_ = 0, regX1_ = 0, regY1_ = 0;
     void rebuildColumnSums();
-    void blit();
+    void blit(int action);
     void ensurePictureCovers();
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
-    void paintCellAt(QPainter &p, int row, int column, const QString &text);
-    void xDrawCellInto(QPainter &p, int row, int column, const QString &text);
-    void drawBlockLines(QPainter &p, int row1, int column1, int row2, int column2);
-    void drawFullLines(QPainter &p, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void drawCellOn(fw::Graphics &g, int row, int column, const QString &text);
+    void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
     QString editorText() const;
 };

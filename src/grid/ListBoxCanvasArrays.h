@@ -12,6 +12,19 @@
 
 namespace grid {
 
+// A Boolean that can be referenced (std::vector<bool> cannot hand out references).
+struct Flag {
+    bool v = false;
+    Flag() = default;
+    Flag(bool b) : v(b) {}
+    operator bool() const { return v; }
+    Flag &operator=(bool b)
+    {
+        v = b;
+        return *this;
+    }
+};
+
 // A rows x columns array, indexed (row, column). Out-of-range reads give a default value and
 // out-of-range writes go to a scratch element, so a bad index from an owner never corrupts memory.
 template <typename T>
@@ -78,6 +91,8 @@ public:
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order)
     {
+        if (order.size() != size_t(rows_))
+            return;
         std::vector<T> next(data_.size());
         for (int r = 0; r < rows_; ++r)
             for (int c = 0; c < cols_; ++c)
@@ -173,6 +188,8 @@ public:
     }
     void permute(const std::vector<int> &order)
     {
+        if (order.size() != h_.size())
+            return;
         std::vector<int> next(h_.size());
         for (size_t r = 0; r < next.size(); ++r)
             next[r] = h_[size_t(order[r])];

@@ -1,0 +1,196 @@
+// The canvas grid: construction, opening, columns, widths, text size, cell types and styles,
+// scroll offsets.
+#include "grid/ListBoxCanvas.h"
+
+#include "grid/ListBoxCanvasText.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cmath>
+
+ListBoxCanvas::ListBoxCanvas(QWidget *parent) : fw::Canvas(parent)
+{
+    rebuildColumnSums();
+}
+
+ListBoxCanvas::~ListBoxCanvas()
+{
+    // The editor, the scroll bar and the window belong to the owner; only forget them.
+    ActiveCell = nullptr;
+    ScrollbarV = nullptr;
+    ListWin1 = nullptr;
+}
+
+void ListBoxCanvas::Event_Open()
+{
+    xInit();
+    if (xOpen)
+        xOpen();
+    if (Open)
+        Open();
+}
+
+void ListBoxCanvas::xInit()
+{
+    MultiLine = 2;
+    setDefaultRowHeight(17);
+    xRow_prev = -1;
+    xCol_prev = -1;
+    xEditRow = -1;
+    xEditCol = -1;
+    xAllowResize = true;
+    xAllowResizeRows = true;
+    xResizeBuffer = 2;
+    xDblclickTime = 40;
+    xWrapText = true;
+    xBorderColor = QColor(192, 192, 192);
+    xMarginH = 5;
+    xMarginV = -2;
+    xDrawMode = 999;
+}
+
+void ListBoxCanvas::xRedimArrays(int lastRow, int lastColumn)
+{
+    Cell.redim(lastRow, lastColumn);
+    CellAlignment.redim(lastRow, lastColumn);
+    CellAlignmentOffset.redim(lastRow, lastColumn);
+    CellBorderBottom.redim(lastRow, lastColumn);
+    CellBorderRight.redim(lastRow, lastColumn);
+    CellCheck.redim(lastRow, lastColumn);
+    xCellType.redim(lastRow, lastColumn);
+    const size_t n = size_t(std::max(0, lastColumn + 1));
+    ColumnSortDirection.resize(n, 0);
+    xBold.resize(n, false);
+    xItalic.resize(n, false);
+    xUnderline.resize(n, false);
+}
+
+void ListBoxCanvas::setColumnCount(int count)
+{
+    count = std::max(0, count);
+    xColumnCount = count;
+    if (count == 0)
+        xColumnWidth.clear();
+    else
+        xColumnWidth.assign(size_t(count), 100);
+    rebuildColumnSums();
+    if (Heading.size() < count) {
+        for (int i = int(Heading.size()); i < count; ++i)
+            Heading.append(QString::number(i));
+    }
+    // The cell and per-column arrays are always at least count columns wide, whatever the
+    // heading count: a count lowered, a row operation, then the count raised again must still
+    // find room for every column's cells.
+    if (Cell.cols() < count || int(xBold.size()) < count || Cell.rows() != ListCount)
+        xRedimArrays(ListCount - 1, std::max(count, Cell.cols()) - 1);
+}
+
+void ListBoxCanvas::setColumnWidths(const QString &text)
+{
+    xColumnWidths = text;
+    if (text.isEmpty()) {
+        setColumnCount(0);
+        xColumnWidths = text;
+        return;
+    }
+    const QStringList fields = text.split(QLatin1Char(','));
+    const int n = std::max<int>(1, int(fields.size()));
+    xColumnWidth.assign(size_t(n), 0);
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const QString &f = fields[i];
+        const double v = grid::valOf(f);
+        double w;
+        if (f.endsWith(QLatin1Char('%')))
+            w = double(width()) * v / 100.0;
+        else
+            w = v;
+        // Cut to whole pixels; a value out of the int range (or not a number) gives 0.
+        if (!std::isfinite(w) || std::fabs(w) > 1e9)
+            w = 0;
+        xColumnWidth[size_t(i)] = int(std::trunc(w));
+    }
+    rebuildColumnSums();
+}
+
+void ListBoxCanvas::setCellType(int row, int column, int type)
+{
+    xCellType(row, column) = type;
+    if (type == 0)
+        EditCell(-1, -1);
+}
+
+int ListBoxCanvas::CellType(int row, int column) const { return xCellType(row, column); }
+
+void ListBoxCanvas::setCellBold(int, int column, bool value)
+{
+    if (column >= 0 && size_t(column) < xBold.size())
+        xBold[size_t(column)] = value;
+}
+
+void ListBoxCanvas::setCellItalic(int, int column, bool value)
+{
+    if (column >= 0 && size_t(column) < xItalic.size())
+        xItalic[size_t(column)] = value;
+}
+
+void ListBoxCanvas::setCellUnderline(int, int column, bool value)
+{
+    if (column >= 0 && size_t(column) < xUnderline.size())
+        xUnderline[size_t(column)] = value;
+}
+
+void ListBoxCanvas::setTextSize(int size)
+{
+    xTextSize = size;
+    if (MultiLine != 2)
+        setDefaultRowHeight(size + 5);
+}
+
+void ListBoxCanvas::setScrollPositionX(int pixels)
+{
+    xScrollPositionX = pixels;
+    xDrawMode = 1;
+    xDrawList(QStringLiteral("ScrollPositionX"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+}
+
+void ListBoxCanvas::setScrollPosition(int pixels)
+{
+    xScrollPosition = pixels;
+    xDrawMode = 1;
+    xDrawList(QStringLiteral("ScrollPosition"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+}
+
+int ListBoxCanvas::columnWidth(int column) const
+{
+    return (column >= 0 && size_t(column) < xColumnWidth.size()) ? xColumnWidth[size_t(column)] : 0;
+}
+
+bool ListBoxCanvas::columnBold(int column) const
+{
+    return column >= 0 && size_t(column) < xBold.size() && xBold[size_t(column)];
+}
+
+bool ListBoxCanvas::columnItalic(int column) const
+{
+    return column >= 0 && size_t(column) < xItalic.size() && xItalic[size_t(column)];
+}
+
+bool ListBoxCanvas::columnUnderline(int column) const
+{
+    return column >= 0 && size_t(column) < xUnderline.size() && xUnderline[size_t(column)];
+}
+
+int64_t ListBoxCanvas::totalWidth() const { return colLeft_.back(); }
+
+int64_t ListBoxCanvas::columnLeft(int column) const
+{
+    column = std::clamp(column, 0, int(colLeft_.size()) - 1);
+    return colLeft_[size_t(column)];
+}
+
+void ListBoxCanvas::rebuildColumnSums()
+{
+    colLeft_.assign(xColumnWidth.size() + 1, 0);
+    for (size_t i = 0; i < xColumnWidth.size(); ++i)
+        colLeft_[i + 1] = colLeft_[i] + xColumnWidth[i];
+}

@@ -1,0 +1,416 @@
+// The canvas grid: the redraw gate, the off-screen picture of the visible area, cell painting
+// and the vertical scroll bar.
+//
+// The picture holds the drawn table for the content rectangle that the control shows (its
+// top-left is the scroll offset at the time it was made). Every pixel of it is what a picture of
+// the whole table would hold at that place: white, the cells, the grid lines. When the picture is
+// shown at other offsets or the control changed size, the part it already holds is moved and only
+// the uncovered strips are painted, so scrolling costs the newly shown rows.
+#include "grid/ListBoxCanvas.h"
+
+#include "grid/GridPictures.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRect toPicture(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t px, int64_t py)
+{
+    return QRect(int(x0 - px), int(y0 - py), int(x1 - x0), int(y1 - y0));
+}
+
+} // namespace
+
+void ListBoxCanvas::Event_Paint(fw::Graphics &)
+{
+    xDrawList(QStringLiteral("Paint"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+}
+
+void ListBoxCanvas::InvalidateCell(int row1, int column1, int row2, int column2)
+{
+    if (row1 == -1 && column1 == -1) {
+        if (xHighLight == 0)
+            xForceRedraw();
+        else
+            xDrawList(QStringLiteral("InvalidateCell-1"), true, 0, 0, ListCount - 1,
+                      ColumnCount() - 1);
+        return;
+    }
+    xDrawList(QStringLiteral("InvalidateCell-2"), false, row1, column1, row2, column2);
+}
+
+void ListBoxCanvas::xForceRedraw()
+{
+    const int kept = xDrawMode;
+    xDrawMode = 0;
+    xDrawList(QStringLiteral("xForce"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+    xDrawMode = kept;
+}
+
+void ListBoxCanvas::forceRepaintShowingFrame()
+{
+    // After rows moved (a sort) or changed height (a row-edge drag) the picture must show the
+    // new table whatever the DrawMode or a pending frame; then the frame is drawn again over it.
+    xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+    int action = 0;
+    if (xHighLight != 0 && (xDrawMode == 0 || xDrawMode == 2))
+        action = xHighLight;
+    blit(action);
+}
+
+void ListBoxCanvas::xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
+                              int column2)
+{
+    int action = 0;
+    switch (xDrawMode) {
+    case -1:
+        return;
+    case 0:
+        if (xHighLight != 0)
+            action = xHighLight;
+        else
+            xDrawList2(full, row1, column1, row2, column2);
+        break;
+    case 1:
+        break;
+    case 2:
+        if (xHighLight != 0)
+            action = xHighLight;
+        else if (tag == QLatin1String("InvalidateCell-2"))
+            xDrawList2(full, row1, column1, row2, column2);
+        break;
+    case 999:
+        xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+        xDrawMode = 998;
+        break;
+    case 998:
+        xDrawMode = 997;
+        break;
+    case 997:
+        xDrawMode = 0;
+        break;
+    default:
+        break;
+    }
+    blit(action);
+}
+
+void ListBoxCanvas::blit(int action)
+{
+    ensurePictureCovers();
+    fw::Graphics &g = graphics();
+    g.DrawPicture(xListPic, 0, 0);
+    g.setForeColor(xBorderColor);
+    g.DrawLine(0, 0, width(), 0);
+    ++blits_;
+    if (action == 1)
+        xDrawListHighLight();
+    else if (action == -1)
+        xHighLight = 0;
+    flush();
+}
+
+void ListBoxCanvas::xResizeOffScr()
+{
+    const int w = std::max(1, width()), h = std::max(1, height());
+    xListPic = QImage();
+    QImage pic(w, h, QImage::Format_RGB32);
+    if (pic.isNull()) {
+        picValid_ = false;
+        return;
+    }
+    pic.fill(Qt::white);
+    xListPic = std::move(pic);
+    picX_ = xScrollPositionX;
+    picY_ = xScrollPosition;
+    picValid_ = true;
+}
+
+void ListBoxCanvas::ensurePictureCovers()
+{
+    const int w = std::max(1, width()), h = std::max(1, height());
+    const int64_t sx = xScrollPositionX, sy = xScrollPosition;
+    if (picValid_ && xListPic.width() == w && xListPic.height() == h && picX_ == sx && picY_ == sy)
+        return;
+    QImage old = picValid_ ? xListPic : QImage();
+    const int64_t ox = picX_, oy = picY_;
+    xResizeOffScr();
+    if (!picValid_)
+        return;
+    if (old.isNull()) {
+        paintRegion(sx, sy, sx + w, sy + h);
+        return;
+    }
+    // Keep what the old picture holds, paint the rest.
+    {
+        QPainter p(&xListPic);
+        p.drawImage(QPoint(int(ox - sx), int(oy - sy)), old);
+    }
+    const int64_t ix0 = std::max(sx, ox), iy0 = std::max(sy, oy);
+    const int64_t ix1 = std::min(sx + w, ox + old.width()), iy1 = std::min(sy + h, oy + old.height());
+    if (ix0 >= ix1 || iy0 >= iy1) {
+        paintRegion(sx, sy, sx + w, sy + h);
+        return;
+    }
+    if (iy0 > sy)
+        paintRegion(sx, sy, sx + w, iy0);
+    if (iy1 < sy + h)
+        paintRegion(sx, iy1, sx + w, sy + h);
+    if (ix0 > sx)
+        paintRegion(sx, iy0, ix0, iy1);
+    if (ix1 < sx + w)
+        paintRegion(ix1, iy0, sx + w, iy1);
+}
+
+void ListBoxCanvas::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    if (!picValid_ || x0 >= x1 || y0 >= y1)
+        return;
+    QPainter p(&xListPic);
+    p.fillRect(toPicture(x0, y0, x1, y1, picX_, picY_), Qt::white);
+    // Nothing lies outside the table's picture (the larger of the table and the control).
+    const int64_t pw = std::max<int64_t>(totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t cx0 = std::max<int64_t>(x0, 0), cy0 = std::max<int64_t>(y0, 0);
+    const int64_t cx1 = std::min(x1, pw), cy1 = std::min(y1, ph);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
+    p.translate(double(-picX_), double(-picY_));
+    regX0_ = cx0;
+    regY0_ = cy0;
+    regX1_ = cx1;
+    regY1_ = cy1;
+
+    fw::Graphics g(&p, xListPic.width(), xListPic.height());
+    const int rows = std::min(ListCount, RowHeight.size());
+    const int cols = ColumnCount();
+    for (int r = std::max(0, RowHeight.rowAt(cy0)); r < rows; ++r) {
+        const int64_t top = RowHeight.top(r);
+        if (top >= cy1)
+            break;
+        for (int c = 0; c < cols; ++c) {
+            const int64_t left = columnLeft(c), wc = columnWidth(c);
+            if (wc <= 0 || left >= cx1 || left + wc <= cx0)
+                continue;
+            drawCellOn(g, r, c, Cell(r, c));
+        }
+    }
+    g.resize(xListPic.width(), xListPic.height());
+    xDrawGrid(g, 0, 0, ListCount - 1, cols - 1);
+}
+
+void ListBoxCanvas::xDrawList2(bool full, int row1, int column1, int row2, int column2)
+{
+    ++repaints_;
+    if (full) {
+        xResizeOffScr();
+        if (picValid_)
+            paintRegion(picX_, picY_, picX_ + xListPic.width(), picY_ + xListPic.height());
+        return;
+    }
+    // A block: only the part inside the table means anything.
+    row1 = std::max(row1, 0);
+    column1 = std::max(column1, 0);
+    row2 = std::min(row2, std::min(ListCount, RowHeight.size()) - 1);
+    column2 = std::min(column2, ColumnCount() - 1);
+    if (row1 > row2 || column1 > column2)
+        return;
+    ensurePictureCovers();
+    if (!picValid_)
+        return;
+    int64_t x = 0, y = 0, w = 0, h = 0;
+    xDrawList2Rect(row1, column1, row2, column2, x, y, w, h);
+
+    const int64_t pw = std::max<int64_t>(totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
+    const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    QPainter p(&xListPic);
+    p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
+    p.translate(double(-picX_), double(-picY_));
+    regX0_ = cx0;
+    regY0_ = cy0;
+    regX1_ = cx1;
+    regY1_ = cy1;
+    fw::Graphics g(&p, xListPic.width(), xListPic.height());
+    g.setForeColor(Qt::white);
+    g.FillRect(int(x + 1), int(y + 1), int(w - 2), int(h - 1));
+    for (int r = std::max(row1, RowHeight.rowAt(cy0)); r <= row2; ++r) {
+        if (RowHeight.top(r) >= cy1)
+            break;
+        for (int c = column1; c <= column2; ++c) {
+            const int64_t left = columnLeft(c), wc = columnWidth(c);
+            if (wc <= 0 || left >= cx1 || left + wc <= cx0)
+                continue;
+            drawCellOn(g, r, c, Cell(r, c));
+        }
+    }
+    g.resize(xListPic.width(), xListPic.height());
+    xDrawGrid(g, row1, column1, row2, column2);
+}
+
+void ListBoxCanvas::xDrawList2Rect(int row1, int column1, int row2, int column2, int64_t &x,
+                                   int64_t &y, int64_t &w, int64_t &h)
+{
+    if (row1 == 0 && column1 == 0 && row2 == ListCount - 1 && column2 == ColumnCount() - 1) {
+        x = 0;
+        y = 0;
+        w = width();
+        h = height();
+        return;
+    }
+    if (column1 >= 0 && column1 < ColumnCount())
+        x = columnLeft(column1);
+    if (column2 >= 0 && column2 < ColumnCount())
+        w = columnLeft(column2) + columnWidth(column2) - x;
+    if (row1 >= 0 && row1 < ListCount)
+        y = RowHeight.top(row1);
+    if (row2 >= 0 && row2 < ListCount)
+        h = RowHeight.top(row2) + RowHeight.at(row2) - y;
+}
+
+void ListBoxCanvas::drawCellOn(fw::Graphics &g, int row, int column, const QString &text)
+{
+    const int iw = columnWidth(column) - 1, ih = RowHeight.at(row) - 1;
+    if (iw <= 0 || ih <= 0)
+        return; // a column of width 1 or a row of height 1 has no interior
+    QPainter *p = g.painter();
+    p->save();
+    p->translate(double(columnLeft(column)), double(RowHeight.top(row) + 1));
+    p->setClipRect(0, 0, iw, ih, Qt::IntersectClip);
+    g.resize(iw, ih);
+    g.PenWidth = 1;
+    g.PenHeight = 1;
+    g.setTextFont(TextFont);
+    g.setTextSize(xTextSize);
+    g.setBold(columnBold(column));
+    g.setItalic(columnItalic(column));
+    g.setUnderline(columnUnderline(column));
+    g.setForeColor(Qt::white);
+    if (CellBackgroundPaint)
+        CellBackgroundPaint(g, row, column);
+    g.FillRect(0, 0, iw, ih);
+    if (CellTextPaint)
+        CellTextPaint(g, row, column, 0, 0);
+    if (CellType(row, column) == 2)
+        xDrawCellChk(g, row, column);
+    else
+        xDrawCell2(g, row, column, text);
+    p->restore();
+}
+
+void ListBoxCanvas::xDrawCell(int row, int column, const QString &text)
+{
+    if (!picValid_ || row < 0 || column < 0 || row >= std::min(ListCount, RowHeight.size())
+        || column >= ColumnCount())
+        return;
+    const int64_t pw = std::max<int64_t>(totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
+    const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
+    const int64_t left = columnLeft(column), top = RowHeight.top(row) + 1;
+    const int64_t right = left + columnWidth(column) - 1, bottom = top + RowHeight.at(row) - 1;
+    if (cx0 >= cx1 || cy0 >= cy1 || right <= cx0 || left >= cx1 || bottom <= cy0 || top >= cy1)
+        return;
+    {
+        QPainter p(&xListPic);
+        p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
+        p.translate(double(-picX_), double(-picY_));
+        fw::Graphics g(&p, xListPic.width(), xListPic.height());
+        drawCellOn(g, row, column, text);
+    }
+    // The editor paints its cell straight onto the screen as well, where the picture is shown.
+    if (xDrawMode != -1) {
+        const QRect cell = toPicture(left, top, right, bottom, xScrollPositionX, xScrollPosition);
+        const QRect src = toPicture(left, top, right, bottom, picX_, picY_);
+        fw::Graphics &sg = graphics();
+        sg.painter()->drawImage(cell.topLeft(), xListPic, src);
+        flush();
+    }
+}
+
+void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const int s = g.TextSize();
+    const int W = g.Width();
+    const int align = CellAlignment(row, column);
+    int decimalX = 0;
+    if (align == 4) {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        const QString before = dot < 0 ? text : text.left(dot);
+        decimalX = std::max(2, W - 4 + CellAlignmentOffset(row, column) - g.StringWidth(before));
+    }
+    int i = 1;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\r'), start);
+        if (end < 0)
+            end = text.size();
+        const int y = s * i + 3 * (i - 1);
+        if (y - s > g.Height())
+            break; // this line and the ones below lie under the interior
+        const QString line = text.mid(start, end - start);
+        int x;
+        switch (align) {
+        case 2:
+            x = (W - g.StringWidth(line)) / 2;
+            break;
+        case 3:
+            x = W - g.StringWidth(line) - 2;
+            break;
+        case 4:
+            x = decimalX;
+            break;
+        default:
+            x = 2;
+            break;
+        }
+        g.DrawString(line, x, y);
+        if (end >= text.size())
+            break;
+        start = end + 1;
+        ++i;
+    }
+}
+
+void ListBoxCanvas::xDrawCellChk(fw::Graphics &g, int row, int column)
+{
+    g.DrawPicture(CellCheck(row, column) ? grid::check1() : grid::check0(), 4, 1);
+}
+
+void ListBoxCanvas::xResetScrollV()
+{
+    const int64_t tot = totalHeight();
+    const int64_t max = std::max<int64_t>(0, tot - height());
+    if (ScrollbarV) {
+        ScrollbarV->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
+        const int H = ScrollbarV->height();
+        // With no rows the formula has nothing to divide by: a page is then the bar's height.
+        int step = H;
+        if (tot > 0) {
+            const double v = double(H) * (double(H) / double(tot));
+            step = std::isfinite(v) ? int(std::clamp(v, 0.0, double(INT32_MAX))) : H;
+        }
+        ScrollbarV->setPageStep(step);
+        xVscroll = ScrollbarV->maximum() > 0;
+    } else {
+        xVscroll = max > 0;
+    }
+}
+
+void ListBoxCanvas::resizeEvent(QResizeEvent *e)
+{
+    fw::Canvas::resizeEvent(e);
+}

@@ -1,0 +1,111 @@
+// The canvas grid: in-place editing in the owner's edit field. Cells keep their lines separated
+// by CR; the editor shows them as its own line breaks, and the text is converted at the boundary.
+#include "grid/ListBoxCanvas.h"
+
+#include "fw/Fonts.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace {
+
+QString toEditor(QString s)
+{
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString fromEditor(QString s)
+{
+    // The editor may hand back paragraph separators for line breaks.
+    s.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\r'));
+    s.replace(QChar(QChar::LineSeparator), QLatin1Char('\r'));
+    s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return s;
+}
+
+} // namespace
+
+QString ListBoxCanvas::editorText() const
+{
+    return ActiveCell ? fromEditor(ActiveCell->toPlainText()) : QString();
+}
+
+void ListBoxCanvas::EditCell(int row, int column)
+{
+    if (xDrawMode > 900)
+        return;
+    xDrawMode = 2;
+    if (row < 0 || column < 0 || row > ListCount - 1 || column > xColumnCount - 1) {
+        xActiveCellDone(true, true);
+        return;
+    }
+    if (!ActiveCell)
+        return;
+    ActiveCell->move(ActiveCell->x(), -500);
+    xActiveCellDone(false, true);
+    placeEditor(row, column);
+}
+
+void ListBoxCanvas::placeEditor(int row, int column)
+{
+    const int64_t y0 = RowHeight.top(row), y1 = RowHeight.top(row + 1);
+    const int64_t x0 = columnLeft(column), x1 = x0 + columnWidth(column);
+    // Left and Top are in the editor's parent's coordinates: the grid's own place there.
+    QWidget *parent = ActiveCell->parentWidget();
+    const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
+    const int left = int(x0 - xScrollPositionX) + origin.x() + 1;
+    ActiveCell->move(left, ActiveCell->y());
+    ActiveCell->resize(std::max<int>(0, int(x1 - x0) - 1), std::max<int>(0, int(y1 - y0) - 1));
+    ActiveCell->setFont(fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12));
+    ActiveCell->setPlainText(toEditor(Cell(row, column)));
+    xEditRow = row;
+    xEditCol = column;
+    QTextCursor cur = ActiveCell->textCursor();
+    cur.setPosition(0);
+    ActiveCell->setTextCursor(cur);
+    ActiveCell->move(ActiveCell->x(), int(y0 - xScrollPosition) + origin.y() + 1);
+    ActiveCell->setFocus(Qt::OtherFocusReason);
+}
+
+void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
+{
+    if (hide) {
+        if (ActiveCell) {
+            ActiveCell->move(ActiveCell->x(), -500);
+            ActiveCell->resize(1, 1);
+        }
+        if (xHighLight == 0)
+            xDrawMode = 1;
+    }
+    if (xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
+        && xEditCol < ColumnCount()) {
+        const QString text = editorText();
+        if (text != Cell(xEditRow, xEditCol)) {
+            Cell(xEditRow, xEditCol) = text;
+            xRowHeightAutoResize(xEditRow, xEditCol, text);
+            if (CellTextChange)
+                CellTextChange(xEditRow, xEditCol);
+            if (redraw)
+                xDrawCell(xEditRow, xEditCol, text);
+        }
+    }
+    if (hide) {
+        xEditRow = -1;
+        xEditCol = -1;
+    }
+}
+
+void ListBoxCanvas::Event_LostFocus()
+{
+    // Handing the focus to our own in-place editor is not losing it.
+    if (ActiveCell && (QApplication::focusWidget() == ActiveCell
+                       || ActiveCell->isAncestorOf(QApplication::focusWidget())))
+        return;
+    EditCell(-1, -1);
+    if (CellLostFocus)
+        CellLostFocus(xRow, xCol);
+    if (LostFocus)
+        LostFocus();
+}

@@ -1,0 +1,77 @@
+// The canvas grid: the four row operations. They are the only ones that change ListCount; each
+// keeps every per-cell array at ListCount rows and RowHeight at one entry per row.
+#include "grid/ListBoxCanvas.h"
+
+#include <QScrollBar>
+
+void ListBoxCanvas::AddRow(const QString &text)
+{
+    ++ListCount;
+    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+    const int r = ListCount - 1;
+    if (ColumnCount() > 0)
+        Cell(r, 0) = text;
+    RowHeight.append(xDefaultRowHeight);
+    xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+}
+
+void ListBoxCanvas::RemoveRow(int row)
+{
+    // A row that does not exist (the owner's ListIndex may point one past the end after the
+    // last row went) removes nothing.
+    if (row < 0 || row >= ListCount)
+        return;
+    EditCell(-1, -1);
+    Cell.removeRow(row);
+    CellCheck.removeRow(row);
+    xCellType.removeRow(row);
+    CellAlignment.removeRow(row);
+    CellAlignmentOffset.removeRow(row);
+    CellBorderRight.removeRow(row);
+    CellBorderBottom.removeRow(row);
+    RowHeight.remove(row);
+    --ListCount;
+    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+    xDrawList(QStringLiteral("RemoveRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+}
+
+void ListBoxCanvas::InsertRow(int row, const QString &text)
+{
+    if (row < 0)
+        row = 0;
+    EditCell(-1, -1);
+    if (row >= ListCount) {
+        ++ListCount;
+        xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+        RowHeight.append(xDefaultRowHeight);
+    } else {
+        Cell.insertRow(row);
+        CellCheck.insertRow(row);
+        xCellType.insertRow(row);
+        CellAlignment.insertRow(row);
+        CellAlignmentOffset.insertRow(row);
+        CellBorderRight.insertRow(row);
+        CellBorderBottom.insertRow(row);
+        RowHeight.insert(row, xDefaultRowHeight);
+        ++ListCount;
+        xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+    }
+    // The only caller passes an empty text; a text given here goes into column 0, as AddRow does.
+    if (!text.isEmpty() && ColumnCount() > 0)
+        Cell(std::min(row, ListCount - 1), 0) = text;
+    xDrawList(QStringLiteral("InsertRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+}
+
+void ListBoxCanvas::DeleteAllRows()
+{
+    ListCount = 0;
+    xRedimArrays(-1, std::max(ColumnCount(), Cell.cols()) - 1);
+    RowHeight.clear();
+    if (ScrollbarV)
+        ScrollbarV->setMaximum(0);
+    xVscroll = false;
+    xDrawList(QStringLiteral("DeleteAllrows"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+}

@@ -1,0 +1,63 @@
+// The canvas grid: sorting rows by one column, as text (one collation) or as numbers (the
+// leading number of each text). The keys are computed once and the sort is stable, so rows with
+// equal keys keep their previous order and 100 000 rows sort in a blink.
+#include "grid/ListBoxCanvas.h"
+
+#include "grid/ListBoxCanvasText.h"
+
+void ListBoxCanvas::setHeadingIndex(int column)
+{
+    xHeadingIndex = column;
+    // An edit still open would otherwise be committed into whatever row moves under it.
+    if (xEditRow >= 0 && xEditCol >= 0)
+        EditCell(-1, -1);
+    int result = 0;
+    const bool numeric = CompareRows ? CompareRows(0, 0, 0, result) : false;
+    xSort(numeric);
+}
+
+void ListBoxCanvas::xSort(bool numeric)
+{
+    const int n = std::min(ListCount, RowHeight.size());
+    const int col = xHeadingIndex;
+    if (col < 0 || col >= Cell.cols() || size_t(col) >= ColumnSortDirection.size())
+        return;
+    const int d = ColumnSortDirection[size_t(col)];
+    if (n < 2 || (d != 1 && d != -1))
+        return;
+    std::vector<int> order;
+    if (numeric) {
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            keys[size_t(r)] = grid::valOf(Cell(r, col));
+        order = grid::stableOrderByNumber(keys, d);
+    } else {
+        std::vector<const QString *> texts(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            texts[size_t(r)] = &Cell(r, col);
+        order = grid::stableOrderByText(grid::TextSortKeys(texts), d);
+    }
+    bool moved = false;
+    for (int r = 0; r < n && !moved; ++r)
+        moved = order[size_t(r)] != r;
+    if (!moved)
+        return;
+    xSortRow(n - 1, order);
+    // The new order must show whatever the DrawMode: a blit alone would show the old rows
+    // while clicks already hit the new ones.
+    forceRepaintShowingFrame();
+}
+
+void ListBoxCanvas::xSortRow(int lastRow, const std::vector<int> &order)
+{
+    if (lastRow + 1 != Cell.rows() || size_t(lastRow + 1) != order.size())
+        return;
+    Cell.permuteRows(order);
+    CellCheck.permuteRows(order);
+    xCellType.permuteRows(order);
+    CellAlignment.permuteRows(order);
+    CellAlignmentOffset.permuteRows(order);
+    CellBorderRight.permuteRows(order);
+    CellBorderBottom.permuteRows(order);
+    RowHeight.permute(order);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The small text functions the grid needs: the leading number of a text (0 when there is none),
+// the number of CR-separated lines of a cell, and sort keys for comparing cells as text.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace grid {
+
+// The leading number of a text: blanks, a sign, digits with one decimal point, an exponent; the
+// rest is ignored. 0 when the text does not start with a number.
+double valOf(const QString &text);
+// The number of CR-separated lines: 0 for an empty text, else one more than the CRs.
+int lineCount(const QString &text);
+
+// Collation keys of texts under one collation (ICU, Japanese rules); equal keys mean equal texts
+// under that collation. Comparing keys is a byte comparison.
+class TextSortKeys {
+public:
+    explicit TextSortKeys(const std::vector<const QString *> &texts);
+    // -1, 0 or 1 as key a sorts before, with or after key b.
+    int compare(size_t a, size_t b) const;
+    size_t size() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::vector<size_t> offsets_;
+};
+
+// A stable ordering of n rows by keys: order[r] is the old row that ends at r. direction 1 sorts
+// ascending, -1 descending; rows with equal keys keep their previous order.
+std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction);
+std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
+
+} // namespace grid
