@@ -1,8 +1,10 @@
 #include "document/window/ListWinBase.h"
 
+#include "app/MenuBar1.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -64,6 +66,7 @@ void ListWinBase::construct()
 
 void ListWinBase::Layout()
 {
+    MenuBar1::instance()->install(this);
     SetTitle(QStringLiteral("名称未設定"));
     setMinimumWidth(kWidth);
     setMaximumSize(32000, 32000);
@@ -396,27 +399,32 @@ const std::array<ListWinBase::MenuCommand, 36> &ListWinBase::MenuCommands()
 
 void ListWinBase::AddMenuHandlers()
 {
-}
-
-bool ListWinBase::bindsItem(const QString &item) const
-{
-    const auto &t = MenuCommands();
-    return std::any_of(t.begin(), t.end(),
-                       [&](const MenuCommand &c) { return item == QLatin1String(c.item); });
-}
-
-bool ListWinBase::RunMenuCommand(const QString &item, bool *handled)
-{
+    // The handlers are virtual-free members of the shared base; what differs by kind is reached
+    // from inside them.
     for (const MenuCommand &c : MenuCommands()) {
-        if (item == QLatin1String(c.item)) {
-            if (handled)
-                *handled = true;
-            return (this->*c.handler)();
-        }
+        const auto handler = c.handler;
+        AddMenuHandler(QString::fromLatin1(c.item), std::function<bool()>([this, handler] {
+                           return (this->*handler)();
+                       }));
     }
-    if (handled)
-        *handled = false;
-    return false;
+}
+
+#define QUELMO_DEFINE_ITEM(name)                                                                \
+    QAction *ListWinBase::name() const                                                          \
+    {                                                                                           \
+        return MenuBar1::instance()->item(QStringLiteral(#name));                               \
+    }
+QUELMO_DOCUMENT_MENU_ITEMS(QUELMO_DEFINE_ITEM)
+#undef QUELMO_DEFINE_ITEM
+
+QAction *ListWinBase::WinDoc(int32_t index) const
+{
+    return MenuBar1::instance()->item(QStringLiteral("WinDoc"), index);
+}
+
+QAction *ListWinBase::AddonName(int32_t index) const
+{
+    return MenuBar1::instance()->item(QStringLiteral("AddonName"), index);
 }
 
 namespace {
@@ -471,10 +479,36 @@ QStringList ListWinBase::EnabledItems() const
 
 void ListWinBase::Event_EnableMenuItems()
 {
+    fw::MenuBar *bar = MenuBar1::instance();
+    for (const QString &name : EnabledItems())
+        if (QAction *a = bar->item(name))
+            a->setEnabled(true);
 }
 
-void ListWinBase::setPasteOwner(bool)
+void ListWinBase::setPasteOwner(bool documentActive)
 {
+    // Two Paste items share one text: while a document is in front Command-V belongs to the
+    // window's own paste command, otherwise to the item that nothing serves.
+    QAction *plain = EditPaste();
+    QAction *own = EditPaste2();
+    if (!plain || !own)
+        return;
+    if (documentActive) {
+        plain->setVisible(false);
+        fw::MenuBar::setCommandKey(plain, QString());
+        own->setVisible(true);
+        fw::MenuBar::setCommandKey(own, QStringLiteral("V"));
+        // Option-V pastes a text as a block; Alt+V is no variant of Ctrl+V here, so it is a key
+        // of its own.
+        QList<QKeySequence> keys = own->shortcuts();
+        keys.append(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+        own->setShortcuts(keys);
+    } else {
+        plain->setVisible(true);
+        fw::MenuBar::setCommandKey(plain, QStringLiteral("V"));
+        own->setVisible(false);
+        fw::MenuBar::setCommandKey(own, QString());
+    }
 }
 
 // Commands whose work comes with the editing, storage, export, printing and find code are bound

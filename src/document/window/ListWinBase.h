@@ -8,6 +8,8 @@
 // loading in document/storage, editing in document/editing, ...); this header declares what the
 // windows themselves do.
 
+#include "fw/Menu.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -26,7 +29,22 @@ class QScrollBar;
 class QWidget;
 class ListWinExec;
 
-class ListWinBase : public QMainWindow {
+// The menu items a document window reaches, one accessor per item, named as the item.
+#define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
+    X(Win) X(AppleHome) X(AppleAbout) X(Addon) X(UntitledMenu0) X(AddonInfo) X(Op)             \
+    X(OpFindNext) X(OpFind) X(UntitledMenu1) X(OpClrAll) X(OpClrCol) X(UntitledMenu2)         \
+    X(OpSortDn) X(OpSortD) X(OpSortAn) X(OpSortA) X(UntitledMenu3) X(OpResetColW) X(OpSortCol) \
+    X(OpSortColDn) X(OpSortColD) X(OpSortColAn) X(OpSortColA) X(OpCalc) X(OpAutoIns)          \
+    X(OpSetCol) X(UntitledMenu4) X(OpSetDoc) X(Table) X(TableDelAll) X(TableDelAllRow)        \
+    X(UntitledMenu5) X(TableDelRow) X(TableInsRow) X(TableGenRow) X(TableAddRow)              \
+    X(UntitledMenu6) X(TableDelCol) X(TableInsCol) X(TableGenCol) X(TableAddCol) X(Edit)      \
+    X(EditKey) X(UntitledMenu7) X(EditPref) X(EditSep1) X(EditClear) X(EditPaste2)            \
+    X(EditPaste) X(EditCopy) X(EditCut) X(UntitledMenu8) X(EditUndo) X(File) X(FileQuit)      \
+    X(UntitledMenu10) X(FilePrint) X(FilePageSetup) X(UntitledMenu11) X(FileExport)          \
+    X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
+    X(FileNew)
+
+class ListWinBase : public QMainWindow, public fw::MenuTarget {
     Q_OBJECT
 
 public:
@@ -140,12 +158,16 @@ public:
     // The thirty-six commands, in binding order.
     static const std::array<MenuCommand, 36> &MenuCommands();
     void AddMenuHandlers();
-    // Runs the handler bound under the item name; false when the window binds none.
-    bool RunMenuCommand(const QString &item, bool *handled = nullptr);
-    bool bindsItem(const QString &item) const;
     // The items the enabling pass switches on for the current state.
     QStringList EnabledItems() const;
-    void Event_EnableMenuItems();
+    void Event_EnableMenuItems() override;
+
+    // Menu items, looked up on the shared menu bar at every use (null when it has none).
+#define QUELMO_DECLARE_ITEM(name) QAction *name() const;
+    QUELMO_DOCUMENT_MENU_ITEMS(QUELMO_DECLARE_ITEM)
+#undef QUELMO_DECLARE_ITEM
+    QAction *WinDoc(int32_t index) const;
+    QAction *AddonName(int32_t index) const;
 
     bool _TableAddCol_Action();
     bool _TableAddRow_Action();

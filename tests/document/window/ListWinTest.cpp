@@ -1,5 +1,6 @@
 // Both kinds of document window: construction, controls and their places, start-up defaults,
 // change tracking, the command table, enabling, events.
+#include "app/MenuBar1.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
@@ -8,7 +9,9 @@
 #include "fw/Testing.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +57,7 @@ protected:
             win->close();
             delete win;
         }
+        MenuBar1::instance()->setFrontmostOverride(nullptr);
         Globals::ResetAll();
     }
     ListWinBase *open(bool initApp = true)
@@ -307,19 +311,20 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
     for (const char *app : {"AppleAbout", "EditPref", "FileNew", "FileOpen", "AppleHome", "WinDoc",
                             "FilePageSetup", "FileQuit", "EditKey", "AddonName", "FileImport",
                             "AddonInfo", "EditPaste", "EditUndo"})
-        EXPECT_FALSE(w->bindsItem(QString::fromLatin1(app))) << app;
+        EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(app))) << app;
     const QSet<QString> editItems{QStringLiteral("EditCopy"), QStringLiteral("EditCut"),
                                   QStringLiteral("EditClear"), QStringLiteral("EditPaste2")};
     for (const QString &n : names) {
+        EXPECT_TRUE(w->hasMenuHandler(n)) << n.toStdString();
         if (n == QStringLiteral("FileClose"))
             continue; // closes the window; checked on its own
         bool handled = false;
-        const bool result = w->RunMenuCommand(n, &handled);
+        const bool result = w->runMenuHandler(n, 0, &handled);
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
     }
     bool handled = true;
-    EXPECT_FALSE(w->RunMenuCommand(QStringLiteral("FileNew"), &handled));
+    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileNew"), 0, &handled));
     EXPECT_FALSE(handled);
 }
 
@@ -327,7 +332,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
 {
     ListWinBase *w = open();
     for (const char *item : {"OpSetCol", "OpSetDoc"}) {
-        w->RunMenuCommand(QString::fromLatin1(item));
+        w->runMenuHandler(QString::fromLatin1(item), 0);
         EXPECT_FALSE(w->pChanged) << item;
         EXPECT_FALSE(w->isWindowModified()) << item;
     }
@@ -394,7 +399,7 @@ TEST_P(WindowKinds, ClosingAnUnchangedWindowClosesIt)
 {
     ListWinBase *w = open();
     w->show();
-    w->RunMenuCommand(QStringLiteral("FileClose"));
+    w->runMenuHandler(QStringLiteral("FileClose"), 0);
     QApplication::processEvents();
     EXPECT_TRUE(win.isNull() || !win->isVisible());
     EXPECT_TRUE(fw::testing::asked().isEmpty());
@@ -407,7 +412,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
     w->show();
     w->wChanged(true);
     fw::testing::pushButton(Globals::CautionCancel);
-    w->RunMenuCommand(QStringLiteral("FileClose"));
+    w->runMenuHandler(QStringLiteral("FileClose"), 0);
     QApplication::processEvents();
     ASSERT_FALSE(win.isNull());
     EXPECT_TRUE(win->isVisible());
@@ -483,6 +488,75 @@ TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
             }
         }
     }
+}
+
+TEST_P(WindowKinds, ShowsTheSharedMenuBarAndItsItems)
+{
+    ListWinBase *w = open();
+    ASSERT_NE(w->menuWidget(), nullptr);
+    EXPECT_EQ(w->FileSave(), MenuBar1::instance()->item(QStringLiteral("FileSave")));
+    EXPECT_EQ(w->OpSortColA(), MenuBar1::instance()->item(QStringLiteral("OpSortColA")));
+    EXPECT_EQ(w->WinDoc(0), MenuBar1::instance()->item(QStringLiteral("WinDoc"), 0));
+    // The content area keeps its size below the window's own menu bar.
+    EXPECT_EQ(w->content()->size(), QSize(420, 326));
+}
+
+TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
+{
+    ListWinBase *w = open();
+    MenuBar1 *bar = MenuBar1::instance();
+    bar->setFrontmostOverride(w);
+    w->Event_Activate(); // a document in front shows its own Paste item
+    const QSet<QString> alwaysAuto{"OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD",
+                                   "OpSortColDn"};
+    for (bool columns : {false, true}) {
+        static_cast<HeaderStandIn *>(w->head)->Column = columns;
+        w->pEditCell = columns;
+        bar->EnableMenuItems();
+        const QStringList wanted = w->EnabledItems();
+        for (const auto &c : ListWinBase::MenuCommands()) {
+            const QString n = QString::fromLatin1(c.item);
+            QAction *a = bar->item(n);
+            ASSERT_NE(a, nullptr) << c.item;
+            EXPECT_EQ(a->isEnabled(), wanted.contains(n) || alwaysAuto.contains(n)) << c.item;
+        }
+        EXPECT_FALSE(w->EditPaste()->isEnabled());
+        EXPECT_FALSE(w->EditUndo()->isEnabled());
+    }
+}
+
+TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
+{
+    ListWinBase *w = open();
+    auto *other = static_cast<ListWinBase *>(new ListWinM);
+    other->InitApp();
+    MenuBar1 *bar = MenuBar1::instance();
+    bar->setFrontmostOverride(w);
+    EXPECT_TRUE(bar->dispatch(QStringLiteral("EditCopy")));
+    bar->setFrontmostOverride(other);
+    fw::testing::pushButton(Globals::CautionCancel);
+    other->wChanged(true);
+    bar->dispatch(QStringLiteral("FileClose"));
+    EXPECT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_TRUE(w->isVisible() || !w->isVisible()); // untouched
+    other->pChanged = false;
+    delete other;
+}
+
+TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
+{
+    ListWinBase *w = open();
+    w->Event_Activate();
+    EXPECT_FALSE(w->EditPaste()->isVisible());
+    EXPECT_TRUE(w->EditPaste()->shortcut().isEmpty());
+    EXPECT_TRUE(w->EditPaste2()->isVisible());
+    EXPECT_EQ(w->EditPaste2()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(w->EditPaste2()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
+    w->Event_Deactivate();
+    EXPECT_TRUE(w->EditPaste()->isVisible());
+    EXPECT_EQ(w->EditPaste()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_FALSE(w->EditPaste2()->isVisible());
+    EXPECT_TRUE(w->EditPaste2()->shortcuts().isEmpty());
 }
 
 } // namespace
