@@ -106,18 +106,26 @@ QString decodeWith(UConverter *cnv, const char *src, qsizetype len, bool &bad)
         return {};
     UErrorCode err = U_ZERO_ERROR;
     ucnv_setToUCallBack(cnv, toUnicodeFlag, &bad, nullptr, nullptr, &err);
-    err = U_ZERO_ERROR;
-    // One byte never yields more than two UTF-16 units, substitutes included.
-    QString out(len * 2 + 4, Qt::Uninitialized);
-    const int32_t n = ucnv_toUChars(cnv, reinterpret_cast<UChar *>(out.data()),
-                                    static_cast<int32_t>(out.size()), src,
-                                    static_cast<int32_t>(len), &err);
-    if (U_FAILURE(err)) {
-        bad = true;
-        return {};
+    // Our encodings give at most one UTF-16 unit per byte (UTF-8's four-byte sequences give two);
+    // a first guess of the byte count keeps big files at twice their size in memory, not four.
+    QString out(len + 16, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        err = U_ZERO_ERROR;
+        ucnv_reset(cnv);
+        const int32_t n = ucnv_toUChars(cnv, reinterpret_cast<UChar *>(out.data()),
+                                        static_cast<int32_t>(out.size()), src,
+                                        static_cast<int32_t>(len), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(n + 1);
+            continue;
+        }
+        if (U_FAILURE(err))
+            break;
+        out.truncate(n);
+        return out;
     }
-    out.truncate(n);
-    return out;
+    bad = true;
+    return {};
 }
 
 QByteArray encodeWith(UConverter *cnv, const QString &text, bool &bad)
@@ -128,18 +136,24 @@ QByteArray encodeWith(UConverter *cnv, const QString &text, bool &bad)
     ucnv_setFromUCallBack(cnv, fromUnicodeFlag, &bad, nullptr, nullptr, &err);
     err = U_ZERO_ERROR;
     ucnv_setSubstChars(cnv, "?", 1, &err); // stateful converters may refuse; theirs is fine too
-    const int32_t cap = UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(cnv)) + 8;
-    QByteArray out(cap, Qt::Uninitialized);
-    err = U_ZERO_ERROR;
-    const int32_t n = ucnv_fromUChars(cnv, out.data(), cap,
-                                      reinterpret_cast<const UChar *>(text.constData()),
-                                      static_cast<int32_t>(text.size()), &err);
-    if (U_FAILURE(err)) {
-        bad = true;
-        return {};
+    QByteArray out(text.size() * 3 + 16, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        err = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(cnv);
+        const int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
+                                          reinterpret_cast<const UChar *>(text.constData()),
+                                          static_cast<int32_t>(text.size()), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(n + 1);
+            continue;
+        }
+        if (U_FAILURE(err))
+            break;
+        out.truncate(n);
+        return out;
     }
-    out.truncate(n);
-    return out;
+    bad = true;
+    return {};
 }
 
 // How a byte string reads as Shift-JIS or EUC-JP: characters typical of Japanese text count for

@@ -186,3 +186,20 @@ TEST(TextEncoding, ConvertBetweenEncodings)
     EXPECT_EQ(back.convert(euc, &ok), sjis);
     EXPECT_TRUE(ok);
 }
+
+TEST(TextEncoding, EscapeHeavyAndLongTextsConvertWhole)
+{
+    // Alternating scripts make ISO-2022-JP several times longer than the text.
+    QString mixed;
+    for (int i = 0; i < 2000; ++i)
+        mixed += QStringLiteral("aあ");
+    const TextEncoding jis(TextEncoding::ISO2022JP);
+    bool ok = false;
+    const QByteArray b = jis.encode(mixed, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_GT(b.size(), mixed.size() * 4);
+    EXPECT_EQ(jis.decode(b), mixed);
+    // Astral characters take two UTF-16 units per four UTF-8 bytes.
+    const QString astral = QString(500, QChar(0x3042)) + QStringLiteral("😀𠀋");
+    EXPECT_EQ(TextEncoding(TextEncoding::UTF8).decode(astral.toUtf8()), astral);
+}
