@@ -1,0 +1,434 @@
+#include "document/storage/DocumentStorage.h"
+
+#include "common/Globals.h"
+#include "document/storage/DocumentFileWPos.h"
+#include "document/storage/StorageHooks.h"
+#include "document/window/ListWinBase.h"
+#include "fw/FileDialog.h"
+#include "fw/Fonts.h"
+#include "fw/TextEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace docstorage {
+
+QString prefSText(const QByteArray &bytes)
+{
+    bool ok = false;
+    QString t = fw::TextEncoding(fw::TextEncoding::UTF8).decode(bytes, &ok);
+    if (ok)
+        return t;
+    return fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(bytes);
+}
+
+QByteArray prefSBytes(const QString &text)
+{
+    // A short string holds 255 bytes; cut on a character boundary.
+    return fw::TextEncoding(fw::TextEncoding::UTF8).encodeTruncated(text, 255);
+}
+
+} // namespace docstorage
+
+namespace {
+
+QString displayName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// Puts a file's modification date back without opening it for writing.
+void setModified(const QString &path, const QDateTime &when)
+{
+    if (!when.isValid())
+        return;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(ms / 1000);
+    times[1].tv_nsec = static_cast<long>((ms % 1000) * 1000000);
+    const QByteArray p = QFile::encodeName(path);
+    ::utimensat(AT_FDCWD, p.constData(), times, 0);
+}
+
+QString describe(const docfile::Unmappable &u)
+{
+    const QString where = u.row < 0
+                              ? QStringLiteral("見出し %1").arg(u.column + 1)
+                              : QStringLiteral("%1列 %2行").arg(u.column + 1).arg(u.row + 1);
+    return QStringLiteral("「") + u.character + QStringLiteral("」（") + where + QStringLiteral("）");
+}
+
+int32_t systemHighlight()
+{
+    return Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+}
+
+} // namespace
+
+// ---- saving -----------------------------------------------------------------------------------
+
+bool DocumentStorage::FileSaveAction(bool saveAs)
+{
+    if (SaveFile(w.Title(), saveAs)) {
+        SaveFileRscs(true);
+        g.menuRenameDoc(w.pNo, displayName(w.pDoc));
+    }
+    return false;
+}
+
+bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen)
+{
+    const QString folder = Globals::gPrefS[19];
+    const QString initial =
+        !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir(folder).filePath(suggested) : suggested;
+    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), initial);
+    if (chosen.isEmpty())
+        return false;
+    chosen = QFileInfo(chosen).absoluteFilePath();
+    return true;
+}
+
+bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
+{
+    // What a failed write puts back: a save that did not happen leaves the window as it was.
+    const QString oldTitle = w.Title(), oldDoc = w.pDoc, oldPath = w.pIdxPath;
+    const auto restore = [&] {
+        if (w.Title() != oldTitle)
+            w.SetTitle(oldTitle);
+        w.pDoc = oldDoc;
+        w.pIdxPath = oldPath;
+    };
+
+    if (w.pDoc.isEmpty() || saveAs) {
+        // The single-line window's dialog belongs to the window; the multi-line one's stands alone.
+        QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
+        QString chosen;
+        if (!chooseFile(suggestedName, parent, chosen))
+            return false;
+        w.SetTitle(displayName(chosen));
+        w.pDoc = chosen;
+        w.pIdxPath = chosen;
+        if (!writeTo(chosen)) {
+            restore();
+            return false;
+        }
+        docfile::writeTypeCreator(chosen);
+        w.wChanged(false);
+        w.pDateM = QFileInfo(chosen).lastModified();
+        return true;
+    }
+
+    if (!SaveContent(true)) {
+        restore();
+        return false;
+    }
+    w.pDateM = QFileInfo(w.pDoc).lastModified();
+    w.wChanged(false);
+    return true;
+}
+
+DocumentStorage::FindFile DocumentStorage::SaveContentFindFile(bool overwrite)
+{
+    if (!overwrite)
+        return AsGiven;
+    if (!w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc))
+        return AsGiven;
+    const int32_t answer = Globals::gCautionDlg(
+        &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
+        QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
+    if (answer == Globals::CautionCancel)
+        return Abandon;
+    const QString suggested = w.pDoc.isEmpty() ? w.Title() : displayName(w.pDoc);
+    QString chosen;
+    if (!chooseFile(suggested, nullptr, chosen))
+        return Abandon;
+    w.SetTitle(displayName(chosen));
+    w.pDoc = chosen;
+    w.pIdxPath = chosen;
+    return NewFile;
+}
+
+bool DocumentStorage::SaveContent(bool overwrite)
+{
+    const FindFile f = SaveContentFindFile(overwrite);
+    if (f == Abandon)
+        return false;
+    if (!writeTo(w.pDoc))
+        return false;
+    if (f == NewFile)
+        docfile::writeTypeCreator(w.pDoc);
+    return true;
+}
+
+void DocumentStorage::SaveContentRinfo()
+{
+    if (!g.hasColumns())
+        return;
+    const int32_t C = g.columnCount();
+    w.pRinfo.resize(C);
+    for (int32_t c = 0; c < C; ++c)
+        w.pRinfo[c] = g.columnInfo(c).pack();
+}
+
+docfile::Document DocumentStorage::snapshot()
+{
+    SaveContentRinfo();
+    // A table without real columns (the placeholder column) is stored as a table of none.
+    const int32_t C = g.hasColumns() ? std::max(g.columnCount(), 0) : 0;
+    const int32_t R = std::max(g.rowCount(), 0);
+    w.pPref[docfile::SetColumns] = C;
+    w.pPref[docfile::SetRows] = R;
+    w.pPref[docfile::SetDefaultRowHeight] = g.defaultRowHeight();
+
+    docfile::Document doc;
+    doc.pref = w.pPref;
+    for (int i = 0; i < docfile::kStringSettings; ++i)
+        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
+    doc.resize(C, C > 0 ? R : 0);
+    doc.pref[docfile::SetRows] = R;
+    for (int32_t c = 0; c < C; ++c)
+        doc.rinfo[c] = w.pRinfo.value(c);
+    if (C > 0)
+        g.snapshotColumnBlock(doc);
+    return doc;
+}
+
+bool DocumentStorage::writeTo(const QString &path)
+{
+    QByteArray bytes;
+    {
+        const docfile::Document doc = snapshot();
+        QList<docfile::Unmappable> bad;
+        bytes = docfile::write(doc, &bad, 5);
+        if (!bad.isEmpty()) {
+            QStringList where;
+            for (const auto &u : bad)
+                where << describe(u);
+            const int32_t answer = Globals::gCautionDlg(
+                &w, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), unmappableMessage(),
+                where.join(QStringLiteral("、")) +
+                    QStringLiteral(" などは「?」に置き換えて保存されます。"));
+            if (answer != Globals::CautionAction)
+                return false;
+        }
+    }
+    QSaveFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly);
+    ok = ok && f.write(bytes) == bytes.size();
+    ok = ok && f.commit();
+    if (!ok) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+        return false;
+    }
+    return true;
+}
+
+// ---- closing ----------------------------------------------------------------------------------
+
+bool DocumentStorage::CloseWin()
+{
+    if (!w.pChanged) {
+        if (!w.pDoc.isEmpty())
+            SaveFileRscs(false);
+    } else {
+        const int32_t answer = Globals::gCautionDlg(
+            &w, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
+            QStringLiteral("「") + w.Title() + QStringLiteral("」は内容が変更されています。保存しますか？"),
+            QStringLiteral("保存しないと、変更内容は失われます。"));
+        if (answer == Globals::CautionCancel)
+            return true;
+        if (answer == Globals::CautionAlternate) {
+            SaveFileRscs(false);
+        } else {
+            // A save that did not happen keeps the window, its changes and its menu entry.
+            if (!SaveFile(w.Title(), false))
+                return true;
+            SaveFileRscs(true);
+        }
+    }
+    g.menuDelDoc(w.pNo);
+    return false;
+}
+
+// ---- loading ----------------------------------------------------------------------------------
+
+bool DocumentStorage::LoadFile()
+{
+    const QString path = QFileInfo(w.pIdxPath).absoluteFilePath();
+    QByteArray bytes;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged), QString());
+            return false;
+        }
+        bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged), QString());
+            return false;
+        }
+    }
+
+    docfile::Document doc;
+    doc.pref = w.pPref;
+    for (int i = 0; i < docfile::kStringSettings; ++i)
+        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
+    const docfile::ReadResult r = docfile::read(bytes, doc);
+    bytes = QByteArray(); // the file's bytes are not needed past here
+    if (!r) {
+        Globals::gCautionDlg1(&w, docfile::messageFor(*r.error), QString());
+        return false;
+    }
+
+    // From here on the document is known to be whole.
+    g.loadBegin();
+    w.pDoc = path;
+    w.pPref = doc.pref;
+    for (int i = 0; i < r.stringSettingsRead; ++i)
+        w.pPrefS[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+    LoadFileDefaultCng();
+
+    const int32_t C = w.pPref[docfile::SetColumns];
+    const int32_t R = w.pPref[docfile::SetRows];
+    g.setColumnCount(C);
+    const QString font = LoadFileFontName();
+    g.setFontDefault(font, w.pPref[docfile::SetFontSize]);
+    int32_t rowHeight = 0, margin = 0;
+    Globals::gGerFontDescent(w.pPrefS[0], w.pPref[docfile::SetFontSize], rowHeight, margin);
+    g.setRowMetrics(rowHeight, margin);
+    g.setCellBorders(w.pPref[docfile::SetLinesH], w.pPref[docfile::SetLinesV]);
+    g.setHasColumns(true);
+
+    const QList<int32_t> rinfo = doc.rinfo;
+    w.pRinfo = rinfo;
+    if (C > 0) {
+        // A height below 1 (rows a single-line window never measured) would make a multi-line
+        // row vanish: such rows take the default height.
+        if (w.kind() == ListWinBase::KindMulti)
+            for (int32_t &h : doc.rowHeights)
+                if (h < 1)
+                    h = rowHeight;
+        g.loadColumnBlock(std::move(doc));
+    }
+    LoadFileRowInfo(rinfo);
+    g.drawList();
+
+    w.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
+    if (w.StaticText1)
+        w.StaticText1->setText(QStringLiteral("[0,0] ") + w.pRCinfo);
+    w.pDateM = QFileInfo(path).lastModified();
+    g.loadEnd();
+    return true;
+}
+
+void DocumentStorage::LoadFileDefaultCng()
+{
+    docfile::fillOlderDefaults(w.pPref, systemHighlight());
+}
+
+QString DocumentStorage::LoadFileFontName()
+{
+    const QString name = w.pPrefS[0];
+    if (!name.isEmpty() && fw::isFontInstalled(name))
+        return name;
+    Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
+                          QStringLiteral("osakaを使用します。"));
+    w.pPrefS[0] = QStringLiteral("osaka");
+    w.wChanged(true);
+    return QStringLiteral("osaka");
+}
+
+void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
+{
+    if (!g.hasColumns())
+        return;
+    const int32_t C = std::max(g.columnCount(), 0);
+    QList<docfile::ColumnInfo> cols;
+    cols.reserve(C);
+    const int32_t def = g.columnWidthDefault();
+    for (int32_t c = 0; c < C; ++c)
+        cols.append(docfile::ColumnInfo::unpack(rinfo.value(c)).forGrid(def));
+    g.applyColumnInfo(cols);
+}
+
+// ---- position ---------------------------------------------------------------------------------
+
+void DocumentStorage::SaveFileRscs(bool explicitSave)
+{
+    const bool write = !w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc) &&
+                       (explicitSave || Globals::gPref[22] == 0);
+    if (write) {
+        const QRect b = w.geometry();
+        int32_t left = b.x(), top = b.y();
+        // Where the window system does not tell a window where it stands, the place stored
+        // before is kept rather than replaced by 0, 0.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            if (const auto old = docfile::readWPos(w.pDoc, docfile::kWPosBounds)) {
+                const QList<int32_t> f = docfile::parseWPos(*old, 4);
+                left = f[0];
+                top = f[1];
+            }
+        }
+        docfile::writeWPos(w.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
+        QByteArray scroll = "0\t0";
+        if (Globals::gPref[21] == 1) {
+            if (explicitSave || w.pResized) {
+                const QPoint o = g.scrollOffsets();
+                w.pScrX = o.x();
+                w.pScrY = o.y();
+            }
+            scroll = docfile::formatWPos({w.pScrX, w.pScrY});
+        }
+        docfile::writeWPos(w.pDoc, docfile::kWPosScroll, scroll);
+        if (!explicitSave)
+            setModified(w.pDoc, w.pDateM);
+    }
+    w.wChanged(false);
+    if (!explicitSave)
+        w.pResized = false;
+}
+
+void DocumentStorage::LoadFileRscs()
+{
+    if (w.pDoc.isEmpty())
+        return;
+    if (const auto bounds = docfile::readWPos(w.pDoc, docfile::kWPosBounds)) {
+        const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
+        // A missing or empty size keeps the place the window was created with.
+        if (f[2] > 0 && f[3] > 0) {
+            w.setGeometry(f[0], f[1], f[2], f[3]);
+            // A window whose title bar would be on no screen is brought back onto the main one.
+            const QRect frame = w.frameGeometry();
+            const QRect titleArea(frame.left(), frame.top(), frame.width(), 24);
+            bool visible = false;
+            for (QScreen *s : QGuiApplication::screens())
+                visible = visible || s->availableGeometry().intersects(titleArea);
+            if (!visible && QGuiApplication::primaryScreen()) {
+                const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+                w.move(avail.topLeft() + QPoint(20, 20));
+            }
+        }
+    }
+    if (Globals::gPref[21] == 1) {
+        const auto scroll = docfile::readWPos(w.pDoc, docfile::kWPosScroll);
+        if (scroll && !scroll->isEmpty()) {
+            const QList<int32_t> f = docfile::parseWPos(*scroll, 2);
+            w.pScrX = f[0];
+            w.pScrY = f[1];
+            g.setScrollOffsets(w.pScrX, w.pScrY);
+        }
+    }
+}

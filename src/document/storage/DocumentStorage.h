@@ -1,0 +1,78 @@
+#pragma once
+// Saving, Save As, the lost-file prompt, closing with unsaved changes, loading, the column
+// information on load and the window position, for a document window of either kind. The window
+// keeps the document's state (pDoc, pPref, pChanged, ...); the grid side is reached through
+// StorageHooks. Each window kind's storage methods run these steps on itself.
+//
+// Every write builds the whole file in memory and commits it through QSaveFile, so the old file
+// stays whole until the new one is complete; a failed write is reported and the document stays
+// changed. Every read takes the whole file and checks it completely before the window changes.
+
+#include "document/storage/DocumentFile.h"
+
+#include <QString>
+#include <cstdint>
+
+class ListWinBase;
+class QWidget;
+class StorageHooks;
+
+class DocumentStorage {
+public:
+    DocumentStorage(ListWinBase &window, StorageHooks &hooks) : w(window), g(hooks) {}
+
+    // Outcome of the lost-file check.
+    enum FindFile : int32_t { Abandon = 0, NewFile = 1, AsGiven = 2 };
+
+    // ---- saving -------------------------------------------------------------------------------
+    // File > Save / Save As: the save, then the position (explicit) and the Window-menu name.
+    bool FileSaveAction(bool saveAs);
+    // True when the document counts as saved; false when cancelled or the write failed.
+    bool SaveFile(const QString &suggestedName, bool saveAs);
+    // Settles the target (lost-file check) and writes; false when nothing was written.
+    bool SaveContent(bool overwrite);
+    FindFile SaveContentFindFile(bool overwrite);
+    static QString SaveContentHead() { return QString::fromLatin1(docfile::kHeader); }
+    // Packs the grid's column arrays into pRinfo (only while the header has real columns).
+    void SaveContentRinfo();
+    // The document as the file will hold it (settings 1, 2 and 7 refreshed in the window too).
+    docfile::Document snapshot();
+
+    // ---- closing ------------------------------------------------------------------------------
+    // True keeps the window open.
+    bool CloseWin();
+
+    // ---- loading ------------------------------------------------------------------------------
+    // Loads pIdxPath into the window; false (with the message shown) when the file is refused, in
+    // which case the window is as it was before.
+    bool LoadFile();
+    void LoadFileDefaultCng();
+    QString LoadFileFontName();
+    void LoadFileRowInfo(const QList<int32_t> &rinfo);
+
+    // ---- position -----------------------------------------------------------------------------
+    void SaveFileRscs(bool explicitSave);
+    void LoadFileRscs();
+
+    // The messages of this part of the program.
+    static QString lostFileMessage() { return QStringLiteral("ファイルを見失いました。別名で保存しますか？"); }
+    static QString writeFailedMessage() { return QStringLiteral("ファイルを保存できませんでした。"); }
+    static QString unmappableMessage()
+    {
+        return QStringLiteral("Shift-JISで保存できない文字が含まれています。");
+    }
+
+private:
+    bool writeTo(const QString &path);
+    bool chooseFile(const QString &suggested, QWidget *parent, QString &chosen);
+
+    ListWinBase &w;
+    StorageHooks &g;
+};
+
+namespace docstorage {
+// String settings as bytes in the file and text in the window: UTF-8 when the bytes are valid
+// UTF-8, else Shift-JIS.
+QString prefSText(const QByteArray &bytes);
+QByteArray prefSBytes(const QString &text);
+} // namespace docstorage

@@ -1,0 +1,55 @@
+#pragma once
+// What saving and loading need of a window's grid, header and application entry, so that the
+// storage roads are written once for both kinds. Each kind answers them from its own grid
+// (the list box grid of single-line documents, the canvas grid of multi-line ones).
+
+#include "document/storage/DocumentFile.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+class StorageHooks {
+public:
+    virtual ~StorageHooks() = default;
+
+    // ---- what the writer reads ----------------------------------------------------------------
+    virtual bool hasColumns() const = 0;         // the header's Column flag
+    virtual int32_t columnCount() const = 0;
+    virtual int32_t rowCount() const = 0;
+    virtual int32_t defaultRowHeight() const = 0;
+    // Column c's styles and width, from the grid's column arrays.
+    virtual docfile::ColumnInfo columnInfo(int32_t c) const = 0;
+    // Headings, text colours (0x00RRGGBB), cells, check states and row heights of the first
+    // columns x rows of the grid into doc, which is already sized to them. A single-line grid
+    // gives 0 for a row without a stored height.
+    virtual void snapshotColumnBlock(docfile::Document &doc) const = 0;
+
+    // ---- what the loader sets -----------------------------------------------------------------
+    virtual void loadBegin() = 0;                // drawing held back until loadEnd
+    virtual void loadEnd() = 0;
+    virtual void setColumnCount(int32_t columns) = 0;
+    virtual void setFontDefault(const QString &name, int32_t size) = 0;
+    virtual void setRowMetrics(int32_t defaultRowHeight, int32_t vMargin) = 0;
+    virtual void setCellBorders(int32_t bottom, int32_t right) = 0;
+    virtual void setHasColumns(bool on) = 0;
+    virtual int32_t columnWidthDefault() const = 0;
+    // Headings, colours, cells (moved in), check states and row heights of doc; no column
+    // selected afterwards; the grid's total height follows the row heights.
+    virtual void loadColumnBlock(docfile::Document &&doc) = 0;
+    // The column styles and widths as the grid takes them (ColumnInfo::forGrid already applied);
+    // the grid sets its total width, its width list (empty without columns) and its scroll range.
+    virtual void applyColumnInfo(const QList<docfile::ColumnInfo> &columns) = 0;
+    virtual void drawList() = 0;
+
+    // ---- position -----------------------------------------------------------------------------
+    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
+    virtual QPoint scrollOffsets() const = 0;
+    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
+    virtual void setScrollOffsets(int32_t x, int32_t y) = 0;
+
+    // ---- the application's Window menu ----------------------------------------------------------
+    virtual void menuRenameDoc(int32_t row, const QString &text) = 0;
+    virtual void menuDelDoc(int32_t row) = 0;
+};

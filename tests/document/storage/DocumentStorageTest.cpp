@@ -1,0 +1,703 @@
+// Saving, closing and loading documents of both kinds with real files, through the storage
+// roads of the windows. The grid side is an in-memory grid that answers the storage hooks.
+#include "common/Globals.h"
+#include "document/storage/DocumentFileWPos.h"
+#include "document/storage/DocumentStorage.h"
+#include "document/storage/StorageHooks.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
+
+using docfile::ColumnInfo;
+
+namespace {
+
+// A grid that keeps what the storage gives it.
+struct MemoryGrid : StorageHooks {
+    bool multi = false;
+    bool columnFlag = false;
+    int32_t drawMode = 0;
+    int32_t loadDepth = 0;
+    QList<ColumnInfo> info;
+    QStringList headings;
+    QList<int32_t> colours;
+    int32_t rows = 0;
+    QList<QString> cells;          // row-major
+    std::vector<uint8_t> checks;   // row-major
+    QList<int32_t> heights;
+    int32_t defHeight = 16;
+    int32_t vMargin = 0;
+    QString font;
+    int32_t fontSize = 0;
+    int32_t borderB = 0, borderR = 0;
+    QString widthText;
+    int32_t totWidth = 0;
+    QPoint scroll;
+    QPoint scrollMax{100000, 100000};
+    int32_t headingIndex = 5;
+    QList<std::pair<int32_t, QString>> renamed;
+    QList<int32_t> removed;
+
+    int32_t cols() const { return int32_t(headings.size()); }
+    QString &cell(int32_t r, int32_t c) { return cells[qsizetype(r) * cols() + c]; }
+
+    void setTable(int32_t c, int32_t r)
+    {
+        columnFlag = true;
+        info = QList<ColumnInfo>(c);
+        for (auto &i : info)
+            i.width = 100;
+        headings = QStringList(c);
+        colours = QList<int32_t>(c, 0);
+        rows = r;
+        cells = QList<QString>(qsizetype(r) * c);
+        checks.assign(size_t(r) * size_t(c), 0);
+        heights = QList<int32_t>(r, multi ? 16 : 0);
+    }
+
+    bool hasColumns() const override { return columnFlag; }
+    int32_t columnCount() const override { return cols(); }
+    int32_t rowCount() const override { return rows; }
+    int32_t defaultRowHeight() const override { return defHeight; }
+    ColumnInfo columnInfo(int32_t c) const override { return info.value(c); }
+    void snapshotColumnBlock(docfile::Document &doc) const override
+    {
+        const int32_t C = doc.columns();
+        for (int32_t c = 0; c < C; ++c) {
+            doc.headings[c] = headings[c];
+            doc.colours[c] = colours[c];
+        }
+        doc.checked.assign(size_t(doc.rows()) * size_t(C), 0);
+        for (int32_t r = 0; r < doc.rows(); ++r) {
+            for (int32_t c = 0; c < C; ++c) {
+                doc.cells[qsizetype(r) * C + c] = cells[qsizetype(r) * C + c];
+                doc.checked[size_t(r) * size_t(C) + size_t(c)] = checks[size_t(r) * size_t(C) + size_t(c)];
+            }
+            doc.rowHeights[r] = heights.value(r);
+        }
+    }
+    void loadBegin() override
+    {
+        ++loadDepth;
+        drawMode = -1;
+    }
+    void loadEnd() override
+    {
+        --loadDepth;
+        drawMode = 0;
+    }
+    void setColumnCount(int32_t c) override
+    {
+        headings = QStringList(c);
+        colours = QList<int32_t>(c, 0);
+        info = QList<ColumnInfo>(c);
+    }
+    void setFontDefault(const QString &n, int32_t s) override
+    {
+        font = n;
+        fontSize = s;
+    }
+    void setRowMetrics(int32_t h, int32_t m) override
+    {
+        defHeight = h;
+        vMargin = m;
+    }
+    void setCellBorders(int32_t b, int32_t r) override
+    {
+        borderB = b;
+        borderR = r;
+    }
+    void setHasColumns(bool on) override { columnFlag = on; }
+    int32_t columnWidthDefault() const override { return 100; }
+    void loadColumnBlock(docfile::Document &&doc) override
+    {
+        headings = doc.headings;
+        colours = doc.colours;
+        rows = doc.rows();
+        cells = std::move(doc.cells);
+        checks = doc.checked;
+        checks.resize(size_t(rows) * size_t(cols()));
+        heights = doc.rowHeights;
+        headingIndex = -1;
+    }
+    void applyColumnInfo(const QList<ColumnInfo> &c) override
+    {
+        info = c;
+        QStringList w;
+        totWidth = 0;
+        for (const auto &i : c) {
+            w << QString::number(i.width);
+            totWidth += i.width;
+        }
+        widthText = w.join(',');
+    }
+    void drawList() override {}
+    QPoint scrollOffsets() const override { return scroll; }
+    void setScrollOffsets(int32_t x, int32_t y) override
+    {
+        scroll = QPoint(std::clamp(x, 0, scrollMax.x()), std::clamp(y, 0, scrollMax.y()));
+    }
+    void menuRenameDoc(int32_t row, const QString &text) override { renamed.append({row, text}); }
+    void menuDelDoc(int32_t row) override { removed.append(row); }
+};
+
+struct Kind {
+    const char *name;
+    bool multi;
+};
+
+class Storage : public testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        Globals::gPref[22] = 1; // position carried only on explicit saves
+        Globals::gPrefS[19] = dir.path();
+        win = make(GetParam().multi);
+        grid.multi = GetParam().multi;
+    }
+    void TearDown() override
+    {
+        for (ListWinBase *x : windows) {
+            x->pChanged = false;
+            delete x;
+        }
+        Globals::ResetAll();
+    }
+    ListWinBase *make(bool multi)
+    {
+        ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        w->pPref = {};
+        w->pPref[3] = multi ? 2 : 0;
+        w->pPref[5] = 100;
+        w->pPref[15] = 3;
+        w->pPref[16] = 3;
+        w->pPref[50] = 12;
+        w->pPrefS = {};
+        w->pPrefS[0] = "osaka";
+        windows.append(w);
+        return w;
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    // A 3 x 4 table with a check-box column, multi-line texts and a wide column.
+    void fill(MemoryGrid &g)
+    {
+        g.setTable(3, 4);
+        g.info[0].align = 3;
+        g.info[0].decimals = 2;
+        g.info[0].bold = true;
+        g.info[0].width = 80;
+        g.info[1].kind = docfile::KindCheck;
+        g.info[1].width = 32767;
+        g.info[2].kind = docfile::KindLink;
+        g.info[2].underline = true;
+        g.headings = {"数量", "済", "リンク"};
+        g.colours = {0xFF0000, 0, 0x0000FF};
+        for (int r = 0; r < 4; ++r) {
+            g.cell(r, 0) = QString::number(r * 1.5);
+            g.checks[size_t(r * 3 + 1)] = r % 2;
+            g.cell(r, 2) = QString("行%1\r二行目").arg(r);
+            g.heights[r] = g.multi ? 20 + r : 0;
+        }
+    }
+
+    QTemporaryDir dir;
+    MemoryGrid grid;
+    ListWinBase *win = nullptr;
+    QList<ListWinBase *> windows;
+};
+
+// Saves win/grid to a new file through the save dialog.
+bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
+{
+    fw::testing::pushText(file);
+    DocumentStorage(*w, g).FileSaveAction(false);
+    return !w->pChanged && w->pDoc == file;
+}
+
+} // namespace
+
+TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
+{
+    fill(grid);
+    win->pPref[31] = 1234;
+    win->pPref[44] = -3;
+    win->pPrefS[4] = "追加";
+    win->wChanged(true);
+    const QString file = path("表.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    EXPECT_EQ(win->Title(), QString("表.qlm"));
+    EXPECT_EQ(grid.renamed.value(0).second, QString("表.qlm"));
+    EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
+    EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.creator").value_or(""), QByteArray("Wvk5"));
+    EXPECT_EQ(win->pDateM, QFileInfo(file).lastModified());
+
+    // Open it in either kind: the same document comes back.
+    for (bool multi : {false, true}) {
+        ListWinBase *o = make(multi);
+        MemoryGrid back;
+        back.multi = multi;
+        o->pIdxPath = file;
+        ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+        EXPECT_EQ(o->pDoc, QFileInfo(file).absoluteFilePath());
+        EXPECT_EQ(o->pPref[31], 1234);
+        EXPECT_EQ(o->pPref[44], -3);
+        EXPECT_EQ(o->pPref[3], GetParam().multi ? 2 : 0);
+        EXPECT_EQ(o->pPrefS[4], QString("追加"));
+        EXPECT_EQ(back.headings, grid.headings);
+        EXPECT_EQ(back.colours, grid.colours);
+        EXPECT_EQ(back.rows, 4);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(back.cell(r, 0), grid.cell(r, 0));
+            EXPECT_EQ(back.cell(r, 2), grid.cell(r, 2));
+            EXPECT_EQ(back.checks[size_t(r * 3 + 1)], grid.checks[size_t(r * 3 + 1)]);
+            // Rows a single-line window never measured open at the default height when
+            // multi-line, and pass through unchanged when single-line.
+            const int32_t stored = grid.heights[r];
+            EXPECT_EQ(back.heights[r], multi && stored < 1 ? back.defHeight : stored);
+        }
+        EXPECT_EQ(back.info[0].align, 3);
+        EXPECT_EQ(back.info[0].decimals, 2);
+        EXPECT_TRUE(back.info[0].bold);
+        EXPECT_EQ(back.info[1].kind, docfile::KindCheck);
+        EXPECT_EQ(back.info[1].width, 32767);
+        EXPECT_TRUE(back.info[2].underline);
+        EXPECT_EQ(back.widthText, QString("80,32767,100"));
+        EXPECT_EQ(back.totWidth, 80 + 32767 + 100);
+        EXPECT_EQ(back.headingIndex, -1);
+        EXPECT_TRUE(back.columnFlag);
+        EXPECT_EQ(back.drawMode, 0);
+        EXPECT_EQ(o->statusText(), QString("[0,0] 3列 x 4行"));
+        EXPECT_FALSE(o->pChanged);
+        EXPECT_EQ(o->pRinfo.size(), 3);
+    }
+}
+
+TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
+{
+    struct Case {
+        const char *name;
+        std::function<void(MemoryGrid &)> setup;
+        int32_t columns, rows;
+    };
+    const Case cases[] = {
+        {"placeholder", [](MemoryGrid &g) { g.setTable(1, 0); g.columnFlag = false; }, 0, 0},
+        {"last column removed", [](MemoryGrid &g) { g.setTable(0, 0); }, 0, 0},
+        {"zero rows", [](MemoryGrid &g) { g.setTable(2, 0); }, 2, 0},
+        {"250 rows", [](MemoryGrid &g) {
+             g.setTable(1, 250);
+             for (int r = 0; r < 250; ++r) {
+                 g.cell(r, 0) = QString::number(r);
+                 g.heights[r] = 17;
+             }
+         }, 1, 250},
+    };
+    for (const Case &c : cases) {
+        MemoryGrid g;
+        g.multi = GetParam().multi;
+        c.setup(g);
+        ListWinBase *w = make(GetParam().multi);
+        const QString file = path(c.name);
+        ASSERT_TRUE(saveNew(w, g, file)) << c.name;
+        MemoryGrid back;
+        back.multi = g.multi;
+        ListWinBase *o = make(GetParam().multi);
+        o->pIdxPath = file;
+        ASSERT_TRUE(DocumentStorage(*o, back).LoadFile()) << c.name;
+        EXPECT_EQ(back.cols(), c.columns) << c.name;
+        EXPECT_EQ(back.rows, c.rows) << c.name;
+        EXPECT_TRUE(back.columnFlag) << c.name;
+        if (c.rows == 250) {
+            EXPECT_EQ(back.cell(249, 0), QString("249"));
+            EXPECT_EQ(back.heights.size(), 250);
+            EXPECT_EQ(back.heights[249], 17);
+        }
+        if (c.columns == 0) {
+            EXPECT_TRUE(back.widthText.isEmpty());
+        }
+    }
+}
+
+TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
+{
+    fill(grid);
+    const QString file = path("doc");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const qint64 first = QFileInfo(file).size();
+    grid.setTable(1, 1);
+    grid.cell(0, 0) = "x";
+    win->wChanged(true);
+    DocumentStorage(*win, grid).FileSaveAction(false); // in place, no dialog
+    EXPECT_FALSE(win->pChanged);
+    EXPECT_LT(QFileInfo(file).size(), first);
+    EXPECT_FALSE(QFileInfo::exists(file + ".qlm")); // no extension added
+    MemoryGrid back;
+    ListWinBase *o = make(false);
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_EQ(back.cells, QList<QString>({"x"}));
+}
+
+TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
+{
+    fill(grid);
+    const QString a = path("a.qlm"), b = path("b.qlm");
+    ASSERT_TRUE(saveNew(win, grid, a));
+    const QByteArray before = [&] { QFile f(a); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    grid.cell(0, 0) = "changed";
+    win->wChanged(true);
+    fw::testing::pushText(b);
+    DocumentStorage(*win, grid).FileSaveAction(true);
+    EXPECT_EQ(win->pDoc, b);
+    EXPECT_EQ(win->Title(), QString("b.qlm"));
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    // The dialog was offered the window's title in the documents folder.
+    EXPECT_EQ(fw::testing::asked().last().kind, QString("save"));
+}
+
+TEST_P(Storage, CancelledSaveDialogChangesNothing)
+{
+    fill(grid);
+    win->wChanged(true);
+    fw::testing::pushText(QString());
+    EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->pDoc.isEmpty());
+    EXPECT_EQ(win->Title(), QString("名称未設定"));
+    EXPECT_TRUE(grid.renamed.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
+{
+    fill(grid);
+    const QString file = path("lost.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    QFile::remove(file);
+    win->wChanged(true);
+
+    // Cancel at the question, then cancel in the dialog: nothing written, still changed.
+    fw::testing::pushButton(Globals::CautionCancel);
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを見失いました。別名で保存しますか？"));
+    EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QString("別名で保存"));
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushText(QString());
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(win->pDoc, file);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    // Choosing a file saves there and renames the window and its menu entry.
+    const QString other = path("found");
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushText(other);
+    grid.renamed.clear();
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_FALSE(win->pChanged);
+    EXPECT_EQ(win->pDoc, other);
+    EXPECT_EQ(win->Title(), QString("found"));
+    EXPECT_EQ(grid.renamed.value(0).second, QString("found"));
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
+{
+    // Writes that fail whoever runs the tests: a target that is a folder, and a target inside
+    // something that is a file.
+    fill(grid);
+    const QString file = path("doc.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const QString folder = path("folder.qlm");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    win->pDoc = folder;
+    grid.cell(0, 0) = "new";
+    win->wChanged(true);
+    fw::testing::pushButton(0); // the failure message
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(grid.renamed.size() == 1); // only the first save renamed the menu entry
+
+    // Save As to a place that cannot be written: the window keeps its own file and title.
+    win->pDoc = file;
+    fw::testing::pushText(file + "/inside.qlm");
+    fw::testing::pushButton(0);
+    EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), true));
+    EXPECT_EQ(win->pDoc, file);
+    EXPECT_EQ(win->pIdxPath, file);
+    EXPECT_EQ(win->Title(), QString("doc.qlm"));
+    EXPECT_TRUE(win->pChanged);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    // Closing with 保存する and a failed write keeps the window open.
+    win->pDoc = folder;
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushButton(0);
+    EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_TRUE(grid.removed.isEmpty());
+}
+
+TEST_P(Storage, UnmappableCharactersAreAskedAbout)
+{
+    fill(grid);
+    grid.cell(1, 2) = "絵文字😀";
+    win->wChanged(true);
+    const QString file = path("emoji.qlm");
+    fw::testing::pushText(file);
+    fw::testing::pushButton(Globals::CautionCancel);
+    EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
+    EXPECT_EQ(fw::testing::asked().last().message, DocumentStorage::unmappableMessage());
+    EXPECT_TRUE(fw::testing::asked().last().explanation.contains(QString("😀")));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->pDoc.isEmpty());
+
+    fw::testing::pushText(file);
+    fw::testing::pushButton(Globals::CautionAction);
+    EXPECT_TRUE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
+    MemoryGrid back;
+    ListWinBase *o = make(false);
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
+}
+
+TEST_P(Storage, ClosingAChangedDocument)
+{
+    fill(grid);
+    // Unchanged new document: closes at once, nothing asked.
+    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_EQ(grid.removed.size(), 1);
+
+    win->wChanged(true);
+    // キャンセル keeps the window open and its menu entry.
+    fw::testing::pushButton(Globals::CautionCancel);
+    EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
+    const auto &q = fw::testing::asked().last();
+    EXPECT_EQ(q.message, QString("「名称未設定」は内容が変更されています。保存しますか？"));
+    EXPECT_EQ(q.explanation, QString("保存しないと、変更内容は失われます。"));
+    EXPECT_EQ(q.buttons, QStringList({"保存する", "キャンセル", "保存しない"}));
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(grid.removed.size(), 1);
+
+    // 保存する, then a cancelled save dialog: still open, still changed.
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushText(QString());
+    EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(grid.removed.size(), 1);
+
+    // 保存する with a file chosen: saved, position written, closes.
+    const QString file = path("closing.qlm");
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushText(file);
+    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosBounds).has_value());
+    EXPECT_EQ(grid.removed.size(), 2);
+
+    // 保存しない: the file stays as it was.
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid g2;
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, g2).LoadFile());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    g2.cell(0, 0) = "dropped";
+    o->wChanged(true);
+    fw::testing::pushButton(Globals::CautionAlternate);
+    EXPECT_FALSE(DocumentStorage(*o, g2).CloseWin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_P(Storage, PositionIsKeptWithTheFile)
+{
+    fill(grid);
+    Globals::gPref[21] = 1;
+    const QString file = path("pos.qlm");
+    win->setGeometry(40, 60, 500, 400);
+    grid.scroll = QPoint(30, 7);
+    ASSERT_TRUE(saveNew(win, grid, file));
+    EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("30\t7"));
+    const QList<int32_t> b = docfile::parseWPos(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), 4);
+    EXPECT_EQ(b[2], 500);
+    EXPECT_EQ(b[3], 400);
+
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    DocumentStorage(*o, back).LoadFileRscs();
+    EXPECT_EQ(o->geometry().size(), QSize(500, 400));
+    EXPECT_EQ(back.scroll, QPoint(30, 7));
+    EXPECT_EQ(o->pScrX, 30);
+    EXPECT_EQ(o->pScrY, 7);
+
+    // Offsets beyond the grid are held to its range.
+    back.scrollMax = QPoint(10, 3);
+    DocumentStorage(*o, back).LoadFileRscs();
+    EXPECT_EQ(back.scroll, QPoint(10, 3));
+
+    // Preference 21 off: written as 0, 0 and not read.
+    Globals::gPref[21] = 0;
+    DocumentStorage(*win, grid).SaveFileRscs(true);
+    EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("0\t0"));
+}
+
+TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
+{
+    fill(grid);
+    const QString file = path("date.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const QDateTime saved = win->pDateM;
+    // Make the file's date differ so that putting it back shows.
+    const QDateTime older = saved.addSecs(-3600);
+    win->pDateM = older;
+
+    // Preference 22 off: closing unchanged writes nothing and leaves the date.
+    Globals::gPref[22] = 1;
+    docfile::writeWPos(file, docfile::kWPosBounds, "1\t2\t3\t4");
+    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
+    EXPECT_EQ(QFileInfo(file).lastModified(), saved);
+
+    // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
+    Globals::gPref[22] = 0;
+    win->pResized = true;
+    win->setGeometry(10, 20, 450, 350);
+    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_NE(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
+    EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
+    EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
+    EXPECT_FALSE(win->pResized);
+}
+
+TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
+{
+    fill(grid);
+    const QString file = path("far.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+
+    const QRect created = o->geometry();
+    docfile::writeWPos(file, docfile::kWPosBounds, "0\t0\t0\t0");
+    DocumentStorage(*o, back).LoadFileRscs();
+    EXPECT_EQ(o->geometry(), created);
+
+    docfile::writeWPos(file, docfile::kWPosBounds, "-20\t30\t500\t400");
+    DocumentStorage(*o, back).LoadFileRscs();
+    EXPECT_EQ(o->geometry().x(), -20);
+
+    docfile::writeWPos(file, docfile::kWPosBounds, "90000\t90000\t500\t400");
+    DocumentStorage(*o, back).LoadFileRscs();
+    EXPECT_LT(o->geometry().x(), 90000);
+    EXPECT_EQ(o->geometry().width(), 500);
+}
+
+TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    };
+    QByteArray good;
+    {
+        MemoryGrid g;
+        fill(g);
+        ListWinBase *w = make(false);
+        ASSERT_TRUE(saveNew(w, g, path("good.qlm")));
+        QFile f(path("good.qlm"));
+        f.open(QIODevice::ReadOnly);
+        good = f.readAll();
+    }
+    QByteArray v2 = good;
+    v2[7] = '2';
+    const Case cases[] = {
+        {"truncated", good.left(good.size() - 3), "ファイルを開けませんでした。"},
+        {"version", v2, "このバージョンでは読み込めないフォーマットです。"},
+        {"empty", QByteArray(), "ファイルを開けませんでした。"},
+    };
+    for (const Case &c : cases) {
+        const QString file = path(c.name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        ListWinBase *o = make(GetParam().multi);
+        const auto pref = o->pPref;
+        MemoryGrid back;
+        o->pIdxPath = file;
+        fw::testing::pushButton(0);
+        EXPECT_FALSE(DocumentStorage(*o, back).LoadFile()) << c.name;
+        EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
+        EXPECT_TRUE(o->pDoc.isEmpty()) << c.name;
+        EXPECT_EQ(o->pPref, pref) << c.name;
+        EXPECT_FALSE(back.columnFlag) << c.name;
+        EXPECT_EQ(back.drawMode, 0) << c.name;
+    }
+    // A file that is not there.
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = path("missing.qlm");
+    fw::testing::pushButton(0);
+    EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
+}
+
+TEST_P(Storage, FontCheckAndOlderFiles)
+{
+    fill(grid);
+    win->pPrefS[0] = "NoSuchFontAnywhere";
+    win->pPref[15] = 0; // an older file: cell lines and stripes filled on load
+    win->pPref[16] = 9;
+    win->pPref[21] = 0;
+    win->pPref[22] = 0;
+    const QString file = path("font.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = file;
+    fw::testing::pushButton(0);
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
+    EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
+    EXPECT_EQ(o->pPrefS[0], QString("osaka"));
+    EXPECT_EQ(back.font, QString("osaka"));
+    EXPECT_TRUE(o->pChanged);
+    EXPECT_EQ(o->pPref[15], 2);
+    EXPECT_EQ(o->pPref[16], 2);
+    EXPECT_EQ(o->pPref[19], docfile::kDefaultStripeColour);
+    EXPECT_NE(o->pPref[22], 0);
+    EXPECT_EQ(back.borderB, 2);
+    // The default row height is measured from the font, whatever entry 7 held.
+    EXPECT_GT(back.defHeight, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Storage, testing::Values(Kind{"single", false}, Kind{"multi", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
