@@ -1,0 +1,262 @@
+// The canvas grid's data model: opening, columns, widths, styles, cell types, text size, the
+// row-height sums and row heights by mode.
+#include "grid/ListBoxCanvasOwner.h"
+#include "grid/ListBoxCanvasArrays.h"
+#include "grid/ListBoxCanvasText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+TEST(ListBoxCanvasModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    EXPECT_EQ(o.log, QStringList({"xOpen", "Open"}));
+    EXPECT_EQ(g.MultiLine, 2);
+    EXPECT_EQ(g.DefaultRowHeight(), 17);
+    EXPECT_EQ(g.xDrawMode, 999);
+    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_EQ(g.ColumnCount(), 0);
+    EXPECT_EQ(g.ColumnWidths(), QString());
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.xRow_prev, -1);
+    EXPECT_EQ(g.xResizeBuffer, 2);
+    EXPECT_EQ(g.xDblclickTime, 40);
+    EXPECT_EQ(g.ActiveCell, o.edit);
+    EXPECT_EQ(g.ScrollbarV, o.vbar);
+}
+
+TEST(ListBoxCanvasModel, ColumnCountSetsHeadingsWidthsAndArrays)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.AddRow("a");
+    g.setColumnCount(3);
+    EXPECT_EQ(g.Heading, QStringList({"0", "1", "2"}));
+    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
+    EXPECT_EQ(g.Cell.cols(), 3);
+    EXPECT_EQ(g.Cell.rows(), 1);
+    EXPECT_EQ(g.CellCheck.cols(), 3);
+
+    g.setColumnCount(2);
+    EXPECT_EQ(g.Heading.size(), 3);
+    EXPECT_EQ(g.Cell.cols(), 3);
+    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100}));
+
+    g.setColumnCount(0);
+    EXPECT_TRUE(g.xColumnWidth.empty());
+    EXPECT_EQ(g.Heading.size(), 3);
+}
+
+TEST(ListBoxCanvasModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryColumn)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    g.Heading[2] = "third";
+    g.setColumnCount(2);
+    g.AddRow("x");
+    g.RemoveRow(0);
+    g.AddRow("y");
+    g.setColumnCount(3);
+    EXPECT_EQ(g.Heading[2], "third");
+    ASSERT_GE(g.Cell.cols(), 3);
+    ASSERT_GE(int(g.xBold.size()), 3);
+    g.Cell(0, 2) = "written";
+    EXPECT_EQ(g.Cell(0, 2), "written");
+    g.setColumnWidths("100,100,100");
+    g.xDrawMode = 0;
+    g.InvalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
+    EXPECT_GT(g.repaintCount(), 0);
+}
+
+TEST(ListBoxCanvasModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
+{
+    struct Case {
+        QString list;
+        std::vector<int> widths;
+    };
+    const std::vector<Case> cases = {
+        {"50%,100", {150, 100}},
+        {"80, ,word", {80, 0, 0}},
+        {"80.9", {80}},
+        {"10,20,", {10, 20, 0}},
+        {"33.3%", {99}},
+    };
+    for (const Case &c : cases) {
+        GridOwner o(300, 200);
+        TestGrid &g = *o.grid;
+        g.setColumnCount(2);
+        g.setColumnWidths(c.list);
+        EXPECT_EQ(g.xColumnWidth, c.widths) << c.list.toStdString();
+        EXPECT_EQ(g.ColumnWidths(), c.list);
+        EXPECT_EQ(g.ColumnCount(), 2);
+    }
+}
+
+TEST(ListBoxCanvasModel, EmptyWidthListRemovesTheColumns)
+{
+    GridOwner o;
+    o.grid->setColumnCount(3);
+    o.grid->setColumnWidths("");
+    EXPECT_EQ(o.grid->ColumnCount(), 0);
+    EXPECT_EQ(o.grid->ColumnWidths(), QString());
+}
+
+TEST(ListBoxCanvasModel, StylesBelongToTheColumn)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    g.setCellBold(5, 2, true);
+    g.setCellItalic(0, 1, true);
+    g.setCellUnderline(7, 0, true);
+    EXPECT_EQ(g.xBold, std::vector<bool>({false, false, true}));
+    EXPECT_EQ(g.xItalic, std::vector<bool>({false, true, false}));
+    EXPECT_EQ(g.xUnderline, std::vector<bool>({true, false, false}));
+    g.setCellBold(0, 99, true); // a column that does not exist changes nothing
+    EXPECT_EQ(g.xBold.size(), 3u);
+}
+
+TEST(ListBoxCanvasModel, TextSizeSetsDefaultRowHeightExceptInDragMode)
+{
+    for (int mode : {0, 1, 2}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        g.setColumnCount(1);
+        g.AddRow("a");
+        g.AddRow("b");
+        g.MultiLine = mode;
+        g.setTextSize(12);
+        EXPECT_EQ(g.TextSize(), 12);
+        if (mode == 2) {
+            EXPECT_EQ(g.DefaultRowHeight(), 17);
+        } else {
+            EXPECT_EQ(g.DefaultRowHeight(), 17);
+            g.setTextSize(20);
+            EXPECT_EQ(g.DefaultRowHeight(), 25);
+            EXPECT_EQ(g.RowHeight(0), 25);
+            EXPECT_EQ(g.totalHeight(), 50);
+        }
+    }
+}
+
+TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    g.AddRow("");
+    g.AddRow("");
+    g.Cell(1, 1) = "a\rb\rc";
+    g.RowHeight(0) = 30;
+    g.RowHeight(1) = 40;
+
+    g.MultiLine = 2;
+    g.setDefaultRowHeight(20);
+    EXPECT_EQ(g.RowHeight(0), 30);
+    EXPECT_EQ(g.totalHeight(), 70);
+    g.AddRow("");
+    EXPECT_EQ(g.RowHeight(2), 20);
+
+    g.MultiLine = 1;
+    g.setDefaultRowHeight(17);
+    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.RowHeight(1), 51);
+    EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
+
+    g.MultiLine = 0;
+    g.setDefaultRowHeight(20);
+    EXPECT_EQ(g.RowHeight(1), 20);
+    EXPECT_EQ(g.totalHeight(), 60);
+}
+
+TEST(ListBoxCanvasModel, RowHeightRefreshAfterDirectWrites)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(1);
+    for (int i = 0; i < 3; ++i)
+        g.AddRow("");
+    g.RowHeight(0) = 17;
+    g.RowHeight(1) = 34;
+    g.RowHeight(2) = 51;
+    g.xRowHeightRefresh();
+    EXPECT_EQ(g.totalHeight(), 102);
+}
+
+TEST(ListBoxCanvasModel, LineCountAndLeadingNumber)
+{
+    EXPECT_EQ(grid::lineCount(""), 0);
+    EXPECT_EQ(grid::lineCount("a"), 1);
+    EXPECT_EQ(grid::lineCount("a\r"), 2);
+    EXPECT_EQ(grid::lineCount("a\rb\rc"), 3);
+    const std::vector<std::pair<QString, double>> vals = {
+        {"10", 10}, {" 12abc", 12}, {"-3.5", -3.5}, {"x", 0}, {"", 0}, {"1e3", 1000},
+        {".5", 0.5}, {"+7", 7}, {"1e", 1}, {"--1", 0}};
+    for (const auto &[t, v] : vals)
+        EXPECT_DOUBLE_EQ(grid::valOf(t), v) << t.toStdString();
+}
+
+TEST(ListBoxCanvasModel, RowHeightSumsMatchAPlainWalk)
+{
+    std::mt19937 rng(7);
+    grid::RowHeightList l;
+    std::vector<int> plain;
+    for (int step = 0; step < 2000; ++step) {
+        const int op = int(rng() % 5);
+        const int h = int(rng() % 40);
+        if (op == 0 || plain.empty()) {
+            l.append(h);
+            plain.push_back(h);
+        } else if (op == 1) {
+            const int at = int(rng() % (plain.size() + 1));
+            l.insert(at, h);
+            plain.insert(plain.begin() + at, h);
+        } else if (op == 2) {
+            const int at = int(rng() % plain.size());
+            l.remove(at);
+            plain.erase(plain.begin() + at);
+        } else {
+            const int at = int(rng() % plain.size());
+            l(at) = h;
+            plain[size_t(at)] = h;
+        }
+        if (step % 97 == 0 || step == 1999) {
+            int64_t s = 0;
+            for (size_t r = 0; r <= plain.size(); ++r) {
+                ASSERT_EQ(l.top(int(r)), s);
+                if (r < plain.size())
+                    s += plain[r];
+            }
+            ASSERT_EQ(l.total(), s);
+            // rowAt(y): the first row whose end lies below y.
+            for (int64_t y = 0; y < s + 3; y += 5) {
+                int expect = 0;
+                int64_t end = 0;
+                while (expect < int(plain.size()) && end + plain[size_t(expect)] <= y) {
+                    end += plain[size_t(expect)];
+                    ++expect;
+                }
+                ASSERT_EQ(l.rowAt(y), expect) << y;
+            }
+        }
+    }
+}
+
+TEST(ListBoxCanvasModel, OutOfRangeCellsReadEmptyAndDropWrites)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    g.AddRow("a");
+    EXPECT_EQ(g.Cell(5, 0), QString());
+    g.Cell(5, 0) = "lost";
+    g.Cell(-1, -1) = "lost";
+    EXPECT_EQ(g.Cell(5, 0), QString());
+    EXPECT_EQ(g.Cell(0, 0), "a");
+    EXPECT_EQ(g.CellType(9, 9), 0);
+    g.setCellType(9, 9, 2);
+    EXPECT_EQ(g.RowHeight(9), 0);
+}
