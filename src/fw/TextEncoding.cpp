@@ -163,7 +163,13 @@ struct Reading {
     int common = 0;  // kana, Japanese punctuation, level-1 kanji
     int other = 0;   // any other double-byte character
     int halfKana = 0;
-    int score() const { return common * 4 + other * 2 + halfKana - invalid * 8; }
+    int score() const
+    {
+        // Text that reads as nothing but half-width katakana is typical of Shift-JIS business data
+        // (bank and address lists); it weighs as much as the two-byte reading of the same bytes.
+        const int kana = (common + other == 0) ? halfKana * 2 : halfKana;
+        return common * 4 + other * 2 + kana - invalid * 8;
+    }
     int readable() const { return common + other + halfKana; }
 };
 

@@ -131,6 +131,8 @@ TEST(TextEncoding, GuessesShortJapaneseLines)
         {QStringLiteral("東京都千代田区丸の内"), TextEncoding::ShiftJIS},
         {QStringLiteral("テスト用データ"), TextEncoding::ShiftJIS},
         {QStringLiteral("ｶﾀｶﾅの名前と住所"), TextEncoding::ShiftJIS},
+        {QStringLiteral("ｶﾀｶﾅｶﾀｶﾅ"), TextEncoding::ShiftJIS},  // also reads as four EUC-JP kanji
+        {QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ,03-1234-5678"), TextEncoding::ShiftJIS},
         {QStringLiteral("会議の議事録について"), TextEncoding::EUCJP},
         {QStringLiteral("ひらがなだけのぶん"), TextEncoding::EUCJP},
         {QStringLiteral("会議の議事録について"), TextEncoding::UTF8},
