@@ -1,0 +1,862 @@
+#include "fw/ListBox.h"
+
+#include "fw/Fonts.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <numeric>
+
+namespace fw {
+
+namespace {
+constexpr uint8_t kCheck = 1, kBold = 2, kItalic = 4, kUnderline = 8;
+constexpr int kDefaultWidth = 100;
+} // namespace
+
+ListBox::ListBox(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
+    viewport()->setPalette(pal);
+    viewport()->installEventFilter(this);
+    verticalScrollBar()->setSingleStep(1);
+    m_headings = {QStringLiteral("0")};
+    m_sortDir = {1};
+    m_fontName = QStringLiteral("System");
+    layoutWidths();
+}
+
+ListBox::~ListBox() = default;
+
+// ---- shape -------------------------------------------------------------------------------
+
+void ListBox::setColumnCount(int n)
+{
+    if (n < 1)
+        n = 1; // the list box always shows at least one column
+    if (m_editCol >= n)
+        closeEditor(true);
+    for (Row &r : m_rows)
+        r.resize(size_t(n));
+    // Headings of dropped columns go with them; a new column is named by its index.
+    while (m_headings.size() > n)
+        m_headings.removeLast();
+    while (m_headings.size() < n)
+        m_headings.append(QString::number(m_headings.size()));
+    m_sortDir.resize(n);
+    for (int &d : m_sortDir)
+        if (d == 0)
+            d = 1;
+    m_columns = n;
+    layoutWidths();
+    repaintCells();
+}
+
+void ListBox::AddRow(const QString &text)
+{
+    InsertRow(ListCount(), text, 0);
+}
+
+void ListBox::InsertRow(int row, const QString &text, int)
+{
+    row = std::clamp(row, 0, ListCount());
+    Row r(static_cast<size_t>(m_columns));
+    r[0].text = text;
+    m_rows.insert(m_rows.begin() + row, std::move(r));
+    if (m_editRow >= row)
+        ++m_editRow;
+    if (m_listIndex >= row)
+        ++m_listIndex;
+    updateVerticalRange();
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::RemoveRow(int row)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    if (m_editRow == row)
+        closeEditor(false);
+    m_rows.erase(m_rows.begin() + row);
+    if (m_editRow > row)
+        --m_editRow;
+    if (m_listIndex == row)
+        m_listIndex = -1;
+    else if (m_listIndex > row)
+        --m_listIndex;
+    updateVerticalRange();
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::DeleteAllRows()
+{
+    closeEditor(false);
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_listIndex = -1;
+    updateVerticalRange();
+    repaintCells();
+}
+
+void ListBox::setColumnWidths(const QString &text)
+{
+    m_widthText = text;
+    layoutWidths();
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::layoutWidths()
+{
+    const QStringList fields = m_widthText.isEmpty() ? QStringList() : m_widthText.split(QLatin1Char(','));
+    const int avail = viewport() ? viewport()->width() : width();
+    m_widths.assign(size_t(m_columns), kDefaultWidth);
+    int last = kDefaultWidth;
+    for (int c = 0; c < m_columns; ++c) {
+        if (c < fields.size()) {
+            const QString f = fields[c].trimmed();
+            int w;
+            if (f.endsWith(QLatin1Char('%')))
+                w = int(double(avail) * f.chopped(1).toDouble() / 100.0);
+            else
+                w = f.toInt();
+            last = std::max(0, w);
+        }
+        m_widths[size_t(c)] = last;
+    }
+    m_lefts.assign(size_t(m_columns) + 1, 0);
+    for (int c = 0; c < m_columns; ++c)
+        m_lefts[size_t(c) + 1] = m_lefts[size_t(c)] + m_widths[size_t(c)];
+}
+
+int ListBox::columnPixelWidth(int column) const
+{
+    return column >= 0 && column < m_columns ? m_widths[size_t(column)] : 0;
+}
+
+int ListBox::totalPixelWidth() const
+{
+    return m_lefts.back();
+}
+
+// ---- cells -------------------------------------------------------------------------------
+
+const ListBox::CellData *ListBox::at(int row, int column) const
+{
+    if (row < 0 || row >= ListCount() || column < 0 || column >= m_columns)
+        return nullptr;
+    return &m_rows[size_t(row)][size_t(column)];
+}
+
+ListBox::CellData *ListBox::at(int row, int column)
+{
+    if (row < 0 || row >= ListCount() || column < 0 || column >= m_columns)
+        return nullptr;
+    return &m_rows[size_t(row)][size_t(column)];
+}
+
+QString ListBox::Cell(int row, int column) const
+{
+    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
+        return m_editor->text(); // the edit in progress is the cell's text
+    const CellData *c = at(row, column);
+    return c ? c->text : QString();
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    CellData *c = at(row, column);
+    if (!c)
+        return;
+    c->text = text;
+    if (row == m_editRow && column == m_editCol && m_editor) {
+        m_closing = true; // a programmatic change is not the user's edit
+        m_editor->setText(text);
+        m_closing = false;
+        m_editorChanged = false;
+    }
+    repaintCells();
+}
+
+void ListBox::putText(int row, int column, const QString &text)
+{
+    if (CellData *c = at(row, column))
+        c->text = text;
+}
+
+void ListBox::putCheck(int row, int column, bool on)
+{
+    if (CellData *c = at(row, column))
+        c->flags = on ? uint8_t(c->flags | kCheck) : uint8_t(c->flags & ~kCheck);
+}
+
+void ListBox::putType(int row, int column, int type)
+{
+    if (CellData *c = at(row, column))
+        c->type = int8_t(type);
+}
+
+void ListBox::putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
+                       bool underline)
+{
+    CellData *c = at(row, column);
+    if (!c)
+        return;
+    c->type = int8_t(type);
+    c->align = int8_t(align);
+    c->alignOffset = offset;
+    uint8_t f = uint8_t(c->flags & kCheck);
+    if (bold)
+        f |= kBold;
+    if (italic)
+        f |= kItalic;
+    if (underline)
+        f |= kUnderline;
+    c->flags = f;
+}
+
+void ListBox::putBorders(int row, int column, int right, int bottom)
+{
+    if (CellData *c = at(row, column)) {
+        c->borderR = int8_t(right);
+        c->borderB = int8_t(bottom);
+    }
+}
+
+bool ListBox::CellCheck(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c && (c->flags & kCheck);
+}
+
+void ListBox::setCellCheck(int row, int column, bool on)
+{
+    setFlag(row, column, kCheck, on);
+}
+
+void ListBox::setFlag(int row, int column, uint8_t bit, bool on)
+{
+    CellData *c = at(row, column);
+    if (!c)
+        return;
+    const uint8_t f = on ? uint8_t(c->flags | bit) : uint8_t(c->flags & ~bit);
+    if (f != c->flags) {
+        c->flags = f;
+        repaintCells();
+    }
+}
+
+int ListBox::CellType(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c ? c->type : 0;
+}
+
+void ListBox::setCellType(int row, int column, int type)
+{
+    CellData *c = at(row, column);
+    if (!c)
+        return;
+    if (type == 0 && row == m_editRow && column == m_editCol)
+        closeEditor(true);
+    if (c->type != type) {
+        c->type = int8_t(type);
+        repaintCells();
+    }
+}
+
+int ListBox::CellAlignment(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c ? c->align : 0;
+}
+
+void ListBox::setCellAlignment(int row, int column, int align)
+{
+    if (CellData *c = at(row, column); c && c->align != align) {
+        c->align = int8_t(align);
+        repaintCells();
+    }
+}
+
+int ListBox::CellAlignmentOffset(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c ? c->alignOffset : 0;
+}
+
+void ListBox::setCellAlignmentOffset(int row, int column, int offset)
+{
+    if (CellData *c = at(row, column); c && c->alignOffset != offset) {
+        c->alignOffset = offset;
+        repaintCells();
+    }
+}
+
+bool ListBox::CellBold(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c && (c->flags & kBold);
+}
+void ListBox::setCellBold(int row, int column, bool on) { setFlag(row, column, kBold, on); }
+
+bool ListBox::CellItalic(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c && (c->flags & kItalic);
+}
+void ListBox::setCellItalic(int row, int column, bool on) { setFlag(row, column, kItalic, on); }
+
+bool ListBox::CellUnderline(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c && (c->flags & kUnderline);
+}
+void ListBox::setCellUnderline(int row, int column, bool on) { setFlag(row, column, kUnderline, on); }
+
+int ListBox::CellBorderRight(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c ? c->borderR : 0;
+}
+
+void ListBox::setCellBorderRight(int row, int column, int code)
+{
+    if (CellData *c = at(row, column); c && c->borderR != code) {
+        c->borderR = int8_t(code);
+        repaintCells();
+    }
+}
+
+int ListBox::CellBorderBottom(int row, int column) const
+{
+    const CellData *c = at(row, column);
+    return c ? c->borderB : 0;
+}
+
+void ListBox::setCellBorderBottom(int row, int column, int code)
+{
+    if (CellData *c = at(row, column); c && c->borderB != code) {
+        c->borderB = int8_t(code);
+        repaintCells();
+    }
+}
+
+QString ListBox::Heading(int column) const
+{
+    return column >= 0 && column < m_headings.size() ? m_headings[column] : QString();
+}
+
+void ListBox::setHeading(int column, const QString &text)
+{
+    if (column >= 0 && column < m_headings.size())
+        m_headings[column] = text;
+}
+
+// ---- whole control -----------------------------------------------------------------------
+
+void ListBox::setTextFont(const QString &name)
+{
+    if (m_fontName == name)
+        return;
+    m_fontName = name;
+    if (m_editor)
+        m_editor->setFont(cellFont(nullptr));
+    repaintCells();
+}
+
+void ListBox::setTextSize(int size)
+{
+    if (m_fontSize == size)
+        return;
+    m_fontSize = size;
+    if (m_editor)
+        m_editor->setFont(cellFont(nullptr));
+    repaintCells();
+}
+
+void ListBox::setDefaultRowHeight(int h)
+{
+    if (h < 1)
+        h = 1;
+    if (m_rowHeight == h)
+        return;
+    m_rowHeight = h;
+    updateVerticalRange();
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::setListIndex(int row)
+{
+    if (row < -1 || row >= ListCount())
+        row = -1;
+    if (m_listIndex == row)
+        return;
+    m_listIndex = row;
+    repaintCells();
+    if (ev.Change)
+        ev.Change();
+}
+
+int ListBox::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ListBox::setScrollPosition(int row)
+{
+    verticalScrollBar()->setValue(row);
+}
+
+void ListBox::setScrollPositionX(int px)
+{
+    if (px < 0)
+        px = 0;
+    if (m_scrollX == px)
+        return;
+    m_scrollX = px;
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::Refresh(bool)
+{
+    repaintCells();
+}
+
+void ListBox::InvalidateCell(int row, int column)
+{
+    const QRect r = cellRect(row, column);
+    if (r.isValid())
+        viewport()->update(r);
+    else
+        repaintCells();
+}
+
+void ListBox::repaintCells()
+{
+    viewport()->update();
+}
+
+// ---- sorting -----------------------------------------------------------------------------
+
+int ListBox::ColumnSortDirection(int column) const
+{
+    return column >= 0 && column < m_sortDir.size() ? m_sortDir[column] : 1;
+}
+
+void ListBox::setColumnSortDirection(int column, int direction)
+{
+    if (column >= 0 && column < m_sortDir.size())
+        m_sortDir[column] = direction < 0 ? -1 : 1;
+}
+
+void ListBox::setHeadingIndex(int column)
+{
+    m_headingIndex = column;
+    if (column < 0 || column >= m_columns || ListCount() < 2)
+        return;
+    closeEditor(true);
+    const int dir = ColumnSortDirection(column);
+    // Rows are compared by their original index so that the owner's comparison sees the rows
+    // as they stand; the permutation is applied once at the end.
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        int result = 0;
+        if (!(ev.CompareRows && ev.CompareRows(a, b, column, result)))
+            result = m_rows[size_t(a)][size_t(column)].text.compare(m_rows[size_t(b)][size_t(column)].text);
+        return dir * result < 0;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted.push_back(std::move(m_rows[size_t(i)]));
+    m_rows = std::move(sorted);
+    m_listIndex = -1;
+    rowsPermuted(order);
+    repaintCells();
+}
+
+// ---- editor ------------------------------------------------------------------------------
+
+QLineEdit *ListBox::ActiveCell() const
+{
+    if (!m_editor) {
+        auto *self = const_cast<ListBox *>(this);
+        self->m_editor = new QLineEdit(self->viewport());
+        self->m_editor->setFrame(false);
+        self->m_editor->hide();
+        self->m_editor->installEventFilter(self);
+        self->m_editor->setFont(cellFont(nullptr));
+        QObject::connect(self->m_editor, &QLineEdit::textChanged, self, [self] {
+            if (self->m_closing || self->m_editRow < 0)
+                return;
+            self->m_editorChanged = true;
+            if (self->ev.CellTextChange)
+                self->ev.CellTextChange(self->m_editRow, self->m_editCol);
+        });
+    }
+    return m_editor;
+}
+
+void ListBox::EditCell(int row, int column)
+{
+    closeEditor(true);
+    if (!at(row, column))
+        return;
+    QLineEdit *ed = ActiveCell();
+    m_editRow = row;
+    m_editCol = column;
+    m_editorChanged = false;
+    m_closing = true;
+    ed->setText(m_rows[size_t(row)][size_t(column)].text);
+    m_closing = false;
+    ed->setCursorPosition(0);
+    placeEditor();
+    ed->show();
+    ed->setFocus(Qt::OtherFocusReason);
+}
+
+void ListBox::closeEditor(bool store)
+{
+    if (m_editRow < 0 || m_closing)
+        return;
+    m_closing = true;
+    const int row = m_editRow, col = m_editCol;
+    if (store && m_editorChanged && m_editor)
+        if (CellData *c = at(row, col))
+            c->text = m_editor->text();
+    m_editRow = m_editCol = -1;
+    m_editorChanged = false;
+    if (m_editor) {
+        const bool hadFocus = m_editor->hasFocus();
+        m_editor->hide();
+        if (hadFocus && isVisible())
+            setFocus(Qt::OtherFocusReason);
+    }
+    m_closing = false;
+    repaintCells();
+    if (ev.CellLostFocus)
+        ev.CellLostFocus(row, col);
+}
+
+void ListBox::placeEditor()
+{
+    if (!m_editor || m_editRow < 0)
+        return;
+    if (m_editRow >= ListCount() || m_editCol >= m_columns) {
+        closeEditor(false);
+        return;
+    }
+    m_editor->setGeometry(cellRect(m_editRow, m_editCol).adjusted(1, 1, -1, -1));
+}
+
+// ---- geometry ----------------------------------------------------------------------------
+
+int ListBox::visibleRows() const
+{
+    return std::max(1, viewport()->height() / m_rowHeight);
+}
+
+void ListBox::updateVerticalRange()
+{
+    QScrollBar *vb = verticalScrollBar();
+    vb->setRange(0, std::max(0, ListCount() - visibleRows()));
+    vb->setPageStep(visibleRows());
+}
+
+QRect ListBox::cellRect(int row, int column) const
+{
+    if (column < 0 || column >= m_columns || row < 0)
+        return {};
+    const int x = m_lefts[size_t(column)] - m_scrollX;
+    const int y = (row - ScrollPosition()) * m_rowHeight;
+    return QRect(x, y, m_widths[size_t(column)], m_rowHeight);
+}
+
+bool ListBox::cellAt(const QPoint &p, int &row, int &column) const
+{
+    row = column = -1;
+    if (p.y() < 0)
+        return false;
+    const int r = p.y() / m_rowHeight + ScrollPosition();
+    const int x = p.x() + m_scrollX;
+    if (r >= ListCount() || x < 0 || x >= totalPixelWidth())
+        return false;
+    // The first column whose right edge lies beyond x.
+    const auto it = std::upper_bound(m_lefts.begin() + 1, m_lefts.end(), x);
+    row = r;
+    column = int(it - m_lefts.begin()) - 1;
+    return column >= 0 && column < m_columns;
+}
+
+// ---- painting ----------------------------------------------------------------------------
+
+QFont ListBox::cellFont(const CellData *c) const
+{
+    const uint8_t f = c ? c->flags : 0;
+    return fw::fontFor(m_fontName, m_fontSize, f & kBold, f & kItalic, f & kUnderline);
+}
+
+void ListBox::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    const QRect clip = e->rect();
+    p.fillRect(clip, Qt::white);
+    if (m_columns <= 0 || m_rowHeight <= 0)
+        return;
+    const int first = ScrollPosition();
+    const int rowsShown = viewport()->height() / m_rowHeight + 1;
+    // Columns that meet the painted area only.
+    const int xFrom = clip.left() + m_scrollX, xTo = clip.right() + m_scrollX;
+    int c0 = int(std::upper_bound(m_lefts.begin() + 1, m_lefts.end(), xFrom) - m_lefts.begin()) - 1;
+    c0 = std::max(0, c0);
+    for (int i = 0; i <= rowsShown; ++i) {
+        const int row = first + i;
+        const QRect rowRect(0, i * m_rowHeight, viewport()->width(), m_rowHeight);
+        if (!rowRect.intersects(clip))
+            continue;
+        // Rows up to and including the row count are painted (the first empty row too).
+        if (row > ListCount())
+            break;
+        for (int c = c0; c < m_columns && m_lefts[size_t(c)] <= xTo; ++c)
+            paintCell(p, row, c, cellRect(row, c), row < ListCount());
+    }
+}
+
+void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow)
+{
+    if (r.width() <= 0)
+        return;
+    p.save();
+    p.setClipRect(r);
+    p.translate(r.topLeft());
+    bool painted = ev.CellBackgroundPaint && ev.CellBackgroundPaint(p, row, column);
+    if (!painted && realRow && row == m_listIndex)
+        p.fillRect(QRect(0, 0, r.width(), r.height()), palette().color(QPalette::Highlight));
+    p.restore();
+    if (!realRow)
+        return;
+    const CellData &c = m_rows[size_t(row)][size_t(column)];
+    p.save();
+    p.setClipRect(r);
+    const QFont font = cellFont(&c);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(font);
+    int textLeft = r.left() + 2;
+    if (c.type == TypeCheckbox) {
+        const int box = std::min(12, r.height() - 4);
+        const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
+        p.fillRect(b, Qt::white);
+        p.drawRect(b.adjusted(0, 0, -1, -1));
+        if (c.flags & kCheck) {
+            QPen pen(Qt::black, 2);
+            p.setPen(pen);
+            p.drawLine(b.left() + 2, b.center().y(), b.center().x() - 1, b.bottom() - 2);
+            p.drawLine(b.center().x() - 1, b.bottom() - 2, b.right() - 2, b.top() + 2);
+            p.setPen(Qt::black);
+        }
+        textLeft = b.right() + 4;
+    }
+    if (!(row == m_editRow && column == m_editCol)) {
+        const int tw = fm.horizontalAdvance(c.text);
+        int x;
+        switch (c.align) {
+        case AlignCenter: x = r.left() + (r.width() - tw) / 2; break;
+        case AlignRight: x = r.right() - 2 - tw; break;
+        case AlignDecimal: {
+            const qsizetype dot = c.text.indexOf(QLatin1Char('.'));
+            const int before = fm.horizontalAdvance(dot < 0 ? c.text : c.text.left(dot));
+            x = r.left() + r.width() - 4 - before;
+            break;
+        }
+        default: x = textLeft; break;
+        }
+        x += c.alignOffset;
+        const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+        const bool own = ev.CellTextPaint && [&] {
+            p.save();
+            p.translate(r.topLeft());
+            const bool done = ev.CellTextPaint(p, row, column, x - r.left(), y - r.top());
+            p.restore();
+            return done;
+        }();
+        if (!own)
+            p.drawText(QPoint(x, y), c.text);
+    }
+    p.restore();
+    // Borders along the right and bottom edges.
+    auto line = [&p](int code, QPoint a, QPoint b, bool vertical) {
+        QPen pen(QColor(160, 160, 160));
+        switch (code) {
+        case BorderDotted: pen.setStyle(Qt::DotLine); break;
+        case BorderThinSolid: break;
+        case BorderThickSolid: pen.setWidth(2); pen.setColor(Qt::black); break;
+        case BorderDouble: {
+            p.setPen(pen);
+            p.drawLine(a, b);
+            const QPoint d = vertical ? QPoint(-2, 0) : QPoint(0, -2);
+            p.drawLine(a + d, b + d);
+            return;
+        }
+        default: return;
+        }
+        p.setPen(pen);
+        p.drawLine(a, b);
+    };
+    line(c.borderR, r.topRight(), r.bottomRight(), true);
+    line(c.borderB, r.bottomLeft(), r.bottomRight(), false);
+}
+
+void ListBox::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    if (m_widthText.contains(QLatin1Char('%')))
+        layoutWidths();
+    updateVerticalRange();
+    placeEditor();
+}
+
+void ListBox::scrollContentsBy(int, int)
+{
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::showEvent(QShowEvent *e)
+{
+    QAbstractScrollArea::showEvent(e);
+    if (!m_opened) {
+        m_opened = true;
+        if (ev.Open)
+            ev.Open();
+    }
+}
+
+// ---- mouse and keys ----------------------------------------------------------------------
+
+void ListBox::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    m_contextual = e->button() == Qt::RightButton
+        || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
+    m_pressOnCell = false;
+    setFocus(Qt::MouseFocusReason);
+    if (ev.MouseDown && ev.MouseDown(pos.x(), pos.y())) {
+        m_contextual = false;
+        return;
+    }
+    int row, column;
+    if (!cellAt(pos, row, column)) {
+        m_contextual = false;
+        return;
+    }
+    m_pressOnCell = true;
+    const QRect r = cellRect(row, column);
+    const bool handled = ev.CellClick && ev.CellClick(row, column, pos.x() - r.left(), pos.y() - r.top());
+    m_contextual = false;
+    if (handled)
+        return;
+    if (CellType(row, column) == TypeCheckbox) {
+        setCellCheck(row, column, !CellCheck(row, column));
+        if (ev.CellAction)
+            ev.CellAction(row, column);
+        return;
+    }
+    setListIndex(row);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // The second click of a double click is an ordinary press here.
+    mousePressEvent(e);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    if (ev.MouseMove)
+        ev.MouseMove(pos.x(), pos.y());
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressOnCell = false;
+}
+
+void ListBox::leaveEvent(QEvent *e)
+{
+    QAbstractScrollArea::leaveEvent(e);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *e)
+{
+    if (ev.KeyDown && ev.KeyDown(keyString(e))) {
+        e->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool ListBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Leave) {
+        if (ev.MouseExit)
+            ev.MouseExit();
+    } else if (watched == m_editor) {
+        if (event->type() == QEvent::KeyPress && m_editRow >= 0) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // Losing the window or opening a menu keeps the edit; the focus moving elsewhere in
+            // the window ends it.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_closing)
+                closeEditor(true);
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+QString ListBox::keyString(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return: return QString(QChar(13));
+    case Qt::Key_Enter: return QString(QChar(3));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QString(QChar(9));
+    case Qt::Key_Backspace: return QString(QChar(8));
+    case Qt::Key_Escape: return QString(QChar(27));
+    case Qt::Key_Left: return QString(QChar(28));
+    case Qt::Key_Right: return QString(QChar(29));
+    case Qt::Key_Up: return QString(QChar(30));
+    case Qt::Key_Down: return QString(QChar(31));
+    case Qt::Key_Delete: return QString(QChar(127));
+    case Qt::Key_Home: return QString(QChar(1));
+    case Qt::Key_End: return QString(QChar(4));
+    case Qt::Key_PageUp: return QString(QChar(11));
+    case Qt::Key_PageDown: return QString(QChar(12));
+    default: return e->text();
+    }
+}
+
+} // namespace fw

@@ -1,0 +1,225 @@
+#pragma once
+// The list box the single-line grid stands on: a table of one-line cells that draws itself on a
+// scroll area, so that painting costs only the rows and columns on screen.
+//
+// Rows scroll vertically by whole rows (its own vertical bar); horizontally it scrolls by pixels
+// through ScrollPositionX, which the owning window drives from its own scroll bar. The cells keep
+// their own display attributes (type, alignment and offset, styles, borders); the list box never
+// moves cells between columns by itself: raising the column count adds an empty column at the
+// right, lowering it drops the last columns with their cells.
+//
+// Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QPainter;
+class QKeyEvent;
+
+namespace fw {
+
+class ListBox : public QAbstractScrollArea {
+public:
+    // Cell types.
+    static constexpr int TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3;
+    // Cell alignments (0 the control's default, which is left).
+    static constexpr int AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3, AlignDecimal = 4;
+    // Border codes (0 the control's default: no line).
+    static constexpr int BorderDefault = 0, BorderNone = 1, BorderDotted = 2, BorderThinSolid = 3,
+                         BorderThickSolid = 4, BorderDouble = 5;
+
+    struct Events {
+        std::function<void()> Open;
+        // row, column, x and y inside the cell. False lets the list box toggle a check-box cell.
+        std::function<bool(int, int, int, int)> CellClick;
+        std::function<void(int, int)> CellAction;
+        std::function<void()> Change;
+        std::function<bool(int, int, const QString &)> CellKeyDown;
+        std::function<bool(const QString &)> KeyDown;
+        std::function<void(int, int)> CellTextChange;
+        std::function<void(int, int)> CellLostFocus;
+        // The painter's origin is the cell's top-left corner; its clip is the cell.
+        std::function<bool(QPainter &, int, int)> CellBackgroundPaint;
+        // x, y: where the text goes (baseline), after alignment and offset; the painter carries
+        // the cell's font. True: the list box draws no text itself.
+        std::function<bool(QPainter &, int, int, int, int)> CellTextPaint;
+        std::function<void(int, int)> MouseMove;
+        std::function<void()> MouseExit;
+        std::function<bool(int, int)> MouseDown;
+        // row1, row2, column, result: true when the handler compared the rows itself.
+        std::function<bool(int, int, int, int &)> CompareRows;
+    };
+    Events ev;
+
+    explicit ListBox(QWidget *parent = nullptr);
+    ~ListBox() override;
+
+    // ---- shape ---------------------------------------------------------------------------
+    int ColumnCount() const { return m_columns; }
+    void setColumnCount(int n);
+    int ListCount() const { return int(m_rows.size()); }
+    virtual void AddRow(const QString &text);
+    virtual void InsertRow(int row, const QString &text, int indent = 0);
+    virtual void RemoveRow(int row);
+    virtual void DeleteAllRows();
+
+    // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
+    // control's width. Columns without a field get the width of the last field (100 when empty).
+    QString ColumnWidths() const { return m_widthText; }
+    void setColumnWidths(const QString &text);
+    // The laid-out width of a column in pixels.
+    int columnPixelWidth(int column) const;
+    int totalPixelWidth() const;
+
+    // ---- cells (reading past the table gives empty/0; writing past it is ignored) --------
+    QString Cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    bool CellCheck(int row, int column) const;
+    void setCellCheck(int row, int column, bool on);
+    int CellType(int row, int column) const;
+    void setCellType(int row, int column, int type);
+    int CellAlignment(int row, int column) const;
+    void setCellAlignment(int row, int column, int align);
+    int CellAlignmentOffset(int row, int column) const;
+    void setCellAlignmentOffset(int row, int column, int offset);
+    bool CellBold(int row, int column) const;
+    void setCellBold(int row, int column, bool on);
+    bool CellItalic(int row, int column) const;
+    void setCellItalic(int row, int column, bool on);
+    bool CellUnderline(int row, int column) const;
+    void setCellUnderline(int row, int column, bool on);
+    int CellBorderRight(int row, int column) const;
+    void setCellBorderRight(int row, int column, int code);
+    int CellBorderBottom(int row, int column) const;
+    void setCellBorderBottom(int row, int column, int code);
+
+    // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
+    // refreshes once at the end.
+    void putText(int row, int column, const QString &text);
+    void putCheck(int row, int column, bool on);
+    void putType(int row, int column, int type);
+    void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
+                  bool underline);
+    void putBorders(int row, int column, int right, int bottom);
+
+    QString Heading(int column) const;
+    void setHeading(int column, const QString &text);
+
+    // ---- whole control -------------------------------------------------------------------
+    QString TextFont() const { return m_fontName; }
+    void setTextFont(const QString &name);
+    int TextSize() const { return m_fontSize; }
+    void setTextSize(int size);
+    int DefaultRowHeight() const { return m_rowHeight; }
+    void setDefaultRowHeight(int h);
+    int ListIndex() const { return m_listIndex; }
+    void setListIndex(int row);
+    int ScrollPosition() const;
+    void setScrollPosition(int row);
+    int ScrollPositionX() const { return m_scrollX; }
+    void setScrollPositionX(int px);
+    // Redraws every cell (the argument is kept for the callers' habit; both redraw all).
+    void Refresh(bool eraseBackground = true);
+    void InvalidateCell(int row, int column);
+
+    // ---- sorting -------------------------------------------------------------------------
+    int ColumnSortDirection(int column) const;
+    void setColumnSortDirection(int column, int direction);
+    int HeadingIndex() const { return m_headingIndex; }
+    // Sorts all rows by that column (stable), whole rows moving with all their cells.
+    void setHeadingIndex(int column);
+
+    // ---- in-place editor -----------------------------------------------------------------
+    // Opens the editor over the cell with its text; a cell outside the table only closes it.
+    // Closing stores the editor's text into its cell and raises CellLostFocus.
+    void EditCell(int row, int column);
+    QLineEdit *ActiveCell() const;
+    bool editorOpen() const { return m_editRow >= 0; }
+    int editRow() const { return m_editRow; }
+    int editColumn() const { return m_editCol; }
+
+    // Whether the press being handled is a contextual click (right button, or Ctrl+left).
+    bool IsContextualClick() const { return m_contextual; }
+
+    // Geometry of cells in viewport coordinates.
+    QRect cellRect(int row, int column) const;
+    // The cell under a viewport point; false when the point lies on no cell.
+    bool cellAt(const QPoint &p, int &row, int &column) const;
+
+    // The key text of an event, as the key events pass it (control characters for Return,
+    // Tab, the arrows and the like).
+    static QString keyString(const QKeyEvent *e);
+
+protected:
+    // After a sort: row i now holds what row order[i] held.
+    virtual void rowsPermuted(const std::vector<int> &order) { (void)order; }
+
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    struct CellData {
+        QString text;
+        int32_t alignOffset = 0;
+        int8_t type = 0;
+        int8_t align = 0;
+        int8_t borderR = 0;
+        int8_t borderB = 0;
+        uint8_t flags = 0; // bit 0 check, 1 bold, 2 italic, 3 underline
+    };
+    using Row = std::vector<CellData>;
+
+    const CellData *at(int row, int column) const;
+    CellData *at(int row, int column);
+    void setFlag(int row, int column, uint8_t bit, bool on);
+    void layoutWidths();
+    void updateVerticalRange();
+    void placeEditor();
+    void closeEditor(bool store);
+    void repaintCells();
+    void paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow);
+    QFont cellFont(const CellData *c) const;
+    int visibleRows() const;
+
+    std::vector<Row> m_rows;
+    int m_columns = 1;
+    QStringList m_headings;
+    QList<int> m_sortDir;
+    QString m_widthText;
+    std::vector<int> m_widths;  // laid-out widths, one per column
+    std::vector<int> m_lefts;   // running left edges, m_columns + 1 entries
+    QString m_fontName;
+    int m_fontSize = 12;
+    int m_rowHeight = 18;
+    int m_listIndex = -1;
+    int m_scrollX = 0;
+    int m_headingIndex = -1;
+    bool m_opened = false;
+    bool m_contextual = false;
+    bool m_pressOnCell = false;
+
+    QPointer<QLineEdit> m_editor;
+    int m_editRow = -1;
+    int m_editCol = -1;
+    bool m_editorChanged = false;
+    bool m_closing = false;
+};
+
+} // namespace fw

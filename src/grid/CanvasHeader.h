@@ -1,0 +1,16 @@
+#pragma once
+// The column header of single-line documents, over the list-box grid.
+
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ListBoxEx.h"
+
+#include <QPointer>
+
+class CanvasHeader : public CanvasHeaderBase {
+public:
+    explicit CanvasHeader(QWidget *parent = nullptr) : CanvasHeaderBase(parent) {}
+
+    QPointer<ListBoxEx> mylist;
+
+    ColumnModel *grid() const override { return mylist.data(); }
+};

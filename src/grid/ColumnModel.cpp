@@ -1,0 +1,407 @@
+#include "grid/ColumnModel.h"
+
+#include "common/Globals.h"
+#include "fw/Fonts.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <vector>
+
+namespace {
+template <typename T>
+void resizeList(QList<T> &l, qsizetype n, const T &fill)
+{
+    if (l.size() > n)
+        l.resize(n);
+    while (l.size() < n)
+        l.append(fill);
+}
+} // namespace
+
+// ---- set-up ------------------------------------------------------------------------------
+
+void ColumnModel::InitApp()
+{
+    ResizeBuffer = 2;
+    myHeadingIndex = -1;
+    ColumnWidthDefault = 100;
+    int32_t height = 0, offset = 0;
+    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, height, offset);
+    vMargin = offset;
+    hMargin = 2;
+}
+
+void ColumnModel::RedimArrays(int32_t, int32_t lastColumn)
+{
+    const qsizetype n = std::max<int32_t>(0, lastColumn + 1);
+    resizeList(tAlign, n, 0);
+    resizeList(tAlignOff, n, 0);
+    resizeList(tAlignOffA, n, false);
+    resizeList(tColors, n, QColor(0, 0, 0));
+    resizeList(myBold, n, false);
+    resizeList(myItalic, n, false);
+    resizeList(myUnderline, n, false);
+    resizeList(myCellKind, n, 0);
+}
+
+void ColumnModel::resetToNoColumns(bool dropRows)
+{
+    if (dropRows)
+        cmDeleteAllRows();
+    RedimArrays(-1, -1);
+    ColumnWidth.clear();
+    // A grid that keeps its storage past the column count must not hand the old headings and
+    // marks to the columns added later.
+    const int n = cmColumnCount();
+    for (int c = 1; c < n; ++c) {
+        for (int r = 0; r < cmRowCount(); ++r) {
+            cmSetText(r, c, QString());
+            cmSetCheck(r, c, false);
+            cmSetBorders(r, c, 0, 0);
+        }
+        cmSetHeading(c, QString::number(c));
+    }
+    cmSetColumnCount(1);
+    // The placeholder's cells must not show what the last real column held.
+    for (int r = 0; r < cmRowCount(); ++r) {
+        cmSetText(r, 0, QString());
+        cmSetCheck(r, 0, false);
+        cmSetBorders(r, 0, 0, 0);
+    }
+    cmSetHeading(0, QStringLiteral("0"));
+    cmSetWidthText(QString::number(ColumnWidthDefault));
+    totWidth = ColumnWidthDefault;
+    myHeadingIndex = -1;
+    ResetScroll();
+}
+
+int ColumnModel::describedColumns() const
+{
+    return std::max(0, std::min<int>(cmColumnCount(), int(ColumnWidth.size())));
+}
+
+bool ColumnModel::coversColumns() const
+{
+    const qsizetype n = cmColumnCount();
+    return ColumnWidth.size() >= n && tAlign.size() >= n && tAlignOff.size() >= n
+        && tAlignOffA.size() >= n && tColors.size() >= n && myBold.size() >= n
+        && myItalic.size() >= n && myUnderline.size() >= n && myCellKind.size() >= n;
+}
+
+QString ColumnModel::widthText() const
+{
+    QString s;
+    const int n = describedColumns();
+    s.reserve(n * 4);
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            s += QLatin1Char(',');
+        s += QString::number(ColumnWidth[i]);
+    }
+    return s;
+}
+
+// ---- display -----------------------------------------------------------------------------
+
+void ColumnModel::DrawList()
+{
+    if (tAlignOff.isEmpty())
+        return;
+    cmApplyFont();
+    const int columns = std::min<int>(cmColumnCount(), int(tAlignOff.size()));
+    const int rows = cmRowCount();
+    for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c) {
+        const int offset = PeriodOffset(tAlignOff[c]);
+        const bool checkbox = myCellKind[c] == 1;
+        const int align = tAlign[c] + 1;
+        const bool bold = myBold.value(c), italic = myItalic.value(c), underline = myUnderline.value(c);
+        for (int r = 0; r < rows; ++r) {
+            if (checkbox)
+                cmSetCheckboxCell(r, c);
+            else
+                cmSetTextCell(r, c, align, offset, bold, italic, underline);
+            cmSetBorders(r, c, CellBorderR, CellBorderB);
+        }
+    }
+    cmRefresh();
+}
+
+int32_t ColumnModel::PeriodOffset(int32_t decimals)
+{
+    if (decimals == 0)
+        return 0;
+    const QFontMetricsF fm(fw::fontFor(FontDefault, FontSizeDefault));
+    const int digit = int(fm.horizontalAdvance(QStringLiteral("5")));
+    return -((decimals + 1) * digit + hMargin);
+}
+
+void ColumnModel::CalcColWidth()
+{
+    totWidth = 0;
+    const int n = describedColumns();
+    for (int i = 0; i < n; ++i)
+        totWidth += ColumnWidth[i];
+}
+
+void ColumnModel::ResetScroll()
+{
+    if (hScroll) {
+        hScroll->setMaximum(std::max(0, totWidth - cmWidth() + cmScrollAllowance()));
+        // With no width at all there is no meaningful page; keep the one the bar has.
+        if (totWidth > 0) {
+            const double w = hScroll->width();
+            hScroll->setPageStep(int(w * (w / double(totWidth))));
+        }
+    }
+    cmAfterResetScroll();
+}
+
+// ---- adding and inserting ------------------------------------------------------------------
+
+void ColumnModel::appendDefaults(int32_t width)
+{
+    ColumnWidth.append(width);
+    tAlign.append(0);
+    tAlignOff.append(0);
+    tAlignOffA.append(false);
+    tColors.append(QColor(0, 0, 0));
+    myBold.append(false);
+    myItalic.append(false);
+    myUnderline.append(false);
+    myCellKind.append(0);
+}
+
+void ColumnModel::AddColumn(int32_t width)
+{
+    const int n = cmColumnCount();
+    cmSetColumnCount(n + 1);
+    appendDefaults(width);
+    cmSetWidthText(widthText());
+    CalcColWidth();
+    ResetScroll();
+}
+
+void ColumnModel::AddColumn0(int32_t width)
+{
+    cmSetColumnCount(1);
+    cmSetWidthText(QString::number(width));
+    // The lists are empty in the state this is meant for; emptying them first keeps one entry
+    // per column even when a caller arrives with leftovers.
+    ColumnWidth.clear();
+    RedimArrays(-1, -1);
+    appendDefaults(width);
+    CalcColWidth();
+    ResetScroll();
+}
+
+void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t width)
+{
+    const int n = cmColumnCount();
+    if (column < 0 || column > n || !hasColumns() || !coversColumns())
+        return;
+    cmSetColumnCount(n + 1);
+    RedimArrays(cmRowCount() - 1, n);
+    const int rows = cmRowCount();
+    for (int c = n; c > column; --c) {
+        for (int r = 0; r < rows; ++r) {
+            cmSetText(r, c, cmText(r, c - 1));
+            cmSetCheck(r, c, cmCheck(r, c - 1));
+        }
+        tAlign[c] = tAlign[c - 1];
+        tAlignOff[c] = tAlignOff[c - 1];
+        tAlignOffA[c] = tAlignOffA[c - 1];
+        tColors[c] = tColors[c - 1];
+        myBold[c] = myBold[c - 1];
+        myItalic[c] = myItalic[c - 1];
+        myUnderline[c] = myUnderline[c - 1];
+        myCellKind[c] = myCellKind[c - 1];
+        cmSetHeading(c, cmHeading(c - 1));
+    }
+    // A new column starts clean: empty and unchecked in every row.
+    for (int r = 0; r < rows; ++r) {
+        cmSetText(r, column, QString());
+        cmSetCheck(r, column, false);
+    }
+    if (rows > 0)
+        cmSetText(0, column, text);
+    tAlign[column] = 0;
+    tAlignOff[column] = 0;
+    tAlignOffA[column] = false;
+    tColors[column] = QColor(0, 0, 0);
+    myBold[column] = false;
+    myItalic[column] = false;
+    myUnderline[column] = false;
+    myCellKind[column] = 0;
+    cmSetHeading(column, QString::number(column));
+    const int32_t w = width >= 1 ? width : ColumnWidthDefault;
+    ColumnWidth.insert(column, w);
+    totWidth += w;
+    cmSetWidthText(widthText());
+    ResetScroll();
+}
+
+// ---- removing ----------------------------------------------------------------------------
+
+void ColumnModel::RemoveColumn(int32_t column)
+{
+    const int n = cmColumnCount();
+    if (column < 0 || column >= n || !hasColumns() || !coversColumns())
+        return;
+    if (n == 1) {
+        // The only column: back to the state of a table without columns.
+        resetToNoColumns(true);
+        return;
+    }
+    const int32_t w = ColumnWidth[column];
+    ColumnWidth.removeAt(column);
+    const int rows = cmRowCount();
+    for (int c = column; c < n - 1; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            cmSetText(r, c, cmText(r, c + 1));
+            cmSetCheck(r, c, cmCheck(r, c + 1));
+        }
+        tAlign[c] = tAlign[c + 1];
+        tAlignOff[c] = tAlignOff[c + 1];
+        tAlignOffA[c] = tAlignOffA[c + 1];
+        tColors[c] = tColors[c + 1];
+        myBold[c] = myBold[c + 1];
+        myItalic[c] = myItalic[c + 1];
+        myUnderline[c] = myUnderline[c + 1];
+        myCellKind[c] = myCellKind[c + 1];
+        cmSetHeading(c, cmHeading(c + 1));
+    }
+    // The vacated last index is left clean, so that a column added there later inherits
+    // neither text, check marks, borders nor the heading of the one that stood there.
+    for (int r = 0; r < rows; ++r) {
+        cmSetText(r, n - 1, QString());
+        cmSetCheck(r, n - 1, false);
+        cmSetBorders(r, n - 1, 0, 0);
+    }
+    cmSetHeading(n - 1, QString::number(n - 1));
+    cmSetColumnCount(n - 1);
+    RedimArrays(rows - 1, n - 2);
+    cmSetWidthText(widthText());
+    totWidth -= w;
+    ResetScroll();
+}
+
+// ---- moving ------------------------------------------------------------------------------
+
+void ColumnModel::copyColumn(int from, int to)
+{
+    const int rows = cmRowCount();
+    for (int r = 0; r < rows; ++r) {
+        cmSetText(r, to, cmText(r, from));
+        cmSetCheck(r, to, cmCheck(r, from));
+    }
+    myBold[to] = myBold[from];
+    myItalic[to] = myItalic[from];
+    myUnderline[to] = myUnderline[from];
+    myCellKind[to] = myCellKind[from];
+    tColors[to] = tColors[from];
+    tAlign[to] = tAlign[from];
+    tAlignOff[to] = tAlignOff[from];
+    tAlignOffA[to] = tAlignOffA[from];
+    cmSetHeading(to, cmHeading(from));
+    ColumnWidth[to] = ColumnWidth[from];
+}
+
+void ColumnModel::MoveColumnUp(int32_t from, int32_t to)
+{
+    for (int c = from; c > to; --c)
+        copyColumn(c - 1, c);
+}
+
+void ColumnModel::MoveColumnDown(int32_t from, int32_t to)
+{
+    for (int c = from; c < to; ++c)
+        copyColumn(c + 1, c);
+}
+
+void ColumnModel::MoveColumn(int32_t from, int32_t to)
+{
+    const int n = cmColumnCount();
+    if (from < 0 || to < 0 || from >= n || to >= n || !hasColumns() || !coversColumns())
+        return;
+    const int rows = cmRowCount();
+    std::vector<QString> texts(static_cast<size_t>(rows));
+    std::vector<char> checks(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        texts[size_t(r)] = cmText(r, from);
+        checks[size_t(r)] = cmCheck(r, from);
+    }
+    const bool bold = myBold[from], italic = myItalic[from], underline = myUnderline[from];
+    const int32_t kind = myCellKind[from];
+    const QColor colour = tColors[from];
+    const int32_t align = tAlign[from], places = tAlignOff[from];
+    const bool autoPlaces = tAlignOffA[from];
+    const QString heading = cmHeading(from);
+    const int32_t width = ColumnWidth[from];
+
+    if (from < to)
+        MoveColumnDown(from, to);
+    else
+        MoveColumnUp(from, to);
+
+    for (int r = 0; r < rows; ++r) {
+        cmSetText(r, to, texts[size_t(r)]);
+        cmSetCheck(r, to, checks[size_t(r)]);
+    }
+    myBold[to] = bold;
+    myItalic[to] = italic;
+    myUnderline[to] = underline;
+    myCellKind[to] = kind;
+    tColors[to] = colour;
+    tAlign[to] = align;
+    tAlignOff[to] = places;
+    tAlignOffA[to] = autoPlaces;
+    cmSetHeading(to, heading);
+    ColumnWidth[to] = width;
+    cmSetWidthText(widthText());
+}
+
+// ---- reordering --------------------------------------------------------------------------
+
+void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
+{
+    const int n = lastColumn + 1;
+    if (n <= 0 || n != cmColumnCount() || order.size() < n || !hasColumns() || !coversColumns())
+        return;
+    for (int c = 0; c < n; ++c)
+        if (order[c] < 0 || order[c] >= n)
+            return;
+    const int rows = cmRowCount();
+    // Everything is read before anything is written, so any permutation works.
+    std::vector<QString> texts(size_t(rows) * size_t(n));
+    std::vector<char> checks(size_t(rows) * size_t(n));
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < rows; ++r) {
+            texts[size_t(r) * size_t(n) + size_t(c)] = cmText(r, c);
+            checks[size_t(r) * size_t(n) + size_t(c)] = cmCheck(r, c);
+        }
+    const QList<bool> bold = myBold, italic = myItalic, underline = myUnderline, autoPlaces = tAlignOffA;
+    const QList<int32_t> kind = myCellKind, align = tAlign, places = tAlignOff, widths = ColumnWidth;
+    const QList<QColor> colours = tColors;
+    QStringList headings;
+    for (int c = 0; c < n; ++c)
+        headings.append(cmHeading(c));
+
+    for (int c = 0; c < n; ++c) {
+        const int s = order[c];
+        for (int r = 0; r < rows; ++r) {
+            cmSetText(r, c, texts[size_t(r) * size_t(n) + size_t(s)]);
+            cmSetCheck(r, c, checks[size_t(r) * size_t(n) + size_t(s)]);
+        }
+        myBold[c] = bold[s];
+        myItalic[c] = italic[s];
+        myUnderline[c] = underline[s];
+        myCellKind[c] = kind[s];
+        tColors[c] = colours[s];
+        tAlign[c] = align[s];
+        tAlignOff[c] = places[s];
+        tAlignOffA[c] = autoPlaces[s];
+        cmSetHeading(c, headings[s]);
+        ColumnWidth[c] = widths[s];
+    }
+    cmSetWidthText(widthText());
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The column layer that both document grids carry: the per-column style arrays, the widths and
+// their total, the selected column, the horizontal scroll bar, and the column operations (add,
+// insert, remove, move, reorder) that keep all of them in step with the grid's cells.
+//
+// It is written once. Each grid reaches its own cells through the small set of cm* accessors
+// below (the single-line grid through the list box, the multi-line grid through the canvas
+// arrays); everything else is shared.
+//
+// Two states: with no columns the grid shows one placeholder column while the eight style
+// arrays and ColumnWidth are empty (hasColumns() false); with n real columns the grid's column
+// count is n and all nine arrays hold n entries.
+//
+// The operations never yield to the event loop: a handler run in the middle of a column move
+// could change the very rows being moved.
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QScrollBar>
+#include <QString>
+#include <cstdint>
+
+class ColumnModel {
+public:
+    virtual ~ColumnModel() = default;
+
+    // ---- properties, read and written directly by the windows ----------------------------
+    QString FontDefault;                    // document font name
+    int32_t FontSizeDefault = 0;            // document font size
+    QList<QColor> tColors{QColor(0, 0, 0)}; // text colour per column
+    QList<int32_t> tAlign{0};               // 0 left, 1 centre, 2 right, 3 decimal point
+    QList<bool> myBold{false};
+    QList<bool> myUnderline{false};
+    QList<bool> myItalic{false};
+    QList<int32_t> ColumnWidth{0};          // pixels per column
+    int32_t ResizeBuffer = 0;               // grab zone around a column edge in the header
+    int32_t totWidth = 0;                   // sum of ColumnWidth
+    QPointer<QScrollBar> hScroll;           // the window's horizontal scroll bar (not owned)
+    int32_t myHeadingIndex = 0;             // selected column, -1 none
+    int32_t ColumnWidthDefault = 0;
+    int32_t vMargin = 0;
+    int32_t hMargin = 0;
+    QList<int32_t> tAlignOff{0};            // decimal places per column
+    QList<bool> tAlignOffA{false};          // automatic decimal places per column
+    QList<bool> _myCheckBox{false};         // kept for the file layout's sake; unused
+    QList<int32_t> myCellKind{0};           // 0 text, 1 check box, 2 link
+    int32_t CellBorderR = 0;                // border code of the vertical lines
+    int32_t CellBorderB = 0;                // border code of the horizontal lines
+
+    // ---- operations ----------------------------------------------------------------------
+    virtual void AddColumn(int32_t width);
+    virtual void DrawList();
+    virtual void ResetScroll();
+    virtual void CalcColWidth();
+    virtual void RemoveColumn(int32_t column);
+    virtual void RedimArrays(int32_t lastRow, int32_t lastColumn);
+    virtual void InsertColumn(int32_t column, const QString &text, int32_t width);
+    virtual void InitApp();
+    virtual void AddColumn0(int32_t width);
+    virtual int32_t PeriodOffset(int32_t decimals);
+    virtual void MoveColumn(int32_t from, int32_t to);
+    virtual void SortColumn(int32_t lastColumn, const QList<int32_t> &order);
+
+    // The grid part of "delete everything": no columns, one placeholder column, no selection.
+    // With dropRows the rows go as well (removing the only column leaves no table to keep).
+    void resetToNoColumns(bool dropRows);
+    // Real columns exist (the style arrays are not empty).
+    bool hasColumns() const { return !tAlignOff.isEmpty(); }
+    // The width list built from ColumnWidth: "100,80,120".
+    QString widthText() const;
+    // How many columns the layer can describe safely: the grid's count, bounded by ColumnWidth.
+    int describedColumns() const;
+
+    // ---- the grid under the layer --------------------------------------------------------
+    virtual int cmColumnCount() const = 0;
+    virtual void cmSetColumnCount(int n) = 0;
+    virtual void cmSetWidthText(const QString &text) = 0;
+    virtual int cmRowCount() const = 0;
+    virtual QString cmText(int row, int column) const = 0;
+    virtual void cmSetText(int row, int column, const QString &text) = 0;
+    virtual bool cmCheck(int row, int column) const = 0;
+    virtual void cmSetCheck(int row, int column, bool on) = 0;
+    virtual QString cmHeading(int column) const = 0;
+    virtual void cmSetHeading(int column, const QString &text) = 0;
+    virtual void cmSetBorders(int row, int column, int right, int bottom) = 0;
+    // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
+    virtual void cmApplyFont() = 0;
+    virtual void cmSetCheckboxCell(int row, int column) = 0;
+    virtual void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+                               bool underline) = 0;
+    virtual void cmRefresh() = 0;
+    virtual void cmDeleteAllRows() = 0;
+    // The grid control's own width and the allowance its scroll maximum adds.
+    virtual int cmWidth() const = 0;
+    virtual int cmScrollAllowance() const = 0;
+    virtual void cmAfterResetScroll() {}
+
+protected:
+    virtual void MoveColumnUp(int32_t from, int32_t to);
+    virtual void MoveColumnDown(int32_t from, int32_t to);
+
+private:
+    // The nine arrays cover every column the grid shows.
+    bool coversColumns() const;
+    void appendDefaults(int32_t width);
+    void copyColumn(int from, int to);
+};

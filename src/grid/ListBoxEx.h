@@ -1,0 +1,38 @@
+#pragma once
+// The grid of single-line documents: the list box with the shared column layer on top.
+
+#include "grid/ColumnModel.h"
+#include "grid/ListBoxC.h"
+
+class ListBoxEx : public ListBoxC, public ColumnModel {
+public:
+    explicit ListBoxEx(QWidget *parent = nullptr);
+
+    // ---- the list box under the column layer ----
+    int cmColumnCount() const override { return ColumnCount(); }
+    void cmSetColumnCount(int n) override { setColumnCount(n); }
+    void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
+    int cmRowCount() const override { return ListCount(); }
+    QString cmText(int row, int column) const override { return Cell(row, column); }
+    void cmSetText(int row, int column, const QString &text) override { putText(row, column, text); }
+    bool cmCheck(int row, int column) const override { return CellCheck(row, column); }
+    void cmSetCheck(int row, int column, bool on) override { putCheck(row, column, on); }
+    QString cmHeading(int column) const override { return Heading(column); }
+    void cmSetHeading(int column, const QString &text) override { setHeading(column, text); }
+    void cmSetBorders(int row, int column, int right, int bottom) override
+    {
+        putBorders(row, column, right, bottom);
+    }
+    void cmApplyFont() override;
+    void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
+    void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+                       bool underline) override
+    {
+        putStyle(row, column, 0, align, offset, bold, italic, underline);
+    }
+    void cmRefresh() override { Refresh(true); }
+    void cmDeleteAllRows() override { DeleteAllRows(); }
+    int cmWidth() const override { return width(); }
+    // The list box's own frame and scroll bar take room beside the columns.
+    int cmScrollAllowance() const override { return 16; }
+};

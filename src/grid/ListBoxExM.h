@@ -1,0 +1,42 @@
+#pragma once
+// The grid of multi-line documents: the canvas grid with the shared column layer on top. The
+// canvas's own operations stay as they are; the layer reaches the cells through the canvas's
+// arrays and setters.
+
+#include "grid/ColumnModel.h"
+#include "grid/ListBoxCanvas.h"
+
+class ListBoxExM : public ListBoxCanvas, public ColumnModel {
+public:
+    explicit ListBoxExM(QWidget *parent = nullptr);
+
+    // The canvas asks these of its owner class; both are the column layer's.
+    void DrawList() override { ColumnModel::DrawList(); }
+    void ResetScroll() override { ColumnModel::ResetScroll(); }
+
+    // ---- the canvas under the column layer ----
+    int cmColumnCount() const override { return ColumnCount(); }
+    void cmSetColumnCount(int n) override { setColumnCount(n); }
+    void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
+    int cmRowCount() const override { return ListCount; }
+    QString cmText(int row, int column) const override { return Cell(row, column); }
+    void cmSetText(int row, int column, const QString &text) override { Cell(row, column) = text; }
+    bool cmCheck(int row, int column) const override { return CellCheck(row, column); }
+    void cmSetCheck(int row, int column, bool on) override { CellCheck(row, column) = on; }
+    QString cmHeading(int column) const override { return Heading.value(column); }
+    void cmSetHeading(int column, const QString &text) override;
+    void cmSetBorders(int row, int column, int right, int bottom) override
+    {
+        CellBorderRight(row, column) = right;
+        CellBorderBottom(row, column) = bottom;
+    }
+    void cmApplyFont() override;
+    void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
+    void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+                       bool underline) override;
+    void cmRefresh() override { Refresh(); }
+    void cmDeleteAllRows() override { DeleteAllRows(); }
+    int cmWidth() const override { return width(); }
+    int cmScrollAllowance() const override { return 0; }
+    void cmAfterResetScroll() override;
+};

@@ -1,0 +1,330 @@
+// The column operations on both grid kinds, driven by one table of cases. Each case starts from
+// columns named A, B, C ... (see GridKit::build) and names the columns it expects afterwards:
+// a letter is an old column that must arrive whole (heading, every row's text and check mark,
+// formats, width); "-" is a new column that must start clean.
+
+#include "GridKit.h"
+
+#include "common/Globals.h"
+#include "fw/Fonts.h"
+
+#include <QFontMetricsF>
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OpCase {
+    const char *name;
+    std::vector<int> widths;
+    int rows;
+    std::function<void(ColumnModel &)> op;
+    const char *expect;        // e.g. "A,-,B,C"; "" for the no-columns state
+    int newWidth = 100;        // width of a "-" column
+    QString newText0;          // row 0 text of a "-" column
+    int headingAfter = -1;     // myHeadingIndex after the op
+    int headingBefore = -1;    // myHeadingIndex set before the op
+};
+
+const std::vector<OpCase> &cases()
+{
+    static const std::vector<OpCase> c = {
+        {"AddToTwo", {100, 120}, 2, [](ColumnModel &m) { m.AddColumn(80); }, "A,B,-", 80},
+        {"AddAfterRemoveStartsClean", {100, 100, 100}, 3,
+         [](ColumnModel &m) { m.RemoveColumn(2); m.AddColumn(100); }, "A,B,-", 100},
+        {"InsertMiddle", {100, 80, 120}, 2, [](ColumnModel &m) { m.InsertColumn(1, "x", 100); },
+         "A,-,B,C", 100, "x", 1, 1},
+        {"InsertWidthZero", {100, 80}, 2, [](ColumnModel &m) { m.InsertColumn(0, "", 0); },
+         "-,A,B", 100},
+        {"InsertWidthNegative", {100, 80}, 1, [](ColumnModel &m) { m.InsertColumn(1, "", -5); },
+         "A,-,B", 100},
+        {"InsertAtEndAppends", {100, 80, 120}, 2, [](ColumnModel &m) { m.InsertColumn(3, "t", 60); },
+         "A,B,C,-", 60, "t"},
+        {"InsertNoRows", {100, 80}, 0, [](ColumnModel &m) { m.InsertColumn(0, "t", 50); }, "-,A,B", 50},
+        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnModel &m) { m.RemoveColumn(1); }, "A,C", 100, {}, 1, 1},
+        {"RemoveFirstNoRows", {100, 80, 120}, 0, [](ColumnModel &m) { m.RemoveColumn(0); }, "B,C"},
+        {"RemoveLastKeepsSelection", {100, 80, 120}, 2, [](ColumnModel &m) { m.RemoveColumn(2); },
+         "A,B", 100, {}, 2, 2},
+        {"RemoveOnlyColumn", {90}, 3, [](ColumnModel &m) { m.RemoveColumn(0); }, "", 100, {}, -1, 0},
+        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(1, 3); }, "A,C,D,B,E"},
+        {"MoveLeft", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(3, 1); }, "A,D,B,C,E"},
+        {"MoveFirstToLast", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(0, 4); },
+         "B,C,D,E,A"},
+        {"MoveLastToFirst", {10, 20, 30}, 2, [](ColumnModel &m) { m.MoveColumn(2, 0); }, "C,A,B"},
+        {"MoveInPlace", {10, 20, 30}, 2, [](ColumnModel &m) { m.MoveColumn(2, 2); }, "A,B,C", 100, {}, 1, 1},
+        {"MoveAdjacentSwaps", {120, 100, 80}, 1, [](ColumnModel &m) { m.MoveColumn(0, 1); }, "B,A,C"},
+        {"MoveNoRows", {120, 100, 80}, 0, [](ColumnModel &m) { m.MoveColumn(0, 2); }, "B,C,A"},
+        {"SortCycle", {100, 80, 120}, 3, [](ColumnModel &m) { m.SortColumn(2, {2, 0, 1}); }, "C,A,B", 100,
+         {}, 1, 1},
+        {"SortIdentity", {100, 80, 120}, 2, [](ColumnModel &m) { m.SortColumn(2, {0, 1, 2}); }, "A,B,C"},
+        {"SortNoRows", {100, 80}, 0, [](ColumnModel &m) { m.SortColumn(1, {1, 0}); }, "B,A"},
+        // A stale or foreign column index never reaches the cells.
+        {"MovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { m.MoveColumn(2, 0); }, "A,B"},
+        {"RemovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { m.RemoveColumn(2); }, "A,B"},
+        {"RemoveNegativeIgnored", {100, 80}, 2, [](ColumnModel &m) { m.RemoveColumn(-1); }, "A,B"},
+        {"InsertPastEndIgnored", {100, 80}, 2, [](ColumnModel &m) { m.InsertColumn(3, "", 100); }, "A,B"},
+        {"SortBadOrderIgnored", {100, 80}, 2, [](ColumnModel &m) { m.SortColumn(1, {0, 2}); }, "A,B"},
+    };
+    return c;
+}
+
+class ColumnOps : public ::testing::TestWithParam<std::tuple<GridKind, int>> {};
+
+TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
+{
+    const auto [kind, index] = GetParam();
+    const OpCase &tc = cases()[size_t(index)];
+    auto kit = makeKit(kind);
+    kit->build(tc.widths, tc.rows);
+    ColumnModel &m = *kit->model;
+    m.myHeadingIndex = tc.headingBefore;
+    tc.op(m);
+
+    const QStringList expect = QString::fromLatin1(tc.expect).split(',', Qt::SkipEmptyParts);
+    EXPECT_EQ(m.myHeadingIndex, tc.headingAfter);
+    if (expect.isEmpty()) {
+        // The no-columns state: one placeholder column, empty arrays, no rows.
+        EXPECT_FALSE(m.hasColumns());
+        EXPECT_EQ(m.cmColumnCount(), 1);
+        EXPECT_TRUE(m.ColumnWidth.isEmpty());
+        EXPECT_TRUE(m.tAlign.isEmpty());
+        EXPECT_TRUE(m.myCellKind.isEmpty());
+        EXPECT_EQ(m.cmRowCount(), 0);
+        EXPECT_EQ(m.totWidth, m.ColumnWidthDefault);
+        EXPECT_EQ(m.describedColumns(), 0);
+        // Adding the first column again starts clean.
+        m.AddColumn0(70);
+        EXPECT_EQ(m.cmColumnCount(), 1);
+        EXPECT_EQ(m.ColumnWidth, QList<int32_t>{70});
+        EXPECT_EQ(m.cmHeading(0), "0");
+        EXPECT_EQ(kit->gridWidthText(), "70");
+        return;
+    }
+    const int n = int(expect.size());
+    ASSERT_EQ(m.cmColumnCount(), n);
+    const QList<qsizetype> sizes = {m.ColumnWidth.size(), m.tAlign.size(), m.tAlignOff.size(),
+                                    m.tAlignOffA.size(), m.tColors.size(), m.myBold.size(),
+                                    m.myItalic.size(), m.myUnderline.size(), m.myCellKind.size()};
+    for (qsizetype s : sizes)
+        EXPECT_EQ(s, n);
+    ASSERT_EQ(m.ColumnWidth.size(), n);
+
+    QStringList widths;
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        const QString id = expect[c];
+        SCOPED_TRACE(QString("column %1 (%2)").arg(c).arg(id).toStdString());
+        if (id == "-") {
+            EXPECT_EQ(m.cmHeading(c), QString::number(c));
+            EXPECT_EQ(m.ColumnWidth[c], tc.newWidth);
+            EXPECT_EQ(m.tAlign[c], 0);
+            EXPECT_EQ(m.tAlignOff[c], 0);
+            EXPECT_FALSE(m.tAlignOffA[c]);
+            EXPECT_FALSE(m.myBold[c]);
+            EXPECT_EQ(m.myCellKind[c], 0);
+            EXPECT_EQ(m.tColors[c], QColor(0, 0, 0));
+            for (int r = 0; r < m.cmRowCount(); ++r) {
+                EXPECT_EQ(m.cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
+                EXPECT_FALSE(m.cmCheck(r, c)) << "row " << r;
+            }
+        } else {
+            const int old = id[0].unicode() - 'A';
+            EXPECT_EQ(m.cmHeading(c), id);
+            EXPECT_EQ(m.ColumnWidth[c], tc.widths[size_t(old)]);
+            EXPECT_EQ(m.tAlignOff[c], old + 1);
+            EXPECT_EQ(m.myBold[c], old % 2 == 0);
+            EXPECT_EQ(m.tAlign[c], old % 4);
+            for (int r = 0; r < m.cmRowCount(); ++r) {
+                EXPECT_EQ(m.cmText(r, c), id + QString::number(r)) << "row " << r;
+                EXPECT_EQ(m.cmCheck(r, c), r == 1) << "row " << r;
+            }
+        }
+        widths << QString::number(m.ColumnWidth[c]);
+        total += m.ColumnWidth[c];
+    }
+    EXPECT_EQ(m.widthText(), widths.join(','));
+    EXPECT_EQ(kit->gridWidthText(), widths.join(','));
+    EXPECT_EQ(m.totWidth, total);
+    EXPECT_EQ(kit->bar->maximum(), std::max(0, total - kit->gridWidget->width() + kit->allowance()));
+    EXPECT_EQ(kit->bar->pageStep(), int(400.0 * (400.0 / total)));
+    // The header draws what the grid holds without reading past a column.
+    kit->head->DrawCanvas();
+    EXPECT_EQ(kit->head->OffScn.size(), kit->head->size());
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<GridKind, int>> &info)
+{
+    return std::string(kindName(std::get<0>(info.param))) + "_"
+        + cases()[size_t(std::get<1>(info.param))].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGrids, ColumnOps,
+                         ::testing::Combine(::testing::Values(GridKind::Single, GridKind::Multi),
+                                            ::testing::Range(0, int(cases().size()))),
+                         caseName);
+
+// ---- set-up, display and scrolling, on both kinds --------------------------------------------
+
+class ColumnLayer : public ::testing::TestWithParam<GridKind> {};
+
+TEST_P(ColumnLayer, InitAppAndRedimArrays)
+{
+    auto kit = makeKit(GetParam());
+    ColumnModel &m = *kit->model;
+    EXPECT_EQ(m.tAlign.size(), 1);
+    EXPECT_EQ(m._myCheckBox.size(), 1);
+    m.FontDefault = "Gothic";
+    m.InitApp();
+    EXPECT_EQ(m.ResizeBuffer, 2);
+    EXPECT_EQ(m.myHeadingIndex, -1);
+    EXPECT_EQ(m.ColumnWidthDefault, 100);
+    EXPECT_EQ(m.hMargin, 2);
+    int32_t h = 0, off = 0;
+    Globals::gGerFontDescent("osaka", 12, h, off);
+    EXPECT_EQ(m.vMargin, off);
+    EXPECT_EQ(m.FontDefault, "Gothic");
+
+    m.ColumnWidth = {5, 6};
+    m.tAlign[0] = 3;
+    m.RedimArrays(40, 2);
+    EXPECT_EQ(m.tAlign, (QList<int32_t>{3, 0, 0}));
+    EXPECT_EQ(m.tColors, (QList<QColor>{QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0)}));
+    EXPECT_EQ(m.myItalic.size(), 3);
+    m.RedimArrays(-1, -1);
+    EXPECT_TRUE(m.tAlignOff.isEmpty());
+    EXPECT_TRUE(m.myCellKind.isEmpty());
+    EXPECT_EQ(m.ColumnWidth, (QList<int32_t>{5, 6}));
+    EXPECT_EQ(m._myCheckBox.size(), 1);
+}
+
+TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)
+{
+    auto kit = makeKit(GetParam());
+    kit->startEmpty();
+    ColumnModel &m = *kit->model;
+    m.AddColumn0(100);
+    EXPECT_EQ(m.cmColumnCount(), 1);
+    EXPECT_EQ(kit->gridWidthText(), "100");
+    EXPECT_EQ(m.totWidth, 100);
+    for (int i = 0; i < 3; ++i)
+        m.AddColumn(100);
+    EXPECT_EQ(m.cmColumnCount(), 4);
+    EXPECT_EQ(kit->gridWidthText(), "100,100,100,100");
+    EXPECT_EQ(m.totWidth, 400);
+    EXPECT_EQ(kit->bar->maximum(), std::max(0, 400 - 400 + kit->allowance()));
+}
+
+TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
+{
+    auto kit = makeKit(GetParam());
+    kit->build({100, 80, 120}, 3);
+    ColumnModel &m = *kit->model;
+    m.myCellKind[1] = 1;
+    m.tAlign[0] = 3;
+    m.tAlignOff[0] = 2;
+    m.tAlign[2] = 2;
+    m.tAlignOff[2] = 0;
+    m.CellBorderR = 3;
+    m.CellBorderB = 2;
+    m.DrawList();
+    const int digit = int(QFontMetricsF(fw::fontFor("osaka", 12)).horizontalAdvance("5"));
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(kit->cellType(r, 0), 0);
+        EXPECT_EQ(kit->cellAlign(r, 0), 4);
+        EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2));
+        EXPECT_EQ(kit->cellType(r, 1), 2);
+        EXPECT_EQ(kit->cellAlign(r, 2), 3);
+        EXPECT_EQ(kit->cellOffset(r, 2), 0);
+        EXPECT_TRUE(kit->bold(r, 0));
+        EXPECT_FALSE(kit->bold(r, 1));
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(kit->borderRight(r, c), 3);
+            EXPECT_EQ(kit->borderBottom(r, c), 2);
+        }
+    }
+    // A check-box column turned back to text gets its styles again.
+    m.myCellKind[1] = 0;
+    m.tAlign[1] = 1;
+    m.DrawList();
+    EXPECT_EQ(kit->cellType(0, 1), 0);
+    EXPECT_EQ(kit->cellAlign(0, 1), 2);
+}
+
+TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
+{
+    auto kit = makeKit(GetParam());
+    kit->startEmpty();
+    kit->addRow("a");
+    kit->model->CellBorderR = 3;
+    kit->model->DrawList();
+    EXPECT_EQ(kit->borderRight(0, 0), 0);
+}
+
+TEST_P(ColumnLayer, PeriodOffsetMeasuresOneDigit)
+{
+    auto kit = makeKit(GetParam());
+    ColumnModel &m = *kit->model;
+    m.InitApp();
+    m.FontDefault = "osaka";
+    m.FontSizeDefault = 14;
+    const int digit = int(QFontMetricsF(fw::fontFor("osaka", 14)).horizontalAdvance("5"));
+    EXPECT_EQ(m.PeriodOffset(0), 0);
+    EXPECT_EQ(m.PeriodOffset(2), -(3 * digit + 2));
+    EXPECT_EQ(m.PeriodOffset(-1), -2);
+}
+
+TEST_P(ColumnLayer, ResetScrollRangeAndPage)
+{
+    auto kit = makeKit(GetParam());
+    kit->build({190, 190}, 0);
+    ColumnModel &m = *kit->model;
+    m.totWidth = 380;
+    m.ResetScroll();
+    EXPECT_EQ(kit->bar->maximum(), GetParam() == GridKind::Single ? 0 : 0);
+    m.totWidth = 500;
+    m.ResetScroll();
+    EXPECT_EQ(kit->bar->maximum(), GetParam() == GridKind::Single ? 116 : 100);
+    m.totWidth = 800;
+    m.ResetScroll();
+    EXPECT_EQ(kit->bar->pageStep(), 200);
+    // With no width at all the page step stays as it was instead of dividing by zero.
+    m.totWidth = 0;
+    m.ResetScroll();
+    EXPECT_EQ(kit->bar->pageStep(), 200);
+    EXPECT_EQ(kit->bar->maximum(), 0);
+}
+
+TEST_P(ColumnLayer, ResetScrollWithoutBarDoesNothing)
+{
+    auto kit = makeKit(GetParam());
+    kit->model->totWidth = 900;
+    kit->model->ResetScroll(); // no scroll bar stored yet
+    SUCCEED();
+}
+
+TEST_P(ColumnLayer, InsertKeepsSelectionOnNewColumn)
+{
+    auto kit = makeKit(GetParam());
+    kit->build({100, 100}, 2);
+    kit->model->myHeadingIndex = 0;
+    kit->model->InsertColumn(0, "", 100);
+    EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    EXPECT_EQ(kit->model->cmHeading(0), "0");
+    EXPECT_EQ(kit->model->cmHeading(1), "A");
+}
+
+TEST_P(ColumnLayer, InsertIntoSixtyFourColumnsGivesSixtyFive)
+{
+    auto kit = makeKit(GetParam());
+    kit->build(std::vector<int>(64, 10), 1);
+    kit->model->InsertColumn(5, "", 10);
+    EXPECT_EQ(kit->model->cmColumnCount(), 65);
+    EXPECT_EQ(kit->model->totWidth, 650);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGrids, ColumnLayer, ::testing::Values(GridKind::Single, GridKind::Multi),
+                         [](const auto &info) { return std::string(kindName(info.param)); });
+
+} // namespace

@@ -1,0 +1,146 @@
+#pragma once
+// Both document grids with their header and horizontal scroll bar, set up as a window sets
+// them up, behind one interface, so that one table of cases runs on both grid kinds.
+
+#include "grid/CanvasHeader.h"
+#include "grid/CanvasHeaderM.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#include <QScrollBar>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+enum class GridKind { Single, Multi };
+
+struct GridKit {
+    virtual ~GridKit() = default;
+    QWidget host;
+    QScrollBar *bar = nullptr;
+    ColumnModel *model = nullptr;
+    CanvasHeaderBase *head = nullptr;
+    QWidget *gridWidget = nullptr;
+
+    virtual void addRow(const QString &text) = 0;
+    virtual int cellType(int r, int c) const = 0;
+    virtual int cellAlign(int r, int c) const = 0;
+    virtual int cellOffset(int r, int c) const = 0;
+    virtual int borderRight(int r, int c) const = 0;
+    virtual int borderBottom(int r, int c) const = 0;
+    virtual bool bold(int r, int c) const = 0;
+    virtual QString gridWidthText() const = 0;
+    virtual int allowance() const = 0;
+
+    // The window's start-up of an empty document: no columns, one placeholder.
+    void startEmpty()
+    {
+        host.resize(600, 300);
+        bar = new QScrollBar(Qt::Horizontal, &host);
+        bar->setGeometry(0, 280, 400, 16);
+        head->setGeometry(0, 0, 400, 20);
+        gridWidget->setGeometry(0, 20, 400, 250);
+        model->hScroll = bar;
+        model->ColumnWidth.clear();
+        model->InitApp();
+        model->RedimArrays(-1, -1);
+        model->cmSetColumnCount(1);
+        model->totWidth = model->ColumnWidthDefault;
+        model->FontDefault = QStringLiteral("osaka");
+        model->FontSizeDefault = 12;
+        model->myHeadingIndex = -1;
+        model->ResetScroll();
+    }
+
+    // Columns named A, B, C ... with the given widths; cell (r, c) holds letter + r, row 1 is
+    // checked in every column, and column i has i + 1 decimal places and is bold when i is even.
+    void build(const std::vector<int> &widths, int rows)
+    {
+        startEmpty();
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (i == 0) {
+                model->AddColumn0(widths[i]);
+                head->Column = true;
+            } else {
+                model->AddColumn(widths[i]);
+            }
+        }
+        for (int r = 0; r < rows; ++r)
+            addRow(QString());
+        for (int c = 0; c < int(widths.size()); ++c) {
+            const QString name(QChar('A' + c));
+            model->cmSetHeading(c, name);
+            for (int r = 0; r < rows; ++r) {
+                model->cmSetText(r, c, name + QString::number(r));
+                model->cmSetCheck(r, c, r == 1);
+            }
+            model->tAlignOff[c] = c + 1;
+            model->myBold[c] = c % 2 == 0;
+            model->tAlign[c] = c % 4;
+        }
+    }
+};
+
+struct SingleKit : GridKit {
+    ListBoxEx *g;
+    CanvasHeader *h;
+    SingleKit()
+    {
+        g = new ListBoxEx(&host);
+        h = new CanvasHeader(&host);
+        h->mylist = g;
+        h->kind = 1;
+        model = g;
+        head = h;
+        gridWidget = g;
+    }
+    void addRow(const QString &text) override { g->AddRow(text); }
+    int cellType(int r, int c) const override { return g->CellType(r, c); }
+    int cellAlign(int r, int c) const override { return g->CellAlignment(r, c); }
+    int cellOffset(int r, int c) const override { return g->CellAlignmentOffset(r, c); }
+    int borderRight(int r, int c) const override { return g->CellBorderRight(r, c); }
+    int borderBottom(int r, int c) const override { return g->CellBorderBottom(r, c); }
+    bool bold(int r, int c) const override { return g->CellBold(r, c); }
+    QString gridWidthText() const override { return g->ColumnWidths(); }
+    int allowance() const override { return 16; }
+};
+
+struct MultiKit : GridKit {
+    ListBoxExM *g;
+    CanvasHeaderM *h;
+    QScrollBar *vbar;
+    MultiKit()
+    {
+        g = new ListBoxExM(&host);
+        h = new CanvasHeaderM(&host);
+        vbar = new QScrollBar(Qt::Vertical, &host);
+        vbar->setGeometry(580, 20, 16, 250);
+        g->ScrollbarV = vbar;
+        h->mylist = g;
+        h->kind = 1;
+        model = g;
+        head = h;
+        gridWidget = g;
+    }
+    void addRow(const QString &text) override { g->AddRow(text); }
+    int cellType(int r, int c) const override { return g->CellType(r, c); }
+    int cellAlign(int r, int c) const override { return g->CellAlignment(r, c); }
+    int cellOffset(int r, int c) const override { return g->CellAlignmentOffset(r, c); }
+    int borderRight(int r, int c) const override { return g->CellBorderRight(r, c); }
+    int borderBottom(int r, int c) const override { return g->CellBorderBottom(r, c); }
+    bool bold(int, int c) const override { return g->columnBold(c); }
+    QString gridWidthText() const override { return g->ColumnWidths(); }
+    int allowance() const override { return 0; }
+};
+
+inline std::unique_ptr<GridKit> makeKit(GridKind kind)
+{
+    if (kind == GridKind::Single)
+        return std::make_unique<SingleKit>();
+    return std::make_unique<MultiKit>();
+}
+
+inline const char *kindName(GridKind k)
+{
+    return k == GridKind::Single ? "Single" : "Multi";
+}
