@@ -73,6 +73,13 @@ TEST(DocumentFileFixtures, OthersAsTheirBytesSay)
     ASSERT_TRUE(r.error.has_value());
     EXPECT_EQ(*r.error, ReadError::WrongVersion);
     EXPECT_FALSE(peekHeader(fixture("version2.qlm")).versionOk);
+    bool opened = false;
+    const HeaderInfo h = peekHeaderFile(QUELMO_TEST_DATA "/docs/multi.qlm", &opened);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(h.versionOk);
+    EXPECT_EQ(h.pref[3], 2);
+    peekHeaderFile(QUELMO_TEST_DATA "/docs/none-such.qlm", &opened);
+    EXPECT_FALSE(opened);
 
     Document utf8;
     ASSERT_TRUE(read(fixture("utf8cells.qlm"), utf8));

@@ -3,6 +3,7 @@
 #include "document/storage/DocumentFileText.h"
 #include "fw/BinaryStream.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
@@ -203,6 +204,18 @@ HeaderInfo peekHeader(const QByteArray &bytes)
         h.pref[size_t(i)] = settingValue(t);
     }
     return h;
+}
+
+HeaderInfo peekHeaderFile(const QString &path, bool *opened)
+{
+    QFile f(path);
+    const bool ok = f.open(QIODevice::ReadOnly);
+    if (opened)
+        *opened = ok;
+    if (!ok)
+        return {};
+    // The header and four settings of at most 255 bytes each fit in this.
+    return peekHeader(f.read(8 + 4 + 4 * 256));
 }
 
 void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighlight)

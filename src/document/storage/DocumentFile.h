@@ -122,6 +122,9 @@ struct HeaderInfo {
     std::array<int32_t, 4> pref{}; // settings 0..3 (0 where the file has none)
 };
 HeaderInfo peekHeader(const QByteArray &bytes);
+// The same for a file on disk, reading only its first bytes; opened is false when the file
+// cannot be read at all ("ファイルを開けませんでした。").
+HeaderInfo peekHeaderFile(const QString &path, bool *opened = nullptr);
 
 // The settings a file of an older version leaves at 0 (cell lines, stripes, highlight colour).
 void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighlight);
