@@ -1,12 +1,32 @@
+// The program's entry: the application object with its menu bar, the small window that carries
+// the bar while no document is open, then the event loop. Files named on the command line open
+// as documents; without any, the start-up action of the preferences runs.
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/TextEnco.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Zudirevivav");
-    w.resize(320, 80);
-    w.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(App::buildEdition());
+    QApplication::setApplicationDisplayName(App::buildEdition());
+    QApplication::setDesktopFileName(QStringLiteral("quelmo"));
+    // Closing the last document leaves the small menu window; the application ends by Quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QStringList documents = QApplication::arguments();
+    documents.removeFirst();
+
+    int result = 0;
+    {
+        App app;
+        app.Run(documents);
+        result = QApplication::exec();
+    }
+    MenuBar1::release();
+    TextEnco::gEncRelease();
+    return result;
 }

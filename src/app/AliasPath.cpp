@@ -1,0 +1,37 @@
+#include "app/AliasPath.h"
+
+#include "app/FileTypes.h"
+#include "common/Globals.h"
+#include "fw/FileDialog.h"
+#include "fw/MessageDialog.h"
+
+#include <QFileInfo>
+
+namespace AliasPath {
+
+QByteArray gAlsPath_dc(const QString &path)
+{
+    if (path.isEmpty())
+        return QByteArray();
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return QByteArray();
+    return fi.absoluteFilePath().toUtf8();
+}
+
+QString gAbsPath_dc(const QByteArray &reference, bool askForFile)
+{
+    if (reference.isEmpty())
+        return QString();
+    const QString path = QString::fromUtf8(reference);
+    if (QFileInfo::exists(path))
+        return path;
+    fw::MsgBox(QStringLiteral("「") + QString::fromUtf8(Globals::gAbsPath_ex(reference)) +
+               QStringLiteral("」が見つかりません。再指定して下さい。"));
+    if (askForFile)
+        return fw::GetOpenFile(nullptr, QStringLiteral("開く"), QString(),
+                               FileTypes::dialogFilter(QStringLiteral("anyFile")));
+    return fw::SelectFolder(nullptr, QString());
+}
+
+} // namespace AliasPath

@@ -1,0 +1,363 @@
+#include "app/App.h"
+
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/PageSetup.h"
+#include "app/Window1.h"
+#include "common/Globals.h"
+#include "dialogs/AboutPanel.h"
+#include "fw/Testing.h"
+#include "fw/Ticks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QUrl>
+
+#ifndef QUELMO_EDITION
+#define QUELMO_EDITION "Zudirevivav"
+#endif
+#ifndef QUELMO_HOME_PAGE
+#define QUELMO_HOME_PAGE ""
+#endif
+
+namespace {
+App *g_app = nullptr;
+} // namespace
+
+App::App()
+    : edition_(buildEdition()), homePage_(QString::fromUtf8(QUELMO_HOME_PAGE)),
+      quitHandler_([] { QCoreApplication::quit(); })
+{
+    g_app = this;
+    // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
+    FileTypes::_Initialize();
+    MenuBar1 *bar = MenuBar1::instance();
+    bar->setApplicationTarget(this);
+    AddMenuHandlers();
+    // The quit item's own action, after its handler has returned false.
+    bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
+}
+
+App::~App()
+{
+    if (MenuBar1 *bar = MenuBar1::instance()) {
+        bar->setFallbackAction(QStringLiteral("FileQuit"), {});
+        if (bar->applicationTarget() == this)
+            bar->setApplicationTarget(nullptr);
+    }
+    quitting_ = true; // the default window closes without asking
+    delete window1_.data();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+App *App::instance()
+{
+    return g_app;
+}
+
+QString App::buildEdition()
+{
+    return QString::fromUtf8(QUELMO_EDITION);
+}
+
+// ---- start-up and quit --------------------------------------------------------------------------
+
+void App::Run(const QStringList &documents)
+{
+    MakeDefaultView();
+    // The Open event and the start-up request come from the event loop.
+    QTimer::singleShot(0, this, [this, documents] {
+        Event_Open();
+        HandleStartupRequest(documents);
+    });
+}
+
+void App::Startup(const QStringList &documents)
+{
+    MakeDefaultView();
+    Event_Open();
+    HandleStartupRequest(documents);
+}
+
+void App::MakeDefaultView()
+{
+    if (!window1_)
+        window1_ = new Window1();
+    updateDefaultWindow();
+}
+
+Window1 *App::defaultWindow() const
+{
+    return window1_;
+}
+
+void App::Event_Open()
+{
+    InitApp();
+}
+
+void App::HandleStartupRequest(const QStringList &documents)
+{
+    if (documents.isEmpty()) {
+        Event_NewDocument();
+        return;
+    }
+    for (const QString &d : documents)
+        Event_OpenDocument(d);
+}
+
+void App::InitApp()
+{
+    Globals::gTicDbg = fw::Ticks();
+    AsiginTarget();
+    InitVal();
+    InitColor();
+    InitPlugins();
+    InitPref();
+    OpenPref();
+    Globals::gDebugTime(QStringLiteral("Pref Read End"));
+    InitShortCut();
+    OpenShortCut();
+    Globals::gDebugTime(QStringLiteral("Pref Read End"));
+}
+
+void App::AsiginTarget()
+{
+    Globals::gTarget = edition_;
+}
+
+void App::InitVal()
+{
+    Globals::InitValues();
+    MenuBar1 *bar = MenuBar1::instance();
+    bar->item(QStringLiteral("AppleAbout"))->setText(Globals::gTarget + QStringLiteral("について..."));
+    bar->item(QStringLiteral("AppleHome"))->setText(Globals::gTarget + QStringLiteral("のホームページに接続..."));
+    pWcnt_ = 0;
+}
+
+void App::InitColor()
+{
+    Globals::InitColor();
+}
+
+void App::InitPlugins()
+{
+    // Add-ons come with their own part of the program; until then the Add-on menu keeps its
+    // placeholder and pAcnt stays 0.
+}
+
+void App::CloseApp()
+{
+    SavePref();
+    SaveShortCut();
+}
+
+bool App::Quit()
+{
+    quitting_ = true;
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == window1_ || !w->isVisible() || qobject_cast<QMenu *>(w) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        windows.append(w);
+    }
+    for (const QPointer<QWidget> &w : windows) {
+        if (w && w->isVisible() && !w->close()) {
+            // A document kept open (its unsaved-changes question was cancelled): no quit.
+            quitting_ = false;
+            updateDefaultWindow();
+            return false;
+        }
+    }
+    if (window1_)
+        window1_->hide();
+    if (quitHandler_)
+        quitHandler_();
+    return true;
+}
+
+void App::updateDefaultWindow()
+{
+    if (!window1_ || quitting_)
+        return;
+    if (pWEcnt_ == 0) {
+        if (!window1_->isVisible()) {
+            window1_->show();
+            window1_->activateWindow();
+        }
+    } else {
+        window1_->hide();
+    }
+}
+
+// ---- menu commands ----------------------------------------------------------------------------
+
+void App::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("AppleAbout"), [this] { return _AppleAbout_Action(); });
+    AddMenuHandler(QStringLiteral("EditPref"), [this] { return _EditPref_Action(); });
+    AddMenuHandler(QStringLiteral("FileNew"), [this] { return _FileNew_Action(); });
+    AddMenuHandler(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+    AddMenuHandler(QStringLiteral("AppleHome"), [this] { return _AppleHome_Action(); });
+    AddMenuHandler(QStringLiteral("WinDoc"), [this](int i) { return _WinDoc_Action(i); });
+    AddMenuHandler(QStringLiteral("FilePageSetup"), [this] { return _FilePageSetup_Action(); });
+    AddMenuHandler(QStringLiteral("FileQuit"), [this] { return _FileQuit_Action(); });
+    AddMenuHandler(QStringLiteral("EditKey"), [this] { return _EditKey_Action(); });
+    AddMenuHandler(QStringLiteral("AddonName"), [this](int i) { return _AddonName_Action(i); });
+    AddMenuHandler(QStringLiteral("FileImport"), [this] { return _FileImport_Action(); });
+    AddMenuHandler(QStringLiteral("AddonInfo"), [this] { return _AddonInfo_Action(); });
+}
+
+void App::Event_EnableMenuItems()
+{
+    MenuBar1 *bar = MenuBar1::instance();
+    for (const char *name : {"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup"})
+        bar->item(QString::fromLatin1(name))->setEnabled(true);
+    bar->item(QStringLiteral("EditSep1"))->setVisible(false);
+    for (const char *name : {"EditPref", "EditKey", "AddonInfo"})
+        bar->item(QString::fromLatin1(name))->setEnabled(true);
+    for (int i = 0; i < pAcnt; ++i)
+        if (QAction *a = bar->item(QStringLiteral("AddonName"), i); a && a->text() != MenuBar1::noneText())
+            a->setEnabled(true);
+    for (int i = 0; i < pWcnt_; ++i)
+        if (QAction *a = bar->item(QStringLiteral("WinDoc"), i); a && a->text() != MenuBar1::noneText())
+            a->setEnabled(true);
+}
+
+bool App::_AppleAbout_Action()
+{
+    GenAboutPanel();
+    return false;
+}
+
+bool App::_EditPref_Action()
+{
+    ShowPrefDlg();
+    return false;
+}
+
+bool App::_FileNew_Action()
+{
+    GenWinDoc(QString());
+    return false;
+}
+
+bool App::_FileOpen_Action()
+{
+    GenWinOpen();
+    return false;
+}
+
+bool App::_AppleHome_Action()
+{
+    ConnectHP();
+    return false;
+}
+
+bool App::_FilePageSetup_Action()
+{
+    QPrinter printer;
+    if (!Globals::gPgSet.isEmpty())
+        if (const auto layout = PageSetup::fromSetupString(Globals::gPgSet))
+            printer.setPageLayout(*layout);
+    QPageSetupDialog dlg(&printer, nullptr);
+    dlg.setObjectName(QStringLiteral("PageSetupDialog"));
+    bool accepted = false;
+    if (fw::testing::scripted()) {
+        fw::testing::Request r;
+        r.kind = QStringLiteral("dialog:PageSetupDialog");
+        r.message = Globals::gPgSet;
+        if (const auto answer = fw::testing::take(r)) {
+            if (answer->act)
+                answer->act(&dlg);
+            accepted = answer->button == QDialog::Accepted;
+        }
+    } else {
+        accepted = dlg.exec() == QDialog::Accepted;
+    }
+    if (accepted)
+        Globals::gPgSet = PageSetup::toSetupString(printer.pageLayout());
+    return false;
+}
+
+bool App::_FileQuit_Action()
+{
+    CloseApp();
+    return false;
+}
+
+bool App::_EditKey_Action()
+{
+    ShowShortCutDlg();
+    return false;
+}
+
+bool App::_AddonName_Action(int32_t index)
+{
+    Plugins(index);
+    return false;
+}
+
+bool App::_FileImport_Action()
+{
+    ShowImportDlg();
+    return false;
+}
+
+bool App::_AddonInfo_Action()
+{
+    ShowAddonInfo();
+    return false;
+}
+
+// The dialogs behind these commands come with their own parts of the program; the commands are
+// bound and enabled already and change nothing until then.
+void App::ShowPrefDlg() {}
+void App::ShowShortCutDlg() {}
+void App::ShowImportDlg() {}
+void App::Plugins(int32_t) {}
+void App::ShowAddonInfo() {}
+
+// ---- about box and home page --------------------------------------------------------------------
+
+void App::GenAboutPanel()
+{
+    AboutPanel panel;
+    panel.setText(panel.StaticText1, QStringLiteral("Version 1.0") + Globals::gCR + QStringLiteral("for") +
+                                         Globals::gCR + QStringLiteral("Linux"));
+    panel.setText(panel.StaticText5, Globals::gCR + QStringLiteral("Built with Qt ") + QString::fromLatin1(qVersion()));
+    if (Globals::gTarget == QLatin1String("Zudirevivav"))
+        panel.setText(panel.StaticText2, QStringLiteral("Zudirevivav : the multi-line table editor") +
+                                             Globals::gCR + Globals::gCR +
+                                             QStringLiteral("Contact: see the project's README") +
+                                             Globals::gCR.repeated(7) +
+                                             QStringLiteral("Distributed under the project's licence"));
+    panel.ShowModal();
+    panel.close();
+}
+
+void App::ConnectHP()
+{
+    const QString address = homePage_.trimmed();
+    if (address.isEmpty()) {
+        // No address was configured for this build: say so rather than open nothing silently.
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ホームページのアドレスが設定されていません。"), QString());
+        return;
+    }
+    const int32_t answer = Globals::gCautionDlg(
+        nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
+        Globals::gTarget + QStringLiteral("のホームページに接続しますか？"), QString());
+    if (answer != Globals::CautionAction)
+        return;
+    const QUrl url(address);
+    // Only a web address is handed to the desktop.
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The application object: start-up and quit, the twelve application-level menu commands and their
+// enabling, the window registry behind the Window menu, the roads by which documents reach a
+// window, and the preferences and key-assignment files.
+//
+// main() makes one App, then Run(). Tests make one App and call Startup() (everything main does,
+// minus the event loop), with scripted dialogs and the preferences folder redirected through
+// QStandardPaths test mode.
+
+#include "fw/Menu.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class ListWinBase;
+class Window1;
+
+class App : public QObject, public fw::MenuTarget {
+    Q_OBJECT
+
+public:
+    App();
+    ~App() override;
+
+    // The one application object (null before it is made and after it is gone).
+    static App *instance();
+
+    // The edition this build makes: "Zudirevivav" (multi-line documents) unless the build chose
+    // "Quelmo". Tests may pick the other edition before start-up.
+    static QString buildEdition();
+    void setEdition(const QString &edition) { edition_ = edition; }
+    // The maker's home page address: a build setting, empty unless the build gave one.
+    void setHomePage(const QString &address) { homePage_ = address; }
+    QString homePage() const { return homePage_; }
+
+    // ---- start-up and quit ------------------------------------------------------------------
+    // Makes the default window, then, from the event loop, the Open event and the start-up
+    // request (files named on the command line, or a new-document request when there are none).
+    void Run(const QStringList &documents);
+    // The same, at once and without the event loop.
+    void Startup(const QStringList &documents);
+    void MakeDefaultView();
+    void Event_Open();
+    void HandleStartupRequest(const QStringList &documents);
+    void InitApp();
+    void AsiginTarget();
+    void InitVal();
+    void InitColor();
+    void InitPlugins();
+    void CloseApp();
+    // The quit that follows File > Quit: closes every window (each may refuse, which ends the
+    // quit), then ends the event loop. Returns whether the application is quitting.
+    bool Quit();
+    // What ends the event loop; tests replace it.
+    void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+    bool quitting() const { return quitting_; }
+    Window1 *defaultWindow() const;
+    void Event_Close() {}
+
+    // ---- menu commands ------------------------------------------------------------------------
+    void AddMenuHandlers(); // the twelve bindings
+    void Event_EnableMenuItems() override;
+    bool _AppleAbout_Action();
+    bool _EditPref_Action();
+    bool _FileNew_Action();
+    bool _FileOpen_Action();
+    bool _AppleHome_Action();
+    bool _WinDoc_Action(int32_t index);
+    bool _FilePageSetup_Action();
+    bool _FileQuit_Action();
+    bool _EditKey_Action();
+    bool _AddonName_Action(int32_t index);
+    bool _FileImport_Action();
+    bool _AddonInfo_Action();
+
+    // Commands whose dialogs come with their own parts of the program.
+    void ShowPrefDlg();
+    void ShowShortCutDlg();
+    void ShowImportDlg();
+    void Plugins(int32_t index);
+    void ShowAddonInfo();
+
+    // ---- about box and home page ----------------------------------------------------------------
+    void GenAboutPanel();
+    void ConnectHP();
+
+    // ---- window registry and Window menu ------------------------------------------------------
+    void MenuAddDoc(const QString &title, int32_t kind);
+    void MenuDelDoc(int32_t row);
+    void MenuCheckDoc(int32_t row);
+    void MenuRenameDoc(int32_t row, const QString &title);
+    int32_t MenuCurrentNo() const;
+    int32_t pWcnt() const { return pWcnt_; }
+    int32_t pWEcnt() const { return pWEcnt_; }
+    int32_t pAcnt = 0; // AddonName entries that hold an add-on
+
+    // ---- creating and opening documents -------------------------------------------------------
+    void Event_NewDocument();
+    void Event_OpenDocument(const QString &path);
+    bool Event_HandleAppleEvent() { return false; }
+    void GenWinOpen();
+    void GenWinDoc(const QString &path);
+    int32_t ChkWinOpenS(const QString &path) const;
+    int32_t ChkWinOpenM(const QString &path) const;
+    bool GenWinDoc2SHead(const QString &path);
+    void GenWinDoc2S(const QString &path);
+    void GenWinDoc2M(const QString &path);
+
+    // ---- preferences --------------------------------------------------------------------------
+    // The preferences folder: "Quelmo初期設定" in the user's configuration folder.
+    static QString prefFolder();
+    void InitPref();
+    void OpenPref();
+    void OpenPrefDefault();
+    void SavePref();
+
+    // ---- key assignment -----------------------------------------------------------------------
+    void InitShortCut();
+    void OpenShortCut();
+    void SaveShortCut();
+    QString ShowShortCutDlgDecode(int32_t row) const;
+
+private:
+    template <class W>
+    void createDocumentWindow(const QString &path, int32_t kind);
+    void updateDefaultWindow();
+    void bringToFront(QWidget *w);
+
+    QString edition_;
+    QString homePage_;
+    int32_t pWcnt_ = 0;
+    int32_t pWEcnt_ = 0;
+    QPointer<Window1> window1_;
+    bool quitting_ = false;
+    std::function<void()> quitHandler_;
+};

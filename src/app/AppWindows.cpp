@@ -1,0 +1,319 @@
+// The window registry behind the Window menu, and the roads by which documents reach a window.
+#include "app/App.h"
+
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "common/Globals.h"
+#include "document/storage/DocumentFile.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/FileDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <type_traits>
+
+namespace {
+
+// Menu texts treat "&" as a mnemonic marker; a title shows as it is.
+QString menuText(const QString &title)
+{
+    QString t = title;
+    return t.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString absolute(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+// The documents folder when it is an existing folder, else "" (the dialog's own default).
+QString documentsFolder()
+{
+    const QString folder = Globals::gPrefS[19];
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// The header check needs the header and the first four settings: a few hundred bytes at most.
+constexpr qint64 kHeaderBytes = 4096;
+
+} // namespace
+
+// ---- window registry and Window menu ----------------------------------------------------------
+
+void App::MenuAddDoc(const QString &title, int32_t kind)
+{
+    MenuBar1 *bar = MenuBar1::instance();
+    QAction *entry = pWcnt_ == 0 ? bar->item(QStringLiteral("WinDoc"), 0) : bar->AppendClone(QStringLiteral("WinDoc"));
+    entry->setText(menuText(title));
+    // The table grows with the menu: there is no fixed number of documents.
+    while (Globals::gMenuStat.size() <= pWcnt_)
+        Globals::gMenuStat.append({0, 0});
+    if (kind == 1)
+        Globals::gMenuStat[pWcnt_] = {Globals::gIcntS, 1};
+    else if (kind == 2)
+        Globals::gMenuStat[pWcnt_] = {Globals::gIcntM, 2};
+    MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
+    ++pWcnt_;
+    ++pWEcnt_;
+    updateDefaultWindow();
+}
+
+void App::MenuDelDoc(int32_t row)
+{
+    if (pWEcnt_ <= 0)
+        return;
+    // A window that has already left the menu (its row freed) must not take another's place.
+    if (row >= 0 && row < pWcnt_ && row < Globals::gMenuStat.size() && Globals::gMenuStat[row][1] == 0)
+        return;
+    MenuBar1 *bar = MenuBar1::instance();
+    if (pWEcnt_ == 1) {
+        for (int i = pWcnt_ - 1; i >= 1; --i)
+            bar->RemoveEntry(QStringLiteral("WinDoc"), i);
+        QAction *first = bar->item(QStringLiteral("WinDoc"), 0);
+        first->setVisible(true);
+        first->setText(MenuBar1::noneText());
+        fw::MenuBar::setChecked(first, false);
+        pWcnt_ = 0;
+        pWEcnt_ = 0;
+        Globals::gMenuStat = QList<std::array<int32_t, 2>>(Globals::kMenuStatRows, std::array<int32_t, 2>{0, 0});
+        updateDefaultWindow();
+        return;
+    }
+    if (row >= 0 && row < pWcnt_) {
+        if (QAction *entry = bar->item(QStringLiteral("WinDoc"), row))
+            entry->setVisible(false);
+        if (row < Globals::gMenuStat.size())
+            Globals::gMenuStat[row][1] = 0;
+    }
+    --pWEcnt_;
+}
+
+void App::MenuCheckDoc(int32_t row)
+{
+    MenuBar1 *bar = MenuBar1::instance();
+    for (int i = 0; i < pWcnt_; ++i)
+        if (QAction *entry = bar->item(QStringLiteral("WinDoc"), i))
+            fw::MenuBar::setChecked(entry, i == row);
+}
+
+void App::MenuRenameDoc(int32_t row, const QString &title)
+{
+    if (row < 0 || row >= pWcnt_)
+        return;
+    if (QAction *entry = MenuBar1::instance()->item(QStringLiteral("WinDoc"), row))
+        entry->setText(menuText(title));
+}
+
+int32_t App::MenuCurrentNo() const
+{
+    if (pWcnt_ < 1)
+        return -1;
+    MenuBar1 *bar = MenuBar1::instance();
+    for (int i = 0; i < pWcnt_; ++i) {
+        const QAction *entry = bar->item(QStringLiteral("WinDoc"), i);
+        if (entry && entry->isVisible() && entry->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void App::bringToFront(QWidget *w)
+{
+    if (!w)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool App::_WinDoc_Action(int32_t index)
+{
+    MenuCheckDoc(index);
+    if (index < 0 || index >= Globals::gMenuStat.size())
+        return false;
+    const auto row = Globals::gMenuStat[index];
+    if (row[1] == 1)
+        bringToFront(Globals::gIwinS.value(row[0]));
+    else if (row[1] == 2)
+        bringToFront(Globals::gIwinM.value(row[0]));
+    return false;
+}
+
+// ---- creating and opening documents -------------------------------------------------------------
+
+void App::Event_NewDocument()
+{
+    switch (Globals::gPref[26]) {
+    case 1:
+        GenWinDoc(QString());
+        break;
+    case 2: {
+        // The start-up document: its names below the documents folder, joined by ":".
+        const QString folder = documentsFolder();
+        const QString names = Globals::gPrefS[14];
+        const QString path = folder.isEmpty() || names.isEmpty()
+                                 ? QString()
+                                 : QDir(folder).filePath(QString(names).replace(QLatin1Char(':'), QLatin1Char('/')));
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+            return;
+        }
+        GenWinDoc(absolute(path));
+        break;
+    }
+    case 3: {
+        const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(),
+                                               FileTypes::dialogFilter(QStringLiteral("List")));
+        if (chosen.isEmpty())
+            return;
+        if (!QFileInfo(chosen).isFile()) {
+            Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+            return;
+        }
+        GenWinDoc(absolute(chosen));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void App::Event_OpenDocument(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // A name on the command line may point at nothing at all.
+    if (!QFileInfo::exists(path)) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+        return;
+    }
+    if (Globals::gFileMatch(path, Globals::gListCre, QStringLiteral("Quel")))
+        GenWinDoc(absolute(path));
+    else
+        Globals::gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
+}
+
+void App::GenWinOpen()
+{
+    const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(),
+                                           FileTypes::dialogFilter(QStringLiteral("List")));
+    if (chosen.isEmpty())
+        return;
+    if (Globals::gFileMatch(chosen, Globals::gListCre, QStringLiteral("Quel")))
+        GenWinDoc(absolute(chosen));
+    else
+        // Files carry no creator and type here.
+        Globals::gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QStringLiteral("????:????"));
+}
+
+void App::GenWinDoc(const QString &path)
+{
+    const bool single = Globals::gTarget == QLatin1String("Quelmo");
+    const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
+    if (index >= 0) {
+        if (single)
+            bringToFront(Globals::gIwinS.value(index));
+        else
+            bringToFront(Globals::gIwinM.value(index));
+        return;
+    }
+    if (single)
+        GenWinDoc2S(path);
+    else
+        GenWinDoc2M(path);
+}
+
+namespace {
+template <class W>
+int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString &path, int32_t rows)
+{
+    if (path.isEmpty())
+        return -1;
+    for (int r = 0; r < rows && r < Globals::gMenuStat.size(); ++r) {
+        const auto row = Globals::gMenuStat[r];
+        if (row[1] != kind || row[0] == 0)
+            continue;
+        const W *w = windows.value(row[0]);
+        if (w && w->pIdxPath == path)
+            return row[0];
+    }
+    return -1;
+}
+} // namespace
+
+int32_t App::ChkWinOpenS(const QString &path) const
+{
+    return findOpen(Globals::gIwinS, 1, path, pWcnt_);
+}
+
+int32_t App::ChkWinOpenM(const QString &path) const
+{
+    return findOpen(Globals::gIwinM, 2, path, pWcnt_);
+}
+
+bool App::GenWinDoc2SHead(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), QString());
+        return false;
+    }
+    const docfile::HeaderInfo head = docfile::peekHeader(f.read(kHeaderBytes));
+    f.close();
+    if (!head.versionOk) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), QString());
+        return false;
+    }
+    if (Globals::gTarget == QLatin1String("Quelmo") && head.pref[3] != 0) {
+        const int32_t answer = Globals::gCautionDlg(
+            nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
+            QStringLiteral("この書類はマルチラインです。それでも開きますか？"),
+            QStringLiteral("マルチライン書類をQuelmoで開くことは推奨していません。"));
+        return answer != Globals::CautionCancel;
+    }
+    return true;
+}
+
+template <class W>
+void App::createDocumentWindow(const QString &path, int32_t kind)
+{
+    if (!path.isEmpty() && !GenWinDoc2SHead(path))
+        return;
+    auto *w = new W();
+    if constexpr (std::is_same_v<W, ListWin>) {
+        Globals::gIwinS.append(w);
+        Globals::gIcntS = static_cast<int32_t>(Globals::gIwinS.size()) - 1;
+    } else {
+        Globals::gIwinM.append(w);
+        Globals::gIcntM = static_cast<int32_t>(Globals::gIwinM.size()) - 1;
+    }
+    w->pNo = pWcnt_;
+    w->pIdxPath = path;
+    w->pImport = false;
+    w->InitApp();
+    if (!path.isEmpty() && w->property("loadFailed").toBool()) {
+        // The loader has told the user why. A window left tied to the file would write its
+        // empty grid over the document on the next save, so it goes, unregistered.
+        w->pIdxPath.clear();
+        w->hide();
+        w->deleteLater();
+        return;
+    }
+    if (!path.isEmpty())
+        w->SetTitle(QFileInfo(path).fileName());
+    MenuAddDoc(w->Title(), kind);
+    bringToFront(w);
+}
+
+void App::GenWinDoc2S(const QString &path)
+{
+    createDocumentWindow<ListWin>(path, 1);
+}
+
+void App::GenWinDoc2M(const QString &path)
+{
+    createDocumentWindow<ListWinM>(path, 2);
+}

@@ -1,0 +1,80 @@
+#include "dialogs/AboutPanel.h"
+
+#include "common/Globals.h"
+#include "fw/Testing.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("AboutPanel"));
+    setWindowTitle(QStringLiteral("名称未設定"));
+    setFixedSize(400, 240);
+    setModal(true);
+    StaticText2 = makeLabel(QStringLiteral("StaticText2"), 30, 85, 340, 150, 10, QColor(51, 0, 0), false);
+    setText(StaticText2, QStringLiteral("Quelmo") + QString(QChar(13)) + QString(QChar(13)) +
+                             QStringLiteral("The Quelmo authors"));
+    StaticText5 = makeLabel(QStringLiteral("StaticText5"), 30, 141, 340, 50, 10, QColor(51, 0, 0), false);
+    StaticText1 = makeLabel(QStringLiteral("StaticText1"), 280, 20, 100, 50, 10, QColor(0, 51, 102), false);
+    StaticText3 = makeLabel(QStringLiteral("StaticText3"), 120, 25, 160, 50, 32, QColor(0, 0, 255), true);
+    Event_Open();
+}
+
+QLabel *AboutPanel::makeLabel(const QString &name, int left, int top, int width, int height, int points,
+                              const QColor &colour, bool italic)
+{
+    auto *l = new QLabel(this);
+    l->setObjectName(name);
+    l->setGeometry(left, top, width, height);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setPixelSize(points);
+    f.setItalic(italic);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    // Clicks on a label dismiss the box too.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+void AboutPanel::setText(QLabel *label, const QString &text)
+{
+    QString t = text;
+    t.replace(QChar(13), QChar(10));
+    label->setText(t);
+}
+
+void AboutPanel::Event_Open()
+{
+    setText(StaticText3, Globals::gTarget);
+}
+
+bool AboutPanel::Event_MouseDown(int, int)
+{
+    hide();
+    return false;
+}
+
+void AboutPanel::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    Event_MouseDown(p.x(), p.y());
+}
+
+void AboutPanel::ShowModal()
+{
+    if (fw::testing::scripted()) {
+        fw::testing::Request r;
+        r.kind = QStringLiteral("dialog:AboutPanel");
+        r.title = StaticText3->text();
+        if (const auto answer = fw::testing::take(r))
+            if (answer->act)
+                answer->act(this);
+        return;
+    }
+    exec();
+}
