@@ -1,0 +1,176 @@
+// The canvas grid's row operations.
+#include "grid/ListBoxCanvasOwner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void heights(TestGrid &g, std::initializer_list<int> hs)
+{
+    int r = 0;
+    for (int h : hs)
+        g.RowHeight(r++) = h;
+}
+
+std::vector<int> heightsOf(const TestGrid &g)
+{
+    std::vector<int> v;
+    for (int r = 0; r < g.RowHeight.size(); ++r)
+        v.push_back(g.RowHeight(r));
+    return v;
+}
+
+} // namespace
+
+TEST(ListBoxCanvasRows, AddRowPutsTheTextInColumnZero)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    g.AddRow("word");
+    EXPECT_EQ(g.ListCount, 1);
+    EXPECT_EQ(g.Cell(0, 0), "word");
+    EXPECT_EQ(g.Cell(0, 1), "");
+    EXPECT_EQ(g.Cell(0, 2), "");
+    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.totalHeight(), 17);
+    EXPECT_EQ(g.Cell.rows(), 1);
+}
+
+TEST(ListBoxCanvasRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWithoutColumns)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.MultiLine = 1;
+    g.AddRow("text"); // no columns: a row, no text
+    EXPECT_EQ(g.ListCount, 1);
+    EXPECT_EQ(g.RowHeight(0), 17);
+    g.setColumnCount(1);
+    g.AddRow("a\rb");
+    EXPECT_EQ(g.RowHeight(1), 17);
+    EXPECT_EQ(g.Cell(1, 0), "a\rb");
+}
+
+TEST(ListBoxCanvasRows, RemoveRowKeepsTheOtherRowsHeights)
+{
+    struct Case {
+        int remove;
+        std::vector<int> left;
+        int total;
+    };
+    for (const Case &c : {Case{0, {20, 30}, 50}, Case{2, {10, 20}, 30}, Case{1, {10, 30}, 40}}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        g.setColumnCount(1);
+        for (const char *t : {"A", "B", "C"})
+            g.AddRow(t);
+        heights(g, {10, 20, 30});
+        g.RemoveRow(c.remove);
+        EXPECT_EQ(heightsOf(g), c.left);
+        EXPECT_EQ(g.totalHeight(), c.total);
+        EXPECT_EQ(g.ListCount, 2);
+        EXPECT_EQ(g.Cell.rows(), 2);
+    }
+}
+
+TEST(ListBoxCanvasRows, RemoveRowOutsideTheTableRemovesNothing)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(1);
+    g.AddRow("A");
+    g.RemoveRow(0);
+    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_TRUE(g.RowHeight.empty());
+    EXPECT_EQ(g.totalHeight(), 0);
+    // The window's ListIndex may still say 0 (or anything) after the last row went.
+    for (int bad : {0, 1, -1, 99}) {
+        g.RemoveRow(bad);
+        EXPECT_EQ(g.ListCount, 0);
+        EXPECT_EQ(g.totalHeight(), 0);
+    }
+}
+
+TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    for (const char *t : {"A", "B", "C"})
+        g.AddRow(t);
+    heights(g, {10, 20, 30});
+    g.CellCheck(1, 1) = true;
+    g.setCellType(1, 1, 2);
+    g.CellAlignment(1, 0) = 3;
+    g.CellAlignmentOffset(2, 0) = -20;
+    g.CellBorderBottom(1, 0) = 2;
+    g.CellBorderRight(1, 1) = 3;
+    g.InsertRow(1, "");
+    EXPECT_EQ(g.ListCount, 4);
+    EXPECT_EQ(g.Cell(0, 0), "A");
+    EXPECT_EQ(g.Cell(1, 0), "");
+    EXPECT_EQ(g.Cell(2, 0), "B");
+    EXPECT_EQ(g.Cell(3, 0), "C");
+    EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
+    EXPECT_EQ(g.totalHeight(), 77);
+    EXPECT_FALSE(g.CellCheck(1, 1));
+    EXPECT_TRUE(g.CellCheck(2, 1));
+    EXPECT_EQ(g.CellType(2, 1), 2);
+    EXPECT_EQ(g.CellType(1, 1), 0);
+    EXPECT_EQ(g.CellAlignment(2, 0), 3);
+    EXPECT_EQ(g.CellAlignmentOffset(3, 0), -20);
+    EXPECT_EQ(g.CellBorderBottom(2, 0), 2);
+    EXPECT_EQ(g.CellBorderRight(2, 1), 3);
+
+    g.InsertRow(g.ListCount, "");
+    EXPECT_EQ(g.ListCount, 5);
+    EXPECT_EQ(g.RowHeight(4), 17);
+    EXPECT_EQ(g.Cell(4, 0), "");
+}
+
+TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    g.setColumnWidths("40,60");
+    g.setCellBold(0, 1, true);
+    g.AddRow("A");
+    g.CellCheck(0, 0) = true;
+    o.vbar->setMaximum(50);
+    g.DeleteAllRows();
+    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_EQ(g.totalHeight(), 0);
+    EXPECT_EQ(o.vbar->maximum(), 0);
+    EXPECT_FALSE(g.verticalScrollActive());
+    g.AddRow("");
+    EXPECT_FALSE(g.CellCheck(0, 0));
+    EXPECT_EQ(g.Cell(0, 0), "");
+    EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
+    EXPECT_EQ(g.Heading, QStringList({"0", "1"}));
+    EXPECT_TRUE(g.xBold[1]);
+}
+
+TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddAndDeleteAllDoNot)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(3, 2);
+    g.EditCell(1, 0);
+    o.edit->setPlainText("typed");
+    g.AddRow("");
+    EXPECT_EQ(g.xEditRow, 1);
+    g.InsertRow(0, "");
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.Cell(2, 0), "typed");
+
+    g.EditCell(2, 1);
+    o.edit->setPlainText("again");
+    g.RemoveRow(0);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.Cell(1, 1), "again");
+
+    g.EditCell(0, 0);
+    g.DeleteAllRows();
+    EXPECT_EQ(g.xEditRow, 0);
+}
