@@ -1,8 +1,8 @@
 #include "document/window/ListWin.h"
 
 #include "document/settings/ListWinExec.h"
-#include "document/window/GridStandIn.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 
 ListWin::ListWin(QWidget *parent) : ListWinBase(parent)
@@ -22,33 +22,61 @@ void ListWin::_CreateControls0()
     createPlacard();
     createStaticText();
     createDmyField();
-    head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight,
-                 new HeaderStandIn);
+    auto *h = new CanvasHeader;
+    h->setFocusPolicy(Qt::NoFocus);
+    head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     createContextualMenu();
     createHScrollBar(3);
     createCanvasHmov(4);
+    auto *g = new ListBoxEx;
+    g->setColumnCount(1);
+    g->setColumnWidths(QStringLiteral("100"));
+    g->setTextFont(QStringLiteral("Osaka"));
+    g->setTextSize(12);
+    // The window's own hscrollbar scrolls the columns; the list box has no horizontal bar.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    g->setFocusPolicy(Qt::StrongFocus);
     ListBox1 = place(QStringLiteral("ListBox1"), nullptr, -1, 44, 422, 269,
-                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, new GridStandIn);
+                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    g->ev.Open = [this] { ListBox1_Open(); };
 }
 
 void ListWin::openControls()
 {
+    // The list box would raise its Open only when first shown; start-up needs the links first.
+    hscrollbar_Open();
+    ListBox1_Open();
+    letClipboardKeysThrough(grid()->ActiveCell());
 }
 
-GridStandIn *ListWin::grid() const
+void ListWin::ListBox1_Open()
 {
-    return static_cast<GridStandIn *>(ListBox1);
+    header()->kind = 1;
+    header()->mylist = grid();
 }
 
-HeaderStandIn *ListWin::header() const
+ListBoxEx *ListWin::grid() const
 {
-    return static_cast<HeaderStandIn *>(head);
+    return static_cast<ListBoxEx *>(ListBox1);
+}
+
+CanvasHeader *ListWin::header() const
+{
+    return static_cast<CanvasHeader *>(head);
+}
+
+ColumnModel *ListWin::columns() const
+{
+    return grid();
 }
 
 void ListWin::InitApp()
 {
     pLw = std::make_unique<ListWinExec>();
     pLw->pKind = 1;
+    pLw->ListBoxS = grid();
+    pLw->pHead = header();
     pLw->pListWin = this;
     InitVal();
     InitPref();
@@ -56,38 +84,63 @@ void ListWin::InitApp()
     InitClass();
 }
 
-int32_t ListWin::gridColumnCount() const { return grid()->columns; }
-int32_t ListWin::gridRowCount() const { return grid()->rows; }
-int32_t ListWin::gridHeadingIndex() const { return grid()->heading; }
-bool ListWin::headerHasColumns() const { return header()->Column; }
-void ListWin::gridDrawList() {}
-void ListWin::gridResetScroll() {}
-void ListWin::headerDrawCanvas() { head->update(); }
-
 void ListWin::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
 {
-    ListBox1->update();
+    grid()->Refresh();
 }
 
-void ListWin::setEditorSingleLine() {}
-void ListWin::gridInitApp() {}
-
-void ListWin::gridInitList(int32_t, int32_t)
+void ListWin::setEditorSingleLine()
 {
-    grid()->columns = 1;
-    grid()->heading = -1;
+    // The list box's editor is a one-line field already.
 }
 
-void ListWin::headerSetBgImage(int32_t look) { header()->BgImage = look; }
-void ListWin::setGridAutoHideScrollbars(bool on) { grid()->autoHide = on; }
-void ListWin::gridEditCell(int32_t, int32_t) {}
-
-bool ListWin::editorSelStart(int32_t &) const
+void ListWin::gridSetColumnCount(int32_t n)
 {
-    return false;
+    grid()->setColumnCount(n);
 }
 
-void ListWin::setEditorSelStart(int32_t) {}
-void ListWin::gridDeactivated() {}
-void ListWin::gridActivated() {}
-void ListWin::applyDocumentSettings() {}
+void ListWin::gridSetDefaultRowHeight(int32_t height)
+{
+    grid()->setDefaultRowHeight(height);
+}
+
+void ListWin::gridSetScrollX(int32_t pixels)
+{
+    grid()->setScrollPositionX(pixels);
+}
+
+void ListWin::setGridAutoHideScrollbars(bool on)
+{
+    grid()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+}
+
+void ListWin::gridEditCell(int32_t row, int32_t column)
+{
+    grid()->EditCell(row, column);
+}
+
+bool ListWin::editorSelStart(int32_t &pos) const
+{
+    // With no editor open there is no caret to read.
+    if (!grid()->editorOpen())
+        return false;
+    pos = grid()->ActiveCell()->cursorPosition();
+    return true;
+}
+
+void ListWin::setEditorSelStart(int32_t pos)
+{
+    if (grid()->editorOpen())
+        grid()->ActiveCell()->setCursorPosition(pos);
+}
+
+int &ListWin::gridDrawMode()
+{
+    return grid()->xDrawMode;
+}
+
+void ListWin::applyDocumentSettings()
+{
+    // The list box has no cell line mode and highlights in the system colour; the settings are
+    // only kept with the document.
+}

@@ -3,6 +3,8 @@
 #include "app/MenuBar1.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnModel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -218,6 +220,7 @@ void ListWinBase::createHScrollBar(int)
     s->setTracking(true);
     hscrollbar = place(QStringLiteral("hscrollbar"), nullptr, -1, 311, 408, 16,
                        AnchorLeft | AnchorRight | AnchorBottom, s);
+    connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { hscrollbar_ValueChanged(); });
 }
 
 void ListWinBase::createCanvasHmov(int)
@@ -234,6 +237,7 @@ void ListWinBase::createCanvasHmov(int)
 void ListWinBase::InitVal()
 {
     pRinfo.clear();
+    columns()->ColumnWidth.clear();
     pPosRow = pPosCol = pPosCellRow = pPosCellCol = pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
@@ -241,7 +245,7 @@ void ListWinBase::InitVal()
         content_->setMinimumHeight(kSmallMinHeight);
         resizeContent(content_->width(), content_->height());
     }
-    gridInitApp();
+    columns()->InitApp();
 }
 
 void ListWinBase::InitPref()
@@ -272,9 +276,21 @@ void ListWinBase::InitPref()
 
 void ListWinBase::InitList()
 {
+    ColumnModel *g = columns();
+    g->RedimArrays(-1, -1);
+    // An empty document shows one placeholder column, which the first added column takes over.
+    gridSetColumnCount(1);
+    g->totWidth = g->ColumnWidthDefault;
+    g->FontDefault = pPrefS[0];
+    g->FontSizeDefault = pPref[50];
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, offset);
-    gridInitList(rowHeight, offset);
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = offset;
+    g->CellBorderB = pPref[15];
+    g->CellBorderR = pPref[16];
+    g->myHeadingIndex = -1;
+    g->ResetScroll();
     pRCinfo = QStringLiteral("0列 x 0行");
     StaticText1->setText(QStringLiteral("[0,0] ") + pRCinfo);
     pDateM = QDateTime::currentDateTime();
@@ -288,7 +304,55 @@ void ListWinBase::InitClass()
         pLw->pPref[i] = pPref[i];
     for (int i = 0; i <= 20; ++i)
         pLw->pPrefS[i] = pPrefS[i];
-    headerSetBgImage(pPref[20]);
+    header()->BgImage = pPref[20];
+}
+
+// ---- grid and header ---------------------------------------------------------------------------
+
+int32_t ListWinBase::gridColumnCount() const
+{
+    return columns()->cmColumnCount();
+}
+
+int32_t ListWinBase::gridRowCount() const
+{
+    return columns()->cmRowCount();
+}
+
+int32_t ListWinBase::gridHeadingIndex() const
+{
+    return columns()->myHeadingIndex;
+}
+
+bool ListWinBase::headerHasColumns() const
+{
+    return header()->Column;
+}
+
+void ListWinBase::gridDrawList()
+{
+    columns()->DrawList();
+}
+
+void ListWinBase::gridResetScroll()
+{
+    columns()->ResetScroll();
+}
+
+void ListWinBase::headerDrawCanvas()
+{
+    header()->DrawCanvas();
+}
+
+void ListWinBase::hscrollbar_Open()
+{
+    columns()->hScroll = hscrollbar;
+}
+
+void ListWinBase::hscrollbar_ValueChanged()
+{
+    gridSetScrollX(hscrollbar->value());
+    headerDrawCanvas();
 }
 
 // ---- change tracking ---------------------------------------------------------------------------
@@ -598,7 +662,12 @@ void ListWinBase::Event_Activate()
         setEditorSelStart(pCellSst);
     }
     setPasteOwner(true);
-    gridActivated();
+    // The grid was told to draw nothing while the window was behind; it draws again in the mode
+    // it left (unless reopening the editor chose one), and shows its current state at once.
+    int &mode = gridDrawMode();
+    if (mode == -1)
+        mode = savedDrawMode_ == -1 ? 0 : savedDrawMode_;
+    ListBox1Refresh(-1, -1, 0, 0);
 }
 
 void ListWinBase::Event_Deactivate()
@@ -610,7 +679,10 @@ void ListWinBase::Event_Deactivate()
             pCellSst = pos;
     }
     setPasteOwner(false);
-    gridDeactivated();
+    int &mode = gridDrawMode();
+    if (mode != -1)
+        savedDrawMode_ = mode;
+    mode = -1;
 }
 
 void ListWinBase::Event_Resized()

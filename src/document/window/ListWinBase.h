@@ -28,6 +28,8 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 class ListWinExec;
+class ColumnModel;
+class CanvasHeaderBase;
 
 // The menu items a document window reaches, one accessor per item, named as the item.
 #define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
@@ -213,15 +215,22 @@ public:
     void Event_Resized();
     bool Event_CancelClose(bool appQuitting);
 
-    // ---- what differs between the kinds: the grid and the header ------------------------------
-    virtual int32_t gridColumnCount() const = 0;
-    virtual int32_t gridRowCount() const = 0;
-    virtual int32_t gridHeadingIndex() const = 0;   // myHeadingIndex
-    virtual bool headerHasColumns() const = 0;      // the header's Column flag
-    virtual void gridDrawList() = 0;
-    virtual void gridResetScroll() = 0;
-    virtual void headerDrawCanvas() = 0;
+    // ---- the grid and the header ---------------------------------------------------------------
+    // The column layer of the grid ListBox1 and the header "head", whichever their kind.
+    virtual ColumnModel *columns() const = 0;
+    virtual CanvasHeaderBase *header() const = 0;
+    int32_t gridColumnCount() const;
+    int32_t gridRowCount() const;
+    int32_t gridHeadingIndex() const;   // myHeadingIndex
+    bool headerHasColumns() const;      // the header's Column flag
+    void gridDrawList();
+    void gridResetScroll();
+    void headerDrawCanvas();
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+
+    // Handlers that only connect controls.
+    void hscrollbar_Open();
+    void hscrollbar_ValueChanged();
 
 protected:
     explicit ListWinBase(QWidget *parent = nullptr);
@@ -254,16 +263,16 @@ protected:
 
     // Kind-specific start-up steps.
     virtual void setEditorSingleLine() = 0;
-    virtual void gridInitApp() = 0;
-    virtual void gridInitList(int32_t rowHeight, int32_t offset) = 0;
-    virtual void headerSetBgImage(int32_t look) = 0;
+    virtual void gridSetColumnCount(int32_t n) = 0;
+    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
+    virtual void gridSetScrollX(int32_t pixels) = 0;
     virtual void setGridAutoHideScrollbars(bool on) = 0;
     // Cell editor around activation.
     virtual void gridEditCell(int32_t row, int32_t column) = 0;
     virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
     virtual void setEditorSelStart(int32_t pos) = 0;
-    virtual void gridDeactivated() = 0;
-    virtual void gridActivated() = 0;
+    // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
+    virtual int &gridDrawMode() = 0;
     // After the document settings dialog: what only one kind's grid applies itself.
     virtual void applyDocumentSettings() = 0;
 
@@ -290,4 +299,5 @@ private:
     QList<Placed> placed_;
     bool constructed_ = false;
     QSize lastSize_;
+    int savedDrawMode_ = 0;
 };

@@ -2,13 +2,13 @@
 
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
-#include "document/window/GridStandIn.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
 
 ListWinM::ListWinM(QWidget *parent) : ListWinBase(parent)
 {
@@ -35,10 +35,17 @@ void ListWinM::_CreateControls0()
     b->setFont(f);
     BevelButton1 = place(QStringLiteral("BevelButton1"), Placard1, 10, 1, 50, 20, AnchorNone, b);
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
-    head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight,
-                 new HeaderStandIn);
+    auto *h = new CanvasHeaderM;
+    h->setFocusPolicy(Qt::NoFocus);
+    head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
+    auto *g = new ListBoxExM;
+    g->AutoHideScrollbars = false;
+    g->xHighlightColor = Qt::black;
+    g->setFocusPolicy(Qt::NoFocus);
     ListBox1 = place(QStringLiteral("ListBox1"), nullptr, 0, 44, 405, 267,
-                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, new GridStandIn);
+                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    g->Open = [this] { ListBox1_Open(); };
+    g->xOpen = [this] { ListBox1_xOpen(); };
     createContextualMenu();
     createHScrollBar(4);
     createCanvasHmov(5);
@@ -47,6 +54,9 @@ void ListWinM::_CreateControls0()
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
+    QFont ef = e->font();
+    ef.setPointSize(12);
+    e->setFont(ef);
     EditField1 = place(QStringLiteral("EditField1"), nullptr, 251, -8, 80, 22, AnchorNone, e);
     letClipboardKeysThrough(EditField1);
     auto *v = new QScrollBar(Qt::Vertical);
@@ -61,22 +71,64 @@ void ListWinM::_CreateControls0()
 
 void ListWinM::openControls()
 {
+    // The grid's open links it to the editor, the scroll bar and this window (xOpen), then to
+    // the header (Open).
+    grid()->open();
+    hscrollbar_Open();
+    ScrollBar1_Open();
 }
 
-GridStandIn *ListWinM::grid() const
+void ListWinM::ListBox1_Open()
 {
-    return static_cast<GridStandIn *>(ListBox1);
+    header()->kind = 1;
+    header()->mylist = grid();
 }
 
-HeaderStandIn *ListWinM::header() const
+void ListWinM::ListBox1_xOpen()
 {
-    return static_cast<HeaderStandIn *>(head);
+    grid()->ActiveCell = EditField1;
+    grid()->ScrollbarV = ScrollBar1;
+    grid()->ListWin1 = this;
+    header()->kind = 1;
+    header()->mylist = grid();
+}
+
+void ListWinM::ScrollBar1_Open()
+{
+    grid()->ScrollbarV = ScrollBar1;
+}
+
+void ListWinM::ScrollBar1_ValueChanged()
+{
+    grid()->setScrollPosition(ScrollBar1->value());
+}
+
+void ListWinM::BevelButton1_Action()
+{
+    ListBox1Refresh(-1, -1, 0, 0);
+}
+
+ListBoxExM *ListWinM::grid() const
+{
+    return static_cast<ListBoxExM *>(ListBox1);
+}
+
+CanvasHeaderM *ListWinM::header() const
+{
+    return static_cast<CanvasHeaderM *>(head);
+}
+
+ColumnModel *ListWinM::columns() const
+{
+    return grid();
 }
 
 void ListWinM::InitApp()
 {
     pLw = std::make_unique<ListWinExec>();
     pLw->pKind = 2;
+    pLw->ListBoxM = grid();
+    pLw->pHeadM = header();
     pLw->pListWinM = this;
     InitVal();
     InitPref();
@@ -87,28 +139,15 @@ void ListWinM::InitApp()
 
 void ListWinM::applyGridModeAndHighlight()
 {
+    grid()->MultiLine = pPref[3];
+    grid()->xHighlightColor = pPref[21] == 1
+                                  ? Globals::gClrItoC(pPref[22])
+                                  : QGuiApplication::palette().color(QPalette::Highlight);
 }
 
-void ListWinM::BevelButton1_Action()
+void ListWinM::ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
 {
-    ListBox1Refresh(-1, -1, 0, 0);
-}
-
-void ListWinM::ScrollBar1_ValueChanged()
-{
-}
-
-int32_t ListWinM::gridColumnCount() const { return grid()->columns; }
-int32_t ListWinM::gridRowCount() const { return grid()->rows; }
-int32_t ListWinM::gridHeadingIndex() const { return grid()->heading; }
-bool ListWinM::headerHasColumns() const { return header()->Column; }
-void ListWinM::gridDrawList() {}
-void ListWinM::gridResetScroll() {}
-void ListWinM::headerDrawCanvas() { head->update(); }
-
-void ListWinM::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
-{
-    ListBox1->update();
+    grid()->InvalidateCell(firstRow, firstCol, lastRow, lastCol);
 }
 
 void ListWinM::setEditorSingleLine()
@@ -118,20 +157,30 @@ void ListWinM::setEditorSingleLine()
     moveControlTop(EditField1, -500);
     EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
-void ListWinM::gridInitApp() {}
 
-void ListWinM::gridInitList(int32_t, int32_t)
+void ListWinM::gridSetColumnCount(int32_t n)
 {
-    grid()->columns = 1;
-    grid()->heading = -1;
+    grid()->setColumnCount(n);
 }
 
-void ListWinM::headerSetBgImage(int32_t look) { header()->BgImage = look; }
-void ListWinM::setGridAutoHideScrollbars(bool on) { grid()->autoHide = on; }
-
-void ListWinM::gridEditCell(int32_t, int32_t)
+void ListWinM::gridSetDefaultRowHeight(int32_t height)
 {
-    grid()->drawMode = 2;
+    grid()->setDefaultRowHeight(height);
+}
+
+void ListWinM::gridSetScrollX(int32_t pixels)
+{
+    grid()->setScrollPositionX(pixels);
+}
+
+void ListWinM::setGridAutoHideScrollbars(bool on)
+{
+    grid()->AutoHideScrollbars = on;
+}
+
+void ListWinM::gridEditCell(int32_t row, int32_t column)
+{
+    grid()->EditCell(row, column);
 }
 
 bool ListWinM::editorSelStart(int32_t &pos) const
@@ -147,19 +196,9 @@ void ListWinM::setEditorSelStart(int32_t pos)
     EditField1->setTextCursor(c);
 }
 
-void ListWinM::gridDeactivated()
+int &ListWinM::gridDrawMode()
 {
-    savedDrawMode_ = grid()->drawMode;
-    grid()->drawMode = -1;
-}
-
-void ListWinM::gridActivated()
-{
-    // A window that comes back to the front draws again in the mode it left, so that a closed
-    // dialog or a window switch never leaves the grid blank.
-    if (grid()->drawMode == -1)
-        grid()->drawMode = savedDrawMode_ == -1 ? 0 : savedDrawMode_;
-    ListBox1Refresh(-1, -1, 0, 0);
+    return grid()->xDrawMode;
 }
 
 void ListWinM::applyDocumentSettings()

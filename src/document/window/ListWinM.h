@@ -1,12 +1,13 @@
 #pragma once
-// The window of a multi-line document: its grid ListBox1 is drawn on a canvas, with the cell
-// editor EditField1, the vertical scroll bar ScrollBar1 and the redraw button BevelButton1.
+// The window of a multi-line document: its grid ListBox1 is drawn on a canvas (ListBoxExM), with
+// the cell editor EditField1, the vertical scroll bar ScrollBar1 and the redraw button
+// BevelButton1; its header "head" is a CanvasHeaderM.
 
 #include "document/window/ListWinBase.h"
+#include "grid/CanvasHeaderM.h"
+#include "grid/ListBoxExM.h"
 
 class QToolButton;
-struct GridStandIn;
-struct HeaderStandIn;
 
 class ListWinM : public ListWinBase {
     Q_OBJECT
@@ -22,20 +23,17 @@ public:
     QPlainTextEdit *EditField1 = nullptr;
     QScrollBar *ScrollBar1 = nullptr;
 
-    int32_t gridColumnCount() const override;
-    int32_t gridRowCount() const override;
-    int32_t gridHeadingIndex() const override;
-    bool headerHasColumns() const override;
-    void gridDrawList() override;
-    void gridResetScroll() override;
-    void headerDrawCanvas() override;
+    ListBoxExM *grid() const;
+    CanvasHeaderM *header() const override;
+    ColumnModel *columns() const override;
+
     void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
 
     void BevelButton1_Action();
+    void ListBox1_Open();
+    void ListBox1_xOpen();
+    void ScrollBar1_Open();
     void ScrollBar1_ValueChanged();
-
-    GridStandIn *grid() const;
-    HeaderStandIn *header() const;
 
 protected:
     void CreateControls() override;
@@ -43,18 +41,17 @@ protected:
     void openControls() override;
 
     void setEditorSingleLine() override;
-    void gridInitApp() override;
-    void gridInitList(int32_t rowHeight, int32_t offset) override;
-    void headerSetBgImage(int32_t look) override;
+    void gridSetColumnCount(int32_t n) override;
+    void gridSetDefaultRowHeight(int32_t height) override;
+    void gridSetScrollX(int32_t pixels) override;
     void setGridAutoHideScrollbars(bool on) override;
     void gridEditCell(int32_t row, int32_t column) override;
     bool editorSelStart(int32_t &pos) const override;
     void setEditorSelStart(int32_t pos) override;
-    void gridDeactivated() override;
-    void gridActivated() override;
+    int &gridDrawMode() override;
     void applyDocumentSettings() override;
 
 private:
+    // The cell line mode and the highlight colour, from the document settings.
     void applyGridModeAndHighlight();
-    int32_t savedDrawMode_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "document/window/GridStandIn.h"
 #include "fw/Testing.h"
 #include "support/TestSupport.h"
 
@@ -367,9 +366,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         w->pEditCell = c.edit;
         w->pHighLight = c.block;
         Globals::gFindNext = c.found;
-        auto &grid = *static_cast<GridStandIn *>(w->ListBox1);
-        (void)grid;
-        static_cast<HeaderStandIn *>(w->head)->Column = c.column;
+        w->header()->Column = c.column;
         const QStringList on = w->EnabledItems();
         QStringList want = always;
         if (c.wantColumns)
@@ -382,11 +379,10 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
             << "column " << c.column << " edit " << c.edit << " block " << c.block;
     }
     // The selected column counts only within 0 .. count - 1.
-    static_cast<HeaderStandIn *>(w->head)->Column = true;
-    auto *grid = static_cast<GridStandIn *>(w->ListBox1);
-    grid->columns = 3;
+    w->header()->Column = true;
+    w->columns()->cmSetColumnCount(3);
     for (int heading : {-1, 0, 2, 3, 7}) {
-        grid->heading = heading;
+        w->columns()->myHeadingIndex = heading;
         const QStringList on = w->EnabledItems();
         for (const QString &s : selected)
             EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
@@ -450,13 +446,15 @@ TEST(ListWinM, GridDrawsAgainAfterReactivation)
     setDocumentDefaults();
     auto *w = new ListWinM;
     w->InitApp();
-    auto *grid = static_cast<GridStandIn *>(w->ListBox1);
+    ListBoxExM *grid = w->grid();
     for (int mode : {0, 1, 2}) {
-        grid->drawMode = mode;
+        grid->xDrawMode = mode;
         w->Event_Deactivate();
-        EXPECT_EQ(grid->drawMode, -1);
+        EXPECT_EQ(grid->xDrawMode, -1);
+        const int before = grid->repaintCount();
         w->Event_Activate();
-        EXPECT_EQ(grid->drawMode, mode);
+        EXPECT_EQ(grid->xDrawMode, mode);
+        (void)before;
     }
     delete w;
 }
@@ -510,7 +508,7 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
     const QSet<QString> alwaysAuto{"OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD",
                                    "OpSortColDn"};
     for (bool columns : {false, true}) {
-        static_cast<HeaderStandIn *>(w->head)->Column = columns;
+        w->header()->Column = columns;
         w->pEditCell = columns;
         bar->EnableMenuItems();
         const QStringList wanted = w->EnabledItems();
