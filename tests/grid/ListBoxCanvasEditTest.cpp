@@ -1,0 +1,207 @@
+// The canvas grid's in-place editing in the owner's edit field, and rows growing with their lines.
+#include "grid/ListBoxCanvasOwner.h"
+
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool parked(const QPlainTextEdit *e) { return e->y() == -500 && e->width() == 1 && e->height() == 1; }
+
+} // namespace
+
+TEST(ListBoxCanvasEdit, EditorCoversTheCellInterior)
+{
+    struct Case {
+        int row, col, sx, sy;
+    };
+    for (const Case &c : {Case{2, 1, 0, 0}, Case{2, 1, 30, 17}, Case{0, 0, 0, 0}, Case{4, 2, 0, 300}}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        o.fill(5, 3);
+        g.RowHeight(2) = 40;
+        g.Cell(c.row, c.col) = "one\rtwo";
+        g.setScrollPositionX(c.sx);
+        g.setScrollPosition(c.sy);
+        g.EditCell(c.row, c.col);
+        const int x0 = 100 * c.col, y0 = int(g.rowTop(c.row));
+        EXPECT_EQ(o.edit->x(), x0 - c.sx + GridOwner::kLeft + 1);
+        EXPECT_EQ(o.edit->y(), y0 - c.sy + GridOwner::kTop + 1);
+        EXPECT_EQ(o.edit->width(), 99);
+        EXPECT_EQ(o.edit->height(), g.RowHeight(c.row) - 1);
+        EXPECT_EQ(o.edit->toPlainText(), "one\ntwo");
+        EXPECT_EQ(o.edit->textCursor().position(), 0);
+        EXPECT_EQ(g.xEditRow, c.row);
+        EXPECT_EQ(g.xEditCol, c.col);
+        EXPECT_EQ(g.xDrawMode, 2);
+    }
+}
+
+TEST(ListBoxCanvasEdit, CommitStoresLinesWithCrAndReportsTheChange)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(3, 2);
+    g.EditCell(1, 1);
+    o.edit->setPlainText("first\nsecond");
+    g.EditCell(0, 0);
+    EXPECT_EQ(g.Cell(1, 1), "first\rsecond");
+    EXPECT_EQ(o.log.filter("CellTextChange"), QStringList({"CellTextChange 1 1"}));
+    // Unchanged text: nothing stored, nothing raised.
+    g.EditCell(0, 1);
+    EXPECT_EQ(o.log.filter("CellTextChange").size(), 1);
+}
+
+TEST(ListBoxCanvasEdit, ReopeningTheSameCellCommitsAndReloads)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 2);
+    g.EditCell(1, 0);
+    o.edit->setPlainText("new");
+    QTextCursor cur = o.edit->textCursor();
+    cur.setPosition(3);
+    o.edit->setTextCursor(cur);
+    g.EditCell(1, 0);
+    EXPECT_EQ(g.Cell(1, 0), "new");
+    EXPECT_EQ(o.edit->toPlainText(), "new");
+    EXPECT_EQ(o.edit->textCursor().position(), 0);
+    EXPECT_EQ(o.log.filter("CellTextChange").size(), 1);
+}
+
+TEST(ListBoxCanvasEdit, AnInvalidCellEndsEditing)
+{
+    struct Case {
+        int row, col, highlight, mode;
+    };
+    for (const Case &c : {Case{-1, -1, 0, 1}, Case{3, 0, 0, 1}, Case{0, 2, 0, 1}, Case{-1, -1, 1, 2}}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        o.fill(3, 2);
+        g.EditCell(0, 0);
+        o.edit->setPlainText("kept");
+        g.xHighLight = c.highlight;
+        g.EditCell(c.row, c.col);
+        EXPECT_TRUE(parked(o.edit));
+        EXPECT_EQ(g.xEditRow, -1);
+        EXPECT_EQ(g.xEditCol, -1);
+        EXPECT_EQ(g.xDrawMode, c.mode);
+        EXPECT_EQ(g.Cell(0, 0), "kept");
+    }
+}
+
+TEST(ListBoxCanvasEdit, EndingWithNothingOpenRaisesNothing)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 2);
+    o.log.clear();
+    g.EditCell(-1, -1);
+    EXPECT_TRUE(parked(o.edit));
+    EXPECT_EQ(g.xDrawMode, 1);
+    EXPECT_TRUE(o.log.isEmpty());
+}
+
+TEST(ListBoxCanvasEdit, IgnoredDuringTheStartUpCountdown)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    g.AddRow("a"); // 999 -> 998
+    const QRect before = o.edit->geometry();
+    g.EditCell(0, 0);
+    EXPECT_EQ(g.xDrawMode, 998);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(o.edit->geometry(), before);
+}
+
+TEST(ListBoxCanvasEdit, CellTypeZeroCommitsTheEditor)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 2);
+    g.EditCell(0, 0);
+    o.edit->setPlainText("done");
+    g.setCellType(1, 1, 0);
+    EXPECT_EQ(g.Cell(0, 0), "done");
+    EXPECT_EQ(g.xEditRow, -1);
+}
+
+TEST(ListBoxCanvasEdit, LosingFocusCommitsThenReportsThePressedCell)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(3, 2);
+    g.xRow = 2;
+    g.xCol = 1;
+    g.EditCell(0, 0);
+    o.edit->setPlainText("typed");
+    o.log.clear();
+    g.Event_LostFocus();
+    EXPECT_EQ(g.Cell(0, 0), "typed");
+    EXPECT_TRUE(parked(o.edit));
+    EXPECT_EQ(o.log, QStringList({"CellTextChange 0 0", "CellLostFocus 2 1", "LostFocus"}));
+}
+
+TEST(ListBoxCanvasEdit, CommittedTextIsPaintedInItsCell)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 2);
+    g.Cell(1, 1) = QString();
+    o.render();
+    auto ink = [&] {
+        const QImage img = g.screenImage();
+        int n = 0;
+        for (int y = 18; y < 34; ++y)
+            for (int x = 100; x < 199; ++x)
+                n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_EQ(ink(), 0);
+    g.EditCell(1, 1);
+    o.edit->setPlainText("HHH");
+    g.EditCell(-1, -1);
+    EXPECT_GT(ink(), 0);
+}
+
+TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 2);
+    g.MultiLine = 1;
+    g.RowHeight(0) = 51;
+    g.EditCell(0, 0);
+    o.edit->setPlainText("1\n2\n3\n4");
+    const int repaints = g.repaintCount();
+    g.EditCell(1, 0); // the next editor is placed below the grown row
+    EXPECT_EQ(g.RowHeight(0), 64);
+    EXPECT_EQ(g.totalHeight(), 64 + 17);
+    EXPECT_EQ(o.edit->y(), 64 + GridOwner::kTop + 1);
+    EXPECT_GT(g.repaintCount(), repaints);
+    g.EditCell(0, 0);
+    o.edit->setPlainText("one line");
+    g.EditCell(-1, -1);
+    EXPECT_EQ(g.RowHeight(0), 64); // rows never shrink here
+
+    g.Cell(1, 1) = "a\rb\rc";
+    g.EditCell(1, 0);
+    o.edit->setPlainText("x");
+    g.EditCell(-1, -1);
+    EXPECT_EQ(g.RowHeight(1), 48);
+}
+
+TEST(ListBoxCanvasEdit, RowsKeepTheirHeightInModesZeroAndTwo)
+{
+    for (int mode : {0, 2}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        o.fill(1, 1);
+        g.MultiLine = mode;
+        g.EditCell(0, 0);
+        o.edit->setPlainText("1\n2\n3\n4");
+        g.EditCell(-1, -1);
+        EXPECT_EQ(g.RowHeight(0), 17) << mode;
+    }
+}
