@@ -205,6 +205,34 @@ void ListBox::putCheck(int row, int column, bool on)
         c->flags = on ? uint8_t(c->flags | kCheck) : uint8_t(c->flags & ~kCheck);
 }
 
+void ListBox::permuteCellContents(const std::vector<int> &src, int clearBorders)
+{
+    const size_t n = std::min(src.size(), size_t(m_columns));
+    std::vector<QString> texts(n);
+    std::vector<char> checks(n);
+    for (Row &row : m_rows) {
+        for (size_t c = 0; c < n; ++c) {
+            const int s = src[c];
+            if (s >= 0 && size_t(s) < row.size()) {
+                texts[c] = std::move(row[size_t(s)].text);
+                checks[c] = row[size_t(s)].flags & kCheck;
+            } else {
+                texts[c] = QString();
+                checks[c] = 0;
+            }
+        }
+        for (size_t c = 0; c < n; ++c) {
+            CellData &cell = row[c];
+            cell.text = std::move(texts[c]);
+            cell.flags = checks[c] ? uint8_t(cell.flags | kCheck) : uint8_t(cell.flags & ~kCheck);
+        }
+        if (clearBorders >= 0 && size_t(clearBorders) < row.size()) {
+            row[size_t(clearBorders)].borderR = 0;
+            row[size_t(clearBorders)].borderB = 0;
+        }
+    }
+}
+
 void ListBox::putType(int row, int column, int type)
 {
     if (CellData *c = at(row, column))

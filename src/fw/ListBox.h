@@ -109,6 +109,10 @@ public:
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
                   bool underline);
     void putBorders(int row, int column, int right, int bottom);
+    // Moves texts and check marks between columns in every row: column c takes what column
+    // src[c] held (src[c] < 0: empty, unchecked); clearBorders >= 0 zeroes that column's
+    // borders. The other cell attributes stay in place.
+    void permuteCellContents(const std::vector<int> &src, int clearBorders);
 
     QString Heading(int column) const;
     void setHeading(int column, const QString &text);

@@ -101,6 +101,29 @@ QString ColumnModel::widthText() const
     return s;
 }
 
+void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
+{
+    const int n = int(src.size());
+    const int rows = cmRowCount();
+    std::vector<QString> texts(static_cast<size_t>(n));
+    std::vector<char> checks(static_cast<size_t>(n));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (src[size_t(c)] >= 0) {
+                texts[size_t(c)] = cmText(r, src[size_t(c)]);
+                checks[size_t(c)] = cmCheck(r, src[size_t(c)]);
+            }
+        }
+        for (int c = 0; c < n; ++c) {
+            const bool keep = src[size_t(c)] >= 0;
+            cmSetText(r, c, keep ? texts[size_t(c)] : QString());
+            cmSetCheck(r, c, keep && checks[size_t(c)]);
+        }
+        if (clearBorders >= 0)
+            cmSetBorders(r, clearBorders, 0, 0);
+    }
+}
+
 // ---- display -----------------------------------------------------------------------------
 
 void ColumnModel::DrawList()
@@ -203,10 +226,6 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     RedimArrays(cmRowCount() - 1, n);
     const int rows = cmRowCount();
     for (int c = n; c > column; --c) {
-        for (int r = 0; r < rows; ++r) {
-            cmSetText(r, c, cmText(r, c - 1));
-            cmSetCheck(r, c, cmCheck(r, c - 1));
-        }
         tAlign[c] = tAlign[c - 1];
         tAlignOff[c] = tAlignOff[c - 1];
         tAlignOffA[c] = tAlignOffA[c - 1];
@@ -217,11 +236,12 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
         myCellKind[c] = myCellKind[c - 1];
         cmSetHeading(c, cmHeading(c - 1));
     }
-    // A new column starts clean: empty and unchecked in every row.
-    for (int r = 0; r < rows; ++r) {
-        cmSetText(r, column, QString());
-        cmSetCheck(r, column, false);
-    }
+    // The columns from `column` on move one place right; the new column starts clean, empty
+    // and unchecked in every row.
+    std::vector<int> src(size_t(n) + 1);
+    for (int c = 0; c <= n; ++c)
+        src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
+    cmPermuteCells(src, -1);
     if (rows > 0)
         cmSetText(0, column, text);
     tAlign[column] = 0;
@@ -256,10 +276,6 @@ void ColumnModel::RemoveColumn(int32_t column)
     ColumnWidth.removeAt(column);
     const int rows = cmRowCount();
     for (int c = column; c < n - 1; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            cmSetText(r, c, cmText(r, c + 1));
-            cmSetCheck(r, c, cmCheck(r, c + 1));
-        }
         tAlign[c] = tAlign[c + 1];
         tAlignOff[c] = tAlignOff[c + 1];
         tAlignOffA[c] = tAlignOffA[c + 1];
@@ -270,13 +286,14 @@ void ColumnModel::RemoveColumn(int32_t column)
         myCellKind[c] = myCellKind[c + 1];
         cmSetHeading(c, cmHeading(c + 1));
     }
-    // The vacated last index is left clean, so that a column added there later inherits
-    // neither text, check marks, borders nor the heading of the one that stood there.
-    for (int r = 0; r < rows; ++r) {
-        cmSetText(r, n - 1, QString());
-        cmSetCheck(r, n - 1, false);
-        cmSetBorders(r, n - 1, 0, 0);
-    }
+    // The columns right of the removed one move one place left. The vacated last index is left
+    // clean, so that a column added there later inherits neither text, check marks, borders
+    // nor the heading of the one that stood there.
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n - 1; ++c)
+        src[size_t(c)] = c < column ? c : c + 1;
+    src[size_t(n) - 1] = -1;
+    cmPermuteCells(src, n - 1);
     cmSetHeading(n - 1, QString::number(n - 1));
     cmSetColumnCount(n - 1);
     RedimArrays(rows - 1, n - 2);
@@ -289,11 +306,6 @@ void ColumnModel::RemoveColumn(int32_t column)
 
 void ColumnModel::copyColumn(int from, int to)
 {
-    const int rows = cmRowCount();
-    for (int r = 0; r < rows; ++r) {
-        cmSetText(r, to, cmText(r, from));
-        cmSetCheck(r, to, cmCheck(r, from));
-    }
     myBold[to] = myBold[from];
     myItalic[to] = myItalic[from];
     myUnderline[to] = myUnderline[from];
@@ -323,13 +335,6 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     const int n = cmColumnCount();
     if (from < 0 || to < 0 || from >= n || to >= n || !hasColumns() || !coversColumns())
         return;
-    const int rows = cmRowCount();
-    std::vector<QString> texts(static_cast<size_t>(rows));
-    std::vector<char> checks(static_cast<size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        texts[size_t(r)] = cmText(r, from);
-        checks[size_t(r)] = cmCheck(r, from);
-    }
     const bool bold = myBold[from], italic = myItalic[from], underline = myUnderline[from];
     const int32_t kind = myCellKind[from];
     const QColor colour = tColors[from];
@@ -343,10 +348,15 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     else
         MoveColumnUp(from, to);
 
-    for (int r = 0; r < rows; ++r) {
-        cmSetText(r, to, texts[size_t(r)]);
-        cmSetCheck(r, to, checks[size_t(r)]);
-    }
+    // The cells follow in one pass: column `to` takes `from`, the ones between shift by one.
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        src[size_t(c)] = c;
+    if (from < to)
+        std::rotate(src.begin() + from, src.begin() + from + 1, src.begin() + to + 1);
+    else
+        std::rotate(src.begin() + to, src.begin() + from, src.begin() + from + 1);
+    cmPermuteCells(src, -1);
     myBold[to] = bold;
     myItalic[to] = italic;
     myUnderline[to] = underline;
@@ -370,15 +380,13 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
     for (int c = 0; c < n; ++c)
         if (order[c] < 0 || order[c] >= n)
             return;
-    const int rows = cmRowCount();
     // Everything is read before anything is written, so any permutation works.
-    std::vector<QString> texts(size_t(rows) * size_t(n));
-    std::vector<char> checks(size_t(rows) * size_t(n));
+    std::vector<int> src(order.begin(), order.begin() + n);
     for (int c = 0; c < n; ++c)
-        for (int r = 0; r < rows; ++r) {
-            texts[size_t(r) * size_t(n) + size_t(c)] = cmText(r, c);
-            checks[size_t(r) * size_t(n) + size_t(c)] = cmCheck(r, c);
-        }
+        for (int d = 0; d < c; ++d)
+            if (src[size_t(c)] == src[size_t(d)])
+                return; // not a permutation
+    cmPermuteCells(src, -1);
     const QList<bool> bold = myBold, italic = myItalic, underline = myUnderline, autoPlaces = tAlignOffA;
     const QList<int32_t> kind = myCellKind, align = tAlign, places = tAlignOff, widths = ColumnWidth;
     const QList<QColor> colours = tColors;
@@ -388,10 +396,6 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
 
     for (int c = 0; c < n; ++c) {
         const int s = order[c];
-        for (int r = 0; r < rows; ++r) {
-            cmSetText(r, c, texts[size_t(r) * size_t(n) + size_t(s)]);
-            cmSetCheck(r, c, checks[size_t(r) * size_t(n) + size_t(s)]);
-        }
         myBold[c] = bold[s];
         myItalic[c] = italic[s];
         myUnderline[c] = underline[s];

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class ColumnModel {
 public:
@@ -84,6 +85,12 @@ public:
     virtual QString cmHeading(int column) const = 0;
     virtual void cmSetHeading(int column, const QString &text) = 0;
     virtual void cmSetBorders(int row, int column, int right, int bottom) = 0;
+    // Moves cell texts and check marks between columns, row by row (a whole table in one pass
+    // over memory): afterwards column c holds what column src[c] held, and a column with
+    // src[c] < 0 is empty and unchecked. Each old column appears in src at most once. A
+    // clearBorders of 0 or more also gives that column's cells border code 0. Every other
+    // cell attribute stays where it is.
+    virtual void cmPermuteCells(const std::vector<int> &src, int clearBorders);
     // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
     virtual void cmApplyFont() = 0;
     virtual void cmSetCheckboxCell(int row, int column) = 0;
@@ -104,5 +111,6 @@ private:
     // The nine arrays cover every column the grid shows.
     bool coversColumns() const;
     void appendDefaults(int32_t width);
+    // Copies a column's formats, heading and width (not its cells).
     void copyColumn(int from, int to);
 };

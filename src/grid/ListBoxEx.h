@@ -23,6 +23,10 @@ public:
     {
         putBorders(row, column, right, bottom);
     }
+    void cmPermuteCells(const std::vector<int> &src, int clearBorders) override
+    {
+        permuteCellContents(src, clearBorders);
+    }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

@@ -35,3 +35,31 @@ void ListBoxExM::cmAfterResetScroll()
     if (ScrollbarV)
         xResetScrollV();
 }
+
+void ListBoxExM::cmPermuteCells(const std::vector<int> &src, int clearBorders)
+{
+    // Row by row over the canvas's row-major arrays, moving the texts rather than copying them.
+    const int n = int(src.size());
+    std::vector<QString> texts(static_cast<size_t>(n));
+    std::vector<char> checks(static_cast<size_t>(n));
+    for (int r = 0; r < ListCount; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const int s = src[size_t(c)];
+            if (s >= 0 && Cell.contains(r, s)) {
+                texts[size_t(c)] = std::move(Cell(r, s));
+                checks[size_t(c)] = CellCheck(r, s);
+            } else {
+                texts[size_t(c)] = QString();
+                checks[size_t(c)] = 0;
+            }
+        }
+        for (int c = 0; c < n; ++c) {
+            Cell(r, c) = std::move(texts[size_t(c)]);
+            CellCheck(r, c) = checks[size_t(c)] != 0;
+        }
+        if (clearBorders >= 0) {
+            CellBorderRight(r, clearBorders) = 0;
+            CellBorderBottom(r, clearBorders) = 0;
+        }
+    }
+}

@@ -30,6 +30,7 @@ public:
         CellBorderRight(row, column) = right;
         CellBorderBottom(row, column) = bottom;
     }
+    void cmPermuteCells(const std::vector<int> &src, int clearBorders) override;
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

@@ -61,8 +61,9 @@ TEST_P(HeaderMouse, EdgeZoneIsThreePixelsAndSetsCursor)
         move(p.x);
         EXPECT_EQ(head->ResizeMode, p.edge) << p.x;
         EXPECT_EQ(head->ResizeColumn, p.edge) << p.x;
-        if (p.edge)
+        if (p.edge) {
             EXPECT_EQ(head->ResizeColNum, p.col) << p.x;
+        }
         EXPECT_EQ(head->cursor().shape(), p.edge ? grid::vsepcursor().shape() : Qt::ArrowCursor) << p.x;
     }
 }
@@ -249,8 +250,9 @@ TEST_P(HeaderMouse, DrawingScrolledAndPictureStyle)
     EXPECT_EQ(QColor(head->OffScn.pixel(70, 10)), QColor(Qt::black));
     EXPECT_EQ(QColor(head->OffScn.pixel(150, 10)), QColor(Qt::black));
     const QImage &strip = grid::headbk0();
-    if (!strip.isNull())
+    if (!strip.isNull()) {
         EXPECT_EQ(QColor(head->OffScn.pixel(300, 5)), QColor(strip.pixel(0, 5)));
+    }
 }
 
 TEST_P(HeaderMouse, HeadingTooWideShowsItsMiddle)

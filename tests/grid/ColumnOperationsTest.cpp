@@ -17,15 +17,23 @@
 namespace {
 
 struct OpCase {
+    OpCase(const char *name_, std::vector<int> widths_, int rows_, std::function<void(ColumnModel &)> op_,
+           const char *expect_, int newWidth_ = 100, QString newText0_ = {}, int headingAfter_ = -1,
+           int headingBefore_ = -1)
+        : name(name_), widths(std::move(widths_)), rows(rows_), op(std::move(op_)), expect(expect_),
+          newWidth(newWidth_), newText0(std::move(newText0_)), headingAfter(headingAfter_),
+          headingBefore(headingBefore_)
+    {
+    }
     const char *name;
     std::vector<int> widths;
     int rows;
     std::function<void(ColumnModel &)> op;
-    const char *expect;        // e.g. "A,-,B,C"; "" for the no-columns state
-    int newWidth = 100;        // width of a "-" column
-    QString newText0;          // row 0 text of a "-" column
-    int headingAfter = -1;     // myHeadingIndex after the op
-    int headingBefore = -1;    // myHeadingIndex set before the op
+    const char *expect;  // e.g. "A,-,B,C"; "" for the no-columns state
+    int newWidth;        // width of a "-" column
+    QString newText0;    // row 0 text of a "-" column
+    int headingAfter;    // myHeadingIndex after the op
+    int headingBefore;   // myHeadingIndex set before the op
 };
 
 const std::vector<OpCase> &cases()
