@@ -71,17 +71,12 @@ ColumnModel *ListWin::columns() const
     return grid();
 }
 
-void ListWin::InitApp()
+void ListWin::fillCommandObject(ListWinExec &lw)
 {
-    pLw = std::make_unique<ListWinExec>();
-    pLw->pKind = 1;
-    pLw->ListBoxS = grid();
-    pLw->pHead = header();
-    pLw->pListWin = this;
-    InitVal();
-    InitPref();
-    InitList();
-    InitClass();
+    lw.pKind = 1;
+    lw.ListBoxS = grid();
+    lw.pHead = header();
+    lw.pListWin = this;
 }
 
 void ListWin::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)

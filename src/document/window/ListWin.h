@@ -15,7 +15,6 @@ public:
     ~ListWin() override;
 
     Kind kind() const override { return KindSingle; }
-    void InitApp() override;
 
     // The controls ListBox1 and "head" with their own types.
     ListBoxEx *grid() const;
@@ -30,6 +29,7 @@ protected:
     void _CreateControls0();
     void openControls() override;
 
+    void fillCommandObject(ListWinExec &lw) override;
     void setEditorSingleLine() override;
     void gridSetColumnCount(int32_t n) override;
     void gridSetDefaultRowHeight(int32_t height) override;

@@ -1,5 +1,6 @@
 #include "document/window/ListWinBase.h"
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
@@ -233,6 +234,17 @@ void ListWinBase::createCanvasHmov(int)
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
+
+void ListWinBase::InitApp()
+{
+    pLw = std::make_unique<ListWinExec>();
+    fillCommandObject(*pLw);
+    InitVal();
+    InitPref();
+    InitList();
+    InitClass();
+    afterInitClass();
+}
 
 void ListWinBase::InitVal()
 {
@@ -657,6 +669,8 @@ void ListWinBase::Event_Open()
 
 void ListWinBase::Event_Activate()
 {
+    if (App *app = App::instance())
+        app->MenuCheckDoc(pNo);
     if (pEditCell && pPosCellRow >= 0 && pPosCellCol >= 0) {
         gridEditCell(pPosCellRow, pPosCellCol);
         setEditorSelStart(pCellSst);

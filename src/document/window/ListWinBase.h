@@ -136,7 +136,8 @@ public:
     void resizeContent(int width, int height);
 
     // ---- start-up ---------------------------------------------------------------------------
-    virtual void InitApp() = 0;
+    // Called once by the creator after it set pIdxPath, pNo and pImport (and the import options).
+    void InitApp();
     void InitVal();
     void InitPref();
     void InitList();
@@ -262,6 +263,8 @@ protected:
     void createCanvasHmov(int tab);
 
     // Kind-specific start-up steps.
+    virtual void fillCommandObject(ListWinExec &lw) = 0;
+    virtual void afterInitClass() {}
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;

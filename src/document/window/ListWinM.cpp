@@ -123,17 +123,16 @@ ColumnModel *ListWinM::columns() const
     return grid();
 }
 
-void ListWinM::InitApp()
+void ListWinM::fillCommandObject(ListWinExec &lw)
 {
-    pLw = std::make_unique<ListWinExec>();
-    pLw->pKind = 2;
-    pLw->ListBoxM = grid();
-    pLw->pHeadM = header();
-    pLw->pListWinM = this;
-    InitVal();
-    InitPref();
-    InitList();
-    InitClass();
+    lw.pKind = 2;
+    lw.ListBoxM = grid();
+    lw.pHeadM = header();
+    lw.pListWinM = this;
+}
+
+void ListWinM::afterInitClass()
+{
     applyGridModeAndHighlight();
 }
 

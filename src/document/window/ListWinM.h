@@ -17,7 +17,6 @@ public:
     ~ListWinM() override;
 
     Kind kind() const override { return KindMulti; }
-    void InitApp() override;
 
     QToolButton *BevelButton1 = nullptr;
     QPlainTextEdit *EditField1 = nullptr;
@@ -40,6 +39,7 @@ protected:
     void _CreateControls0();
     void openControls() override;
 
+    void fillCommandObject(ListWinExec &lw) override;
     void setEditorSingleLine() override;
     void gridSetColumnCount(int32_t n) override;
     void gridSetDefaultRowHeight(int32_t height) override;
@@ -50,6 +50,7 @@ protected:
     void setEditorSelStart(int32_t pos) override;
     int &gridDrawMode() override;
     void applyDocumentSettings() override;
+    void afterInitClass() override;
 
 private:
     // The cell line mode and the highlight colour, from the document settings.

@@ -557,4 +557,176 @@ TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
     EXPECT_TRUE(w->EditPaste2()->shortcuts().isEmpty());
 }
 
+// A command object whose dialogs answer as a test says.
+struct ScriptedExec : ListWinExec {
+    std::function<void(ScriptedExec &)> onPrefDlg;
+    bool confirmColumn = false;
+    int columnDialogs = 0;
+    QList<QList<int>> calcCalls;
+    void ShowPrefDlg() override
+    {
+        pDone = false;
+        if (onPrefDlg)
+            onPrefDlg(*this);
+    }
+    void ShowRowInfoDlg() override
+    {
+        ++columnDialogs;
+        pDone = confirmColumn;
+    }
+    void Calc(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
+    {
+        calcCalls.append({int(range), r1, r2, c1, c2});
+    }
+};
+
+ScriptedExec *script(ListWinBase *w)
+{
+    auto fake = std::make_unique<ScriptedExec>();
+    fake->pKind = w->pLw->pKind;
+    fake->ListBoxS = w->pLw->ListBoxS;
+    fake->ListBoxM = w->pLw->ListBoxM;
+    fake->pHead = w->pLw->pHead;
+    fake->pHeadM = w->pLw->pHeadM;
+    fake->pListWin = w->pLw->pListWin;
+    fake->pListWinM = w->pLw->pListWinM;
+    fake->pPref = w->pLw->pPref;
+    fake->pPrefS = w->pLw->pPrefS;
+    ScriptedExec *raw = fake.get();
+    w->pLw = std::move(fake);
+    return raw;
+}
+
+TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
+{
+    ListWinBase *w = open();
+    ScriptedExec *lw = script(w);
+    w->pPref[17] = 1;
+    w->pPrefS[0] = QStringLiteral("osaka");
+    lw->pPref[17] = 0;
+    lw->pPref[40] = 0;
+    lw->onPrefDlg = [w](ScriptedExec &x) {
+        // The dialog opens on the window's current values.
+        EXPECT_EQ(x.pPref[17], 1);
+        EXPECT_EQ(x.pPrefS[0], QStringLiteral("osaka"));
+        x.pPref[3] = 1;
+        x.pPref[15] = 3;
+        x.pPref[21] = 1;
+        x.pPref[22] = 0x112233;
+        x.pPref[50] = 18;
+        x.pPref[40] = 777; // not one of the document settings the dialog edits
+        x.pPrefS[0] = QStringLiteral("Noto Sans CJK JP");
+        x.pDone = true;
+        (void)w;
+    };
+    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
+    EXPECT_EQ(w->pPref[3], 1);
+    EXPECT_EQ(w->pPref[15], 3);
+    EXPECT_EQ(w->pPref[21], 1);
+    EXPECT_EQ(w->pPref[22], 0x112233);
+    EXPECT_EQ(w->pPref[50], 18);
+    EXPECT_EQ(w->pPref[40], 0);
+    EXPECT_EQ(w->pPrefS[0], QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+    if (auto *m = qobject_cast<ListWinM *>(w)) {
+        EXPECT_EQ(m->grid()->MultiLine, 1);
+        EXPECT_EQ(m->grid()->xHighlightColor, QColor(0x11, 0x22, 0x33));
+    }
+}
+
+TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
+{
+    ListWinBase *w = open();
+    ScriptedExec *lw = script(w);
+    lw->pDone = true; // left over from an earlier confirmed dialog
+    const auto before = w->pPref;
+    w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    EXPECT_EQ(w->pPref, before);
+    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->isWindowModified());
+    if (auto *m = qobject_cast<ListWinM *>(w)) {
+        EXPECT_EQ(m->grid()->MultiLine, 2);
+        EXPECT_EQ(m->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
+    }
+}
+
+TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
+{
+    ListWinBase *w = open();
+    ScriptedExec *lw = script(w);
+    for (bool confirm : {false, true}) {
+        lw->confirmColumn = confirm;
+        EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
+        EXPECT_EQ(w->pChanged, confirm);
+        EXPECT_EQ(w->isWindowModified(), confirm);
+    }
+    EXPECT_EQ(lw->columnDialogs, 2);
+}
+
+TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
+{
+    ListWinBase *w = open();
+    ScriptedExec *lw = script(w);
+    w->runMenuHandler(QStringLiteral("OpCalc"), 0);
+    w->pHighLight = true;
+    w->pHighStRow = 1;
+    w->pHighEdRow = 4;
+    w->pHighStCol = 2;
+    w->pHighEdCol = 3;
+    w->runMenuHandler(QStringLiteral("OpCalc"), 0);
+    ASSERT_EQ(lw->calcCalls.size(), 2);
+    EXPECT_EQ(lw->calcCalls[0][0], 0);
+    EXPECT_EQ(lw->calcCalls[1], (QList<int>{1, 1, 4, 2, 3}));
+    EXPECT_FALSE(w->pChanged);
+}
+
+TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
+{
+    setDocumentDefaults();
+    auto *w = new ListWinM;
+    w->InitApp();
+    EXPECT_EQ(w->grid()->MultiLine, 2);
+    EXPECT_EQ(w->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(w->grid()->ActiveCell, w->EditField1);
+    EXPECT_EQ(w->grid()->ScrollbarV, w->ScrollBar1);
+    EXPECT_EQ(w->grid()->ListWin1, w);
+    EXPECT_EQ(w->header()->mylist, w->grid());
+    EXPECT_EQ(w->header()->kind, 1);
+    EXPECT_EQ(w->grid()->hScroll, w->hscrollbar);
+    EXPECT_EQ(w->grid()->FontDefault, QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->FontSizeDefault, 12);
+    EXPECT_EQ(w->grid()->CellBorderB, 2);
+    EXPECT_EQ(w->grid()->CellBorderR, 2);
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_TRUE(w->grid()->ColumnWidth.isEmpty());
+    EXPECT_EQ(w->grid()->totWidth, w->grid()->ColumnWidthDefault);
+    int32_t h = 0, off = 0;
+    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
+    EXPECT_EQ(w->grid()->vMargin, off);
+    delete w;
+}
+
+TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
+{
+    setDocumentDefaults();
+    auto *w = new ListWin;
+    w->InitApp();
+    EXPECT_EQ(w->header()->mylist, w->grid());
+    EXPECT_EQ(w->header()->kind, 1);
+    EXPECT_EQ(w->grid()->hScroll, w->hscrollbar);
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->ListCount(), 0);
+    EXPECT_EQ(w->grid()->FontDefault, QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
+    EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    int32_t h = 0, off = 0;
+    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
+    delete w;
+}
+
 } // namespace
