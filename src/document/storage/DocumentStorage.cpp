@@ -355,7 +355,9 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
 {
     if (!g.hasColumns())
         return;
-    const int32_t C = std::max(g.columnCount(), 0);
+    // One word per column of the file: a list box that keeps a column on screen for a table of
+    // none does not make one.
+    const auto C = int32_t(rinfo.size());
     QList<docfile::ColumnInfo> cols;
     cols.reserve(C);
     const int32_t def = g.columnWidthDefault();

@@ -1,0 +1,327 @@
+#include "document/storage/WindowStorage.h"
+
+#include "common/Globals.h"
+#include "document/storage/StorageHooks.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnModel.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#if __has_include("app/App.h")
+#include "app/App.h"
+#define QUELMO_HAVE_APP 1
+#endif
+
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+// What both grids share: the column layer, the header and the window's horizontal bar.
+class ColumnHooks : public StorageHooks {
+public:
+    ColumnHooks(ListWinBase &w, ColumnModel &cm, CanvasHeaderBase &head) : w_(w), cm_(cm), head_(head) {}
+
+    bool hasColumns() const override { return head_.Column; }
+    // The placeholder column a grid shows for a table of none is not a column of the document.
+    int32_t columnCount() const override { return cm_.hasColumns() ? cm_.cmColumnCount() : 0; }
+    int32_t rowCount() const override { return cm_.cmRowCount(); }
+
+    docfile::ColumnInfo columnInfo(int32_t c) const override
+    {
+        docfile::ColumnInfo i;
+        i.align = cm_.tAlign.value(c);
+        i.bold = cm_.myBold.value(c);
+        i.italic = cm_.myItalic.value(c);
+        i.underline = cm_.myUnderline.value(c);
+        i.kind = cm_.myCellKind.value(c);
+        i.decimals = cm_.tAlignOff.value(c);
+        i.autoDecimals = cm_.tAlignOffA.value(c);
+        i.width = cm_.ColumnWidth.value(c);
+        return i;
+    }
+
+    void snapshotColumnBlock(docfile::Document &doc) const override
+    {
+        const int32_t C = doc.columns(), R = doc.rows();
+        for (int32_t c = 0; c < C; ++c) {
+            doc.headings[c] = cm_.cmHeading(c);
+            doc.colours[c] = Globals::gClrCtoI(cm_.tColors.value(c, QColor(0, 0, 0)));
+        }
+        doc.checked.assign(size_t(R) * size_t(C), 0);
+        for (int32_t c = 0; c < C; ++c) {
+            const bool check = cm_.myCellKind.value(c) == docfile::KindCheck;
+            for (int32_t r = 0; r < R; ++r) {
+                const qsizetype i = qsizetype(r) * C + c;
+                if (check)
+                    doc.checked[size_t(i)] = cm_.cmCheck(r, c);
+                else
+                    doc.cells[i] = cm_.cmText(r, c);
+            }
+        }
+        for (int32_t r = 0; r < R; ++r)
+            doc.rowHeights[r] = rowHeight(r);
+    }
+
+    void setColumnCount(int32_t columns) override { cm_.cmSetColumnCount(columns); }
+    void setFontDefault(const QString &name, int32_t size) override
+    {
+        cm_.FontDefault = name;
+        cm_.FontSizeDefault = size;
+    }
+    void setCellBorders(int32_t bottom, int32_t right) override
+    {
+        cm_.CellBorderB = bottom;
+        cm_.CellBorderR = right;
+    }
+    void setHasColumns(bool on) override { head_.Column = on; }
+    int32_t columnWidthDefault() const override
+    {
+        return cm_.ColumnWidthDefault > 0 ? cm_.ColumnWidthDefault : 100;
+    }
+
+    void applyColumnInfo(const QList<docfile::ColumnInfo> &cols) override
+    {
+        const qsizetype n = cols.size();
+        cm_.RedimArrays(-1, int32_t(n) - 1);
+        cm_.ColumnWidth.resize(n);
+        cm_._myCheckBox = QList<bool>(n, false);
+        for (qsizetype c = 0; c < n; ++c) {
+            const docfile::ColumnInfo &i = cols[c];
+            cm_.tAlign[c] = i.align;
+            cm_.tAlignOff[c] = i.decimals;
+            cm_.tAlignOffA[c] = i.autoDecimals;
+            cm_.myBold[c] = i.bold;
+            cm_.myItalic[c] = i.italic;
+            cm_.myUnderline[c] = i.underline;
+            cm_.myCellKind[c] = i.kind;
+            cm_.ColumnWidth[c] = i.width;
+            if (c < colours_.size())
+                cm_.tColors[c] = Globals::gClrItoC(colours_[c]);
+        }
+        cm_.CalcColWidth();
+        cm_.cmSetWidthText(cm_.widthText());
+        cm_.ResetScroll();
+    }
+    void drawList() override { cm_.DrawList(); }
+
+    void menuRenameDoc(int32_t row, const QString &text) override
+    {
+#ifdef QUELMO_HAVE_APP
+        if (App *a = App::instance())
+            a->MenuRenameDoc(row, text);
+#else
+        (void)row;
+        (void)text;
+#endif
+    }
+    void menuDelDoc(int32_t row) override
+    {
+#ifdef QUELMO_HAVE_APP
+        if (App *a = App::instance())
+            a->MenuDelDoc(row);
+#else
+        (void)row;
+#endif
+    }
+
+protected:
+    virtual int32_t rowHeight(int32_t r) const = 0;
+
+    // Headings and colours of a loaded column block.
+    void takeColumns(docfile::Document &doc)
+    {
+        for (int32_t c = 0; c < doc.columns(); ++c)
+            cm_.cmSetHeading(c, doc.headings[c]);
+        colours_ = doc.colours;
+        cm_.tColors.resize(doc.columns());
+        for (int32_t c = 0; c < doc.columns(); ++c)
+            cm_.tColors[c] = Globals::gClrItoC(doc.colours[c]);
+        cm_.myHeadingIndex = -1;
+    }
+    int32_t clampX(int32_t x) const
+    {
+        const int32_t max = w_.hscrollbar ? w_.hscrollbar->maximum() : std::max(0, cm_.totWidth);
+        return std::clamp(x, 0, std::max(0, max));
+    }
+    void syncHBar(int32_t x)
+    {
+        if (w_.hscrollbar)
+            w_.hscrollbar->setValue(x);
+    }
+
+    ListWinBase &w_;
+    ColumnModel &cm_;
+    CanvasHeaderBase &head_;
+    QList<int32_t> colours_;
+};
+
+class SingleHooks final : public ColumnHooks {
+public:
+    explicit SingleHooks(ListWin &w) : ColumnHooks(w, *w.grid(), *w.header()), g_(*w.grid()) {}
+
+    int32_t defaultRowHeight() const override { return g_.DefaultRowHeight(); }
+    void loadBegin() override
+    {
+        savedDrawMode_ = g_.xDrawMode;
+        g_.xDrawMode = -1;
+    }
+    void loadEnd() override { g_.xDrawMode = savedDrawMode_; }
+    void setRowMetrics(int32_t h, int32_t margin) override
+    {
+        g_.setDefaultRowHeight(h);
+        cm_.vMargin = margin;
+    }
+    void loadColumnBlock(docfile::Document &&doc) override
+    {
+        takeColumns(doc);
+        const int32_t C = doc.columns(), R = doc.rows();
+        for (int32_t r = 0; r < R; ++r) {
+            const qsizetype base = qsizetype(r) * C;
+            g_.AddRow(doc.cells[base]);
+            for (int32_t c = 1; c < C; ++c)
+                g_.putText(r, c, doc.cells[base + c]);
+            doc.cells[base] = QString(); // the grid holds its own copy now
+        }
+        for (int32_t c = 0; c < C; ++c) {
+            if (docfile::ColumnInfo::unpack(doc.rinfo.value(c)).kind != docfile::KindCheck)
+                continue;
+            for (int32_t r = 0; r < R; ++r)
+                g_.putCheck(r, c, doc.isChecked(r, c));
+        }
+        // Every stored height is kept, however many rows there are.
+        g_.RowHeight.ensureRows(R);
+        for (int32_t r = 0; r < R; ++r)
+            g_.RowHeight[r] = doc.rowHeights[r];
+        g_.xRowHeightRefresh();
+    }
+    QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
+    void setScrollOffsets(int32_t x, int32_t y) override
+    {
+        g_.setScrollPositionX(clampX(x));
+        syncHBar(g_.ScrollPositionX());
+        g_.setScrollPosition(std::clamp(y, 0, std::max(0, g_.ListCount() - 1)));
+    }
+
+protected:
+    int32_t rowHeight(int32_t r) const override { return g_.RowHeight.at(r); }
+
+private:
+    ListBoxEx &g_;
+    int32_t savedDrawMode_ = 0;
+};
+
+class MultiHooks final : public ColumnHooks {
+public:
+    explicit MultiHooks(ListWinM &w) : ColumnHooks(w, *w.grid(), *w.header()), win_(w), g_(*w.grid()) {}
+
+    int32_t defaultRowHeight() const override { return g_.DefaultRowHeight(); }
+    void loadBegin() override
+    {
+        savedDrawMode_ = g_.xDrawMode;
+        g_.xDrawMode = -1;
+    }
+    void loadEnd() override
+    {
+        g_.xDrawMode = savedDrawMode_;
+        g_.Refresh();
+    }
+    void setRowMetrics(int32_t h, int32_t margin) override
+    {
+        g_.setDefaultRowHeight(h);
+        cm_.vMargin = margin;
+    }
+    void loadColumnBlock(docfile::Document &&doc) override
+    {
+        takeColumns(doc);
+        const int32_t C = doc.columns(), R = doc.rows();
+        for (int32_t r = 0; r < R; ++r) {
+            const qsizetype base = qsizetype(r) * C;
+            g_.AddRow(doc.cells[base]);
+            for (int32_t c = 1; c < C; ++c)
+                g_.Cell(r, c) = std::move(doc.cells[base + c]);
+            doc.cells[base] = QString();
+        }
+        for (int32_t c = 0; c < C; ++c) {
+            if (docfile::ColumnInfo::unpack(doc.rinfo.value(c)).kind != docfile::KindCheck)
+                continue;
+            for (int32_t r = 0; r < R; ++r)
+                g_.CellCheck(r, c) = doc.isChecked(r, c);
+        }
+        for (int32_t r = 0; r < R; ++r)
+            g_.RowHeight(r) = doc.rowHeights[r];
+        g_.xRowHeightRefresh();
+    }
+    QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
+    void setScrollOffsets(int32_t x, int32_t y) override
+    {
+        g_.setScrollPositionX(clampX(x));
+        syncHBar(g_.ScrollPositionX());
+        const int64_t maxY = std::max<int64_t>(0, g_.totalHeight() - g_.height());
+        const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
+        g_.setScrollPosition(yy);
+        if (win_.ScrollBar1)
+            win_.ScrollBar1->setValue(yy);
+    }
+
+protected:
+    int32_t rowHeight(int32_t r) const override { return g_.RowHeight(r); }
+
+private:
+    ListWinM &win_;
+    ListBoxExM &g_;
+    int32_t savedDrawMode_ = 0;
+};
+
+} // namespace
+
+namespace WindowStorage {
+
+std::unique_ptr<StorageHooks> hooksFor(ListWinBase &w)
+{
+    if (auto *s = qobject_cast<ListWin *>(&w))
+        return std::make_unique<SingleHooks>(*s);
+    if (auto *m = qobject_cast<ListWinM *>(&w))
+        return std::make_unique<MultiHooks>(*m);
+    return nullptr;
+}
+
+bool FileSaveAction(ListWinBase &w, bool saveAs)
+{
+    auto h = hooksFor(w);
+    return h ? DocumentStorage(w, *h).FileSaveAction(saveAs) : false;
+}
+
+bool SaveFile(ListWinBase &w, const QString &suggestedName, bool saveAs)
+{
+    auto h = hooksFor(w);
+    return h && DocumentStorage(w, *h).SaveFile(suggestedName, saveAs);
+}
+
+bool CloseWin(ListWinBase &w)
+{
+    auto h = hooksFor(w);
+    return h ? DocumentStorage(w, *h).CloseWin() : false;
+}
+
+bool LoadFile(ListWinBase &w)
+{
+    auto h = hooksFor(w);
+    return h && DocumentStorage(w, *h).LoadFile();
+}
+
+void LoadFileRscs(ListWinBase &w)
+{
+    if (auto h = hooksFor(w))
+        DocumentStorage(w, *h).LoadFileRscs();
+}
+
+void SaveFileRscs(ListWinBase &w, bool explicitSave)
+{
+    if (auto h = hooksFor(w))
+        DocumentStorage(w, *h).SaveFileRscs(explicitSave);
+}
+
+} // namespace WindowStorage

@@ -1,0 +1,174 @@
+// Documents of both kinds saved from real windows with real grids and opened again, in the same
+// kind and in the other one.
+#include "common/Globals.h"
+#include "document/storage/DocumentFile.h"
+#include "document/storage/DocumentFileWPos.h"
+#include "document/storage/WindowStorage.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Kind {
+    const char *name;
+    bool multi;
+};
+
+ListWinBase *newWindow(bool multi)
+{
+    ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+    w->InitApp();
+    return w;
+}
+
+// Cell access through the column layer, the same on both grids.
+QString text(ListWinBase *w, int r, int c) { return w->columns()->cmText(r, c); }
+
+void addRow(ListWinBase *w, const QString &first)
+{
+    if (auto *s = qobject_cast<ListWin *>(w))
+        s->grid()->AddRow(first);
+    else
+        qobject_cast<ListWinM *>(w)->grid()->AddRow(first);
+}
+
+class WindowStorageTest : public testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        Globals::gPref[22] = 1;
+        Globals::gPref[37] = 12;
+        Globals::gPrefS[11] = QStringLiteral("osaka");
+        Globals::gPrefS[19] = dir.path();
+    }
+    void TearDown() override
+    {
+        for (ListWinBase *w : windows) {
+            w->pChanged = false;
+            delete w;
+        }
+        Globals::ResetAll();
+    }
+    ListWinBase *make(bool multi)
+    {
+        windows.append(newWindow(multi));
+        return windows.last();
+    }
+    // Two columns (text and check box) and three rows, one of them with two lines.
+    ListWinBase *filled()
+    {
+        ListWinBase *w = make(GetParam().multi);
+        ColumnModel *cm = w->columns();
+        w->header()->Column = true;
+        cm->AddColumn0(90);
+        cm->AddColumn(60);
+        cm->cmSetHeading(0, QStringLiteral("名前"));
+        cm->cmSetHeading(1, QStringLiteral("済"));
+        cm->myCellKind[1] = 1;
+        cm->tAlign[0] = 2;
+        cm->myBold[0] = true;
+        cm->tColors[0] = QColor(255, 0, 0);
+        for (int r = 0; r < 3; ++r)
+            addRow(w, QStringLiteral("行%1").arg(r));
+        cm->cmSetText(1, 0, QStringLiteral("一行目\r二行目"));
+        cm->cmSetCheck(0, 1, true);
+        cm->cmSetCheck(2, 1, true);
+        w->wChanged(true);
+        return w;
+    }
+
+    QTemporaryDir dir;
+    QList<ListWinBase *> windows;
+};
+
+} // namespace
+
+TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
+{
+    ListWinBase *w = filled();
+    const QString file = dir.filePath("doc.qlm");
+    fw::testing::pushText(file);
+    WindowStorage::FileSaveAction(*w, false);
+    ASSERT_FALSE(w->pChanged);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
+
+    for (bool multi : {false, true}) {
+        ListWinBase *o = make(multi);
+        o->pIdxPath = file;
+        ASSERT_TRUE(WindowStorage::LoadFile(*o));
+        WindowStorage::LoadFileRscs(*o);
+        ColumnModel *cm = o->columns();
+        EXPECT_TRUE(o->header()->Column);
+        EXPECT_EQ(cm->cmColumnCount(), 2);
+        EXPECT_EQ(cm->cmRowCount(), 3);
+        EXPECT_EQ(cm->cmHeading(0), QStringLiteral("名前"));
+        EXPECT_EQ(cm->cmHeading(1), QStringLiteral("済"));
+        EXPECT_EQ(text(o, 0, 0), QStringLiteral("行0"));
+        EXPECT_EQ(text(o, 1, 0), QStringLiteral("一行目\r二行目"));
+        EXPECT_TRUE(cm->cmCheck(0, 1));
+        EXPECT_FALSE(cm->cmCheck(1, 1));
+        EXPECT_TRUE(cm->cmCheck(2, 1));
+        EXPECT_EQ(cm->ColumnWidth, QList<int32_t>({90, 60}));
+        EXPECT_EQ(cm->totWidth, 150);
+        EXPECT_EQ(cm->tAlign.value(0), 2);
+        EXPECT_TRUE(cm->myBold.value(0));
+        EXPECT_EQ(cm->myCellKind.value(1), 1);
+        EXPECT_EQ(cm->tColors.value(0), QColor(255, 0, 0));
+        EXPECT_EQ(cm->myHeadingIndex, -1);
+        EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
+        EXPECT_FALSE(o->pChanged);
+        if (multi) {
+            auto *g = qobject_cast<ListWinM *>(o)->grid();
+            for (int r = 0; r < 3; ++r)
+                EXPECT_GT(int(g->RowHeight(r)), 0) << r;
+        }
+    }
+}
+
+TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
+{
+    // A new window whose table never had columns, saved from the close prompt.
+    ListWinBase *w = make(GetParam().multi);
+    w->wChanged(true);
+    const QString file = dir.filePath("empty.qlm");
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushText(file);
+    EXPECT_FALSE(WindowStorage::CloseWin(*w));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    docfile::Document d;
+    ASSERT_TRUE(docfile::read([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), d));
+    EXPECT_EQ(d.pref[1], 0);
+
+    // It opens as a table without columns, in either kind.
+    for (bool multi : {false, true}) {
+        ListWinBase *o = make(multi);
+        o->pIdxPath = file;
+        ASSERT_TRUE(WindowStorage::LoadFile(*o));
+        EXPECT_TRUE(o->header()->Column);
+        EXPECT_EQ(o->columns()->totWidth, 0);
+        EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    }
+}
+
+TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
+{
+    ListWinBase *w = filled();
+    fw::testing::pushButton(Globals::CautionAction);
+    fw::testing::pushText(QString());
+    EXPECT_TRUE(WindowStorage::CloseWin(*w));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,
+                         testing::Values(Kind{"single", false}, Kind{"multi", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
