@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -727,6 +730,43 @@ TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
     delete w;
+}
+
+TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
+{
+    ListWinBase *w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget *editor = nullptr;
+    if (auto *m = qobject_cast<ListWinM *>(w)) {
+        editor = m->EditField1;
+        m->EditField1->setPlainText(QStringLiteral("abc"));
+        m->EditField1->selectAll();
+    } else {
+        auto *s = static_cast<ListWin *>(w);
+        s->grid()->AddRow(QStringLiteral("abc"));
+        s->grid()->EditCell(0, 0);
+        editor = s->grid()->ActiveCell();
+        s->grid()->ActiveCell()->selectAll();
+    }
+    editor->setFocus();
+    w->pEditCell = true;
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QStringList ran;
+    for (const char *item : {"EditCopy", "EditCut", "EditPaste2"}) {
+        const QString name = QString::fromLatin1(item);
+        w->AddMenuHandler(name, std::function<bool()>([&ran, name] {
+                              ran.append(name);
+                              return true;
+                          }));
+    }
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ran, (QStringList{"EditCopy", "EditCut", "EditPaste2"}));
+    // The editor itself copied nothing.
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 } // namespace
