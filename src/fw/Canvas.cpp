@@ -115,13 +115,18 @@ void Canvas::mousePressEvent(QMouseEvent *e)
         e->ignore();
         return;
     }
+    buttonDown_ = true;
     const QPoint p = e->position().toPoint();
     pressAccepted_ = Event_MouseDown(p.x(), p.y());
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    // No double-click events of our own: the second press is a press like any other.
+    // No double-click events of our own: the second press is a press like any other. Qt
+    // delivers it as a press followed by this event; only when no press came for it does this
+    // event stand in for the press.
+    if (buttonDown_)
+        return;
     mousePressEvent(e);
 }
 
@@ -140,6 +145,7 @@ void Canvas::mouseMoveEvent(QMouseEvent *e)
 void Canvas::mouseReleaseEvent(QMouseEvent *e)
 {
     mods_ = e->modifiers();
+    buttonDown_ = false;
     if (!pressAccepted_)
         return;
     pressAccepted_ = false;
@@ -150,6 +156,10 @@ void Canvas::mouseReleaseEvent(QMouseEvent *e)
 void Canvas::focusOutEvent(QFocusEvent *e)
 {
     QWidget::focusOutEvent(e);
+    // The window going to the background (or away) is not the control losing focus: the
+    // window handles its own deactivation.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     Event_LostFocus();
 }
 

@@ -79,6 +79,7 @@ private:
     bool refreshPending_ = true;
     bool inPaint_ = false;
     Qt::KeyboardModifiers mods_;
+    bool buttonDown_ = false; // a press came and its release not yet
 };
 
 } // namespace fw

@@ -43,6 +43,8 @@ public:
     static constexpr int kTop = 6;
 
     explicit GridOwner(int w = 400, int h = 300, bool attachHandlers = true);
+    // The grid goes first: its handlers use the owner's members.
+    ~GridOwner() override { delete grid; }
 
     TestGrid *grid = nullptr;
     QPlainTextEdit *edit = nullptr;
