@@ -1,0 +1,321 @@
+// The list box under the single-line grid: its columns and cells, the in-place editor, clicks
+// and check boxes, sorting, painting only what is visible, and the row heights the
+// single-line grid keeps per row.
+
+#include "grid/ListBoxC.h"
+
+#include "fw/Fonts.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Box {
+    QWidget host;
+    ListBoxC *lb;
+    Box()
+    {
+        host.resize(420, 220);
+        lb = new ListBoxC(&host);
+        lb->setGeometry(0, 0, 400, 200);
+        lb->setDefaultRowHeight(20);
+        lb->setColumnCount(3);
+        lb->setColumnWidths("100,80,120");
+        for (int r = 0; r < 5; ++r) {
+            lb->AddRow(QString("r%1").arg(r));
+            for (int c = 1; c < 3; ++c)
+                lb->setCell(r, c, QString("%1.%2").arg(r).arg(c));
+        }
+    }
+    QPoint cellPoint(int r, int c, int dx = 5, int dy = 5) const
+    {
+        return lb->cellRect(r, c).topLeft() + QPoint(dx, dy);
+    }
+};
+
+TEST(ListBox, ColumnCountKeepsCellsInPlace)
+{
+    Box b;
+    EXPECT_EQ(b.lb->Heading(2), "2");
+    b.lb->setHeading(2, "C");
+    b.lb->setColumnCount(4);
+    EXPECT_EQ(b.lb->Cell(1, 2), "1.2");
+    EXPECT_EQ(b.lb->Cell(1, 3), "");
+    EXPECT_EQ(b.lb->Heading(3), "3");
+    b.lb->setColumnCount(2);
+    EXPECT_EQ(b.lb->ColumnCount(), 2);
+    EXPECT_EQ(b.lb->Cell(1, 2), ""); // the dropped column went with its cells
+    b.lb->setColumnCount(3);
+    EXPECT_EQ(b.lb->Cell(1, 2), "");
+    EXPECT_EQ(b.lb->Heading(2), "2");
+    EXPECT_EQ(b.lb->Cell(1, 1), "1.1");
+    b.lb->setColumnCount(0);
+    EXPECT_EQ(b.lb->ColumnCount(), 1); // a list box always shows one column
+}
+
+TEST(ListBox, WidthListLaysOutColumns)
+{
+    Box b;
+    struct W {
+        const char *text;
+        std::vector<int> widths;
+    };
+    const int avail = b.lb->viewport()->width();
+    for (const W &w : {W{"100,80,120", {100, 80, 120}}, W{"50", {50, 50, 50}}, W{"", {100, 100, 100}},
+                       W{"10,x,30", {10, 0, 30}}, W{"50%,25%,10", {avail / 2, avail / 4, 10}}}) {
+        b.lb->setColumnWidths(w.text);
+        EXPECT_EQ(b.lb->ColumnWidths(), w.text);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(b.lb->columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
+    }
+}
+
+TEST(ListBox, OutsideCellsReadEmptyAndIgnoreWrites)
+{
+    Box b;
+    b.lb->setCell(9, 0, "x");
+    b.lb->setCellCheck(-1, 0, true);
+    b.lb->setCellType(0, 7, 2);
+    EXPECT_EQ(b.lb->Cell(9, 0), "");
+    EXPECT_FALSE(b.lb->CellCheck(-1, 0));
+    EXPECT_EQ(b.lb->CellType(0, 7), 0);
+    EXPECT_EQ(b.lb->ListCount(), 5);
+}
+
+TEST(ListBox, ClickRaisesCellClickWithPointInCell)
+{
+    Box b;
+    b.host.show();
+    QList<QList<int>> clicks;
+    b.lb->ev.CellClick = [&](int r, int c, int x, int y) {
+        clicks << QList<int>{r, c, x, y};
+        return true;
+    };
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(2, 1, 7, 4));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0], (QList<int>{2, 1, 7, 4}));
+    EXPECT_EQ(b.lb->ListIndex(), -1); // a handled click selects nothing
+    // Right of the last column or below the last row: no cell click.
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 10));
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 150));
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST(ListBox, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
+{
+    Box b;
+    b.host.show();
+    b.lb->setCellType(3, 2, fw::ListBox::TypeCheckbox);
+    QList<QPoint> actions;
+    b.lb->ev.CellClick = [](int, int, int, int) { return false; };
+    b.lb->ev.CellAction = [&](int r, int c) { actions << QPoint(c, r); };
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
+    EXPECT_TRUE(b.lb->CellCheck(3, 2));
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
+    EXPECT_FALSE(b.lb->CellCheck(3, 2));
+    EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
+    // A text cell clicked without a handler's claim selects its row.
+    int changes = 0;
+    b.lb->ev.Change = [&] { ++changes; };
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
+    EXPECT_EQ(b.lb->ListIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ListBox, ContextClickAndMouseEvents)
+{
+    Box b;
+    b.host.show();
+    QList<bool> contextual;
+    QList<QPoint> moves;
+    b.lb->ev.MouseDown = [&](int, int) {
+        contextual << b.lb->IsContextualClick();
+        return true; // consumed: no cell click follows
+    };
+    int cellClicks = 0;
+    b.lb->ev.CellClick = [&](int, int, int, int) { return ++cellClicks, true; };
+    b.lb->ev.MouseMove = [&](int x, int y) { moves << QPoint(x, y); };
+    QTest::mouseMove(b.lb->viewport(), QPoint(30, 30));
+    QTest::mouseMove(b.lb->viewport(), QPoint(40, 31));
+    QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 31));
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 31));
+    EXPECT_EQ(contextual, (QList<bool>{true, false}));
+    EXPECT_EQ(cellClicks, 0);
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last(), QPoint(40, 31));
+}
+
+TEST(ListBox, EditorStoresTextWhenItLeavesTheCell)
+{
+    Box b;
+    b.host.show();
+    QList<QPoint> changes, lost;
+    b.lb->ev.CellTextChange = [&](int r, int c) { changes << QPoint(c, r); };
+    b.lb->ev.CellLostFocus = [&](int r, int c) { lost << QPoint(c, r); };
+    b.lb->EditCell(1, 1);
+    ASSERT_TRUE(b.lb->editorOpen());
+    QLineEdit *ed = b.lb->ActiveCell();
+    EXPECT_EQ(ed->text(), "1.1");
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(changes.isEmpty()); // opening marks nothing
+    QTest::keyClicks(ed, "x");
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(b.lb->Cell(1, 1), "x1.1"); // the edit in progress reads as the cell's text
+    b.lb->EditCell(-1, -1);
+    EXPECT_FALSE(b.lb->editorOpen());
+    EXPECT_EQ(b.lb->Cell(1, 1), "x1.1");
+    EXPECT_EQ(lost, (QList<QPoint>{QPoint(1, 1)}));
+    // Cell type 0 on the edited cell closes the editor there.
+    b.lb->EditCell(2, 0);
+    b.lb->setCellType(2, 0, 0);
+    EXPECT_FALSE(b.lb->editorOpen());
+    EXPECT_EQ(lost.size(), 2);
+}
+
+TEST(ListBox, EditorKeysGoToCellKeyDownFirst)
+{
+    Box b;
+    b.host.show();
+    QStringList keys;
+    b.lb->ev.CellKeyDown = [&](int, int, const QString &k) {
+        keys << k;
+        return k == QString(QChar(9)); // Tab is taken, letters are left to the editor
+    };
+    b.lb->EditCell(0, 1);
+    QLineEdit *ed = b.lb->ActiveCell();
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_Tab);
+    QTest::keyClick(ed, Qt::Key_A);
+    EXPECT_EQ(keys, (QStringList{QString(QChar(9)), "a"}));
+    EXPECT_TRUE(b.lb->editorOpen());
+    EXPECT_EQ(ed->text(), "a0.1"); // the caret starts at the beginning
+}
+
+TEST(ListBox, SortByColumnUsesOwnerComparisonAndDirection)
+{
+    Box b;
+    const QStringList values = {"10", "9", "10", "100", "2"};
+    for (int r = 0; r < 5; ++r) {
+        b.lb->setCell(r, 2, values[r]);
+        b.lb->setCellCheck(r, 1, r == 3);
+    }
+    b.lb->ev.CompareRows = [&](int r1, int r2, int column, int &result) {
+        const int a = b.lb->Cell(r1, column).toInt(), c = b.lb->Cell(r2, column).toInt();
+        result = a < c ? -1 : a > c ? 1 : 0;
+        return true;
+    };
+    b.lb->setHeadingIndex(2);
+    QStringList got, first;
+    for (int r = 0; r < 5; ++r) {
+        got << b.lb->Cell(r, 2);
+        first << b.lb->Cell(r, 0);
+    }
+    EXPECT_EQ(got, (QStringList{"2", "9", "10", "10", "100"}));
+    EXPECT_EQ(first, (QStringList{"r4", "r1", "r0", "r2", "r3"})); // equal keys keep their order
+    EXPECT_TRUE(b.lb->CellCheck(4, 1));                              // rows move whole
+    b.lb->setColumnSortDirection(2, -1);
+    b.lb->ev.CompareRows = nullptr; // texts compared by the list box itself
+    b.lb->setHeadingIndex(2);
+    EXPECT_EQ(b.lb->Cell(0, 2), "9");
+    EXPECT_EQ(b.lb->Cell(4, 2), "10");
+}
+
+TEST(ListBox, PaintingCostsWhatIsVisible)
+{
+    QWidget host;
+    host.resize(420, 220);
+    auto *lb = new fw::ListBox(&host);
+    lb->setGeometry(0, 0, 400, 200);
+    lb->setDefaultRowHeight(20);
+    lb->setColumnCount(20);
+    lb->setColumnWidths("100");
+    for (int r = 0; r < 100000; ++r)
+        lb->AddRow("x");
+    int backgrounds = 0, texts = 0, maxRow = 0;
+    lb->ev.CellBackgroundPaint = [&](QPainter &, int row, int) {
+        ++backgrounds;
+        maxRow = std::max(maxRow, row);
+        return false;
+    };
+    lb->ev.CellTextPaint = [&](QPainter &, int, int, int, int) { return ++texts, true; };
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    lb->setScrollPosition(90000);
+    QCoreApplication::processEvents();
+    backgrounds = texts = maxRow = 0;
+    lb->viewport()->repaint();
+    const int rows = lb->viewport()->height() / 20 + 2;
+    const int columns = lb->viewport()->width() / 100 + 1;
+    EXPECT_GT(backgrounds, 0);
+    EXPECT_LE(backgrounds, rows * columns);
+    EXPECT_LE(texts, rows * columns);
+    EXPECT_GE(maxRow, 90000);
+}
+
+TEST(ListBox, TextPositionFollowsAlignmentAndOffset)
+{
+    Box b;
+    b.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+    QMap<int, int> xs;
+    b.lb->ev.CellTextPaint = [&](QPainter &p, int row, int column, int x, int) {
+        if (row == 0 && column == 2)
+            xs[b.lb->CellAlignment(0, 2)] = x;
+        Q_UNUSED(p);
+        return true;
+    };
+    b.lb->setCell(0, 2, "12.5");
+    const int tw = QFontMetrics(fw::fontFor(b.lb->TextFont(), b.lb->TextSize())).horizontalAdvance("12.5");
+    const int before = QFontMetrics(fw::fontFor(b.lb->TextFont(), b.lb->TextSize())).horizontalAdvance("12");
+    for (int align : {1, 3, 4}) {
+        b.lb->setCellAlignment(0, 2, align);
+        b.lb->setCellAlignmentOffset(0, 2, align == 4 ? -20 : 0);
+        b.lb->viewport()->repaint();
+    }
+    EXPECT_EQ(xs[1], 2);
+    EXPECT_EQ(xs[3], 120 - 1 - 2 - tw);
+    EXPECT_EQ(xs[4], 120 - 4 - 20 - before);
+}
+
+TEST(ListBoxC, RowHeightsFollowTheRows)
+{
+    ListBoxC lb;
+    EXPECT_EQ(lb.RowHeight.size(), 101);
+    EXPECT_EQ(lb.RowHeight(100), 0);
+    lb.xRowHeightRefresh();
+    for (int r = 0; r < 150; ++r)
+        lb.AddRow(QString::number(r));
+    ASSERT_EQ(lb.RowHeight.size(), 150);
+    for (int r = 0; r < 150; ++r)
+        lb.RowHeight(r) = 100 + r;
+    lb.InsertRow(1, "new");
+    EXPECT_EQ(lb.RowHeight(0), 100);
+    EXPECT_EQ(lb.RowHeight(1), 0);
+    EXPECT_EQ(lb.RowHeight(2), 101);
+    EXPECT_EQ(lb.RowHeight(150), 249);
+    lb.RemoveRow(0);
+    EXPECT_EQ(lb.RowHeight(0), 0);
+    EXPECT_EQ(lb.RowHeight(149), 249);
+    EXPECT_EQ(lb.RowHeight.size(), 150);
+    // Sorting carries each row's height with it.
+    lb.setColumnSortDirection(0, -1);
+    lb.ev.CompareRows = [&](int a, int b, int, int &result) {
+        result = lb.Cell(a, 0).toInt() - lb.Cell(b, 0).toInt();
+        return true;
+    };
+    lb.setHeadingIndex(0);
+    EXPECT_EQ(lb.Cell(0, 0), "149");
+    EXPECT_EQ(lb.RowHeight(0), 249);
+    // Past the end reads 0 and writes are dropped.
+    lb.RowHeight(5000) = 7;
+    EXPECT_EQ(lb.RowHeight(5000), 0);
+    lb.DeleteAllRows();
+    EXPECT_EQ(lb.RowHeight.size(), 101);
+    EXPECT_EQ(lb.RowHeight(3), 0);
+}
+
+} // namespace
