@@ -438,7 +438,8 @@ bool MenuBar::choose(const QString &name, int index)
     QAction *a = item(name, index);
     if (!a || !a->isEnabled() || !a->isVisible() || a->isSeparator())
         return false;
-    return dispatch(name, index);
+    dispatch(name, index);
+    return true;
 }
 
 void MenuBar::onTriggered(QAction *a)

@@ -127,7 +127,7 @@ public:
     // handler's result.
     bool dispatch(const QString &name, int index = 0);
     // Like choosing the item: the enabling pass runs first, and a disabled or hidden item does
-    // nothing (false).
+    // nothing. True when the command was dispatched.
     bool choose(const QString &name, int index = 0);
 
     // The enabling pass.

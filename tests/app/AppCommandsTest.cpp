@@ -1,0 +1,205 @@
+// The application's own commands: their enabling, page setup, the about box, the home page, the
+// quit road, and the file types.
+#include "AppFixture.h"
+#include "UrlCatcher.h"
+
+#include "app/FileTypes.h"
+#include "app/PageSetup.h"
+#include "app/Window1.h"
+#include "dialogs/AboutPanel.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class AppCommandsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        startWithDefaultsFile();
+    }
+};
+
+} // namespace
+
+TEST_F(AppCommandsTest, WithNoDocumentOnlyTheApplicationsItemsAreEnabled)
+{
+    bar()->EnableMenuItems();
+    const QStringList on{"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup",
+                         "EditPref", "EditKey", "AddonInfo", "FileQuit", "OpSortColA", "OpSortColAn",
+                         "OpSortColD", "OpSortColDn"};
+    for (QAction *a : bar()->items()) {
+        if (a->isSeparator())
+            continue;
+        const QString name = bar()->nameOf(a);
+        EXPECT_EQ(a->isEnabled(), on.contains(name)) << name.toStdString();
+    }
+    EXPECT_FALSE(item("EditSep1")->isVisible());
+    EXPECT_EQ(item("AddonName")->text(), QString("＜なし＞"));
+    EXPECT_EQ(bar()->count("AddonName"), 1);
+    EXPECT_EQ(app->pAcnt, 0);
+    // A document's Window-menu entry is offered once it is listed.
+    app->MenuAddDoc("x", 2);
+    bar()->EnableMenuItems();
+    EXPECT_TRUE(item("WinDoc")->isEnabled());
+}
+
+TEST_F(AppCommandsTest, ApplicationShortcutsWorkFromTheMenuWindow)
+{
+    Window1 *w = app->defaultWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app->pWcnt(), 1);
+}
+
+TEST_F(AppCommandsTest, PageSetupIsKeptForTheRunOnly)
+{
+    EXPECT_TRUE(Globals::gPgSet.isEmpty());
+    // First time: the default format; confirmed in landscape.
+    fw::testing::pushAct(
+        [](QWidget *w) {
+            static_cast<QPageSetupDialog *>(w)->printer()->setPageOrientation(QPageLayout::Landscape);
+        },
+        QDialog::Accepted);
+    EXPECT_TRUE(bar()->choose("FilePageSetup"));
+    EXPECT_TRUE(fw::testing::asked().last().message.isEmpty());
+    const QString first = Globals::gPgSet;
+    ASSERT_FALSE(first.isEmpty());
+    // The next one opens with it; a cancelled one keeps it.
+    QPageLayout::Orientation seen = QPageLayout::Portrait;
+    fw::testing::pushAct(
+        [&](QWidget *w) {
+            auto *p = static_cast<QPageSetupDialog *>(w)->printer();
+            seen = p->pageLayout().orientation();
+            p->setPageOrientation(QPageLayout::Portrait);
+        },
+        QDialog::Rejected);
+    bar()->choose("FilePageSetup");
+    EXPECT_EQ(seen, QPageLayout::Landscape);
+    EXPECT_EQ(fw::testing::asked().last().message, first);
+    EXPECT_EQ(Globals::gPgSet, first);
+    // Never in the preferences file.
+    app->CloseApp();
+    EXPECT_FALSE(readFile(prefPath()).contains(first.toUtf8()));
+}
+
+TEST(PageSetupText, RoundTripsAndRefusesGarbage)
+{
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 20, 30, 40), QPageLayout::Point);
+    const auto back = PageSetup::fromSetupString(PageSetup::toSetupString(a4));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(back->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(back->margins(QPageLayout::Point), QMarginsF(10, 20, 30, 40));
+    const QPageLayout custom(QPageSize(QSizeF(300, 500), QPageSize::Point), QPageLayout::Portrait, QMarginsF());
+    const auto c = PageSetup::fromSetupString(PageSetup::toSetupString(custom));
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->pageSize().size(QPageSize::Point), QSizeF(300, 500));
+    for (const char *bad : {"", "garbage", "size=x", "size=-1;w=0;h=0", "margins=1,2"})
+        EXPECT_FALSE(PageSetup::fromSetupString(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST_F(AppCommandsTest, AboutBoxNamesTheEditionAndGoesOnAClick)
+{
+    for (const char *edition : {"Zudirevivav", "Quelmo"}) {
+        SCOPED_TRACE(edition);
+        Globals::gTarget = QString::fromLatin1(edition);
+        QString name, credits, version;
+        bool hidden = false;
+        fw::testing::pushAct([&](QWidget *w) {
+            auto *panel = static_cast<AboutPanel *>(w);
+            name = panel->StaticText3->text();
+            credits = panel->StaticText2->text();
+            version = panel->StaticText1->text();
+            panel->show();
+            QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, 200));
+            hidden = !panel->isVisible();
+        });
+        bar()->choose("AppleAbout");
+        EXPECT_EQ(name, QString::fromLatin1(edition));
+        EXPECT_TRUE(hidden);
+        EXPECT_EQ(version.count('\n'), 2);
+        EXPECT_TRUE(version.contains("\nfor\n"));
+        if (Globals::gTarget == QLatin1String("Zudirevivav"))
+            EXPECT_EQ(credits.count('\n'), 9);
+        else
+            EXPECT_EQ(credits, AboutPanel().StaticText2->text());
+    }
+}
+
+TEST_F(AppCommandsTest, HomePage)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    // No address in this build: the command says so and opens nothing.
+    fw::testing::pushButton(1);
+    bar()->choose("AppleHome");
+    EXPECT_EQ(fw::testing::asked().last().message, QString("ホームページのアドレスが設定されていません。"));
+    app->setHomePage("https://example.org/quelmo");
+    fw::testing::pushButton(Globals::CautionCancel);
+    bar()->choose("AppleHome");
+    EXPECT_EQ(fw::testing::asked().last().message, QString("Zudirevivavのホームページに接続しますか？"));
+    EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QString("接続する"));
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    fw::testing::pushButton(Globals::CautionAction);
+    bar()->choose("AppleHome");
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl("https://example.org/quelmo")});
+    // Only web addresses are handed on.
+    app->setHomePage("file:///etc/passwd");
+    fw::testing::pushButton(Globals::CautionAction);
+    bar()->choose("AppleHome");
+    EXPECT_EQ(catcher.urls.size(), 1);
+    QDesktopServices::unsetUrlHandler("https");
+}
+
+TEST_F(AppCommandsTest, CommandsOfLaterDialogsAreBoundAndChangeNothing)
+{
+    for (const char *name : {"EditPref", "EditKey", "FileImport", "AddonInfo"})
+        EXPECT_TRUE(bar()->choose(name)) << name;
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
+{
+    bar()->choose("FileNew");
+    ListWinM *w = Globals::gIwinM[1];
+    w->pChanged = true;
+    QFile::remove(prefPath());
+    fw::testing::pushButton(Globals::CautionCancel);
+    bar()->choose("FileQuit");
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(QFileInfo::exists(prefPath()));
+    EXPECT_TRUE(QFileInfo::exists(keyPath()));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(app->quitting());
+    // Without changes the windows close and the application quits.
+    w->pChanged = false;
+    bar()->choose("FileQuit");
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(FileTypesTest, SevenKindsByNameWithoutRegardToCase)
+{
+    FileTypes::_Initialize();
+    ASSERT_EQ(FileTypes::all().size(), 7);
+    QStringList names;
+    for (const auto &t : FileTypes::all())
+        names << t.name;
+    EXPECT_EQ(names, (QStringList{"PrefFile", "List", "anyFile", "Folder", "appl/any", "textFile", "ListM"}));
+    ASSERT_NE(FileTypes::byName("prefFile"), nullptr);
+    EXPECT_EQ(FileTypes::byName("prefFile")->macType, QString("pref"));
+    EXPECT_EQ(FileTypes::byName("PREFFILE")->macCreator, QString("Wvk5"));
+    EXPECT_EQ(FileTypes::byName("ListM")->macCreator, QString("Wvk6"));
+    EXPECT_EQ(FileTypes::byName("nothing"), nullptr);
+    EXPECT_EQ(FileTypes::dialogFilter("List"), QString("*.qlm"));
+    EXPECT_EQ(FileTypes::dialogFilter("textfile"), QString("*.asc *.ascii *.text *.txt *.csv"));
+    EXPECT_TRUE(FileTypes::dialogFilter("anyFile").isEmpty());
+}
+

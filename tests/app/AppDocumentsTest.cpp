@@ -1,0 +1,313 @@
+// New and open, the already-open check, the header check, and the Window menu with the window
+// registry behind it.
+#include "AppFixture.h"
+
+#include "app/Window1.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class AppDocumentsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        startWithDefaultsFile();
+    }
+    // A document file in the temporary folder.
+    QString doc(const QString &name, const QByteArray &bytes = documentBytes())
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+    QStringList visibleEntries() const
+    {
+        QStringList out;
+        for (int i = 0; i < bar()->count("WinDoc"); ++i)
+            if (bar()->item("WinDoc", i)->isVisible())
+                out << bar()->item("WinDoc", i)->text();
+        return out;
+    }
+    static int32_t kindOfRow(int row) { return Globals::gMenuStat[row][1]; }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
+{
+    EXPECT_TRUE(bar()->choose("FileNew"));
+    bar()->choose("FileNew");
+    ASSERT_EQ(Globals::gIwinM.size(), 3);
+    EXPECT_EQ(Globals::gIcntM, 2);
+    EXPECT_EQ(Globals::gIwinM[0], nullptr);
+    EXPECT_TRUE(Globals::gIwinM[1] && Globals::gIwinM[2]);
+    EXPECT_EQ(Globals::gIwinS.size(), 1);
+    EXPECT_EQ(visibleEntries(), (QStringList{"名称未設定", "名称未設定"}));
+    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{1, 2}));
+    EXPECT_EQ(Globals::gMenuStat[1], (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(Globals::gIwinM[2]->pNo, 1);
+    EXPECT_TRUE(Globals::gIwinM[2]->pIdxPath.isEmpty());
+    EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
+    EXPECT_EQ(app->pWEcnt(), 2);
+    // The small menu window steps aside while documents are open.
+    EXPECT_FALSE(app->defaultWindow()->isVisible());
+    EXPECT_TRUE(Globals::gIwinM[1]->isVisible());
+}
+
+TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
+{
+    app.reset();
+    MenuBar1::release();
+    Globals::ResetAll();
+    app = std::make_unique<App>();
+    app->setEdition("Quelmo");
+    app->Startup({});
+    EXPECT_EQ(item("AppleAbout")->text(), QString("Quelmoについて..."));
+    bar()->choose("FileNew");
+    ASSERT_EQ(Globals::gIwinS.size(), 2);
+    EXPECT_EQ(Globals::gIwinM.size(), 1);
+    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{1, 1}));
+    EXPECT_EQ(Globals::gIwinS[1]->kind(), ListWinBase::KindSingle);
+}
+
+TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
+{
+    const QString a = doc("a.qlm");
+    fw::testing::pushText(a);
+    bar()->choose("FileOpen");
+    ASSERT_EQ(Globals::gIwinM.size(), 2);
+    EXPECT_EQ(Globals::gIwinM[1]->pIdxPath, a);
+    EXPECT_EQ(Globals::gIwinM[1]->Title(), QString("a.qlm"));
+    EXPECT_EQ(visibleEntries(), QStringList{"a.qlm"});
+    EXPECT_EQ(app->ChkWinOpenM(a), 1);
+    fw::testing::pushText(a);
+    bar()->choose("FileOpen");
+    app->Event_OpenDocument(a);
+    EXPECT_EQ(Globals::gIwinM.size(), 2);
+    EXPECT_EQ(app->pWcnt(), 1);
+    const fw::testing::Request &open = fw::testing::asked()[0];
+    EXPECT_EQ(open.kind, QString("open"));
+    EXPECT_EQ(open.title, QString("開く"));
+}
+
+TEST_F(AppDocumentsTest, RefusedFilesMakeNoWindow)
+{
+    struct Case {
+        const char *name;
+        QString file;
+        QString message;
+        QString explanation;
+    };
+    const Case cases[] = {
+        {"version 2", doc("v2.qlm", documentBytes("quelm:2")), "このバージョンでは読み込めないフォーマットです。", ""},
+        {"empty document", doc("empty.qlm", QByteArray()), "このバージョンでは読み込めないフォーマットです。", ""},
+        {"not a document", doc("notes.txt", "hello"), "未登録のファイルタイプです。", "????:????"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::testing::pushText(c.file);
+        fw::testing::pushButton(1);
+        bar()->choose("FileOpen");
+        EXPECT_EQ(fw::testing::asked().last().message, c.message);
+        EXPECT_EQ(fw::testing::asked().last().explanation, c.explanation);
+        EXPECT_EQ(Globals::gIwinM.size(), 1);
+        EXPECT_EQ(app->pWcnt(), 0);
+    }
+    // Another keyword with version 1 passes this check.
+    fw::testing::pushText(doc("other.qlm", documentBytes("other:1")));
+    bar()->choose("FileOpen");
+    EXPECT_EQ(Globals::gIwinM.size(), 2);
+    // A cancelled dialog does nothing.
+    fw::testing::pushText(QString());
+    bar()->choose("FileOpen");
+    EXPECT_EQ(app->pWcnt(), 1);
+}
+
+TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
+{
+    const QString path = doc("table.data");
+    fw::testing::pushText(path);
+    bar()->choose("FileOpen");
+    EXPECT_EQ(app->pWcnt(), 1);
+}
+
+TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
+{
+    Globals::gTarget = QStringLiteral("Quelmo");
+    const QString multi = doc("multi.qlm", documentBytes("quelm:1", 2));
+    const QString single = doc("single.qlm", documentBytes("quelm:1", 0));
+    fw::testing::pushButton(Globals::CautionCancel);
+    app->GenWinDoc(multi);
+    EXPECT_EQ(fw::testing::asked().last().message, QString("この書類はマルチラインです。それでも開きますか？"));
+    EXPECT_EQ(fw::testing::asked().last().explanation, QString("マルチライン書類をQuelmoで開くことは推奨していません。"));
+    EXPECT_EQ(fw::testing::asked().last().buttons.first(), QString("実行"));
+    EXPECT_EQ(Globals::gIwinS.size(), 1);
+    fw::testing::pushButton(Globals::CautionAction);
+    app->GenWinDoc(multi);
+    app->GenWinDoc(single); // asks nothing
+    EXPECT_EQ(Globals::gIwinS.size(), 3);
+    EXPECT_EQ(fw::testing::asked().size(), 2);
+    // The multi-line edition opens both kinds alike.
+    Globals::gTarget = QStringLiteral("Zudirevivav");
+    app->GenWinDoc(single);
+    EXPECT_EQ(Globals::gIwinM.size(), 2);
+}
+
+TEST_F(AppDocumentsTest, UnreadableFileIsReported)
+{
+    fw::testing::pushButton(1);
+    EXPECT_FALSE(app->GenWinDoc2SHead(dir.filePath("gone.qlm")));
+    EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを開けませんでした。"));
+}
+
+TEST_F(AppDocumentsTest, StartUpActions)
+{
+    const QString sub = dir.filePath("sub");
+    QDir().mkpath(sub);
+    const QString start = doc("sub/start.qlm");
+    Globals::gPrefS[19] = dir.path();
+
+    Globals::gPref[26] = 0;
+    app->Event_NewDocument();
+    EXPECT_EQ(app->pWcnt(), 0);
+
+    Globals::gPref[26] = 1;
+    app->Event_NewDocument();
+    EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
+
+    Globals::gPref[26] = 2;
+    Globals::gPrefS[14] = QStringLiteral("sub:start.qlm");
+    app->Event_NewDocument();
+    EXPECT_EQ(app->ChkWinOpenM(start), 2);
+    Globals::gPrefS[14] = QStringLiteral("sub:gone.qlm");
+    fw::testing::pushButton(1);
+    app->Event_NewDocument();
+    EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
+
+    Globals::gPref[26] = 3;
+    fw::testing::pushText(QString());
+    app->Event_NewDocument();
+    EXPECT_EQ(fw::testing::asked().last().kind, QString("open"));
+    EXPECT_EQ(app->pWcnt(), 2);
+    fw::testing::pushText(dir.filePath("missing.qlm"));
+    fw::testing::pushButton(1);
+    app->Event_NewDocument();
+    EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
+    EXPECT_EQ(app->pWcnt(), 2);
+}
+
+TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)
+{
+    const QString a = doc("a.qlm");
+    const QString b = doc("b.qlm");
+    const QString text = doc("c.txt", "x");
+    fw::testing::pushButton(1);
+    fw::testing::pushButton(1);
+    app->HandleStartupRequest({a, text, dir.filePath("nothing.qlm"), b});
+    EXPECT_EQ(visibleEntries(), (QStringList{"a.qlm", "b.qlm"}));
+    EXPECT_EQ(fw::testing::asked()[0].message, QString("未登録のファイルタイプです。"));
+    EXPECT_TRUE(fw::testing::asked()[0].explanation.isEmpty());
+    EXPECT_EQ(fw::testing::asked()[1].message, QString("指定されたファイルが見つかりません。"));
+}
+
+TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
+{
+    const QString a = doc("A.qlm"), b = doc("B.qlm"), c = doc("C.qlm"), d = doc("D.qlm");
+    for (const QString &p : {a, b, c})
+        app->GenWinDoc(p);
+    EXPECT_EQ(visibleEntries(), (QStringList{"A.qlm", "B.qlm", "C.qlm"}));
+    app->MenuDelDoc(1);
+    EXPECT_FALSE(item("WinDoc", 1)->isVisible());
+    EXPECT_EQ(kindOfRow(1), 0);
+    EXPECT_EQ(Globals::gMenuStat[1][0], 2); // the window index stays
+    app->GenWinDoc(d);
+    EXPECT_EQ(visibleEntries(), (QStringList{"A.qlm", "C.qlm", "D.qlm"}));
+    EXPECT_EQ(app->pWcnt(), 4);
+    EXPECT_EQ(app->pWEcnt(), 3);
+    // A closed window's file is no longer "open".
+    EXPECT_EQ(app->ChkWinOpenM(b), -1);
+    // The same row leaving twice does not count twice.
+    app->MenuDelDoc(1);
+    EXPECT_EQ(app->pWEcnt(), 3);
+
+    app->MenuDelDoc(0);
+    app->MenuDelDoc(2);
+    EXPECT_FALSE(item("WinDoc", 0)->isVisible());
+    app->MenuDelDoc(3);
+    EXPECT_EQ(bar()->count("WinDoc"), 1);
+    EXPECT_TRUE(item("WinDoc", 0)->isVisible());
+    EXPECT_EQ(item("WinDoc", 0)->text(), QString("＜なし＞"));
+    EXPECT_FALSE(item("WinDoc", 0)->isChecked());
+    EXPECT_EQ(app->pWcnt(), 0);
+    EXPECT_EQ(Globals::gMenuStat.size(), 101);
+    EXPECT_EQ(Globals::gMenuStat[2], (std::array<int32_t, 2>{0, 0}));
+    EXPECT_TRUE(app->defaultWindow()->isVisible());
+
+    // The next document takes row 0 again; its window index continues.
+    bar()->choose("FileNew");
+    EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
+    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{5, 2}));
+}
+
+TEST_F(AppDocumentsTest, CheckMarksFollowActivationAndTheCurrentRowSkipsHiddenOnes)
+{
+    EXPECT_EQ(app->MenuCurrentNo(), -1);
+    for (int i = 0; i < 3; ++i)
+        app->MenuAddDoc(QString("doc %1").arg(i), 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(item("WinDoc", i)->isChecked()) << i;
+    app->MenuCheckDoc(1);
+    EXPECT_TRUE(item("WinDoc", 1)->isChecked());
+    EXPECT_EQ(app->MenuCurrentNo(), 1);
+    // A new entry clears the marks and stays unchecked until its window is activated.
+    app->MenuAddDoc("doc 3", 2);
+    EXPECT_EQ(app->MenuCurrentNo(), -1);
+    app->MenuCheckDoc(3);
+    app->MenuDelDoc(3);
+    EXPECT_EQ(app->MenuCurrentNo(), -1); // checked but hidden
+    app->MenuCheckDoc(7);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(item("WinDoc", i)->isChecked()) << i;
+    app->MenuRenameDoc(2, "renamed & saved");
+    app->MenuRenameDoc(4, "nothing");
+    app->MenuRenameDoc(-1, "nothing");
+    EXPECT_EQ(visibleEntries(), (QStringList{"doc 0", "doc 1", "renamed && saved"}));
+}
+
+TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
+{
+    bar()->choose("FileNew");
+    bar()->choose("FileNew");
+    ListWinM *first = Globals::gIwinM[1];
+    EXPECT_EQ(Globals::gIwinM[2]->pNo, 1);
+    EXPECT_TRUE(bar()->item("WinDoc", 0)->isVisible());
+    bar()->EnableMenuItems();
+    EXPECT_TRUE(item("WinDoc", 0)->isEnabled());
+    EXPECT_TRUE(item("WinDoc", 1)->isEnabled());
+    first->hide();
+    EXPECT_TRUE(bar()->choose("WinDoc", 0));
+    EXPECT_TRUE(item("WinDoc", 0)->isChecked());
+    EXPECT_FALSE(item("WinDoc", 1)->isChecked());
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(AppDocumentsTest, TheTableGrowsBeyondAHundredAndOneDocuments)
+{
+    for (int i = 0; i < 150; ++i) {
+        Globals::gIwinM.append(nullptr);
+        Globals::gIcntM = int32_t(Globals::gIwinM.size()) - 1;
+        app->MenuAddDoc(QString::number(i), 2);
+    }
+    EXPECT_EQ(app->pWcnt(), 150);
+    EXPECT_EQ(bar()->count("WinDoc"), 150);
+    EXPECT_EQ(Globals::gMenuStat[149], (std::array<int32_t, 2>{150, 2}));
+    app->MenuCheckDoc(140);
+    EXPECT_EQ(app->MenuCurrentNo(), 140);
+    for (int i = 149; i >= 0; --i)
+        app->MenuDelDoc(i);
+    EXPECT_EQ(app->pWcnt(), 0);
+    EXPECT_EQ(bar()->count("WinDoc"), 1);
+}

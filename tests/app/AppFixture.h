@@ -1,0 +1,100 @@
+#pragma once
+// A fresh application object per test: the globals at their first values, a new menu bar, an
+// empty preferences folder (redirected by the test harness), and a quit that only counts.
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/Globals.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/BinaryStream.h"
+#include "fw/Testing.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        MenuBar1::release();
+        QDir(App::prefFolder()).removeRecursively();
+        app = std::make_unique<App>();
+        app->setQuitHandler([this] { ++quits; });
+    }
+
+    void TearDown() override
+    {
+        for (auto &w : Globals::gIwinS)
+            delete w.data();
+        for (auto &w : Globals::gIwinM)
+            delete w.data();
+        app.reset();
+        MenuBar1::release();
+        Globals::ResetAll();
+        QDir(App::prefFolder()).removeRecursively();
+    }
+
+    static MenuBar1 *bar() { return MenuBar1::instance(); }
+    static QAction *item(const char *name, int index = 0) { return bar()->item(QString::fromUtf8(name), index); }
+
+    static QString prefPath() { return QDir(App::prefFolder()).filePath("pref"); }
+    static QString keyPath() { return QDir(App::prefFolder()).filePath("shortcut"); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Start-up with the preferences folder present and no file in it would show a notice; the
+    // tests that do not care about it start with a file of the defaults.
+    void startWithDefaultsFile()
+    {
+        QDir().mkpath(App::prefFolder());
+        app->InitColor();
+        app->InitPref();
+        app->SavePref();
+        Globals::ResetAll();
+        app->Startup({});
+    }
+
+    // The registered windows of a kind that are still there.
+    static int liveWindows()
+    {
+        int n = 0;
+        for (auto &w : Globals::gIwinS)
+            n += w ? 1 : 0;
+        for (auto &w : Globals::gIwinM)
+            n += w ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<App> app;
+    int quits = 0;
+};
+
+// A document file with the header, the settings and nothing else (a document without columns).
+inline QByteArray documentBytes(const QByteArray &header = "quelm:1", int rowHeightMode = 2)
+{
+    fw::BinaryStream s;
+    s.WritePString(header);
+    s.WriteInt32(51);
+    for (int i = 0; i < 51; ++i)
+        s.WritePString(QByteArray::number(i == 3 ? rowHeightMode : 0));
+    s.WriteInt32(21);
+    for (int i = 0; i < 21; ++i)
+        s.WritePString(QByteArray());
+    return s.data();
+}

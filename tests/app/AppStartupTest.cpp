@@ -1,0 +1,448 @@
+// Start-up, the preferences file, the key-assignment file and the quit that writes them.
+#include "AppFixture.h"
+
+#include "app/Window1.h"
+#include "common/CheckKeyDown.h"
+#include "fw/TextEncoding.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class AppStartupTest : public AppFixture {};
+
+// The preferences file as the program lays it out, built here field by field.
+struct PrefFile {
+    QByteArray header = "pref";
+    int32_t intCount = 51;
+    QList<QByteArray> ints;
+    int32_t textCount = 21;
+    QList<QByteArray> texts; // for 17..19 the block bytes
+    QByteArray tail;         // appended raw
+    bool cutAfterInts = false;
+
+    QByteArray bytes() const
+    {
+        fw::BinaryStream s;
+        s.WritePString(header);
+        s.WriteInt32(intCount);
+        for (const QByteArray &v : ints)
+            s.WritePString(v);
+        if (!cutAfterInts) {
+            s.WriteInt32(textCount);
+            for (int i = 0; i < texts.size(); ++i) {
+                if (i >= 17 && i <= 19)
+                    s.WriteBlock(texts[i]);
+                else
+                    s.WritePString(texts[i]);
+            }
+        }
+        s.Write(tail);
+        return s.data();
+    }
+};
+
+PrefFile fullPrefFile(int32_t fill)
+{
+    PrefFile f;
+    for (int i = 0; i < 51; ++i)
+        f.ints << QByteArray::number(i == 31 ? 3 : fill + i);
+    for (int i = 0; i < 21; ++i)
+        f.texts << (i >= 17 && i <= 19 ? QByteArray() : "t" + QByteArray::number(i));
+    return f;
+}
+
+} // namespace
+
+TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
+{
+    ASSERT_FALSE(QFileInfo::exists(App::prefFolder()));
+    app->Startup({});
+    EXPECT_TRUE(QFileInfo(App::prefFolder()).isDir());
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+    for (int i = 0; i <= 50; ++i) {
+        int32_t expected = (i >= 10 && i <= 19) ? 1 : 0;
+        if (i == 31 || i == 32)
+            expected = 2;
+        if (i == 35)
+            expected = 0xEDF3FE;
+        if (i == 37)
+            expected = 12;
+        EXPECT_EQ(Globals::gPref[i], expected) << "slot " << i;
+    }
+    for (int i = 0; i <= 20; ++i)
+        EXPECT_EQ(Globals::gPrefS[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
+    EXPECT_EQ(Globals::gTarget, QString("Zudirevivav"));
+    EXPECT_EQ(Globals::gListCre, QString("Wvk5"));
+    EXPECT_EQ(Globals::gPrefName, QString("Quelmo初期設定"));
+    EXPECT_EQ(item("AppleAbout")->text(), QString("Zudirevivavについて..."));
+    EXPECT_EQ(item("AppleHome")->text(), QString("Zudirevivavのホームページに接続..."));
+    EXPECT_EQ(Globals::gClr[13], QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(Globals::gKeyCode[0], 1139);
+    EXPECT_EQ(Globals::gKeyItem[7], QString("右のセルへ移動"));
+    // Start-up action 0: no document; the small window carries the menus.
+    EXPECT_EQ(liveWindows(), 0);
+    ASSERT_NE(app->defaultWindow(), nullptr);
+    EXPECT_TRUE(app->defaultWindow()->isVisible());
+    EXPECT_EQ(app->defaultWindow()->windowTitle(), QString("名称未設定"));
+    EXPECT_NE(app->defaultWindow()->menuBar(), nullptr);
+}
+
+TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)
+{
+    QDir().mkpath(App::prefFolder());
+    fw::testing::pushButton(1);
+    app->Startup({});
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
+    EXPECT_EQ(fw::testing::asked()[0].message, QString("初期設定ファイルがありません。デフォルトの設定で起動します。"));
+    EXPECT_EQ(Globals::gPref[31], 2);
+}
+
+TEST_F(AppStartupTest, QuitWritesBothFilesByteExact)
+{
+    QTemporaryDir docs;
+    app->Startup({});
+    Globals::gPref[26] = 3;
+    Globals::gPref[27] = -101;
+    Globals::gPrefS[0] = QStringLiteral("日本");
+    Globals::gPrefS[19] = docs.path();
+    Globals::gPrefS[20] = QStringLiteral("x");
+    Globals::gKeyCode[5] = 4096 + 0x24;
+    Globals::gKeyCode[9] = 77; // not stored
+    EXPECT_TRUE(bar()->choose("FileQuit"));
+    EXPECT_EQ(quits, 1);
+
+    fw::BinaryStream p;
+    p.WritePString(QByteArray("pref"));
+    p.WriteInt32(51);
+    for (int i = 0; i <= 50; ++i)
+        p.WritePString(QByteArray::number(Globals::gPref[i]));
+    p.WriteInt32(21);
+    for (int i = 0; i <= 16; ++i) {
+        QByteArray b;
+        if (i == 0)
+            b = QByteArray("\x93\xfa\x96\x7b"); // 日本 in Shift-JIS
+        else if (i == 10)
+            b = "ttxt";
+        else if (i == 11)
+            b = "osaka";
+        p.WritePString(b);
+    }
+    p.WriteBlock({});
+    p.WriteBlock({});
+    p.WriteBlock(docs.path().toUtf8());
+    p.WritePString(QByteArray("x"));
+    EXPECT_EQ(readFile(prefPath()), p.data());
+    EXPECT_TRUE(readFile(prefPath()).contains(QByteArray("\x04-101", 5)));
+
+    QByteArray keys("\x04scut\x00\x00\x00\x08", 9);
+    for (int32_t c : {1139, 3187, 3191, 1143, 4132, 4096 + 0x24, 4144, 48}) {
+        const uint32_t u = uint32_t(c);
+        keys += char(u >> 24);
+        keys += char(u >> 16);
+        keys += char(u >> 8);
+        keys += char(u);
+    }
+    EXPECT_EQ(readFile(keyPath()).size(), 41);
+    EXPECT_EQ(readFile(keyPath()), keys);
+}
+
+TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
+{
+    QTemporaryDir docs;
+    const QString folder = docs.path() + QStringLiteral("/書類 😀 ①");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app->Startup({});
+    for (int i = 0; i <= 50; ++i)
+        Globals::gPref[i] = i * 7 - 20;
+    Globals::gPref[31] = 4;
+    Globals::gPrefS[11] = QStringLiteral("ヒラギノ角ゴ");
+    Globals::gPrefS[14] = QStringLiteral("sub:文書.qlm");
+    Globals::gPrefS[19] = folder; // characters Shift-JIS lacks survive: the path is kept as UTF-8
+    app->CloseApp();
+    const auto pref = Globals::gPref;
+    const auto prefS = Globals::gPrefS;
+
+    app.reset();
+    Globals::ResetAll();
+    MenuBar1::release();
+    app = std::make_unique<App>();
+    app->Startup({});
+    EXPECT_EQ(Globals::gPref, pref);
+    EXPECT_EQ(Globals::gPrefS, prefS);
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)
+{
+    app->Startup({});
+    Globals::gPrefS[11] = QString(200, QChar(0x3042)); // 400 bytes in Shift-JIS
+    Globals::gPrefS[20] = QStringLiteral("end");
+    app->CloseApp();
+    Globals::ResetAll();
+    app->InitColor();
+    app->InitPref();
+    app->OpenPref();
+    EXPECT_EQ(Globals::gPrefS[11], QString(127, QChar(0x3042)));
+    EXPECT_EQ(Globals::gPrefS[20], QString("end"));
+    EXPECT_EQ(Globals::gPref[37], 12);
+}
+
+TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
+{
+    struct Case {
+        const char *name;
+        std::function<PrefFile()> make;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"integer count far beyond the data",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.intCount = 0x7fffffff;
+             f.cutAfterInts = true;
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPref[50], 150);
+             EXPECT_EQ(Globals::gPrefS[11], QString("osaka")); // no texts: defaults stay
+         }},
+        {"more entries than slots are read past",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.intCount = 60;
+             for (int i = 51; i < 60; ++i)
+                 f.ints << "999";
+             f.textCount = 25;
+             for (int i = 21; i < 25; ++i)
+                 f.texts << "extra";
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPref[50], 150);
+             EXPECT_EQ(Globals::gPrefS[0], QString("t0"));
+             EXPECT_EQ(Globals::gPrefS[20], QString("t20"));
+         }},
+        {"negative counts read nothing",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.intCount = -5;
+             f.ints.clear();
+             f.textCount = -1;
+             f.texts.clear();
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPref[10], 1);
+             EXPECT_EQ(Globals::gPref[31], 2);
+             EXPECT_EQ(Globals::gPrefS[10], QString("ttxt"));
+         }},
+        {"a folder block with a huge length",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.texts = f.texts.mid(0, 17);
+             f.textCount = 21;
+             f.tail = QByteArray("\x7f\xff\xff\xff", 4);
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPrefS[16], QString("t16"));
+         }},
+        {"a folder block with a negative length",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.texts = f.texts.mid(0, 17);
+             f.tail = QByteArray("\xff\xff\xff\xf0", 4);
+             return f;
+         },
+         [] { EXPECT_TRUE(Globals::gPrefS[17].isEmpty()); }},
+        {"cut in the middle of the integers",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.ints = f.ints.mid(0, 20);
+             f.cutAfterInts = true;
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPref[19], 119);
+             EXPECT_EQ(Globals::gPref[20], 0); // read past the end: empty text, 0
+             EXPECT_EQ(Globals::gPref[31], 2); // then the document defaults come back
+             EXPECT_EQ(Globals::gPref[37], 12);
+         }},
+        {"an empty file",
+         [] {
+             PrefFile f;
+             return f;
+         },
+         [] { EXPECT_EQ(Globals::gPref[31], 2); }},
+        {"letters in an integer field read as 0",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.ints[26] = "abc";
+             f.ints[27] = "12x";
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPref[26], 0);
+             EXPECT_EQ(Globals::gPref[27], 12);
+         }},
+        {"a text count of 17 leaves 17 to 20 alone",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.textCount = 17;
+             f.texts = f.texts.mid(0, 17);
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPrefS[16], QString("t16"));
+             EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals::ResetAll();
+        QDir(App::prefFolder()).removeRecursively();
+        writeFile(prefPath(), c.make().bytes());
+        app->InitVal();
+        app->InitColor();
+        app->InitPref();
+        app->OpenPref();
+        c.check();
+    }
+}
+
+TEST_F(AppStartupTest, FileWithoutDocumentDefaultsGetsThemBack)
+{
+    PrefFile f = fullPrefFile(100);
+    for (int i = 31; i <= 37; ++i)
+        f.ints[i] = "0";
+    f.ints[30] = "5";
+    f.texts[11] = "Courier";
+    writeFile(prefPath(), f.bytes());
+    app->Startup({});
+    EXPECT_EQ(Globals::gPref[31], 2);
+    EXPECT_EQ(Globals::gPref[32], 2);
+    EXPECT_EQ(Globals::gPref[35], 0xEDF3FE);
+    EXPECT_EQ(Globals::gPref[37], 12);
+    EXPECT_EQ(Globals::gPrefS[11], QString("osaka"));
+    EXPECT_EQ(Globals::gPref[30], 5);
+    EXPECT_EQ(Globals::gPref[40], 140);
+    EXPECT_EQ(Globals::gPrefS[12], QString("t12"));
+}
+
+TEST_F(AppStartupTest, LostFolderIsAskedForAgain)
+{
+    QTemporaryDir other;
+    for (bool chooses : {true, false}) {
+        SCOPED_TRACE(chooses);
+        Globals::ResetAll();
+        PrefFile f = fullPrefFile(100);
+        f.texts[19] = "/nowhere/書類";
+        writeFile(prefPath(), f.bytes());
+        fw::testing::pushButton(1);                              // the notice
+        fw::testing::pushText(chooses ? other.path() : QString()); // the folder chooser
+        if (!chooses)
+            fw::testing::pushButton(1); // "必要なファイル..."
+        app->InitVal();
+        app->InitColor();
+        app->InitPref();
+        app->OpenPref();
+        const auto &asked = fw::testing::asked();
+        ASSERT_GE(asked.size(), 2);
+        EXPECT_EQ(asked[asked.size() - (chooses ? 2 : 3)].message,
+                  QString("「/nowhere/書類」が見つかりません。再指定して下さい。"));
+        EXPECT_EQ(asked[asked.size() - (chooses ? 1 : 2)].kind, QString("folder"));
+        if (chooses) {
+            EXPECT_EQ(Globals::gPrefS[19], other.path());
+        } else {
+            EXPECT_EQ(asked.last().message, QString("必要なファイルの所在が不明なので、処理を続行できません。"));
+            EXPECT_TRUE(Globals::gPrefS[19].isEmpty());
+        }
+    }
+}
+
+TEST_F(AppStartupTest, KeyAssignmentFileReadsOnlyTheRowsThatNameCommands)
+{
+    auto file = [](int32_t count, QList<int32_t> codes, int extraBytes = 0) {
+        fw::BinaryStream s;
+        s.WritePString(QByteArray("scut"));
+        s.WriteInt32(count);
+        for (int32_t c : codes)
+            s.WriteInt32(c);
+        return s.data() + QByteArray(extraBytes, '\x01');
+    };
+    const QList<int32_t> defaults{1139, 3187, 3191, 1143, 4132, 36, 4144, 48};
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QList<int32_t> expected;
+    };
+    const Case cases[] = {
+        {"eight codes", file(8, {1, 2, 3, 4, 5, 6, 7, 8}), {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"three codes", file(3, {1, 2, 3}), {1, 2, 3, 1143, 4132, 36, 4144, 48}},
+        {"count 0", file(0, {}), defaults},
+        {"negative count", file(-3, {1, 2}), defaults},
+        {"count beyond the table", file(1000000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"short file", file(8, {9, 10}, 2), {9, 10, 3191, 1143, 4132, 36, 4144, 48}},
+        {"tag only", QByteArray("\x04scut", 5), defaults},
+    };
+    QDir().mkpath(App::prefFolder());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(keyPath(), c.bytes);
+        app->InitShortCut();
+        Globals::gKeyCode[8] = 0;
+        Globals::gKeyCode[10] = 0;
+        app->OpenShortCut();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Globals::gKeyCode[i], c.expected[i]) << "row " << i;
+        EXPECT_EQ(Globals::gKeyCode[8], 0);
+        EXPECT_EQ(Globals::gKeyCode[10], 0);
+    }
+    QFile::remove(keyPath());
+    app->InitShortCut();
+    app->OpenShortCut();
+    EXPECT_EQ(Globals::gKeyCode[3], 1143);
+}
+
+TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)
+{
+    struct Case {
+        int32_t code;
+        QString text;
+    };
+    const Case cases[] = {
+        {1139, "Control + " + CheckKeyDown::gGetKeyName(0x73)},
+        {3187, "Control + Option + " + CheckKeyDown::gGetKeyName(0x73)},
+        {4132, "Shift + " + CheckKeyDown::gGetKeyName(0x24)},
+        {48, CheckKeyDown::gGetKeyName(0x30)},
+        {512 + 0x00, "Command + " + CheckKeyDown::gGetKeyName(0)},
+        {-1, "Command + Control + Option + Shift + "},
+    };
+    for (const Case &c : cases) {
+        Globals::gKeyCode[2] = c.code;
+        EXPECT_EQ(app->ShowShortCutDlgDecode(2), c.text) << c.code;
+    }
+    EXPECT_FALSE(CheckKeyDown::gGetKeyName(0x73).isEmpty());
+    EXPECT_TRUE(app->ShowShortCutDlgDecode(11).isEmpty());
+    EXPECT_TRUE(app->ShowShortCutDlgDecode(-1).isEmpty());
+}
+
+TEST_F(AppStartupTest, NoFolderAtQuitWritesNothingAndStillQuits)
+{
+    app->Startup({});
+    QDir(App::prefFolder()).removeRecursively();
+    EXPECT_TRUE(bar()->choose("FileQuit"));
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(QFileInfo::exists(App::prefFolder()));
+}
+
+TEST_F(AppStartupTest, ClosingTheMenuWindowIsTheQuitCommand)
+{
+    app->Startup({});
+    app->defaultWindow()->close();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(QFileInfo::exists(prefPath()));
+    EXPECT_TRUE(QFileInfo::exists(keyPath()));
+}
