@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
+#include "document/storage/WindowStorage.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
 
@@ -242,6 +243,21 @@ void ListWinBase::InitApp()
     InitVal();
     InitPref();
     InitList();
+    if (!pIdxPath.isEmpty()) {
+        if (pImport) {
+            // Text import fills the window through its own loader.
+        } else {
+            if (!WindowStorage::LoadFile(*this)) {
+                // The loader has told the user why. The window no longer stands for the file,
+                // so that no save can write what little was read over the document.
+                setProperty("loadFailed", true);
+                pDoc.clear();
+                pIdxPath.clear();
+                return;
+            }
+            WindowStorage::LoadFileRscs(*this);
+        }
+    }
     InitClass();
     afterInitClass();
 }
@@ -601,8 +617,6 @@ bool ListWinBase::_TableGenRow_Action() { return false; }
 bool ListWinBase::_OpSortA_Action() { return false; }
 bool ListWinBase::_OpSortD_Action() { return false; }
 bool ListWinBase::_TableDelAllRow_Action() { return false; }
-bool ListWinBase::_FileSave_Action() { return false; }
-bool ListWinBase::_FileSaveAs_Action() { return false; }
 bool ListWinBase::_FilePrint_Action() { return false; }
 bool ListWinBase::_OpClrCol_Action() { return false; }
 bool ListWinBase::_OpClrAll_Action() { return false; }
@@ -631,6 +645,16 @@ bool ListWinBase::_OpSetCol_Action()
 bool ListWinBase::_OpAutoIns_Action()
 {
     return false;
+}
+
+bool ListWinBase::_FileSave_Action()
+{
+    return WindowStorage::FileSaveAction(*this, false);
+}
+
+bool ListWinBase::_FileSaveAs_Action()
+{
+    return WindowStorage::FileSaveAction(*this, true);
 }
 
 bool ListWinBase::_FileClose_Action()
@@ -710,13 +734,8 @@ void ListWinBase::Event_Resized()
 
 bool ListWinBase::Event_CancelClose(bool)
 {
-    if (!pChanged)
-        return false;
-    const int32_t answer = Globals::gCautionDlg(
-        this, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
-        QStringLiteral("「") + Title() + QStringLiteral("」は内容が変更されています。保存しますか？"),
-        QStringLiteral("保存しないと、変更内容は失われます。"));
-    return answer != Globals::CautionAlternate;
+    // Closing and quitting ask the same question.
+    return WindowStorage::CloseWin(*this);
 }
 
 bool ListWinBase::event(QEvent *e)

@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -318,8 +320,8 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
                                   QStringLiteral("EditClear"), QStringLiteral("EditPaste2")};
     for (const QString &n : names) {
         EXPECT_TRUE(w->hasMenuHandler(n)) << n.toStdString();
-        if (n == QStringLiteral("FileClose"))
-            continue; // closes the window; checked on its own
+        if (n == QStringLiteral("FileClose") || n.startsWith(QStringLiteral("FileSave")))
+            continue; // close and save are checked on their own
         bool handled = false;
         const bool result = w->runMenuHandler(n, 0, &handled);
         EXPECT_TRUE(handled) << n.toStdString();
@@ -767,6 +769,53 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
     EXPECT_EQ(ran, (QStringList{"EditCopy", "EditCut", "EditPaste2"}));
     // The editor itself copied nothing.
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
+{
+    QTemporaryDir dir;
+    ListWinBase *w = open();
+    w->wChanged(true);
+    const QString path = dir.filePath(QStringLiteral("表.qlm"));
+    fw::testing::pushText(path, 1);
+    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->isWindowModified());
+    w->SetDone();
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
+{
+    struct Case {
+        int button;
+        bool saveDialogCancelled;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {Globals::CautionAlternate, false, false}, // "保存しない"
+        {Globals::CautionAction, true, true},      // "保存する", then the save dialog cancelled
+        {Globals::CautionCancel, false, true},
+    };
+    for (const Case &c : cases) {
+        QPointer<ListWinBase> w = GetParam().make();
+        w->InitApp();
+        w->show();
+        w->wChanged(true);
+        fw::testing::pushButton(c.button);
+        if (c.saveDialogCancelled)
+            fw::testing::pushText(QString(), 0);
+        w->runMenuHandler(QStringLiteral("FileClose"), 0);
+        QApplication::processEvents();
+        EXPECT_EQ(!w.isNull() && w->isVisible(), c.staysOpen) << "answer " << c.button;
+        if (w) {
+            EXPECT_TRUE(w->pChanged);
+            w->pChanged = false;
+            delete w;
+        }
+    }
 }
 
 } // namespace
