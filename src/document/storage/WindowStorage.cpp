@@ -309,7 +309,18 @@ bool CloseWin(ListWinBase &w)
 bool LoadFile(ListWinBase &w)
 {
     auto h = hooksFor(w);
-    return h && DocumentStorage(w, *h).LoadFile();
+    const bool ok = h && DocumentStorage(w, *h).LoadFile();
+    // The application closes a window whose file was refused instead of keeping it tied to it.
+    w.setProperty("loadFailed", !ok);
+    return ok;
+}
+
+bool LoadDocument(ListWinBase &w)
+{
+    if (!LoadFile(w))
+        return false;
+    LoadFileRscs(w);
+    return true;
 }
 
 void LoadFileRscs(ListWinBase &w)

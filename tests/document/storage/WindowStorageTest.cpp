@@ -159,6 +159,22 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     }
 }
 
+TEST_P(WindowStorageTest, RefusedFileMarksTheWindow)
+{
+    const QString file = dir.filePath("bad.qlm");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x07quelm:1\x00\x00", 10);
+    f.close();
+    ListWinBase *o = make(GetParam().multi);
+    o->pIdxPath = file;
+    fw::testing::pushButton(0);
+    EXPECT_FALSE(WindowStorage::LoadDocument(*o));
+    EXPECT_TRUE(o->property("loadFailed").toBool());
+    EXPECT_TRUE(o->pDoc.isEmpty());
+    EXPECT_FALSE(o->header()->Column);
+}
+
 TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
 {
     ListWinBase *w = filled();
