@@ -530,6 +530,7 @@ QLineEdit *ListBox::ActiveCell() const
         auto *self = const_cast<ListBox *>(this);
         self->m_editor = new QLineEdit(self->viewport());
         self->m_editor->setFrame(false);
+        self->m_editor->setContextMenuPolicy(Qt::NoContextMenu);
         self->m_editor->hide();
         self->m_editor->installEventFilter(self);
         self->m_editor->setFont(cellFont(nullptr));
@@ -661,9 +662,7 @@ void ListBox::paintEvent(QPaintEvent *e)
         const QRect rowRect(0, i * m_rowHeight, viewport()->width(), m_rowHeight);
         if (!rowRect.intersects(clip))
             continue;
-        // Rows up to and including the row count are painted (the first empty row too).
-        if (row > ListCount())
-            break;
+        // The empty rows below the last one get their backgrounds too.
         for (int c = c0; c < m_columns && m_lefts[size_t(c)] <= xTo; ++c)
             paintCell(p, row, c, cellRect(row, c), row < ListCount());
     }
@@ -787,11 +786,15 @@ void ListBox::mousePressEvent(QMouseEvent *e)
     m_contextual = e->button() == Qt::RightButton
         || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
     m_pressOnCell = false;
-    setFocus(Qt::MouseFocusReason);
+    // The owner hears of the press while an open editor is still open (its context menu
+    // depends on that); only then does the click take the focus and end the edit.
     if (ev.MouseDown && ev.MouseDown(pos.x(), pos.y())) {
         m_contextual = false;
         return;
     }
+    // A press anywhere on the cells but the editor ends the edit, focus events or not.
+    closeEditor(true);
+    setFocus(Qt::MouseFocusReason);
     int row, column;
     if (!cellAt(pos, row, column)) {
         m_contextual = false;
@@ -854,6 +857,19 @@ bool ListBox::eventFilter(QObject *watched, QEvent *event)
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))
                 return true;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A contextual click on the open editor is the list box's, not the edit field's.
+            auto *me = static_cast<QMouseEvent *>(event);
+            const bool contextual = me->button() == Qt::RightButton
+                || (me->button() == Qt::LeftButton && (me->modifiers() & Qt::ControlModifier));
+            if (contextual) {
+                const QPoint pos = m_editor->mapTo(viewport(), me->position().toPoint());
+                m_contextual = true;
+                if (ev.MouseDown)
+                    ev.MouseDown(pos.x(), pos.y());
+                m_contextual = false;
+                return true;
+            }
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Losing the window or opening a menu keeps the edit; the focus moving elsewhere in

@@ -11,6 +11,7 @@
 // Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -149,6 +150,9 @@ public:
     bool editorOpen() const { return m_editRow >= 0; }
     int editRow() const { return m_editRow; }
     int editColumn() const { return m_editCol; }
+
+    // The cursor shown over the cells.
+    void setMouseCursor(const QCursor &c) { viewport()->setCursor(c); }
 
     // Whether the press being handled is a contextual click (right button, or Ctrl+left).
     bool IsContextualClick() const { return m_contextual; }

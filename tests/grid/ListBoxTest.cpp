@@ -176,6 +176,27 @@ TEST(ListBox, EditorStoresTextWhenItLeavesTheCell)
     EXPECT_EQ(lost.size(), 2);
 }
 
+TEST(ListBox, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds)
+{
+    Box b;
+    b.host.show();
+    int lost = 0;
+    QList<bool> openAtPress;
+    b.lb->ev.CellLostFocus = [&](int, int) { ++lost; };
+    b.lb->ev.MouseDown = [&](int, int) {
+        openAtPress << (b.lb->editorOpen() && b.lb->IsContextualClick());
+        return false;
+    };
+    b.lb->EditCell(1, 1);
+    // On the editor itself: the owner hears it, the edit field shows no menu of its own.
+    QTest::mouseClick(b.lb->ActiveCell(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    // On another cell: the owner hears it first, then the edit ends.
+    QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, b.cellPoint(3, 0));
+    EXPECT_EQ(openAtPress, (QList<bool>{true, true}));
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(b.lb->editorOpen());
+}
+
 TEST(ListBox, EditorKeysGoToCellKeyDownFirst)
 {
     Box b;
