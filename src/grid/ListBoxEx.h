@@ -32,6 +32,9 @@ public:
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                        bool underline) override
     {
+        // Type 0 on the edited cell closes the editor there, as a direct write of the type does.
+        if (row == editRow() && column == editColumn())
+            setCellType(row, column, 0);
         putStyle(row, column, 0, align, offset, bold, italic, underline);
     }
     void cmRefresh() override { Refresh(true); }

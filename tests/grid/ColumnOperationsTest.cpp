@@ -9,6 +9,7 @@
 #include "fw/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QLineEdit>
 
 #include <QStringList>
 #include <functional>
@@ -258,6 +259,22 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     m.DrawList();
     EXPECT_EQ(kit->cellType(0, 1), 0);
     EXPECT_EQ(kit->cellAlign(0, 1), 2);
+}
+
+TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
+{
+    SingleKit kit;
+    kit.build({100, 80}, 2);
+    kit.model->myCellKind[1] = 1;
+    kit.g->EditCell(0, 1);
+    kit.g->ActiveCell()->setText("typed");
+    kit.model->DrawList();
+    EXPECT_TRUE(kit.g->editorOpen()); // a check-box column keeps it
+    kit.g->EditCell(1, 0);
+    kit.g->ActiveCell()->setText("typed");
+    kit.model->DrawList();
+    EXPECT_FALSE(kit.g->editorOpen());
+    EXPECT_EQ(kit.g->Cell(1, 0), "typed");
 }
 
 TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
