@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
+#include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
 
@@ -190,15 +191,14 @@ void ListWinBase::createStaticText()
 {
     auto *l = new QLabel(QStringLiteral("[0,0] 0列 x0行"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = l->font();
-    font.setPointSize(10);
-    l->setFont(font);
+    l->setFont(fw::fontFor(QStringLiteral("System"), 10));
     StaticText1 = place(QStringLiteral("StaticText1"), Placard1, 234, 4, 180, 20, AnchorRight, l);
 }
 
 void ListWinBase::createDmyField()
 {
     auto *e = new QPlainTextEdit;
+    e->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
@@ -229,9 +229,9 @@ void ListWinBase::createCanvasHmov(int)
 {
     auto *c = new QWidget;
     c->setFocusPolicy(Qt::NoFocus);
+    // The marker draws itself only while a column is dragged; it never takes the header's clicks.
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);
     CanvasHmov = place(QStringLiteral("CanvasHmov"), nullptr, 178, 14, 20, 20, AnchorNone, c);
-    // The marker shows only while a column is dragged.
-    CanvasHmov->hide();
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -499,6 +499,16 @@ void ListWinBase::AddMenuHandlers()
                            return (this->*handler)();
                        }));
     }
+}
+
+bool ListWinBase::RunMenuCommand(const QString &item, bool *handled)
+{
+    return runMenuHandler(item, 0, handled);
+}
+
+bool ListWinBase::bindsItem(const QString &item) const
+{
+    return hasMenuHandler(item);
 }
 
 #define QUELMO_DEFINE_ITEM(name)                                                                \

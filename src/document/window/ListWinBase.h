@@ -161,6 +161,10 @@ public:
     // The thirty-six commands, in binding order.
     static const std::array<MenuCommand, 36> &MenuCommands();
     void AddMenuHandlers();
+    // Runs the handler bound under the item name as the menu would; false (and *handled false)
+    // when the window binds none.
+    bool RunMenuCommand(const QString &item, bool *handled = nullptr);
+    bool bindsItem(const QString &item) const;
     // The items the enabling pass switches on for the current state.
     QStringList EnabledItems() const;
     void Event_EnableMenuItems() override;

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
+#include "fw/Fonts.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -30,9 +31,7 @@ void ListWinM::_CreateControls0()
     auto *b = new QToolButton;
     b->setText(QStringLiteral("再描画"));
     b->setFocusPolicy(Qt::NoFocus);
-    QFont f = b->font();
-    f.setPointSize(10);
-    b->setFont(f);
+    b->setFont(fw::fontFor(QStringLiteral("System"), 10));
     BevelButton1 = place(QStringLiteral("BevelButton1"), Placard1, 10, 1, 50, 20, AnchorNone, b);
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
     auto *h = new CanvasHeaderM;
@@ -54,9 +53,7 @@ void ListWinM::_CreateControls0()
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
-    QFont ef = e->font();
-    ef.setPointSize(12);
-    e->setFont(ef);
+    e->setFont(fw::fontFor(QStringLiteral("System"), 12));
     EditField1 = place(QStringLiteral("EditField1"), nullptr, 251, -8, 80, 22, AnchorNone, e);
     letClipboardKeysThrough(EditField1);
     auto *v = new QScrollBar(Qt::Vertical);
