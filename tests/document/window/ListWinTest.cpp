@@ -456,10 +456,16 @@ TEST(ListWinM, GridDrawsAgainAfterReactivation)
         grid->xDrawMode = mode;
         w->Event_Deactivate();
         EXPECT_EQ(grid->xDrawMode, -1);
-        const int before = grid->repaintCount();
+        const int repaints = grid->repaintCount();
+        const int blits = grid->blitCount();
         w->Event_Activate();
         EXPECT_EQ(grid->xDrawMode, mode);
-        (void)before;
+        // Back in front, the grid shows its table again: repainted where its mode repaints,
+        // copied to the screen in every mode.
+        if (mode == 0) {
+            EXPECT_GT(grid->repaintCount(), repaints);
+        }
+        EXPECT_GT(grid->blitCount(), blits);
     }
     delete w;
 }
