@@ -1,0 +1,156 @@
+// The canvas grid's sorting: one question to the owner, a stable keyed sort, rows moving whole,
+// and the new order shown whatever the DrawMode.
+#include "grid/ListBoxCanvasOwner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList column(const TestGrid &g, int c)
+{
+    QStringList out;
+    for (int r = 0; r < g.ListCount; ++r)
+        out << g.Cell(r, c);
+    return out;
+}
+
+void rows(GridOwner &o, const QStringList &keys)
+{
+    o.fill(int(keys.size()), 2);
+    for (int r = 0; r < keys.size(); ++r) {
+        o.grid->Cell(r, 0) = keys[r];
+        o.grid->Cell(r, 1) = QString::number(r); // where the row came from
+    }
+}
+
+} // namespace
+
+TEST(ListBoxCanvasSort, OrdersByTheCompareRowsAnswer)
+{
+    struct Case {
+        QStringList keys;
+        bool numeric;
+        int direction;
+        QStringList from; // original row of each position afterwards
+    };
+    const std::vector<Case> cases = {
+        {{"b", "b", "a"}, false, 1, {"2", "0", "1"}},   // stable: equal keys keep their order
+        {{"b", "a", "b"}, false, -1, {"0", "2", "1"}},
+        {{"10", "9", "x"}, true, 1, {"2", "1", "0"}},   // x counts as 0
+        {{"10", "9", "x"}, false, 1, {"0", "1", "2"}},  // as text "10" < "9" < "x"
+        {{"10", "9", "x"}, true, -1, {"0", "1", "2"}},
+        {{"1.5", "-2", "1.25", "1.5"}, true, 1, {"1", "2", "0", "3"}},
+        {{"り", "あ", "か"}, false, 1, {"1", "2", "0"}},
+    };
+    for (const Case &c : cases) {
+        GridOwner o;
+        rows(o, c.keys);
+        o.numericSort = c.numeric;
+        o.grid->ColumnSortDirection[0] = c.direction;
+        o.log.clear();
+        o.grid->setHeadingIndex(0);
+        EXPECT_EQ(column(*o.grid, 1), c.from) << c.keys.join(",").toStdString();
+        EXPECT_EQ(o.log.filter("CompareRows"), QStringList({"CompareRows 0 0 0"}));
+    }
+}
+
+TEST(ListBoxCanvasSort, NoDirectionOrFewRowsSortsNothingButStillAsks)
+{
+    for (int n : {0, 1, 3}) {
+        GridOwner o;
+        rows(o, QStringList({"c", "b", "a"}).mid(0, n));
+        o.grid->ColumnSortDirection[0] = n == 3 ? 0 : 1;
+        const int repaints = o.grid->repaintCount();
+        o.log.clear();
+        o.grid->setHeadingIndex(0);
+        EXPECT_EQ(o.log.filter("CompareRows").size(), 1);
+        EXPECT_EQ(o.grid->repaintCount(), repaints);
+        EXPECT_EQ(o.grid->HeadingIndex(), 0);
+    }
+}
+
+TEST(ListBoxCanvasSort, RowsAlreadyInOrderAreNotTouched)
+{
+    GridOwner o;
+    rows(o, {"a", "b", "c"});
+    o.grid->ColumnSortDirection[0] = 1;
+    const int repaints = o.grid->repaintCount(), blits = o.grid->blitCount();
+    o.grid->setHeadingIndex(0);
+    EXPECT_EQ(o.grid->repaintCount(), repaints);
+    EXPECT_EQ(o.grid->blitCount(), blits);
+}
+
+TEST(ListBoxCanvasSort, WithoutAHandlerItComparesAsText)
+{
+    GridOwner o(400, 300, false);
+    rows(o, {"10", "9"});
+    o.grid->ColumnSortDirection[0] = -1;
+    o.grid->setHeadingIndex(0);
+    EXPECT_EQ(column(*o.grid, 0), QStringList({"9", "10"}));
+}
+
+TEST(ListBoxCanvasSort, EverythingOfARowTravelsWithIt)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    rows(o, {"b", "a"});
+    g.setCellType(0, 1, 2);
+    g.CellCheck(0, 1) = true;
+    g.RowHeight(0) = 40;
+    g.CellAlignment(0, 0) = 3;
+    g.CellAlignmentOffset(0, 0) = -7;
+    g.CellBorderRight(0, 1) = 2;
+    g.CellBorderBottom(0, 1) = 5;
+    g.ColumnSortDirection[0] = 1;
+    g.ListIndex = 0;
+    g.setHeadingIndex(0);
+    EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
+    EXPECT_TRUE(g.CellCheck(1, 1));
+    EXPECT_FALSE(g.CellCheck(0, 1));
+    EXPECT_EQ(g.CellType(1, 1), 2);
+    EXPECT_EQ(g.RowHeight(1), 40);
+    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.totalHeight(), 57);
+    EXPECT_EQ(g.CellAlignment(1, 0), 3);
+    EXPECT_EQ(g.CellAlignmentOffset(1, 0), -7);
+    EXPECT_EQ(g.CellBorderRight(1, 1), 2);
+    EXPECT_EQ(g.CellBorderBottom(1, 1), 5);
+    EXPECT_EQ(g.ListIndex, 0); // the sort leaves the selection alone
+}
+
+TEST(ListBoxCanvasSort, AnOpenEditIsCommittedIntoItsOwnRowFirst)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    rows(o, {"b", "a"});
+    g.EditCell(0, 1);
+    o.edit->setPlainText("edited in row b");
+    g.ColumnSortDirection[0] = 1;
+    g.setHeadingIndex(0);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.Cell(1, 0), "b");
+    EXPECT_EQ(g.Cell(1, 1), "edited in row b");
+    EXPECT_EQ(g.Cell(0, 1), "1");
+}
+
+TEST(ListBoxCanvasSort, TheNewOrderIsShownInEveryDrawMode)
+{
+    for (int mode : {0, 1, 2}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        rows(o, {"ZZZZ", "A"});
+        o.render();
+        g.xDrawMode = mode;
+        g.ColumnSortDirection[0] = 1;
+        const int repaints = g.repaintCount();
+        g.setHeadingIndex(0);
+        EXPECT_EQ(g.repaintCount(), repaints + 1) << mode;
+        // Row 0 now holds the short text: its right part shows no ink.
+        const QImage img = g.screenImage();
+        int ink = 0;
+        for (int y = 1; y < 17; ++y)
+            for (int x = 20; x < 60; ++x)
+                ink += qGray(img.pixel(x, y)) < 128;
+        EXPECT_EQ(ink, 0) << mode;
+    }
+}
