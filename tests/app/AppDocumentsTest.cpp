@@ -4,6 +4,8 @@
 
 #include "app/Window1.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -154,6 +156,23 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     Globals::gTarget = QStringLiteral("Zudirevivav");
     app->GenWinDoc(single);
     EXPECT_EQ(Globals::gIwinM.size(), 2);
+}
+
+TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
+{
+    // The header passes; the body promises three columns and holds none.
+    const QString broken = doc("broken.qlm", documentBytes("quelm:1", 2, 3));
+    fw::testing::pushButton(1); // the loader's message
+    app->GenWinDoc(broken);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app->pWcnt(), 0);
+    EXPECT_EQ(visibleEntries(), QStringList{"＜なし＞"});
+    EXPECT_EQ(liveWindows(), 0);
+    EXPECT_EQ(app->ChkWinOpenM(broken), -1);
+    EXPECT_TRUE(app->defaultWindow()->isVisible());
+    // The next document still gets the next window index.
+    bar()->choose("FileNew");
+    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{2, 2}));
 }
 
 TEST_F(AppDocumentsTest, UnreadableFileIsReported)

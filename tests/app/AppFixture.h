@@ -86,15 +86,15 @@ protected:
 };
 
 // A document file with the header, the settings and nothing else (a document without columns).
-inline QByteArray documentBytes(const QByteArray &header = "quelm:1", int rowHeightMode = 2)
+inline QByteArray documentBytes(const QByteArray &header = "quelm:1", int rowHeightMode = 2, int columns = 0)
 {
     fw::BinaryStream s;
     s.WritePString(header);
     s.WriteInt32(51);
     for (int i = 0; i < 51; ++i)
-        s.WritePString(QByteArray::number(i == 3 ? rowHeightMode : 0));
+        s.WritePString(QByteArray::number(i == 3 ? rowHeightMode : i == 1 ? columns : i == 50 ? 12 : 0));
     s.WriteInt32(21);
     for (int i = 0; i < 21; ++i)
-        s.WritePString(QByteArray());
+        s.WritePString(i == 0 ? QByteArray("osaka") : QByteArray());
     return s.data();
 }
