@@ -185,6 +185,38 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
 
+TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
+{
+    // Made by one window, opened by the start-up of another, changed, saved from the File menu,
+    // changed again and closed with "保存する": the file holds the last change.
+    ListWinBase *w = filled();
+    const QString file = dir.filePath("road.qlm");
+    fw::testing::pushText(file);
+    ASSERT_FALSE(w->RunMenuCommand(QStringLiteral("FileSave")));
+    ASSERT_FALSE(w->pChanged);
+
+    auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+    o->pIdxPath = file;
+    o->InitApp();
+    EXPECT_EQ(o->pDoc, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(o->columns()->cmRowCount(), 3);
+    o->columns()->cmSetText(2, 0, QStringLiteral("変更"));
+    o->wChanged(true);
+    o->RunMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
+    EXPECT_FALSE(o->pChanged);
+    o->columns()->cmSetText(0, 0, QStringLiteral("最後"));
+    o->wChanged(true);
+    fw::testing::pushButton(Globals::CautionAction);
+    o->show();
+    EXPECT_TRUE(o->close());
+
+    ListWinBase *back = make(!GetParam().multi);
+    back->pIdxPath = file;
+    ASSERT_TRUE(WindowStorage::LoadDocument(*back));
+    EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
+    EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,
                          testing::Values(Kind{"single", false}, Kind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
