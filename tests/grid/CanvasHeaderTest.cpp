@@ -212,12 +212,41 @@ TEST_P(HeaderMouse, StaleResizeStateNeverReachesMissingColumn)
     release(200);
     EXPECT_EQ(kit->model->ColumnWidth.size(), 1);
     EXPECT_EQ(kit->model->ColumnWidth[0], 100);
-    // And after the only column is gone, presses select nothing.
+    // And after the only column is gone, presses select nothing and nothing is drawn,
+    // even before the window clears the header's Column flag.
     kit->model->RemoveColumn(0);
     move(50);
     press(50);
     release(50);
     EXPECT_EQ(kit->model->myHeadingIndex, -1);
+    head->DrawCanvas();
+    EXPECT_EQ(QColor(head->OffScn.pixel(100, 10)), QColor(Qt::white));
+}
+
+TEST_P(HeaderMouse, PaintEventShowsWhatDrawCanvasDraws)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kit->host));
+    kit->model->myHeadingIndex = 0;
+    head->DrawCanvas();
+    const QImage direct = head->OffScn.copy();
+    EXPECT_EQ(head->screenImage().convertToFormat(QImage::Format_RGB32), direct);
+    head->Refresh();
+    head->repaint();
+    EXPECT_EQ(head->OffScn, direct);
+    EXPECT_EQ(head->screenImage().convertToFormat(QImage::Format_RGB32), direct);
+}
+
+TEST_P(HeaderMouse, PointerMovementClearsResized)
+{
+    move(100);
+    press(100);
+    move(120);
+    release(120);
+    EXPECT_TRUE(head->resized);
+    EXPECT_TRUE(head->ResizeMode); // the release leaves the state to the next movement
+    move(50);
+    EXPECT_FALSE(head->resized);
+    EXPECT_FALSE(head->ResizeMode);
 }
 
 TEST_P(HeaderMouse, DrawingPlainStyle)
