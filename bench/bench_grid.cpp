@@ -1,0 +1,146 @@
+// The canvas grid at size: painting one screen of a small and of a huge table (the cost must
+// follow what is visible), sorting 100 000 rows by text and by number, and the memory that
+// 1 000 000 short cells take.
+//
+// Run with tools/bench grid.
+
+#include "grid/ListBoxCanvas.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kColumns = 10;
+
+long peakRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+long currentRssKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
+{
+    auto g = std::make_unique<ListBoxCanvas>();
+    g->resize(800, 600);
+    g->open();
+    g->CellTextPaint = [](fw::Graphics &gr, int, int, int, int) {
+        gr.setForeColor(Qt::black);
+        return true;
+    };
+    g->CellBackgroundPaint = [](fw::Graphics &gr, int r, int) {
+        if (r % 2 == 0)
+            gr.setForeColor(QColor(0xED, 0xF3, 0xFE));
+        return false;
+    };
+    // Loading: no drawing while the rows go in, as the window does it.
+    g->xDrawMode = -1;
+    g->setColumnCount(cols);
+    QStringList widths;
+    for (int c = 0; c < cols; ++c)
+        widths << QStringLiteral("80");
+    g->setColumnWidths(widths.join(QLatin1Char(',')));
+    g->setTextSize(12);
+    for (int r = 0; r < rows; ++r)
+        g->AddRow(QString());
+    if (text)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                g->Cell(r, c) = QString::number(r % 1000) + QLatin1Char(',') + QString::number(c);
+    g->CellBorderBottom(0, 0) = 3;
+    g->CellBorderRight(0, 0) = 2;
+    g->xDrawMode = 0;
+    return g;
+}
+
+// Seconds per repaint of the screen, scrolled to the middle of the table.
+double paintSeconds(ListBoxCanvas &g)
+{
+    const int64_t middle = g.totalHeight() / 2;
+    g.setScrollPosition(int(middle));
+    g.xDrawMode = 0;
+    g.InvalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
+    const int rounds = 200;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < rounds; ++i)
+        g.InvalidateCell(-1, -1, 0, 0);
+    return double(t.nsecsElapsed()) / 1e9 / rounds;
+}
+
+double sortSeconds(bool numeric)
+{
+    const int rows = 100000;
+    auto g = makeGrid(rows, 2, false);
+    std::mt19937 rng(42);
+    for (int r = 0; r < rows; ++r) {
+        if (numeric) {
+            g->Cell(r, 0) = QString::number(double(rng() % 10000000) / 100.0);
+        } else {
+            QString s;
+            for (int i = 0; i < 8; ++i)
+                s += QChar(u'a' + char16_t(rng() % 26));
+            g->Cell(r, 0) = s;
+        }
+        g->Cell(r, 1) = QString::number(r);
+    }
+    g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
+    g->ColumnSortDirection[0] = 1;
+    QElapsedTimer t;
+    t.start();
+    g->setHeadingIndex(0);
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+
+    // Memory first, while the process is still small: 100 000 rows x 10 columns of short texts.
+    {
+        const long before = currentRssKb();
+        auto g = makeGrid(100000, kColumns, true);
+        const long after = currentRssKb();
+        std::printf("memory: 1 000 000 short cells: %.1f MB for the grid, process peak %.1f MB "
+                    "(target < 200 MB)\n",
+                    double(after - before) / 1024.0, double(peakRssKb()) / 1024.0);
+    }
+
+    double small = 0, large = 0;
+    {
+        auto g = makeGrid(1000, kColumns, true);
+        small = paintSeconds(*g);
+    }
+    {
+        auto g = makeGrid(1000000, kColumns, true);
+        large = paintSeconds(*g);
+    }
+    std::printf("paint one screen (800 x 600): 1 000 x 10: %.3f ms; 1 000 000 x 10: %.3f ms; "
+                "ratio %.2f (target <= 1.5)\n",
+                small * 1e3, large * 1e3, large / small);
+
+    const double text = sortSeconds(false);
+    const double number = sortSeconds(true);
+    std::printf("sort 100 000 rows: by text %.3f s, by number %.3f s (target <= 0.05 s each)\n",
+                text, number);
+    return 0;
+}
