@@ -5,6 +5,7 @@
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "grid/ColumnModel.h"
 #include "fw/Testing.h"
 #include "support/TestSupport.h"
 
@@ -822,6 +823,39 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
             delete w;
         }
     }
+}
+
+TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
+{
+    ListWinBase *w = open();
+    ColumnModel *g = w->columns();
+    g->AddColumn0(100);
+    for (int i = 0; i < 4; ++i)
+        g->AddColumn(100);
+    w->header()->Column = true;
+    g->ResetScroll();
+    const int before = w->hscrollbar->maximum();
+    EXPECT_GT(before, 0);
+    w->resizeContent(420 + 60, 326 + 40);
+    EXPECT_EQ(w->hscrollbar->maximum(), std::max(0, before - 60));
+    EXPECT_TRUE(w->pResized);
+    w->resizeContent(420 + 200, 326);
+    EXPECT_EQ(w->hscrollbar->maximum(), 0);
+}
+
+TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
+{
+    ListWinBase *w = open();
+    ColumnModel *g = w->columns();
+    g->AddColumn0(300);
+    g->AddColumn(300);
+    w->header()->Column = true;
+    g->ResetScroll();
+    w->hscrollbar->setValue(50);
+    if (auto *m = qobject_cast<ListWinM *>(w))
+        EXPECT_EQ(m->grid()->ScrollPositionX(), 50);
+    else
+        EXPECT_EQ(static_cast<ListWin *>(w)->grid()->ScrollPositionX(), 50);
 }
 
 } // namespace
