@@ -1,0 +1,172 @@
+// The document window's change tracking and its window events: the modified mark, the status
+// line, activation, deactivation, resizing and closing.
+#include "document/window/ListWinBase.h"
+
+#include "app/App.h"
+#include "document/storage/WindowStorage.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+// ---- change tracking ---------------------------------------------------------------------------
+
+void ListWinBase::wChanged(bool flag)
+{
+    pChanged = flag;
+    SetWindowModified(this, flag);
+}
+
+void ListWinBase::SetWindowModified(QWidget *window, bool flag)
+{
+    if (window)
+        window->setWindowModified(flag);
+}
+
+void ListWinBase::SetChanged(bool done)
+{
+    if (!done)
+        return;
+    gridDrawList();
+    ListBox1Refresh(-1, -1, 0, 0);
+    headerDrawCanvas();
+    wChanged(true);
+}
+
+void ListWinBase::SetDone()
+{
+    gridDrawList();
+    pRCinfo = QString::number(gridColumnCount()) + QStringLiteral("列 x ") +
+              QString::number(gridRowCount()) + QStringLiteral("行");
+    StaticText1->setText(QStringLiteral("[0,0] ") + pRCinfo);
+    wChanged(true);
+    ListBox1Refresh(-1, -1, 0, 0);
+}
+
+QString ListWinBase::Title() const
+{
+    QString t = windowTitle();
+    if (t.endsWith(QStringLiteral("[*]")))
+        t.chop(3);
+    return t;
+}
+
+void ListWinBase::SetTitle(const QString &title)
+{
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString ListWinBase::statusText() const
+{
+    return StaticText1 ? StaticText1->text() : QString();
+}
+
+void ListWinBase::changeEvent(QEvent *e)
+{
+    // Whoever titles the window (the application after opening, storage after Save As), the
+    // title keeps its place for the modified mark.
+    if (e->type() == QEvent::WindowTitleChange && !windowTitle().contains(QStringLiteral("[*]")))
+        setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+    QMainWindow::changeEvent(e);
+}
+
+// ---- window events -----------------------------------------------------------------------------
+
+void ListWinBase::Event_Open()
+{
+    setGridAutoHideScrollbars(false);
+}
+
+void ListWinBase::Event_Activate()
+{
+    if (App *app = App::instance())
+        app->MenuCheckDoc(pNo);
+    if (pEditCell && pPosCellRow >= 0 && pPosCellCol >= 0) {
+        gridEditCell(pPosCellRow, pPosCellCol);
+        setEditorSelStart(pCellSst);
+    }
+    setPasteOwner(true);
+    // The grid was told to draw nothing while the window was behind; it draws again in the mode
+    // it left (unless reopening the editor chose one), and shows its current state at once.
+    int &mode = gridDrawMode();
+    if (mode == -1)
+        mode = savedDrawMode_ == -1 ? 0 : savedDrawMode_;
+    ListBox1Refresh(-1, -1, 0, 0);
+}
+
+void ListWinBase::Event_Deactivate()
+{
+    if (pPosCellRow >= 0 && pPosCellCol >= 0) {
+        int32_t pos = 0;
+        // No editor open: the caret kept from before still holds.
+        if (editorSelStart(pos))
+            pCellSst = pos;
+    }
+    setPasteOwner(false);
+    int &mode = gridDrawMode();
+    if (mode != -1)
+        savedDrawMode_ = mode;
+    mode = -1;
+}
+
+void ListWinBase::Event_Resized()
+{
+    if (headerHasColumns()) {
+        gridDrawList();
+        gridResetScroll();
+    }
+    pResized = true;
+}
+
+bool ListWinBase::Event_CancelClose(bool)
+{
+    // Closing and quitting ask the same question.
+    return WindowStorage::CloseWin(*this);
+}
+
+bool ListWinBase::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (constructed_)
+            Event_Activate();
+        break;
+    case QEvent::WindowDeactivate:
+        if (constructed_)
+            Event_Deactivate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void ListWinBase::closeEvent(QCloseEvent *e)
+{
+    if (Event_CancelClose(false))
+        e->ignore();
+    else
+        e->accept();
+}
+
+void ListWinBase::letClipboardKeysThrough(QWidget *editor)
+{
+    editor->installEventFilter(this);
+}
+
+bool ListWinBase::eventFilter(QObject *watched, QEvent *e)
+{
+    // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the
+    // window's copy, cut and paste commands work on cells and blocks and must get them.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
+            k->matches(QKeySequence::Paste) ||
+            (k->key() == Qt::Key_V &&
+             k->modifiers() == (Qt::ControlModifier | Qt::AltModifier))) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,262 @@
+// The document window's menu side: the thirty-six commands bound by item name, the item
+// accessors, the enabling of the window's items by the document's state, and the two Paste
+// items traded on activation.
+#include "document/window/ListWinBase.h"
+
+#include "app/MenuBar1.h"
+#include "common/Globals.h"
+#include "document/settings/ListWinExec.h"
+#include "document/storage/WindowStorage.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+// ---- menus -------------------------------------------------------------------------------------
+
+const std::array<ListWinBase::MenuCommand, 36> &ListWinBase::MenuCommands()
+{
+    static const std::array<MenuCommand, 36> table{{
+        {"TableAddCol", &ListWinBase::_TableAddCol_Action},
+        {"TableAddRow", &ListWinBase::_TableAddRow_Action},
+        {"TableDelRow", &ListWinBase::_TableDelRow_Action},
+        {"TableDelCol", &ListWinBase::_TableDelCol_Action},
+        {"TableInsCol", &ListWinBase::_TableInsCol_Action},
+        {"TableInsRow", &ListWinBase::_TableInsRow_Action},
+        {"TableDelAll", &ListWinBase::_TableDelAll_Action},
+        {"TableGenCol", &ListWinBase::_TableGenCol_Action},
+        {"TableGenRow", &ListWinBase::_TableGenRow_Action},
+        {"OpSetCol", &ListWinBase::_OpSetCol_Action},
+        {"OpSortA", &ListWinBase::_OpSortA_Action},
+        {"OpSortD", &ListWinBase::_OpSortD_Action},
+        {"OpAutoIns", &ListWinBase::_OpAutoIns_Action},
+        {"TableDelAllRow", &ListWinBase::_TableDelAllRow_Action},
+        {"FileClose", &ListWinBase::_FileClose_Action},
+        {"FileSave", &ListWinBase::_FileSave_Action},
+        {"FileSaveAs", &ListWinBase::_FileSaveAs_Action},
+        {"FilePrint", &ListWinBase::_FilePrint_Action},
+        {"OpClrCol", &ListWinBase::_OpClrCol_Action},
+        {"OpClrAll", &ListWinBase::_OpClrAll_Action},
+        {"OpSetDoc", &ListWinBase::_OpSetDoc_Action},
+        {"OpFind", &ListWinBase::_OpFind_Action},
+        {"OpFindNext", &ListWinBase::_OpFindNext_Action},
+        {"FileExport", &ListWinBase::_FileExport_Action},
+        {"OpSortAn", &ListWinBase::_OpSortAn_Action},
+        {"OpSortDn", &ListWinBase::_OpSortDn_Action},
+        {"EditCopy", &ListWinBase::_EditCopy_Action},
+        {"EditCut", &ListWinBase::_EditCut_Action},
+        {"EditClear", &ListWinBase::_EditClear_Action},
+        {"OpCalc", &ListWinBase::_OpCalc_Action},
+        {"OpResetColW", &ListWinBase::_OpResetColW_Action},
+        {"OpSortColAn", &ListWinBase::_OpSortColAn_Action},
+        {"OpSortColA", &ListWinBase::_OpSortColA_Action},
+        {"OpSortColD", &ListWinBase::_OpSortColD_Action},
+        {"OpSortColDn", &ListWinBase::_OpSortColDn_Action},
+        {"EditPaste2", &ListWinBase::_EditPaste2_Action},
+    }};
+    return table;
+}
+
+void ListWinBase::AddMenuHandlers()
+{
+    // The handlers are virtual-free members of the shared base; what differs by kind is reached
+    // from inside them.
+    for (const MenuCommand &c : MenuCommands()) {
+        const auto handler = c.handler;
+        AddMenuHandler(QString::fromLatin1(c.item), std::function<bool()>([this, handler] {
+                           return (this->*handler)();
+                       }));
+    }
+}
+
+bool ListWinBase::RunMenuCommand(const QString &item, bool *handled)
+{
+    return runMenuHandler(item, 0, handled);
+}
+
+bool ListWinBase::bindsItem(const QString &item) const
+{
+    return hasMenuHandler(item);
+}
+
+#define QUELMO_DEFINE_ITEM(name)                                                                \
+    QAction *ListWinBase::name() const                                                          \
+    {                                                                                           \
+        return MenuBar1::instance()->item(QStringLiteral(#name));                               \
+    }
+QUELMO_DOCUMENT_MENU_ITEMS(QUELMO_DEFINE_ITEM)
+#undef QUELMO_DEFINE_ITEM
+
+QAction *ListWinBase::WinDoc(int32_t index) const
+{
+    return MenuBar1::instance()->item(QStringLiteral("WinDoc"), index);
+}
+
+QAction *ListWinBase::AddonName(int32_t index) const
+{
+    return MenuBar1::instance()->item(QStringLiteral("AddonName"), index);
+}
+
+namespace {
+enum class When { Always, HasColumns, EditOrBlock, ColumnSelected, FoundMatch };
+struct EnableRule {
+    const char *item;
+    When when;
+};
+// The window's own items and when each is offered. Items not listed here are either the
+// application's or always offered by the menu bar itself (the column-ordering submenu).
+constexpr EnableRule kEnableRules[] = {
+    {"FileClose", When::Always},         {"FileSave", When::HasColumns},
+    {"FileSaveAs", When::HasColumns},    {"FileExport", When::HasColumns},
+    {"FilePrint", When::HasColumns},     {"EditCut", When::EditOrBlock},
+    {"EditCopy", When::EditOrBlock},     {"EditPaste2", When::EditOrBlock},
+    {"EditClear", When::EditOrBlock},    {"TableAddCol", When::Always},
+    {"TableGenCol", When::Always},       {"TableAddRow", When::HasColumns},
+    {"TableGenRow", When::HasColumns},   {"TableInsRow", When::HasColumns},
+    {"TableDelRow", When::HasColumns},   {"TableDelAllRow", When::HasColumns},
+    {"TableInsCol", When::HasColumns},   {"TableDelCol", When::HasColumns},
+    {"TableDelAll", When::HasColumns},   {"OpResetColW", When::HasColumns},
+    {"OpClrAll", When::HasColumns},      {"OpFind", When::HasColumns},
+    {"OpSetDoc", When::Always},          {"OpSetCol", When::ColumnSelected},
+    {"OpAutoIns", When::ColumnSelected}, {"OpCalc", When::ColumnSelected},
+    {"OpSortA", When::ColumnSelected},   {"OpSortAn", When::ColumnSelected},
+    {"OpSortD", When::ColumnSelected},   {"OpSortDn", When::ColumnSelected},
+    {"OpClrCol", When::ColumnSelected},  {"OpFindNext", When::FoundMatch},
+};
+} // namespace
+
+QStringList ListWinBase::EnabledItems() const
+{
+    const bool columns = headerHasColumns();
+    const bool editOrBlock = pEditCell || pHighLight;
+    const int32_t heading = gridHeadingIndex();
+    const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;
+    QStringList out;
+    for (const EnableRule &r : kEnableRules) {
+        bool on = false;
+        switch (r.when) {
+        case When::Always: on = true; break;
+        case When::HasColumns: on = columns; break;
+        case When::EditOrBlock: on = editOrBlock; break;
+        case When::ColumnSelected: on = selected; break;
+        case When::FoundMatch: on = Globals::gFindNext; break;
+        }
+        if (on)
+            out.append(QLatin1String(r.item));
+    }
+    return out;
+}
+
+void ListWinBase::Event_EnableMenuItems()
+{
+    fw::MenuBar *bar = MenuBar1::instance();
+    for (const QString &name : EnabledItems())
+        if (QAction *a = bar->item(name))
+            a->setEnabled(true);
+}
+
+void ListWinBase::setPasteOwner(bool documentActive)
+{
+    // Two Paste items share one text: while a document is in front Command-V belongs to the
+    // window's own paste command, otherwise to the item that nothing serves.
+    QAction *plain = EditPaste();
+    QAction *own = EditPaste2();
+    if (!plain || !own)
+        return;
+    if (documentActive) {
+        plain->setVisible(false);
+        fw::MenuBar::setCommandKey(plain, QString());
+        own->setVisible(true);
+        fw::MenuBar::setCommandKey(own, QStringLiteral("V"));
+        // Option-V pastes a text as a block; Alt+V is no variant of Ctrl+V here, so it is a key
+        // of its own.
+        QList<QKeySequence> keys = own->shortcuts();
+        keys.append(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+        own->setShortcuts(keys);
+    } else {
+        plain->setVisible(true);
+        fw::MenuBar::setCommandKey(plain, QStringLiteral("V"));
+        own->setVisible(false);
+        fw::MenuBar::setCommandKey(own, QString());
+    }
+}
+
+// Commands whose work comes with the editing, storage, export, printing and find code are bound
+// already; until that code exists they change nothing.
+bool ListWinBase::_TableAddCol_Action() { return false; }
+bool ListWinBase::_TableAddRow_Action() { return false; }
+bool ListWinBase::_TableDelRow_Action() { return false; }
+bool ListWinBase::_TableDelCol_Action() { return false; }
+bool ListWinBase::_TableInsCol_Action() { return false; }
+bool ListWinBase::_TableInsRow_Action() { return false; }
+bool ListWinBase::_TableDelAll_Action() { return false; }
+bool ListWinBase::_TableGenCol_Action() { return false; }
+bool ListWinBase::_TableGenRow_Action() { return false; }
+bool ListWinBase::_OpSortA_Action() { return false; }
+bool ListWinBase::_OpSortD_Action() { return false; }
+bool ListWinBase::_TableDelAllRow_Action() { return false; }
+bool ListWinBase::_FilePrint_Action() { return false; }
+bool ListWinBase::_OpClrCol_Action() { return false; }
+bool ListWinBase::_OpClrAll_Action() { return false; }
+bool ListWinBase::_OpFind_Action() { return false; }
+bool ListWinBase::_OpFindNext_Action() { return false; }
+bool ListWinBase::_FileExport_Action() { return false; }
+bool ListWinBase::_OpSortAn_Action() { return false; }
+bool ListWinBase::_OpSortDn_Action() { return false; }
+bool ListWinBase::_EditCopy_Action() { return true; }
+bool ListWinBase::_EditCut_Action() { return true; }
+bool ListWinBase::_EditClear_Action() { return true; }
+bool ListWinBase::_OpResetColW_Action() { return false; }
+bool ListWinBase::_OpSortColAn_Action() { return false; }
+bool ListWinBase::_OpSortColA_Action() { return false; }
+bool ListWinBase::_OpSortColD_Action() { return false; }
+bool ListWinBase::_OpSortColDn_Action() { return false; }
+bool ListWinBase::_EditPaste2_Action() { return true; }
+
+bool ListWinBase::_OpSetCol_Action()
+{
+    pLw->ShowRowInfoDlg();
+    SetChanged(pLw->pDone);
+    return false;
+}
+
+bool ListWinBase::_OpAutoIns_Action()
+{
+    return false;
+}
+
+bool ListWinBase::_FileSave_Action()
+{
+    return WindowStorage::FileSaveAction(*this, false);
+}
+
+bool ListWinBase::_FileSaveAs_Action()
+{
+    return WindowStorage::FileSaveAction(*this, true);
+}
+
+bool ListWinBase::_FileClose_Action()
+{
+    close();
+    return false;
+}
+
+bool ListWinBase::_OpCalc_Action()
+{
+    pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    return false;
+}
+
+bool ListWinBase::_OpSetDoc_Action()
+{
+    static constexpr int kEntries[] = {3, 15, 16, 17, 18, 19, 20, 21, 22, 50};
+    for (int i : kEntries)
+        pLw->pPref[i] = pPref[i];
+    pLw->pPrefS[0] = pPrefS[0];
+    pLw->ShowPrefDlg();
+    for (int i : kEntries)
+        pPref[i] = pLw->pPref[i];
+    pPrefS[0] = pLw->pPrefS[0];
+    applyDocumentSettings();
+    SetChanged(pLw->pDone);
+    return false;
+}
