@@ -476,9 +476,11 @@ bool MenuBar::eventFilter(QObject *watched, QEvent *e)
         const QKeyCombination combo(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key()));
         bool ours = false;
         forEachNode([&](Node *n) {
-            if (!ours && !n->isMenu && !n->action->shortcut().isEmpty() &&
-                n->action->shortcut()[0] == combo)
-                ours = true;
+            if (ours || n->isMenu)
+                return;
+            for (const QKeySequence &keys : n->action->shortcuts())
+                if (!keys.isEmpty() && keys[0] == combo)
+                    ours = true;
         });
         if (ours)
             EnableMenuItems();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -173,6 +174,32 @@ TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
     // The next document still gets the next window index.
     bar()->choose("FileNew");
     EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{2, 2}));
+}
+
+TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
+{
+    bar()->choose("FileNew");
+    bar()->choose("FileNew");
+    ListWinM *first = Globals::gIwinM[1];
+    ListWinM *second = Globals::gIwinM[2];
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    EXPECT_TRUE(item("WinDoc", 0)->isChecked());
+    EXPECT_FALSE(item("WinDoc", 1)->isChecked());
+    EXPECT_EQ(app->MenuCurrentNo(), 0);
+    // Commands of the front document go to it: File > Close closes it and takes its entry out.
+    bar()->setFrontmostOverride(first);
+    EXPECT_TRUE(bar()->choose("FileClose"));
+    bar()->setFrontmostOverride(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
+    EXPECT_EQ(app->pWEcnt(), 1);
+    EXPECT_FALSE(app->defaultWindow()->isVisible());
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleEntries(), QStringList{"＜なし＞"});
+    EXPECT_TRUE(app->defaultWindow()->isVisible());
+    EXPECT_EQ(liveWindows(), 0);
 }
 
 TEST_F(AppDocumentsTest, UnreadableFileIsReported)

@@ -237,6 +237,11 @@ TEST_F(MenuBarTest, ShortcutFiresOnlyWhenEnabledAtThatMoment)
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(app.calls.size(), 1);
     EXPECT_GT(bar->enablingPasses(), passes);
+    // An item's second key counts as well.
+    bar->item("FileOpen")->setShortcuts({QKeySequence("Ctrl+O"), QKeySequence("Ctrl+Alt+O")});
+    app.enables << "FileOpen";
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(app.calls.size(), 2);
     // Plain typing does not run the pass.
     const int before = bar->enablingPasses();
     QTest::keyClicks(edit, "abc");
