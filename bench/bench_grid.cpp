@@ -2,12 +2,17 @@
 // follow what is visible), sorting 100 000 rows by text and by number, and the memory that
 // 1 000 000 short cells take.
 //
-// Run with tools/bench grid.
+// Run with tools/bench grid. With --demo it shows a window instead: a grid of 10 000 rows to
+// scroll, edit (click a cell), resize rows (drag a row's lower edge), tick check boxes (column 3)
+// and sort (the buttons sort by the column of the last click).
 
 #include "grid/ListBoxCanvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <cstdio>
 #include <memory>
@@ -109,11 +114,108 @@ double sortSeconds(bool numeric)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+int demo()
+{
+    QWidget win;
+    win.setWindowTitle(QStringLiteral("grid demo"));
+    win.resize(860, 640);
+    auto *grid = new ListBoxCanvas(&win);
+    grid->setGeometry(0, 30, 820, 600);
+    auto *edit = new QPlainTextEdit(&win);
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setGeometry(251, -8, 80, 22);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->document()->setDocumentMargin(1);
+    auto *vbar = new QScrollBar(Qt::Vertical, &win);
+    vbar->setGeometry(824, 30, 16, 600);
+    auto *bar = new QWidget(&win);
+    bar->setGeometry(0, 0, 820, 28);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto *up = new QPushButton(QStringLiteral("Sort up (text)"), bar);
+    auto *down = new QPushButton(QStringLiteral("Sort down (number)"), bar);
+    row->addWidget(up);
+    row->addWidget(down);
+    row->addStretch();
+    bool numeric = false;
+    grid->xOpen = [&] {
+        grid->ActiveCell = edit;
+        grid->ScrollbarV = vbar;
+        grid->ListWin1 = &win;
+    };
+    grid->open();
+    QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
+    grid->CellTextPaint = [](fw::Graphics &g, int, int, int, int) {
+        g.setForeColor(Qt::black);
+        return true;
+    };
+    grid->CellBackgroundPaint = [](fw::Graphics &g, int r, int) {
+        if (r % 2 == 0)
+            g.setForeColor(QColor(0xED, 0xF3, 0xFE));
+        return false;
+    };
+    grid->CellClick = [&](int r, int c, int, int) {
+        if (grid->CellType(r, c) == 2)
+            grid->InvalidateCell(r, c, r, c);
+        else
+            grid->EditCell(r, c);
+        return false;
+    };
+    grid->CellLostFocus = [&](int, int) { grid->EditCell(-1, -1); };
+    grid->MouseMove = [&](int, int) { grid->setCursor(Qt::ArrowCursor); };
+    grid->CompareRows = [&](int, int, int, int &) { return numeric; };
+    grid->xDrawMode = -1;
+    grid->setColumnCount(6);
+    grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
+    grid->TextFont = QStringLiteral("Osaka");
+    grid->setTextSize(12);
+    std::mt19937 rng(1);
+    for (int r = 0; r < 10000; ++r) {
+        grid->AddRow(QString::number(r + 1));
+        grid->Cell(r, 1) = QStringLiteral("行 %1").arg(rng() % 5000);
+        grid->Cell(r, 2) = QString::number(double(rng() % 100000) / 100.0, 'f', 2);
+        grid->CellAlignment(r, 2) = 3;
+        grid->setCellType(r, 3, 2);
+        grid->CellCheck(r, 3) = rng() % 2 == 0;
+        grid->Cell(r, 4) = (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト");
+        grid->Cell(r, 4).replace(QStringLiteral("\\r"), QStringLiteral("\r"));
+        grid->Cell(r, 5) = QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません");
+    }
+    for (int r = 0; r < 10000; r += 7)
+        grid->RowHeight(r) = 34;
+    grid->CellBorderBottom(0, 0) = 2;
+    grid->CellBorderRight(0, 0) = 3;
+    grid->xDrawMode = 0;
+    grid->xResetScrollV();
+    auto sort = [&](int direction, bool asNumber) {
+        numeric = asNumber;
+        const int column = std::max(0, grid->pressedColumn());
+        grid->ColumnSortDirection[size_t(column)] = direction;
+        grid->setHeadingIndex(column);
+    };
+    QObject::connect(up, &QPushButton::clicked, grid, [&] { sort(1, false); });
+    QObject::connect(down, &QPushButton::clicked, grid, [&] { sort(-1, true); });
+    win.show();
+    // A picture of the demo instead of a session (QUELMO_DEMO_SHOT=file.png).
+    if (const QByteArray shot = qgetenv("QUELMO_DEMO_SHOT"); !shot.isEmpty()) {
+        QApplication::processEvents();
+        grid->setScrollPosition(0);
+        grid->EditCell(2, 1);
+        edit->setPlainText(QStringLiteral("編集中"));
+        QApplication::processEvents();
+        return win.grab().save(QString::fromLocal8Bit(shot)) ? 0 : 1;
+    }
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--demo")
+        return demo();
 
     // Memory first, while the process is still small: 100 000 rows x 10 columns of short texts.
     {
