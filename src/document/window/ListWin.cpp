@@ -3,6 +3,7 @@
 #include "document/settings/ListWinExec.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 ListWin::ListWin(QWidget *parent) : ListWinBase(parent)
@@ -40,6 +41,9 @@ void ListWin::_CreateControls0()
     ListBox1 = place(QStringLiteral("ListBox1"), nullptr, -1, 44, 422, 269,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     g->ev.Open = [this] { ListBox1_Open(); };
+    // Tab order of the controls that take the focus.
+    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(hscrollbar, ListBox1);
 }
 
 void ListWin::openControls()

@@ -64,6 +64,10 @@ void ListWinM::_CreateControls0()
     ScrollBar1 = place(QStringLiteral("ScrollBar1"), nullptr, 405, 44, 16, 268,
                        AnchorTop | AnchorRight | AnchorBottom, v);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });
+    // Tab order of the controls that take the focus.
+    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(hscrollbar, EditField1);
+    setTabOrder(EditField1, ScrollBar1);
 }
 
 void ListWinM::openControls()

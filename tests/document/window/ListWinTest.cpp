@@ -92,6 +92,12 @@ TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
     EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
     EXPECT_EQ(w->pLw, nullptr);
+    // The single-line grid is laid out with one column of 100 pixels and no rows.
+    EXPECT_EQ(w->gridRowCount(), 0);
+    if (auto *s = qobject_cast<ListWin *>(w)) {
+        EXPECT_EQ(w->gridColumnCount(), 1);
+        EXPECT_EQ(s->grid()->columnPixelWidth(0), 100);
+    }
 }
 
 TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
