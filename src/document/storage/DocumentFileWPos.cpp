@@ -65,6 +65,33 @@ QList<int32_t> parseWPos(const QByteArray &text, int count)
     return out;
 }
 
+QList<std::pair<QByteArray, QByteArray>> readUserAttributes(const QString &path)
+{
+    QList<std::pair<QByteArray, QByteArray>> out;
+    const QByteArray p = QFile::encodeName(path);
+    const ssize_t size = ::listxattr(p.constData(), nullptr, 0);
+    if (size <= 0 || size > 65536)
+        return out;
+    QByteArray names(size, Qt::Uninitialized);
+    const ssize_t n = ::listxattr(p.constData(), names.data(), size_t(names.size()));
+    if (n <= 0)
+        return out;
+    names.truncate(n);
+    for (const QByteArray &name : names.split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        if (const auto v = readAttribute(path, name))
+            out.append({name, *v});
+    }
+    return out;
+}
+
+void writeUserAttributes(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &attrs)
+{
+    for (const auto &[name, value] : attrs)
+        writeAttribute(path, name, value);
+}
+
 bool writeTypeCreator(const QString &path, const QByteArray &type, const QByteArray &creator)
 {
     const bool a = writeAttribute(path, "user.quelmo.type", type);

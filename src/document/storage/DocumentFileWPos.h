@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace docfile {
 
@@ -35,5 +36,10 @@ QList<int32_t> parseWPos(const QByteArray &text, int count);
 bool writeTypeCreator(const QString &path, const QByteArray &type = "Quel",
                       const QByteArray &creator = "Wvk5");
 std::optional<QByteArray> readAttribute(const QString &path, const QByteArray &name);
+
+// The user attributes of a file (name, value), so that a file replaced by a new one on saving
+// can be given them back; empty when there are none or the filesystem keeps none.
+QList<std::pair<QByteArray, QByteArray>> readUserAttributes(const QString &path);
+void writeUserAttributes(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &attrs);
 
 } // namespace docfile

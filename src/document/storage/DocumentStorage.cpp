@@ -223,10 +223,15 @@ bool DocumentStorage::writeTo(const QString &path)
                 return false;
         }
     }
+    // The new file replaces the old one; what the old one carried beside its data (type,
+    // creator, window position) goes over to it.
+    const auto attributes = docfile::readUserAttributes(path);
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
     ok = ok && f.write(bytes) == bytes.size();
     ok = ok && f.commit();
+    if (ok)
+        docfile::writeUserAttributes(path, attributes);
     if (!ok) {
         const QString why = f.errorString();
         f.cancelWriting();

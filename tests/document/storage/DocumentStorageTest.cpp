@@ -340,6 +340,9 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     DocumentStorage(*win, grid).FileSaveAction(false); // in place, no dialog
     EXPECT_FALSE(win->pChanged);
     EXPECT_LT(QFileInfo(file).size(), first);
+    // What the file carried beside its data survives the file being replaced.
+    EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
+    EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosBounds).has_value());
     EXPECT_FALSE(QFileInfo::exists(file + ".qlm")); // no extension added
     MemoryGrid back;
     ListWinBase *o = make(false);

@@ -1,0 +1,98 @@
+// Opening and saving a large document through the windows themselves (file, codec and grid):
+// 100 000 rows x 10 columns of short Japanese text, in a single-line and a multi-line window.
+#include "common/Globals.h"
+#include "document/storage/DocumentFile.h"
+#include "document/storage/WindowStorage.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray bigFile(int rows, int cols)
+{
+    static const char16_t *words[] = {u"東京", u"大阪", u"名古屋", u"札幌", u"福岡", u"横浜",
+                                      u"神戸", u"京都", u"仙台", u"広島"};
+    docfile::Document d;
+    d.pref[3] = 2;
+    d.pref[5] = 100;
+    d.pref[15] = 3;
+    d.pref[16] = 3;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    d.resize(cols, rows);
+    for (int c = 0; c < cols; ++c) {
+        d.headings[c] = QString("見出し%1").arg(c + 1);
+        docfile::ColumnInfo ci;
+        ci.width = 100;
+        d.rinfo[c] = ci.pack();
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            QString t = QString::fromUtf16(words[(r * 7 + c * 3) % 10]);
+            if ((r + c) % 10 == 0)
+                t += QChar(13) + QString::fromUtf16(words[(r + c) % 10]);
+            d.cells[qsizetype(r) * cols + c] = t;
+        }
+        d.rowHeights[r] = 18;
+    }
+    return docfile::write(d);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    fw::testing::setScripted(true);
+    Globals::ResetAll();
+    Globals::gPref[22] = 1;
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = "osaka";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.qlm");
+    {
+        QSaveFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bigFile(100000, 10));
+        f.commit();
+    }
+    std::printf("document: 100000 rows x 10 columns, file %.1f MB\n", double(QFile(path).size()) / 1e6);
+
+    for (bool multi : {false, true}) {
+        ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        w->InitApp();
+        w->pIdxPath = path;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = WindowStorage::LoadFile(*w);
+        const double openS = double(t.nsecsElapsed()) / 1e9;
+
+        const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
+        w->pDoc = out;
+        QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
+        w->wChanged(true);
+        t.restart();
+        const bool saved = WindowStorage::SaveFile(*w, w->Title(), false);
+        const double saveS = double(t.nsecsElapsed()) / 1e9;
+        std::printf("%s window: open %.3f s%s, save %.3f s%s (limit 0.25 s each)\n",
+                    multi ? "multi-line " : "single-line", openS, ok ? "" : " (FAILED)", saveS,
+                    saved ? "" : " (FAILED)");
+        w->pChanged = false;
+        delete w;
+    }
+    return 0;
+}
