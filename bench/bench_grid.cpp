@@ -75,43 +75,54 @@ std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
     return g;
 }
 
-// Seconds per repaint of the screen, scrolled to the middle of the table.
+// Seconds per repaint of the screen, scrolled to the middle of the table: the best of ten
+// batches, so that other work on the machine does not decide the figure.
 double paintSeconds(ListBoxCanvas &g)
 {
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
     g.xDrawMode = 0;
     g.InvalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
-    const int rounds = 200;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rounds; ++i)
-        g.InvalidateCell(-1, -1, 0, 0);
-    return double(t.nsecsElapsed()) / 1e9 / rounds;
+    const int rounds = 40;
+    double best = 1e9;
+    for (int batch = 0; batch < 10; ++batch) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < rounds; ++i)
+            g.InvalidateCell(-1, -1, 0, 0);
+        best = std::min(best, double(t.nsecsElapsed()) / 1e9 / rounds);
+    }
+    return best;
 }
 
+// Seconds to sort 100 000 rows of random keys (eight letters, or numbers with two decimals):
+// the best of five sorts, each from a fresh random order.
 double sortSeconds(bool numeric)
 {
     const int rows = 100000;
     auto g = makeGrid(rows, 2, false);
     std::mt19937 rng(42);
-    for (int r = 0; r < rows; ++r) {
-        if (numeric) {
-            g->Cell(r, 0) = QString::number(double(rng() % 10000000) / 100.0);
-        } else {
-            QString s;
-            for (int i = 0; i < 8; ++i)
-                s += QChar(u'a' + char16_t(rng() % 26));
-            g->Cell(r, 0) = s;
-        }
-        g->Cell(r, 1) = QString::number(r);
-    }
     g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
     g->ColumnSortDirection[0] = 1;
-    QElapsedTimer t;
-    t.start();
-    g->setHeadingIndex(0);
-    return double(t.nsecsElapsed()) / 1e9;
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        for (int r = 0; r < rows; ++r) {
+            if (numeric) {
+                g->Cell(r, 0) = QString::number(double(rng() % 10000000) / 100.0);
+            } else {
+                QString s;
+                for (int i = 0; i < 8; ++i)
+                    s += QChar(u'a' + char16_t(rng() % 26));
+                g->Cell(r, 0) = s;
+            }
+            g->Cell(r, 1) = QString::number(r);
+        }
+        QElapsedTimer t;
+        t.start();
+        g->setHeadingIndex(0);
+        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
+    }
+    return best;
 }
 
 int demo()

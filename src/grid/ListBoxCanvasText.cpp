@@ -81,24 +81,35 @@ TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
     offsets_.reserve(texts.size() + 1);
     offsets_.push_back(0);
     bytes_.reserve(texts.size() * 16);
+    uint8_t buf[256];
     for (const QString *t : texts) {
-        const size_t at = bytes_.size();
         if (col) {
             const auto *s = reinterpret_cast<const UChar *>(t->utf16());
             const int32_t len = int32_t(t->size());
-            bytes_.resize(at + 64);
-            int32_t need = ucol_getSortKey(col, s, len, bytes_.data() + at, 64);
-            if (need > 64) {
+            const int32_t need = ucol_getSortKey(col, s, len, buf, int32_t(sizeof buf));
+            if (need <= int32_t(sizeof buf)) {
+                bytes_.insert(bytes_.end(), buf, buf + std::max(0, need));
+            } else {
+                const size_t at = bytes_.size();
                 bytes_.resize(at + size_t(need));
-                need = ucol_getSortKey(col, s, len, bytes_.data() + at, need);
+                ucol_getSortKey(col, s, len, bytes_.data() + at, need);
             }
-            bytes_.resize(at + size_t(std::max(0, need)));
         } else {
             const auto *s = reinterpret_cast<const uint8_t *>(t->utf16());
             bytes_.insert(bytes_.end(), s, s + t->size() * 2);
         }
         offsets_.push_back(bytes_.size());
     }
+}
+
+uint64_t TextSortKeys::prefix(size_t a) const
+{
+    uint64_t p = 0;
+    const size_t len = offsets_[a + 1] - offsets_[a];
+    const uint8_t *s = bytes_.data() + offsets_[a];
+    for (size_t i = 0; i < 8; ++i)
+        p = (p << 8) | (i < len ? s[i] : 0);
+    return p;
 }
 
 int TextSortKeys::compare(size_t a, size_t b) const
@@ -126,14 +137,32 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
 
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
 {
-    std::vector<int> order(keys.size());
+    const size_t n = keys.size();
+    std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
+    if (direction != 1 && direction != -1)
+        return order;
+    // The first eight key bytes as one number decide most comparisons without touching the
+    // key bytes themselves; only ties fall back to the whole keys.
+    struct Item {
+        uint64_t prefix;
+        int row;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i)
+        items[i] = {keys.prefix(i), int(i)};
+    auto less = [&](const Item &a, const Item &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return keys.compare(size_t(a.row), size_t(b.row)) < 0;
+    };
     if (direction == 1)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys.compare(size_t(a), size_t(b)) < 0; });
-    else if (direction == -1)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys.compare(size_t(a), size_t(b)) > 0; });
+        std::stable_sort(items.begin(), items.end(), less);
+    else
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const Item &a, const Item &b) { return less(b, a); });
+    for (size_t i = 0; i < n; ++i)
+        order[i] = items[i].row;
     return order;
 }
 

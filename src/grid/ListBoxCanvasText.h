@@ -21,6 +21,9 @@ public:
     explicit TextSortKeys(const std::vector<const QString *> &texts);
     // -1, 0 or 1 as key a sorts before, with or after key b.
     int compare(size_t a, size_t b) const;
+    // The first eight bytes of key a, big-endian, zero-padded: a.prefix < b.prefix implies
+    // key a sorts first.
+    uint64_t prefix(size_t a) const;
     size_t size() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
 
 private:
