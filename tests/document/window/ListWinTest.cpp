@@ -864,4 +864,47 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
         EXPECT_EQ(static_cast<ListWin *>(w)->grid()->ScrollPositionX(), 50);
 }
 
+TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
+{
+    ListWinBase *w = open();
+    QWidget *editor = nullptr;
+    std::function<int()> caret;
+    std::function<QString()> text;
+    if (auto *m = qobject_cast<ListWinM *>(w)) {
+        m->grid()->xDrawMode = 0; // past the start-up countdown
+        m->grid()->AddRow(QString());
+        m->grid()->Cell(0, 0) = QStringLiteral("abcdef");
+        m->grid()->EditCell(0, 0);
+        m->EditField1->moveCursor(QTextCursor::Start);
+        for (int i = 0; i < 3; ++i)
+            m->EditField1->moveCursor(QTextCursor::Right);
+        editor = m->EditField1;
+        caret = [m] { return m->EditField1->textCursor().position(); };
+        text = [m] { return m->EditField1->toPlainText(); };
+    } else {
+        auto *s = static_cast<ListWin *>(w);
+        s->grid()->AddRow(QStringLiteral("abcdef"));
+        s->grid()->EditCell(0, 0);
+        s->grid()->ActiveCell()->setCursorPosition(3);
+        editor = s->grid()->ActiveCell();
+        caret = [s] { return s->grid()->ActiveCell()->cursorPosition(); };
+        text = [s] { return s->grid()->ActiveCell()->text(); };
+    }
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(text(), QStringLiteral("abcdef"));
+    w->pEditCell = true;
+    w->pPosCellRow = 0;
+    w->pPosCellCol = 0;
+    w->Event_Deactivate();
+    EXPECT_EQ(w->pCellSst, 3);
+    // Something else moved the caret while the window was behind.
+    if (auto *m = qobject_cast<ListWinM *>(w))
+        m->EditField1->moveCursor(QTextCursor::End);
+    else
+        static_cast<ListWin *>(w)->grid()->ActiveCell()->setCursorPosition(6);
+    w->Event_Activate();
+    EXPECT_EQ(text(), QStringLiteral("abcdef"));
+    EXPECT_EQ(caret(), 3);
+}
+
 } // namespace
