@@ -460,3 +460,29 @@ TEST(ListBoxCanvasDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
     g.xDrawCell(7, 7, "nowhere");
     SUCCEED();
 }
+
+TEST(ListBoxCanvasDraw, AGrownControlShowsTheTableInItsNewArea)
+{
+    GridOwner o(200, 100);
+    TestGrid &g = *o.grid;
+    o.fill(30, 4);
+    o.render();
+    g.xDrawMode = 1; // blit only: the picture must still cover the new area
+    g.resize(380, 260);
+    g.InvalidateCell(0, 0, 0, 0);
+    const QImage grown = g.screenImage();
+    g.xForceRedraw();
+    EXPECT_EQ(grown, g.screenImage());
+}
+
+TEST(ListBoxCanvasDraw, InsertRowTextGoesIntoColumnZero)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 2);
+    g.InsertRow(1, "new");
+    g.InsertRow(9, "end");
+    EXPECT_EQ(g.Cell(1, 0), "new");
+    EXPECT_EQ(g.Cell(3, 0), "end");
+    EXPECT_EQ(g.Cell(2, 0), "1,0");
+}

@@ -237,3 +237,49 @@ TEST_F(ListBoxCanvasMouse, RowEdgeDragWhileAFrameIsShownStillShowsTheNewHeights)
     // The row line now lies at 27.
     EXPECT_EQ(g.screenImage().pixel(150, 27), qRgb(0, 0, 0));
 }
+
+TEST_F(ListBoxCanvasMouse, ScrolledClicksHitTheRowOnScreen)
+{
+    for (int i = 0; i < 40; ++i)
+        g.AddRow("");
+    g.xResetScrollV();
+    ASSERT_TRUE(g.verticalScrollActive());
+    o.vbar->setValue(34); // two rows up: the window hands the value to the grid
+    EXPECT_EQ(g.ScrollPosition(), 34);
+    g.setScrollPositionX(100);
+    later();
+    click({50, 5});
+    EXPECT_EQ(g.xRow, 2);
+    EXPECT_EQ(g.xCol, 1);
+    // The editor opens over that cell where it is shown.
+    EXPECT_EQ(o.edit->x(), 100 - 100 + GridOwner::kLeft + 1);
+    EXPECT_EQ(o.edit->y(), 34 - 34 + GridOwner::kTop + 1);
+}
+
+TEST_F(ListBoxCanvasMouse, KeysAndLeavingGoToTheOwner)
+{
+    QStringList seen;
+    g.KeyDown = [&](const QKeyEvent &e) {
+        seen << QStringLiteral("KeyDown %1").arg(e.key());
+        return true;
+    };
+    g.MouseExit = [&] { seen << QStringLiteral("MouseExit"); };
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_A);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&g, &leave);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("KeyDown %1").arg(int(Qt::Key_A)), "MouseExit"}));
+}
+
+TEST_F(ListBoxCanvasMouse, ARefreshBringsAPaintEvent)
+{
+    QApplication::processEvents();
+    const int repaints = g.repaintCount();
+    g.DrawList();
+    QApplication::processEvents();
+    EXPECT_EQ(g.repaintCount(), repaints + 1);
+    // Showing what the grid drew raises no further Paint.
+    g.InvalidateCell(0, 0, 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(g.repaintCount(), repaints + 2);
+}
