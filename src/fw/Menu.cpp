@@ -130,7 +130,7 @@ QAction *MenuBar::AppendItem(const QString &parent, const QString &name, const Q
         a->setText(text);
         setKeyboardShortcut(a, shortcut);
     }
-    a->setEnabled(autoEnable);
+    // Items start enabled; the enabling pass sets each before it can be chosen.
     addNode(p, name, a, autoEnable, false);
     rebuildMenu(p);
     return a;
@@ -162,7 +162,6 @@ QAction *MenuBar::AppendClone(const QString &name)
             pos = static_cast<int>(i) + 1;
     auto *a = new QAction(first->action->text(), this);
     a->setShortcut(first->action->shortcut());
-    a->setEnabled(first->autoEnable);
     addNode(p, name, a, first->autoEnable, false, pos);
     rebuildMenu(p);
     return a;

@@ -98,6 +98,7 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromUtf8(c.keys));
         EXPECT_EQ(bar->autoEnable(a), c.autoEnable);
         EXPECT_TRUE(a->isVisible());
+        EXPECT_TRUE(a->isEnabled()); // nothing is created disabled; the enabling pass decides
         EXPECT_FALSE(a->isChecked());
     }
     EXPECT_EQ(bar->item("UntitledMenu13"), nullptr);
@@ -166,7 +167,7 @@ TEST_F(MenuBarTest, CommandsGoToTheFrontWindowElseTheApplication)
     bar->setFrontmostOverride(&w);
     bar->dispatch("FileClose");
     bar->dispatch("FileNew");
-    bar->AppendClone("WinDoc")->setEnabled(true);
+    bar->AppendClone("WinDoc");
     bar->item("WinDoc", 1)->trigger();
     EXPECT_EQ(w.calls, (QStringList{"FileClose:0"}));
     EXPECT_EQ(app.calls, (QStringList{"FileClose:0", "FileNew:0", "WinDoc:1"}));
