@@ -236,6 +236,11 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     win->wChanged(true);
     const QString file = path("表.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
+    // The dialog was titled "保存" and offered the window's title in the documents folder.
+    const fw::testing::Request &asked = fw::testing::asked().first();
+    EXPECT_EQ(asked.kind, QString("save"));
+    EXPECT_EQ(asked.title, QString("保存"));
+    EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定"));
     EXPECT_EQ(win->Title(), QString("表.qlm"));
     EXPECT_EQ(grid.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));

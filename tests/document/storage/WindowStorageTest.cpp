@@ -81,6 +81,8 @@ protected:
         cm->cmSetText(1, 0, QStringLiteral("一行目\r二行目"));
         cm->cmSetCheck(0, 1, true);
         cm->cmSetCheck(2, 1, true);
+        if (auto *m = qobject_cast<ListWinM *>(w))
+            m->grid()->RowHeight(1) = 40;
         w->wChanged(true);
         return w;
     }
@@ -127,9 +129,15 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
         EXPECT_FALSE(o->pChanged);
         if (multi) {
+            // Heights come back as stored; rows the single-line window never measured get the
+            // default height rather than none.
             auto *g = qobject_cast<ListWinM *>(o)->grid();
             for (int r = 0; r < 3; ++r)
                 EXPECT_GT(int(g->RowHeight(r)), 0) << r;
+            if (GetParam().multi) {
+                EXPECT_EQ(int(g->RowHeight(1)), 40);
+                EXPECT_EQ(g->totalHeight(), int64_t(g->RowHeight(0)) + 40 + g->RowHeight(2));
+            }
         }
     }
 }
