@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-ListWin::ListWin(QWidget *parent) : ListWinBase(parent)
+ListWin::ListWin(QWidget *parent) : ListWinKind<ListBoxEx, CanvasHeader>(parent)
 {
     construct();
 }
@@ -54,27 +54,6 @@ void ListWin::openControls()
     letClipboardKeysThrough(grid()->ActiveCell());
 }
 
-void ListWin::ListBox1_Open()
-{
-    header()->kind = 1;
-    header()->mylist = grid();
-}
-
-ListBoxEx *ListWin::grid() const
-{
-    return static_cast<ListBoxEx *>(ListBox1);
-}
-
-CanvasHeader *ListWin::header() const
-{
-    return static_cast<CanvasHeader *>(head);
-}
-
-ColumnModel *ListWin::columns() const
-{
-    return grid();
-}
-
 void ListWin::fillCommandObject(ListWinExec &lw)
 {
     lw.pKind = 1;
@@ -93,29 +72,9 @@ void ListWin::setEditorSingleLine()
     // The list box's editor is a one-line field already.
 }
 
-void ListWin::gridSetColumnCount(int32_t n)
-{
-    grid()->setColumnCount(n);
-}
-
-void ListWin::gridSetDefaultRowHeight(int32_t height)
-{
-    grid()->setDefaultRowHeight(height);
-}
-
-void ListWin::gridSetScrollX(int32_t pixels)
-{
-    grid()->setScrollPositionX(pixels);
-}
-
 void ListWin::setGridAutoHideScrollbars(bool on)
 {
     grid()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
-}
-
-void ListWin::gridEditCell(int32_t row, int32_t column)
-{
-    grid()->EditCell(row, column);
 }
 
 bool ListWin::editorSelStart(int32_t &pos) const
@@ -131,11 +90,6 @@ void ListWin::setEditorSelStart(int32_t pos)
 {
     if (grid()->editorOpen())
         grid()->ActiveCell()->setCursorPosition(pos);
-}
-
-int &ListWin::gridDrawMode()
-{
-    return grid()->xDrawMode;
 }
 
 void ListWin::applyDocumentSettings()

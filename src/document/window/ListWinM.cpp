@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-ListWinM::ListWinM(QWidget *parent) : ListWinBase(parent)
+ListWinM::ListWinM(QWidget *parent) : ListWinKind<ListBoxExM, CanvasHeaderM>(parent)
 {
     construct();
 }
@@ -79,19 +79,12 @@ void ListWinM::openControls()
     ScrollBar1_Open();
 }
 
-void ListWinM::ListBox1_Open()
-{
-    header()->kind = 1;
-    header()->mylist = grid();
-}
-
 void ListWinM::ListBox1_xOpen()
 {
     grid()->ActiveCell = EditField1;
     grid()->ScrollbarV = ScrollBar1;
     grid()->ListWin1 = this;
-    header()->kind = 1;
-    header()->mylist = grid();
+    ListBox1_Open();
 }
 
 void ListWinM::ScrollBar1_Open()
@@ -107,21 +100,6 @@ void ListWinM::ScrollBar1_ValueChanged()
 void ListWinM::BevelButton1_Action()
 {
     ListBox1Refresh(-1, -1, 0, 0);
-}
-
-ListBoxExM *ListWinM::grid() const
-{
-    return static_cast<ListBoxExM *>(ListBox1);
-}
-
-CanvasHeaderM *ListWinM::header() const
-{
-    return static_cast<CanvasHeaderM *>(head);
-}
-
-ColumnModel *ListWinM::columns() const
-{
-    return grid();
 }
 
 void ListWinM::fillCommandObject(ListWinExec &lw)
@@ -158,29 +136,9 @@ void ListWinM::setEditorSingleLine()
     EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
-void ListWinM::gridSetColumnCount(int32_t n)
-{
-    grid()->setColumnCount(n);
-}
-
-void ListWinM::gridSetDefaultRowHeight(int32_t height)
-{
-    grid()->setDefaultRowHeight(height);
-}
-
-void ListWinM::gridSetScrollX(int32_t pixels)
-{
-    grid()->setScrollPositionX(pixels);
-}
-
 void ListWinM::setGridAutoHideScrollbars(bool on)
 {
     grid()->AutoHideScrollbars = on;
-}
-
-void ListWinM::gridEditCell(int32_t row, int32_t column)
-{
-    grid()->EditCell(row, column);
 }
 
 bool ListWinM::editorSelStart(int32_t &pos) const
@@ -194,11 +152,6 @@ void ListWinM::setEditorSelStart(int32_t pos)
     QTextCursor c = EditField1->textCursor();
     c.setPosition(std::clamp<int>(pos, 0, static_cast<int>(EditField1->toPlainText().size())));
     EditField1->setTextCursor(c);
-}
-
-int &ListWinM::gridDrawMode()
-{
-    return grid()->xDrawMode;
 }
 
 void ListWinM::applyDocumentSettings()

@@ -3,13 +3,13 @@
 // the cell editor EditField1, the vertical scroll bar ScrollBar1 and the redraw button
 // BevelButton1; its header "head" is a CanvasHeaderM.
 
-#include "document/window/ListWinBase.h"
+#include "document/window/ListWinKind.h"
 #include "grid/CanvasHeaderM.h"
 #include "grid/ListBoxExM.h"
 
 class QToolButton;
 
-class ListWinM : public ListWinBase {
+class ListWinM : public ListWinKind<ListBoxExM, CanvasHeaderM> {
     Q_OBJECT
 
 public:
@@ -22,14 +22,9 @@ public:
     QPlainTextEdit *EditField1 = nullptr;
     QScrollBar *ScrollBar1 = nullptr;
 
-    ListBoxExM *grid() const;
-    CanvasHeaderM *header() const override;
-    ColumnModel *columns() const override;
-
     void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
 
     void BevelButton1_Action();
-    void ListBox1_Open();
     void ListBox1_xOpen();
     void ScrollBar1_Open();
     void ScrollBar1_ValueChanged();
@@ -41,14 +36,9 @@ protected:
 
     void fillCommandObject(ListWinExec &lw) override;
     void setEditorSingleLine() override;
-    void gridSetColumnCount(int32_t n) override;
-    void gridSetDefaultRowHeight(int32_t height) override;
-    void gridSetScrollX(int32_t pixels) override;
     void setGridAutoHideScrollbars(bool on) override;
-    void gridEditCell(int32_t row, int32_t column) override;
     bool editorSelStart(int32_t &pos) const override;
     void setEditorSelStart(int32_t pos) override;
-    int &gridDrawMode() override;
     void applyDocumentSettings() override;
     void afterInitClass() override;
 

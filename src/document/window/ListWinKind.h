@@ -1,0 +1,32 @@
+#pragma once
+// What the two window kinds do to their grid and header in the same words on different types:
+// written once here over the grid and header classes of a kind.
+
+#include "document/window/ListWinBase.h"
+
+#include <cstdint>
+
+template <class Grid, class Header>
+class ListWinKind : public ListWinBase {
+public:
+    // The controls ListBox1 and "head" with their own types.
+    Grid *grid() const { return static_cast<Grid *>(ListBox1); }
+    Header *header() const override { return static_cast<Header *>(head); }
+    ColumnModel *columns() const override { return grid(); }
+
+    // The grid's open event: the header learns its grid.
+    void ListBox1_Open()
+    {
+        header()->kind = 1;
+        header()->mylist = grid();
+    }
+
+protected:
+    explicit ListWinKind(QWidget *parent) : ListWinBase(parent) {}
+
+    void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
+    void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
+    void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
+    void gridEditCell(int32_t row, int32_t column) override { grid()->EditCell(row, column); }
+    int &gridDrawMode() override { return grid()->xDrawMode; }
+};
