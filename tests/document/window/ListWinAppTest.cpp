@@ -4,12 +4,15 @@
 #include "app/MenuBar1.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
+#include "document/storage/DocumentFile.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -107,6 +110,41 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(app->pWEcnt(), 0);
     EXPECT_NE(winDoc(0)->text(), before);
+}
+
+TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
+{
+    Globals::gTarget = QStringLiteral("Zudirevivav");
+    docfile::Document doc;
+    doc.pref[3] = 2;
+    doc.pref[15] = doc.pref[16] = 2;
+    doc.pref[50] = 12;
+    doc.prefS[0] = "osaka";
+    doc.resize(2, 3);
+    doc.rinfo = QList<int32_t>(2, 0);
+    QByteArray bytes = docfile::write(doc);
+    bytes.chop(10); // the cells run past the end
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("壊れた.qlm"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const qsizetype before = Globals::gIwinM.size();
+    fw::testing::pushButton(Globals::CautionAction); // the loader's message
+    app->GenWinDoc2M(path);
+    QApplication::processEvents();
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked()[0].message, docfile::messageFor(docfile::ReadError::Damaged));
+    EXPECT_GT(Globals::gIwinM.size(), before); // a window was made and started on the file
+    // Whatever the application keeps of the attempt, no window stands for the file any more.
+    for (qsizetype i = before; i < Globals::gIwinM.size(); ++i)
+        if (ListWinM *w = Globals::gIwinM[i]) {
+            EXPECT_TRUE(w->pIdxPath.isEmpty());
+            EXPECT_TRUE(w->pDoc.isEmpty());
+            EXPECT_TRUE(w->property("loadFailed").toBool());
+        }
+    EXPECT_EQ(app->ChkWinOpenM(path), -1);
 }
 
 } // namespace
