@@ -167,6 +167,32 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     }
 }
 
+TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
+{
+    ListWinBase *w = filled();
+    w->columns()->RemoveColumn(1);
+    w->columns()->RemoveColumn(0);
+    const int32_t rows = w->columns()->cmRowCount();
+    const QString file = dir.filePath("removed.qlm");
+    fw::testing::pushText(file);
+    WindowStorage::FileSaveAction(*w, false);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    docfile::Document d;
+    ASSERT_TRUE(docfile::read(f.readAll(), d));
+    EXPECT_EQ(d.pref[1], 0);
+    EXPECT_EQ(d.pref[2], rows);
+    EXPECT_EQ(d.columns(), 0);
+
+    ListWinBase *o = make(!GetParam().multi);
+    o->pIdxPath = file;
+    ASSERT_TRUE(WindowStorage::LoadDocument(*o));
+    EXPECT_TRUE(o->header()->Column);
+    EXPECT_FALSE(o->columns()->hasColumns());
+    EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
+}
+
 TEST_P(WindowStorageTest, RefusedFileMarksTheWindow)
 {
     const QString file = dir.filePath("bad.qlm");
