@@ -7,7 +7,7 @@
 void ListBoxCanvas::AddRow(const QString &text)
 {
     ++ListCount;
-    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+    xRedimArrays(ListCount - 1, ColumnCount() - 1);
     const int r = ListCount - 1;
     if (ColumnCount() > 0)
         Cell(r, 0) = text;
@@ -32,7 +32,7 @@ void ListBoxCanvas::RemoveRow(int row)
     CellBorderBottom.removeRow(row);
     RowHeight.remove(row);
     --ListCount;
-    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+    xRedimArrays(ListCount - 1, ColumnCount() - 1);
     xDrawList(QStringLiteral("RemoveRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
 }
@@ -44,7 +44,7 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
     EditCell(-1, -1);
     if (row >= ListCount) {
         ++ListCount;
-        xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+        xRedimArrays(ListCount - 1, ColumnCount() - 1);
         RowHeight.append(xDefaultRowHeight);
     } else {
         Cell.insertRow(row);
@@ -56,7 +56,7 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
         CellBorderBottom.insertRow(row);
         RowHeight.insert(row, xDefaultRowHeight);
         ++ListCount;
-        xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+        xRedimArrays(ListCount - 1, ColumnCount() - 1);
     }
     // The only caller passes an empty text; a text given here goes into column 0, as AddRow does.
     if (!text.isEmpty() && ColumnCount() > 0)
@@ -68,7 +68,7 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
 void ListBoxCanvas::DeleteAllRows()
 {
     ListCount = 0;
-    xRedimArrays(-1, std::max(ColumnCount(), Cell.cols()) - 1);
+    xRedimArrays(-1, ColumnCount() - 1);
     RowHeight.clear();
     if (ScrollbarV)
         ScrollbarV->setMaximum(0);

@@ -260,3 +260,24 @@ TEST(ListBoxCanvasModel, OutOfRangeCellsReadEmptyAndDropWrites)
     g.setCellType(9, 9, 2);
     EXPECT_EQ(g.RowHeight(9), 0);
 }
+
+TEST(ListBoxCanvasModel, LoweredColumnsComeBackUntilARowOperation)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    g.AddRow("a");
+    g.Cell(0, 2) = "kept";
+    g.setCellBold(0, 2, true);
+    g.setColumnCount(2);
+    g.setColumnCount(3);
+    EXPECT_EQ(g.Cell(0, 2), "kept");
+    EXPECT_TRUE(g.xBold[2]);
+    g.setColumnCount(2);
+    g.AddRow("b"); // the arrays now hold two columns
+    EXPECT_EQ(g.Cell.cols(), 2);
+    g.setColumnCount(3);
+    EXPECT_EQ(g.Cell(0, 2), "");
+    EXPECT_FALSE(g.xBold[2]);
+    EXPECT_EQ(g.Cell(1, 0), "b");
+}
