@@ -3,6 +3,7 @@
 #include "document/settings/ListWinExec.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -41,6 +42,12 @@ void ListWin::_CreateControls0()
     ListBox1 = place(QStringLiteral("ListBox1"), nullptr, -1, 44, 422, 269,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     g->ev.Open = [this] { ListBox1_Open(); };
+    g->ev.CellBackgroundPaint = [this](QPainter &p, int row, int column) {
+        return ListBox1_CellBackgroundPaint(p, row, column);
+    };
+    g->ev.CellTextPaint = [this](QPainter &p, int row, int column, int x, int y) {
+        return ListBox1_CellTextPaint(p, row, column, x, y);
+    };
     // Tab order of the controls that take the focus.
     setTabOrder(DmyField, hscrollbar);
     setTabOrder(hscrollbar, ListBox1);
@@ -96,4 +103,22 @@ void ListWin::applyDocumentSettings()
 {
     // The list box has no cell line mode and highlights in the system colour; the settings are
     // only kept with the document.
+}
+
+bool ListWin::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column)
+{
+    (void)column;
+    QColor stripe;
+    if (!stripeColour(row, stripe))
+        return false;
+    g.fillRect(g.clipBoundingRect(), stripe);
+    return true;
+}
+
+bool ListWin::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    // The list box would draw in its own colour; the column's colour is the document's.
+    g.setPen(columnTextColour(column));
+    g.drawText(QPoint(x, y), grid()->Cell(row, column));
+    return true;
 }

@@ -178,6 +178,8 @@ void ListWinBase::createPlacard()
     auto *f = new QFrame;
     f->setFrameShape(QFrame::StyledPanel);
     f->setFrameShadow(QFrame::Raised);
+    // A strip in the desktop's own window colour, not the white of the content area.
+    f->setPalette(QGuiApplication::palette());
     f->setAutoFillBackground(true);
     Placard1 = place(QStringLiteral("Placard1"), nullptr, -1, -1, 422, 25, AnchorLeft | AnchorRight, f);
 }
@@ -365,6 +367,20 @@ void ListWinBase::gridResetScroll()
 void ListWinBase::headerDrawCanvas()
 {
     header()->DrawCanvas();
+}
+
+bool ListWinBase::stripeColour(int32_t row, QColor &colour) const
+{
+    // Setting 18 picks the 1st, 3rd, ... rows (0) or the 2nd, 4th, ... rows (1), counted from 0.
+    if (pPref[17] != 1 || row < 0 || row % 2 != (pPref[18] == 0 ? 0 : 1))
+        return false;
+    colour = Globals::gClrItoC(pPref[19]);
+    return true;
+}
+
+QColor ListWinBase::columnTextColour(int32_t column) const
+{
+    return columns()->tColors.value(column, QColor(0, 0, 0));
 }
 
 void ListWinBase::hscrollbar_Open()

@@ -10,6 +10,7 @@
 
 #include "fw/Menu.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
@@ -232,6 +233,12 @@ public:
     void gridResetScroll();
     void headerDrawCanvas();
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+
+    // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
+    // nothing (false) for an unstriped row.
+    bool stripeColour(int32_t row, QColor &colour) const;
+    // The text colour of a column.
+    QColor columnTextColour(int32_t column) const;
 
     // Handlers that only connect controls.
     void hscrollbar_Open();

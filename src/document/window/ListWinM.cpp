@@ -45,6 +45,12 @@ void ListWinM::_CreateControls0()
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     g->Open = [this] { ListBox1_Open(); };
     g->xOpen = [this] { ListBox1_xOpen(); };
+    g->CellBackgroundPaint = [this](fw::Graphics &gr, int row, int column) {
+        return ListBox1_CellBackgroundPaint(gr, row, column);
+    };
+    g->CellTextPaint = [this](fw::Graphics &gr, int row, int column, int x, int y) {
+        return ListBox1_CellTextPaint(gr, row, column, x, y);
+    };
     createContextualMenu();
     createHScrollBar(4);
     createCanvasHmov(5);
@@ -157,4 +163,24 @@ void ListWinM::setEditorSelStart(int32_t pos)
 void ListWinM::applyDocumentSettings()
 {
     applyGridModeAndHighlight();
+}
+
+bool ListWinM::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row, int32_t column)
+{
+    (void)column;
+    // The grid fills the cell with the colour left here (white unless the row is striped).
+    QColor stripe;
+    if (stripeColour(row, stripe))
+        g.setForeColor(stripe);
+    return false;
+}
+
+bool ListWinM::ListBox1_CellTextPaint(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    (void)row;
+    (void)x;
+    (void)y;
+    // The grid draws the text in the colour left here.
+    g.setForeColor(columnTextColour(column));
+    return false;
 }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -905,6 +906,75 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     w->Event_Activate();
     EXPECT_EQ(text(), QStringLiteral("abcdef"));
     EXPECT_EQ(caret(), 3);
+}
+
+// The picture of the grid's cell area, as the screen would show it.
+QImage cellPicture(ListWinBase *w, std::function<QRect(int, int)> &cell)
+{
+    if (auto *m = qobject_cast<ListWinM *>(w)) {
+        m->grid()->xDrawMode = 0;
+        m->grid()->InvalidateCell(-1, -1, 0, 0);
+        ListBoxExM *g = m->grid();
+        cell = [g](int r, int c) {
+            return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
+                         g->RowHeight.at(r) - 1);
+        };
+        return m->grid()->offscreenPicture();
+    }
+    ListBoxEx *g = static_cast<ListWin *>(w)->grid();
+    cell = [g](int r, int c) { return g->cellRect(r, c).adjusted(1, 1, -2, -2); };
+    return g->viewport()->grab().toImage();
+}
+
+bool hasPixel(const QImage &img, const QRect &r, const std::function<bool(QColor)> &want)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (x >= 0 && y >= 0 && x < img.width() && y < img.height() && want(img.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
+{
+    ListWinBase *w = open();
+    ColumnModel *g = w->columns();
+    g->AddColumn0(100);
+    g->AddColumn(100);
+    w->header()->Column = true;
+    g->tColors[0] = QColor(200, 0, 0);
+    if (auto *m = qobject_cast<ListWinM *>(w)) {
+        for (int i = 0; i < 3; ++i)
+            m->grid()->AddRow(QString());
+        m->grid()->Cell(0, 0) = QStringLiteral("■■■");
+        m->grid()->Cell(1, 0) = QStringLiteral("■■■");
+    } else {
+        auto *s = static_cast<ListWin *>(w);
+        for (int i = 0; i < 3; ++i)
+            s->grid()->AddRow(QString());
+        s->grid()->setCell(0, 0, QStringLiteral("■■■"));
+        s->grid()->setCell(1, 0, QStringLiteral("■■■"));
+    }
+    w->pPref[17] = 1;
+    w->pPref[18] = 0;
+    w->pPref[19] = 0x00FF00;
+    w->gridDrawList();
+    std::function<QRect(int, int)> cell;
+    QImage img = cellPicture(w, cell);
+    const auto red = [](QColor c) { return c.red() > 120 && c.green() < 80 && c.blue() < 80; };
+    const auto green = [](QColor c) { return c == QColor(0, 255, 0); };
+    const auto white = [](QColor c) { return c == QColor(255, 255, 255); };
+    EXPECT_TRUE(hasPixel(img, cell(0, 0), red));
+    EXPECT_TRUE(hasPixel(img, cell(1, 0), red));
+    EXPECT_TRUE(hasPixel(img, cell(0, 1), green));  // rows 0, 2, ... striped
+    EXPECT_FALSE(hasPixel(img, cell(1, 1), green));
+    EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
+    EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
+    // The other choice stripes rows 1, 3, ...
+    w->pPref[18] = 1;
+    img = cellPicture(w, cell);
+    EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
+    EXPECT_TRUE(hasPixel(img, cell(1, 1), green));
 }
 
 } // namespace
