@@ -67,6 +67,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
     Globals::ResetAll();
     app = std::make_unique<App>();
     app->setEdition("Quelmo");
+    app->setQuitHandler([] {});
     app->Startup({});
     EXPECT_EQ(item("AppleAbout")->text(), QString("Quelmoについて..."));
     bar()->choose("FileNew");

@@ -24,6 +24,8 @@ protected:
         MenuBar1::release();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
+        // The tests describe the multi-line edition whichever edition the build makes.
+        app->setEdition(QStringLiteral("Zudirevivav"));
         app->setQuitHandler([this] { ++quits; });
     }
 

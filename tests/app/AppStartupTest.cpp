@@ -6,6 +6,7 @@
 #include "fw/TextEncoding.h"
 
 #include <QTemporaryDir>
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -86,6 +87,27 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
     EXPECT_TRUE(app->defaultWindow()->isVisible());
     EXPECT_EQ(app->defaultWindow()->windowTitle(), QString("名称未設定"));
     EXPECT_NE(app->defaultWindow()->menuBar(), nullptr);
+}
+
+TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
+{
+    app->Run({});
+    ASSERT_NE(app->defaultWindow(), nullptr);
+    EXPECT_TRUE(Globals::gTarget.isEmpty());
+    EXPECT_TRUE(testsupport::waitFor([] { return !Globals::gTarget.isEmpty(); }));
+    EXPECT_EQ(Globals::gTarget, QString("Zudirevivav"));
+    EXPECT_EQ(Globals::gKeyCode[7], 48);
+}
+
+TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
+{
+    app.reset();
+    MenuBar1::release();
+    auto fresh = std::make_unique<App>();
+    fresh->Startup({});
+    EXPECT_EQ(Globals::gTarget, App::buildEdition());
+    EXPECT_TRUE(App::buildEdition() == QLatin1String("Zudirevivav") || App::buildEdition() == QLatin1String("Quelmo"));
+    EXPECT_EQ(item("AppleAbout")->text(), App::buildEdition() + QStringLiteral("について..."));
 }
 
 TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)
