@@ -486,3 +486,70 @@ TEST(ListBoxCanvasDraw, InsertRowTextGoesIntoColumnZero)
     EXPECT_EQ(g.Cell(3, 0), "end");
     EXPECT_EQ(g.Cell(2, 0), "1,0");
 }
+
+TEST(ListBoxCanvasDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnoresWhite)
+{
+    GridOwner o(400, 300, false);
+    TestGrid &g = *o.grid;
+    o.fill(3, 3);
+    g.setColumnWidths("100,0,100");
+    QList<int> asked;
+    g.CellBackgroundPaint = [&](fw::Graphics &gr, int r, int c) {
+        asked << c;
+        if (c == 1 || (r == 1 && c == 2))
+            gr.setForeColor(QColor(10, 10, 10)); // column 1 has width 0: never asked
+        else
+            gr.setForeColor(Qt::white);          // white set on purpose: does not count
+        return false;
+    };
+    g.xHighlightColor = QColor(255, 0, 0);
+    o.render();
+    asked.clear();
+    g.xHighLight = 1;
+    g.InvalidateCell(-1, -1, 0, 0);
+    EXPECT_FALSE(asked.contains(1));
+    EXPECT_EQ(asked.size(), 6);
+    // Only cell (1, 2) counts: its frame starts on the line left of x 100.
+    const QImage img = g.screenImage();
+    EXPECT_EQ(img.pixel(99, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(199, 25), qRgb(255, 0, 0));
+    EXPECT_NE(img.pixel(50, 25), qRgb(255, 0, 0));
+}
+
+TEST(ListBoxCanvasDraw, AScrollWhileFramedRemovesTheFrameUntilTheNextRedraw)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(40, 3);
+    o.highlight = true;
+    o.hr1 = o.hr2 = 5;
+    o.hc1 = o.hc2 = 0;
+    g.xHighlightColor = QColor(255, 0, 0);
+    o.render();
+    g.xHighLight = 1;
+    g.InvalidateCell(-1, -1, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(g.screenImage().pixel(0, 90), red);
+    g.setScrollPosition(17);
+    EXPECT_NE(g.screenImage().pixel(0, 90 - 17), red);
+    EXPECT_EQ(g.xHighLight, 1);
+    g.xDrawMode = 2;
+    g.InvalidateCell(0, 0, 0, 0);
+    EXPECT_EQ(g.screenImage().pixel(0, 90 - 17), red);
+}
+
+TEST(ListBoxCanvasDraw, AHiddenColumnKeepsItsVerticalLine)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(2, 3);
+    g.setColumnWidths("100,0,100");
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            g.Cell(r, c) = QString();
+    const QImage img = o.render();
+    // Lines at 99 (column 0), 99 again (hidden column 1: 100 + 0 - 1) and 199.
+    EXPECT_TRUE(isBlack(img, 99, 10));
+    EXPECT_TRUE(isBlack(img, 199, 10));
+    EXPECT_TRUE(isWhite(img, 100, 10));
+}
