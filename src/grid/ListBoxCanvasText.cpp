@@ -6,47 +6,51 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <string>
 
 namespace grid {
 
 double valOf(const QString &text)
 {
+    // Copy the leading number's characters (short numbers stay in the string's own buffer)
+    // and let strtod read them: blanks, a sign, digits with one point, an exponent with at
+    // least one digit.
+    std::string buf;
     const QChar *p = text.constData();
     const QChar *end = p + text.size();
-    while (p < end && (*p == QLatin1Char(' ') || *p == QLatin1Char('\t')))
+    auto put = [&](char16_t ch) { buf.push_back(char(ch)); };
+    while (p < end && (p->unicode() == ' ' || p->unicode() == '\t'))
         ++p;
-    QByteArray num;
-    if (p < end && (*p == QLatin1Char('+') || *p == QLatin1Char('-')))
-        num.append(char((p++)->unicode()));
+    if (p < end && (p->unicode() == '+' || p->unicode() == '-'))
+        put((p++)->unicode());
     bool digits = false, point = false;
     while (p < end) {
         const char16_t u = p->unicode();
-        if (u >= '0' && u <= '9') {
+        if (u >= '0' && u <= '9')
             digits = true;
-        } else if (u == '.' && !point) {
+        else if (u == '.' && !point)
             point = true;
-        } else {
+        else
             break;
-        }
-        num.append(char(u));
+        put(u);
         ++p;
     }
     if (!digits)
         return 0;
     if (p < end && (p->unicode() == 'e' || p->unicode() == 'E')) {
         const QChar *q = p + 1;
-        QByteArray ex("e");
+        char16_t sign = 0;
         if (q < end && (q->unicode() == '+' || q->unicode() == '-'))
-            ex.append(char((q++)->unicode()));
-        bool exDigits = false;
-        while (q < end && q->unicode() >= '0' && q->unicode() <= '9') {
-            ex.append(char((q++)->unicode()));
-            exDigits = true;
+            sign = (q++)->unicode();
+        if (q < end && q->unicode() >= '0' && q->unicode() <= '9') {
+            put('e');
+            if (sign)
+                put(sign);
+            while (q < end && q->unicode() >= '0' && q->unicode() <= '9')
+                put((q++)->unicode());
         }
-        if (exDigits)
-            num.append(ex);
     }
-    const double v = std::strtod(num.constData(), nullptr);
+    const double v = std::strtod(buf.c_str(), nullptr);
     return std::isfinite(v) ? v : 0;
 }
 

@@ -194,7 +194,8 @@ TEST(ListBoxCanvasModel, LineCountAndLeadingNumber)
     EXPECT_EQ(grid::lineCount("a\rb\rc"), 3);
     const std::vector<std::pair<QString, double>> vals = {
         {"10", 10}, {" 12abc", 12}, {"-3.5", -3.5}, {"x", 0}, {"", 0}, {"1e3", 1000},
-        {".5", 0.5}, {"+7", 7}, {"1e", 1}, {"--1", 0}};
+        {".5", 0.5}, {"+7", 7}, {"1e", 1}, {"--1", 0}, {"2e+3x", 2000}, {"\t4", 4},
+        {"1" + QString(120, QLatin1Char('0')), 1e120}};
     for (const auto &[t, v] : vals)
         EXPECT_DOUBLE_EQ(grid::valOf(t), v) << t.toStdString();
 }
