@@ -214,6 +214,9 @@ public:
     bool _OpSortColDn_Action();
     bool _EditPaste2_Action();
 
+    // Automatic insertion over the highlighted rows, or over all rows.
+    void ShowAutoInsDlg();
+
     // ---- window events ------------------------------------------------------------------------
     void Event_Open();
     void Event_Activate();

@@ -221,7 +221,19 @@ bool ListWinBase::_OpSetCol_Action()
 
 bool ListWinBase::_OpAutoIns_Action()
 {
+    ShowAutoInsDlg();
+    SetChanged(pLw->pDone);
     return false;
+}
+
+void ListWinBase::ShowAutoInsDlg()
+{
+    if (pHighLight)
+        pLw->ShowRowInsDlg(pHighStRow, pHighEdRow);
+    else
+        pLw->ShowRowInsDlg(0, gridRowCount() - 1);
+    if (pLw->pDone)
+        ListBox1Refresh(-1, -1, 0, 0);
 }
 
 bool ListWinBase::_FileSave_Action()

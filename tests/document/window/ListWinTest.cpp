@@ -593,6 +593,13 @@ struct ScriptedExec : ListWinExec {
         ++columnDialogs;
         pDone = confirmColumn;
     }
+    bool confirmInsert = false;
+    QList<QPair<int, int>> insertCalls;
+    void ShowRowInsDlg(int32_t first, int32_t last) override
+    {
+        insertCalls.append({first, last});
+        pDone = confirmInsert;
+    }
     void Calc(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
     {
         calcCalls.append({int(range), r1, r2, c1, c2});
@@ -975,6 +982,30 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     img = cellPicture(w, cell);
     EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
     EXPECT_TRUE(hasPixel(img, cell(1, 1), green));
+}
+
+TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenApplied)
+{
+    ListWinBase *w = open();
+    ScriptedExec *lw = script(w);
+    w->columns()->AddColumn0(100);
+    w->header()->Column = true;
+    for (int i = 0; i < 5; ++i) {
+        if (auto *m = qobject_cast<ListWinM *>(w))
+            m->grid()->AddRow(QString());
+        else
+            static_cast<ListWin *>(w)->grid()->AddRow(QString());
+    }
+    w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
+    EXPECT_FALSE(w->pChanged);
+    w->pHighLight = true;
+    w->pHighStRow = 1;
+    w->pHighEdRow = 3;
+    lw->confirmInsert = true;
+    w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(lw->insertCalls, (QList<QPair<int, int>>{{0, 4}, {1, 3}}));
 }
 
 } // namespace
