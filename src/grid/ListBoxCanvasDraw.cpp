@@ -359,8 +359,10 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, const QStri
         if (end < 0)
             end = text.size();
         const int y = s * i + 3 * (i - 1);
-        if (y - s > g.Height())
-            break; // this line and the ones below lie under the interior
+        // This line and the ones below lie wholly under the interior (a glyph reaches at most
+        // about twice the size above its baseline, tall accents included).
+        if (y - 2 * std::max(s, 12) > g.Height())
+            break;
         const QString line = text.mid(start, end - start);
         int x;
         switch (align) {

@@ -2,6 +2,7 @@
 // keeps every per-cell array at ListCount rows and RowHeight at one entry per row.
 #include "grid/ListBoxCanvas.h"
 
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 void ListBoxCanvas::AddRow(const QString &text)
@@ -67,6 +68,17 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
 
 void ListBoxCanvas::DeleteAllRows()
 {
+    // The cell under the editor is gone with its row. Its text has nowhere to go, and keeping
+    // the position would commit it into whatever row is added there next; so the editor is
+    // parked and forgets its cell, without a commit.
+    if (xEditRow >= 0 || xEditCol >= 0) {
+        if (ActiveCell) {
+            ActiveCell->move(ActiveCell->x(), -500);
+            ActiveCell->resize(1, 1);
+        }
+        xEditRow = -1;
+        xEditCol = -1;
+    }
     ListCount = 0;
     xRedimArrays(-1, ColumnCount() - 1);
     RowHeight.clear();

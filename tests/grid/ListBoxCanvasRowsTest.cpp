@@ -151,7 +151,7 @@ TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
     EXPECT_TRUE(g.xBold[1]);
 }
 
-TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddAndDeleteAllDoNot)
+TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddKeepsItDeleteAllForgetsIt)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
@@ -170,7 +170,17 @@ TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddAndDeleteAllDoNot)
     EXPECT_EQ(g.xEditRow, -1);
     EXPECT_EQ(g.Cell(1, 1), "again");
 
+    // Deleting every row commits nothing (the cell is gone) and forgets the edited cell, so the
+    // typed text never lands in a row added afterwards.
     g.EditCell(0, 0);
+    o.edit->setPlainText("from a deleted row");
+    o.log.clear();
     g.DeleteAllRows();
-    EXPECT_EQ(g.xEditRow, 0);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_LT(o.edit->y(), 0);
+    g.AddRow("");
+    g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
+    EXPECT_EQ(g.Cell(0, 0), "");
+    EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
 }
