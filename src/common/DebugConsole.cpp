@@ -71,8 +71,9 @@ DebugConsole::DebugConsole(QWidget *parent) : QWidget(parent, Qt::Tool)
 
 void DebugConsole::Layout()
 {
-    // The list fills the window above the button; the button keeps its place at the bottom right.
-    StatLB->setGeometry(-1, -1, width() + 2, height() - 18 + 1);
+    // The list fills the window above the button, hiding its own frame one pixel past the window
+    // edges; the button keeps its place at the bottom right, just below the list.
+    StatLB->setGeometry(-1, -1, width() + 2, height() - 18);
     LogSavePB->setGeometry(width() - 88, height() - 18, 70, 18);
 }
 

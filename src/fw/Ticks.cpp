@@ -18,8 +18,10 @@ int64_t Ticks()
     if (auto &s = source())
         return s();
     using namespace std::chrono;
-    auto ns = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-    return ns * 60 / 1000000000;
+    // Microseconds keep the product far from overflow for any uptime (nanoseconds × 60 would
+    // overflow after a few years).
+    const auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return us * 60 / 1000000;
 }
 
 void setTickSource(std::function<int64_t()> s) { source() = std::move(s); }

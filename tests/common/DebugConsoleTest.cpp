@@ -101,6 +101,21 @@ TEST_F(DebugConsoleT, EmptyLogAndCancelledOrFailedSave)
     EXPECT_FALSE(lb.SaveLog(QStringLiteral("記録書類")));
 }
 
+TEST_F(DebugConsoleT, ListAndButtonFollowTheWindowEdges)
+{
+    DebugConsole c;
+    EXPECT_EQ(c.size(), QSize(160, 200));
+    EXPECT_EQ(c.minimumSize(), QSize(64, 64));
+    // The list above the button without overlapping it; the button at the bottom right.
+    EXPECT_EQ(c.StatLB->geometry(), QRect(-1, -1, 162, 182));
+    EXPECT_EQ(c.LogSavePB->geometry(), QRect(72, 182, 70, 18));
+    EXPECT_EQ(c.LogSavePB->text(), u"ログ保存...");
+    c.show();
+    c.resize(300, 400);
+    EXPECT_EQ(c.StatLB->geometry(), QRect(-1, -1, 302, 382));
+    EXPECT_EQ(c.LogSavePB->geometry(), QRect(212, 382, 70, 18));
+}
+
 TEST_F(DebugConsoleT, TraceDoesNotOpenTheConsole)
 {
     TRACE(QStringLiteral("ListBox1.KeyDown=a"));

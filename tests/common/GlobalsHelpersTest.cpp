@@ -76,6 +76,12 @@ TEST(GlobalsHelpers, BitFields)
     EXPECT_EQ(gBitR(3187, 9, 1), 0);
     // The field reaching bit 31.
     EXPECT_EQ(gBitR(gBitW(0, 16, 16, 32767), 16, 16), 32767);
+    // A field wider than its length is not masked: it adds into the bits above.
+    EXPECT_EQ(gBitW(0, 0, 4, 17), 17);
+    EXPECT_EQ(gBitW(0x100, 4, 4, 0x1F), 0x100 + 0x1F0);
+    // A write at bit 0 keeps everything above the field, one at the top keeps everything below.
+    EXPECT_EQ(gBitW(0x7FFFFFF0, 0, 4, 0xA), 0x7FFFFFFA);
+    EXPECT_EQ(gBitW(0x0000FFFF, 16, 16, 0x7ABC), 0x7ABCFFFF);
 }
 
 TEST(GlobalsHelpers, DaysOfMonthByTheGregorianRule)

@@ -128,6 +128,21 @@ TEST_F(TextEnco_, MakingUtf8)
     EXPECT_EQ(TextEnco::gEncUTF8alt(j, "Shift_JIS"), j);
 }
 
+TEST_F(TextEnco_, TextNoGuessPlacesFallsBack)
+{
+    // Bytes that no Japanese reading holds.
+    const QByteArray odd("\x80\x80\x80", 3);
+    ASSERT_FALSE(TextEncoding::guessJapanese(odd).has_value());
+    EXPECT_EQ(TextEnco::gEncTextGetEnc(odd), u"デフォルト");
+    EXPECT_EQ(TextEnco::gEncSJIS(odd), odd);
+    // The caller's fallback decides: Shift_JIS converts, a name the module does not act on keeps.
+    EXPECT_EQ(TextEnco::gEncUTF8alt(odd, "Shift_JIS"),
+              TextEncoding::convert(odd, TextEncoding::ShiftJIS, TextEncoding::UTF8));
+    EXPECT_NE(TextEnco::gEncUTF8alt(odd, "Shift_JIS"), odd);
+    for (const char *fallback : {"UTF-8", "EUC-JP", "ISO-8859-1", ""})
+        EXPECT_EQ(TextEnco::gEncUTF8alt(odd, fallback), odd) << fallback;
+}
+
 TEST_F(TextEnco_, UnicodeSideHelpers)
 {
     bool ok = false;

@@ -133,6 +133,12 @@ TEST(TextEncoding, GuessesShortJapaneseLines)
         {QStringLiteral("ｶﾀｶﾅの名前と住所"), TextEncoding::ShiftJIS},
         {QStringLiteral("ｶﾀｶﾅｶﾀｶﾅ"), TextEncoding::ShiftJIS},  // also reads as four EUC-JP kanji
         {QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ,03-1234-5678"), TextEncoding::ShiftJIS},
+        {QStringLiteral("電話番号：03-1234-5678"), TextEncoding::ShiftJIS},
+        {QStringLiteral("よろしくお願いします"), TextEncoding::ShiftJIS},
+        {QStringLiteral("株式会社サンプル"), TextEncoding::ShiftJIS},
+        {QStringLiteral("山田太郎,営業部"), TextEncoding::ShiftJIS},
+        {QStringLiteral("２０２４年３月１５日"), TextEncoding::ShiftJIS},
+        {QStringLiteral("髙橋①Ⅲ㎝"), TextEncoding::ShiftJIS},
         {QStringLiteral("会議の議事録について"), TextEncoding::EUCJP},
         {QStringLiteral("ひらがなだけのぶん"), TextEncoding::EUCJP},
         {QStringLiteral("会議の議事録について"), TextEncoding::UTF8},
