@@ -5,7 +5,8 @@
 namespace Globals {
 
 int32_t gCautionDlg(QWidget *owner, int32_t buttons, const QString &action, const QString &cancel,
-                    const QString &alternate, const QString &message, const QString &explanation)
+                    const QString &alternate, const QString &message, const QString &explanation,
+                    int32_t dismissed)
 {
     fw::MessageDialog d;
     if (gPref[10] == 1)
@@ -23,6 +24,8 @@ int32_t gCautionDlg(QWidget *owner, int32_t buttons, const QString &action, cons
     d.Message = message;
     d.Explanation = explanation;
     const auto r = owner ? d.ShowModalWithin(owner) : d.ShowModal();
+    if (d.Dismissed)
+        return dismissed;
     switch (r) {
     case fw::MessageDialog::Action: return CautionAction;
     case fw::MessageDialog::Alternate: return CautionAlternate;

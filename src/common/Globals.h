@@ -102,8 +102,12 @@ void gDebugTime(const QString &label);
 
 // ---- confirmation dialogs -----------------------------------------------------------------
 // owner: the window the question belongs to (window-modal on it), or null (application-modal).
+// dismissed: what Escape and the window's close button answer. The cancel result, except for a
+// question whose cancel button performs the action (its action button reads "キャンセル"): its
+// caller passes CautionAction, so that dismissing the question declines like "キャンセル".
 int32_t gCautionDlg(QWidget *owner, int32_t buttons, const QString &action, const QString &cancel,
-                    const QString &alternate, const QString &message, const QString &explanation);
+                    const QString &alternate, const QString &message, const QString &explanation,
+                    int32_t dismissed = CautionCancel);
 void gCautionDlg1(QWidget *owner, const QString &message, const QString &explanation);
 
 } // namespace Globals

@@ -83,7 +83,9 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
         box.setEscapeButton(cancel);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 
+    Dismissed = false;
     auto resultOf = [&]() {
+        Dismissed = box.dismissed;
         if (box.dismissed)
             return Cancel;
         if (box.clickedButton() == action)
@@ -109,7 +111,7 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
             return Cancel;
         if (a->act) {
             a->act(&box);
-            if (a->button < 0)
+            if (a->button < 0 || box.dismissed)
                 return resultOf();
         }
         switch (a->button) {

@@ -31,6 +31,10 @@ public:
     MessageDialogButton CancelButton;           // hidden, caption "キャンセル"
     MessageDialogButton AlternateActionButton;  // hidden, caption "保存しない"
 
+    // Set by the Show calls: true when Escape or the window's close button ended the dialog
+    // (the result is then Cancel), false when a button was pressed.
+    bool Dismissed = false;
+
     // Application-modal.
     Result ShowModal();
     // Window-modal on owner (application-modal when owner is null).

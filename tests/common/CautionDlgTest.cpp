@@ -98,6 +98,31 @@ TEST_F(CautionDlg, EscapeAndCloseGiveCancel)
     EXPECT_EQ(gCautionDlg(nullptr, 2, "キャンセル", "実行", "", "m", ""), CautionAction);
 }
 
+TEST_F(CautionDlg, DismissingAnInvertedQuestionDeclines)
+{
+    // "キャンセル" is the action button here and "実行" the cancel button: Escape and the close
+    // button must not run the action.
+    auto ask = [] {
+        return gCautionDlg(nullptr, 3, "キャンセル", "実行", "クリアしない", "m", "", CautionAction);
+    };
+    t::pushAct([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(ask(), CautionAction);
+    t::pushAct([](QWidget *w) { w->close(); });
+    EXPECT_EQ(ask(), CautionAction);
+    struct Case {
+        QString caption;
+        int expect;
+    } cases[] = {{"キャンセル", CautionAction}, {"実行", CautionCancel}, {"クリアしない", CautionAlternate}};
+    for (const Case &c : cases) {
+        t::pushAct([&](QWidget *w) {
+            for (QAbstractButton *b : qobject_cast<QMessageBox *>(w)->buttons())
+                if (b->text() == c.caption)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(ask(), c.expect) << c.caption.toStdString();
+    }
+}
+
 TEST_F(CautionDlg, OwnerMakesItWindowModal)
 {
     QWidget owner;

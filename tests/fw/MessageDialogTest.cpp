@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace t = fw::testing;
 
@@ -52,6 +55,41 @@ TEST(MessageDialog, RealDialogWindowModalOnOwner)
     t::setScripted(true);
     EXPECT_TRUE(seen);
     EXPECT_EQ(r, fw::MessageDialog::Alternate);
+}
+
+TEST(MessageDialog, RealDialogEscapeAndCloseCountAsCancel)
+{
+    t::setScripted(false);
+    struct Case {
+        bool cancelShown;
+        std::function<void(QMessageBox *)> how;
+        fw::MessageDialog::Result result;
+        bool dismissed;
+    } cases[] = {
+        // With one button Escape must not press it.
+        {false, [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, fw::MessageDialog::Cancel, true},
+        {true, [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, fw::MessageDialog::Cancel, true},
+        {true, [](QMessageBox *b) { b->close(); }, fw::MessageDialog::Cancel, true},
+        {false, [](QMessageBox *b) { b->close(); }, fw::MessageDialog::Cancel, true},
+        {true, [](QMessageBox *b) { b->escapeButton()->click(); }, fw::MessageDialog::Cancel, false},
+        {true, [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Return); }, fw::MessageDialog::Action, false},
+    };
+    for (const Case &c : cases) {
+        fw::MessageDialog d;
+        d.Message = QStringLiteral("question");
+        d.CancelButton.Visible = c.cancelShown;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            c.how(box);
+        });
+        EXPECT_EQ(d.ShowModal(), c.result);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(d.Dismissed, c.dismissed);
+    }
+    t::setScripted(true);
 }
 
 TEST(MessageDialog, PlainNotice)
