@@ -217,6 +217,9 @@ void ListWinBase::createHScrollBar(int)
     s->setSingleStep(10);
     s->setPageStep(20);
     s->setTracking(true);
+    // The bar takes the focus in the tab chain, but a click on it leaves the cell being edited
+    // where it is.
+    s->setFocusPolicy(Qt::TabFocus);
     hscrollbar = place(QStringLiteral("hscrollbar"), nullptr, -1, 311, 408, 16,
                        AnchorLeft | AnchorRight | AnchorBottom, s);
     connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { hscrollbar_ValueChanged(); });

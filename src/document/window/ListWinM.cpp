@@ -67,6 +67,7 @@ void ListWinM::_CreateControls0()
     v->setSingleStep(10);
     v->setPageStep(20);
     v->setTracking(false);
+    v->setFocusPolicy(Qt::TabFocus); // like the column bar: in the tab chain, not on a click
     ScrollBar1 = place(QStringLiteral("ScrollBar1"), nullptr, 405, 44, 16, 268,
                        AnchorTop | AnchorRight | AnchorBottom, v);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });

@@ -223,14 +223,14 @@ const Place kPlaces[] = {
     {"ScrollBar1", {}, {405, 44, 16, 268}, 5},
 };
 
-QRect grown(QRect r, int grow, int d)
+QRect grown(QRect r, int grow, int dx, int dy)
 {
     switch (grow) {
-    case 1: r.setWidth(r.width() + d); break;
-    case 2: r.setWidth(r.width() + d); r.setHeight(r.height() + d); break;
-    case 3: r.translate(d, 0); break;
-    case 4: r.translate(0, d); r.setWidth(r.width() + d); break;
-    case 5: r.translate(d, 0); r.setHeight(r.height() + d); break;
+    case 1: r.setWidth(r.width() + dx); break;
+    case 2: r.setWidth(r.width() + dx); r.setHeight(r.height() + dy); break;
+    case 3: r.translate(dx, 0); break;
+    case 4: r.translate(0, dy); r.setWidth(r.width() + dx); break;
+    case 5: r.translate(dx, 0); r.setHeight(r.height() + dy); break;
     default: break;
     }
     return r;
@@ -238,10 +238,23 @@ QRect grown(QRect r, int grow, int d)
 
 TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
 {
-    ListWinBase *w = open();
-    const bool multi = w->kind() == ListWinBase::KindMulti;
-    for (int d : {0, 100, 37}) {
-        w->resizeContent(420 + d, 326 + d);
+    struct Size {
+        int pref41;          // application preference for the smaller minimum height
+        int width, height;   // asked for
+        int gotW, gotH;      // what the content area becomes, within its minimum
+    };
+    const Size sizes[] = {
+        {0, 420, 326, 420, 326}, {0, 520, 426, 520, 426}, {0, 457, 363, 457, 363},
+        {0, 300, 100, 420, 326}, // never below the minimum
+        {1, 480, 75, 480, 75},   {1, 420, 126, 420, 126}, {1, 300, 20, 420, 75},
+    };
+    for (const Size &sz : sizes) {
+        Globals::gPref[41] = sz.pref41;
+        ListWinBase *w = open();
+        const bool multi = w->kind() == ListWinBase::KindMulti;
+        w->resizeContent(sz.width, sz.height);
+        ASSERT_EQ(w->content()->size(), QSize(sz.gotW, sz.gotH));
+        const int dx = sz.gotW - 420, dy = sz.gotH - 326;
         for (const Place &p : kPlaces) {
             const QRect want = multi ? p.multi : p.single;
             if (want.isNull()) {
@@ -249,11 +262,14 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
                 continue;
             }
             ASSERT_NE(w->control(QString::fromLatin1(p.name)), nullptr) << p.name;
-            EXPECT_EQ(w->controlRect(QString::fromLatin1(p.name)), grown(want, p.grow, d))
-                << p.name << " at +" << d;
+            const QRect got = w->controlRect(QString::fromLatin1(p.name));
+            EXPECT_EQ(got, grown(want, p.grow, dx, dy))
+                << p.name << " at " << sz.gotW << "x" << sz.gotH;
+            EXPECT_FALSE(got.isEmpty()) << p.name << " at " << sz.gotW << "x" << sz.gotH;
         }
+        EXPECT_EQ(w->pResized, dx != 0 || dy != 0);
+        delete w;
     }
-    EXPECT_TRUE(w->pResized);
 }
 
 TEST_P(WindowKinds, ControlsAreFoundByName)
@@ -266,6 +282,28 @@ TEST_P(WindowKinds, ControlsAreFoundByName)
     EXPECT_EQ(w->control(QStringLiteral("hscrollbar")), static_cast<QWidget *>(w->hscrollbar));
     EXPECT_NE(w->ContextualMenu1, nullptr);
     EXPECT_EQ(w->control(QStringLiteral("nothing")), nullptr);
+}
+
+TEST_P(WindowKinds, FocusableControlsFollowEachOtherInTheirTabOrder)
+{
+    ListWinBase *w = open();
+    const bool multi = w->kind() == ListWinBase::KindMulti;
+    // The controls that take the focus, in the order of their tab indexes; the others never do.
+    const QStringList takes = multi ? QStringList{"DmyField", "hscrollbar", "EditField1", "ScrollBar1"}
+                                    : QStringList{"DmyField", "hscrollbar", "ListBox1"};
+    const QStringList never = multi ? QStringList{"head", "CanvasHmov", "BevelButton1", "ListBox1"}
+                                    : QStringList{"head", "CanvasHmov"};
+    for (const QString &n : never)
+        EXPECT_EQ(w->control(n)->focusPolicy(), Qt::NoFocus) << n.toStdString();
+    QStringList chain;
+    QWidget *start = w->control(takes.first());
+    QWidget *c = start;
+    do {
+        if (takes.contains(c->objectName()) && (c->focusPolicy() & Qt::TabFocus))
+            chain.append(c->objectName());
+        c = c->nextInFocusChain();
+    } while (c && c != start && chain.size() < takes.size());
+    EXPECT_EQ(chain, takes);
 }
 
 // ---- change tracking ---------------------------------------------------------------------------
@@ -555,9 +593,75 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     other->wChanged(true);
     bar->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(fw::testing::asked().size(), 1);
-    EXPECT_TRUE(w->isVisible() || !w->isVisible()); // untouched
+    EXPECT_FALSE(w->pChanged); // the question was the other document's
+    // Every one of the thirty-six items reaches the front window's handler of its own name.
+    QStringList ranW, ranOther;
+    for (const auto &c : ListWinBase::MenuCommands()) {
+        const QString n = QString::fromLatin1(c.item);
+        w->AddMenuHandler(n, std::function<bool()>([&ranW, n] { ranW.append(n); return false; }));
+        other->AddMenuHandler(n, std::function<bool()>([&ranOther, n] {
+                                  ranOther.append(n);
+                                  return false;
+                              }));
+    }
+    for (ListWinBase *front : {w, other}) {
+        bar->setFrontmostOverride(front);
+        QStringList &ran = front == w ? ranW : ranOther;
+        const QStringList &idle = front == w ? ranOther : ranW;
+        for (const auto &c : ListWinBase::MenuCommands()) {
+            ran.clear();
+            bar->dispatch(QString::fromLatin1(c.item));
+            EXPECT_EQ(ran, QStringList{QString::fromLatin1(c.item)});
+            EXPECT_TRUE(idle.isEmpty()) << c.item;
+        }
+        ran.clear();
+    }
+    bar->setFrontmostOverride(nullptr);
     other->pChanged = false;
     delete other;
+}
+
+TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
+{
+    ListWinBase *w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    struct Key {
+        Qt::Key key;
+        const char *item;
+    };
+    const Key keys[] = {{Qt::Key_W, "FileClose"}, {Qt::Key_S, "FileSave"},   {Qt::Key_P, "FilePrint"},
+                        {Qt::Key_X, "EditCut"},   {Qt::Key_C, "EditCopy"},   {Qt::Key_V, "EditPaste2"},
+                        {Qt::Key_J, "TableAddCol"}, {Qt::Key_H, "TableAddRow"},
+                        {Qt::Key_F, "OpFind"},    {Qt::Key_G, "OpFindNext"}};
+    QStringList ran;
+    for (const Key &k : keys) {
+        const QString n = QString::fromLatin1(k.item);
+        w->AddMenuHandler(n, std::function<bool()>([&ran, n] { ran.append(n); return false; }));
+    }
+    struct State {
+        const char *name;
+        bool columns, block, found;
+        QStringList runs;
+    };
+    const State states[] = {
+        {"new document", false, false, false, {"FileClose", "TableAddCol"}},
+        {"columns", true, false, false,
+         {"FileClose", "FileSave", "FilePrint", "TableAddCol", "TableAddRow", "OpFind"}},
+        {"block", false, true, false, {"FileClose", "EditCut", "EditCopy", "EditPaste2", "TableAddCol"}},
+        {"search hit", false, false, true, {"FileClose", "TableAddCol", "OpFindNext"}},
+    };
+    for (const State &st : states) {
+        w->header()->Column = st.columns;
+        w->pHighLight = st.block;
+        Globals::gFindNext = st.found;
+        w->DmyField->setFocus();
+        ran.clear();
+        for (const Key &k : keys)
+            QTest::keyClick(w->DmyField, k.key, Qt::ControlModifier);
+        EXPECT_EQ(ran, st.runs) << st.name;
+    }
 }
 
 TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
