@@ -222,6 +222,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     const int n = cmColumnCount();
     if (column < 0 || column > n || !hasColumns() || !coversColumns())
         return;
+    cmCommitEdit();
     cmSetColumnCount(n + 1);
     RedimArrays(cmRowCount() - 1, n);
     const int rows = cmRowCount();
@@ -267,6 +268,7 @@ void ColumnModel::RemoveColumn(int32_t column)
     const int n = cmColumnCount();
     if (column < 0 || column >= n || !hasColumns() || !coversColumns())
         return;
+    cmCommitEdit();
     if (n == 1) {
         // The only column: back to the state of a table without columns.
         resetToNoColumns(true);
@@ -335,6 +337,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     const int n = cmColumnCount();
     if (from < 0 || to < 0 || from >= n || to >= n || !hasColumns() || !coversColumns())
         return;
+    cmCommitEdit();
     const bool bold = myBold[from], italic = myItalic[from], underline = myUnderline[from];
     const int32_t kind = myCellKind[from];
     const QColor colour = tColors[from];
@@ -386,6 +389,7 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
         for (int d = 0; d < c; ++d)
             if (src[size_t(c)] == src[size_t(d)])
                 return; // not a permutation
+    cmCommitEdit();
     cmPermuteCells(src, -1);
     const QList<bool> bold = myBold, italic = myItalic, underline = myUnderline, autoPlaces = tAlignOffA;
     const QList<int32_t> kind = myCellKind, align = tAlign, places = tAlignOff, widths = ColumnWidth;

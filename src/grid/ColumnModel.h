@@ -102,6 +102,10 @@ public:
     virtual int cmWidth() const = 0;
     virtual int cmScrollAllowance() const = 0;
     virtual void cmAfterResetScroll() {}
+    // Ends an edit in progress, storing its text in the cell it belongs to. Called before cells
+    // move between columns: an editor left open would afterwards write into whatever cell has
+    // taken the edited one's place.
+    virtual void cmCommitEdit() {}
 
 protected:
     virtual void MoveColumnUp(int32_t from, int32_t to);

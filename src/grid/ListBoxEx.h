@@ -39,6 +39,12 @@ public:
     }
     void cmRefresh() override { Refresh(true); }
     void cmDeleteAllRows() override { DeleteAllRows(); }
+    // A cell outside the table only closes the editor, storing what was typed.
+    void cmCommitEdit() override
+    {
+        if (editorOpen())
+            EditCell(-1, -1);
+    }
     int cmWidth() const override { return width(); }
     // The list box's own frame and scroll bar take room beside the columns.
     int cmScrollAllowance() const override { return 16; }

@@ -28,6 +28,13 @@ void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool 
     setCellUnderline(row, column, underline);
 }
 
+void ListBoxExM::cmCommitEdit()
+{
+    // The canvas commits a changed text into the cell it remembers when its editor closes.
+    if (editRow() >= 0 && editColumn() >= 0)
+        EditCell(-1, -1);
+}
+
 void ListBoxExM::cmAfterResetScroll()
 {
     // The vertical part needs the window's bar; before the window has given it there is

@@ -37,6 +37,7 @@ public:
                        bool underline) override;
     void cmRefresh() override { Refresh(); }
     void cmDeleteAllRows() override { DeleteAllRows(); }
+    void cmCommitEdit() override;
     int cmWidth() const override { return width(); }
     int cmScrollAllowance() const override { return 0; }
     void cmAfterResetScroll() override;

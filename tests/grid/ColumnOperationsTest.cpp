@@ -1,7 +1,8 @@
 // The column operations on both grid kinds, driven by one table of cases. Each case starts from
 // columns named A, B, C ... (see GridKit::build) and names the columns it expects afterwards:
 // a letter is an old column that must arrive whole (heading, every row's text and check mark,
-// formats, width); "-" is a new column that must start clean.
+// formats, width); "-" is a new column that must start clean. A case may start with a text typed
+// into an open cell editor in row 0 of one column; that text must stay with its column.
 
 #include "GridKit.h"
 
@@ -20,10 +21,10 @@ namespace {
 struct OpCase {
     OpCase(const char *name_, std::vector<int> widths_, int rows_, std::function<void(ColumnModel &)> op_,
            const char *expect_, int newWidth_ = 100, QString newText0_ = {}, int headingAfter_ = -1,
-           int headingBefore_ = -1)
+           int headingBefore_ = -1, int editColumn_ = -1)
         : name(name_), widths(std::move(widths_)), rows(rows_), op(std::move(op_)), expect(expect_),
           newWidth(newWidth_), newText0(std::move(newText0_)), headingAfter(headingAfter_),
-          headingBefore(headingBefore_)
+          headingBefore(headingBefore_), editColumn(editColumn_)
     {
     }
     const char *name;
@@ -35,7 +36,10 @@ struct OpCase {
     QString newText0;    // row 0 text of a "-" column
     int headingAfter;    // myHeadingIndex after the op
     int headingBefore;   // myHeadingIndex set before the op
+    int editColumn;      // column whose row 0 is being edited when the op runs, -1 none
 };
+
+const QString kTyped = QStringLiteral("typed");
 
 const std::vector<OpCase> &cases()
 {
@@ -44,7 +48,7 @@ const std::vector<OpCase> &cases()
         {"AddAfterRemoveStartsClean", {100, 100, 100}, 3,
          [](ColumnModel &m) { m.RemoveColumn(2); m.AddColumn(100); }, "A,B,-", 100},
         {"InsertMiddle", {100, 80, 120}, 2, [](ColumnModel &m) { m.InsertColumn(1, "x", 100); },
-         "A,-,B,C", 100, "x", 1, 1},
+         "A,-,B,C", 100, "x", 1, 1, 1},
         {"InsertWidthZero", {100, 80}, 2, [](ColumnModel &m) { m.InsertColumn(0, "", 0); },
          "-,A,B", 100},
         {"InsertWidthNegative", {100, 80}, 1, [](ColumnModel &m) { m.InsertColumn(1, "", -5); },
@@ -52,12 +56,15 @@ const std::vector<OpCase> &cases()
         {"InsertAtEndAppends", {100, 80, 120}, 2, [](ColumnModel &m) { m.InsertColumn(3, "t", 60); },
          "A,B,C,-", 60, "t"},
         {"InsertNoRows", {100, 80}, 0, [](ColumnModel &m) { m.InsertColumn(0, "t", 50); }, "-,A,B", 50},
-        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnModel &m) { m.RemoveColumn(1); }, "A,C", 100, {}, 1, 1},
+        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnModel &m) { m.RemoveColumn(1); }, "A,C", 100, {}, 1, 1, 2},
+        {"RemoveEditedColumn", {100, 80, 120}, 2, [](ColumnModel &m) { m.RemoveColumn(1); }, "A,C", 100, {},
+         1, 1, 1},
         {"RemoveFirstNoRows", {100, 80, 120}, 0, [](ColumnModel &m) { m.RemoveColumn(0); }, "B,C"},
         {"RemoveLastKeepsSelection", {100, 80, 120}, 2, [](ColumnModel &m) { m.RemoveColumn(2); },
          "A,B", 100, {}, 2, 2},
-        {"RemoveOnlyColumn", {90}, 3, [](ColumnModel &m) { m.RemoveColumn(0); }, "", 100, {}, -1, 0},
-        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(1, 3); }, "A,C,D,B,E"},
+        {"RemoveOnlyColumn", {90}, 3, [](ColumnModel &m) { m.RemoveColumn(0); }, "", 100, {}, -1, 0, 0},
+        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(1, 3); }, "A,C,D,B,E", 100,
+         {}, -1, -1, 1},
         {"MoveLeft", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(3, 1); }, "A,D,B,C,E"},
         {"MoveFirstToLast", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(0, 4); },
          "B,C,D,E,A"},
@@ -66,7 +73,7 @@ const std::vector<OpCase> &cases()
         {"MoveAdjacentSwaps", {120, 100, 80}, 1, [](ColumnModel &m) { m.MoveColumn(0, 1); }, "B,A,C"},
         {"MoveNoRows", {120, 100, 80}, 0, [](ColumnModel &m) { m.MoveColumn(0, 2); }, "B,C,A"},
         {"SortCycle", {100, 80, 120}, 3, [](ColumnModel &m) { m.SortColumn(2, {2, 0, 1}); }, "C,A,B", 100,
-         {}, 1, 1},
+         {}, 1, 1, 0},
         {"SortIdentity", {100, 80, 120}, 2, [](ColumnModel &m) { m.SortColumn(2, {0, 1, 2}); }, "A,B,C"},
         {"SortNoRows", {100, 80}, 0, [](ColumnModel &m) { m.SortColumn(1, {1, 0}); }, "B,A"},
         // A stale or foreign column index never reaches the cells.
@@ -89,7 +96,10 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     kit->build(tc.widths, tc.rows);
     ColumnModel &m = *kit->model;
     m.myHeadingIndex = tc.headingBefore;
+    if (tc.editColumn >= 0)
+        kit->startEdit(0, tc.editColumn, kTyped);
     tc.op(m);
+    kit->endEdit();
 
     const QStringList expect = QString::fromLatin1(tc.expect).split(',', Qt::SkipEmptyParts);
     EXPECT_EQ(m.myHeadingIndex, tc.headingAfter);
@@ -146,7 +156,8 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.myBold[c], old % 2 == 0);
             EXPECT_EQ(m.tAlign[c], old % 4);
             for (int r = 0; r < m.cmRowCount(); ++r) {
-                EXPECT_EQ(m.cmText(r, c), id + QString::number(r)) << "row " << r;
+                const bool typed = r == 0 && old == tc.editColumn;
+                EXPECT_EQ(m.cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
                 EXPECT_EQ(m.cmCheck(r, c), r == 1) << "row " << r;
             }
         }
@@ -158,9 +169,17 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     EXPECT_EQ(m.totWidth, total);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, total - kit->gridWidget->width() + kit->allowance()));
     EXPECT_EQ(kit->bar->pageStep(), int(400.0 * (400.0 / total)));
-    // The header draws what the grid holds without reading past a column.
+    // The header draws what the grid holds without reading past a column, each separator at
+    // its column's right edge.
     kit->head->DrawCanvas();
-    EXPECT_EQ(kit->head->OffScn.size(), kit->head->size());
+    ASSERT_EQ(kit->head->OffScn.size(), kit->head->size());
+    int edge = 0;
+    for (int c = 0; c < n; ++c) {
+        edge += m.ColumnWidth[c];
+        if (edge < kit->head->width()) {
+            EXPECT_EQ(QColor(kit->head->OffScn.pixel(edge, 10)), QColor(Qt::black)) << "edge of column " << c;
+        }
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<GridKind, int>> &info)

@@ -7,6 +7,8 @@
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWidget>
 #include <memory>
@@ -31,6 +33,10 @@ struct GridKit {
     virtual bool bold(int r, int c) const = 0;
     virtual QString gridWidthText() const = 0;
     virtual int allowance() const = 0;
+    // Opens the grid's in-place editor on a cell and types a text into it; endEdit closes it
+    // the way the window's redraw after a command does, storing what is typed.
+    virtual void startEdit(int r, int c, const QString &typed) = 0;
+    virtual void endEdit() = 0;
 
     // The window's start-up of an empty document: no columns, one placeholder.
     void startEmpty()
@@ -103,6 +109,12 @@ struct SingleKit : GridKit {
     bool bold(int r, int c) const override { return g->CellBold(r, c); }
     QString gridWidthText() const override { return g->ColumnWidths(); }
     int allowance() const override { return 16; }
+    void startEdit(int r, int c, const QString &typed) override
+    {
+        g->EditCell(r, c);
+        g->ActiveCell()->setText(typed);
+    }
+    void endEdit() override { g->EditCell(-1, -1); }
 };
 
 struct MultiKit : GridKit {
@@ -131,6 +143,19 @@ struct MultiKit : GridKit {
     bool bold(int, int c) const override { return g->columnBold(c); }
     QString gridWidthText() const override { return g->ColumnWidths(); }
     int allowance() const override { return 0; }
+    void startEdit(int r, int c, const QString &typed) override
+    {
+        // The window hands the grid its edit field when the grid opens; editing starts once
+        // the grid's start-up drawing is over.
+        if (!g->ActiveCell) {
+            g->ActiveCell = new QPlainTextEdit(&host);
+            g->open();
+        }
+        g->xDrawMode = 0;
+        g->EditCell(r, c);
+        g->ActiveCell->setPlainText(typed);
+    }
+    void endEdit() override { g->EditCell(-1, -1); }
 };
 
 inline std::unique_ptr<GridKit> makeKit(GridKind kind)
