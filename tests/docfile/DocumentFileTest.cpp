@@ -423,6 +423,38 @@ TEST(DocumentFile, HostileCountsAreRefusedQuickly)
     EXPECT_LT(t.elapsed(), 5000); // a hang would show here long before any timeout
 }
 
+TEST(DocumentFile, DamagedBytesAreReadOrRefusedNeverTrusted)
+{
+    // Bytes changed at random (a fixed seed, so the same every run): each file is either read,
+    // and then writes and reads back to the same shape, or refused with the document untouched.
+    const QByteArray good = write(sample());
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int readCount = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray b = good;
+        const int changes = 1 + int(next() % 4);
+        for (int k = 0; k < changes; ++k)
+            b[qsizetype(next() % uint32_t(b.size()))] = char(next());
+        Document d = newMultiLine();
+        const ReadResult r = read(b, d);
+        if (!r) {
+            EXPECT_EQ(d.pref, newMultiLine().pref);
+            continue;
+        }
+        ++readCount;
+        Document back;
+        ASSERT_TRUE(read(write(d), back));
+        EXPECT_EQ(back.columns(), d.columns());
+        EXPECT_EQ(back.rows(), d.rows());
+        EXPECT_EQ(back.rinfo, d.rinfo);
+    }
+    EXPECT_GT(readCount, 0);
+}
+
 TEST(DocumentFile, FewerOrMoreSettingsThanKnown)
 {
     // 40 settings: 40..50 keep the start values.
