@@ -115,16 +115,25 @@ TEST_P(HeaderMouse, BoundaryPressSelectsLeftColumn)
 TEST_P(HeaderMouse, DoubleClickReachesWindowTwice)
 {
     // The window tells a double click by the time and place of the two presses; the header
-    // passes both on as ordinary presses and releases.
-    move(40);
-    press(40);
-    release(40);
-    press(41);
-    release(41);
-    EXPECT_EQ(rec.downs, (QList<QPoint>{QPoint(40, 10), QPoint(41, 10)}));
-    EXPECT_EQ(rec.ups.size(), 2);
-    EXPECT_EQ(head->prevx, 41);
-    EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    // passes both on as ordinary presses and releases, whether the second press comes as a
+    // press or, as the window system delivers it, as a double-click event alone.
+    for (const bool asDoubleClickEvent : {false, true}) {
+        SCOPED_TRACE(asDoubleClickEvent ? "double-click event" : "second press");
+        rec = Record();
+        kit->model->myHeadingIndex = -1;
+        move(40);
+        press(40);
+        release(40);
+        if (asDoubleClickEvent)
+            QTest::mouseDClick(head, Qt::LeftButton, Qt::NoModifier, QPoint(41, 10));
+        else
+            press(41);
+        release(41);
+        EXPECT_EQ(rec.downs, (QList<QPoint>{QPoint(40, 10), QPoint(41, 10)}));
+        EXPECT_EQ(rec.ups, (QList<QPoint>{QPoint(40, 10), QPoint(41, 10)}));
+        EXPECT_EQ(head->prevx, 41);
+        EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    }
 }
 
 TEST_P(HeaderMouse, ContextClickSelectsFirstThenTellsWindow)
@@ -139,6 +148,13 @@ TEST_P(HeaderMouse, ContextClickSelectsFirstThenTellsWindow)
     press(20);
     release(20);
     EXPECT_FALSE(rec.contextual[1]);
+    // Control with the left button is a contextual click too.
+    move(60);
+    QTest::mousePress(head, Qt::LeftButton, Qt::ControlModifier, QPoint(60, 10));
+    QTest::mouseRelease(head, Qt::LeftButton, Qt::ControlModifier, QPoint(60, 10));
+    ASSERT_EQ(rec.contextual.size(), 3);
+    EXPECT_TRUE(rec.contextual[2]);
+    EXPECT_EQ(kit->model->myHeadingIndex, 0);
 }
 
 TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
@@ -160,10 +176,17 @@ TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
     // Back to the right: the column widens at once by the pointer's step.
     move(15);
     EXPECT_EQ(kit->model->ColumnWidth[0], 17);
+    EXPECT_TRUE(rec.drags.isEmpty());
+    // A step that only moves vertically changes no width and goes to the window.
+    QTest::mouseMove(head, QPoint(15, 4));
+    EXPECT_EQ(rec.drags, (QList<QPoint>{QPoint(15, 4)}));
+    EXPECT_EQ(kit->model->ColumnWidth[0], 17);
     release(15);
     EXPECT_EQ(rec.ups.size(), 1);
-    EXPECT_TRUE(rec.drags.isEmpty());
+    EXPECT_TRUE(rec.downs.isEmpty());
+    EXPECT_EQ(kit->model->totWidth, 97);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, 97 - kit->gridWidget->width() + 16));
+    EXPECT_EQ(kit->bar->pageStep(), int(400.0 * (400.0 / 97)));
 }
 
 TEST_P(HeaderMouse, WideningLastColumnRaisesScrollMaximumBySixteen)
