@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <climits>
 #include <cmath>
 
 ListBoxCanvas::ListBoxCanvas(QWidget *parent) : fw::Canvas(parent)
@@ -143,7 +144,7 @@ void ListBoxCanvas::setTextSize(int size)
 {
     xTextSize = size;
     if (MultiLine != 2)
-        setDefaultRowHeight(size + 5);
+        setDefaultRowHeight(int(std::min<int64_t>(int64_t(size) + 5, INT_MAX)));
 }
 
 void ListBoxCanvas::setScrollPositionX(int pixels)

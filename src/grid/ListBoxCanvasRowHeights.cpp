@@ -4,6 +4,16 @@
 
 #include "grid/ListBoxCanvasText.h"
 
+#include <climits>
+
+namespace {
+
+// Heights and sizes come from documents; a product or sum beyond the int range saturates
+// instead of wrapping into a negative height.
+int saturated(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+} // namespace
+
 void ListBoxCanvas::setDefaultRowHeight(int height)
 {
     xDefaultRowHeight = height;
@@ -15,7 +25,7 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
             int m = 0;
             for (int c = 0; c < xColumnCount; ++c)
                 m = std::max(m, grid::lineCount(Cell(r, c)));
-            RowHeight(r) = height * std::max(m, 1);
+            RowHeight(r) = saturated(int64_t(height) * std::max(m, 1));
         }
     }
 }
@@ -35,7 +45,7 @@ void ListBoxCanvas::xRowHeightAutoResize(int row, int column, const QString &tex
     int m = 0;
     for (int c = 0; c < ColumnCount(); ++c)
         m = std::max(m, grid::lineCount(c == column ? text : Cell(row, c)));
-    const int h = m * (TextSize() + 4);
+    const int h = saturated(int64_t(m) * (int64_t(TextSize()) + 4));
     if (RowHeight.at(row) < h) {
         RowHeight(row) = h;
         xForceRedraw();
