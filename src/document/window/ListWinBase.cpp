@@ -178,8 +178,12 @@ void ListWinBase::createPlacard()
     auto *f = new QFrame;
     f->setFrameShape(QFrame::StyledPanel);
     f->setFrameShadow(QFrame::Raised);
-    // A strip in the desktop's own window colour, not the white of the content area.
-    f->setPalette(QGuiApplication::palette());
+    // A strip in the desktop's own window colour, not the white of the content area. The colour
+    // is set as such: a palette copied whole from the application resolves nothing and would
+    // inherit the content's white.
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+    f->setPalette(p);
     f->setAutoFillBackground(true);
     Placard1 = place(QStringLiteral("Placard1"), nullptr, -1, -1, 422, 25, AnchorLeft | AnchorRight, f);
 }

@@ -284,6 +284,16 @@ TEST_P(WindowKinds, ControlsAreFoundByName)
     EXPECT_EQ(w->control(QStringLiteral("nothing")), nullptr);
 }
 
+TEST_P(WindowKinds, PlacardIsAStripInTheWindowColourOnTheWhiteContent)
+{
+    ListWinBase *w = open();
+    const QImage img = w->content()->grab().toImage();
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    ASSERT_NE(window, QColor(Qt::white)); // the style must tell the two apart for this test
+    EXPECT_EQ(img.pixelColor(120, 12), window);         // inside the placard, left of the text
+    EXPECT_EQ(img.pixelColor(414, 320), QColor(Qt::white)); // the corner below the scroll bars
+}
+
 TEST_P(WindowKinds, FocusableControlsFollowEachOtherInTheirTabOrder)
 {
     ListWinBase *w = open();
