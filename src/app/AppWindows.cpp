@@ -24,9 +24,11 @@ QString menuText(const QString &title)
     return t.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The form in which a document's path is kept and compared: absolute, without "." or ".."
+// steps or doubled separators, so that one file named two ways is still one open document.
 QString absolute(const QString &path)
 {
-    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 // The documents folder when it is an existing folder, else "" (the dialog's own default).

@@ -90,6 +90,13 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     fw::testing::pushText(a);
     bar()->choose("FileOpen");
     app->Event_OpenDocument(a);
+    // The same file named another way is the same document.
+    app->Event_OpenDocument(dir.path() + "/./a.qlm");
+    app->Event_OpenDocument(dir.path() + "//a.qlm");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    app->Event_OpenDocument("a.qlm");
+    QDir::setCurrent(cwd);
     EXPECT_EQ(Globals::gIwinM.size(), 2);
     EXPECT_EQ(app->pWcnt(), 1);
     const fw::testing::Request &open = fw::testing::asked()[0];

@@ -157,6 +157,17 @@ TEST_F(AppStartupTest, QuitWritesBothFilesByteExact)
     p.WritePString(QByteArray("x"));
     EXPECT_EQ(readFile(prefPath()), p.data());
     EXPECT_TRUE(readFile(prefPath()).contains(QByteArray("\x04-101", 5)));
+    // The same, spelled out byte by byte at both ends of the file.
+    QByteArray head("\x04pref\x00\x00\x00\x33", 9);
+    for (int i = 0; i < 10; ++i)
+        head += QByteArray("\x01" "0", 2);
+    head += QByteArray("\x01" "1", 2); // slot 10: the beep is on by default
+    EXPECT_TRUE(readFile(prefPath()).startsWith(head));
+    const QByteArray path = docs.path().toUtf8();
+    QByteArray tail("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 11);
+    tail += char(path.size());
+    tail += path + QByteArray("\x01x", 2);
+    EXPECT_TRUE(readFile(prefPath()).endsWith(tail));
 
     QByteArray keys("\x04scut\x00\x00\x00\x08", 9);
     for (int32_t c : {1139, 3187, 3191, 1143, 4132, 4096 + 0x24, 4144, 48}) {

@@ -73,23 +73,79 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         const char *keys;
         bool autoEnable;
     };
+    // Every item of the bar in menu order ("" text: a separator).
     const Case cases[] = {
         {"FileNew", "新規", "Ctrl+N", false},
+        {"FileOpen", "開く...", "Ctrl+O", false},
+        {"FileClose", "閉じる", "Ctrl+W", false},
+        {"FileSave", "保存", "Ctrl+S", false},
         {"FileSaveAs", "別名で保存...", "Ctrl+Shift+S", false},
+        {"UntitledMenu12", "", "", true},
         {"FileImport", "テキスト読み込み...", "", false},
+        {"FileExport", "テキスト書き出し...", "", false},
+        {"UntitledMenu11", "", "", false},
+        {"FilePageSetup", "ページ設定...", "", false},
+        {"FilePrint", "プリント...", "Ctrl+P", false},
+        {"UntitledMenu10", "", "", false},
         {"FileQuit", "終了", "Ctrl+Q", true},
+        {"EditUndo", "取り消し", "Ctrl+Z", false},
+        {"UntitledMenu8", "", "", false},
+        {"EditCut", "カット", "Ctrl+X", false},
+        {"EditCopy", "コピー", "Ctrl+C", false},
         {"EditPaste", "ペースト", "Ctrl+V", false},
         {"EditPaste2", "ペースト", "", false},
+        {"EditClear", "クリア", "", false},
+        {"EditSep1", "", "", false},
+        {"EditPref", "環境設定...", "", false},
+        {"UntitledMenu7", "", "", false},
+        {"EditKey", "キーアサイン設定...", "", false},
         {"TableAddCol", "一列生成", "Ctrl+J", false},
+        {"TableGenCol", "ｎ列生成...", "", false},
+        {"TableInsCol", "一列挿入", "", false},
+        {"TableDelCol", "一列削除", "", false},
+        {"UntitledMenu6", "", "", false},
+        {"TableAddRow", "一行生成", "Ctrl+H", false},
         {"TableGenRow", "ｎ行生成...", "", false},
+        {"TableInsRow", "一行挿入", "", false},
+        {"TableDelRow", "一行削除", "", false},
+        {"UntitledMenu5", "", "", false},
+        {"TableDelAllRow", "全行削除", "", false},
+        {"TableDelAll", "全削除", "", false},
+        {"OpSetDoc", "文書設定...", "", false},
+        {"UntitledMenu4", "", "", false},
+        {"OpSetCol", "列設定...", "", false},
+        {"OpAutoIns", "自動挿入...", "", false},
+        {"OpCalc", "列の値を合計", "", false},
+        {"OpSortColA", "昇順にソート", "", true},
         {"OpSortColAn", "昇順にソート（数値）", "", true},
+        {"OpSortColD", "降順にソート", "", true},
+        {"OpSortColDn", "降順にソート（数値）", "", true},
+        {"OpResetColW", "列幅をリセット...", "", false},
+        {"UntitledMenu3", "", "", false},
+        {"OpSortA", "昇順にソート", "", false},
+        {"OpSortAn", "昇順にソート（数値）", "", false},
+        {"OpSortD", "降順にソート", "", false},
+        {"OpSortDn", "降順にソート（数値）", "", false},
+        {"UntitledMenu2", "", "", false},
+        {"OpClrCol", "列クリア", "", false},
+        {"OpClrAll", "全クリア", "", false},
+        {"UntitledMenu1", "", "", false},
+        {"OpFind", "検索...", "Ctrl+F", false},
         {"OpFindNext", "次を検索...", "Ctrl+G", false},
+        {"AddonInfo", "情報...", "", false},
+        {"UntitledMenu0", "", "", true},
         {"AddonName", "＜なし＞", "", false},
         {"WinDoc", "＜なし＞", "", false},
-        {"UntitledMenu12", "", "", true},
-        {"UntitledMenu0", "", "", true},
-        {"EditSep1", "", "", false},
+        {"AppleAbout", "Quelmoについて...", "", false},
+        {"AppleHome", "Quelmoのホームページに接続...", "", false},
     };
+    QStringList names;
+    for (QAction *a : bar->items())
+        names << bar->nameOf(a);
+    QStringList expected;
+    for (const Case &c : cases)
+        expected << QString::fromUtf8(c.name);
+    EXPECT_EQ(names, expected);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QAction *a = bar->item(c.name);
@@ -100,6 +156,18 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         EXPECT_TRUE(a->isVisible());
         EXPECT_TRUE(a->isEnabled()); // nothing is created disabled; the enabling pass decides
         EXPECT_FALSE(a->isChecked());
+    }
+    const std::pair<const char *, const char *> menus[] = {
+        {"File", "ファイル"}, {"Edit", "編集"},       {"Table", "表"},          {"Op", "操作"},
+        {"Addon", "アドオン"}, {"Win", "ウィンドウ"}, {"OpSortCol", "列の並べ替え"},
+    };
+    for (const auto &[name, text] : menus) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(bar->item(name), nullptr);
+        EXPECT_EQ(bar->item(name)->text(), QString::fromUtf8(text));
+        EXPECT_TRUE(bar->item(name)->shortcut().isEmpty());
+        // Only the sort submenu is marked to enable itself; the six menus are not.
+        EXPECT_EQ(bar->autoEnable(bar->item(name)), QByteArray(name) == "OpSortCol");
     }
     EXPECT_EQ(bar->item("UntitledMenu13"), nullptr);
     EXPECT_EQ(bar->item("UntitledMenu9"), nullptr);
