@@ -41,7 +41,8 @@ public:
     static void install();
 
     bool isDown(int macCode) const;
-    // Shift/Option/Command/Control held now (tracked keys, and the platform's modifier state).
+    // Shift/Option/Command/Control held now, as tracked from key events (a modifier pressed while
+    // another application had the focus is learnt from the next key event's flags).
     Qt::KeyboardModifiers modifiers() const;
 
     // For tests and for code that learns of keys another way.
