@@ -320,6 +320,16 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              EXPECT_EQ(Globals::gPref[26], 0);
              EXPECT_EQ(Globals::gPref[27], 12);
          }},
+        {"another header text is accepted",
+         [] {
+             PrefFile f = fullPrefFile(100);
+             f.header = "junk";
+             return f;
+         },
+         [] {
+             EXPECT_EQ(Globals::gPref[50], 150);
+             EXPECT_EQ(Globals::gPrefS[20], QString("t20"));
+         }},
         {"a text count of 17 leaves 17 to 20 alone",
          [] {
              PrefFile f = fullPrefFile(100);
