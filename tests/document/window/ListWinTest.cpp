@@ -382,6 +382,8 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
         const bool result = w->runMenuHandler(n, 0, &handled);
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
+        // Whatever a command did, the flag and the window's mark tell the same.
+        EXPECT_EQ(w->pChanged, w->isWindowModified()) << n.toStdString();
     }
     bool handled = true;
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileNew"), 0, &handled));
