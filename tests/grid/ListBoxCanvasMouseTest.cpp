@@ -238,6 +238,31 @@ TEST_F(ListBoxCanvasMouse, RowEdgeDragWhileAFrameIsShownStillShowsTheNewHeights)
     EXPECT_EQ(g.screenImage().pixel(150, 27), qRgb(0, 0, 0));
 }
 
+TEST_F(ListBoxCanvasMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheNewTable)
+{
+    for (int i = 0; i < 34; ++i)
+        g.AddRow("");
+    g.xResetScrollV();
+    o.vbar->setValue(o.vbar->maximum()); // 40 rows of 17 in 300 pixels: 380
+    ASSERT_EQ(g.ScrollPosition(), 380);
+    g.xDrawMode = 0;
+    move({50, 28}); // the lower edge of row 23 (content 408)
+    ASSERT_TRUE(g.xResizeRow);
+    QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 28});
+    move({50, 18}, Qt::LeftButton);
+    // The table is 10 pixels shorter: the bar pulls the grid back to 370 at once, which scrolls
+    // it (DrawMode 1).
+    EXPECT_EQ(g.RowHeight(23), 7);
+    EXPECT_EQ(g.ScrollPosition(), 370);
+    EXPECT_EQ(g.xDrawMode, 1);
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 18});
+    // The release shows the new heights where the grid now stands.
+    const QImage shown = g.screenImage();
+    EXPECT_EQ(shown.pixel(0, 23 * 17 + 7 - 370), qRgb(0, 0, 0)); // the shrunk row's lower line
+    g.xForceRedraw();
+    EXPECT_EQ(shown, g.screenImage());
+}
+
 TEST_F(ListBoxCanvasMouse, ScrolledClicksHitTheRowOnScreen)
 {
     for (int i = 0; i < 40; ++i)
