@@ -251,6 +251,22 @@ int main(int argc, char **argv)
                 "ratio %.2f (target <= 1.5)\n",
                 small * 1e3, large * 1e3, large / small);
 
+    {
+        // The column layer's redraw sets the type of every cell; a text type also ends editing,
+        // which must cost next to nothing while no cell is being edited.
+        auto g = makeGrid(100000, kColumns, false);
+        QWidget host;
+        QPlainTextEdit edit(&host);
+        g->ActiveCell = &edit;
+        QElapsedTimer t;
+        t.start();
+        for (int r = 0; r < g->ListCount; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                g->setCellType(r, c, 0);
+        std::printf("cell types of 1 000 000 cells set to text: %.3f s\n",
+                    double(t.nsecsElapsed()) / 1e9);
+    }
+
     const double text = sortSeconds(false);
     const double number = sortSeconds(true);
     std::printf("sort 100 000 rows: by text %.3f s, by number %.3f s (target <= 0.05 s each)\n",
