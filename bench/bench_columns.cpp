@@ -59,8 +59,11 @@ double timed(const std::function<void()> &f)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+constexpr double kLimitMs = 100.0;
+
+// Returns whether adding, inserting, moving and removing each stayed under the limit.
 template <typename Grid>
-void run(const char *name)
+bool run(const char *name)
 {
     QScrollBar bar(Qt::Horizontal);
     bar.resize(800, 16);
@@ -80,6 +83,12 @@ void run(const char *name)
     std::printf("%-10s rows %d, columns %d..%d: add %.1f ms, insert at 0 %.1f ms, move 0->last %.1f ms, "
                 "move 3->4 %.1f ms, reorder all %.1f ms, remove at 0 %.1f ms, DrawList %.1f ms\n",
                 name, kRows, kColumns, kColumns + 2, add, insert, moveFar, moveNear, sort, remove, draw);
+    bool ok = true;
+    for (const double ms : {add, insert, moveFar, moveNear, remove})
+        ok = ok && ms < kLimitMs;
+    std::printf("%-10s %s (limit %.0f ms for each column operation)\n", name, ok ? "within limits" : "OVER LIMIT",
+                kLimitMs);
+    return ok;
 }
 
 } // namespace
@@ -89,7 +98,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    run<ListBoxEx>("ListBoxEx");
-    run<ListBoxExM>("ListBoxExM");
+    // Both kinds always run; a figure over its limit is reported, not fatal.
+    const bool single = run<ListBoxEx>("ListBoxEx");
+    const bool multi = run<ListBoxExM>("ListBoxExM");
+    std::printf("%s\n", single && multi ? "within limits" : "OVER LIMIT");
     return 0;
 }
