@@ -345,9 +345,13 @@ void App::GenAboutPanel()
 
 void App::ConnectHP()
 {
-    const QString address = homePage_.trimmed();
-    if (address.isEmpty()) {
-        // No address was configured for this build: say so rather than open nothing silently.
+    // Only a web address is ever handed to the desktop. Anything else set for this build counts
+    // as no address at all, so that the user is told before agreeing to a connection that could
+    // never happen.
+    const QUrl url(homePage_.trimmed(), QUrl::StrictMode);
+    const bool web = url.isValid() && !url.host().isEmpty() &&
+                     (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    if (!web) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ホームページのアドレスが設定されていません。"), QString());
         return;
     }
@@ -356,8 +360,5 @@ void App::ConnectHP()
         Globals::gTarget + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)
         return;
-    const QUrl url(address);
-    // Only a web address is handed to the desktop.
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(url);
 }

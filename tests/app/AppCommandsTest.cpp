@@ -151,11 +151,15 @@ TEST_F(AppCommandsTest, HomePage)
     fw::testing::pushButton(Globals::CautionAction);
     bar()->choose("AppleHome");
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl("https://example.org/quelmo")});
-    // Only web addresses are handed on.
-    app->setHomePage("file:///etc/passwd");
-    fw::testing::pushButton(Globals::CautionAction);
-    bar()->choose("AppleHome");
-    EXPECT_EQ(catcher.urls.size(), 1);
+    // Only web addresses are handed on; anything else counts as no address, asked nothing.
+    for (const char *address : {"file:///etc/passwd", "example.org", "https://", "  ", "mailto:a@b.c"}) {
+        SCOPED_TRACE(address);
+        app->setHomePage(QString::fromLatin1(address));
+        fw::testing::pushButton(1);
+        bar()->choose("AppleHome");
+        EXPECT_EQ(fw::testing::asked().last().message, QString("ホームページのアドレスが設定されていません。"));
+        EXPECT_EQ(catcher.urls.size(), 1);
+    }
     QDesktopServices::unsetUrlHandler("https");
 }
 
