@@ -1,5 +1,7 @@
 #include "grid/GridPictures.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 static void initGridResources()
@@ -18,6 +20,17 @@ namespace {
 
 int loads = 0;
 
+// The keepers are emptied when the application object goes, while the windowing system that
+// cursors belong to is still there, instead of by the static destructors after it.
+void releaseAtExit()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        qAddPostRoutine(releaseGridPictures);
+    }
+}
+
 std::optional<QImage> kHeadbk0, kHeadbk1, kCheck0, kCheck1;
 std::optional<QCursor> kVsep, kHsep, kHand;
 
@@ -25,6 +38,7 @@ const QImage &load(std::optional<QImage> &keeper, const char *path)
 {
     if (!keeper) {
         initGridResources();
+        releaseAtExit();
         ++loads;
         QImage img(QString::fromLatin1(path));
         keeper = img.isNull() ? QImage() : img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -34,8 +48,10 @@ const QImage &load(std::optional<QImage> &keeper, const char *path)
 
 const QCursor &keep(std::optional<QCursor> &keeper, Qt::CursorShape shape)
 {
-    if (!keeper)
+    if (!keeper) {
+        releaseAtExit();
         keeper = QCursor(shape);
+    }
     return *keeper;
 }
 
