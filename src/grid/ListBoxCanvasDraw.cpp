@@ -331,11 +331,16 @@ void ListBoxCanvas::xDrawCell(int row, int column, const QString &text)
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (xDrawMode != -1) {
-        const QRect cell = toPicture(left, top, right, bottom, xScrollPositionX, xScrollPosition);
-        const QRect src = toPicture(left, top, right, bottom, picX_, picY_);
-        fw::Graphics &sg = graphics();
-        sg.painter()->drawImage(cell.topLeft(), xListPic, src);
-        flush();
+        // The canvas's top pixel row keeps the border line that every blit draws there.
+        const int64_t shownTop = std::max<int64_t>(top, int64_t(xScrollPosition) + 1);
+        if (shownTop < bottom) {
+            const QRect cell =
+                toPicture(left, shownTop, right, bottom, xScrollPositionX, xScrollPosition);
+            const QRect src = toPicture(left, shownTop, right, bottom, picX_, picY_);
+            fw::Graphics &sg = graphics();
+            sg.painter()->drawImage(cell.topLeft(), xListPic, src);
+            flush();
+        }
     }
 }
 

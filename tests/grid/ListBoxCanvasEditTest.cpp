@@ -165,6 +165,28 @@ TEST(ListBoxCanvasEdit, CommittedTextIsPaintedInItsCell)
     EXPECT_GT(ink(), 0);
 }
 
+TEST(ListBoxCanvasEdit, ACommitShowsWhatTheNextBlitWouldShow)
+{
+    // Scrolled so that the edited cell reaches above the canvas: its repaint must not cover the
+    // border line along the top edge.
+    for (int sy : {0, 5, 17, 23}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        o.fill(30, 2);
+        g.setScrollPositionX(7);
+        g.setScrollPosition(sy);
+        const int row = sy / 17;
+        g.EditCell(row, 1);
+        o.edit->setPlainText("HHH\nWWW");
+        g.EditCell(-1, -1);
+        ASSERT_EQ(g.xDrawMode, 1);
+        const QImage committed = g.screenImage();
+        EXPECT_EQ(committed.pixel(150, 0), qRgb(192, 192, 192)) << sy;
+        g.Event_Paint(g.graphics()); // DrawMode 1: a blit of the picture, nothing repainted
+        EXPECT_EQ(committed, g.screenImage()) << sy;
+    }
+}
+
 TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
 {
     GridOwner o;
