@@ -126,6 +126,9 @@ void App::bringToFront(QWidget *w)
 {
     if (!w)
         return;
+    // A window brought forward is one the user can see: a minimised one comes back as it was.
+    if (w->windowState() & Qt::WindowMinimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();

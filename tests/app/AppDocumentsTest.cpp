@@ -346,6 +346,11 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
     EXPECT_TRUE(item("WinDoc", 0)->isChecked());
     EXPECT_FALSE(item("WinDoc", 1)->isChecked());
     EXPECT_TRUE(first->isVisible());
+    // A minimised window comes back too, keeping its other state.
+    first->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+    EXPECT_TRUE(bar()->choose("WinDoc", 0));
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_TRUE(first->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(AppDocumentsTest, TheTableGrowsBeyondAHundredAndOneDocuments)
