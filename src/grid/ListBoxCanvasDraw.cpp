@@ -339,6 +339,10 @@ void ListBoxCanvas::xDrawCell(int row, int column, const QString &text)
             const QRect src = toPicture(left, shownTop, right, bottom, picX_, picY_);
             fw::Graphics &sg = graphics();
             sg.painter()->drawImage(cell.topLeft(), xListPic, src);
+            // A shown frame runs over the cells along its inner edge; it stays whole, as it
+            // would after the next blit.
+            if (xHighLight == 1 && (xDrawMode == 0 || xDrawMode == 2))
+                xDrawListHighLight();
             flush();
         }
     }

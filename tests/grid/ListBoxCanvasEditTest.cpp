@@ -187,6 +187,34 @@ TEST(ListBoxCanvasEdit, ACommitShowsWhatTheNextBlitWouldShow)
     }
 }
 
+TEST(ListBoxCanvasEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(5, 3);
+    o.highlight = true;
+    o.hr1 = 1;
+    o.hr2 = 2;
+    o.hc1 = o.hc2 = 1;
+    g.xHighlightColor = QColor(255, 0, 0);
+    o.render();
+    g.xHighLight = 1;
+    g.EditCell(1, 1); // DrawMode 2: the frame is drawn after each blit
+    g.InvalidateCell(-1, -1, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
+    o.edit->setPlainText("typed");
+    g.EditCell(2, 1); // commits (1, 1) and repaints it
+    EXPECT_EQ(g.Cell(1, 1), "typed");
+    const QImage img = g.screenImage();
+    for (int y : {20, 25, 30}) {
+        EXPECT_EQ(img.pixel(99, y), red) << y;
+        EXPECT_EQ(img.pixel(100, y), red) << y;
+        EXPECT_EQ(img.pixel(198, y), red) << y;
+        EXPECT_EQ(img.pixel(199, y), red) << y;
+    }
+}
+
 TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
 {
     GridOwner o;
