@@ -3,6 +3,7 @@
 // as documents; without any, the start-up action of the preferences runs.
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "common/DebugConsoleModule.h"
 #include "common/TextEnco.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
         app.Run(documents);
         result = QApplication::exec();
     }
+    DebugConsoleModule::Release();
     MenuBar1::release();
     TextEnco::gEncRelease();
     return result;
