@@ -117,6 +117,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         m.AddColumn0(70);
         EXPECT_EQ(m.cmColumnCount(), 1);
         EXPECT_EQ(m.ColumnWidth, QList<int32_t>{70});
+        EXPECT_EQ(m.totWidth, 70);
         EXPECT_EQ(m.cmHeading(0), "0");
         EXPECT_EQ(kit->gridWidthText(), "70");
         return;
@@ -142,6 +143,8 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.tAlignOff[c], 0);
             EXPECT_FALSE(m.tAlignOffA[c]);
             EXPECT_FALSE(m.myBold[c]);
+            EXPECT_FALSE(m.myItalic[c]);
+            EXPECT_FALSE(m.myUnderline[c]);
             EXPECT_EQ(m.myCellKind[c], 0);
             EXPECT_EQ(m.tColors[c], QColor(0, 0, 0));
             for (int r = 0; r < m.cmRowCount(); ++r) {
@@ -152,9 +155,15 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             const int old = id[0].unicode() - 'A';
             EXPECT_EQ(m.cmHeading(c), id);
             EXPECT_EQ(m.ColumnWidth[c], tc.widths[size_t(old)]);
-            EXPECT_EQ(m.tAlignOff[c], old + 1);
-            EXPECT_EQ(m.myBold[c], old % 2 == 0);
-            EXPECT_EQ(m.tAlign[c], old % 4);
+            const GridKit::ColumnFormats f = GridKit::columnFormats(old);
+            EXPECT_EQ(m.tAlignOff[c], f.places);
+            EXPECT_EQ(m.tAlign[c], f.align);
+            EXPECT_EQ(m.myCellKind[c], f.kind);
+            EXPECT_EQ(m.myBold[c], f.bold);
+            EXPECT_EQ(m.myItalic[c], f.italic);
+            EXPECT_EQ(m.myUnderline[c], f.underline);
+            EXPECT_EQ(m.tAlignOffA[c], f.autoPlaces);
+            EXPECT_EQ(m.tColors[c], f.colour);
             for (int r = 0; r < m.cmRowCount(); ++r) {
                 const bool typed = r == 0 && old == tc.editColumn;
                 EXPECT_EQ(m.cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
@@ -201,8 +210,10 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
 {
     auto kit = makeKit(GetParam());
     ColumnModel &m = *kit->model;
-    EXPECT_EQ(m.tAlign.size(), 1);
-    EXPECT_EQ(m._myCheckBox.size(), 1);
+    for (const qsizetype n : {m.tColors.size(), m.tAlign.size(), m.myBold.size(), m.myUnderline.size(),
+                              m.myItalic.size(), m.ColumnWidth.size(), m.tAlignOff.size(),
+                              m.tAlignOffA.size(), m._myCheckBox.size(), m.myCellKind.size()})
+        EXPECT_EQ(n, 1);
     m.FontDefault = "Gothic";
     m.InitApp();
     EXPECT_EQ(m.ResizeBuffer, 2);
@@ -220,6 +231,11 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
     EXPECT_EQ(m.tAlign, (QList<int32_t>{3, 0, 0}));
     EXPECT_EQ(m.tColors, (QList<QColor>{QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0)}));
     EXPECT_EQ(m.myItalic.size(), 3);
+    m.RedimArrays(0, 4);
+    m.tAlign[3] = 2;
+    m.RedimArrays(9, 2); // drops entries 3 and 4, whatever the row argument
+    EXPECT_EQ(m.tAlign, (QList<int32_t>{3, 0, 0}));
+    EXPECT_EQ(m.myCellKind.size(), 3);
     m.RedimArrays(-1, -1);
     EXPECT_TRUE(m.tAlignOff.isEmpty());
     EXPECT_TRUE(m.myCellKind.isEmpty());
@@ -346,6 +362,25 @@ TEST_P(ColumnLayer, ResetScrollWithoutBarDoesNothing)
     kit->model->totWidth = 900;
     kit->model->ResetScroll(); // no scroll bar stored yet
     SUCCEED();
+}
+
+TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
+{
+    // The canvas keeps its cell arrays when the count drops; a column added at that index
+    // later must not show the removed one's grid lines before the next redraw.
+    auto kit = makeKit(GetParam());
+    kit->build({100, 80, 120}, 2);
+    ColumnModel &m = *kit->model;
+    m.CellBorderR = 3;
+    m.CellBorderB = 2;
+    m.DrawList();
+    m.RemoveColumn(1);
+    m.AddColumn(100);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(kit->borderRight(r, 2), 0) << "row " << r;
+        EXPECT_EQ(kit->borderBottom(r, 2), 0) << "row " << r;
+        EXPECT_EQ(kit->borderRight(r, 1), 3) << "row " << r; // the others stay until the redraw
+    }
 }
 
 TEST_P(ColumnLayer, InsertKeepsSelectionOnNewColumn)

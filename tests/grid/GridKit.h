@@ -59,7 +59,8 @@ struct GridKit {
     }
 
     // Columns named A, B, C ... with the given widths; cell (r, c) holds letter + r, row 1 is
-    // checked in every column, and column i has i + 1 decimal places and is bold when i is even.
+    // checked in every column, and column i has formats of its own (see columnFormats), so that
+    // a column that arrives anywhere can be told by each of its eight formats.
     void build(const std::vector<int> &widths, int rows)
     {
         startEmpty();
@@ -80,10 +81,27 @@ struct GridKit {
                 model->cmSetText(r, c, name + QString::number(r));
                 model->cmSetCheck(r, c, r == 1);
             }
-            model->tAlignOff[c] = c + 1;
-            model->myBold[c] = c % 2 == 0;
-            model->tAlign[c] = c % 4;
+            const ColumnFormats f = columnFormats(c);
+            model->tAlignOff[c] = f.places;
+            model->myBold[c] = f.bold;
+            model->tAlign[c] = f.align;
+            model->tAlignOffA[c] = f.autoPlaces;
+            model->tColors[c] = f.colour;
+            model->myItalic[c] = f.italic;
+            model->myUnderline[c] = f.underline;
+            model->myCellKind[c] = f.kind;
         }
+    }
+
+    struct ColumnFormats {
+        int places, align, kind;
+        bool bold, italic, underline, autoPlaces;
+        QColor colour;
+    };
+    // The formats build() gives column i; no two of the first columns share all of them.
+    static ColumnFormats columnFormats(int i)
+    {
+        return {i + 1, i % 4, i % 3, i % 2 == 0, i % 3 == 0, i % 3 == 1, i % 2 == 1, QColor(10 * i, 255 - 10 * i, 7)};
     }
 };
 
