@@ -37,10 +37,8 @@ void ListBoxExM::cmCommitEdit()
 
 void ListBoxExM::cmAfterResetScroll()
 {
-    // The vertical part needs the window's bar; before the window has given it there is
-    // nothing to set.
-    if (ScrollbarV)
-        xResetScrollV();
+    // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
+    xResetScrollV();
 }
 
 void ListBoxExM::cmPermuteCells(const std::vector<int> &src, int clearBorders)

@@ -356,12 +356,30 @@ TEST_P(ColumnLayer, ResetScrollRangeAndPage)
     EXPECT_EQ(kit->bar->maximum(), 0);
 }
 
-TEST_P(ColumnLayer, ResetScrollWithoutBarDoesNothing)
+TEST_P(ColumnLayer, ResetScrollBeforeTheBarOpens)
 {
     auto kit = makeKit(GetParam());
+    kit->gridWidget->resize(400, 100);
+    for (int r = 0; r < 40; ++r)
+        kit->addRow(QString());
     kit->model->totWidth = 900;
-    kit->model->ResetScroll(); // no scroll bar stored yet
-    SUCCEED();
+    if (GetParam() == GridKind::Single) {
+        kit->model->ResetScroll(); // no horizontal scroll bar stored yet
+        return;
+    }
+    // The multi-line grid still resets its vertical part, without its bar and with it.
+    auto &mk = static_cast<MultiKit &>(*kit);
+    mk.g->ScrollbarV = nullptr;
+    kit->model->ResetScroll();
+    EXPECT_TRUE(mk.g->verticalScrollActive());
+    kit->gridWidget->resize(400, 2000); // every row fits now
+    kit->model->ResetScroll();
+    EXPECT_FALSE(mk.g->verticalScrollActive());
+    kit->gridWidget->resize(400, 100);
+    mk.g->ScrollbarV = mk.vbar;
+    mk.vbar->setMaximum(0);
+    kit->model->ResetScroll();
+    EXPECT_GT(mk.vbar->maximum(), 0);
 }
 
 TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
