@@ -217,6 +217,33 @@ public:
     // Automatic insertion over the highlighted rows, or over all rows.
     void ShowAutoInsDlg();
 
+    // The methods the thin handlers above call. Each kind overrides them where its editing,
+    // export, printing and find code lives; until then they change nothing.
+    virtual void ListAddCol() {}
+    virtual void ListAddRow() {}
+    virtual void ListRemoveRow() {}
+    virtual void ListRemoveCol() {}
+    virtual void ListInsCol() {}
+    virtual void ListInsRow() {}
+    virtual void ListDelAll() {}
+    virtual void ListGenCol() {}
+    virtual void ListGenRow() {}
+    virtual void ListDelAllRow() {}
+    virtual void SortA(bool text) { (void)text; }
+    virtual void SortD(bool text) { (void)text; }
+    virtual void SortCol(bool ascending, bool numeric) { (void)ascending; (void)numeric; }
+    virtual void ClearCol() {}   // "列クリア": every cell of the selected column
+    virtual void ClearAll() {}   // "全クリア": every cell
+    virtual void PrintFile() {}
+    virtual void ShowExportDlg() {}
+    virtual void ShowFindWin() {}
+    virtual void FindNext() {}
+    virtual void ResetColWidth() {}
+    virtual bool EditMenuCopy() { return true; }
+    virtual bool EditMenuCut() { return true; }
+    virtual bool EditMenuClear() { return true; }
+    virtual bool EditMenuPaste() { return true; }
+
     // ---- window events ------------------------------------------------------------------------
     void Event_Open();
     void Event_Activate();

@@ -180,37 +180,36 @@ void ListWinBase::setPasteOwner(bool documentActive)
     }
 }
 
-// Commands whose work comes with the editing, storage, export, printing and find code are bound
-// already; until that code exists they change nothing.
-bool ListWinBase::_TableAddCol_Action() { return false; }
-bool ListWinBase::_TableAddRow_Action() { return false; }
-bool ListWinBase::_TableDelRow_Action() { return false; }
-bool ListWinBase::_TableDelCol_Action() { return false; }
-bool ListWinBase::_TableInsCol_Action() { return false; }
-bool ListWinBase::_TableInsRow_Action() { return false; }
-bool ListWinBase::_TableDelAll_Action() { return false; }
-bool ListWinBase::_TableGenCol_Action() { return false; }
-bool ListWinBase::_TableGenRow_Action() { return false; }
-bool ListWinBase::_OpSortA_Action() { return false; }
-bool ListWinBase::_OpSortD_Action() { return false; }
-bool ListWinBase::_TableDelAllRow_Action() { return false; }
-bool ListWinBase::_FilePrint_Action() { return false; }
-bool ListWinBase::_OpClrCol_Action() { return false; }
-bool ListWinBase::_OpClrAll_Action() { return false; }
-bool ListWinBase::_OpFind_Action() { return false; }
-bool ListWinBase::_OpFindNext_Action() { return false; }
-bool ListWinBase::_FileExport_Action() { return false; }
-bool ListWinBase::_OpSortAn_Action() { return false; }
-bool ListWinBase::_OpSortDn_Action() { return false; }
-bool ListWinBase::_EditCopy_Action() { return true; }
-bool ListWinBase::_EditCut_Action() { return true; }
-bool ListWinBase::_EditClear_Action() { return true; }
-bool ListWinBase::_OpResetColW_Action() { return false; }
-bool ListWinBase::_OpSortColAn_Action() { return false; }
-bool ListWinBase::_OpSortColA_Action() { return false; }
-bool ListWinBase::_OpSortColD_Action() { return false; }
-bool ListWinBase::_OpSortColDn_Action() { return false; }
-bool ListWinBase::_EditPaste2_Action() { return true; }
+// The handlers are thin: every check, dialog and message belongs to the method they call.
+bool ListWinBase::_TableAddCol_Action() { ListAddCol(); return false; }
+bool ListWinBase::_TableAddRow_Action() { ListAddRow(); return false; }
+bool ListWinBase::_TableDelRow_Action() { ListRemoveRow(); return false; }
+bool ListWinBase::_TableDelCol_Action() { ListRemoveCol(); return false; }
+bool ListWinBase::_TableInsCol_Action() { ListInsCol(); return false; }
+bool ListWinBase::_TableInsRow_Action() { ListInsRow(); return false; }
+bool ListWinBase::_TableDelAll_Action() { ListDelAll(); return false; }
+bool ListWinBase::_TableGenCol_Action() { ListGenCol(); return false; }
+bool ListWinBase::_TableGenRow_Action() { ListGenRow(); return false; }
+bool ListWinBase::_OpSortA_Action() { SortA(true); return false; }
+bool ListWinBase::_OpSortD_Action() { SortD(true); return false; }
+bool ListWinBase::_TableDelAllRow_Action() { ListDelAllRow(); return false; }
+bool ListWinBase::_FilePrint_Action() { PrintFile(); return false; }
+bool ListWinBase::_OpClrCol_Action() { ClearCol(); return false; }
+bool ListWinBase::_OpClrAll_Action() { ClearAll(); return false; }
+bool ListWinBase::_OpFind_Action() { ShowFindWin(); return false; }
+bool ListWinBase::_OpFindNext_Action() { FindNext(); return false; }
+bool ListWinBase::_FileExport_Action() { ShowExportDlg(); return false; }
+bool ListWinBase::_OpSortAn_Action() { SortA(false); return false; }
+bool ListWinBase::_OpSortDn_Action() { SortD(false); return false; }
+bool ListWinBase::_EditCopy_Action() { return EditMenuCopy(); }
+bool ListWinBase::_EditCut_Action() { return EditMenuCut(); }
+bool ListWinBase::_EditClear_Action() { return EditMenuClear(); }
+bool ListWinBase::_OpResetColW_Action() { ResetColWidth(); return false; }
+bool ListWinBase::_OpSortColAn_Action() { SortCol(true, true); return false; }
+bool ListWinBase::_OpSortColA_Action() { SortCol(true, false); return false; }
+bool ListWinBase::_OpSortColD_Action() { SortCol(false, false); return false; }
+bool ListWinBase::_OpSortColDn_Action() { SortCol(false, true); return false; }
+bool ListWinBase::_EditPaste2_Action() { return EditMenuPaste(); }
 
 bool ListWinBase::_OpSetCol_Action()
 {
