@@ -146,12 +146,6 @@ void App::InitColor()
     Globals::InitColor();
 }
 
-void App::InitPlugins()
-{
-    // Add-ons come with their own part of the program; until then the Add-on menu keeps its
-    // placeholder and pAcnt stays 0.
-}
-
 void App::CloseApp()
 {
     SavePref();
@@ -316,14 +310,6 @@ bool App::_AddonInfo_Action()
     ShowAddonInfo();
     return false;
 }
-
-// The dialogs behind these commands come with their own parts of the program; the commands are
-// bound and enabled already and change nothing until then.
-void App::ShowPrefDlg() {}
-void App::ShowShortCutDlg() {}
-void App::ShowImportDlg() {}
-void App::Plugins(int32_t) {}
-void App::ShowAddonInfo() {}
 
 // ---- about box and home page --------------------------------------------------------------------
 

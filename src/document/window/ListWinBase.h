@@ -234,10 +234,11 @@ public:
     virtual void SortCol(bool ascending, bool numeric) { (void)ascending; (void)numeric; }
     virtual void ClearCol() {}   // "列クリア": every cell of the selected column
     virtual void ClearAll() {}   // "全クリア": every cell
-    virtual void PrintFile() {}
-    virtual void ShowExportDlg() {}
-    virtual void ShowFindWin() {}
-    virtual void FindNext() {}
+    // Defined with the printing, export and find code; one body serves both kinds.
+    void PrintFile();
+    void ShowExportDlg();
+    void ShowFindWin();
+    void FindNext();
     virtual void ResetColWidth() {}
     virtual bool EditMenuCopy() { return true; }
     virtual bool EditMenuCut() { return true; }

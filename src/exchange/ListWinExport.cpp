@@ -1,0 +1,4 @@
+// Text export of a document window.
+#include "document/window/ListWinBase.h"
+
+void ListWinBase::ShowExportDlg() {}

@@ -1,0 +1,4 @@
+// Printing a document window.
+#include "document/window/ListWinBase.h"
+
+void ListWinBase::PrintFile() {}
