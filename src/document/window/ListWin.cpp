@@ -1,6 +1,7 @@
 #include "document/window/ListWin.h"
 
 #include "document/settings/ListWinExec.h"
+#include "grid/ListBoxCanvasText.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -47,6 +48,12 @@ void ListWin::_CreateControls0()
     };
     g->ev.CellTextPaint = [this](QPainter &p, int row, int column, int x, int y) {
         return ListBox1_CellTextPaint(p, row, column, x, y);
+    };
+    g->ev.CompareRows = [this](int row1, int row2, int column, int &result) {
+        int32_t r = 0;
+        const bool own = ListBox1_CompareRows(row1, row2, column, r);
+        result = r;
+        return own;
     };
     // Tab order of the controls that take the focus.
     setTabOrder(DmyField, hscrollbar);

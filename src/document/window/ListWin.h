@@ -6,7 +6,13 @@
 #include "grid/CanvasHeader.h"
 #include "grid/ListBoxEx.h"
 
+#include <memory>
+#include <vector>
+
 class QPainter;
+namespace grid {
+class TextSortKeys;
+}
 
 class ListWin : public ListWinKind<ListBoxEx, CanvasHeader> {
     Q_OBJECT
@@ -22,6 +28,33 @@ public:
     bool ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column);
     bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
+    // ---- table commands ----------------------------------------------------------------------
+    void ListAddCol() override;
+    void ListAddRow() override;
+    void ListRemoveRow() override;
+    void ListRemoveCol() override;
+    void ListInsCol() override;
+    void ListInsRow() override;
+    void ListDelAll() override;
+    void ListDelAllRow() override;
+    void SortA(bool text) override;
+    void SortD(bool text) override;
+    void SortCol(bool ascending, bool numeric) override;
+    void ClearCol() override;
+    void ClearAll() override;
+    bool EditMenuCopy() override;
+    bool EditMenuCut() override;
+    bool EditMenuClear() override;
+    bool EditMenuPaste() override;
+    // The last row a text pasted as a block covers from the paste cell, and the last column one
+    // of its lines covers.
+    int32_t EditMenuPasteRow(const QString &text) const;
+    int32_t EditMenuPasteCol(const QString &line) const;
+    bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
+
+    // The selected column when it names a column of the table, else -1.
+    int32_t selectedColumn() const;
+
 protected:
     void CreateControls() override;
     void _CreateControls0();
@@ -33,4 +66,20 @@ protected:
     bool editorSelStart(int32_t &pos) const override;
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
+
+private:
+    void caution(const QString &message);
+    void makeColumn();
+    void dropStaleSelection();
+    void sortRows(int direction, bool text);
+    QString liveCellText(int row, int column) const;
+    void writeCell(int row, int column, const QString &text);
+    int tableColumns() const;
+    void copyBlock(bool cut);
+    int32_t pasteRow() const;
+    int32_t pasteColumn() const;
+
+    // Keys of the row sort under way, by row index before the sort.
+    std::unique_ptr<grid::TextSortKeys> sortTextKeys_;
+    std::vector<double> sortNumKeys_;
 };

@@ -1,0 +1,240 @@
+// Copy, cut, clear and paste of blocks and of the cell editor's text in the single-line window.
+#include "SingleTestSupport.h"
+
+#include "document/editing/SharedClipboard.h"
+#include "fw/KeyMap.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+
+using singletest::SingleWindow;
+
+namespace {
+
+class SingleClipboard : public SingleWindow {
+protected:
+    void TearDown() override
+    {
+        fw::KeyState::instance().clear();
+        SingleWindow::TearDown();
+    }
+    void highlight(int r0, int c0, int r1, int c1)
+    {
+        win->pHighLight = true;
+        win->pHighStRow = r0;
+        win->pHighStCol = c0;
+        win->pHighEdRow = r1;
+        win->pHighEdCol = c1;
+    }
+    // The editor open on a cell as a click leaves it.
+    void edit(int row, int column)
+    {
+        win->pPosRow = win->pPosCellRow = row;
+        win->pPosCol = win->pPosCellCol = column;
+        g()->EditCell(row, column);
+        win->pEditCell = true;
+    }
+    static void clipText(const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+    }
+};
+
+TEST_F(SingleClipboard, CopyBlockGivesTabsCrAndPrivateItem)
+{
+    table(3, 2);
+    const QStringList cells{"a", "b", "c", "d", "", "f"};
+    for (int i = 0; i < 6; ++i)
+        g()->setCell(i / 3, i % 3, cells[i]);
+    highlight(0, 0, 1, 2);
+    EXPECT_TRUE(win->EditMenuCopy());
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\rd\t\tf\r"));
+    EXPECT_EQ(data->data(QStringLiteral("application/x-qlmo")), QByteArrayLiteral("multi"));
+    EXPECT_FALSE(win->pChanged);
+    EXPECT_EQ(win->pHighH, 1);
+    EXPECT_EQ(win->pHighW, 2);
+}
+
+TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
+{
+    table(2, 2);
+    highlight(1, 1, 5, 7);
+    win->EditMenuCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r1c1\r"));
+}
+
+TEST_F(SingleClipboard, CrInsideCellTravelsAsLfAndComesBack)
+{
+    table(2, 3);
+    g()->setCell(0, 0, QStringLiteral("x\ry"));
+    highlight(0, 0, 0, 1);
+    win->EditMenuCut();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x\ny\tr0c1\r"));
+    EXPECT_EQ(g()->Cell(0, 0), QString());
+    EXPECT_EQ(g()->Cell(0, 1), QString());
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->pHighLight);
+    edit(2, 0);
+    win->EditMenuPaste();
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x\ry"));
+    EXPECT_EQ(g()->Cell(2, 1), QStringLiteral("r0c1"));
+}
+
+TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
+{
+    table(3, 5);
+    highlight(0, 0, 1, 2);
+    g()->setCell(0, 0, "a");
+    g()->setCell(0, 1, "b");
+    g()->setCell(0, 2, "c");
+    g()->setCell(1, 0, "d");
+    g()->setCell(1, 1, "");
+    g()->setCell(1, 2, "f");
+    win->EditMenuCopy();
+    win->pHighLight = false;
+    edit(4, 1);
+    win->wChanged(false);
+    win->EditMenuPaste();
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("a"));
+    EXPECT_EQ(g()->Cell(4, 2), QStringLiteral("b"));
+    EXPECT_EQ(g()->ListCount(), 5);
+    EXPECT_EQ(g()->ColumnCount(), 3);
+    EXPECT_TRUE(win->pChanged);
+
+    // A larger block cleared since does not make the paste empty cells below the copied rows.
+    highlight(0, 0, 3, 2);
+    win->EditMenuClear();
+    for (int r = 0; r < 4; ++r)
+        g()->setCell(r, 0, QStringLiteral("keep"));
+    win->pHighLight = false;
+    edit(0, 0);
+    win->EditMenuPaste();
+    EXPECT_EQ(column(0).mid(1, 3), (QStringList{"d", "keep", "keep"}));
+}
+
+TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
+{
+    table(3, 4);
+    highlight(0, 0, 0, 1);
+    win->EditMenuCopy();
+    win->pHighLight = false;
+    edit(0, 0);
+    // The keys moved the editor; the current cell stayed behind.
+    win->pPosCellRow = 2;
+    win->pPosCellCol = 1;
+    g()->EditCell(2, 1);
+    win->pEditCell = true;
+    win->EditMenuPaste();
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c0"));
+    EXPECT_EQ(g()->Cell(2, 2), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
+}
+
+TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
+{
+    table(3, 5);
+    struct Case {
+        QString text;
+        QStringList col1, col2;
+    } cases[] = {
+        {"x\ty\rz\r", {"x", "z", "r4c1"}, {"y", "r3c2", "r4c2"}},
+        {"p\nq", {"p\rq", "r3c1", "r4c1"}, {"r2c2", "r3c2", "r4c2"}},
+        {"a\r\nb\r\n", {"a", "\rb", "\r"}, {"r2c2", "r3c2", "r4c2"}},
+    };
+    for (const Case &c : cases) {
+        for (int r = 0; r < 5; ++r)
+            for (int k = 0; k < 3; ++k)
+                g()->setCell(r, k, QStringLiteral("r%1c%2").arg(r).arg(k));
+        edit(2, 1);
+        clipText(c.text);
+        fw::KeyState::instance().press(fw::mackey::Option);
+        win->EditMenuPaste();
+        fw::KeyState::instance().clear();
+        g()->EditCell(-1, -1);
+        EXPECT_EQ(column(1).mid(2), c.col1) << c.text.toStdString();
+        EXPECT_EQ(column(2).mid(2), c.col2) << c.text.toStdString();
+    }
+}
+
+TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
+{
+    table(2, 2);
+    edit(0, 0);
+    g()->ActiveCell()->setSelection(0, 2);
+    clipText(QStringLiteral("one\ttwo\rthree"));
+    win->pHighH = 4;
+    win->EditMenuPaste();
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one\ttwoc0"));
+    EXPECT_EQ(g()->Cell(1, 0), QStringLiteral("r1c0"));
+    EXPECT_EQ(win->pHighH, 0);
+}
+
+TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
+{
+    table(2, 2);
+    highlight(0, 0, 1, 1);
+    clipText(QStringLiteral("zz"));
+    fw::testing::pushButton(Globals::CautionAction);
+    EXPECT_TRUE(win->EditMenuPaste());
+    EXPECT_EQ(lastMessage(), QStringLiteral("ペースト先のセルを選択して下さい。"));
+    EXPECT_EQ(fw::testing::asked().last().explanation,
+              QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleClipboard, EmptyClipboardPastesNothing)
+{
+    table(2, 2);
+    edit(0, 0);
+    QApplication::clipboard()->clear();
+    win->EditMenuPaste();
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
+{
+    table(2, 2);
+    edit(0, 0);
+    g()->ActiveCell()->setSelection(1, 2);
+    win->EditMenuCut();
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0c"));
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-qlmo")));
+    g()->ActiveCell()->setSelection(0, 1);
+    win->EditMenuClear();
+    EXPECT_EQ(g()->ActiveCell()->text(), QString());
+    EXPECT_EQ(win->pHighH, 0);
+    EXPECT_TRUE(win->pChanged);
+}
+
+TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
+{
+    table(2, 2);
+    g()->setCellCheck(0, 1, true);
+    highlight(0, 0, 1, 1);
+    win->EditMenuClear();
+    EXPECT_TRUE(g()->CellCheck(0, 1));
+    EXPECT_EQ(g()->Cell(1, 1), QString());
+    EXPECT_EQ(win->pHighH, 1);
+    EXPECT_TRUE(win->pHighLight);
+}
+
+TEST(ClipBlock, LineAndFieldCounts)
+{
+    struct Case {
+        const char *text;
+        int lines;
+    } cases[] = {{"", 0}, {"a", 1}, {"a\r", 1}, {"a\rb", 2}, {"a\r\nb\r\n", 3}, {"\r", 1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(clipblock::lineCount(QString::fromUtf8(c.text)), c.lines) << c.text;
+    EXPECT_EQ(clipblock::fieldCount(QString()), 1);
+    EXPECT_EQ(clipblock::fieldCount(QStringLiteral("a\t\tb")), 3);
+    EXPECT_EQ(clipblock::line(QStringLiteral("a\rb"), 3), QString());
+    EXPECT_EQ(clipblock::field(QStringLiteral("a\tb"), 2), QStringLiteral("b"));
+}
+
+} // namespace

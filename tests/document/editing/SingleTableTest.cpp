@@ -1,0 +1,285 @@
+// The single-line window's Table menu, row and column sorts and the two clearing commands.
+#include "SingleTestSupport.h"
+
+#include <QPlainTextEdit>
+
+using singletest::SingleWindow;
+
+namespace {
+
+class SingleTable : public SingleWindow {};
+
+TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
+{
+    win->ListAddCol();
+    EXPECT_TRUE(win->header()->Column);
+    EXPECT_EQ(g()->ColumnCount(), 1);
+    EXPECT_EQ(g()->ColumnWidth.value(0), 100);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_TRUE(win->pChanged);
+    win->ListAddCol();
+    EXPECT_EQ(g()->ColumnCount(), 2);
+    EXPECT_EQ(g()->totWidth, 200);
+}
+
+TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
+{
+    for (int i = 0; i < 63; ++i)
+        win->ListAddCol();
+    win->wChanged(false);
+    win->ListAddCol();
+    EXPECT_EQ(g()->ColumnCount(), 64);
+    win->wChanged(false);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListAddCol();
+    EXPECT_EQ(g()->ColumnCount(), 64);
+    EXPECT_EQ(lastMessage(), QStringLiteral("作成できる列は最大６４列迄です。"));
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleTable, RemoveAndInsertRowFollowSelectedRow)
+{
+    table(2, 3);
+    // No selected row: removing asks for one, inserting appends.
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListRemoveRow();
+    EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
+    EXPECT_EQ(g()->ListCount(), 3);
+    win->ListInsRow();
+    EXPECT_EQ(g()->ListCount(), 4);
+    EXPECT_EQ(g()->Cell(3, 0), QString());
+
+    g()->setListIndex(1);
+    win->ListInsRow();
+    EXPECT_EQ(column(0), (QStringList{"r0c0", "", "r1c0", "r2c0", ""}));
+    g()->setListIndex(0);
+    win->ListRemoveRow();
+    EXPECT_EQ(column(0), (QStringList{"", "r1c0", "r2c0", ""}));
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 4行"));
+}
+
+TEST_F(SingleTable, RemoveColumnKeepsIndexAndDropsIndexPastTheEnd)
+{
+    table(3, 2);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListRemoveCol();
+    EXPECT_EQ(lastMessage(), QStringLiteral("削除したい列を選択して下さい。"));
+
+    g()->myHeadingIndex = 1;
+    win->ListRemoveCol();
+    EXPECT_EQ(headings(), (QStringList{"c0", "c2"}));
+    EXPECT_EQ(column(1), (QStringList{"r0c2", "r1c2"}));
+    EXPECT_EQ(g()->myHeadingIndex, 1);
+    // The rightmost column goes; nothing past the table stays selected.
+    win->ListRemoveCol();
+    EXPECT_EQ(headings(), (QStringList{"c0"}));
+    EXPECT_EQ(g()->myHeadingIndex, -1);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListRemoveCol();
+    EXPECT_EQ(g()->ColumnCount(), 1);
+}
+
+TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
+{
+    table(1, 2);
+    g()->myHeadingIndex = 0;
+    win->ListRemoveCol();
+    EXPECT_FALSE(win->header()->Column);
+    EXPECT_EQ(g()->myHeadingIndex, -1);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    win->ListAddCol();
+    EXPECT_EQ(g()->ColumnCount(), 1);
+    EXPECT_EQ(g()->ColumnWidth.size(), 1);
+}
+
+TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
+{
+    table(5, 2);
+    g()->myHeadingIndex = 2;
+    win->pHighLight = true;
+    win->ListInsCol();
+    EXPECT_EQ(g()->ColumnCount(), 6);
+    EXPECT_EQ(g()->Heading(2), QStringLiteral("2"));
+    EXPECT_EQ(g()->Cell(0, 2), QString());
+    EXPECT_EQ(g()->Cell(0, 3), QStringLiteral("r0c2"));
+    EXPECT_EQ(g()->myHeadingIndex, 2);
+    EXPECT_FALSE(win->pHighLight);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 6列 x 2行"));
+}
+
+TEST_F(SingleTable, InsertColumnRefusals)
+{
+    table(2, 0);
+    struct Case {
+        int selected;
+        const char *message;
+    } cases[] = {{-1, "列を指定して下さい。"}, {5, "列を指定して下さい。"}, {0, "行がないと、挿入はできません。"}};
+    for (const Case &c : cases) {
+        g()->myHeadingIndex = c.selected;
+        fw::testing::pushButton(Globals::CautionAction);
+        win->ListInsCol();
+        EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(g()->ColumnCount(), 2);
+        EXPECT_FALSE(win->pChanged);
+    }
+}
+
+TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
+{
+    table(2, 3);
+    fw::testing::pushButton(Globals::CautionCancel);
+    win->ListDelAllRow();
+    EXPECT_EQ(g()->ListCount(), 3);
+    EXPECT_FALSE(win->pChanged);
+    EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("実行後の取り消しはできません。"));
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListDelAllRow();
+    EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行を削除しますか？"));
+    EXPECT_EQ(g()->ListCount(), 0);
+    EXPECT_EQ(headings(), (QStringList{"c0", "c1"}));
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
+}
+
+TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
+{
+    table(3, 3);
+    g()->myHeadingIndex = 1;
+    fw::testing::pushButton(Globals::CautionCancel);
+    win->ListDelAll();
+    EXPECT_EQ(g()->ColumnCount(), 3);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListDelAll();
+    EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行列を削除しますか？"));
+    EXPECT_FALSE(win->header()->Column);
+    EXPECT_EQ(g()->ColumnCount(), 1);
+    EXPECT_EQ(g()->ListCount(), 0);
+    EXPECT_EQ(g()->myHeadingIndex, -1);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_TRUE(win->pChanged);
+    win->ListAddCol();
+    EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100}));
+    EXPECT_EQ(g()->columnPixelWidth(0), 100);
+}
+
+TEST_F(SingleTable, RowSortByTextAndNumber)
+{
+    table(2, 4);
+    const QStringList values{"10", "9", "", "abc"};
+    for (int r = 0; r < 4; ++r)
+        g()->setCell(r, 1, values[r]);
+    g()->myHeadingIndex = 1;
+    struct Case {
+        bool ascending, text;
+        QStringList expected;
+    } cases[] = {
+        {true, false, {"", "abc", "9", "10"}},
+        {false, false, {"10", "9", "", "abc"}},
+        {true, true, {"", "10", "9", "abc"}},
+        {false, true, {"abc", "9", "10", ""}},
+    };
+    for (const Case &c : cases) {
+        win->wChanged(false);
+        if (c.ascending)
+            win->SortA(c.text);
+        else
+            win->SortD(c.text);
+        EXPECT_EQ(column(1), c.expected) << c.ascending << c.text;
+        EXPECT_TRUE(win->pChanged);
+        // Whole rows move.
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(g()->Cell(r, 0).mid(0, 1), QStringLiteral("r"));
+    }
+}
+
+TEST_F(SingleTable, RowSortWithoutColumnAsks)
+{
+    table(2, 2);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->SortA(true);
+    EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleTable, NumericSortKeepsOrderOfEqualValues)
+{
+    table(2, 4);
+    const QStringList values{"5x", "3", "5y", "5"};
+    for (int r = 0; r < 4; ++r)
+        g()->setCell(r, 1, values[r]);
+    g()->myHeadingIndex = 1;
+    win->SortA(false);
+    EXPECT_EQ(column(1), (QStringList{"3", "5x", "5y", "5"}));
+}
+
+TEST_F(SingleTable, ColumnSortByHeadings)
+{
+    struct Case {
+        QStringList heads;
+        bool ascending, numeric;
+        QStringList expected;
+    } cases[] = {
+        {{"b", "a", "c"}, true, false, {"a", "b", "c"}},
+        {{"b", "a", "c"}, false, false, {"c", "b", "a"}},
+        {{"10", "9", "100"}, true, true, {"9", "10", "100"}},
+        {{"10", "9", "100"}, true, false, {"10", "100", "9"}},
+    };
+    table(3, 2);
+    for (const Case &c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            g()->setHeading(i, c.heads[i]);
+            g()->setCell(0, i, c.heads[i]);
+            g()->ColumnWidth[i] = 50 + i;
+        }
+        win->wChanged(false);
+        g()->myHeadingIndex = 1;
+        win->SortCol(c.ascending, c.numeric);
+        EXPECT_EQ(headings(), c.expected);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g()->Cell(0, i), c.expected[i]);
+            EXPECT_EQ(g()->ColumnWidth[i], 50 + int(c.heads.indexOf(c.expected[i])));
+        }
+        EXPECT_TRUE(win->pChanged);
+        EXPECT_EQ(g()->myHeadingIndex, 1);
+    }
+}
+
+TEST_F(SingleTable, ColumnSortInOrderChangesNothing)
+{
+    table(3, 1);
+    win->SortCol(true, false);
+    EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
+{
+    table(4, 5);
+    g()->setCellCheck(1, 2, true);
+    // No selected column: nothing at all.
+    win->ClearCol();
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+    g()->myHeadingIndex = 2;
+    fw::testing::pushButton(Globals::CautionCancel);
+    win->ClearCol();
+    EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
+    EXPECT_EQ(g()->Cell(0, 2), QStringLiteral("r0c2"));
+    EXPECT_FALSE(win->pChanged);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ClearCol();
+    EXPECT_EQ(column(2), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(g()->Heading(2), QStringLiteral("c2"));
+    EXPECT_TRUE(g()->CellCheck(1, 2));
+    EXPECT_EQ(g()->myHeadingIndex, 2);
+    EXPECT_TRUE(win->pChanged);
+
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ClearAll();
+    EXPECT_EQ(lastMessage(), QStringLiteral("本当に行列の全ての内容をクリアしますか？"));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(column(c), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(g()->ListCount(), 5);
+    EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2", "c3"}));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// A single-line document window for the editing tests: fresh defaults, a table of given size,
+// scripted dialogs checked by the test runner.
+#include "common/Globals.h"
+#include "document/window/ListWin.h"
+#include "fw/Testing.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace singletest {
+
+inline void setDocumentDefaults()
+{
+    Globals::ResetAll();
+    Globals::gPref[31] = 2;
+    Globals::gPref[32] = 2;
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = QStringLiteral("osaka");
+}
+
+class SingleWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDocumentDefaults();
+        win = new ListWin;
+        win->InitApp();
+    }
+    void TearDown() override
+    {
+        if (win) {
+            win->pChanged = false;
+            win->close();
+            delete win;
+        }
+        Globals::ResetAll();
+    }
+    ListBoxEx *g() const { return win->grid(); }
+    // cols columns headed "c0", "c1", ... and rows rows of cells "r<row>c<col>"; not changed.
+    void table(int cols, int rows)
+    {
+        for (int c = 0; c < cols; ++c)
+            win->ListAddCol();
+        for (int r = 0; r < rows; ++r)
+            win->ListAddRow();
+        for (int c = 0; c < cols; ++c)
+            g()->setHeading(c, QStringLiteral("c%1").arg(c));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                g()->setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        win->wChanged(false);
+    }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < g()->ListCount(); ++r)
+            out << g()->Cell(r, c);
+        return out;
+    }
+    QStringList headings() const
+    {
+        QStringList out;
+        for (int c = 0; c < g()->ColumnCount(); ++c)
+            out << g()->Heading(c);
+        return out;
+    }
+    QString lastMessage() const
+    {
+        const auto &a = fw::testing::asked();
+        return a.isEmpty() ? QString() : a.last().message;
+    }
+    QPointer<ListWin> win;
+};
+
+} // namespace singletest
