@@ -1,0 +1,64 @@
+#pragma once
+// Add-ons: external programs in the add-on folder that convert other formats to text for import,
+// or a table to other formats on export. Every add-on is run as a program with an argument list,
+// never through a shell, so no file name can change what is run.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QFileInfo;
+class QWidget;
+
+namespace exchange {
+
+// The four fields an add-on describes itself with, kept apart so that a comma in a name shifts
+// nothing.
+struct AddonInfoLine {
+    QString name, version, kind, encoding;
+    // Fields 1 to 4 of a description line cut at every comma (missing fields empty).
+    static AddonInfoLine parse(const QString &line);
+    // What an add-on whose description run failed is listed as.
+    static AddonInfoLine fallback(const QString &itemName);
+    QStringList fields() const { return {name, version, kind, encoding}; }
+    bool isImport() const { return kind.contains(QStringLiteral("import")); }
+    bool isExport() const { return kind.contains(QStringLiteral("export")); }
+};
+
+// ~/.local/share/Quelmo/Add-On (the generic data location).
+QString addonFolder();
+// How long a description run may take before it counts as failed.
+inline constexpr int kDescribeTimeoutMs = 10000;
+
+// The first line of an output: before the first CR LF, else the first LF, else the first CR.
+QString firstLine(const QString &out);
+// Runs an add-on folder item without arguments and returns its description line; "" when its
+// first output line is empty. A failed run (non-zero status, no program, crash, time-out) gives
+// the fallback line. A folder item runs the program of the same name inside it.
+bool describeAddon(const QFileInfo &item, AddonInfoLine &info);
+
+// The program of the add-on listed under itemName: the item itself, or the program of the same
+// name inside a folder item. On failure tells the user (owner: the window the run belongs to, or
+// none) and returns "".
+QString locateProgram(const QString &itemName, QWidget *owner);
+
+// The Add-on menu item of index i, and the description it carries.
+QAction *addonItem(int index);
+AddonInfoLine addonInfo(int index);
+
+// "アドオン・ソフトウェア内でエラーが発生しました。" with "code = n".
+void reportAddonError(QWidget *owner, int code);
+
+// A finished run of an add-on.
+struct AddonRun {
+    bool ran = false;      // started and ended by itself with an exit status
+    int exitCode = -1;     // its status; -1 when it could not start or crashed
+    QByteArray out;        // standard output
+};
+// Runs program with arguments; stdin from input (nothing: /dev/null); standard error goes to the
+// debug console. timeoutMs < 0 waits as long as it takes.
+AddonRun runAddon(const QString &program, const QStringList &arguments,
+                  const QByteArray *input = nullptr, int timeoutMs = -1, bool keepOutput = true);
+
+} // namespace exchange

@@ -1,0 +1,153 @@
+#include "exchange/ExportWriter.h"
+
+#include "common/Globals.h"
+#include "common/TextEnco.h"
+#include "grid/ColumnModel.h"
+
+#include <algorithm>
+
+namespace exchange {
+
+int GridTable::columnCount() const { return m_grid.cmColumnCount(); }
+int GridTable::rowCount() const { return m_grid.cmRowCount(); }
+QString GridTable::heading(int column) const { return m_grid.cmHeading(column); }
+QString GridTable::text(int row, int column) const { return m_grid.cmText(row, column); }
+bool GridTable::check(int row, int column) const { return m_grid.cmCheck(row, column); }
+int GridTable::cellKind(int column) const { return m_grid.myCellKind.value(column, 0); }
+
+QString exportSeparator(const ExportOptions &o)
+{
+    switch (o.sepKind) {
+    case 1: return QStringLiteral(",");
+    case 2: return QStringLiteral("\t");
+    case 3: return o.spaceCount > 0 ? QString(std::min(o.spaceCount, kMaxSpaceCount), u' ') : QString();
+    default: return QString();
+    }
+}
+
+namespace {
+
+// A check-box cell is written as its mark, whatever text it holds.
+QString fieldText(const TableSource &t, int row, int column)
+{
+    if (t.cellKind(column) == 1)
+        return Globals::gConvBS(t.check(row, column), true);
+    return t.text(row, column);
+}
+
+} // namespace
+
+QString exportText(const TableSource &t, const ExportOptions &o)
+{
+    const QString sep = exportSeparator(o);
+    const QString lineEndComma = o.lineEndComma ? QStringLiteral(",") : QString();
+    const int cols = t.columnCount();
+    const int rows = t.rowCount();
+    QString out;
+    out.reserve(qsizetype(rows) * cols * 8 + 64);
+    if (!o.transpose && o.header) {
+        for (int c = 0; c < cols; ++c) {
+            if (c > 0)
+                out += sep;
+            out += t.heading(c);
+        }
+        out += kLineEnd;
+    }
+    // A line of the body: a row, or with transpose a column. A column line holds one field per
+    // row, so a table without rows gives empty column lines rather than reading a row it lacks.
+    const int lines = o.transpose ? cols : rows;
+    const int width = o.transpose ? rows : cols;
+    for (int l = 0; l < lines; ++l) {
+        for (int k = 0; k < width; ++k) {
+            if (k > 0)
+                out += sep;
+            out += o.transpose ? fieldText(t, k, l) : fieldText(t, l, k);
+        }
+        out += lineEndComma;
+        if (!o.noLineBreaks)
+            out += kLineEnd;
+    }
+    if (o.noLineBreaks)
+        out += kLineEnd;
+    return out;
+}
+
+QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok)
+{
+    const fw::TextEncoding enc = TextEnco::gEncGet(encoding);
+    QByteArray bytes = enc.byteOrderMark();
+    bytes += enc.encode(text, ok);
+    return bytes;
+}
+
+QByteArray addonTableStream(const TableSource &t, bool header, bool transpose,
+                            const QString &encoding, bool *ok)
+{
+    const int cols = t.columnCount();
+    const int rows = t.rowCount();
+    QString out;
+    out.reserve(qsizetype(rows) * cols * 8 + 64);
+    if (!transpose && header) {
+        for (int c = 0; c < cols; ++c) {
+            if (c > 0)
+                out += u',';
+            out += t.heading(c);
+        }
+        out += kLineEnd;
+    }
+    // The stream sends cell texts as they are: a check-box cell's text, not its mark.
+    const int lines = transpose ? cols : rows;
+    const int width = transpose ? rows : cols;
+    for (int l = 0; l < lines; ++l) {
+        for (int k = 0; k < width; ++k) {
+            if (k > 0)
+                out += u',';
+            out += transpose ? t.text(k, l) : t.text(l, k);
+        }
+        out += kLineEnd;
+    }
+    QByteArray bytes = out.isEmpty() ? QByteArray() : encodeForFile(out, encoding, ok);
+    if (out.isEmpty() && ok)
+        *ok = true;
+    bytes += char(4);
+    return bytes;
+}
+
+QString addonColumnAttrs(const QList<ColumnAttrs> &columns)
+{
+    QStringList entries;
+    entries.reserve(columns.size());
+    for (const ColumnAttrs &a : columns) {
+        QString align;
+        switch (a.align) {
+        case 0: align = QStringLiteral("left"); break;
+        case 1: align = QStringLiteral("center"); break;
+        case 2:
+        case 3: align = QStringLiteral("right"); break;
+        default: break;
+        }
+        entries << QStringLiteral("%1;%2;#%3;%4;%5;%6")
+                       .arg(a.width)
+                       .arg(align, Globals::gClrCtoH(a.colour),
+                            a.bold ? QStringLiteral("b") : QString(),
+                            a.italic ? QStringLiteral("i") : QString(),
+                            a.underline ? QStringLiteral("u") : QString());
+    }
+    return entries.join(u',');
+}
+
+QList<ColumnAttrs> gridColumnAttrs(const ColumnModel &g)
+{
+    QList<ColumnAttrs> out;
+    if (!g.hasColumns())
+        return out;
+    const qsizetype n = std::min<qsizetype>(
+        {qsizetype(g.cmColumnCount()), g.ColumnWidth.size(), g.tAlign.size(), g.tColors.size(),
+         g.myBold.size(), g.myItalic.size(), g.myUnderline.size()});
+    for (qsizetype i = 0; i < n; ++i)
+        out.append({g.ColumnWidth[i], g.tAlign[i], g.tColors[i], g.myBold[i], g.myItalic[i],
+                    g.myUnderline[i]});
+    return out;
+}
+
+} // namespace exchange

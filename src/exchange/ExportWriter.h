@@ -1,0 +1,89 @@
+#pragma once
+// The texts that leave the program: the separated text file of a text export, the table stream
+// an export add-on reads on its standard input, and the column-attribute word on its command
+// line. Built whole as Unicode and encoded once, so that a two-byte encoding stays aligned and
+// carries at most one byte-order mark, at the very start.
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class ColumnModel;
+
+namespace exchange {
+
+// What the writers read of a table.
+class TableSource {
+public:
+    virtual ~TableSource() = default;
+    virtual int columnCount() const = 0;
+    virtual int rowCount() const = 0;
+    virtual QString heading(int column) const = 0;
+    virtual QString text(int row, int column) const = 0;
+    virtual bool check(int row, int column) const = 0;
+    virtual int cellKind(int column) const = 0; // 0 text, 1 check box, 2 link
+};
+
+// A document grid seen through its column layer.
+class GridTable : public TableSource {
+public:
+    explicit GridTable(const ColumnModel &grid) : m_grid(grid) {}
+    int columnCount() const override;
+    int rowCount() const override;
+    QString heading(int column) const override;
+    QString text(int row, int column) const override;
+    bool check(int row, int column) const override;
+    int cellKind(int column) const override;
+
+private:
+    const ColumnModel &m_grid;
+};
+
+// The options of one text export, in the order the dialog hands them on.
+struct ExportOptions {
+    int32_t sepKind = 1; // 1 comma, 2 tab, 3 spaces; any other: no separator
+    bool transpose = false;
+    bool header = true;
+    bool lineEndComma = false;
+    bool noLineBreaks = false;
+    int32_t spaceCount = 1;
+    QString encoding = QStringLiteral("Shift-JIS");
+};
+
+// The space count beyond which a separator is refused: a separator of millions of blanks is a
+// typing slip, not a layout.
+inline constexpr int32_t kMaxSpaceCount = 1000;
+
+// The line end of every text the program writes.
+inline constexpr char16_t kLineEnd = u'\n';
+
+// The separator of the options ("" for a space count of 0 or less, or an unknown kind).
+QString exportSeparator(const ExportOptions &options);
+// The whole export file as text, every line ended by the line end.
+QString exportText(const TableSource &table, const ExportOptions &options);
+// Text in a named encoding, for a file or a stream: "UTF-16" gets one byte-order mark in front.
+// ok is false when some character had no code in the encoding.
+QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok = nullptr);
+
+// The table stream of an export add-on: the lines (heading line only without transpose) in the
+// add-on's encoding, then the byte 04.
+QByteArray addonTableStream(const TableSource &table, bool header, bool transpose,
+                            const QString &encoding, bool *ok = nullptr);
+
+// One column's decoration, as the add-on's column-attribute word describes it.
+struct ColumnAttrs {
+    int32_t width = 0;
+    int32_t align = 0;
+    QColor colour;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+// "w;align;#RRGGBB;b;i;u" entries joined by ",". No quotes: the word is one argument of its own.
+QString addonColumnAttrs(const QList<ColumnAttrs> &columns);
+// The decorations of a grid's real columns (none while it shows only its placeholder column).
+QList<ColumnAttrs> gridColumnAttrs(const ColumnModel &grid);
+
+} // namespace exchange

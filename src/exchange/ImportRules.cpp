@@ -1,0 +1,237 @@
+#include "exchange/ImportRules.h"
+
+#include "common/TextEnco.h"
+
+#include <QFile>
+
+namespace exchange {
+
+namespace {
+
+const QChar kYen(0x00A5);
+const QChar kFullComma(0xFF0C);
+const QChar kFullBackslash(0xFF3C);
+const QChar kTab(0x0009);
+
+QString placeholder()
+{
+    return QString(kYen) + kFullComma;
+}
+
+} // namespace
+
+SeparatorFlags separatorFlags(int32_t code)
+{
+    if (code == -2)
+        return {false, true, false};
+    if (code == -1)
+        return {true, false, false};
+    // C++ division truncates toward zero, as the rule wants.
+    return {code / 100 >= 1, (code % 100) / 10 >= 1, code % 10 >= 1};
+}
+
+QString gReduceSpaceES(const QString &text)
+{
+    QString t = text;
+    t.replace(QString(kFullBackslash) + u',', placeholder());
+    t.replace(QStringLiteral("\\,"), placeholder());
+    t.replace(QString(kYen) + u',', placeholder());
+    return t;
+}
+
+QString gReduceSpace2(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QStringView piece : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+        out += piece;
+        out += u' ';
+    }
+    // Only the blank the join appended goes: a tab ending the last piece is field content.
+    if (!out.isEmpty())
+        out.chop(1);
+    return out;
+}
+
+QString gReduceSpace(const QString &line, const SeparatorFlags &flags, QString &delimiter,
+                     bool backslashComma)
+{
+    const QString text = backslashComma ? gReduceSpaceES(line) : line;
+    const QString tab(kTab);
+    const bool c = flags.comma, t = flags.tab, s = flags.space;
+    if (c && !t && !s) {
+        delimiter = QStringLiteral(",");
+        return text;
+    }
+    if (!c && t && !s) {
+        delimiter = tab;
+        return text;
+    }
+    if (!c && !t && s) {
+        delimiter = QStringLiteral(" ");
+        return gReduceSpace2(text);
+    }
+    if (c && t && !s) {
+        delimiter = tab;
+        return QString(text).replace(u',', kTab);
+    }
+    if (c && !t && s) {
+        delimiter = QStringLiteral(",");
+        return gReduceSpace2(text).replace(u' ', u',');
+    }
+    if (!c && t && s) {
+        delimiter = tab;
+        return gReduceSpace2(text).replace(u' ', kTab);
+    }
+    if (c && t && s) {
+        delimiter = tab;
+        return gReduceSpace2(text).replace(u' ', kTab).replace(u',', kTab);
+    }
+    return QString();
+}
+
+int countFields(const QString &text, const QString &separator)
+{
+    if (text.isEmpty())
+        return 0;
+    if (separator.isEmpty())
+        return 1;
+    return int(text.count(separator)) + 1;
+}
+
+QStringList fields(const QString &text, const QString &separator)
+{
+    if (text.isEmpty())
+        return {};
+    if (separator.isEmpty())
+        return {text};
+    return text.split(separator, Qt::KeepEmptyParts);
+}
+
+QString LoadFileTextCSV(const QString &field, const ImportOptions &o)
+{
+    QString text = field;
+    if (o.backslashComma)
+        text.replace(placeholder(), QStringLiteral(","));
+    if (o.sepCode != -1)
+        return text;
+    if (!o.cutQuotes && !o.cutZeros)
+        return text;
+    const bool quoted = !text.isEmpty() && text.front() == u'"' && text.back() == u'"';
+    if (quoted) {
+        if (o.cutQuotes)
+            text = text.size() <= 2 ? QString() : text.mid(1, text.size() - 2);
+        return text;
+    }
+    if (o.cutZeros)
+        text = LoadFileTextCSV2(text);
+    return text;
+}
+
+// Worked on the digits themselves rather than through a double, so that a long number keeps
+// every digit and no rounding creeps in.
+QString LoadFileTextCSV2(const QString &field)
+{
+    qsizetype i = 0;
+    const qsizetype n = field.size();
+    bool negative = false;
+    if (i < n && field.at(i) == u'-') {
+        negative = true;
+        ++i;
+    }
+    QString whole, fraction;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar ch = field.at(i);
+        if (ch >= u'0' && ch <= u'9')
+            (point ? fraction : whole) += ch;
+        else if (ch == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    const bool hasDigit = !whole.isEmpty() || !fraction.isEmpty();
+    const auto allZero = [](const QString &s) {
+        for (const QChar ch : s)
+            if (ch != u'0')
+                return false;
+        return true;
+    };
+    if (!hasDigit || (allZero(whole) && allZero(fraction))) {
+        // The value is zero (or there is no number at all).
+        if (!field.contains(u'0'))
+            return field;
+        for (const QChar ch : field)
+            if (ch != u'0' && ch != u'.')
+                return field;
+        return QStringLiteral("0");
+    }
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole.at(lead) == u'0')
+        ++lead;
+    whole = whole.mid(lead);
+    qsizetype end = fraction.size();
+    while (end > 0 && fraction.at(end - 1) == u'0')
+        --end;
+    fraction.truncate(end);
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty())
+        out += u'.' + fraction;
+    return out;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'\r' || ch == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n || lines.isEmpty())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool readTextLines(const QString &path, const QString &encoding, QStringList &lines, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    QString text = TextEnco::decode(bytes, encoding);
+    // A byte-order mark is no part of the first line.
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    lines = splitLines(text);
+    return true;
+}
+
+int widestLine(const QStringList &lines, const ImportOptions &o)
+{
+    const SeparatorFlags flags = separatorFlags(o.sepCode);
+    QString delimiter;
+    int widest = 0;
+    for (const QString &line : lines) {
+        const QString normal = gReduceSpace(line, flags, delimiter, o.backslashComma);
+        widest = std::max(widest, countFields(normal, delimiter));
+    }
+    return widest;
+}
+
+} // namespace exchange

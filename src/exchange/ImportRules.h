@@ -1,0 +1,61 @@
+#pragma once
+// The text rules of import, as pure functions: how the separator choice becomes the separators a
+// line is cut at, how a line is rewritten so that one delimiter stands for every chosen
+// separator, how fields are cleaned up, and how a text file becomes decoded lines.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace exchange {
+
+// The separator choice of the import dialog: -1 comma, -2 tab, or 100·comma + 10·tab + space.
+struct SeparatorFlags {
+    bool comma = false;
+    bool tab = false;
+    bool space = false;
+    bool any() const { return comma || tab || space; }
+};
+SeparatorFlags separatorFlags(int32_t code);
+
+// The options of one text import, in the order the dialog hands them on.
+struct ImportOptions {
+    int32_t sepCode = -1;
+    bool header = true;
+    QString encoding = QStringLiteral("Shift-JIS");
+    bool cutQuotes = true;
+    bool cutZeros = false;
+    bool backslashComma = true;
+};
+
+// Escaped commas ("＼,", "\,", "¥,") become the placeholder "¥，".
+QString gReduceSpaceES(const QString &text);
+// Runs of blanks become one blank; leading and trailing blanks go.
+QString gReduceSpace2(const QString &text);
+// The line with every chosen separator turned into one delimiter, which it stores in delimiter
+// (left alone, and the result empty, when no separator is chosen).
+QString gReduceSpace(const QString &line, const SeparatorFlags &flags, QString &delimiter,
+                     bool backslashComma);
+
+// Fields cut at every occurrence of the separator; the empty text has none.
+int countFields(const QString &text, const QString &separator);
+// All fields of a line (none for the empty text).
+QStringList fields(const QString &text, const QString &separator);
+
+// The per-field clean-up of the loader, by the window's import options.
+QString LoadFileTextCSV(const QString &field, const ImportOptions &options);
+// A field's leading number written without superfluous zeros (fields that are not a number, or
+// are zero written with other characters, stay as they are).
+QString LoadFileTextCSV2(const QString &field);
+
+// The lines of a decoded text: split at CR LF, LF or CR; a final line break adds no line, and
+// the empty text is one empty line.
+QStringList splitLines(const QString &text);
+// Reads and decodes a whole text file in the named encoding. False, with the reason in error,
+// when the file cannot be read.
+bool readTextLines(const QString &path, const QString &encoding, QStringList &lines,
+                   QString *error = nullptr);
+// The field count of the widest line under the options; 0 when no line has a field.
+int widestLine(const QStringList &lines, const ImportOptions &options);
+
+} // namespace exchange

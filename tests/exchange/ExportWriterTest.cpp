@@ -1,0 +1,194 @@
+// The export texts: the text file in every layout, the add-on table stream and the column word.
+#include "exchange/ExportWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <vector>
+
+using namespace exchange;
+
+namespace {
+
+struct MemTable : TableSource {
+    QStringList heads;
+    std::vector<QStringList> rows;
+    std::vector<std::vector<bool>> checks;
+    QList<int> kinds;
+    int columnCount() const override { return int(heads.size()); }
+    int rowCount() const override { return int(rows.size()); }
+    QString heading(int c) const override { return heads.value(c); }
+    QString text(int r, int c) const override { return rows.at(size_t(r)).value(c); }
+    bool check(int r, int c) const override { return checks.empty() ? false : bool(checks.at(size_t(r)).at(size_t(c))); }
+    int cellKind(int c) const override { return kinds.value(c, 0); }
+};
+
+MemTable sample()
+{
+    MemTable t;
+    t.heads = {"A", "B"};
+    t.rows = {{"1", "2"}, {"3", "4"}};
+    return t;
+}
+
+} // namespace
+
+TEST(ExportWriter, WorkedExamples)
+{
+    struct Case { int kind; bool transpose, header, comma, noBreaks; int spaces; const char *out; };
+    const Case cases[] = {
+        {1, false, true, false, false, 1, "A,B\n1,2\n3,4\n"},
+        {2, false, true, false, false, 1, "A\tB\n1\t2\n3\t4\n"},
+        {3, false, false, false, false, 2, "1  2\n3  4\n"},
+        {3, false, true, false, false, 2, "A  B\n1  2\n3  4\n"},
+        {1, false, true, true, false, 1, "A,B\n1,2,\n3,4,\n"},
+        {1, false, false, true, true, 1, "1,2,3,4,\n"},
+        {1, false, true, true, true, 1, "A,B\n1,2,3,4,\n"},
+        {1, true, true, false, false, 1, "1,3\n2,4\n"},
+        {1, true, false, false, false, 1, "1,3\n2,4\n"},
+        {1, true, false, true, false, 1, "1,3,\n2,4,\n"},
+        {1, true, false, true, true, 1, "1,3,2,4,\n"},
+        {2, true, false, false, false, 1, "1\t3\n2\t4\n"},
+        {3, false, false, false, false, 0, "12\n34\n"},
+        {3, false, false, false, false, -5, "12\n34\n"},
+        {7, false, false, false, false, 1, "12\n34\n"},
+    };
+    const MemTable t = sample();
+    for (const Case &k : cases) {
+        ExportOptions o;
+        o.sepKind = k.kind, o.transpose = k.transpose, o.header = k.header;
+        o.lineEndComma = k.comma, o.noLineBreaks = k.noBreaks, o.spaceCount = k.spaces;
+        EXPECT_EQ(exportText(t, o), QString::fromUtf8(k.out)) << k.out;
+        // Every ASCII-compatible encoding gives the same bytes.
+        for (const char *enc : {"Shift-JIS", "UTF-8", "EUC", "JIS"})
+            EXPECT_EQ(encodeForFile(exportText(t, o), QString::fromLatin1(enc)), QByteArray(k.out)) << enc;
+    }
+}
+
+TEST(ExportWriter, CheckBoxColumnsAreWrittenAsTheirMarks)
+{
+    MemTable t = sample();
+    t.kinds = {0, 1};
+    t.checks = {{false, true}, {false, false}};
+    t.rows[0][1] = "ignored";
+    ExportOptions o;
+    EXPECT_EQ(exportText(t, o), QStringLiteral("A,B\n1,true\n3,false\n"));
+}
+
+TEST(ExportWriter, EdgesOfShapeAndContent)
+{
+    ExportOptions o;
+    MemTable none = sample();
+    none.rows.clear();
+    EXPECT_EQ(exportText(none, o), QStringLiteral("A,B\n"));
+    o.header = false;
+    EXPECT_EQ(exportText(none, o), QString());
+    o.header = true, o.lineEndComma = true, o.noLineBreaks = true;
+    EXPECT_EQ(exportText(none, o), QStringLiteral("A,B\n\n"));
+    // Transposed without rows: one empty line per column, with its line-end comma.
+    ExportOptions tr;
+    tr.transpose = true;
+    EXPECT_EQ(exportText(none, tr), QStringLiteral("\n\n"));
+    tr.lineEndComma = true;
+    EXPECT_EQ(exportText(none, tr), QStringLiteral(",\n,\n"));
+
+    MemTable odd = sample();
+    odd.rows[0] = {"x,y", "2"};
+    odd.rows[1] = {"", "\"q\""};
+    ExportOptions plain;
+    plain.header = false;
+    EXPECT_EQ(exportText(odd, plain), QStringLiteral("x,y,2\n,\"q\"\n"));
+
+    MemTable one;
+    one.heads = {"H"};
+    one.rows = {{"a"}, {"b"}};
+    EXPECT_EQ(exportText(one, ExportOptions{}), QStringLiteral("H\na\nb\n"));
+}
+
+TEST(ExportWriter, HugeSpaceCountsAreBounded)
+{
+    ExportOptions o;
+    o.sepKind = 3, o.spaceCount = 2000000000;
+    EXPECT_EQ(exportSeparator(o).size(), kMaxSpaceCount);
+}
+
+TEST(ExportWriter, Utf16HasOneMarkAndAlignedLines)
+{
+    MemTable t = sample();
+    t.heads = {"名", "B"};
+    const QByteArray bytes = encodeForFile(exportText(t, ExportOptions{}), QStringLiteral("UTF-16"));
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(bytes.size() % 2, 0);
+    QByteArray mark;
+    mark += char(0xFE), mark += char(0xFF);
+    EXPECT_TRUE(bytes.startsWith(mark));
+    EXPECT_EQ(bytes.count(mark), 1);
+    QString back;
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+        back += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+    EXPECT_EQ(back, QStringLiteral("名,B\n1,2\n3,4\n"));
+}
+
+TEST(ExportWriter, JapaneseInShiftJisAndUtf8)
+{
+    MemTable t;
+    t.heads = {"x"};
+    t.rows = {{"りんご"}};
+    ExportOptions o;
+    o.header = false;
+    EXPECT_EQ(encodeForFile(exportText(t, o), QStringLiteral("Shift-JIS")), QByteArray("\x82\xE8\x82\xF1\x82\xB2\n"));
+    EXPECT_EQ(encodeForFile(exportText(t, o), QStringLiteral("UTF-8")), QByteArray("\xE3\x82\x8A\xE3\x82\x93\xE3\x81\x94\n"));
+}
+
+TEST(AddonStream, WorkedExamples)
+{
+    MemTable t;
+    t.heads = {"Name", "Qty"};
+    t.rows = {{"apple", "3"}, {"pear", "10"}};
+    struct Case { bool header, transpose, empty; const char *out; };
+    const Case cases[] = {
+        {true, false, false, "Name,Qty\napple,3\npear,10\n\x04"},
+        {false, false, false, "apple,3\npear,10\n\x04"},
+        {true, true, false, "apple,pear\n3,10\n\x04"},
+        {false, true, false, "apple,pear\n3,10\n\x04"},
+        {true, false, true, "Name,Qty\n\x04"},
+        {false, false, true, "\x04"},
+    };
+    for (const Case &k : cases) {
+        MemTable u = t;
+        if (k.empty)
+            u.rows.clear();
+        EXPECT_EQ(addonTableStream(u, k.header, k.transpose, QStringLiteral("UTF-8")), QByteArray(k.out)) << k.out;
+    }
+}
+
+TEST(AddonStream, CellTextsGoOutAsTheyAre)
+{
+    MemTable t;
+    t.heads = {"a", "b"};
+    t.rows = {{"", "pear"}, {"", ""}, {"x\ry", "a,b"}};
+    t.kinds = {1, 0};
+    t.checks = {{true, false}, {false, false}, {false, false}};
+    EXPECT_EQ(addonTableStream(t, false, false, QStringLiteral("UTF-8")),
+              QByteArray(",pear\n,\nx\ry,a,b\n\x04"));
+    MemTable j;
+    j.heads = {"x"};
+    j.rows = {{"りんご"}};
+    EXPECT_EQ(addonTableStream(j, false, false, QStringLiteral("Shift-JIS")), QByteArray("\x82\xE8\x82\xF1\x82\xB2\n\x04"));
+    // Transposed without rows: an empty line per column, never a row the table lacks.
+    MemTable none;
+    none.heads = {"a", "b"};
+    EXPECT_EQ(addonTableStream(none, true, true, QStringLiteral("UTF-8")), QByteArray("\n\n\x04"));
+}
+
+TEST(AddonColumnAttrs, WorkedExampleAndEdges)
+{
+    QList<ColumnAttrs> cols{{100, 0, QColor(0, 0, 0), false, false, false},
+                            {80, 3, QColor(0, 0, 128), true, false, true},
+                            {120, 1, QColor(0, 128, 0), false, true, false}};
+    EXPECT_EQ(addonColumnAttrs(cols),
+              QStringLiteral("100;left;#000000;;;,80;right;#000080;b;;u,120;center;#008000;;i;"));
+    EXPECT_EQ(addonColumnAttrs({}), QString());
+    EXPECT_EQ(addonColumnAttrs({{5, 2, QColor(255, 16, 1), true, true, true}}), QStringLiteral("5;right;#FF1001;b;i;u"));
+    EXPECT_EQ(addonColumnAttrs({{5, 9, QColor(0, 0, 0), false, false, false}}), QStringLiteral("5;;#000000;;;"));
+}
