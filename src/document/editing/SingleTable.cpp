@@ -3,15 +3,25 @@
 #include "document/window/ListWin.h"
 
 #include "common/Globals.h"
+#include "dialogs/TextInputDlg.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
 constexpr int kMaxColumns = 64;
+
+// The count typed into the number dialog: its leading number, fraction dropped; a number out of
+// every sensible range reads as 0 so that the callers' limits refuse it.
+int64_t typedCount(const QString &text)
+{
+    const double v = std::trunc(grid::valOf(text));
+    return std::isfinite(v) && std::fabs(v) < 1e9 ? int64_t(v) : 0;
+}
 const QString kNoUndo = QStringLiteral("実行後の取り消しはできません。");
 } // namespace
 
@@ -183,6 +193,33 @@ void ListWin::ListDelAll()
     headerDrawCanvas();
     g->DrawList();
     wChanged(true);
+}
+
+void ListWin::ListGenRow()
+{
+    if (const auto typed = TextInputDlg::Ask()) {
+        const int64_t n = typedCount(*typed);
+        if (n >= 1 && n <= 999)
+            for (int64_t i = 0; i < n; ++i)
+                grid()->AddRow(QString());
+    }
+    SetDone();
+}
+
+void ListWin::ListGenCol()
+{
+    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"))) {
+        const int64_t n = typedCount(*typed);
+        const int64_t present = headerHasColumns() ? grid()->ColumnCount() : 0;
+        if (n >= 1 && present + n <= kMaxColumns) {
+            for (int64_t i = 0; i < n; ++i)
+                makeColumn();
+            headerDrawCanvas();
+        } else {
+            caution(QStringLiteral("作成できる列は最大６４列迄です。"));
+        }
+    }
+    SetDone();
 }
 
 // ---- sorting --------------------------------------------------------------------------------

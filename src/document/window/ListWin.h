@@ -37,6 +37,8 @@ public:
     void ListInsRow() override;
     void ListDelAll() override;
     void ListDelAllRow() override;
+    void ListGenCol() override;
+    void ListGenRow() override;
     void SortA(bool text) override;
     void SortD(bool text) override;
     void SortCol(bool ascending, bool numeric) override;

@@ -37,6 +37,62 @@ TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
     EXPECT_FALSE(win->pChanged);
 }
 
+TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
+{
+    struct Case {
+        const char *typed;
+        bool ok;
+        int added;
+    } cases[] = {{"999", true, 999}, {"1000", true, 0}, {"0", true, 0}, {"-3", true, 0},
+                 {"2.5", true, 2}, {"abc", true, 0}, {"5", false, 0}};
+    table(1, 0);
+    for (const Case &c : cases) {
+        g()->DeleteAllRows();
+        win->wChanged(false);
+        fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
+        win->ListGenRow();
+        EXPECT_EQ(g()->ListCount(), c.added) << c.typed;
+        EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
+        // Refreshed and marked changed in every case.
+        EXPECT_TRUE(win->pChanged);
+        EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
+    }
+}
+
+TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
+{
+    struct Case {
+        int present;
+        const char *typed;
+        int after;
+        bool refused;
+    } cases[] = {{0, "64", 64, false}, {60, "4", 64, false}, {60, "5", 60, true},
+                 {3, "0", 3, true}, {3, "-1", 3, true}, {3, "", 3, true}, {0, "2", 2, false}};
+    for (const Case &c : cases) {
+        fw::testing::reset();
+        if (win->header()->Column) {
+            fw::testing::pushButton(Globals::CautionAction);
+            win->ListDelAll();
+        }
+        for (int i = 0; i < c.present; ++i)
+            win->ListAddCol();
+        win->wChanged(false);
+        fw::testing::pushText(QString::fromUtf8(c.typed), 1);
+        if (c.refused)
+            fw::testing::pushButton(Globals::CautionAction);
+        win->ListGenCol();
+        EXPECT_EQ(c.after ? g()->ColumnCount() : 0, c.after) << c.present << c.typed;
+        bool prompted = false;
+        for (const auto &r : fw::testing::asked())
+            prompted = prompted || (r.kind == QStringLiteral("dialog:TextInputDlg") &&
+                                    r.message == QStringLiteral("列数を入力して下さい。(総計64迄)"));
+        EXPECT_TRUE(prompted);
+        EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
+        EXPECT_TRUE(win->pChanged);
+        EXPECT_EQ(g()->ColumnWidth.size(), c.after);
+    }
+}
+
 TEST_F(SingleTable, RemoveAndInsertRowFollowSelectedRow)
 {
     table(2, 3);
