@@ -1,0 +1,121 @@
+#pragma once
+// The small drawing vocabulary the printed sheets are made of: a text state (font, size, styles,
+// colour), string measurement, strings at a baseline, dashes, and the copy of one picture's
+// rectangle into another graphics. One unit is one point on paper.
+//
+// Two graphics speak it: a printer page (PainterGraphics, over a QPainter) and an off-screen
+// picture (PrintPicture), which keeps what is drawn on it as a list of drawing steps, each with
+// the rectangle it is clipped to. Keeping pictures as steps rather than pixels leaves the text
+// of the layout-first sheets as real text in the output, and lets the tests read exact
+// positions.
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace printing {
+
+struct TextState {
+    QString font = QStringLiteral("osaka");
+    int size = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color = QColor(0, 0, 0);
+};
+
+// The font a text state draws and measures with (sizes in units, hinting off so that measured
+// widths are drawn widths on every device).
+QFont fontOf(const TextState &s);
+
+// How text widths are measured: by the fonts themselves unless a measure is set (tests set
+// fixed widths so that positions can be checked to the unit). An empty function restores the
+// fonts' own.
+using TextMeasure = std::function<double(const TextState &, const QString &)>;
+void setTextMeasure(TextMeasure measure);
+
+class PrintPicture;
+
+class PrintGraphics {
+public:
+    virtual ~PrintGraphics() = default;
+
+    TextState state;
+
+    void setTextFont(const QString &name) { state.font = name; }
+    void setTextSize(int size) { state.size = size; }
+    int textSize() const { return state.size; }
+    void setBold(bool on) { state.bold = on; }
+    void setItalic(bool on) { state.italic = on; }
+    void setUnderline(bool on) { state.underline = on; }
+    void setForeColor(const QColor &c) { state.color = c; }
+
+    // Width of the text in the current font and style.
+    double StringWidth(const QString &text) const;
+    // Text whose baseline starts at (x, y), no wrapping.
+    virtual void DrawString(const QString &text, int x, int y) = 0;
+    // A line with both end points drawn, in the current colour.
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // Copies the source rectangle of the picture unscaled to the destination's top left; only
+    // the part inside both the destination rectangle and the picture reaches this graphics.
+    virtual void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx,
+                             int sy, int sw, int sh) = 0;
+};
+
+// One drawing step of a picture. A line is kept as the filled rectangle it covers.
+struct PictureOp {
+    enum Kind { Text, Fill } kind = Text;
+    QString text;      // Text: the string
+    TextState state;   // font, size, styles, colour
+    QPoint at;         // Text: baseline origin
+    QRect area;        // Fill: the covered units
+    QRect clip;        // where the step may show, in picture coordinates
+};
+
+class PrintPicture : public PrintGraphics {
+public:
+    PrintPicture(int width, int height) : width_(width), height_(height) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    QRect bounds() const { return QRect(0, 0, width_, height_); }
+    const std::vector<PictureOp> &ops() const { return ops_; }
+
+    void DrawString(const QString &text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
+                     int sw, int sh) override;
+
+private:
+    void add(PictureOp op);
+
+    int width_;
+    int height_;
+    std::vector<PictureOp> ops_;
+};
+
+// The visible rectangle of a copy, in destination coordinates, and the shift from source to
+// destination; empty when nothing of the picture shows.
+QRect copyWindow(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
+                 int sw, int sh);
+
+class PainterGraphics : public PrintGraphics {
+public:
+    explicit PainterGraphics(QPainter &painter) : p_(painter) {}
+
+    void DrawString(const QString &text, int x, int y) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
+                     int sw, int sh) override;
+
+private:
+    QPainter &p_;
+};
+
+} // namespace printing

@@ -1,0 +1,60 @@
+#pragma once
+// The pagination and the order of one print: rows into row pages by their heights, columns into
+// strips of the printable width, one sheet per strip of every row page, each with its header
+// line, headings, rows and page number.
+
+#include "printing/PrintGraphics.h"
+#include "printing/PrintSource.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace printing {
+
+struct PrintOptions {
+    bool name = false;
+    bool date = false;
+    bool page = false;
+    bool frames = false;
+    bool quality = false; // quality-first renderer, else layout-first
+};
+
+// The options the preferences give: header/footer digits, frames, renderer.
+PrintOptions optionsFromPrefs(int32_t headerFooter, int32_t frames, int32_t mode);
+
+// Where sheets go. newPage ends a sheet and starts the next; keepGoing lets pending work run
+// and says whether the print goes on (false: the user cancelled, or the document went away).
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual PrintGraphics &page() = 0;
+    virtual bool newPage() = 0;
+    virtual bool keepGoing() = 0;
+};
+
+// Entry 0 is 0, every further entry but the last the first row of a row page, the last entry
+// the last row (rows − 1).
+std::vector<int> pageBreaks(const std::vector<int32_t> &rowHeights, int printableHeight);
+
+struct Strip {
+    int firstColumn = 0;
+    int xOrigin = 0;
+    int sourceX = 0;
+    int left = 0; // left edge of the first column across the whole width
+};
+// One strip per printable width the columns need (at least one).
+std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth);
+
+struct SheetText {
+    int pageWidth = 578;
+    int pageHeight = 793;
+    QString title;
+    QString date;
+};
+
+// Prints every sheet; false when the print was stopped before its end.
+bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet,
+                 PageSink &sink);
+
+} // namespace printing

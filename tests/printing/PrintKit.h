@@ -1,0 +1,122 @@
+#pragma once
+// Helpers of the printing tests: a grid description without a window, fixed text widths, and
+// lookups in recorded pictures.
+#include "printing/PrintGraphics.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintSource.h"
+
+#include <QHash>
+#include <QPair>
+#include <memory>
+#include <vector>
+
+namespace printkit {
+
+// Digits are 7 units wide (so "5" gives a decimal offset of −23 for two places with margin 2),
+// "." 3 units, every other character 10.
+inline double fixedWidth(const printing::TextState &, const QString &text)
+{
+    double w = 0;
+    for (QChar ch : text)
+        w += ch.isDigit() ? 7 : ch == QLatin1Char('.') ? 3 : 10;
+    return w;
+}
+
+struct FixedWidths {
+    FixedWidths() { printing::setTextMeasure(fixedWidth); }
+    ~FixedWidths() { printing::setTextMeasure({}); }
+};
+
+// A grid of the given column widths and rows; cell (r, c) reads "r<r>c<c>" unless set, headings
+// "h<c>" unless set. Default row height 17, vMargin −5, font size 12, margin 2.
+struct Grid {
+    std::vector<int32_t> widths;
+    std::vector<int32_t> heights;
+    QHash<QPair<int, int>, QString> cells;
+    QHash<QPair<int, int>, bool> checks;
+    QHash<int, QString> headings;
+
+    printing::PrintSource source() const
+    {
+        printing::PrintSource s;
+        s.font = QStringLiteral("osaka");
+        s.fontSize = 12;
+        s.defaultRowHeight = 17;
+        s.vMargin = -5;
+        s.hMargin = 2;
+        s.columnCount = int(widths.size());
+        s.width = widths;
+        s.totWidth = 0;
+        for (int32_t w : widths)
+            s.totWidth += w;
+        const size_t n = widths.size();
+        s.color.assign(n, QColor(0, 0, 0));
+        s.align.assign(n, 0);
+        s.periodOffset.assign(n, 0);
+        s.bold.assign(n, false);
+        s.italic.assign(n, false);
+        s.underline.assign(n, false);
+        s.kind.assign(n, 0);
+        s.rowCount = int(heights.size());
+        s.rowHeight = heights;
+        const auto cellsCopy = cells;
+        const auto checksCopy = checks;
+        const auto headingsCopy = headings;
+        s.text = [cellsCopy](int r, int c) {
+            return cellsCopy.value({r, c}, QStringLiteral("r%1c%2").arg(r).arg(c));
+        };
+        s.check = [checksCopy](int r, int c) { return checksCopy.value({r, c}, false); };
+        s.heading = [headingsCopy](int c) { return headingsCopy.value(c, QStringLiteral("h%1").arg(c)); };
+        return s;
+    }
+};
+
+inline std::vector<const printing::PictureOp *> texts(const printing::PrintPicture &p)
+{
+    std::vector<const printing::PictureOp *> out;
+    for (const auto &op : p.ops())
+        if (op.kind == printing::PictureOp::Text)
+            out.push_back(&op);
+    return out;
+}
+
+inline const printing::PictureOp *findText(const printing::PrintPicture &p, const QString &text)
+{
+    for (const auto &op : p.ops())
+        if (op.kind == printing::PictureOp::Text && op.text == text)
+            return &op;
+    return nullptr;
+}
+
+inline std::vector<QRect> fills(const printing::PrintPicture &p)
+{
+    std::vector<QRect> out;
+    for (const auto &op : p.ops())
+        if (op.kind == printing::PictureOp::Fill)
+            out.push_back(op.area & op.clip);
+    return out;
+}
+
+// Sheets recorded as pictures of the page size.
+class RecordingSink : public printing::PageSink {
+public:
+    RecordingSink(int w, int h) : w_(w), h_(h) { pages.push_back(std::make_unique<printing::PrintPicture>(w, h)); }
+    printing::PrintGraphics &page() override { return *pages.back(); }
+    bool newPage() override
+    {
+        // The text state carries over from sheet to sheet, as on a printer.
+        const printing::TextState s = pages.back()->state;
+        pages.push_back(std::make_unique<printing::PrintPicture>(w_, h_));
+        pages.back()->state = s;
+        return true;
+    }
+    bool keepGoing() override { return ++steps <= stopAfter; }
+    std::vector<std::unique_ptr<printing::PrintPicture>> pages;
+    int steps = 0;
+    int stopAfter = 1 << 30;
+
+private:
+    int w_, h_;
+};
+
+} // namespace printkit

@@ -1,0 +1,316 @@
+// The four renderers and the dotted frame, recorded in pictures with fixed text widths.
+#include "printing/PrintRenderers.h"
+#include "PrintKit.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+
+using namespace printing;
+using namespace printkit;
+
+namespace {
+
+bool sameRects(std::vector<QRect> a, std::vector<QRect> b)
+{
+    auto key = [](const QRect &r) { return std::make_tuple(r.x(), r.y(), r.width(), r.height()); };
+    auto less = [&](const QRect &x, const QRect &y) { return key(x) < key(y); };
+    std::sort(a.begin(), a.end(), less);
+    std::sort(b.begin(), b.end(), less);
+    return a == b;
+}
+
+Grid eightColumns(int rows = 1)
+{
+    Grid g;
+    g.widths.assign(8, 100);
+    g.heights.assign(size_t(rows), 17);
+    return g;
+}
+
+} // namespace
+
+TEST(DotLine, DashesOfTwoUnitsEveryThreeAlongEachEdge)
+{
+    PrintPicture p(100, 100);
+    PrintFileDotLine(p, 10, 20, 6, 3);
+    EXPECT_TRUE(sameRects(fills(p), {
+        QRect(10, 20, 2, 1), QRect(13, 20, 2, 1), QRect(16, 20, 2, 1),
+        QRect(10, 23, 2, 1), QRect(13, 23, 2, 1), QRect(16, 23, 2, 1),
+        QRect(10, 20, 1, 2), QRect(10, 23, 1, 2), QRect(16, 20, 1, 2), QRect(16, 23, 1, 2)}));
+    for (const auto &op : p.ops())
+        EXPECT_EQ(op.state.color, QColor(0, 0, 0));
+}
+
+struct LListCase {
+    const char *name;
+    int align;
+    QString text;
+    int periodOffset;
+    int textX;     // where the text's origin lands in the rows picture
+    int clipLeft;  // the visible window of the copy
+    int clipRight; // one past its last unit
+};
+
+class LListAlign : public testing::TestWithParam<LListCase> {};
+
+TEST_P(LListAlign, CopiesThePartTheColumnShows)
+{
+    FixedWidths fixed;
+    const LListCase &k = GetParam();
+    Grid g = eightColumns();
+    g.cells[{0, 0}] = k.text;
+    PrintSource s = g.source();
+    s.align[0] = k.align;
+    s.periodOffset[0] = k.periodOffset;
+    const auto rows = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
+    EXPECT_EQ(rows->width(), 801);
+    EXPECT_EQ(rows->height(), 693);
+    const PictureOp *op = findText(*rows, k.text);
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->at, QPoint(k.textX, 17 + 2 - 5));
+    EXPECT_EQ(op->clip.left(), k.clipLeft);
+    EXPECT_EQ(op->clip.right() + 1, k.clipRight);
+    EXPECT_EQ(op->clip.top(), 0);
+    EXPECT_EQ(op->clip.height(), 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LListAlign,
+    testing::Values(
+        LListCase{"LeftFits", 0, QString(4, 'a'), 0, 2, 2, 520},
+        LListCase{"LeftTooWide", 0, QString(10, 'a'), 0, 2, 2, 92},
+        LListCase{"CentreFits", 1, QString(4, 'a'), 0, 30, 30, 70},
+        LListCase{"CentreTooWide", 1, QString(15, 'a'), 0, 2 - 27, 2, 98},
+        LListCase{"RightFits", 2, QString(4, 'a'), 0, 58, 58, 158},
+        LListCase{"RightTooWide", 2, QString(15, 'a'), 0, 2 - 54, 2, 102},
+        LListCase{"DecimalFits", 3, QStringLiteral("123.45"), -23, 52, 52, 570},
+        LListCase{"DecimalNoRoomLeftOfPoint", 3, QStringLiteral("12345678901.1"), -23, 2, 2, 520},
+        LListCase{"DecimalTooWide", 3, QString(15, 'a'), -23, 2 - 54, 2, 98}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
+{
+    FixedWidths fixed;
+    Grid g = eightColumns(2);
+    g.checks[{0, 1}] = true;
+    PrintSource s = g.source();
+    s.kind[1] = 1;
+    s.bold[1] = s.italic[1] = s.underline[1] = true;
+    s.color[1] = QColor(200, 0, 0);
+    const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
+    const PictureOp *on = findText(*rows, QStringLiteral("true"));
+    const PictureOp *off = findText(*rows, QStringLiteral("false"));
+    ASSERT_TRUE(on && off);
+    EXPECT_EQ(on->at, QPoint(102, 14));
+    EXPECT_EQ(off->at, QPoint(102, 17 + 14));
+    for (const PictureOp *op : {on, off}) {
+        EXPECT_FALSE(op->state.bold || op->state.italic || op->state.underline);
+        EXPECT_EQ(op->state.color, QColor(200, 0, 0));
+    }
+}
+
+TEST(LList, ColumnsPastTheWidthLimitAreSkippedAndFramesFollowTheOption)
+{
+    FixedWidths fixed;
+    const PrintSource s = eightColumns().source();
+    const auto plain = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
+    EXPECT_EQ(texts(*plain).size(), 6u); // strip positions 0 to 500
+    EXPECT_TRUE(fills(*plain).empty());
+    const auto framed = PrintFileLList(s, 0, 0, 0, 0, 518, 693, true);
+    PrintPicture expected(801, 693);
+    for (int c = 0; c < 6; ++c)
+        PrintFileDotLine(expected, 100 * c, 0, 100, 17);
+    EXPECT_TRUE(sameRects(fills(*framed), fills(expected)));
+}
+
+TEST(LList, EmptyRangeOrFirstColumnPastTheEndDrawsNothing)
+{
+    const PrintSource s = eightColumns(3).source();
+    for (const auto &p : {PrintFileLList(s, 2, 1, 0, 0, 518, 693, true),
+                          PrintFileLList(s, 0, 2, 8, 0, 518, 693, true)}) {
+        EXPECT_TRUE(p->ops().empty());
+        EXPECT_EQ(p->width(), 801);
+        EXPECT_EQ(p->height(), 693);
+    }
+}
+
+TEST(LList, RowsStackByTheirHeightsAndKeepTheBaselineFromTheTop)
+{
+    FixedWidths fixed;
+    Grid g;
+    g.widths = {100};
+    g.heights = {20, 35, 17};
+    const auto rows = PrintFileLList(g.source(), 0, 2, 0, 0, 518, 693, false);
+    for (const char *t : {"r0c0", "r1c0", "r2c0"})
+        ASSERT_TRUE(findText(*rows, t)) << t;
+    EXPECT_EQ(findText(*rows, "r0c0")->at.y(), 14);
+    EXPECT_EQ(findText(*rows, "r1c0")->at.y(), 20 + 14);
+    EXPECT_EQ(findText(*rows, "r2c0")->at.y(), 55 + 14);
+}
+
+TEST(LList, ZeroWidthColumnGetsOnlyItsDegenerateFrame)
+{
+    FixedWidths fixed;
+    Grid g;
+    g.widths = {0, 100};
+    g.heights = {17};
+    const auto rows = PrintFileLList(g.source(), 0, 0, 0, 0, 518, 693, true);
+    EXPECT_EQ(findText(*rows, "r0c0"), nullptr);
+    EXPECT_NE(findText(*rows, "r0c1"), nullptr);
+    EXPECT_TRUE(std::any_of(rows->ops().begin(), rows->ops().end(), [](const PictureOp &op) {
+        return op.kind == PictureOp::Fill && op.area == QRect(0, 3, 1, 2);
+    }));
+}
+
+TEST(LHeader, CentresHeadingsThatFitAndShowsTheMiddleOfWiderOnes)
+{
+    FixedWidths fixed;
+    Grid g;
+    g.widths = {100, 100, 100};
+    g.headings = {{0, QString(4, 'a')}, {1, QString(10, 'b')}, {2, QString(15, 'c')}};
+    const auto strip = PrintFileLHeader(g.source(), 0, 0, 518, true);
+    EXPECT_EQ(strip->width(), 301);
+    EXPECT_EQ(strip->height(), 20);
+    const PictureOp *a = findText(*strip, QString(4, 'a'));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->at, QPoint(30, 15));
+    EXPECT_EQ(a->clip, QRect(30, 0, 40, 20));
+    const PictureOp *b = findText(*strip, QString(10, 'b')); // exactly as wide: clipped
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->at, QPoint(100 + 2 - 2, 15));
+    EXPECT_EQ(b->clip, QRect(102, 0, 96, 20));
+    const PictureOp *c = findText(*strip, QString(15, 'c'));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->at, QPoint(200 + 2 - 27, 15));
+    EXPECT_EQ(c->clip, QRect(202, 0, 96, 20));
+    EXPECT_EQ(a->state.font, "osaka");
+    EXPECT_EQ(a->state.size, 12);
+    PrintPicture expected(301, 20);
+    for (int col = 0; col < 3; ++col)
+        PrintFileDotLine(expected, 100 * col, 0, 100, 20);
+    EXPECT_TRUE(sameRects(fills(*strip), fills(expected))); // open at the bottom: row 20 is cut
+}
+
+TEST(LHeader, XOriginShiftsTheColumns)
+{
+    FixedWidths fixed;
+    Grid g;
+    g.widths = {100, 100, 100};
+    g.headings = {{0, "aaaa"}, {1, "bbbb"}, {2, "cccc"}};
+    const auto strip = PrintFileLHeader(g.source(), 0, 82, 518, false);
+    ASSERT_TRUE(findText(*strip, "aaaa") && findText(*strip, "bbbb"));
+    EXPECT_EQ(findText(*strip, "aaaa")->at.x(), 82 + 30);
+    EXPECT_EQ(findText(*strip, "bbbb")->at.x(), 182 + 30);
+    // The third column would lie past the strip's edge (totWidth + 1): nothing of it shows.
+    EXPECT_EQ(findText(*strip, "cccc"), nullptr);
+    EXPECT_TRUE(PrintFileLHeader(g.source(), 3, 0, 518, true)->ops().empty());
+}
+
+TEST(QHeader, HeadingsCentredThreeUnitsRightOnTheBand)
+{
+    FixedWidths fixed;
+    Grid g = eightColumns();
+    g.headings[0] = "aaaa";
+    PrintPicture page(578, 793);
+    page.setBold(true);
+    PrintFileQHeader(page, g.source(), 0, 77, 518, true);
+    const PictureOp *a = findText(page, "aaaa");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->at, QPoint(78, 65));
+    EXPECT_TRUE(a->state.bold); // style flags are taken as the page holds them
+    EXPECT_EQ(texts(page).size(), 6u); // strip positions 0 to 500, the sixth whole
+    ASSERT_TRUE(findText(page, "h5"));
+    EXPECT_EQ(findText(page, "h5")->at.x(), 500 + 2 + 46 + 41); // "h5" is 17 wide
+    PrintPicture expected(578, 793);
+    for (int c = 0; c < 6; ++c)
+        PrintFileDotLine(expected, 45 + 100 * c, 50, 100, 20);
+    EXPECT_TRUE(sameRects(fills(page), fills(expected)));
+    EXPECT_EQ(page.state.font, "osaka");
+    EXPECT_EQ(page.state.size, 12);
+}
+
+struct QListCase {
+    const char *name;
+    int align;
+    QString text;
+    int periodOffset;
+    int x;
+};
+
+class QListAlign : public testing::TestWithParam<QListCase> {};
+
+TEST_P(QListAlign, PlacesEachLineByTheColumnsAlignment)
+{
+    FixedWidths fixed;
+    const QListCase &k = GetParam();
+    Grid g = eightColumns();
+    g.cells[{0, 0}] = k.text;
+    PrintSource s = g.source();
+    s.align[0] = k.align;
+    s.periodOffset[0] = k.periodOffset;
+    PrintPicture page(578, 793);
+    PrintFileQList(page, s, 0, 0, 0, 0, 518, 693, false);
+    const PictureOp *op = findText(page, k.text);
+    ASSERT_TRUE(op);
+    EXPECT_EQ(op->at, QPoint(k.x, 84));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QListAlign,
+    testing::Values(QListCase{"Left", 0, "aaaa", 0, 47}, QListCase{"Centre", 1, "aaaa", 0, 77},
+                    QListCase{"Right", 2, "aaaa", 0, 103}, QListCase{"OtherCodeIsLeft", 7, "aaaa", 0, 47},
+                    QListCase{"DecimalThreeDigits", 3, "123.45", -23, 62},
+                    QListCase{"DecimalOneDigit", 3, "1.5", -23, 76},
+                    QListCase{"DecimalNoPlaces", 3, "12345", 0, 25}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
+{
+    FixedWidths fixed;
+    Grid g;
+    g.widths = {100, 100};
+    g.heights = {17, 20, 35};
+    g.cells[{0, 0}] = QStringLiteral("one\rtwo\rthree\r");
+    g.checks[{0, 1}] = true;
+    PrintSource s = g.source();
+    s.kind[1] = 1;
+    s.align[1] = 2;
+    s.bold[0] = true;
+    PrintPicture page(578, 793);
+    PrintFileQList(page, s, 0, 2, 0, 40, 518, 693, true);
+    for (const char *t : {"one", "two", "three", "r1c0", "r2c0"})
+        ASSERT_TRUE(findText(page, t)) << t;
+    EXPECT_EQ(findText(page, "one")->at, QPoint(47, 84));
+    EXPECT_EQ(findText(page, "two")->at, QPoint(47, 99));
+    EXPECT_EQ(findText(page, "three")->at, QPoint(47, 114));
+    EXPECT_TRUE(findText(page, "one")->state.bold);
+    const PictureOp *box = findText(page, "true");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->at, QPoint(147, 84)); // left margin whatever the alignment
+    EXPECT_FALSE(box->state.bold);
+    EXPECT_EQ(findText(page, "r1c0")->at.y(), 17 + 84);
+    EXPECT_EQ(findText(page, "r2c0")->at.y(), 37 + 84);
+    // Frames follow the rows' heights: the third row starts at page y 107.
+    EXPECT_TRUE(std::any_of(page.ops().begin(), page.ops().end(), [](const PictureOp &op) {
+        return op.kind == PictureOp::Fill && op.area == QRect(45, 107, 2, 1);
+    }));
+    EXPECT_EQ(page.state.font, "osaka");
+    EXPECT_EQ(page.state.size, 9);
+    EXPECT_FALSE(page.state.bold || page.state.italic || page.state.underline);
+    EXPECT_EQ(page.state.color, QColor(0, 0, 0));
+}
+
+TEST(QList, NothingToDrawStillResetsTheState)
+{
+    const PrintSource s = eightColumns(2).source();
+    for (auto range : {std::pair{1, 0}, std::pair{0, 1}}) {
+        PrintPicture page(578, 793);
+        page.setTextSize(20);
+        page.setItalic(true);
+        const int firstColumn = range.first > range.second ? 0 : 9;
+        PrintFileQList(page, s, range.first, range.second, firstColumn, 0, 518, 693, true);
+        EXPECT_TRUE(page.ops().empty());
+        EXPECT_EQ(page.state.size, 9);
+        EXPECT_FALSE(page.state.italic);
+    }
+}
