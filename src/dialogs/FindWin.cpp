@@ -1,0 +1,307 @@
+#include "dialogs/FindWin.h"
+
+#include "common/Globals.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QShortcut>
+
+QPointer<FindWin> FindWin::s_instance;
+
+namespace {
+
+// Document windows, the one most recently in front first. Qt tells activations but keeps no
+// front-to-back list, so the find code keeps its own.
+QList<QPointer<ListWinBase>> &recentDocuments()
+{
+    static QList<QPointer<ListWinBase>> list;
+    return list;
+}
+
+void noteFront(ListWinBase *win)
+{
+    auto &list = recentDocuments();
+    list.removeIf([win](const QPointer<ListWinBase> &p) { return !p || p == win; });
+    list.prepend(win);
+}
+
+void watchActivations()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+        if (now)
+            if (auto *doc = qobject_cast<ListWinBase *>(now->window()))
+                noteFront(doc);
+    });
+}
+
+bool usable(const ListWinBase *w)
+{
+    return w && w->isVisible();
+}
+
+} // namespace
+
+FindWin *FindWin::Instance()
+{
+    if (!s_instance) {
+        s_instance = new FindWin();
+        s_instance->show();
+    }
+    return s_instance;
+}
+
+FindWin *FindWin::Existing()
+{
+    return s_instance;
+}
+
+void FindWin::NoteDocumentInFront(ListWinBase *win)
+{
+    watchActivations();
+    if (win)
+        noteFront(win);
+}
+
+bool FindWin::Contains(const QString &cellText, const QString &searchText)
+{
+    if (searchText.isEmpty())
+        return false;
+    return cellText.contains(searchText, Qt::CaseInsensitive);
+}
+
+FindWin::FindWin() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    watchActivations();
+    setObjectName(QStringLiteral("FindWin"));
+    setWindowTitle(QStringLiteral("検索"));
+    setFixedSize(450, 100);
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateControls();
+    AddMenuHandlers();
+}
+
+FindWin::~FindWin()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void FindWin::CreateControls()
+{
+    QFont f = font();
+    f.setPointSize(12);
+    setFont(f);
+
+    EditField1 = new QLineEdit(this);
+    EditField1->setObjectName(QStringLiteral("EditField1"));
+    EditField1->setGeometry(90, 15, 330, 21);
+
+    StaticText1 = new QLabel(QStringLiteral("検索文字列"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(7, 17, 75, 21);
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    PushButton1 = new QPushButton(QStringLiteral("検索"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(274, 60, 70, 20);
+    PushButton1->setDefault(true);
+    PushButton1->setEnabled(false);
+
+    PushButton2 = new QPushButton(QStringLiteral("次を検索"), this);
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    PushButton2->setGeometry(356, 60, 70, 20);
+    PushButton2->setAutoDefault(false);
+    PushButton2->setEnabled(false);
+
+    setTabOrder(EditField1, PushButton1);
+    setTabOrder(PushButton1, PushButton2);
+
+    connect(EditField1, &QLineEdit::textChanged, this, [this] { EditField1_TextChange(); });
+    // A plain window has no default-button handling of its own: Return in the field presses
+    // "検索" while it is enabled.
+    connect(EditField1, &QLineEdit::returnPressed, this, [this] {
+        if (PushButton1->isEnabled())
+            PushButton1->click();
+    });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    EditField1->setFocus();
+}
+
+void FindWin::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), std::function<bool()>([this] { return _FileClose_Action(); }));
+    AddMenuHandler(QStringLiteral("OpFindNext"), std::function<bool()>([this] { return _OpFindNext_Action(); }));
+    // This window has no menu bar of its own; the two commands still answer their keys here.
+    auto *close = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);
+    connect(close, &QShortcut::activated, this, [this] { _FileClose_Action(); });
+    auto *next = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
+    connect(next, &QShortcut::activated, this, [this] { _OpFindNext_Action(); });
+}
+
+void FindWin::Event_EnableMenuItems()
+{
+    if (fw::MenuBar *bar = fw::MenuBar::shared()) {
+        for (const char *name : {"FileClose", "OpFindNext"})
+            if (QAction *a = bar->item(QString::fromLatin1(name)))
+                a->setEnabled(true);
+    }
+}
+
+void FindWin::EditField1_TextChange()
+{
+    PushButton1->setEnabled(!EditField1->text().isEmpty());
+    PushButton2->setEnabled(false);
+}
+
+void FindWin::PushButton1_Action()
+{
+    DoFind();
+}
+
+void FindWin::PushButton2_Action()
+{
+    DoFindNext();
+}
+
+bool FindWin::_FileClose_Action()
+{
+    close();
+    return false;
+}
+
+bool FindWin::_OpFindNext_Action()
+{
+    DoFindNext();
+    return false;
+}
+
+void FindWin::closeEvent(QCloseEvent *e)
+{
+    // Forgotten at once: a "次を検索..." right after this starts a fresh window.
+    if (s_instance == this)
+        s_instance = nullptr;
+    QWidget::closeEvent(e);
+}
+
+void FindWin::DoFind()
+{
+    pCnt = 0;
+    pStRow = 0;
+    pStCol = 0;
+    if (ChkWinPresent())
+        FindContentCurrent();
+    if (pCnt == 0)
+        Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
+}
+
+void FindWin::DoFindNext()
+{
+    pCnt = 0;
+    if (ChkWinPresent())
+        FindContentCurrent();
+    if (pCnt == 0)
+        Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
+}
+
+bool FindWin::ChkWinPresent()
+{
+    target_ = nullptr;
+    pWin = 0;
+    // The window commands go to, when it is a document (its own "次を検索..."); otherwise the
+    // document most recently in front, the one behind this window.
+    if (fw::MenuBar *bar = fw::MenuBar::shared())
+        if (auto *front = qobject_cast<ListWinBase *>(bar->frontmostWindow()); usable(front))
+            target_ = front;
+    if (!target_) {
+        const auto &recent = recentDocuments();
+        for (int i = 0; i < recent.size(); ++i)
+            if (usable(recent[i])) {
+                target_ = recent[i];
+                pWin = i;
+                break;
+            }
+    }
+    if (!target_) {
+        // Documents that were never activated (none is in front yet): the first one shown.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *doc = qobject_cast<ListWinBase *>(w); usable(doc)) {
+                target_ = doc;
+                break;
+            }
+    }
+    if (target_)
+        return true;
+    Globals::gCautionDlg1(this, QStringLiteral("対象ウィンドウがみつかりません。"), QString());
+    return false;
+}
+
+namespace {
+
+void openCell(ListWinBase *win, int row, int column)
+{
+    if (auto *single = qobject_cast<ListWin *>(win))
+        single->grid()->EditCell(row, column);
+    else if (auto *multi = qobject_cast<ListWinM *>(win))
+        multi->grid()->EditCell(row, column);
+}
+
+} // namespace
+
+void FindWin::letEventsThrough()
+{
+    // Pausing at every cell would make a large search crawl; a pause every few milliseconds
+    // keeps the program answering just the same.
+    static QElapsedTimer since;
+    if (!since.isValid() || since.elapsed() >= 20) {
+        QCoreApplication::processEvents();
+        since.restart();
+    }
+}
+
+void FindWin::FindContentCurrent()
+{
+    // The target is held for the whole step: a window closed during a pause ends the step,
+    // and another one brought forward does not take over half-way.
+    QPointer<ListWinBase> win = target_;
+    QPointer<FindWin> self = this;
+    int32_t row = pStRow;
+    int32_t firstColumn = pStCol;
+    while (win && self && row <= win->gridRowCount() - 1) {
+        int32_t column = firstColumn;
+        while (win && self && column <= win->gridColumnCount() - 1 && row <= win->gridRowCount() - 1) {
+            if (Contains(win->columns()->cmText(row, column), EditField1->text())) {
+                win->show();
+                win->raise();
+                win->activateWindow();
+                NoteDocumentInFront(win);
+                openCell(win, row, column);
+                ++pCnt;
+                pStCol = column + 1;
+                pStRow = row;
+                PushButton2->setEnabled(true);
+                Globals::gFindNext = true;
+                return;
+            }
+            PushButton2->setEnabled(false);
+            Globals::gFindNext = false;
+            letEventsThrough();
+            ++column;
+        }
+        firstColumn = 0;
+        letEventsThrough();
+        ++row;
+    }
+}

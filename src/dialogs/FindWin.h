@@ -1,0 +1,69 @@
+#pragma once
+// The find window: an ordinary window beside the documents that searches the cells of the
+// frontmost document for a text, one match at a time, and opens each match in the cell editor.
+
+#include "fw/Menu.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ListWinBase;
+
+class FindWin : public QWidget, public fw::MenuTarget {
+public:
+    // The open find window, or a new one (shown at once, empty, resuming at the first cell).
+    static FindWin *Instance();
+    // The open find window, or null.
+    static FindWin *Existing();
+
+    // Tells the window which document was in front last: a document's own commands pass
+    // themselves, since the find window may be in front when a step starts.
+    static void NoteDocumentInFront(ListWinBase *win);
+
+    ~FindWin() override;
+
+    int32_t pCnt = 0;    // matches found by the current step (0 or 1)
+    int32_t pWin = 0;    // place of the target among the document windows (0 = frontmost)
+    int32_t pStCol = 0;  // resume column in the resume row
+    int32_t pStRow = 0;  // resume row
+
+    QLineEdit *EditField1 = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QPushButton *PushButton1 = nullptr; // "検索"
+    QPushButton *PushButton2 = nullptr; // "次を検索"
+
+    void EditField1_TextChange();
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void Event_EnableMenuItems() override;
+    bool _FileClose_Action();
+    bool _OpFindNext_Action();
+
+    void DoFind();
+    void DoFindNext();
+    void FindContentCurrent();
+    bool ChkWinPresent();
+
+    // The target the last ChkWinPresent found (null when none, or when it has gone since).
+    ListWinBase *target() const { return target_; }
+
+    // Whether a cell's text contains the search text. Letters match whatever their case; an
+    // empty search text matches nothing.
+    static bool Contains(const QString &cellText, const QString &searchText);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    FindWin();
+    void CreateControls();
+    void AddMenuHandlers();
+    void letEventsThrough();
+
+    QPointer<ListWinBase> target_;
+    static QPointer<FindWin> s_instance;
+};

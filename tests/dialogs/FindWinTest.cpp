@@ -1,0 +1,348 @@
+// The find window over documents of both kinds: enabling, the walk from match to match, the
+// messages, the resume position across documents and across the window's own life.
+#include "app/MenuBar1.h"
+#include "common/Globals.h"
+#include "dialogs/FindWin.h"
+#include "document/settings/ListWinExec.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNotFound = QStringLiteral("検索文字列は、見つかりませんでした。");
+const QString kNoWindow = QStringLiteral("対象ウィンドウがみつかりません。");
+
+struct KindCase {
+    const char *name;
+    std::function<ListWinBase *()> make;
+};
+
+const KindCase kKinds[] = {
+    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
+    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+};
+
+using Cell = std::pair<int, int>;
+
+class Find : public testing::TestWithParam<KindCase> {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        Globals::InitColor();
+        Globals::gPref[31] = 2;
+        Globals::gPref[32] = 2;
+        Globals::gPref[37] = 12;
+        Globals::gPrefS[11] = QStringLiteral("osaka");
+    }
+    void TearDown() override
+    {
+        if (FindWin *f = FindWin::Existing())
+            delete f;
+        for (auto &w : wins)
+            if (w) {
+                w->pChanged = false;
+                w->close();
+                delete w;
+            }
+        MenuBar1::instance()->setFrontmostOverride(nullptr);
+        Globals::ResetAll();
+    }
+    // A shown document of the kind under test holding the rows given (every row as wide as
+    // the first).
+    ListWinBase *document(const QList<QStringList> &rows)
+    {
+        ListWinBase *w = GetParam().make();
+        w->InitApp();
+        wins << w;
+        ColumnModel *g = w->columns();
+        const int cols = rows.isEmpty() ? 2 : int(rows[0].size());
+        g->AddColumn0(100);
+        for (int c = 1; c < cols; ++c)
+            g->AddColumn(100);
+        w->header()->Column = true;
+        for (int r = 0; r < rows.size(); ++r) {
+            if (auto *m = qobject_cast<ListWinM *>(w))
+                m->grid()->AddRow(QString());
+            else
+                static_cast<ListWin *>(w)->grid()->AddRow(QString());
+            for (int c = 0; c < cols; ++c)
+                g->cmSetText(r, c, rows[r][c]);
+        }
+        w->show();
+        // The multi-line grid ignores EditCell until its first paints are done; here nothing
+        // paints, so it is brought to that state directly.
+        if (auto *m = qobject_cast<ListWinM *>(w))
+            m->grid()->xDrawMode = 0;
+        return w;
+    }
+    static Cell editing(ListWinBase *w)
+    {
+        if (auto *m = qobject_cast<ListWinM *>(w))
+            return {m->grid()->editRow(), m->grid()->editColumn()};
+        auto *s = static_cast<ListWin *>(w);
+        return {s->grid()->editRow(), s->grid()->editColumn()};
+    }
+    // Opens the find window from the document as its "検索..." does, and types the text.
+    FindWin *findFrom(ListWinBase *w, const QString &text)
+    {
+        w->ShowFindWin();
+        FindWin *f = FindWin::Existing();
+        EXPECT_NE(f, nullptr);
+        // The find window is now in front; its buttons act on the document behind it.
+        MenuBar1::instance()->setFrontmostOverride(f);
+        QTest::keyClicks(f->EditField1, text);
+        return f;
+    }
+    // Presses a button of the find window; a message expected answers the not-found case.
+    void press(QPushButton *b, int messages = 0)
+    {
+        for (int i = 0; i < messages; ++i)
+            fw::testing::pushButton(1);
+        ASSERT_TRUE(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto &r : fw::testing::asked())
+            out << r.message;
+        return out;
+    }
+    QList<QPointer<ListWinBase>> wins;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, Find, testing::ValuesIn(kKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+TEST(FindWinLayout, ControlsAndWindow)
+{
+    FindWin *f = FindWin::Instance();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), "検索");
+    EXPECT_EQ(f->size(), QSize(450, 100));
+    EXPECT_EQ(f->minimumSize(), f->maximumSize()) << "not resizable";
+    EXPECT_EQ(f->EditField1->geometry(), QRect(90, 15, 330, 21));
+    EXPECT_EQ(f->StaticText1->geometry(), QRect(7, 17, 75, 21));
+    EXPECT_EQ(f->StaticText1->text(), "検索文字列");
+    EXPECT_EQ(f->PushButton1->geometry(), QRect(274, 60, 70, 20));
+    EXPECT_EQ(f->PushButton2->geometry(), QRect(356, 60, 70, 20));
+    EXPECT_EQ(f->PushButton1->text(), "検索");
+    EXPECT_EQ(f->PushButton2->text(), "次を検索");
+    EXPECT_TRUE(f->PushButton1->isDefault());
+    EXPECT_FALSE(f->PushButton1->isEnabled());
+    EXPECT_FALSE(f->PushButton2->isEnabled());
+    EXPECT_TRUE(f->EditField1->text().isEmpty());
+    EXPECT_EQ(FindWin::Instance(), f) << "at most one";
+    delete f;
+    EXPECT_EQ(FindWin::Existing(), nullptr);
+}
+
+TEST(FindWinLayout, TextChangeSetsButtons)
+{
+    FindWin *f = FindWin::Instance();
+    struct Step {
+        QString text;
+        bool find;
+    };
+    const Step steps[] = {{"a", true}, {"ab", true}, {"", false}, {"x", true}};
+    for (const Step &s : steps) {
+        f->PushButton2->setEnabled(true); // as after a match
+        Globals::gFindNext = true;
+        f->EditField1->setText(s.text);
+        EXPECT_EQ(f->PushButton1->isEnabled(), s.find) << s.text.toStdString();
+        EXPECT_FALSE(f->PushButton2->isEnabled());
+        EXPECT_TRUE(Globals::gFindNext) << "the flag is the steps' alone";
+    }
+    delete f;
+}
+
+TEST(FindWinLayout, ContainsIgnoresCaseAndEmptyMatchesNothing)
+{
+    struct Case {
+        const char *cell, *search;
+        bool found;
+    };
+    const Case cases[] = {{"abc", "bc", true}, {"ABC", "bc", true}, {"abc", "ABC", true},
+                          {"ab", "abc", false}, {"abc", "", false}, {"", "", false},
+                          {"行列", "列", true}, {"a\rb", "b", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(FindWin::Contains(QString::fromUtf8(c.cell), QString::fromUtf8(c.search)), c.found)
+            << c.cell << " / " << c.search;
+}
+
+TEST_P(Find, WalksMatchesToTheEndThenStartsOver)
+{
+    ListWinBase *w = document({{"abc", "xbcx"}, {"bc", "q"}});
+    FindWin *f = findFrom(w, "bc");
+    press(f->PushButton1);
+    EXPECT_EQ(editing(w), Cell(0, 0));
+    EXPECT_TRUE(f->PushButton2->isEnabled());
+    EXPECT_TRUE(Globals::gFindNext);
+    press(f->PushButton2);
+    EXPECT_EQ(editing(w), Cell(0, 1));
+    press(f->PushButton2);
+    EXPECT_EQ(editing(w), Cell(1, 0));
+    EXPECT_EQ(f->pStRow, 1);
+    EXPECT_EQ(f->pStCol, 1);
+    press(f->PushButton2, 1); // examines (1, 1)
+    EXPECT_EQ(messages(), QStringList{kNotFound});
+    EXPECT_FALSE(f->PushButton2->isEnabled());
+    EXPECT_FALSE(Globals::gFindNext);
+    EXPECT_EQ(f->pStRow, 1) << "the resume position stays";
+    EXPECT_EQ(f->pStCol, 1);
+    press(f->PushButton1);
+    EXPECT_EQ(editing(w), Cell(0, 0));
+    EXPECT_EQ(FindWin::Existing(), f) << "the find window stays open";
+}
+
+TEST_P(Find, MatchInLastCellLeavesNextEnabled)
+{
+    ListWinBase *w = document({{"a", "bc"}});
+    FindWin *f = findFrom(w, "bc");
+    press(f->PushButton1);
+    EXPECT_EQ(editing(w), Cell(0, 1));
+    for (int i = 0; i < 2; ++i) {
+        // The document's own "次を検索..." gives the same message each time.
+        fw::testing::pushButton(1);
+        MenuBar1::instance()->setFrontmostOverride(w);
+        w->FindNext();
+        EXPECT_TRUE(f->PushButton2->isEnabled());
+        EXPECT_TRUE(Globals::gFindNext);
+    }
+    EXPECT_EQ(messages(), QStringList({kNotFound, kNotFound}));
+}
+
+TEST_P(Find, TwiceInOneCellIsOneMatch)
+{
+    ListWinBase *w = document({{"bcbc", "a"}, {"x", "bc"}});
+    FindWin *f = findFrom(w, "BC");
+    press(f->PushButton1);
+    EXPECT_EQ(editing(w), Cell(0, 0));
+    EXPECT_EQ(f->pCnt, 1);
+    press(f->PushButton2);
+    EXPECT_EQ(editing(w), Cell(1, 1));
+}
+
+TEST_P(Find, DocumentWithoutRowsChangesNothing)
+{
+    ListWinBase *w = document({});
+    FindWin *f = findFrom(w, "a");
+    f->PushButton2->setEnabled(true);
+    Globals::gFindNext = true;
+    press(f->PushButton1, 1);
+    EXPECT_EQ(messages(), QStringList{kNotFound});
+    EXPECT_TRUE(f->PushButton2->isEnabled());
+    EXPECT_TRUE(Globals::gFindNext);
+}
+
+TEST_P(Find, ChangedTextKeepsResumePosition)
+{
+    ListWinBase *w = document({{"abc", "xyz"}, {"y", "abc"}});
+    FindWin *f = findFrom(w, "abc");
+    press(f->PushButton1);
+    EXPECT_EQ(editing(w), Cell(0, 0));
+    f->EditField1->setText("y");
+    EXPECT_FALSE(f->PushButton2->isEnabled());
+    // The find window's own "次を検索..." (Ctrl+G while it is in front).
+    EXPECT_TRUE(MenuBar1::instance()->dispatch(QStringLiteral("OpFindNext")) == false);
+    EXPECT_EQ(editing(w), Cell(0, 1));
+    EXPECT_EQ(f->pStRow, 0);
+    EXPECT_EQ(f->pStCol, 2);
+}
+
+TEST_P(Find, AnotherDocumentContinuesFromTheSamePlace)
+{
+    ListWinBase *a = document({{"k", "k"}, {"k", "k"}});
+    ListWinBase *b = document({{"k", "k"}, {"k", "k"}});
+    FindWin *f = findFrom(a, "k");
+    press(f->PushButton1);
+    press(f->PushButton2);
+    EXPECT_EQ(editing(a), Cell(0, 1));
+    // b comes to the front and its "次を検索..." goes on at (1, 0).
+    MenuBar1::instance()->setFrontmostOverride(b);
+    b->FindNext();
+    EXPECT_EQ(editing(b), Cell(1, 0));
+    EXPECT_EQ(f->target(), b);
+}
+
+TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
+{
+    ListWinBase *w = document({{"a", "b"}});
+    FindWin *f = findFrom(w, "b");
+    press(f->PushButton1);
+    EXPECT_TRUE(Globals::gFindNext);
+    QPointer<FindWin> old = f;
+    // Ctrl+W while the find window is in front.
+    MenuBar1::instance()->dispatch(QStringLiteral("FileClose"));
+    EXPECT_EQ(FindWin::Existing(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(Globals::gFindNext) << "outlives the find window";
+    MenuBar1::instance()->setFrontmostOverride(w);
+    fw::testing::pushButton(1);
+    w->FindNext(); // a fresh, empty window: the empty text matches no cell
+    FindWin *fresh = FindWin::Existing();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->EditField1->text().isEmpty());
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(messages(), QStringList{kNotFound});
+    EXPECT_FALSE(Globals::gFindNext);
+}
+
+TEST_P(Find, SearchTextOpenedAgainWhenShownAgain)
+{
+    ListWinBase *w = document({{"a", "b"}});
+    FindWin *f = findFrom(w, "b");
+    press(f->PushButton1);
+    w->ShowFindWin();
+    EXPECT_EQ(FindWin::Existing(), f);
+    EXPECT_EQ(f->EditField1->text(), "b");
+    EXPECT_EQ(f->pStCol, 2);
+}
+
+TEST_P(Find, FindWindowEnablesItsTwoMenuItems)
+{
+    document({{"a"}});
+    FindWin *f = FindWin::Instance();
+    MenuBar1::instance()->setFrontmostOverride(f);
+    MenuBar1::instance()->EnableMenuItems();
+    for (const char *name : {"FileClose", "OpFindNext"}) {
+        QAction *a = MenuBar1::instance()->item(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->isEnabled()) << name;
+    }
+}
+
+TEST(FindWinNoDocument, BothMessagesInOrder)
+{
+    Globals::ResetAll();
+    FindWin *f = FindWin::Instance();
+    MenuBar1::instance()->setFrontmostOverride(f);
+    f->EditField1->setText("a");
+    fw::testing::pushButton(1);
+    fw::testing::pushButton(1);
+    f->PushButton1->click();
+    QStringList seen;
+    for (const auto &r : fw::testing::asked())
+        seen << r.message;
+    EXPECT_EQ(seen, QStringList({kNoWindow, kNotFound}));
+    EXPECT_FALSE(Globals::gFindNext);
+    MenuBar1::instance()->setFrontmostOverride(nullptr);
+    delete f;
+}
