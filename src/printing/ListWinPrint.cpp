@@ -105,7 +105,10 @@ bool openPrinterDialog(QPrinter &printer, QWidget *window)
         if (answer->button != QDialog::Accepted)
             return false;
         if (!answer->text.isEmpty()) {
+            // Switching the output keeps the paper chosen so far.
+            const QPageLayout layout = printer.pageLayout();
             printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(layout);
             printer.setOutputFileName(answer->text);
         }
         return true;

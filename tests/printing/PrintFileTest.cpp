@@ -1,0 +1,307 @@
+// Printing real document windows of both kinds to PDF files, through the scripted options and
+// print dialogs.
+#include "app/PageSetup.h"
+#include "common/Globals.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintOptDlg.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+struct KindCase {
+    const char *name;
+    std::function<ListWinBase *()> make;
+};
+
+const KindCase kKinds[] = {
+    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
+    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+};
+
+int pdfPages(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+QStringList askedKinds()
+{
+    QStringList out;
+    for (const auto &r : fw::testing::asked())
+        out << r.kind;
+    return out;
+}
+
+class PrintWindow : public testing::TestWithParam<KindCase> {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        Globals::gPref[37] = 12;
+        Globals::gPrefS[11] = QStringLiteral("osaka");
+        win = GetParam().make();
+        win->InitApp();
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+    }
+    void TearDown() override
+    {
+        if (win) {
+            win->pChanged = false;
+            win->close();
+            delete win;
+        }
+        Globals::ResetAll();
+    }
+    // cols columns 100 wide headed "h0", "h1", ..., rows rows of cells "r<row>c<col>".
+    void table(int cols, int rows)
+    {
+        ColumnModel *g = win->columns();
+        g->AddColumn0(100);
+        for (int c = 1; c < cols; ++c)
+            g->AddColumn(100);
+        for (int r = 0; r < rows; ++r) {
+            if (auto *m = qobject_cast<ListWinM *>(win.data()))
+                m->grid()->AddRow(QString());
+            else
+                static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+        }
+        for (int c = 0; c < cols; ++c)
+            g->cmSetHeading(c, QStringLiteral("h%1").arg(c));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                g->cmSetText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    }
+    int defaultRowHeight() const
+    {
+        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            return m->grid()->DefaultRowHeight();
+        return static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight();
+    }
+    int *drawMode() const
+    {
+        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            return &m->grid()->xDrawMode;
+        return &static_cast<ListWin *>(win.data())->grid()->xDrawMode;
+    }
+
+    QPointer<ListWinBase> win;
+    QTemporaryDir dir;
+    QString pdf;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, PrintWindow, testing::ValuesIn(kKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
+{
+    table(8, 100); // two strips on the 578-wide page
+    const int h = defaultRowHeight();
+    ASSERT_GT(h, 0);
+    const auto breaks = printing::pageBreaks(std::vector<int32_t>(100, h), 693);
+    const int rowPages = int(breaks.size()) - 1;
+    ASSERT_GE(rowPages, 2);
+    for (int mode : {0, 1}) {
+        Globals::gPref[27] = 111;
+        Globals::gPref[28] = 1;
+        Globals::gPref[29] = mode;
+        QFile::remove(pdf);
+        fw::testing::pushText(pdf, QDialog::Accepted);
+        win->RunMenuCommand(QStringLiteral("FilePrint"));
+        EXPECT_EQ(pdfPages(pdf), rowPages * 2) << mode;
+    }
+    EXPECT_EQ(askedKinds(), (QStringList{"dialog:PrintDialog", "dialog:PrintDialog"}));
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
+{
+    table(1, 1);
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    // One row page per printable height of default rows, never all rows on one spot.
+    table(0, 0);
+    for (int r = 1; r < 60; ++r) {
+        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            m->grid()->AddRow(QString());
+        else
+            static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+    }
+    QFile::remove(pdf);
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    const auto breaks = printing::pageBreaks(std::vector<int32_t>(60, defaultRowHeight()), 693);
+    EXPECT_EQ(pdfPages(pdf), int(breaks.size()) - 1);
+    EXPECT_GE(pdfPages(pdf), 2);
+}
+
+TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
+{
+    table(2, 3);
+    fw::testing::pushText(pdf, QDialog::Rejected);
+    win->PrintFile();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
+{
+    table(2, 3);
+    *drawMode() = 0;
+    Globals::gPref[30] = 1;
+    fw::testing::pushButton(QDialog::Rejected); // options dialog
+    win->PrintFile();
+    EXPECT_EQ(*drawMode(), 0);
+    fw::testing::pushButton(QDialog::Accepted);
+    fw::testing::pushText(pdf, QDialog::Rejected); // print dialog
+    win->PrintFile();
+    EXPECT_EQ(*drawMode(), 0);
+    fw::testing::pushButton(QDialog::Accepted);
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    EXPECT_EQ(*drawMode(), 0);
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
+{
+    table(2, 3);
+    Globals::gPref[30] = 1;
+    fw::testing::pushAct([](QWidget *w) { static_cast<PrintOptDlg *>(w)->Cancel->click(); });
+    win->PrintFile();
+    EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptDlg"});
+    EXPECT_FALSE(PrintOptDlg::instance()->pReturn);
+    EXPECT_FALSE(PrintOptDlg::instance()->isVisible());
+}
+
+TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
+{
+    struct Case { int v, frames, mode; bool name, date, page, line, quality; };
+    for (const Case &k : {Case{111, 1, 1, true, true, true, true, true},
+                          Case{0, 0, 0, false, false, false, false, false},
+                          Case{222, 2, 0, true, true, true, true, false},
+                          Case{10, 0, 3, false, true, false, false, true}}) {
+        Globals::gPref[27] = k.v;
+        Globals::gPref[28] = k.frames;
+        Globals::gPref[29] = k.mode;
+        Globals::gPref[30] = 1;
+        bool seen = false;
+        fw::testing::pushAct([&](QWidget *w) {
+            auto *d = static_cast<PrintOptDlg *>(w);
+            seen = true;
+            EXPECT_EQ(d->CheckPname->isChecked(), k.name) << k.v;
+            EXPECT_EQ(d->CheckPdate->isChecked(), k.date) << k.v;
+            EXPECT_EQ(d->CheckPpage->isChecked(), k.page) << k.v;
+            EXPECT_EQ(d->CheckPline->isChecked(), k.line) << k.v;
+            EXPECT_EQ(d->RadioButton8->isChecked(), k.quality) << k.v;
+            EXPECT_NE(d->RadioButton7->isChecked(), k.quality) << k.v;
+            // Choices made now apply to this print only.
+            d->CheckPname->setChecked(!k.name);
+            d->RadioButton8->setChecked(true);
+            d->Save->click();
+        });
+        fw::testing::pushText(pdf, QDialog::Rejected);
+        win->PrintFile();
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(PrintOptDlg::instance()->pReturn);
+    }
+    EXPECT_EQ(Globals::gPref[27], 10); // the preferences keep their values
+}
+
+TEST_P(PrintWindow, APageSetupWithoutRoomPrintsNothing)
+{
+    table(2, 3);
+    Globals::gPgSet = PageSetup::toSetupString(
+        QPageLayout(QPageSize(QSizeF(50, 50), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+    win->PrintFile();
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
+{
+    table(7, 3);
+    Globals::gPgSet = PageSetup::toSetupString(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    EXPECT_EQ(fw::testing::asked().value(0).message, Globals::gPgSet);
+    // 842 − 60 leaves room for all seven columns: one sheet.
+    EXPECT_EQ(pdfPages(pdf), 1);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 84[12](\\.[0-9]+)? 59[45]")))));
+}
+
+TEST(PrintOptDlgWindow, LayoutOfTheControls)
+{
+    PrintOptDlg *d = PrintOptDlg::instance();
+    EXPECT_EQ(d, PrintOptDlg::instance());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷オプション"));
+    EXPECT_EQ(d->size(), QSize(360, 225));
+    struct Control { QWidget *w; const char *name; QString caption; QRect rect; };
+    const Control controls[] = {
+        {d->Save, "Save", "実行", QRect(266, 185, 70, 20)},
+        {d->Cancel, "Cancel", "キャンセル", QRect(172, 185, 82, 20)},
+        {d->CheckPname, "CheckPname", "書類名", QRect(45, 95, 80, 20)},
+        {d->CheckPdate, "CheckPdate", "日付", QRect(215, 95, 80, 20)},
+        {d->CheckPpage, "CheckPpage", "ページ", QRect(125, 125, 80, 20)},
+        {d->CheckPline, "CheckPline", "枠線を印刷する", QRect(45, 155, 120, 20)},
+        {d->GroupBox3, "GroupBox3", "ヘッダ・フッタ", QRect(25, 75, 280, 75)},
+        {d->GroupBox4, "GroupBox4", "印刷モード", QRect(25, 15, 280, 50)},
+        {d->RadioButton7, "RadioButton7", "レイアウト優先", QRect(45, 36, 120, 20)},
+        {d->RadioButton8, "RadioButton8", "品質優先", QRect(175, 36, 90, 20)},
+    };
+    for (const Control &c : controls) {
+        ASSERT_TRUE(c.w) << c.name;
+        EXPECT_EQ(c.w->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(d->findChild<QWidget *>(QString::fromLatin1(c.name)), c.w);
+        const QString caption = c.w->property(qobject_cast<QGroupBox *>(c.w) ? "title" : "text").toString();
+        EXPECT_EQ(caption, c.caption) << c.name;
+        EXPECT_EQ(QRect(c.w->mapTo(d, QPoint(0, 0)), c.w->size()), c.rect) << c.name;
+    }
+    EXPECT_EQ(d->RadioButton7->parentWidget(), d->GroupBox4);
+    EXPECT_EQ(d->CheckPname->parentWidget(), d);
+    EXPECT_TRUE(d->Save->isDefault());
+}
+
+TEST(PrintOptDlgWindow, RadioButtonsExcludeEachOtherAndKeysEndTheDialog)
+{
+    PrintOptDlg *d = PrintOptDlg::instance();
+    d->RadioButton7->setChecked(true);
+    d->RadioButton8->setChecked(true);
+    EXPECT_FALSE(d->RadioButton7->isChecked());
+    d->RadioButton7->click();
+    EXPECT_FALSE(d->RadioButton8->isChecked());
+
+    struct Case { Qt::Key key; bool ret; };
+    for (const Case &k : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
+        d->pReturn = !k.ret;
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        d->CheckPline->setFocus();
+        QTest::keyClick(d->CheckPline, k.key);
+        EXPECT_EQ(d->pReturn, k.ret);
+        EXPECT_FALSE(d->isVisible());
+    }
+}
