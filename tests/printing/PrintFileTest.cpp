@@ -250,7 +250,7 @@ TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 84[12](\\.[0-9]+)? 59[45]")))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 84[12](\\.[0-9]+)? 59[45]"))));
 }
 
 TEST(PrintOptDlgWindow, LayoutOfTheControls)
