@@ -1,0 +1,69 @@
+// The page graphics over a real painter: dashes cover whole units, and a copied picture shows
+// only its window.
+#include "printing/PrintGraphics.h"
+#include "printing/PrintRenderers.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace printing;
+
+namespace {
+bool black(const QImage &img, int x, int y)
+{
+    return img.pixelColor(x, y) == QColor(0, 0, 0);
+}
+} // namespace
+
+TEST(PainterGraphics, DashesCoverTheirUnitsOnPaper)
+{
+    QImage img(100, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PainterGraphics g(p);
+        PrintFileDotLine(g, 10, 20, 6, 3);
+    }
+    struct Px { int x, y; bool on; };
+    for (const Px &k : {Px{10, 20, true}, Px{11, 20, true}, Px{12, 20, false}, Px{13, 20, true},
+                        Px{16, 23, true}, Px{17, 23, true}, Px{18, 23, false}, Px{10, 22, false},
+                        Px{10, 24, true}, Px{16, 21, true}, Px{14, 22, false}})
+        EXPECT_EQ(black(img, k.x, k.y), k.on) << k.x << "," << k.y;
+}
+
+TEST(PainterGraphics, ACopiedPictureShowsOnlyItsWindow)
+{
+    PrintPicture pic(100, 20);
+    pic.DrawLine(0, 5, 99, 5);
+    pic.setTextSize(30);
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PainterGraphics g(p);
+        g.setTextSize(9);
+        g.DrawPicture(pic, 50, 40, 30, 20, 10, 0, 30, 20);
+        EXPECT_EQ(g.textSize(), 9); // the page's own text state is left alone
+    }
+    for (int x = 50; x < 80; ++x)
+        EXPECT_TRUE(black(img, x, 45)) << x;
+    EXPECT_FALSE(black(img, 49, 45));
+    EXPECT_FALSE(black(img, 80, 45));
+}
+
+TEST(PainterGraphics, PictureIntoPictureKeepsTheClipOfBoth)
+{
+    PrintPicture scratch(50, 20);
+    scratch.DrawString(QStringLiteral("text"), 0, 15);
+    PrintPicture strip(300, 20);
+    strip.DrawPicture(scratch, 280, 0, 50, 20, 0, 0, 50, 20);
+    ASSERT_EQ(strip.ops().size(), 1u);
+    EXPECT_EQ(strip.ops()[0].clip, QRect(280, 0, 20, 20)); // cut by the strip's edge
+    EXPECT_EQ(strip.ops()[0].at, QPoint(280, 15));
+    PrintPicture page(578, 793);
+    page.DrawPicture(strip, 46, 50, 518, 693, 270, 0, 518, 693);
+    ASSERT_EQ(page.ops().size(), 1u);
+    EXPECT_EQ(page.ops()[0].clip, QRect(56, 50, 20, 20));
+    EXPECT_EQ(page.ops()[0].at, QPoint(56, 65));
+}
