@@ -3,7 +3,9 @@
 #include "document/settings/ListWinExec.h"
 #include "grid/ListBoxCanvasText.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -28,6 +30,9 @@ void ListWin::_CreateControls0()
     auto *h = new CanvasHeader;
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
+    h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
+    h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
+    h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
     createContextualMenu();
     createHScrollBar(3);
     createCanvasHmov(4);
@@ -49,6 +54,21 @@ void ListWin::_CreateControls0()
     g->ev.CellTextPaint = [this](QPainter &p, int row, int column, int x, int y) {
         return ListBox1_CellTextPaint(p, row, column, x, y);
     };
+    g->ev.CellClick = [this](int row, int column, int x, int y) { return ListBox1_CellClick(row, column, x, y); };
+    g->ev.CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
+    g->ev.CellKeyDown = [this](int row, int column, const QString &key) {
+        return ListBox1_CellKeyDown(row, column, key);
+    };
+    g->ev.KeyDown = [this](const QString &key) { return ListBox1_KeyDown(key); };
+    g->ev.CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    g->ev.CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->ev.MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
+    g->ev.MouseExit = [this] { ListBox1_MouseExit(); };
+    g->ev.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+    // The list box's row selection is left alone: the row commands of the Table menu act on it.
+    Placard1->installEventFilter(this);
+    DmyField->installEventFilter(this);
+    CanvasHmov->installEventFilter(this);
     g->ev.CompareRows = [this](int row1, int row2, int column, int &result) {
         int32_t r = 0;
         const bool own = ListBox1_CompareRows(row1, row2, column, r);
@@ -112,20 +132,24 @@ void ListWin::applyDocumentSettings()
     // only kept with the document.
 }
 
-bool ListWin::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column)
+bool ListWin::eventFilter(QObject *watched, QEvent *e)
 {
-    (void)column;
-    QColor stripe;
-    if (!stripeColour(row, stripe))
-        return false;
-    g.fillRect(g.clipBoundingRect(), stripe);
-    return true;
-}
-
-bool ListWin::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
-{
-    // The list box would draw in its own colour; the column's colour is the document's.
-    g.setPen(columnTextColour(column));
-    g.drawText(QPoint(x, y), grid()->Cell(row, column));
-    return true;
+    if (watched == Placard1) {
+        // A press on the placard is taken so that its release comes here too.
+        if (e->type() == QEvent::MouseButtonPress)
+            return true;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            Placard1_MouseUp(p.x(), p.y());
+            return true;
+        }
+    } else if (watched == CanvasHmov && e->type() == QEvent::Paint) {
+        QPainter p(CanvasHmov);
+        CanvasHmov_Paint(p);
+        return true;
+    } else if (watched == DmyField && e->type() == QEvent::KeyPress) {
+        if (DmyField_KeyDown(fw::ListBox::keyString(static_cast<QKeyEvent *>(e))))
+            return true;
+    }
+    return ListWinBase::eventFilter(watched, e);
 }

@@ -54,6 +54,37 @@ public:
     int32_t EditMenuPasteCol(const QString &line) const;
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
+    // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
+    bool ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void ListBox1_CellAction(int32_t row, int32_t column);
+    void ListBox1_Change();
+    void ListBox1_MouseMove(int32_t x, int32_t y);
+    void ListBox1_MouseExit();
+    bool ListBox1_MouseDown(int32_t x, int32_t y);
+    void Placard1_MouseUp(int32_t x, int32_t y);
+    void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+    void CheckAllCell(bool state);
+    void ExecInetAction(int32_t row, int32_t column);
+    int32_t SetCellAlign(int32_t column);
+    void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
+    void ListBox1_CellTextChange(int32_t row, int32_t column);
+    void ListBox1_CellLostFocus(int32_t row, int32_t column);
+    void SetPeriodExpansion(int32_t column);
+    bool ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &key);
+    bool ListBox1_KeyDown(const QString &key);
+    bool DmyField_KeyDown(const QString &key);
+    bool xCellKeyDown(const QString &control, const QString &key);
+
+    // ---- header, scrolling, context menus ---------------------------------------------------
+    bool head_MouseDown(int32_t x, int32_t y);
+    void head_MouseDrag(int32_t x, int32_t y);
+    void head_MouseUp(int32_t x, int32_t y);
+    void CanvasHmov_Paint(QPainter &g);
+    int32_t GetListColNo(int32_t x) const;
+    void ListMoveCol(int32_t to);
+    void ContextualMenu1_Action(const QString &item);
+    void SelRowCol(const QString &kind);
+
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
 
@@ -68,8 +99,18 @@ protected:
     bool editorSelStart(int32_t &pos) const override;
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    int32_t cellKind(int32_t column) const;
+    // Shows the context menu with these items (an empty one is a separator); the chosen text.
+    QString runContextMenu(const QStringList &items);
+    QStringList headerMenuItems() const;
+    bool highlighted(int32_t row, int32_t column) const;
+    void applyEditorAlign(int32_t code);
+    static int moveCommandFor(int32_t code);
+    void moveEditorTo(int command, int32_t row, int32_t column, bool align);
+    bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
     void caution(const QString &message);
     void makeColumn();
     void dropStaleSelection();

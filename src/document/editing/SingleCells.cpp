@@ -1,0 +1,428 @@
+// What the single-line window does with its cells: clicks, check boxes, the status line under
+// the pointer, the placard click, the highlighted block and its painting, links, the in-place
+// editor's alignment and caret, decimal-point columns, and the cell-movement keys.
+#include "document/window/ListWin.h"
+
+#include "common/CheckKeyDown.h"
+#include "common/Globals.h"
+#include "document/editing/MultiLink.h"
+#include "fw/KeyMap.h"
+#include "grid/GridPictures.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace {
+
+bool held(Qt::KeyboardModifier m)
+{
+    // Mouse events carry their modifiers; keys held are also tracked from key events.
+    return (QGuiApplication::keyboardModifiers() | fw::KeyState::instance().modifiers()) & m;
+}
+
+// Bytes a text takes in Shift-JIS: one for ASCII and half-width katakana, two for the rest.
+int sjisBytes(const QString &s)
+{
+    int n = 0;
+    for (const QChar ch : s) {
+        const ushort u = ch.unicode();
+        n += (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F)) ? 1 : (ch.isLowSurrogate() ? 0 : 2);
+    }
+    return n;
+}
+
+} // namespace
+
+int32_t ListWin::cellKind(int32_t column) const
+{
+    return grid()->myCellKind.value(column, 0);
+}
+
+// ---- status line and pointer --------------------------------------------------------------
+
+void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
+{
+    ListBoxEx *g = grid();
+    if (!headerHasColumns() || g->ColumnCount() < 1)
+        return;
+    const int rh = std::max(1, g->DefaultRowHeight());
+    int32_t row = int32_t((double(y) + double(g->ScrollPosition()) * rh) / rh) + 1;
+    int32_t col = -1;
+    const bool outside = y < 0 || row > g->ListCount() || x > g->totWidth;
+    if (outside) {
+        row = col = -1;
+        g->setMouseCursor(Qt::ArrowCursor);
+    } else {
+        const int target = x + (hscrollbar ? hscrollbar->value() : 0);
+        const int n = std::min<int>(g->ColumnCount(), int(g->ColumnWidth.size()));
+        int right = 0;
+        col = n;
+        for (int c = 0; c < n; ++c) {
+            right += g->ColumnWidth[c];
+            if (right > target) {
+                col = c + 1;
+                break;
+            }
+        }
+    }
+    if (row != pPosY || col != pPosX) {
+        if (outside) {
+            StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
+        } else {
+            StaticText1->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + pRCinfo);
+            const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
+                              held(Qt::AltModifier);
+            g->setMouseCursor(hand ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
+        }
+    }
+    pPosX = col;
+    pPosY = row;
+}
+
+void ListWin::ListBox1_MouseExit()
+{
+    StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
+    pPosX = pPosY = -1;
+}
+
+void ListWin::Placard1_MouseUp(int32_t, int32_t)
+{
+    ListBoxEx *g = grid();
+    g->myHeadingIndex = -1;
+    headerDrawCanvas();
+    if (pPosCellRow >= 0 && pPosCellCol >= 0) {
+        if (cellKind(pPosCellCol) != 1)
+            g->setCellType(pPosCellRow, pPosCellCol, 0);
+        pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
+        pCellSst = 0;
+    }
+    DmyField->setFocus(Qt::OtherFocusReason);
+    // The focus may not move in a window that is not active; the edit ends all the same.
+    g->cmCommitEdit();
+    g->setListIndex(-1);
+    if (pHighLight || pCheckBox) {
+        pHighLight = false;
+        pCheckBox = false;
+        g->xHighLight = -1;
+        ListBox1Refresh(-1, -1, 0, 0);
+    }
+}
+
+// ---- clicks -----------------------------------------------------------------------------------
+
+bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    ListBoxEx *g = grid();
+    if (pRCsel) {
+        pRCsel = false;
+        return true;
+    }
+    if (column >= g->ColumnCount() || !headerHasColumns())
+        return true;
+    pRow = row;
+    pColumn = column;
+    const int32_t kind = cellKind(column);
+    // A Shift-click needs a current cell to span from; without one it is a plain click.
+    if (held(Qt::ShiftModifier) && pPosRow >= 0 && pPosCol >= 0) {
+        pHighLight = true;
+        SetHighLight(pPosRow, pPosCol, row, column);
+    } else {
+        if (pHighLight) {
+            pHighLight = false;
+            ListBox1Refresh(-1, -1, 0, 0);
+        }
+        const bool option = held(Qt::AltModifier);
+        if (kind == 0 || (kind == 2 && !option)) {
+            pCheckBox = false;
+            g->EditCell(row, column);
+            SetCellProp(row, column, x, y);
+            pEditCell = true;
+            pMultiCheck = -1;
+        } else if (kind == 1) {
+            pCheckBox = true;
+            ListBox1Refresh(-1, -1, 0, 0);
+        } else if (kind == 2) {
+            pCheckBox = false;
+            pMultiCheck = -1;
+            ExecInetAction(row, column);
+        }
+        hscrollbar->setValue(g->ScrollPositionX());
+        headerDrawCanvas();
+        pPosRow = pPosCellRow = row;
+        pPosCol = pPosCellCol = column;
+    }
+    g->setListIndex(-1);
+    return kind != 1;
+}
+
+void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
+{
+    ListBoxEx *g = grid();
+    ListBox1Refresh(-1, -1, 0, 0);
+    if (pHighLight && pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow) {
+        const bool state = g->CellCheck(row, column);
+        for (int r = std::max(pHighStRow, 0), last = std::min(pHighEdRow, g->ListCount() - 1); r <= last; ++r)
+            g->putCheck(r, column, state);
+        g->Refresh();
+    }
+    pMultiCheck = -1;
+    // Every toggle is a change to the document, one box or a block of them.
+    wChanged(true);
+}
+
+void ListWin::ListBox1_Change()
+{
+    grid()->setListIndex(-1);
+}
+
+// ---- the highlighted block ----------------------------------------------------------------
+
+void ListWin::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+{
+    pHighStRow = std::min(row1, row2);
+    pHighEdRow = std::max(row1, row2);
+    pHighStCol = std::min(col1, col2);
+    pHighEdCol = std::max(col1, col2);
+    ListBox1Refresh(-1, -1, 0, 0);
+    DmyField->setFocus(Qt::OtherFocusReason);
+    grid()->cmCommitEdit();
+    if (pHighStCol == pHighEdCol && cellKind(pHighStCol) == 1)
+        pMultiCheck = pHighStCol;
+}
+
+bool ListWin::highlighted(int32_t row, int32_t column) const
+{
+    if (pHighLight)
+        return pHighStRow <= row && row <= pHighEdRow && pHighStCol <= column && column <= pHighEdCol;
+    return pCheckBox && row == pPosCellRow && column == pPosCellCol;
+}
+
+void ListWin::CheckAllCell(bool state)
+{
+    ListBoxEx *g = grid();
+    const int32_t c = selectedColumn();
+    if (c < 0)
+        return;
+    for (int r = 0, n = g->ListCount(); r < n; ++r)
+        g->putCheck(r, c, state);
+    g->Refresh();
+    wChanged(true);
+}
+
+// ---- links ------------------------------------------------------------------------------------
+
+void ListWin::ExecInetAction(int32_t row, int32_t column)
+{
+    const QUrl url = MultiLink::urlForCell(liveCellText(row, column));
+    if (url.isEmpty())
+        return;
+    QDesktopServices::openUrl(url);
+}
+
+// ---- the cell editor ------------------------------------------------------------------------
+
+int32_t ListWin::SetCellAlign(int32_t column)
+{
+    switch (grid()->tAlign.value(column, -1)) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2:
+    case 3: return 3;
+    default: return 0;
+    }
+}
+
+void ListWin::applyEditorAlign(int32_t code)
+{
+    Qt::Alignment a = Qt::AlignLeft;
+    if (code == 2)
+        a = Qt::AlignHCenter;
+    else if (code == 3)
+        a = Qt::AlignRight;
+    grid()->ActiveCell()->setAlignment(a | Qt::AlignVCenter);
+}
+
+void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    ListBoxEx *g = grid();
+    if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
+        return;
+    applyEditorAlign(SetCellAlign(column));
+    // The caret goes to the character under the click, measured by the editor itself (it lies
+    // over the cell one pixel in from its edges).
+    QLineEdit *ed = g->ActiveCell();
+    ed->setCursorPosition(ed->cursorPositionAt(QPoint(x - 1, y - 1)));
+}
+
+void ListWin::ListBox1_CellTextChange(int32_t, int32_t)
+{
+    wChanged(true);
+}
+
+void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
+{
+    SetPeriodExpansion(column);
+    if (cellKind(column) != 1)
+        grid()->setCellType(row, column, 0);
+    pEditCell = false;
+}
+
+// ---- decimal-point columns ---------------------------------------------------------------------
+
+void ListWin::SetPeriodExpansion(int32_t column)
+{
+    ListBoxEx *g = grid();
+    if (column < 0 || column >= g->ColumnCount() || g->tAlign.value(column, 0) != 3 ||
+        column >= g->tAlignOff.size())
+        return;
+    const int32_t old = g->tAlignOff[column];
+    int32_t longest = 0;
+    for (int r = 0, n = g->ListCount(); r < n; ++r)
+        longest = std::max(longest, int32_t(sjisBytes(g->Cell(r, column).section(QLatin1Char('.'), 1, 1))));
+    if (longest > 63) {
+        Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
+        g->tAlign[column] = 0;
+        g->tAlignOff[column] = 0;
+        g->DrawList();
+        g->ResetScroll();
+        ListBox1Refresh(-1, -1, 0, 0);
+    } else if (g->tAlignOffA.value(column, false)) {
+        g->tAlignOff[column] = longest;
+        g->DrawList();
+        g->ResetScroll();
+        if (longest != old)
+            ListBox1Refresh(-1, -1, 0, 0);
+    }
+}
+
+// ---- cell-movement keys ------------------------------------------------------------------------
+
+int ListWin::moveCommandFor(int32_t code)
+{
+    int command = -1;
+    for (int i = 0; i <= 7; ++i)
+        if (Globals::gKeyCode[size_t(i)] == code)
+            command = i;
+    return command;
+}
+
+void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
+{
+    ListBoxEx *g = grid();
+    pPosCellRow = row;
+    pPosCellCol = column;
+    // Moving the editor ends the edit of the cell it leaves; the window is still editing.
+    const bool editing = pEditCell;
+    g->EditCell(row, column);
+    pEditCell = editing;
+    if (command <= 3 || command >= 6) {
+        if (align && g->editorOpen())
+            applyEditorAlign(SetCellAlign(column));
+        hscrollbar->setValue(g->ScrollPositionX());
+        headerDrawCanvas();
+    }
+}
+
+bool ListWin::runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align)
+{
+    ListBoxEx *g = grid();
+    const int32_t lastRow = g->ListCount() - 1;
+    const int32_t lastCol = headerHasColumns() ? g->ColumnCount() - 1 : -1;
+    int32_t row = startRow, col = startCol;
+    switch (command) {
+    case 0: row = 0; col = 0; break;
+    case 1: row = 0; col = lastCol; break;
+    case 2: row = lastRow; col = 0; break;
+    case 3: row = lastRow; col = lastCol; break;
+    case 4: row = startRow - 1; break;
+    case 5: row = startRow + 1; break;
+    case 6: col = startCol - 1; break;
+    case 7: col = startCol + 1; break;
+    default: return false;
+    }
+    // No editor is ever opened outside the table; a move that cannot be made still takes the key.
+    if (row < 0 || col < 0 || row > lastRow || col > lastCol)
+        return true;
+    moveEditorTo(command, row, col, align);
+    return true;
+}
+
+bool ListWin::ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &key)
+{
+    const int32_t code = CheckKeyDown::gGetKeyCode();
+    if (code == fw::mackey::Return && (key.isEmpty() || key.at(0).unicode() != 13))
+        return false;
+    const int command = moveCommandFor(code);
+    if (command < 0)
+        return false;
+    return runMoveCommand(command, row, column, true);
+}
+
+bool ListWin::ListBox1_KeyDown(const QString &)
+{
+    const int32_t code = CheckKeyDown::gGetKeyCode();
+    const int command = moveCommandFor(code);
+    if (command >= 0) {
+        const int32_t lastRow = grid()->ListCount() - 1;
+        const int32_t lastCol = grid()->ColumnCount() - 1;
+        const bool can = command <= 3 || (command == 4 && pPosCellRow >= 1) ||
+                         (command == 5 && pPosCellRow + 1 <= lastRow) ||
+                         (command == 6 && pPosCellCol >= 1) || (command == 7 && pPosCellCol + 1 <= lastCol);
+        if (can)
+            return runMoveCommand(command, pPosCellRow, pPosCellCol, false);
+    }
+    // Anything else: a selected row opens the editor in the column last edited.
+    const int sel = grid()->ListIndex();
+    if (sel >= 0 && pPosCellCol >= 0 && pPosCellCol < grid()->ColumnCount())
+        grid()->EditCell(sel, pPosCellCol);
+    return false;
+}
+
+bool ListWin::DmyField_KeyDown(const QString &key)
+{
+    return xCellKeyDown(QStringLiteral("DmyField"), key);
+}
+
+bool ListWin::xCellKeyDown(const QString &, const QString &)
+{
+    const int32_t code = CheckKeyDown::gGetKeyCode();
+    if (code == fw::mackey::Return)
+        return false;
+    const int command = moveCommandFor(code);
+    if (command < 0)
+        return false;
+    return runMoveCommand(command, pPosCellRow, pPosCellCol, true);
+}
+
+// ---- painting ---------------------------------------------------------------------------------
+
+bool ListWin::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column)
+{
+    if (row > grid()->ListCount())
+        return false;
+    bool painted = false;
+    QColor stripe;
+    if (stripeColour(row, stripe)) {
+        g.fillRect(g.clipBoundingRect(), stripe);
+        painted = true;
+    }
+    if (highlighted(row, column)) {
+        g.fillRect(g.clipBoundingRect(), QGuiApplication::palette().color(QPalette::Highlight));
+        painted = true;
+    }
+    return painted;
+}
+
+bool ListWin::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    // The list box would draw in its own colour; the column's colour is the document's.
+    g.setPen(columnTextColour(column));
+    g.drawText(QPoint(x, y), grid()->Cell(row, column));
+    return true;
+}

@@ -1,0 +1,430 @@
+// The single-line window's cells: clicks, check boxes, status line, placard, highlighted block
+// and its painting, links, the editor's alignment and caret, decimal-point columns and the
+// cell-movement keys.
+#include "SingleTestSupport.h"
+
+#include "fw/KeyMap.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+using singletest::SingleWindow;
+
+namespace {
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class SingleCells : public SingleWindow {
+protected:
+    void SetUp() override
+    {
+        SingleWindow::SetUp();
+        const int32_t keys[8] = {1024 + 115, 1024 + 2048 + 115, 1024 + 2048 + 119, 1024 + 119,
+                                 4096 + 36, 36, 4096 + 48, 48};
+        for (int i = 0; i < 8; ++i)
+            Globals::gKeyCode[size_t(i)] = keys[i];
+        fw::KeyState::install();
+        fw::KeyState::instance().clear();
+        win->show();
+        QVERIFY_QT(QTest::qWaitForWindowExposed(win));
+    }
+    void TearDown() override
+    {
+        fw::KeyState::instance().clear();
+        SingleWindow::TearDown();
+    }
+    // The middle of a cell in the grid's viewport.
+    QPoint cellPoint(int row, int column) const { return g()->cellRect(row, column).center(); }
+    void click(int row, int column, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(g()->viewport(), Qt::LeftButton, mods, cellPoint(row, column));
+    }
+    static bool QVERIFY_QT(bool b) { EXPECT_TRUE(b); return b; }
+};
+
+TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
+{
+    table(3, 4);
+    click(2, 1);
+    EXPECT_TRUE(g()->editorOpen());
+    EXPECT_EQ(g()->editRow(), 2);
+    EXPECT_EQ(g()->editColumn(), 1);
+    EXPECT_TRUE(win->pEditCell);
+    EXPECT_EQ(win->pPosRow, 2);
+    EXPECT_EQ(win->pPosCol, 1);
+    EXPECT_EQ(win->pPosCellRow, 2);
+    EXPECT_EQ(win->pPosCellCol, 1);
+    EXPECT_EQ(win->pRow, 2);
+    EXPECT_EQ(win->pColumn, 1);
+    EXPECT_EQ(win->pMultiCheck, -1);
+    EXPECT_EQ(g()->ListIndex(), -1);
+    // Opening and leaving without typing changes nothing; typing marks the document changed.
+    EXPECT_FALSE(win->pChanged);
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_X);
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->isWindowModified());
+}
+
+TEST_F(SingleCells, ShiftClickSpansBlockFromAnchor)
+{
+    table(4, 7);
+    click(2, 1);
+    click(5, 3, Qt::ShiftModifier);
+    EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+              (QList<int>{2, 1, 5, 3}));
+    EXPECT_EQ(win->pPosRow, 2);
+    EXPECT_EQ(win->pPosCol, 1);
+    click(0, 0, Qt::ShiftModifier);
+    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+              (QList<int>{0, 0, 2, 1}));
+    EXPECT_TRUE(win->DmyField->hasFocus());
+    // A plain click drops the block.
+    click(1, 1);
+    EXPECT_FALSE(win->pHighLight);
+}
+
+TEST_F(SingleCells, ShiftClickWithoutCurrentCellIsPlainClick)
+{
+    table(3, 3);
+    click(1, 1, Qt::ShiftModifier);
+    EXPECT_FALSE(win->pHighLight);
+    EXPECT_EQ(win->pPosRow, 1);
+    EXPECT_TRUE(g()->editorOpen());
+}
+
+TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
+{
+    table(2, 8);
+    g()->myCellKind[1] = 1;
+    g()->DrawList();
+    click(1, 1);
+    EXPECT_TRUE(win->pCheckBox);
+    EXPECT_FALSE(g()->editorOpen());
+    EXPECT_TRUE(g()->CellCheck(1, 1));
+    // A single toggle is a change too.
+    EXPECT_TRUE(win->pChanged);
+    win->wChanged(false);
+    click(6, 1, Qt::ShiftModifier);
+    EXPECT_EQ(win->pMultiCheck, -1);
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(g()->CellCheck(r, 1), r >= 1 && r <= 6) << r;
+    EXPECT_TRUE(win->pChanged);
+}
+
+TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
+{
+    table(5, 10);
+    g()->myCellKind[4] = 1;
+    win->pMultiCheck = -1;
+    win->SetHighLight(5, 3, 2, 1);
+    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+              (QList<int>{2, 1, 5, 3}));
+    EXPECT_EQ(win->pMultiCheck, -1);
+    win->SetHighLight(0, 4, 9, 4);
+    EXPECT_EQ(win->pMultiCheck, 4);
+    win->pMultiCheck = 7;
+    win->SetHighLight(0, 3, 9, 4);
+    EXPECT_EQ(win->pMultiCheck, 7);
+}
+
+TEST_F(SingleCells, ClickPastLastColumnChangesNothing)
+{
+    table(2, 3);
+    click(0, 0);
+    win->pHighLight = true;
+    EXPECT_TRUE(win->ListBox1_CellClick(1, 5, 0, 0));
+    EXPECT_EQ(win->pPosRow, 0);
+    EXPECT_TRUE(win->pHighLight);
+}
+
+TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
+{
+    table(3, 3);
+    click(0, 0);
+    click(2, 2, Qt::ShiftModifier);
+    g()->myHeadingIndex = 1;
+    QTest::mouseClick(win->Placard1, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(g()->editorOpen());
+    EXPECT_FALSE(win->pHighLight);
+    EXPECT_EQ(g()->myHeadingIndex, -1);
+    EXPECT_EQ(win->pPosRow, -1);
+    EXPECT_EQ(win->pPosCellCol, -1);
+    EXPECT_EQ(win->pCellSst, 0);
+    EXPECT_TRUE(win->DmyField->hasFocus());
+}
+
+TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
+{
+    table(5, 20);
+    const int rh = g()->DefaultRowHeight();
+    struct Case {
+        int x, y;
+        const char *prefix;
+    } cases[] = {{5, 2, "[1,1] "}, {450, 19 * rh + 2, "[5,20] "}, {5, 20 * rh + 2, "[-,-] "},
+                 {501, 2, "[-,-] "}, {150, rh + 1, "[2,2] "}};
+    for (const Case &c : cases) {
+        win->ListBox1_MouseMove(c.x, c.y);
+        EXPECT_EQ(win->statusText(), QString::fromUtf8(c.prefix) + QStringLiteral("5列 x 20行")) << c.x << "," << c.y;
+    }
+    win->ListBox1_MouseExit();
+    EXPECT_EQ(win->statusText(), QStringLiteral("[-,-] 5列 x 20行"));
+    EXPECT_EQ(win->pPosX, -1);
+    win->ListBox1_MouseMove(150, rh + 1);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[2,2] 5列 x 20行"));
+}
+
+TEST_F(SingleCells, StatusCountsScrolledRows)
+{
+    table(2, 60);
+    g()->setScrollPosition(10);
+    if (g()->ScrollPosition() != 10)
+        GTEST_SKIP() << "the grid cannot scroll that far at this size";
+    win->ListBox1_MouseMove(5, 2);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[1,11] 2列 x 60行"));
+}
+
+TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
+{
+    table(3, 6);
+    win->pPref[17] = 1;
+    win->pPref[18] = 0;
+    win->pPref[19] = 0x112233;
+    const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
+    auto paint = [&](int row, int col) {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setClipRect(0, 0, 4, 4);
+        win->ListBox1_CellBackgroundPaint(p, row, col);
+        p.end();
+        return img.pixelColor(1, 1);
+    };
+    EXPECT_EQ(paint(0, 0), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(paint(1, 0), QColor(Qt::white));
+    EXPECT_EQ(paint(6, 0), QColor(0x11, 0x22, 0x33)); // first empty row below the data
+    EXPECT_EQ(paint(8, 0), QColor(Qt::white));
+    win->pHighLight = true;
+    win->SetHighLight(0, 1, 1, 2);
+    EXPECT_EQ(paint(0, 1), hl);
+    EXPECT_EQ(paint(0, 0), QColor(0x11, 0x22, 0x33));
+    win->pHighLight = false;
+    win->pCheckBox = true;
+    win->pPosCellRow = 3;
+    win->pPosCellCol = 2;
+    EXPECT_EQ(paint(3, 2), hl);
+    EXPECT_EQ(paint(3, 1), QColor(Qt::white));
+}
+
+TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
+{
+    table(2, 1000);
+    g()->myHeadingIndex = 1;
+    win->CheckAllCell(true);
+    for (int r = 0; r < 1000; ++r)
+        ASSERT_TRUE(g()->CellCheck(r, 1));
+    EXPECT_FALSE(g()->CellCheck(0, 0));
+    win->CheckAllCell(false);
+    EXPECT_FALSE(g()->CellCheck(999, 1));
+}
+
+TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
+{
+    UrlCatcher catcher;
+    const char *schemes[] = {"http", "https", "ftp", "mailto", "file", "javascript"};
+    for (const char *s : schemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(s), &catcher, "open");
+    table(1, 1);
+    struct Case {
+        const char *text;
+        const char *opened; // "" none
+    } cases[] = {{"", ""},
+                 {"http://example.com/a", "http://example.com/a"},
+                 {"ftp://files.example.com", "ftp://files.example.com"},
+                 {"mailto:a@example.com", "mailto:a@example.com"},
+                 {"someone@example.com", "mailto:someone@example.com"},
+                 {"example.com", "http://example.com"},
+                 {"  https://example.com  ", "https://example.com"},
+                 {"file:///etc/passwd", "http://file:///etc/passwd"}};
+    for (const Case &c : cases) {
+        catcher.urls.clear();
+        g()->setCell(0, 0, QString::fromUtf8(c.text));
+        win->ExecInetAction(0, 0);
+        const QString expected = QString::fromUtf8(c.opened);
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(catcher.urls.isEmpty()) << c.text;
+        } else {
+            ASSERT_EQ(catcher.urls.size(), 1) << c.text;
+            EXPECT_NE(catcher.urls[0].scheme(), QStringLiteral("file"));
+            if (expected.startsWith(QStringLiteral("http://file")))
+                EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("http"));
+            else
+                EXPECT_EQ(catcher.urls[0], QUrl(expected)) << c.text;
+        }
+    }
+    for (const char *s : schemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
+}
+
+TEST_F(SingleCells, OptionClickOnLinkOpensItWithoutEditor)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    table(2, 2);
+    g()->myCellKind[1] = 2;
+    g()->setCell(1, 1, QStringLiteral("example.org"));
+    click(1, 1, Qt::AltModifier);
+    EXPECT_FALSE(g()->editorOpen());
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://example.org")));
+    click(1, 1);
+    EXPECT_TRUE(g()->editorOpen());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
+{
+    table(5, 1);
+    const int aligns[] = {0, 1, 2, 3, 9};
+    const int codes[] = {1, 2, 3, 3, 0};
+    for (int c = 0; c < 5; ++c) {
+        g()->tAlign[c] = aligns[c];
+        EXPECT_EQ(win->SetCellAlign(c), codes[c]) << c;
+    }
+    g()->setCell(0, 0, QStringLiteral("abcdefghij"));
+    const QRect r = g()->cellRect(0, 0);
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
+    ASSERT_TRUE(g()->editorOpen());
+    EXPECT_GT(g()->ActiveCell()->cursorPosition(), 0);
+    EXPECT_TRUE(g()->ActiveCell()->alignment() & Qt::AlignLeft);
+    click(0, 2);
+    EXPECT_TRUE(g()->ActiveCell()->alignment() & Qt::AlignRight);
+    click(0, 1);
+    EXPECT_TRUE(g()->ActiveCell()->alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
+{
+    table(2, 3);
+    g()->tAlign[0] = 3;
+    g()->tAlignOffA[0] = true;
+    struct Case {
+        QStringList cells;
+        int places;
+    } cases[] = {{{"1.5", "2.25", "3"}, 2},
+                 {{"1.5", "2.2", "3"}, 1},
+                 {{"1.2.345", "12.", "12"}, 1},
+                 {{".5", "abc.defg", ""}, 4},
+                 {{"1." + QString(63, '1'), "", ""}, 63},
+                 {{"x.あい", "", ""}, 4}};
+    for (const Case &c : cases) {
+        for (int r = 0; r < 3; ++r)
+            g()->setCell(r, 0, c.cells[r]);
+        win->SetPeriodExpansion(0);
+        EXPECT_EQ(g()->tAlignOff[0], c.places) << c.cells.join('|').toStdString();
+        EXPECT_EQ(g()->tAlign[0], 3);
+    }
+    // A fixed column keeps its places.
+    g()->tAlignOffA[0] = false;
+    g()->tAlignOff[0] = 1;
+    g()->setCell(0, 0, QStringLiteral("1.12345"));
+    win->SetPeriodExpansion(0);
+    EXPECT_EQ(g()->tAlignOff[0], 1);
+    // Sixty-four places turn the column left-aligned, automatic or not.
+    g()->setCell(0, 0, "1." + QString(64, '1'));
+    fw::testing::pushButton(Globals::CautionAction);
+    win->SetPeriodExpansion(0);
+    EXPECT_EQ(lastMessage(), QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
+    EXPECT_EQ(g()->tAlign[0], 0);
+    EXPECT_EQ(g()->tAlignOff[0], 0);
+    // Other alignments are never looked at.
+    win->SetPeriodExpansion(1);
+    EXPECT_EQ(g()->tAlign[1], 0);
+}
+
+TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
+{
+    table(3, 3);
+    click(1, 0);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int row, col;
+    } cases[] = {
+        {Qt::Key_Tab, {}, 1, 1},       {Qt::Key_Tab, {}, 1, 2},     {Qt::Key_Tab, {}, 1, 2},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 1, 1},                 {Qt::Key_Return, {}, 2, 1},
+        {Qt::Key_Return, {}, 2, 1},    {Qt::Key_Return, Qt::ShiftModifier, 1, 1},
+        {Qt::Key_End, Qt::ControlModifier, 2, 2},                    {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0, 0},
+    };
+    for (const Case &c : cases) {
+        QTest::keyClick(g()->ActiveCell(), c.key, c.mods);
+        EXPECT_EQ(win->pPosCellRow, c.row) << int(c.key);
+        EXPECT_EQ(win->pPosCellCol, c.col) << int(c.key);
+        EXPECT_TRUE(g()->editorOpen());
+        EXPECT_EQ(g()->editRow(), c.row);
+        EXPECT_EQ(g()->editColumn(), c.col);
+    }
+    // The current cell stays where it was clicked.
+    EXPECT_EQ(win->pPosRow, 1);
+    EXPECT_EQ(win->pPosCol, 0);
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
+{
+    table(3, 3);
+    click(1, 1);
+    click(2, 2, Qt::ShiftModifier);
+    ASSERT_TRUE(win->DmyField->hasFocus());
+    // Return alone is never handled there.
+    QTest::keyClick(win->DmyField, Qt::Key_Return);
+    EXPECT_FALSE(g()->editorOpen());
+    QTest::keyClick(win->DmyField, Qt::Key_Tab);
+    EXPECT_EQ(win->pPosCellCol, 2);
+    EXPECT_EQ(win->pPosCellRow, 1);
+    EXPECT_TRUE(g()->editorOpen());
+}
+
+TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
+{
+    table(3, 3);
+    Globals::gKeyCode[2] = 48; // Tab also on entry 2; entry 7 still wins
+    click(0, 0);
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
+    EXPECT_EQ(win->pPosCellCol, 1);
+    EXPECT_EQ(win->pPosCellRow, 0);
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_Q);
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("qr0c1"));
+}
+
+TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
+{
+    win->pPosCellRow = win->pPosCellCol = -1;
+    fw::KeyState::instance().press(fw::mackey::Control);
+    fw::KeyState::instance().press(fw::mackey::End);
+    EXPECT_TRUE(win->xCellKeyDown(QStringLiteral("DmyField"), QString()));
+    EXPECT_FALSE(g()->editorOpen());
+    fw::KeyState::instance().clear();
+    fw::KeyState::instance().press(fw::mackey::Tab);
+    EXPECT_TRUE(win->xCellKeyDown(QStringLiteral("DmyField"), QString()));
+    EXPECT_FALSE(g()->editorOpen());
+}
+
+} // namespace
+
+#include "SingleCellsTest.moc"
