@@ -4,7 +4,9 @@
 #include "document/settings/ListWinExec.h"
 #include "fw/Fonts.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -51,9 +53,27 @@ void ListWinM::_CreateControls0()
     g->CellTextPaint = [this](fw::Graphics &gr, int row, int column, int x, int y) {
         return ListBox1_CellTextPaint(gr, row, column, x, y);
     };
+    g->CellClick = [this](int row, int column, int x, int y) {
+        return ListBox1_CellClick(row, column, x, y);
+    };
+    g->CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    g->CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
+    g->Change = [this] { ListBox1_Change(); };
+    g->CompareRows = [this](int row1, int row2, int column, int &result) {
+        return ListBox1_CompareRows(row1, row2, column, result);
+    };
+    g->HighlightBlock = [this](int &row1, int &column1, int &row2, int &column2) {
+        return ListBox1_HighlightBlock(row1, column1, row2, column2);
+    };
+    g->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+    g->MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
     createContextualMenu();
+    connect(ContextualMenu1, &QMenu::triggered, this,
+            [this](QAction *a) { ContextualMenu1_Action(a->text()); });
     createHScrollBar(4);
     createCanvasHmov(5);
+    CanvasHmov->installEventFilter(this);
     auto *e = new QPlainTextEdit;
     e->setFrameShape(QFrame::NoFrame);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,6 +82,8 @@ void ListWinM::_CreateControls0()
     e->setFont(fw::fontFor(QStringLiteral("System"), 12));
     EditField1 = place(QStringLiteral("EditField1"), nullptr, 251, -8, 80, 22, AnchorNone, e);
     letClipboardKeysThrough(EditField1);
+    // Both editors pass their keys through the cell commands first; letClipboardKeysThrough has
+    // already made this window their filter.
     auto *v = new QScrollBar(Qt::Vertical);
     v->setRange(0, 1);
     v->setSingleStep(10);
@@ -168,11 +190,15 @@ void ListWinM::applyDocumentSettings()
 
 bool ListWinM::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row, int32_t column)
 {
-    (void)column;
-    // The grid fills the cell with the colour left here (white unless the row is striped).
+    if (row >= grid()->ListCount)
+        return false;
+    // The grid fills the cell with the colour left here (white unless striped or highlighted).
     QColor stripe;
     if (stripeColour(row, stripe))
         g.setForeColor(stripe);
+    if (pHighLight && pHighStCol <= column && column <= pHighEdCol && pHighStRow <= row &&
+        row <= pHighEdRow)
+        g.setForeColor(QGuiApplication::palette().color(QPalette::Highlight));
     return false;
 }
 

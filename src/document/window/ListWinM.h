@@ -7,6 +7,10 @@
 #include "grid/CanvasHeaderM.h"
 #include "grid/ListBoxExM.h"
 
+#include <QUrl>
+#include <functional>
+
+class QPainter;
 class QToolButton;
 
 class ListWinM : public ListWinKind<ListBoxExM, CanvasHeaderM> {
@@ -31,6 +35,61 @@ public:
     void ScrollBar1_Open();
     void ScrollBar1_ValueChanged();
 
+    // ---- cell events (document/editing/MultiCellEvents.cpp) ----
+    bool ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void ListBox1_CellLostFocus(int32_t row, int32_t column);
+    void ListBox1_CellTextChange(int32_t row, int32_t column);
+    void ListBox1_CellAction(int32_t row, int32_t column);
+    void ListBox1_Change();
+    bool ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const;
+    bool ListBox1_MouseDown(int32_t x, int32_t y);
+    void ListBox1_MouseMove(int32_t x, int32_t y);
+    // The highlighted block.
+    void SetHighLight(int32_t row1, int32_t column1, int32_t row2, int32_t column2);
+    void SelRowCol(const QString &kind);
+    // The cell editor.
+    int32_t SetCellAlign(int32_t column) const;
+    void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
+    // Key commands of the cell editor; code -2 reads the keys held now.
+    bool xCellKeyDown(const QString &control, const QString &text, int32_t code = -2);
+    void ContextualMenu1_Action(const QString &item);
+    void SetPeriodExpansion(int32_t column);
+    void CanvasHmov_Paint(QPainter &g, int width, int height) const;
+    void ExecInetAction(int32_t row, int32_t column);
+    // Where links go; tests replace it. By default the desktop's URL opener.
+    static std::function<void(const QUrl &)> &linkOpener();
+
+    // ---- clipboard (document/editing/MultiClipboard.cpp) ----
+    bool EditMenuCopy() override;
+    bool EditMenuCut() override;
+    bool EditMenuClear() override;
+    bool EditMenuPaste() override;
+    // Paste as with the Option key held (option) or not.
+    bool EditMenuPasteAs(bool option);
+    int32_t EditMenuPasteRow(const QString &text) const;
+    int32_t EditMenuPasteCol(const QString &line) const;
+
+    // ---- table operations (document/editing/MultiTableOps.cpp) ----
+    void ListAddCol() override;
+    void ListAddRow() override;
+    void ListRemoveRow() override;
+    void ListRemoveCol() override;
+    void ListInsCol() override;
+    void ListInsRow() override;
+    void ListDelAll() override;
+    void ListGenCol() override;
+    void ListGenRow() override;
+    void ListDelAllRow() override;
+    void SortA(bool text) override;
+    void SortD(bool text) override;
+    void SortCol(bool ascending, bool numeric) override;
+    bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
+    void ClearCol() override;
+    void ClearAll() override;
+    int32_t GetListColNo(int32_t x) const;
+    void ListMoveCol(int32_t target);
+    void CheckAllCell(bool flag);
+
 protected:
     void CreateControls() override;
     void _CreateControls0();
@@ -44,7 +103,14 @@ protected:
     void applyDocumentSettings() override;
     void afterInitClass() override;
 
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
+    // The block clipped to the table; false when nothing of it lies inside.
+    bool clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const;
+    // Rows and real columns of the table (a table without columns has none).
+    int32_t realColumnCount() const;
+    void rowSort(bool text, int direction);
     // The cell line mode and the highlight colour, from the document settings.
     void applyGridModeAndHighlight();
 };

@@ -1,0 +1,457 @@
+// The multi-line window's answers to its grid: clicks on cells, the end of an edit, the
+// highlighted block, the cell editor's placing and keys, the context menu, the decimal places of
+// automatic columns, the column-move marker and opening links.
+#include "document/window/ListWinM.h"
+
+#include "common/CheckKeyDown.h"
+#include "common/Globals.h"
+#include "document/editing/MultiLink.h"
+#include "document/settings/ListWinExec.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "fw/KeyMap.h"
+
+#include <algorithm>
+
+// ---- cell events --------------------------------------------------------------------------------
+
+bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    if (pRCsel) {
+        // The release of the click that chose "select row/column": the block stays.
+        pRCsel = false;
+        return false;
+    }
+    if (column >= grid()->ColumnCount())
+        return false;
+    pRow = row;
+    pColumn = column;
+    const Qt::KeyboardModifiers mods = grid()->lastModifiers();
+    if (mods & Qt::ShiftModifier) {
+        pHighLight = true;
+        // Without a current cell yet the block starts at the clicked cell itself.
+        const bool anchored = pPosRow >= 0 && pPosCol >= 0;
+        SetHighLight(anchored ? pPosRow : row, anchored ? pPosCol : column, row, column);
+        return false;
+    }
+    if (pHighLight) {
+        pHighLight = false;
+        ListBox1Refresh(-1, -1, 0, 0);
+    }
+    const int32_t kind = grid()->myCellKind.value(column, 0);
+    auto editText = [&] {
+        pCheckBox = false;
+        grid()->EditCell(row, column);
+        SetCellProp(row, column, x, y);
+        pEditCell = true;
+        pMultiCheck = -1;
+    };
+    if (kind == 0) {
+        editText();
+    } else if (kind == 1) {
+        pCheckBox = true;
+        // An editor left open over another cell would keep its text unstored while the window
+        // no longer counts it as editing: store it and close it.
+        if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
+            grid()->EditCell(-1, -1);
+        pEditCell = false;
+        ListBox1Refresh(row, column, row, column);
+    } else if (kind == 2) {
+        if (mods & Qt::AltModifier) {
+            pCheckBox = false;
+            pMultiCheck = -1;
+            ExecInetAction(row, column);
+        } else {
+            editText();
+        }
+    }
+    hscrollbar->setValue(grid()->ScrollPositionX());
+    header()->DrawCanvas();
+    pPosRow = pPosCellRow = row;
+    pPosCol = pPosCellCol = column;
+    return false;
+}
+
+void ListWinM::ListBox1_CellLostFocus(int32_t row, int32_t column)
+{
+    SetPeriodExpansion(column);
+    if (column >= 0 && column < grid()->ColumnCount() && grid()->myCellKind.value(column, 0) != 1)
+        grid()->setCellType(row, column, 0);
+    pEditCell = false;
+}
+
+void ListWinM::ListBox1_CellTextChange(int32_t, int32_t)
+{
+    wChanged(true);
+}
+
+void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
+{
+    // A check box was toggled by a click: that is a change of the document like a text edit.
+    ListBox1Refresh(-1, -1, 0, 0);
+    if (pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow) {
+        const bool on = grid()->CellCheck(row, column);
+        const int32_t last = std::min(pHighEdRow, grid()->ListCount - 1);
+        for (int32_t r = std::max(0, pHighStRow); r <= last; ++r)
+            grid()->CellCheck(r, column) = on;
+        ListBox1Refresh(-1, -1, 0, 0);
+    }
+    pMultiCheck = -1;
+    wChanged(true);
+}
+
+void ListWinM::ListBox1_Change()
+{
+    grid()->ListIndex = -1;
+}
+
+bool ListWinM::ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const
+{
+    // The frame surrounds the block itself, never the striped rows around it.
+    if (!pHighLight) {
+        row1 = column1 = 0;
+        row2 = column2 = -1;
+        return true;
+    }
+    row1 = pHighStRow;
+    column1 = pHighStCol;
+    row2 = pHighEdRow;
+    column2 = pHighEdCol;
+    return true;
+}
+
+void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
+{
+    // The cell under the pointer, counted from 1 (0 outside the cells).
+    const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
+    const int64_t cy = int64_t(y) + grid()->ScrollPosition();
+    pPosX = 0;
+    for (int c = 0; c < grid()->ColumnCount(); ++c) {
+        const int64_t left = grid()->columnLeft(c);
+        if (cx >= left && cx < left + grid()->columnWidth(c)) {
+            pPosX = c + 1;
+            break;
+        }
+    }
+    pPosY = 0;
+    if (cy >= 0 && cy < grid()->totalHeight() && grid()->ListCount > 0) {
+        int lo = 0, hi = grid()->ListCount - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (grid()->rowTop(mid) <= cy)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        pPosY = lo + 1;
+    }
+}
+
+bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
+{
+    if (!(grid()->lastModifiers() & Qt::ControlModifier) &&
+        !(QGuiApplication::mouseButtons() & Qt::RightButton))
+        return false;
+    ListBox1_MouseMove(x, y);
+    pColumn = pPosX - 1;
+    pRow = pPosY - 1;
+    ContextualMenu1->clear();
+    if (grid()->myCellKind.value(pColumn, 0) == 2 && pColumn >= 0)
+        ContextualMenu1->addAction(QStringLiteral("アクセス"));
+    ContextualMenu1->addAction(QStringLiteral("行を選択"));
+    ContextualMenu1->addAction(QStringLiteral("列を選択"));
+    ContextualMenu1->popup(grid()->mapToGlobal(QPoint(x, y)));
+    return true;
+}
+
+// ---- the highlighted block ----------------------------------------------------------------------
+
+void ListWinM::SetHighLight(int32_t row1, int32_t column1, int32_t row2, int32_t column2)
+{
+    pHighStRow = std::min(row1, row2);
+    pHighEdRow = std::max(row1, row2);
+    pHighStCol = std::min(column1, column2);
+    pHighEdCol = std::max(column1, column2);
+    ListBox1Refresh(-1, -1, 0, 0);
+    DmyField->setFocus();
+    if (pHighStCol == pHighEdCol && grid()->myCellKind.value(pHighStCol, 0) == 1 &&
+        pHighStCol >= 0)
+        pMultiCheck = pHighStCol;
+}
+
+void ListWinM::SelRowCol(const QString &kind)
+{
+    DmyField->setFocus();
+    if (kind == QStringLiteral("row")) {
+        pHighStRow = pHighEdRow = pRow;
+        pHighStCol = 0;
+        pHighEdCol = realColumnCount() - 1;
+    } else {
+        pHighStRow = 0;
+        pHighEdRow = grid()->ListCount - 1;
+        pHighStCol = pHighEdCol = pColumn;
+    }
+    pHighLight = true;
+    grid()->xHighLight = 1;
+    ListBox1Refresh(-1, -1, 0, 0);
+    grid()->ListIndex = -1;
+    pRCsel = true;
+}
+
+int32_t ListWinM::realColumnCount() const
+{
+    return header()->Column ? grid()->ColumnCount() : 0;
+}
+
+bool ListWinM::clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const
+{
+    r0 = std::max(0, pHighStRow);
+    c0 = std::max(0, pHighStCol);
+    r1 = std::min(pHighEdRow, grid()->ListCount - 1);
+    c1 = std::min(pHighEdCol, grid()->ColumnCount() - 1);
+    return r0 <= r1 && c0 <= c1;
+}
+
+// ---- placing the cell editor --------------------------------------------------------------------
+
+int32_t ListWinM::SetCellAlign(int32_t column) const
+{
+    if (column < 0 || column >= grid()->tAlign.size())
+        return 0;
+    switch (grid()->tAlign[column]) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2:
+    case 3: return 3;
+    default: return 0;
+    }
+}
+
+namespace {
+
+void setEditorAlignment(QPlainTextEdit *e, int32_t code)
+{
+    Qt::Alignment a = Qt::AlignLeft;
+    if (code == 2)
+        a = Qt::AlignHCenter;
+    else if (code == 3)
+        a = Qt::AlignRight;
+    QTextOption o = e->document()->defaultTextOption();
+    if (o.alignment() == a)
+        return;
+    o.setAlignment(a);
+    e->document()->setDefaultTextOption(o);
+}
+
+} // namespace
+
+void ListWinM::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    (void)row;
+    (void)column;
+    setEditorAlignment(EditField1, SetCellAlign(column));
+    // The click point in the grid's frame, seen from the editor that now lies over the cell:
+    // the editor lays its text out itself, so it knows which character is under the point.
+    const QPoint global = grid()->mapToGlobal(QPoint(x, y));
+    const QPoint local = EditField1->viewport()->mapFromGlobal(global);
+    QTextCursor c = EditField1->cursorForPosition(local);
+    c.clearSelection();
+    EditField1->setTextCursor(c);
+}
+
+// ---- keys of the cell editor --------------------------------------------------------------------
+
+bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t code)
+{
+    (void)control;
+    (void)text;
+    if (code == -2)
+        code = CheckKeyDown::gGetKeyCode();
+    if (code == 36)
+        return false; // Return always breaks the line
+    const int32_t curRow = pPosCellRow;
+    const int32_t curCol = pPosCellCol;
+    int command = -1;
+    for (int i = 0; i <= 7; ++i)
+        if (Globals::gKeyCode[size_t(i)] == code)
+            command = i;
+    if (command < 0 || code < 0)
+        return false;
+    const int32_t rows = grid()->ListCount;
+    const int32_t cols = realColumnCount();
+    auto finish = [&] {
+        grid()->EditCell(pPosCellRow, pPosCellCol);
+        if (pPosCellCol >= 0 && pPosCellCol < cols)
+            setEditorAlignment(EditField1, SetCellAlign(pPosCellCol));
+        hscrollbar->setValue(grid()->ScrollPositionX());
+        header()->DrawCanvas();
+    };
+    switch (command) {
+    case 0: pPosCellRow = 0; pPosCellCol = 0; finish(); return true;
+    case 1: pPosCellRow = 0; pPosCellCol = cols - 1; finish(); return true;
+    case 2: pPosCellRow = rows - 1; pPosCellCol = 0; finish(); return true;
+    case 3: pPosCellRow = rows - 1; pPosCellCol = cols - 1; finish(); return true;
+    case 4:
+    case 5: {
+        const int32_t target = curRow + (command == 4 ? -1 : 1);
+        if (target >= 0 && target <= rows - 1) {
+            pPosCellRow = target;
+            pPosCellCol = curCol;
+            grid()->EditCell(pPosCellRow, pPosCellCol);
+        }
+        return true;
+    }
+    default: {
+        const int32_t target = curCol + (command == 6 ? -1 : 1);
+        if (target >= 0 && target <= cols - 1) {
+            pPosCellRow = curRow;
+            pPosCellCol = target;
+            finish();
+        }
+        return true;
+    }
+    }
+}
+
+bool ListWinM::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && (watched == EditField1 || watched == DmyField)) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const int32_t code = fw::keyComboCode(k);
+        const QString name = watched == EditField1 ? QStringLiteral("EditField1")
+                                                   : QStringLiteral("DmyField");
+        if (code >= 0 && xCellKeyDown(name, k->text(), code))
+            return true;
+    }
+    if (e->type() == QEvent::Paint && watched == CanvasHmov) {
+        QPainter p(CanvasHmov);
+        CanvasHmov_Paint(p, CanvasHmov->width(), CanvasHmov->height());
+        return true;
+    }
+    return ListWinBase::eventFilter(watched, e);
+}
+
+// ---- the context menu ---------------------------------------------------------------------------
+
+void ListWinM::ContextualMenu1_Action(const QString &item)
+{
+    if (item == QStringLiteral("列設定...")) {
+        if (grid()->myHeadingIndex >= 0 && grid()->myHeadingIndex < realColumnCount()) {
+            pLw->ShowRowInfoDlg();
+            SetChanged(pLw->pDone);
+        }
+    } else if (item == QStringLiteral("自動挿入...")) {
+        ShowAutoInsDlg();
+        SetChanged(pLw->pDone);
+    } else if (item == QStringLiteral("列の値を合計")) {
+        pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    } else if (item == QStringLiteral("昇順にソート")) {
+        SortA(true);
+    } else if (item == QStringLiteral("昇順にソート（数値）")) {
+        SortA(false);
+    } else if (item == QStringLiteral("降順にソート")) {
+        SortD(true);
+    } else if (item == QStringLiteral("降順にソート（数値）")) {
+        SortD(false);
+    } else if (item == QStringLiteral("行を選択")) {
+        SelRowCol(QStringLiteral("row"));
+    } else if (item == QStringLiteral("列を選択")) {
+        SelRowCol(QStringLiteral("col"));
+    } else if (item == QStringLiteral("アクセス")) {
+        ExecInetAction(pRow, pColumn);
+    } else if (item == QStringLiteral("全てチェックする")) {
+        CheckAllCell(true);
+    } else if (item == QStringLiteral("全てクリアする")) {
+        CheckAllCell(false);
+    }
+}
+
+// ---- decimal places of automatic columns --------------------------------------------------------
+
+void ListWinM::SetPeriodExpansion(int32_t column)
+{
+    auto *g = grid();
+    if (column < 0 || column >= g->ColumnCount() || column >= g->tAlign.size() ||
+        column >= g->tAlignOff.size() || column >= g->tAlignOffA.size())
+        return;
+    if (g->tAlign[column] != 3)
+        return;
+    const int32_t before = g->tAlignOff[column];
+    int longest = 0;
+    for (int r = 0; r < g->ListCount; ++r) {
+        const QString &t = g->Cell(r, column);
+        const qsizetype dot = t.indexOf(QLatin1Char('.'));
+        if (dot < 0)
+            continue;
+        const qsizetype next = t.indexOf(QLatin1Char('.'), dot + 1);
+        const QString fraction = t.mid(dot + 1, next < 0 ? -1 : next - dot - 1);
+        // Counted in bytes of the stored text: a double-byte character counts two.
+        int bytes = 0;
+        for (QChar ch : fraction)
+            bytes += ch.unicode() < 0x80 || (ch.unicode() >= 0xFF61 && ch.unicode() <= 0xFF9F) ? 1 : 2;
+        longest = std::max(longest, bytes);
+    }
+    if (longest < 64) {
+        if (!g->tAlignOffA[column])
+            return;
+        g->tAlignOff[column] = longest;
+        g->DrawList();
+        g->ResetScroll();
+        if (longest != before)
+            ListBox1Refresh(-1, -1, 0, 0);
+        return;
+    }
+    Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"),
+                          QString());
+    g->tAlign[column] = 0;
+    g->tAlignOff[column] = 0;
+    g->DrawList();
+    g->ResetScroll();
+    ListBox1Refresh(-1, -1, 0, 0);
+}
+
+// ---- the column-move marker ---------------------------------------------------------------------
+
+void ListWinM::CanvasHmov_Paint(QPainter &g, int width, int height) const
+{
+    if (!pColMov)
+        return;
+    g.setPen(QColor(64, 64, 64));
+    for (int x = 0; x <= width; x += 3) {
+        g.drawLine(x, 0, x + 1, 0);
+        g.drawLine(x, height - 1, x + 1, height - 1);
+    }
+    for (int y = 0; y <= height; y += 3) {
+        g.drawLine(0, y, 0, y + 1);
+        g.drawLine(width - 1, y, width - 1, y + 1);
+    }
+}
+
+// ---- links --------------------------------------------------------------------------------------
+
+std::function<void(const QUrl &)> &ListWinM::linkOpener()
+{
+    static std::function<void(const QUrl &)> opener = [](const QUrl &url) {
+        QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+void ListWinM::ExecInetAction(int32_t row, int32_t column)
+{
+    if (row < 0 || column < 0 || row >= grid()->ListCount || column >= grid()->ColumnCount())
+        return;
+    const QUrl url = MultiLink::urlForCell(grid()->Cell(row, column));
+    if (url.isValid() && !url.isEmpty() && linkOpener())
+        linkOpener()(url);
+}

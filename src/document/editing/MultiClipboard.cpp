@@ -1,0 +1,157 @@
+// Copy, cut, clear and paste of the multi-line window: a highlighted block goes to the clipboard
+// as tab-separated text (one CR-ended line per row, LF for a line break inside a cell) together
+// with a private marker that says it is a block of cells; without a block the commands work on
+// the cell editor.
+#include "document/window/ListWinM.h"
+
+#include "common/CheckKeyDown.h"
+#include "common/Globals.h"
+#include "document/editing/SharedClipboard.h"
+#include "fw/KeyMap.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <algorithm>
+
+
+namespace {
+
+bool optionHeld()
+{
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) ||
+           CheckKeyDown::gCheckKeyDown(fw::mackey::Option);
+}
+
+} // namespace
+
+bool ListWinM::EditMenuCopy()
+{
+    if (!pHighLight) {
+        EditField1->copy();
+        pHighH = pHighW = 0;
+        return true;
+    }
+    int32_t r0, c0, r1, c1;
+    const bool any = clippedBlock(r0, c0, r1, c1);
+    c1 = std::min(c1, realColumnCount() - 1);
+    auto *g = grid();
+    clipblock::put(any && c0 <= c1 ? clipblock::build(r0, c0, r1, c1, g->ListCount, c1 + 1,
+                                                      [g](int r, int c) { return g->Cell(r, c); })
+                                   : QString());
+    pHighH = pHighEdRow - pHighStRow;
+    pHighW = pHighEdCol - pHighStCol;
+    return true;
+}
+
+bool ListWinM::EditMenuCut()
+{
+    if (!pHighLight) {
+        EditField1->copy();
+        QTextCursor c = EditField1->textCursor();
+        c.removeSelectedText();
+        EditField1->setTextCursor(c);
+        pHighH = pHighW = 0;
+        wChanged(true);
+        return true;
+    }
+    EditMenuCopy();
+    int32_t r0, c0, r1, c1;
+    if (clippedBlock(r0, c0, r1, c1)) {
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                grid()->Cell(r, c).clear();
+    }
+    ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
+    wChanged(true);
+    return true;
+}
+
+bool ListWinM::EditMenuClear()
+{
+    if (!pHighLight) {
+        EditField1->clear();
+        pHighH = pHighW = 0;
+        wChanged(true);
+        return true;
+    }
+    int32_t r0, c0, r1, c1;
+    if (clippedBlock(r0, c0, r1, c1)) {
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                grid()->Cell(r, c).clear();
+    }
+    pHighH = pHighEdRow - pHighStRow;
+    pHighW = pHighEdCol - pHighStCol;
+    ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
+    wChanged(true);
+    return true;
+}
+
+bool ListWinM::EditMenuPaste()
+{
+    return EditMenuPasteAs(optionHeld());
+}
+
+bool ListWinM::EditMenuPasteAs(bool option)
+{
+    if (!pEditCell) {
+        Globals::gCautionDlg1(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
+                              QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
+        return true;
+    }
+    QString text;
+    const clipblock::Mode held = clipblock::mode(&text);
+    if (held == clipblock::Mode::None)
+        return true;
+    int mode = held == clipblock::Mode::Block ? 2 : 1;
+    if (option)
+        mode = 3;
+    if (mode == 1) {
+        EditField1->insertPlainText(text.section(QLatin1Char('\r'), 0, 0));
+        pHighH = pHighW = 0;
+        wChanged(true);
+        return true;
+    }
+    // A block, own or not, is as large as the text itself, bounded by the table: a cell for
+    // which the text holds no field keeps what it had. It starts at the cell the editor stands
+    // on, which also receives the corner's value.
+    const int32_t r0 = pPosCellRow, c0 = pPosCellCol;
+    const int32_t rows = grid()->ListCount, cols = realColumnCount();
+    if (r0 < 0 || c0 < 0 || r0 >= rows || c0 >= cols) {
+        wChanged(true);
+        return true;
+    }
+    const int lines = clipblock::lineCount(text);
+    int32_t r1 = r0, c1 = c0;
+    for (int k = 0; k < lines && r0 + k < rows; ++k) {
+        const int32_t r = r0 + k;
+        const QStringList fields = clipblock::line(text, k + 1).split(QLatin1Char('\t'));
+        for (qsizetype j = 0; j < fields.size() && c0 + j < cols; ++j) {
+            const int32_t c = c0 + int32_t(j);
+            if (r == r0 && c == c0) {
+                EditField1->setPlainText(fields[j]);
+            } else {
+                QString v = fields[j];
+                v.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+                grid()->Cell(r, c) = v;
+            }
+            c1 = std::max(c1, c);
+        }
+        r1 = r;
+    }
+    wChanged(true);
+    ListBox1Refresh(r0, c0, r1, c1);
+    return true;
+}
+
+int32_t ListWinM::EditMenuPasteRow(const QString &text) const
+{
+    return pPosCellRow + clipblock::lineCount(text) - 1;
+}
+
+int32_t ListWinM::EditMenuPasteCol(const QString &line) const
+{
+    return pPosCellCol + clipblock::fieldCount(line) - 1;
+}

@@ -1,0 +1,908 @@
+// The multi-line window's cell editing and table commands, driven on a real window: clicks,
+// blocks, editor keys, clipboard, row and column commands, sorting, clearing and links.
+#include "common/Globals.h"
+#include "document/editing/SharedClipboard.h"
+#include "document/editing/MultiLink.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+#include "fw/Ticks.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void setDocumentDefaults()
+{
+    Globals::ResetAll();
+    Globals::gPref[31] = 2;
+    Globals::gPref[32] = 2;
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = QStringLiteral("osaka");
+    Globals::gKeyCode = {1139, 3187, 3191, 1143, 4132, 36, 4144, 48, 0, 0, 0};
+}
+
+class MultiEdit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setDocumentDefaults();
+        ticks = std::make_unique<fw::ManualTicks>();
+        w = new ListWinM;
+        w->InitApp();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->grid()->xDrawMode = 0;
+    }
+    void TearDown() override
+    {
+        if (w) {
+            w->pChanged = false;
+            w->close();
+            delete w;
+        }
+        ListWinM::linkOpener() = [](const QUrl &) {};
+        Globals::ResetAll();
+    }
+    // A table of rows × columns whose cell (r, c) holds "r,c".
+    void table(int rows, int columns)
+    {
+        for (int c = 0; c < columns; ++c)
+            w->ListAddCol();
+        for (int r = 0; r < rows; ++r)
+            w->ListAddRow();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                w->grid()->Cell(r, c) = QStringLiteral("%1,%2").arg(r).arg(c);
+        w->wChanged(false);
+    }
+    QPoint cellCentre(int row, int column) const
+    {
+        auto *g = w->grid();
+        return QPoint(int(g->columnLeft(column) - g->ScrollPositionX()) + g->columnWidth(column) / 2,
+                      int(g->rowTop(row) - g->ScrollPosition()) + g->RowHeight.at(row) / 2);
+    }
+    void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        ticks->advance(600); // well past any double-click interval
+        QTest::mouseClick(w->grid(), Qt::LeftButton, mods, cellCentre(row, column));
+    }
+    QStringList texts(int column) const
+    {
+        QStringList l;
+        for (int r = 0; r < w->grid()->ListCount; ++r)
+            l << w->grid()->Cell(r, column);
+        return l;
+    }
+    std::unique_ptr<fw::ManualTicks> ticks;
+    QPointer<ListWinM> w;
+};
+
+// ---- clicks, blocks, the editor --------------------------------------------------------------
+
+TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
+{
+    table(3, 3);
+    click(1, 2);
+    EXPECT_TRUE(w->pEditCell);
+    EXPECT_EQ(w->grid()->editRow(), 1);
+    EXPECT_EQ(w->grid()->editColumn(), 2);
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("1,2"));
+    EXPECT_EQ(std::make_pair(w->pPosRow, w->pPosCol), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(1, 2));
+    EXPECT_FALSE(w->EditField1->textCursor().hasSelection());
+
+    // Leaving an untouched cell does not mark the document; leaving an edited one does.
+    click(0, 0);
+    EXPECT_FALSE(w->pChanged);
+    w->EditField1->setPlainText(QStringLiteral("new"));
+    click(2, 2);
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("new"));
+    EXPECT_TRUE(w->pChanged);
+}
+
+TEST_F(MultiEdit, ShiftClicksMakeABlockFromTheAnchor)
+{
+    table(5, 4);
+    click(2, 1);
+    click(0, 3, Qt::ShiftModifier);
+    EXPECT_TRUE(w->pHighLight);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{0, 1, 2, 3}));
+    click(4, 0, Qt::ShiftModifier);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{2, 0, 4, 1}));
+    int r1, c1, r2, c2;
+    ASSERT_TRUE(w->ListBox1_HighlightBlock(r1, c1, r2, c2));
+    EXPECT_EQ((std::array<int, 4>{r1, c1, r2, c2}), (std::array<int, 4>{2, 0, 4, 1}));
+    // A plain click ends the block.
+    click(1, 1);
+    EXPECT_FALSE(w->pHighLight);
+}
+
+TEST_F(MultiEdit, ShiftClickWithoutACurrentCellMakesABlockOfTheClickedCell)
+{
+    table(3, 3);
+    click(1, 2, Qt::ShiftModifier);
+    EXPECT_TRUE(w->pHighLight);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{1, 2, 1, 2}));
+}
+
+TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
+{
+    table(6, 4);
+    w->grid()->myCellKind[2] = 1;
+    w->SetHighLight(5, 3, 2, 1);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{2, 1, 5, 3}));
+    EXPECT_EQ(w->pMultiCheck, -1);
+    w->SetHighLight(4, 2, 4, 2);
+    EXPECT_EQ(w->pMultiCheck, 2);
+}
+
+TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
+{
+    table(10, 5);
+    w->pRow = 3;
+    w->pColumn = 2;
+    w->ContextualMenu1_Action(QStringLiteral("行を選択"));
+    EXPECT_TRUE(w->pHighLight);
+    EXPECT_TRUE(w->pRCsel);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{3, 0, 3, 4}));
+    // The release of the opening click is absorbed: the block stays.
+    click(5, 0);
+    EXPECT_TRUE(w->pHighLight);
+    EXPECT_FALSE(w->pRCsel);
+    w->ContextualMenu1_Action(QStringLiteral("列を選択"));
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{0, 2, 9, 2}));
+    w->ContextualMenu1_Action(QStringLiteral("no such item"));
+    EXPECT_EQ(w->pHighEdRow, 9);
+}
+
+TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
+{
+    table(3, 3);
+    w->grid()->myCellKind[1] = 1;
+    w->gridDrawList();
+    click(0, 0);
+    w->EditField1->setPlainText(QStringLiteral("typed"));
+    click(2, 1);
+    EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
+    EXPECT_TRUE(w->pCheckBox);
+    EXPECT_FALSE(w->pEditCell);
+    // The text typed before is stored, not left in an editor nobody counts as open.
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("typed"));
+    EXPECT_LT(w->grid()->editRow(), 0);
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(std::make_pair(w->pPosRow, w->pPosCol), std::make_pair(2, 1));
+}
+
+TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
+{
+    table(1, 1);
+    struct Case {
+        int align;
+        int result;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 3}, Case{7, 0}}) {
+        w->grid()->tAlign[0] = c.align;
+        EXPECT_EQ(w->SetCellAlign(0), c.result) << c.align;
+    }
+    EXPECT_EQ(w->SetCellAlign(-1), 0);
+    EXPECT_EQ(w->SetCellAlign(5), 0);
+}
+
+// ---- keys ---------------------------------------------------------------------------------------
+
+TEST_F(MultiEdit, EditorKeysMoveTheEditorWithinTheTable)
+{
+    table(3, 3);
+    click(1, 1);
+    struct Step {
+        int code;
+        bool consumed;
+        int row, column;
+    };
+    const Step steps[] = {
+        {36, false, 1, 1},    // Return: a line break, no move
+        {4132, true, 0, 1},   // Shift+Return: up
+        {4132, true, 0, 1},   // up from row 0: stays, still consumed
+        {48, true, 0, 2},     // Tab: right
+        {48, true, 0, 2},     // right from the last column: stays
+        {4144, true, 0, 1},   // Shift+Tab: left
+        {1143, true, 2, 2},   // Ctrl+End: last cell
+        {1139, true, 0, 0},   // Ctrl+Home: first cell
+        {3187, true, 0, 2},   // first row, right end
+        {3191, true, 2, 0},   // last row, left end
+        {65, false, 2, 0},    // unassigned
+        {-1, false, 2, 0},    // two keys at once
+    };
+    for (const Step &s : steps) {
+        EXPECT_EQ(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), s.code), s.consumed)
+            << s.code;
+        EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(s.row, s.column))
+            << s.code;
+    }
+    EXPECT_EQ(w->grid()->editRow(), 2);
+    EXPECT_EQ(w->grid()->editColumn(), 0);
+}
+
+TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
+{
+    table(2, 3);
+    click(0, 0);
+    w->EditField1->setPlainText(QStringLiteral("abc"));
+    QTest::keyClick(w->EditField1, Qt::Key_Tab);
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("abc"));
+    EXPECT_EQ(w->grid()->editColumn(), 1);
+    EXPECT_TRUE(w->pChanged);
+}
+
+TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
+{
+    table(3, 3);
+    click(1, 1);
+    Globals::gKeyCode[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
+    EXPECT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
+    EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(1, 2));
+}
+
+// ---- decimal places ------------------------------------------------------------------------------
+
+TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
+{
+    table(4, 1);
+    auto *g = w->grid();
+    g->tAlign[0] = 3;
+    g->tAlignOffA[0] = true;
+    const QStringList cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("3"),
+                               QStringLiteral("1.2.345")};
+    for (int r = 0; r < 4; ++r)
+        g->Cell(r, 0) = cells[r];
+    w->SetPeriodExpansion(0);
+    EXPECT_EQ(g->tAlignOff[0], 2);
+    g->Cell(1, 0) = QStringLiteral("1.5\r2.75");
+    w->SetPeriodExpansion(0);
+    EXPECT_EQ(g->tAlignOff[0], 3);
+    // Off: the places stay as set.
+    g->tAlignOffA[0] = false;
+    g->tAlignOff[0] = 9;
+    w->SetPeriodExpansion(0);
+    EXPECT_EQ(g->tAlignOff[0], 9);
+    EXPECT_FALSE(w->pChanged);
+}
+
+TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
+{
+    table(1, 1);
+    auto *g = w->grid();
+    g->tAlign[0] = 3;
+    g->tAlignOffA[0] = true;
+    g->Cell(0, 0) = QStringLiteral("1.") + QString(63, QLatin1Char('5'));
+    w->SetPeriodExpansion(0);
+    EXPECT_EQ(g->tAlignOff[0], 63);
+    EXPECT_EQ(g->tAlign[0], 3);
+    g->Cell(0, 0) = QStringLiteral("1.") + QString(64, QLatin1Char('5'));
+    fw::testing::pushButton(2);
+    w->SetPeriodExpansion(0);
+    ASSERT_FALSE(fw::testing::asked().isEmpty());
+    EXPECT_EQ(fw::testing::asked().last().message,
+              QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
+    EXPECT_EQ(g->tAlign[0], 0);
+    EXPECT_EQ(g->tAlignOff[0], 0);
+}
+
+// ---- clipboard -----------------------------------------------------------------------------------
+
+TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
+{
+    table(2, 2);
+    w->grid()->Cell(0, 0) = QStringLiteral("a");
+    w->grid()->Cell(0, 1) = QStringLiteral("b");
+    w->grid()->Cell(1, 0) = QStringLiteral("x\ry");
+    w->grid()->Cell(1, 1) = QString();
+    w->pHighLight = true;
+    w->SetHighLight(0, 0, 1, 1);
+    EXPECT_TRUE(w->EditMenuCopy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\rx\ny\t\r"));
+    EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
+    EXPECT_EQ(w->pHighH, 1);
+    EXPECT_EQ(w->pHighW, 1);
+    EXPECT_FALSE(w->pChanged);
+}
+
+TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
+{
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "clear");
+        w->pChanged = false;
+        w->close();
+        delete w;
+        w = new ListWinM;
+        w->InitApp();
+        w->grid()->xDrawMode = 0;
+        table(3, 3);
+        w->grid()->CellCheck(1, 1) = true;
+        w->pHighLight = true;
+        w->SetHighLight(0, 1, 1, 2);
+        EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
+        EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
+        EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
+                                         QStringLiteral("2,0")}));
+        EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
+        EXPECT_TRUE(w->pHighLight);
+        EXPECT_TRUE(w->pChanged);
+        EXPECT_EQ(w->pHighH, 1);
+        if (cut) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\r1,1\t1,2\r"));
+        }
+    }
+}
+
+TEST_F(MultiEdit, EditorCommandsWithoutABlock)
+{
+    table(1, 1);
+    click(0, 0);
+    w->EditField1->setPlainText(QStringLiteral("hello"));
+    QTextCursor c = w->EditField1->textCursor();
+    c.setPosition(1);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    w->EditField1->setTextCursor(c);
+    w->pHighH = 5;
+    w->EditMenuCut();
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("hlo"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
+    EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
+    EXPECT_EQ(w->pHighH, 0);
+    EXPECT_TRUE(w->pChanged);
+    w->EditMenuClear();
+    EXPECT_TRUE(w->EditField1->toPlainText().isEmpty());
+}
+
+TEST_F(MultiEdit, PasteNeedsAnEditedCell)
+{
+    table(1, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    fw::testing::pushButton(2);
+    EXPECT_TRUE(w->EditMenuPasteAs(false));
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
+    EXPECT_FALSE(w->pChanged);
+}
+
+TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
+{
+    table(1, 1);
+    click(0, 0);
+    w->EditField1->selectAll();
+    w->pHighH = 3;
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
+    w->EditMenuPasteAs(false);
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(w->pHighH, 0);
+    EXPECT_TRUE(w->pChanged);
+}
+
+TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        bool marker;
+        bool option;
+        int row, column; // where the editor stands
+        QStringList column1, column2, column3;
+    };
+    const QString k = QStringLiteral("k"); // kept cells
+    const Case cases[] = {
+        {"own block 2x3 at (4,1)", QStringLiteral("A\tB\tC\rD\tE\tF\r"), true, false, 4, 1,
+         {k, k, k, k, QStringLiteral("A"), QStringLiteral("D")},
+         {k, k, k, k, QStringLiteral("B"), QStringLiteral("E")},
+         {k, k, k, k, QStringLiteral("C"), QStringLiteral("F")}},
+        {"clipped at the last row", QStringLiteral("A\tB\rD\tE\r"), true, false, 5, 2,
+         {k, k, k, k, k, k}, {k, k, k, k, k, QStringLiteral("A")},
+         {k, k, k, k, k, QStringLiteral("B")}},
+        {"ragged text with option", QStringLiteral("a\tb\rc\td\te\rf\r"), false, true, 0, 1,
+         {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("f"), k, k, k},
+         {QStringLiteral("b"), QStringLiteral("d"), k, k, k, k},
+         {k, QStringLiteral("e"), k, k, k, k}},
+        {"empty line and trailing tab empty their cells", QStringLiteral("a\t\r\r"), false, true,
+         0, 1, {QStringLiteral("a"), QString(), k, k, k, k}, {QString(), k, k, k, k, k},
+         {k, k, k, k, k, k}},
+        {"a field with LF becomes a two-line cell", QStringLiteral("p\tx\ny\r"), true, false, 0,
+         1, {QStringLiteral("p"), k, k, k, k, k}, {QStringLiteral("x\ry"), k, k, k, k, k},
+         {k, k, k, k, k, k}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->pChanged = false;
+        w->close();
+        delete w;
+        w = new ListWinM;
+        w->InitApp();
+        w->show();
+        w->grid()->xDrawMode = 0;
+        for (int i = 0; i < 4; ++i)
+            w->ListAddCol();
+        for (int i = 0; i < 6; ++i)
+            w->ListAddRow();
+        for (int r = 0; r < 6; ++r)
+            for (int col = 0; col < 4; ++col)
+                w->grid()->Cell(r, col) = k;
+        click(c.row, c.column);
+        // The own block's recorded size plays no part: the text says how large it is.
+        w->pHighH = 0;
+        w->pHighW = 0;
+        if (c.marker)
+            clipblock::put(c.text);
+        else
+            QGuiApplication::clipboard()->setText(c.text);
+        w->EditMenuPasteAs(c.option);
+        // The corner's value is in the editor until it stores it.
+        click(0, 0);
+        EXPECT_EQ(texts(1), c.column1);
+        EXPECT_EQ(texts(2), c.column2);
+        EXPECT_EQ(texts(3), c.column3);
+        EXPECT_EQ(texts(0), QStringList(6, k));
+        EXPECT_TRUE(w->pChanged);
+    }
+}
+
+TEST_F(MultiEdit, PasteRowAndColumnExtents)
+{
+    table(1, 1);
+    w->pPosCellRow = 2;
+    w->pPosCellCol = 1;
+    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\rb\r")), 3);
+    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\r\r")), 3);
+    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a")), 2);
+    EXPECT_EQ(w->EditMenuPasteCol(QStringLiteral("a\tb\t")), 3);
+    EXPECT_EQ(w->EditMenuPasteCol(QString()), 1);
+}
+
+// ---- rows and columns ----------------------------------------------------------------------------
+
+TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
+{
+    EXPECT_FALSE(w->header()->Column);
+    w->ListAddCol();
+    EXPECT_TRUE(w->header()->Column);
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_TRUE(w->pChanged);
+    for (int i = 1; i < 64; ++i)
+        w->ListAddCol();
+    EXPECT_EQ(w->grid()->ColumnCount(), 64);
+    fw::testing::pushButton(2);
+    w->ListAddCol();
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("作成できる列は最大６４列迄です。"));
+    EXPECT_EQ(w->grid()->ColumnCount(), 64);
+}
+
+TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
+{
+    struct Case {
+        const char *typed;
+        bool ok;
+        int added;
+    } cases[] = {{"999", true, 999}, {"1000", true, 0}, {"0", true, 0}, {"abc", true, 0},
+                 {"2.5", true, 2}, {"5", false, 0}};
+    table(0, 1);
+    for (const Case &c : cases) {
+        w->grid()->DeleteAllRows();
+        w->wChanged(false);
+        fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
+        w->ListGenRow();
+        EXPECT_EQ(w->grid()->ListCount, c.added) << c.typed;
+        EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
+        EXPECT_TRUE(w->pChanged);
+        EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
+    }
+}
+
+TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
+{
+    struct Case {
+        int present;
+        const char *typed;
+        int after;
+        bool refused;
+    } cases[] = {{0, "64", 64, false}, {10, "54", 64, false}, {10, "55", 10, true},
+                 {3, "0", 3, true}, {3, "", 3, true}, {0, "2", 2, false}};
+    for (const Case &c : cases) {
+        fw::testing::reset();
+        if (w->header()->Column) {
+            fw::testing::pushButton(Globals::CautionAction);
+            w->ListDelAll();
+        }
+        for (int i = 0; i < c.present; ++i)
+            w->ListAddCol();
+        w->wChanged(false);
+        fw::testing::pushText(QString::fromUtf8(c.typed), 1);
+        if (c.refused)
+            fw::testing::pushButton(Globals::CautionAction);
+        w->ListGenCol();
+        EXPECT_EQ(w->header()->Column ? w->grid()->ColumnCount() : 0, c.after)
+            << c.present << " " << c.typed;
+        EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
+                  QStringLiteral("列数を入力して下さい。(総計64迄)"));
+        if (c.refused) {
+            EXPECT_EQ(fw::testing::asked().last().message,
+                      QStringLiteral("作成できる列は最大６４列迄です。"));
+        }
+        EXPECT_TRUE(w->pChanged);
+    }
+}
+
+TEST_F(MultiEdit, InsertAndRemoveRows)
+{
+    table(3, 1);
+    w->grid()->ListIndex = -1;
+    w->ListInsRow();
+    EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
+                                     QStringLiteral("2,0"), QString()}));
+    w->grid()->ListIndex = 1;
+    w->ListInsRow();
+    EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
+    w->grid()->ListIndex = 0;
+    w->ListRemoveRow();
+    EXPECT_EQ(w->grid()->ListCount, 4);
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 4行"));
+    // A selection beyond the rows counts as none.
+    w->grid()->ListIndex = 10;
+    fw::testing::pushButton(2);
+    w->ListRemoveRow();
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
+    EXPECT_EQ(w->grid()->ListCount, 4);
+    w->ListInsRow();
+    EXPECT_EQ(w->grid()->ListCount, 5);
+}
+
+TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
+{
+    table(3, 2);
+    w->pHighLight = true;
+    w->SetHighLight(0, 0, 2, 1);
+    fw::testing::pushButton(1); // キャンセル
+    w->ListDelAllRow();
+    EXPECT_EQ(w->grid()->ListCount, 3);
+    EXPECT_FALSE(w->pChanged);
+    fw::testing::pushButton(2);
+    w->ListDelAllRow();
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
+    EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
+    EXPECT_EQ(w->grid()->ListCount, 0);
+    EXPECT_EQ(w->grid()->ColumnCount(), 2);
+    EXPECT_FALSE(w->pHighLight);
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
+}
+
+TEST_F(MultiEdit, InsertAndRemoveColumns)
+{
+    table(2, 3);
+    w->grid()->CellCheck(0, 1) = true;
+    w->grid()->myHeadingIndex = 1;
+    w->pHighLight = true;
+    w->ListInsCol();
+    EXPECT_FALSE(w->pHighLight);
+    EXPECT_EQ(w->grid()->ColumnCount(), 4);
+    EXPECT_EQ(w->grid()->Heading.value(1), QStringLiteral("1"));
+    EXPECT_EQ(w->grid()->Cell(0, 2), QStringLiteral("0,1"));
+    EXPECT_TRUE(bool(w->grid()->CellCheck(0, 2)));
+    EXPECT_TRUE(w->grid()->Cell(0, 1).isEmpty());
+    const int total = w->grid()->totWidth;
+    w->grid()->ColumnWidth[3] = 40;
+    w->grid()->totWidth = total - 100 + 40;
+    w->grid()->myHeadingIndex = 3;
+    w->ListRemoveCol();
+    EXPECT_EQ(w->grid()->ColumnCount(), 3);
+    EXPECT_EQ(w->grid()->totWidth, total - 100);
+    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    fw::testing::pushButton(2);
+    w->ListRemoveCol();
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい列を選択して下さい。"));
+}
+
+TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
+{
+    table(2, 1);
+    w->grid()->myHeadingIndex = 0;
+    w->ListRemoveCol();
+    EXPECT_FALSE(w->header()->Column);
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_FALSE(w->grid()->hasColumns());
+    w->ListAddCol();
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_TRUE(w->header()->Column);
+}
+
+TEST_F(MultiEdit, InsertColumnMessages)
+{
+    struct Case {
+        int rows, heading;
+        const char *message;
+    };
+    const Case cases[] = {{0, 0, "行がないと、挿入はできません。"}, {2, -1, "列を指定して下さい。"},
+                          {2, 7, "列を指定して下さい。"}};
+    table(0, 2);
+    for (const Case &c : cases) {
+        while (w->grid()->ListCount < c.rows)
+            w->grid()->AddRow(QString());
+        w->grid()->myHeadingIndex = c.heading;
+        fw::testing::pushButton(2);
+        w->ListInsCol();
+        EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(w->grid()->ColumnCount(), 2);
+    }
+}
+
+TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
+{
+    table(3, 3);
+    fw::testing::pushButton(2);
+    w->ListDelAll();
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
+    EXPECT_FALSE(w->header()->Column);
+    EXPECT_EQ(w->grid()->ListCount, 0);
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->isWindowModified());
+    w->ListAddCol();
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->ColumnWidth.value(0), w->grid()->ColumnWidthDefault);
+    EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
+}
+
+// ---- sorting -------------------------------------------------------------------------------------
+
+TEST_F(MultiEdit, RowSortsByTextAndNumber)
+{
+    struct Case {
+        const char *name;
+        bool ascending, text;
+        QStringList in, out;
+    };
+    const Case cases[] = {
+        {"numeric ascending", true, false,
+         {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("abc"), QString()},
+         {QStringLiteral("abc"), QString(), QStringLiteral("9"), QStringLiteral("10")}},
+        {"text ascending", true, true, {QStringLiteral("9"), QStringLiteral("10")},
+         {QStringLiteral("10"), QStringLiteral("9")}},
+        {"numeric descending", false, false,
+         {QStringLiteral("1.5"), QStringLiteral("-2"), QStringLiteral("1.50")},
+         {QStringLiteral("1.5"), QStringLiteral("1.50"), QStringLiteral("-2")}},
+    };
+    table(0, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->grid()->DeleteAllRows();
+        for (int r = 0; r < c.in.size(); ++r) {
+            w->grid()->AddRow(QString());
+            w->grid()->Cell(r, 1) = c.in[r];
+            w->grid()->Cell(r, 0) = QString::number(r);
+        }
+        w->grid()->CellCheck(0, 0) = true;
+        w->wChanged(false);
+        w->grid()->myHeadingIndex = 1;
+        if (c.ascending)
+            w->SortA(c.text);
+        else
+            w->SortD(c.text);
+        EXPECT_EQ(texts(1), c.out);
+        EXPECT_TRUE(w->pChanged);
+        // Row 0 kept its check mark wherever it went.
+        const int at = texts(0).indexOf(QStringLiteral("0"));
+        EXPECT_TRUE(bool(w->grid()->CellCheck(at, 0)));
+    }
+    w->grid()->myHeadingIndex = -1;
+    fw::testing::pushButton(2);
+    w->SortA(true);
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
+}
+
+TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
+{
+    table(2, 1);
+    w->grid()->Cell(0, 0) = QStringLiteral("3");
+    w->grid()->Cell(1, 0) = QStringLiteral("12");
+    int result = 99;
+    w->pSort = true;
+    EXPECT_FALSE(w->ListBox1_CompareRows(0, 1, 0, result));
+    EXPECT_EQ(result, 99);
+    w->pSort = false;
+    EXPECT_TRUE(w->ListBox1_CompareRows(0, 1, 0, result));
+    EXPECT_EQ(result, -1);
+}
+
+TEST_F(MultiEdit, ColumnsOrderedByHeading)
+{
+    table(1, 3);
+    const QStringList heads = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1")};
+    for (int c = 0; c < 3; ++c)
+        w->grid()->cmSetHeading(c, heads[c]);
+    w->SortCol(true, true);
+    EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
+                                                        QStringLiteral("10")}));
+    // Cells travel with their heading.
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,2"));
+    EXPECT_TRUE(w->pChanged);
+    w->SortCol(true, false);
+    EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
+                                                        QStringLiteral("2")}));
+    w->wChanged(false);
+    w->SortCol(true, false);
+    EXPECT_FALSE(w->pChanged);
+}
+
+// ---- moving, clearing, checking ------------------------------------------------------------------
+
+TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
+{
+    table(1, 4);
+    w->hscrollbar->setMaximum(1000);
+    w->hscrollbar->setValue(50);
+    EXPECT_EQ(w->GetListColNo(49), 0);
+    EXPECT_EQ(w->GetListColNo(50), 0);
+    EXPECT_EQ(w->GetListColNo(51), 1);
+    EXPECT_EQ(w->GetListColNo(-60), -1);
+    w->hscrollbar->setValue(0);
+    w->grid()->myHeadingIndex = 0;
+    w->ListMoveCol(2);
+    EXPECT_EQ(w->grid()->Cell(0, 2), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
+    fw::testing::pushButton(2);
+    w->ListMoveCol(1);
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
+}
+
+TEST_F(MultiEdit, MovingAColumnWithoutRowsIsRefused)
+{
+    table(0, 2);
+    w->grid()->myHeadingIndex = 0;
+    fw::testing::pushButton(2);
+    w->ListMoveCol(1);
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行がないと、入れ替えはできません。"));
+}
+
+TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
+{
+    table(2, 2);
+    w->grid()->CellCheck(1, 1) = true;
+    w->grid()->myHeadingIndex = 1;
+    fw::testing::pushButton(1);
+    w->ClearCol();
+    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("0,1"));
+    fw::testing::pushButton(2);
+    w->ClearCol();
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
+    EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,0"));
+    EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
+    EXPECT_TRUE(w->pChanged);
+    fw::testing::pushButton(2);
+    w->ClearAll();
+    EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
+    EXPECT_EQ(w->grid()->ColumnCount(), 2);
+    EXPECT_EQ(w->grid()->ListCount, 2);
+    // Without a selected column nothing is asked.
+    w->grid()->myHeadingIndex = -1;
+    const auto asked = fw::testing::asked().size();
+    w->ClearCol();
+    EXPECT_EQ(fw::testing::asked().size(), asked);
+}
+
+TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
+{
+    table(3, 2);
+    w->grid()->myCellKind[1] = 1;
+    w->grid()->myHeadingIndex = 1;
+    w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("0,1"));
+    w->wChanged(false);
+    w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
+    EXPECT_FALSE(w->pChanged); // nothing changed
+    w->ContextualMenu1_Action(QStringLiteral("全てクリアする"));
+    EXPECT_FALSE(bool(w->grid()->CellCheck(2, 1)));
+    EXPECT_TRUE(w->pChanged);
+}
+
+TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
+{
+    QImage img(100, 20, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        w->CanvasHmov_Paint(p, 100, 20);
+    }
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
+    w->pColMov = true;
+    {
+        QPainter p(&img);
+        w->CanvasHmov_Paint(p, 100, 20);
+    }
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(64, 64, 64));
+    EXPECT_EQ(img.pixelColor(1, 0), QColor(64, 64, 64));
+    EXPECT_EQ(img.pixelColor(2, 0), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(3, 19), QColor(64, 64, 64));
+    EXPECT_EQ(img.pixelColor(99, 3), QColor(64, 64, 64));
+    EXPECT_EQ(img.pixelColor(50, 10), QColor(Qt::white));
+}
+
+// ---- links ---------------------------------------------------------------------------------------
+
+TEST(MultiLinkTest, AddressesForCellTexts)
+{
+    struct Case {
+        const char *text, *url;
+    };
+    const Case cases[] = {
+        {"http://example.jp/a", "http://example.jp/a"},
+        {"https://example.jp", "https://example.jp"},
+        {"HTTPS://example.jp", "https://example.jp"},
+        {"ftp://files.example.jp", "ftp://files.example.jp"},
+        {"mailto:a@example.jp", "mailto:a@example.jp"},
+        {"a@example.jp", "mailto:a@example.jp"},
+        {"example.jp", "http://example.jp"},
+        {"  example.jp  ", "http://example.jp"},
+        {"", ""},
+        {"   ", ""},
+        {"javascript:alert(1)", ""},
+    };
+    for (const Case &c : cases) {
+        const QUrl u = MultiLink::urlForCell(QString::fromUtf8(c.text));
+        EXPECT_EQ(u.toString(), QString::fromUtf8(c.url)) << c.text;
+    }
+    // Another scheme is no scheme of ours: at most a web address comes of it, never a local
+    // file or another handler.
+    for (const char *text : {"file:///etc/passwd", "smb://host/share", "x-app:run"}) {
+        const QUrl u = MultiLink::urlForCell(QString::fromUtf8(text));
+        EXPECT_TRUE(u.isEmpty() || u.scheme() == QStringLiteral("http")) << text;
+    }
+}
+
+TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
+{
+    table(2, 2);
+    w->grid()->myCellKind[1] = 2;
+    w->grid()->Cell(0, 1) = QStringLiteral("example.jp");
+    QList<QUrl> opened;
+    ListWinM::linkOpener() = [&](const QUrl &u) { opened << u; };
+    click(0, 1, Qt::AltModifier);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("http://example.jp"));
+    EXPECT_FALSE(w->pEditCell);
+    EXPECT_FALSE(w->pChanged);
+    // Without Option the link text is edited.
+    click(0, 1);
+    EXPECT_TRUE(w->pEditCell);
+    EXPECT_EQ(opened.size(), 1);
+    // The context menu's "アクセス" opens the cell under the context click.
+    w->pRow = 0;
+    w->pColumn = 1;
+    w->ContextualMenu1_Action(QStringLiteral("アクセス"));
+    EXPECT_EQ(opened.size(), 2);
+}
+
+} // namespace
