@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -154,6 +155,20 @@ TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
     const auto breaks = printing::pageBreaks(std::vector<int32_t>(60, defaultRowHeight()), 693);
     EXPECT_EQ(pdfPages(pdf), int(breaks.size()) - 1);
     EXPECT_GE(pdfPages(pdf), 2);
+}
+
+TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
+{
+    table(8, 3000);
+    QTimer::singleShot(0, [this] {
+        win->pChanged = false;
+        win->close();
+        delete win.data();
+    });
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    EXPECT_TRUE(win.isNull());
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
