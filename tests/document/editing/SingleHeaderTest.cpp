@@ -1,0 +1,195 @@
+// The single-line window's column header: dropping a column elsewhere, the drag marker, the
+// automatic scrolling, and the header and cell context menus.
+#include "SingleTestSupport.h"
+
+#include "fw/Ticks.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+using singletest::SingleWindow;
+
+namespace {
+
+class SingleHeader : public SingleWindow {
+protected:
+    void SetUp() override
+    {
+        SingleWindow::SetUp();
+        win->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win));
+        noDoubleClick();
+    }
+    // The last release on the header lies long ago.
+    static void noDoubleClick() { Globals::gTic = fw::Ticks() - 100000; }
+    // Press on column `from`'s heading, drag to x, release there.
+    void dragColumn(int pressX, int dropX)
+    {
+        noDoubleClick();
+        win->header()->HandleClick(pressX, 5);
+        win->header()->prevx = pressX;
+        win->header()->prevy = 5;
+        win->head_MouseDown(pressX, 5);
+        win->head_MouseDrag(dropX, 5);
+        win->head_MouseUp(dropX, 5);
+    }
+};
+
+TEST_F(SingleHeader, DropColumnLookupIncludesBothEdgesOnTheLeftColumn)
+{
+    table(8, 1);
+    struct Case {
+        int scroll, x, column;
+    } cases[] = {{0, 0, 0}, {0, 100, 0}, {0, 101, 1}, {0, 799, 7}, {0, 801, -1},
+                 {50, 49, 0}, {50, 50, 0}, {50, 51, 1}};
+    for (const Case &c : cases) {
+        win->hscrollbar->setMaximum(1000);
+        win->hscrollbar->setValue(c.scroll);
+        EXPECT_EQ(win->GetListColNo(c.x), c.column) << c.scroll << "," << c.x;
+    }
+}
+
+TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
+{
+    struct Case {
+        int dropX;
+        QStringList expected;
+    } cases[] = {{350, {"c0", "c2", "c3", "c1"}}, {50, {"c1", "c0", "c2", "c3"}},
+                 {200, {"c0", "c1", "c2", "c3"}}, {150, {"c0", "c1", "c2", "c3"}},
+                 {900, {"c0", "c1", "c2", "c3"}}};
+    for (const Case &c : cases) {
+        if (win->header()->Column) {
+            fw::testing::pushButton(Globals::CautionAction);
+            win->ListDelAll();
+        }
+        table(4, 2);
+        win->pHighLight = true;
+        dragColumn(150, c.dropX);
+        EXPECT_EQ(headings(), c.expected) << c.dropX;
+        EXPECT_EQ(g()->Cell(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
+        const bool moved = c.expected[1] != "c1";
+        EXPECT_EQ(win->pChanged, moved) << c.dropX;
+        EXPECT_EQ(win->pHighLight, !moved);
+        if (moved) {
+            EXPECT_EQ(g()->myHeadingIndex, -1);
+            EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 4列 x 2行"));
+        }
+        EXPECT_FALSE(win->pColMov);
+    }
+}
+
+TEST_F(SingleHeader, MoveRefusals)
+{
+    table(3, 0);
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListMoveCol(2);
+    EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
+    g()->myHeadingIndex = 0;
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListMoveCol(2);
+    EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
+    EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
+{
+    table(3, 1);
+    noDoubleClick();
+    win->header()->HandleClick(150, 5);
+    win->head_MouseDown(150, 5);
+    win->head_MouseDrag(170, 5);
+    EXPECT_TRUE(win->pColMov);
+    EXPECT_EQ(win->CanvasHmov->x(), 170 - 50);
+    EXPECT_EQ(win->CanvasHmov->width(), 100);
+    EXPECT_EQ(win->CanvasHmov->y(), win->head->y());
+    QImage img(100, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        win->CanvasHmov_Paint(p);
+    }
+    const QColor dark(64, 64, 64);
+    for (int x : {0, 1, 3, 4, 99})
+        EXPECT_EQ(img.pixelColor(x, 0), dark) << x;
+    EXPECT_EQ(img.pixelColor(2, 0), QColor(Qt::white));
+    for (int y : {0, 3, 18, 19})
+        EXPECT_EQ(img.pixelColor(0, y), dark) << y;
+    EXPECT_EQ(img.pixelColor(99, 5), QColor(Qt::white));
+    win->head_MouseUp(150, 5);
+    EXPECT_FALSE(win->pColMov);
+}
+
+TEST_F(SingleHeader, DragNearEitherEndScrolls)
+{
+    table(10, 1);
+    win->hscrollbar->setMaximum(1000);
+    win->hscrollbar->setValue(100);
+    const int w = win->head->width();
+    struct Case {
+        int x, expected;
+    } cases[] = {{w - 29, 110}, {w - 30, 110}, {30, 110}, {29, 100}, {5, 90}};
+    for (const Case &c : cases) {
+        win->head_MouseDrag(c.x, 5);
+        EXPECT_EQ(win->hscrollbar->value(), c.expected) << c.x;
+    }
+}
+
+TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
+{
+    table(3, 4);
+    g()->myCellKind[1] = 1;
+    g()->DrawList();
+    // A check-box column: three items; "全てチェックする" checks every row.
+    fw::testing::pushText(QStringLiteral("全てチェックする"));
+    QTest::mouseClick(win->head, Qt::RightButton, {}, QPoint(150, 5));
+    ASSERT_FALSE(fw::testing::asked().isEmpty());
+    EXPECT_EQ(fw::testing::asked().last().buttons,
+              (QStringList{"列設定...", "全てチェックする", "全てクリアする"}));
+    for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(g()->CellCheck(r, 1));
+    EXPECT_FALSE(win->pContext); // cleared by the release
+
+    noDoubleClick();
+    fw::testing::pushText(QStringLiteral("降順にソート"));
+    QTest::mouseClick(win->head, Qt::RightButton, {}, QPoint(250, 5));
+    EXPECT_EQ(fw::testing::asked().last().buttons,
+              (QStringList{"列設定...", "自動挿入...", "列の値を合計", "", "昇順にソート",
+                           "昇順にソート（数値）", "降順にソート", "降順にソート（数値）"}));
+    EXPECT_EQ(column(2), (QStringList{"r3c2", "r2c2", "r1c2", "r0c2"}));
+    EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
+}
+
+TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
+{
+    table(5, 10);
+    // Not editing: no menu at all.
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(1, 1).center());
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(3, 2).center());
+    ASSERT_TRUE(win->pEditCell);
+    fw::testing::pushText(QStringLiteral("行を選択"));
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(6, 4).center());
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked().last().buttons, (QStringList{"アクセス", "行を選択", "列を選択"}));
+    EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+              (QList<int>{3, 0, 3, 4}));
+    EXPECT_FALSE(win->pChanged);
+
+    win->pColumn = 2;
+    win->SelRowCol(QStringLiteral("col"));
+    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+              (QList<int>{0, 2, 9, 2}));
+    EXPECT_TRUE(win->pRCsel);
+    // The next cell click only ends the selection mode.
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(0, 0).center());
+    EXPECT_FALSE(win->pRCsel);
+    EXPECT_TRUE(win->pHighLight);
+    EXPECT_FALSE(g()->editorOpen());
+}
+
+} // namespace
