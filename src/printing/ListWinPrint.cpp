@@ -43,9 +43,11 @@ public:
             progress_.emplace(QStringLiteral("プリント中..."), QStringLiteral("キャンセル"), 0, 0,
                               window);
             progress_->setWindowModality(Qt::ApplicationModal);
-            progress_->setMinimumDuration(500);
-            progress_->setValue(0);
+            progress_->setAutoReset(false);
+            progress_->setAutoClose(false);
+            progress_->hide();
         }
+        total_.start();
     }
 
     PrintGraphics &page() override { return graphics_; }
@@ -64,7 +66,10 @@ public:
     {
         if (clock_.elapsed() >= 50) {
             clock_.restart();
-            if (progress_)
+            // A short print shows no progress; a long one offers its Cancel after half a second.
+            if (progress_ && !progress_->isVisible() && total_.elapsed() >= 500)
+                progress_->show();
+            if (progress_ && progress_->isVisible())
                 QCoreApplication::processEvents(); // only the modal progress dialog takes input
             else
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -85,6 +90,7 @@ private:
     PainterGraphics graphics_;
     QPointer<QWidget> window_;
     QElapsedTimer clock_;
+    QElapsedTimer total_;
     std::optional<QProgressDialog> progress_;
 };
 
