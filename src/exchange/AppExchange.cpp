@@ -1,8 +1,206 @@
-// Text import and add-ons as the application starts them. Until that code exists the Add-on
-// menu keeps its placeholder and the commands change nothing.
+// Text import and the add-ons, as the application starts them: the import command, the add-on
+// scan at start-up, the Add-on menu command, import through an add-on, and the information window.
 #include "app/App.h"
 
-void App::InitPlugins() {}
-void App::ShowImportDlg() {}
-void App::Plugins(int32_t) {}
-void App::ShowAddonInfo() {}
+#include "app/MenuBar1.h"
+#include "common/Globals.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "exchange/Addons.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+#include "exchange/ImportLoad.h"
+#include "fw/FileDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTemporaryFile>
+#include <memory>
+
+namespace exchange {
+
+ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
+{
+    // The file is read once, before any window exists: a file that cannot be read leaves
+    // nothing half made behind.
+    QStringList lines;
+    QString error;
+    if (!readTextLines(path, o.encoding, lines, &error)) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path);
+        return nullptr;
+    }
+    const int widest = widestLine(lines, o);
+    if (widest == 0) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
+        return nullptr;
+    }
+    App *app = App::instance();
+    auto *w = new ListWin();
+    Globals::gIwinS.append(w);
+    Globals::gIcntS = static_cast<int32_t>(Globals::gIwinS.size()) - 1;
+    w->pNo = app ? app->pWcnt() : 0;
+    w->pIdxPath = QFileInfo(path).absoluteFilePath();
+    w->pImport = true;
+    w->pImportSep = o.sepCode;
+    w->pImportHead = o.header;
+    QStringList widths;
+    for (int i = 0; i < widest; ++i)
+        widths << QStringLiteral("100");
+    w->pImportHeadString = widths.join(u',');
+    w->pEnc = o.encoding;
+    w->pCutD = o.cutQuotes;
+    w->pCutZ = o.cutZeros;
+    w->pBsc = o.backslashComma;
+    setPendingImport(w, lines);
+    w->InitApp();
+    if (w->property("loadFailed").toBool()) {
+        w->hide();
+        w->deleteLater();
+        return nullptr;
+    }
+    w->SetTitle(title);
+    if (app)
+        app->MenuAddDoc(w->Title(), 1);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void ShowImportDlgTxt(const ImportOptions &o)
+{
+    const QString folder = Globals::gPrefS[19];
+    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+    const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
+                                         QStringLiteral("Text (*.asc *.ascii *.text *.txt *.csv)"));
+    if (path.isEmpty())
+        return;
+    openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
+}
+
+void PluginsImport(int index)
+{
+    auto dlg = std::make_unique<ListWinImport>();
+    for (QRadioButton *b : {dlg->RadioButton1, dlg->RadioButton2, dlg->RadioButton3})
+        b->setEnabled(false);
+    const bool confirmed = dlg->ShowModal();
+    const ImportOptions o = dlg->options();
+    dlg.reset();
+    if (confirmed)
+        PluginsImportExec(index, o);
+}
+
+void PluginsImportExec(int index, const ImportOptions &o)
+{
+    const QAction *item = addonItem(index);
+    const QString program = locateProgram(item ? item->text() : QString(), nullptr);
+    if (program.isEmpty())
+        return;
+    const QString input = fw::GetOpenFile(nullptr, QString());
+    if (input.isEmpty())
+        return;
+    // Arguments, not a command line: the input file and the encoding chosen in the dialog.
+    const AddonRun run = runAddon(program, {QFileInfo(input).absoluteFilePath(), o.encoding});
+    if (!run.ran || run.exitCode != 0) {
+        reportAddonError(nullptr, run.exitCode);
+        return;
+    }
+    PluginsImportOut(index, run.out, o, QFileInfo(input).fileName());
+}
+
+void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &options,
+                      const QString &inputName)
+{
+    QString body, extension;
+    Globals::gExtractBodyAndExtn(inputName, body, extension);
+    // A file of its own, never one the user keeps under the same name in the folder.
+    QDir().mkpath(App::prefFolder());
+    QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
+    if (!file.open() || file.write(output) != output.size() || !file.flush()) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
+                              file.fileName() + QStringLiteral("\n") + file.errorString());
+        return;
+    }
+    file.close();
+    ImportOptions o = options;
+    o.encoding = addonInfo(index).encoding;
+    openTextImport(o, file.fileName(), Globals::gExtractBody(body + QStringLiteral(".txt")));
+}
+
+} // namespace exchange
+
+void App::InitPlugins()
+{
+    const QDir folder(exchange::addonFolder());
+    if (!folder.exists())
+        return;
+    MenuBar1 *bar = MenuBar1::instance();
+    // Sorted by name, so that the menu has the same order on every start.
+    const QFileInfoList items = folder.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &item : items) {
+        if (item.fileName().startsWith(u'.'))
+            continue;
+        exchange::AddonInfoLine info;
+        if (!exchange::describeAddon(item, info))
+            continue;
+        QAction *a = pAcnt == 0 ? bar->item(QStringLiteral("AddonName"), 0)
+                                : bar->AppendClone(QStringLiteral("AddonName"));
+        if (!a)
+            continue;
+        a->setText(item.fileName());
+        a->setData(info.fields());
+        ++pAcnt;
+    }
+}
+
+void App::ShowImportDlg()
+{
+    auto dlg = std::make_unique<exchange::ListWinImport>();
+    const bool confirmed = dlg->ShowModal();
+    const exchange::ImportOptions o = dlg->options();
+    dlg.reset();
+    if (confirmed)
+        exchange::ShowImportDlgTxt(o);
+}
+
+void App::Plugins(int32_t index)
+{
+    const exchange::AddonInfoLine info = exchange::addonInfo(index);
+    if (info.isImport()) {
+        exchange::PluginsImport(index);
+        return;
+    }
+    if (!info.isExport())
+        return;
+    const int32_t row = MenuCurrentNo();
+    if (row < 0 || row >= Globals::gMenuStat.size()) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
+                              QStringLiteral("まず、書類を開いてください。"));
+        return;
+    }
+    const auto [windowIndex, kind] = Globals::gMenuStat[row];
+    ListWinBase *w = nullptr;
+    if (kind == 1)
+        w = Globals::gIwinS.value(windowIndex).data();
+    else if (kind == 2)
+        w = Globals::gIwinM.value(windowIndex).data();
+    if (w)
+        exchange::PluginsExport(*w, index);
+}
+
+void App::ShowAddonInfo()
+{
+    auto dlg = std::make_unique<exchange::AddonInfoDlg>();
+    for (int32_t i = 0; i < pAcnt; ++i) {
+        const QAction *a = exchange::addonItem(i);
+        if (!a || a->text() == MenuBar1::noneText())
+            continue;
+        dlg->addRow(exchange::addonInfo(i).fields());
+    }
+    dlg->ShowModal();
+}

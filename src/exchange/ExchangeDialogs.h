@@ -52,7 +52,7 @@ public:
     // Runs the dialog; returns pReturn.
     bool ShowModal();
 
-protected:
+    // Escape and the close box count as "キャンセル".
     void reject() override;
 };
 
@@ -84,7 +84,7 @@ public:
     ExportOptions options() const;
     bool ShowModal();
 
-protected:
+    // Escape and the close box count as "キャンセル".
     void reject() override;
 
 private:

@@ -1,4 +1,113 @@
-// Text export of a document window.
+// Text export of a document window, and export through an add-on. One body serves both window
+// kinds: the grid is read through its column layer.
 #include "document/window/ListWinBase.h"
 
-void ListWinBase::ShowExportDlg() {}
+#include "common/Globals.h"
+#include "exchange/Addons.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+#include "fw/FileDialog.h"
+#include "grid/ColumnModel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <memory>
+
+void ListWinBase::ShowExportDlg()
+{
+    auto dlg = std::make_unique<exchange::ListWinExport>(this);
+    dlg->CheckBox2->setVisible(false);
+    const bool confirmed = dlg->ShowModal();
+    const exchange::ExportOptions o = dlg->options();
+    dlg.reset();
+    if (!confirmed)
+        return;
+    if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
+        Globals::gCautionDlg1(this, QStringLiteral("スペースの個数が多すぎます。"),
+                              QStringLiteral("1000以下の数を指定してください。"));
+        return;
+    }
+    exchange::ShowExportDlgTxt(*this, o);
+}
+
+namespace exchange {
+
+namespace {
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
+{
+    const QString folder = Globals::gPrefS[19];
+    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+    const QString path = fw::GetSaveFile(&w, QStringLiteral("テキスト書き出し"),
+                                         QDir(start).filePath(w.Title() + QStringLiteral(".txt")));
+    if (path.isEmpty())
+        return false;
+    const QByteArray bytes = encodeForFile(exportText(GridTable(*w.columns()), o), o.encoding);
+    QString error;
+    if (!writeWhole(path, bytes, error)) {
+        Globals::gCautionDlg1(&w, QStringLiteral("ファイルを書き出せませんでした。"),
+                              path + QStringLiteral("\n") + error);
+        return false;
+    }
+    return true;
+}
+
+void PluginsExport(ListWinBase &w, int index)
+{
+    auto dlg = std::make_unique<ListWinExport>(&w);
+    for (QWidget *c : std::initializer_list<QWidget *>{dlg->RadioButton1, dlg->RadioButton2, dlg->RadioButton3,
+                                                      dlg->CheckBoxR, dlg->StaticText2})
+        c->setEnabled(false);
+    const bool confirmed = dlg->ShowModal();
+    const bool header = dlg->CheckBoxH->isChecked();
+    const QString encoding = dlg->PopupMenu1->currentText();
+    const bool transpose = dlg->CheckBox1->isChecked();
+    const bool attrs = dlg->CheckBox2->isChecked();
+    dlg.reset();
+    if (confirmed)
+        PluginsExportExec(w, index, header, encoding, transpose, attrs);
+}
+
+void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &encoding,
+                       bool transpose, bool columnAttrs)
+{
+    const QAction *item = addonItem(index);
+    const QString program = locateProgram(item ? item->text() : QString(), &w);
+    if (program.isEmpty())
+        return;
+    const QString output = fw::GetSaveFile(&w, QString(), QString());
+    if (output.isEmpty())
+        return;
+    // Arguments, not a command line: output file, encoding, heading flag, column attributes.
+    QStringList arguments{QFileInfo(output).absoluteFilePath(), encoding,
+                          header ? QStringLiteral("head") : QStringLiteral("none")};
+    if (columnAttrs)
+        arguments << addonColumnAttrs(gridColumnAttrs(*w.columns()));
+    const QByteArray stream =
+        addonTableStream(GridTable(*w.columns()), header, transpose, addonInfo(index).encoding);
+    // The add-on's own output is not read: it writes the file it was given.
+    const AddonRun run = runAddon(program, arguments, &stream, -1, false);
+    if (!run.ran || run.exitCode != 0)
+        reportAddonError(&w, run.exitCode);
+}
+
+} // namespace exchange

@@ -249,7 +249,7 @@ void ListWinBase::InitApp()
     InitList();
     if (!pIdxPath.isEmpty()) {
         if (pImport) {
-            // Text import fills the window through its own loader.
+            { bool exchangeLoadFileText(ListWinBase &); if (!exchangeLoadFileText(*this)) return; } // text import: its own loader
         } else {
             if (!WindowStorage::LoadFile(*this)) {
                 // The loader has told the user why. The window no longer stands for the file,

@@ -1,0 +1,35 @@
+#pragma once
+// The import and export roads that the application object and the document windows share.
+
+#include "exchange/ExportWriter.h"
+#include "exchange/ImportRules.h"
+
+#include <QString>
+
+class ListWin;
+class ListWinBase;
+
+namespace exchange {
+
+// Opens a text file as a new single-line document titled title: reads and decodes it whole,
+// refuses a text without fields, then makes, loads, titles and lists the window. Null when
+// nothing was opened (the user has been told why).
+ListWin *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
+
+// The text import command after its dialog: asks for the file and opens it.
+void ShowImportDlgTxt(const ImportOptions &options);
+
+// Writes the window's table with the options to a file the user names. False when nothing was
+// written (cancelled, or a failure the user has been told of).
+bool ShowExportDlgTxt(ListWinBase &window, const ExportOptions &options);
+
+// The add-on roads.
+void PluginsImport(int index);
+void PluginsImportExec(int index, const ImportOptions &options);
+void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &options,
+                      const QString &inputName);
+void PluginsExport(ListWinBase &window, int index);
+void PluginsExportExec(ListWinBase &window, int index, bool header, const QString &encoding,
+                       bool transpose, bool columnAttrs);
+
+} // namespace exchange

@@ -1,0 +1,235 @@
+// Add-ons: discovery at start-up, import and export through an add-on, the menu command and
+// the information window. The add-ons are shell scripts the tests write.
+#include "ExchangeFixture.h"
+
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using exchange::AddonInfoLine;
+
+TEST(AddonDescription, FirstLineAndFields)
+{
+    const std::pair<const char *, const char *> lines[] = {
+        {"Conv,1.2,import,UTF-8\r\nmore\n", "Conv,1.2,import,UTF-8"},
+        {"Conv,1.2,import,UTF-8\nmore", "Conv,1.2,import,UTF-8"},
+        {"Conv,1.2,import,UTF-8\rmore", "Conv,1.2,import,UTF-8"},
+        {"a\rb\nc", "a\rb"},
+        {"one line", "one line"},
+        {"\nlater", ""},
+        {"", ""},
+    };
+    for (const auto &[out, line] : lines)
+        EXPECT_EQ(exchange::firstLine(QString::fromUtf8(out)), QString::fromUtf8(line)) << out;
+    EXPECT_EQ(AddonInfoLine::parse("a,b,c,d,e").fields(), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(AddonInfoLine::parse("a,b").fields(), (QStringList{"a", "b", "", ""}));
+    EXPECT_EQ(AddonInfoLine::fallback("x,y").fields(), (QStringList{"x,y", "unknown", "import", "Shift-JIS"}));
+    EXPECT_TRUE(AddonInfoLine::parse("n,v,importexport,e").isImport());
+    EXPECT_FALSE(AddonInfoLine::parse("n,v,Import,e").isImport());
+    EXPECT_FALSE(AddonInfoLine::parse("n,v,Export,e").isExport());
+}
+
+class Addons : public ExchangeFixture {};
+
+TEST_F(Addons, NoFolderLeavesThePlaceholder)
+{
+    start();
+    EXPECT_EQ(app->pAcnt, 0);
+    EXPECT_EQ(addonItem(0)->text(), MenuBar1::noneText());
+}
+
+TEST_F(Addons, StartUpListsEveryVisibleAddonInNameOrder)
+{
+    writeAddon("a-conv", "Conv,1.2,import,UTF-8\r\nsecond line\n");
+    writeAddon("b-html", "HTML,2,export,Shift-JIS");
+    writeAddon("c-bad,name", "ignored", {}, 0, 1);       // fails: listed by the fallback
+    writeAddon("d-pack/d-pack", "Pack,1,export,UTF-8");  // a folder add-on
+    QDir().mkpath(QDir(exchange::addonFolder()).filePath("e-empty"));  // a folder without program
+    writeAddon("f-silent", "\nnothing on the first line");
+    writeAddon(".hidden", "Hidden,1,import,UTF-8");
+    start();
+    ASSERT_EQ(app->pAcnt, 5);
+    const QStringList names{"a-conv", "b-html", "c-bad,name", "d-pack", "e-empty"};
+    const QList<QStringList> infos{{"Conv", "1.2", "import", "UTF-8"},
+                                   {"HTML", "2", "export", "Shift-JIS"},
+                                   {"c-bad,name", "unknown", "import", "Shift-JIS"},
+                                   {"Pack", "1", "export", "UTF-8"},
+                                   {"e-empty", "unknown", "import", "Shift-JIS"}};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(addonItem(i), nullptr);
+        EXPECT_EQ(addonItem(i)->text(), names[i]);
+        EXPECT_EQ(exchange::addonInfo(i).fields(), infos[i]);
+    }
+    app->Event_EnableMenuItems();
+    EXPECT_TRUE(addonItem(4)->isEnabled());
+
+    // The information window lists the same four fields.
+    fw::testing::pushAct([&](QWidget *w) {
+        auto *d = static_cast<exchange::AddonInfoDlg *>(w);
+        ASSERT_EQ(d->ListBox1->rowCount(), 5);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(d->ListBox1->item(r, c)->text(), infos[r][c]);
+        EXPECT_EQ(d->ListBox1->horizontalHeaderItem(3)->text(), QStringLiteral("エンコーディング"));
+    });
+    app->ShowAddonInfo();
+}
+
+TEST_F(Addons, AnAddonCalledLikeThePlaceholderIsNeitherEnabledNorListed)
+{
+    writeAddon(MenuBar1::noneText(), "N,1,import,UTF-8");
+    start();
+    ASSERT_EQ(app->pAcnt, 1);
+    fw::testing::pushAct([](QWidget *w) { EXPECT_EQ(static_cast<exchange::AddonInfoDlg *>(w)->ListBox1->rowCount(), 0); });
+    app->ShowAddonInfo();
+}
+
+TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
+{
+    writeAddon("conv", "Conv,1,import,UTF-8", "名前,数\\n梨,2\\n");
+    start();
+    // A file of the temporary file's old name in the preferences folder is the user's: kept.
+    const QString keep = QDir(App::prefFolder()).filePath("sales.txt");
+    writeFile(keep, "mine");
+    const QStringList prefsBefore = QDir(App::prefFolder()).entryList(QDir::Files);
+    // An input name the shell would have run as a command stays a plain argument.
+    const QString input = files.filePath(QStringLiteral("sales $(touch pwned) \"q\".xls"));
+    writeFile(input, "binary");
+    fw::testing::pushAct([](QWidget *w) {
+        auto *d = static_cast<exchange::ListWinImport *>(w);
+        EXPECT_FALSE(d->RadioButton1->isEnabled() || d->RadioButton2->isEnabled() || d->RadioButton3->isEnabled());
+        d->PopupMenu1->setCurrentText(QStringLiteral("EUC"));
+        d->Save->click();
+    });
+    fw::testing::pushText(input);
+    const int windows = int(Globals::gIwinS.size());
+    app->Plugins(0);
+    ASSERT_EQ(Globals::gIwinS.size(), windows + 1);
+    ListWin *w = lastImport();
+    EXPECT_EQ(w->Title(), QStringLiteral("sales $(touch pwned) \"q\""));
+    EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名前"));
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("梨"));
+    EXPECT_EQ(addonArgs(), (QStringList{input, QStringLiteral("EUC")}));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
+    EXPECT_EQ(readFile(keep), QByteArray("mine"));
+    EXPECT_EQ(QDir(App::prefFolder()).entryList(QDir::Files), prefsBefore);
+}
+
+TEST_F(Addons, ImportFailuresAreReported)
+{
+    writeAddon("fails", "F,1,import,UTF-8", "a,b", 2);
+    writeAddon("empty", "E,1,import,UTF-8", "");
+    writeAddon("gone", "G,1,import,UTF-8");
+    QDir().mkpath(QDir(exchange::addonFolder()).filePath("hollow"));
+    start();
+    QFile::remove(QDir(exchange::addonFolder()).filePath("gone"));
+    const QString input = files.filePath(QStringLiteral("in.dat"));
+    writeFile(input, "x");
+    struct Case { int index; bool asksFile; const char *message; };
+    // Sorted: empty, fails, gone, hollow.
+    const Case cases[] = {
+        {0, true, "列のないデータは開けません。|"},
+        {1, true, "アドオン・ソフトウェア内でエラーが発生しました。|code = 2"},
+        {2, false, "アドオン・プログラムを取得できませんでした。|gone"},
+        {3, false, "アドオン・ソフトウェアを取得できませんでした。|hollow"},
+    };
+    const int windows = int(Globals::gIwinS.size());
+    for (const Case &k : cases) {
+        fw::testing::pushButton(1);
+        if (k.asksFile)
+            fw::testing::pushText(input);
+        fw::testing::pushButton(2);
+        app->Plugins(k.index);
+        EXPECT_EQ(messages().last(), QString::fromUtf8(k.message));
+    }
+    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(QDir(App::prefFolder()).entryList({"*.txt"}, QDir::Files), QStringList());
+}
+
+TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
+{
+    writeAddon("html", "HTML,1,export,UTF-8");
+    writeAddon("z-fails", "Z,1,export,Shift-JIS", "", 3);
+    start();
+    const QString path = files.filePath(QStringLiteral("t.txt"));
+    writeFile(path, "Name,Qty\napple,3\npear,10\n");
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("UTF-8");
+    ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
+    ASSERT_NE(w, nullptr);
+    w->grid()->tAlign[1] = 3;
+    w->grid()->myBold[1] = true;
+    app->MenuCheckDoc(w->pNo);
+    ASSERT_EQ(app->MenuCurrentNo(), w->pNo);
+
+    const QString out = files.filePath(QStringLiteral("list $HOME.html"));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<exchange::ListWinExport *>(d);
+        EXPECT_FALSE(e->RadioButton1->isEnabled() || e->CheckBoxR->isEnabled());
+        EXPECT_TRUE(e->CheckBox2->isVisible() || !e->isVisible());
+        e->PopupMenu1->setCurrentText(QStringLiteral("JIS"));
+        e->Save->click();
+    });
+    fw::testing::pushText(out);
+    app->Plugins(0);
+    EXPECT_EQ(addonArgs(), (QStringList{out, "JIS", "head", "100;left;#000000;;;,100;right;#000000;b;;"}));
+    EXPECT_EQ(addonStdin(), QByteArray("Name,Qty\napple,3\npear,10\n\x04"));
+    EXPECT_TRUE(messages().isEmpty());
+
+    // Transposed, without headings and attributes; the add-on's failure is reported with its code.
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<exchange::ListWinExport *>(d);
+        e->CheckBoxH->setChecked(false);
+        e->CheckBox1->click();
+        e->Save->click();
+    });
+    fw::testing::pushText(out);
+    fw::testing::pushButton(2);
+    app->Plugins(1);
+    EXPECT_EQ(addonArgs(), (QStringList{out, "Shift-JIS", "none"}));
+    EXPECT_EQ(addonStdin(), QByteArray("apple,pear\n3,10\n\x04"));
+    EXPECT_EQ(messages(), QStringList{"アドオン・ソフトウェア内でエラーが発生しました。|code = 3"});
+}
+
+TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
+{
+    writeAddon("html", "HTML,1,export,UTF-8");
+    start();
+    app->GenWinDoc2M(QString());
+    ListWinM *m = Globals::gIwinM.last().data();
+    ASSERT_NE(m, nullptr);
+    app->MenuCheckDoc(m->pNo);
+    fw::testing::pushButton(1);
+    fw::testing::pushText(files.filePath(QStringLiteral("o.html")));
+    app->Plugins(0);
+    const QStringList args = addonArgs();
+    ASSERT_EQ(args.size(), 4);
+    EXPECT_EQ(args[3], QString());
+    EXPECT_TRUE(addonStdin().endsWith('\x04'));
+}
+
+TEST_F(Addons, ExportWithoutACurrentDocumentIsRefused)
+{
+    writeAddon("html", "HTML,1,export,UTF-8");
+    start();
+    for (int r = 0; r < app->pWcnt(); ++r)
+        if (QAction *a = MenuBar1::instance()->item(QStringLiteral("WinDoc"), r))
+            a->setChecked(false);
+    ASSERT_LT(app->MenuCurrentNo(), 0);
+    fw::testing::pushButton(2);
+    app->Plugins(0);
+    EXPECT_EQ(messages(), QStringList{"書類が開かれていない状態では利用できません。|まず、書類を開いてください。"});
+}
+
+TEST_F(Addons, AKindNamingNeitherRoadDoesNothing)
+{
+    writeAddon("odd", "Odd,1,Import,UTF-8");
+    start();
+    app->Plugins(0);
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}

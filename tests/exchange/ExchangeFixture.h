@@ -1,0 +1,118 @@
+#pragma once
+// A started application with an empty preferences folder (a defaults file in it) and an add-on
+// folder the test fills with small shell-script add-ons before start-up.
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/DebugConsole.h"
+#include "common/DebugConsoleModule.h"
+#include "common/Globals.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "exchange/Addons.h"
+#include "fw/Testing.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ExchangeFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        MenuBar1::release();
+        QDir(App::prefFolder()).removeRecursively();
+        QDir(exchange::addonFolder()).removeRecursively();
+        app = std::make_unique<App>();
+        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setQuitHandler([] {});
+    }
+
+    void TearDown() override
+    {
+        for (auto &w : Globals::gIwinS)
+            delete w.data();
+        for (auto &w : Globals::gIwinM)
+            delete w.data();
+        app.reset();
+        MenuBar1::release();
+        DebugConsoleModule::Release();
+        Globals::ResetAll();
+        QDir(App::prefFolder()).removeRecursively();
+        QDir(exchange::addonFolder()).removeRecursively();
+    }
+
+    // Start-up as the program makes it, with a preferences file of the defaults (so no notice)
+    // and, from the start-up request, one new document.
+    void start()
+    {
+        QDir().mkpath(App::prefFolder());
+        app->InitColor();
+        app->InitPref();
+        app->SavePref();
+        Globals::ResetAll();
+        app->Startup({});
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // An add-on: a shell script that describes itself when run without arguments, and otherwise
+    // records its arguments (one a line) and its standard input in the log folder, prints
+    // output and ends with status. relPath is its place in the add-on folder.
+    QString writeAddon(const QString &relPath, const QByteArray &description,
+                       const QByteArray &output = {}, int status = 0, int describeStatus = 0)
+    {
+        const QString path = QDir(exchange::addonFolder()).filePath(relPath);
+        QByteArray s = "#!/bin/sh\n";
+        s += "if [ $# -eq 0 ]; then printf '%s' '" + description + "'; exit " +
+             QByteArray::number(describeStatus) + "; fi\n";
+        s += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.path().toUtf8() + "/args'\n";
+        s += "cat > '" + log.path().toUtf8() + "/stdin'\n";
+        s += "printf '" + output + "'\n"; // escapes such as \\n in output are printf's
+        s += "exit " + QByteArray::number(status) + "\n";
+        writeFile(path, s);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+    QStringList addonArgs() const
+    {
+        QString t = QString::fromUtf8(readFile(log.filePath(QStringLiteral("args"))));
+        if (t.endsWith(u'\n'))
+            t.chop(1);
+        return t.split(u'\n');
+    }
+    QByteArray addonStdin() const { return readFile(log.filePath(QStringLiteral("stdin"))); }
+
+    static QAction *addonItem(int i) { return MenuBar1::instance()->item(QStringLiteral("AddonName"), i); }
+
+    // The messages shown so far (kind "message"), as "message|explanation".
+    static QStringList messages()
+    {
+        QStringList out;
+        for (const auto &r : fw::testing::asked())
+            if (r.kind == u"message")
+                out << r.message + u'|' + r.explanation;
+        return out;
+    }
+
+    static ListWin *lastImport() { return Globals::gIwinS.isEmpty() ? nullptr : Globals::gIwinS.last().data(); }
+
+    std::unique_ptr<App> app;
+    QTemporaryDir files; // the user's files
+    QTemporaryDir log;   // what add-ons record
+};

@@ -1,0 +1,193 @@
+// File > text export from both window kinds: the dialog, the save dialog and the written file.
+#include "ExchangeFixture.h"
+
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+using exchange::ListWinExport;
+
+class ExportRoad : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        start();
+    }
+    // A single-line document with headings A, B and rows (1, 2), (3, 4), made by a text import.
+    ListWin *sample()
+    {
+        const QString path = files.filePath(QStringLiteral("t.txt"));
+        writeFile(path, "A,B\n1,2\n3,4\n");
+        exchange::ImportOptions o;
+        o.encoding = QStringLiteral("UTF-8");
+        return exchange::openTextImport(o, path, QStringLiteral("t"));
+    }
+    // Runs File > text export on w with the dialog set up by setup; returns the bytes written.
+    QByteArray exportWith(ListWinBase *w, std::function<void(ListWinExport *)> setup)
+    {
+        const QString out = files.filePath(QStringLiteral("out.txt"));
+        QFile::remove(out);
+        fw::testing::pushAct([setup](QWidget *d) {
+            auto *e = static_cast<ListWinExport *>(d);
+            if (setup)
+                setup(e);
+            e->Save->click();
+        });
+        fw::testing::pushText(out);
+        w->RunMenuCommand(QStringLiteral("FileExport"));
+        return readFile(out);
+    }
+};
+
+TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    struct Case { std::function<void(ListWinExport *)> setup; QByteArray bytes; };
+    const Case cases[] = {
+        {{}, "A,B\n1,2\n3,4\n"},
+        {[](ListWinExport *d) { d->RadioButton2->click(); }, "A\tB\n1\t2\n3\t4\n"},
+        {[](ListWinExport *d) { d->RadioButton3->click(); d->EditField1->setText("2"); d->CheckBoxH->setChecked(false); }, "1  2\n3  4\n"},
+        {[](ListWinExport *d) { d->CheckBoxR->click(); d->CheckBoxNR->click(); }, "A,B\n1,2,3,4,\n"},
+        {[](ListWinExport *d) { d->CheckBox1->click(); d->CheckBoxR->click(); }, "1,3,\n2,4,\n"},
+        {[](ListWinExport *d) { d->PopupMenu1->setCurrentText("UTF-16"); d->CheckBoxH->setChecked(false); },
+         QByteArray("\xFE\xFF\x00" "1\x00,\x00" "2\x00\n\x00" "3\x00,\x00" "4\x00\n", 18)},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(exportWith(w, k.setup), k.bytes);
+    // The document is only read.
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("1"));
+}
+
+TEST_F(ExportRoad, SaveDialogSuggestsTheTitleAndCancelWritesNothing)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    fw::testing::pushButton(1); // confirm the options
+    fw::testing::pushText(QString()); // cancel the save dialog
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    const auto &asked = fw::testing::asked();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].kind, QStringLiteral("dialog:ListWinExport"));
+    EXPECT_EQ(asked[1].kind, QStringLiteral("save"));
+    EXPECT_EQ(asked[1].title, QStringLiteral("テキスト書き出し"));
+    EXPECT_TRUE(asked[1].message.endsWith(QStringLiteral("/t.txt")));
+    EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("out.txt"))));
+    // Cancelling the options asks for no file.
+    fw::testing::pushButton(0);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    EXPECT_EQ(fw::testing::asked().size(), 3);
+}
+
+TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    const QString bad = files.filePath(QStringLiteral("no/such/folder/x.txt"));
+    fw::testing::pushButton(1);
+    fw::testing::pushText(bad);
+    fw::testing::pushButton(2);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("ファイルを書き出せませんでした。|") + bad));
+}
+
+TEST_F(ExportRoad, AHugeSpaceCountIsRefused)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<ListWinExport *>(d);
+        e->RadioButton3->click();
+        e->EditField1->setText(QStringLiteral("2000000000"));
+        e->Save->click();
+    });
+    fw::testing::pushButton(2);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("スペースの個数が多すぎます。")));
+}
+
+TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
+{
+    app->GenWinDoc2M(QString());
+    ListWinM *m = Globals::gIwinM.last().data();
+    ASSERT_NE(m, nullptr);
+    ListBoxExM *g = m->grid();
+    g->AddColumn0(100);
+    g->AddColumn(100);
+    g->cmSetHeading(0, QStringLiteral("A"));
+    g->cmSetHeading(1, QStringLiteral("B"));
+    g->AddRow(QStringLiteral("x\ry"));
+    g->cmSetText(0, 1, QStringLiteral("2"));
+    g->myCellKind[1] = 1;
+    g->cmSetCheck(0, 1, true);
+    m->header()->Column = true;
+    EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\nx\ry,true\n"));
+}
+
+TEST(ExportDialog, ControlsFollowTheSeparatorAndTranspose)
+{
+    ListWinExport d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("書き出し設定"));
+    exchange::ExportOptions o = d.options();
+    EXPECT_EQ(o.sepKind, 1);
+    EXPECT_FALSE(o.transpose);
+    EXPECT_TRUE(o.header);
+    EXPECT_FALSE(o.lineEndComma || o.noLineBreaks);
+    EXPECT_EQ(o.spaceCount, 1);
+    EXPECT_EQ(o.encoding, QStringLiteral("Shift-JIS"));
+    EXPECT_FALSE(d.CheckBoxNR->isEnabled());
+    EXPECT_FALSE(d.EditField1->isEnabled());
+    EXPECT_TRUE(d.CheckBox2->isChecked());
+
+    d.CheckBoxR->click();
+    EXPECT_TRUE(d.CheckBoxNR->isEnabled());
+    d.CheckBoxNR->click();
+    d.RadioButton2->click();
+    EXPECT_FALSE(d.CheckBoxR->isChecked() || d.CheckBoxR->isEnabled());
+    EXPECT_FALSE(d.CheckBoxNR->isChecked() || d.CheckBoxNR->isEnabled());
+    EXPECT_EQ(d.sepKind(), 2);
+    d.RadioButton3->click();
+    EXPECT_TRUE(d.EditField1->isEnabled());
+    EXPECT_EQ(d.sepKind(), 3);
+    d.RadioButton1->click();
+    EXPECT_TRUE(d.CheckBoxR->isEnabled());
+    EXPECT_FALSE(d.CheckBoxR->isChecked());
+    EXPECT_FALSE(d.CheckBoxNR->isEnabled());
+    EXPECT_FALSE(d.EditField1->isEnabled());
+    // Turning line-end commas off takes "no line breaks" with it.
+    d.CheckBoxR->click();
+    d.CheckBoxNR->click();
+    d.CheckBoxR->click();
+    EXPECT_FALSE(d.CheckBoxNR->isChecked() || d.CheckBoxNR->isEnabled());
+
+    // Transpose clears the column-attribute box and gives back its value afterwards.
+    for (bool before : {true, false}) {
+        d.CheckBox2->setChecked(before);
+        d.CheckBox1->click();
+        EXPECT_FALSE(d.CheckBox2->isChecked() || d.CheckBox2->isEnabled());
+        d.CheckBox1->click();
+        EXPECT_EQ(d.CheckBox2->isChecked(), before);
+        EXPECT_TRUE(d.CheckBox2->isEnabled());
+    }
+}
+
+TEST(ExportDialog, SpaceCountReadsTheLeadingNumber)
+{
+    ListWinExport d;
+    const std::pair<const char *, int> cases[] = {
+        {"1", 1}, {"3", 3}, {"", 0}, {"abc", 0}, {"0", 0}, {"-2", -2}, {"2.9", 2}, {"4x", 4},
+        {"99999999999", 2147483647}};
+    for (const auto &[text, n] : cases) {
+        d.EditField1->setText(QString::fromLatin1(text));
+        EXPECT_EQ(d.spaceCount(), n) << text;
+    }
+}

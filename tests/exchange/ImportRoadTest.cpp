@@ -1,0 +1,272 @@
+// File > text import: the options dialog, the file, the column scan and the loaded window.
+#include "ExchangeFixture.h"
+
+#include "exchange/ExchangeDialogs.h"
+#include "grid/CanvasHeaderBase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <functional>
+
+using exchange::ListWinImport;
+
+namespace {
+
+// The scripted person confirms the import dialog after setting it up.
+void answerImport(const QString &encoding, std::function<void(ListWinImport *)> more = {})
+{
+    fw::testing::pushAct([encoding, more](QWidget *w) {
+        auto *d = static_cast<ListWinImport *>(w);
+        d->PopupMenu1->setCurrentText(encoding);
+        if (more)
+            more(d);
+        d->Save->click();
+    });
+}
+
+} // namespace
+
+class ImportRoad : public ExchangeFixture {
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        start();
+    }
+    // Imports a file of these bytes under this name; the window it made, if any.
+    ListWin *import(const QString &name, const QByteArray &bytes, const QString &encoding = QStringLiteral("UTF-8"),
+                    std::function<void(ListWinImport *)> more = {}, bool answersMessage = false)
+    {
+        const QString path = files.filePath(name);
+        writeFile(path, bytes);
+        const int before = int(Globals::gIwinS.size());
+        answerImport(encoding, more);
+        fw::testing::pushText(path);
+        if (answersMessage)
+            fw::testing::pushButton(2);
+        app->ShowImportDlg();
+        return Globals::gIwinS.size() > before ? lastImport() : nullptr;
+    }
+};
+
+TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
+{
+    const int rowsBefore = app->pWcnt();
+    ListWin *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Title(), QStringLiteral("list"));
+    EXPECT_EQ(Globals::gIcntS, Globals::gIwinS.size() - 1);
+    EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
+    EXPECT_EQ(Globals::gMenuStat[rowsBefore][0], Globals::gIcntS);
+    EXPECT_EQ(Globals::gMenuStat[rowsBefore][1], 1);
+    EXPECT_EQ(w->pNo, rowsBefore);
+    ListBoxEx *g = w->grid();
+    ASSERT_EQ(g->ColumnCount(), 2);
+    ASSERT_EQ(g->ListCount(), 2);
+    EXPECT_EQ(g->Heading(0), QStringLiteral("名前"));
+    EXPECT_EQ(g->Heading(1), QStringLiteral("数"));
+    EXPECT_EQ(g->Cell(0, 0), QStringLiteral("りんご"));
+    EXPECT_EQ(g->Cell(1, 1), QStringLiteral("10")); // quotes stripped by default
+    EXPECT_EQ(w->pPref[1], 2);
+    EXPECT_EQ(w->pPref[2], 2);
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->pDoc.isEmpty());
+    EXPECT_TRUE(w->pImport);
+    EXPECT_TRUE(w->header()->Column);
+    EXPECT_EQ(g->ColumnWidth, (QList<int32_t>{100, 100}));
+    EXPECT_EQ(g->totWidth, 200);
+    EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
+    EXPECT_EQ(w->pRinfo, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(g->myCellKind, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(g->myHeadingIndex, -1);
+    // Every line read went to the debug log in its normalised form, out of sight.
+    ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
+    EXPECT_FALSE(DebugConsoleModule::gDebugConsole->isVisible());
+    const QStringList log = DebugConsoleModule::gDebugConsole->StatLB->lines();
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{QStringLiteral("名前,数"), QStringLiteral("りんご,3"), QStringLiteral("みかん,\"10\"")}));
+}
+
+TEST_F(ImportRoad, TitlesShapesAndOptions)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        std::function<void(ListWinImport *)> setup;
+        const char *title;
+        QStringList headings;
+        QList<QStringList> rows;
+    };
+    const auto noHeader = [](ListWinImport *d) { d->CheckBox1->setChecked(false); };
+    const auto tab = [](ListWinImport *d) { d->RadioButton2->click(); d->CheckBox1->setChecked(false); };
+    const auto spaces = [](ListWinImport *d) {
+        d->RadioButton3->click();
+        d->CheckBoxS->setChecked(true);
+        d->CheckBox1->setChecked(false);
+    };
+    const auto zeros = [](ListWinImport *d) { d->CheckBox3->setChecked(true); d->CheckBox1->setChecked(false); };
+    const Case cases[] = {
+        {"list.csv", "a,b\n1,2\n", {}, "list.csv", {"a", "b"}, {{"1", "2"}}},
+        {"a.b.txt", "a,b\n1,2", {}, "a.b", {"a", "b"}, {{"1", "2"}}},
+        // A heading line alone still gets one empty row.
+        {"h.txt", "x,y\n", {}, "h", {"x", "y"}, {{"", ""}}},
+        // Short lines leave cells empty, an empty line is a row, the widest line sets the columns.
+        {"w.txt", "a,b\n,\n\n1,2,3,4\n", noHeader, "w", {}, {{"a", "b", "", ""}, {"", "", "", ""}, {"", "", "", ""}, {"1", "2", "3", "4"}}},
+        {"t.txt", "a\tb,c\n", tab, "t", {}, {{"a", "b,c"}}},
+        {"s.txt", "  a   b \n", spaces, "s", {}, {{"a", "b"}}},
+        {"z.txt", "007,1.50\n", zeros, "z", {}, {{"7", "1.5"}}},
+        {"e.txt", "a\\,b,c\n", noHeader, "e", {}, {{"a,b", "c"}}},
+    };
+    for (const Case &k : cases) {
+        ListWin *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
+        ASSERT_NE(w, nullptr) << k.name;
+        EXPECT_EQ(w->Title(), QString::fromUtf8(k.title));
+        ListBoxEx *g = w->grid();
+        const int cols = k.rows.isEmpty() ? 0 : int(k.rows.first().size());
+        ASSERT_EQ(g->ColumnCount(), cols) << k.name;
+        ASSERT_EQ(g->ListCount(), k.rows.size()) << k.name;
+        for (int c = 0; c < k.headings.size(); ++c)
+            EXPECT_EQ(g->Heading(c), k.headings[c]) << k.name;
+        for (int r = 0; r < k.rows.size(); ++r)
+            for (int c = 0; c < cols; ++c)
+                EXPECT_EQ(g->Cell(r, c), k.rows[r][c]) << k.name << " " << r << "," << c;
+    }
+}
+
+TEST_F(ImportRoad, SeventyFieldsGiveSeventyColumns)
+{
+    QStringList f;
+    for (int i = 0; i < 70; ++i)
+        f << QString::number(i);
+    ListWin *w = import(QStringLiteral("wide.txt"), f.join(u',').toUtf8(), QStringLiteral("UTF-8"),
+                        [](ListWinImport *d) { d->CheckBox1->setChecked(false); });
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid()->ColumnCount(), 70);
+    EXPECT_EQ(w->grid()->Cell(0, 69), QStringLiteral("69"));
+}
+
+TEST_F(ImportRoad, ShiftJisAndUtf16FilesReadAlike)
+{
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar ch : QStringLiteral("名,b\nりんご,2\n"))
+        utf16 += char(ch.unicode() & 0xFF), utf16 += char(ch.unicode() >> 8);
+    for (const auto &[enc, bytes] : {std::pair{QStringLiteral("Shift-JIS"), QByteArray("\x96\xBC,b\n\x82\xE8\x82\xF1\x82\xB2,2\n")},
+                                     std::pair{QStringLiteral("UTF-16"), utf16}}) {
+        ListWin *w = import(QStringLiteral("j.txt"), bytes, enc);
+        ASSERT_NE(w, nullptr) << enc.toStdString();
+        EXPECT_EQ(w->grid()->ColumnCount(), 2);
+        EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名"));
+        EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("りんご"));
+    }
+}
+
+TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
+{
+    const auto mixedNone = [](ListWinImport *d) { d->RadioButton3->click(); };
+    const std::pair<QByteArray, std::function<void(ListWinImport *)>> cases[] = {
+        {"", {}}, {"\n\n\n", {}}, {"a,b\n", mixedNone}};
+    for (const auto &[bytes, setup] : cases) {
+        const int windows = int(Globals::gIwinS.size());
+        const int rows = app->pWcnt();
+        EXPECT_EQ(import(QStringLiteral("e.txt"), bytes, QStringLiteral("UTF-8"), setup, true), nullptr);
+        EXPECT_EQ(Globals::gIwinS.size(), windows);
+        EXPECT_EQ(app->pWcnt(), rows);
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages().last(), QStringLiteral("列のないデータは開けません。|"));
+    }
+}
+
+TEST_F(ImportRoad, AFileThatCannotBeReadIsReportedAndNoWindowMade)
+{
+    const int windows = int(Globals::gIwinS.size());
+    answerImport(QStringLiteral("UTF-8"));
+    const QString missing = files.filePath(QStringLiteral("gone.txt"));
+    fw::testing::pushText(missing);
+    fw::testing::pushButton(2);
+    app->ShowImportDlg();
+    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + missing});
+}
+
+TEST_F(ImportRoad, CancellingEitherDialogDoesNothing)
+{
+    const int windows = int(Globals::gIwinS.size());
+    fw::testing::pushButton(0); // the options dialog: キャンセル
+    app->ShowImportDlg();
+    answerImport(QStringLiteral("UTF-8"));
+    fw::testing::pushText(QString()); // the Open dialog: cancelled
+    app->ShowImportDlg();
+    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_TRUE(messages().isEmpty());
+    QStringList kinds;
+    for (const auto &r : fw::testing::asked())
+        kinds << r.kind;
+    EXPECT_EQ(kinds, (QStringList{"dialog:ListWinImport", "dialog:ListWinImport", "open"}));
+}
+
+TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)
+{
+    const int s = Globals::gIcntS;
+    const int rows = app->pWcnt();
+    ListWin *a = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
+    ListWin *b = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Globals::gIcntS, s + 2);
+    EXPECT_EQ(app->pWcnt(), rows + 2);
+}
+
+TEST(ImportDialog, DefaultsAndSeparatorControls)
+{
+    ListWinImport d;
+    const exchange::ImportOptions o = d.options();
+    EXPECT_EQ(o.sepCode, -1);
+    EXPECT_TRUE(o.header);
+    EXPECT_EQ(o.encoding, QStringLiteral("Shift-JIS"));
+    EXPECT_TRUE(o.cutQuotes);
+    EXPECT_FALSE(o.cutZeros);
+    EXPECT_TRUE(o.backslashComma);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("読み込み設定"));
+    EXPECT_EQ(d.size(), QSize(380, 340));
+    for (QCheckBox *b : {d.CheckBoxC, d.CheckBoxT, d.CheckBoxS})
+        EXPECT_FALSE(b->isEnabled());
+
+    // Mixed: the boxes count 100, 10 and 1.
+    struct Case { bool c, t, s; int code; };
+    for (const Case &k : {Case{0, 0, 0, 0}, Case{1, 0, 0, 100}, Case{0, 1, 1, 11}, Case{1, 1, 1, 111}, Case{1, 0, 1, 101}}) {
+        d.RadioButton3->click();
+        d.CheckBoxC->setChecked(k.c), d.CheckBoxT->setChecked(k.t), d.CheckBoxS->setChecked(k.s);
+        EXPECT_EQ(d.sepCode(), k.code);
+    }
+    // Leaving the mixed choice unticks and disables the boxes; coming back enables them unticked.
+    d.RadioButton2->click();
+    EXPECT_EQ(d.sepCode(), -2);
+    for (QCheckBox *b : {d.CheckBoxC, d.CheckBoxT, d.CheckBoxS})
+        EXPECT_FALSE(b->isEnabled() || b->isChecked());
+    d.RadioButton3->click();
+    for (QCheckBox *b : {d.CheckBoxC, d.CheckBoxT, d.CheckBoxS})
+        EXPECT_TRUE(b->isEnabled() && !b->isChecked());
+    d.RadioButton1->click();
+    EXPECT_EQ(d.sepCode(), -1);
+
+    // The separator line of the encoding list cannot be chosen.
+    QStringList items;
+    for (int i = 0; i < d.PopupMenu1->count(); ++i)
+        items << d.PopupMenu1->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Shift-JIS", "UTF-8", "UTF-16", "", "JIS", "EUC"}));
+    auto *model = qobject_cast<QStandardItemModel *>(d.PopupMenu1->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(3)->isEnabled());
+}
+
+TEST(ImportDialog, EscapeCancels)
+{
+    ListWinImport d;
+    d.reject();
+    EXPECT_FALSE(d.pReturn);
+}
