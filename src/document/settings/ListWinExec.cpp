@@ -1,7 +1,19 @@
 #include "document/settings/ListWinExec.h"
 
+#include "common/Globals.h"
+#include "document/settings/SettingsText.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "grid/CanvasHeader.h"
+#include "grid/CanvasHeaderM.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+#include <limits>
 
 QWidget *ListWinExec::ownerWindow() const
 {
@@ -10,23 +22,138 @@ QWidget *ListWinExec::ownerWindow() const
     return pListWinM;
 }
 
-// The dialogs behind these commands come with the settings work; until then a command changes
-// nothing, and pDone says so.
-void ListWinExec::ShowRowInfoDlg()
+ColumnModel *ListWinExec::grid() const
 {
-    pDone = false;
+    if (pKind == 1)
+        return ListBoxS;
+    return ListBoxM;
 }
 
-void ListWinExec::ShowPrefDlg()
+CanvasHeaderBase *ListWinExec::header() const
 {
-    pDone = false;
+    if (pKind == 1)
+        return pHead;
+    return pHeadM;
 }
 
-void ListWinExec::ShowRowInsDlg(int32_t, int32_t)
+QWidget *ListWinExec::messageOwner(bool &show) const
 {
-    pDone = false;
+    // Messages follow the edition, not the kind of window: in the multi-line edition a
+    // single-line window's messages stand free, since its multi-line owner field is empty.
+    show = true;
+    if (Globals::gTarget == QLatin1String("Quelmo"))
+        return pListWin;
+    if (Globals::gTarget == QLatin1String("Zudirevivav"))
+        return pListWinM;
+    show = false;
+    return nullptr;
 }
 
-void ListWinExec::Calc(bool, int32_t, int32_t, int32_t, int32_t)
+namespace {
+
+// The selected column, when the grid really has it (with all its per-column settings); -1 else.
+int32_t selectedColumn(const ColumnModel *g)
 {
+    if (!g || !g->hasColumns())
+        return -1;
+    const int32_t c = g->myHeadingIndex;
+    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->tAlign.size(),
+                                  g->tAlignOff.size(), g->tAlignOffA.size(), g->tColors.size(),
+                                  g->myBold.size(), g->myItalic.size(), g->myUnderline.size(),
+                                  g->myCellKind.size()});
+    return c >= 0 && c < n ? c : -1;
+}
+
+// Thousandths of one cell of a decimal column. The integer part is the text before the first
+// ".", the fraction the digits right after it, cut or padded to exactly three: "1.2345" is
+// 1234, "1.5 " 1500, "0.05" 50.
+int64_t thousandths(const QString &text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? text : text.left(dot);
+    int64_t fraction = 0;
+    int digits = 0;
+    if (dot >= 0) {
+        for (qsizetype i = dot + 1; i < text.size() && digits < 3; ++i, ++digits) {
+            const QChar ch = text[i];
+            if (ch < u'0' || ch > u'9')
+                break;
+            fraction = fraction * 10 + (ch.unicode() - u'0');
+        }
+    }
+    for (; digits < 3; ++digits)
+        fraction *= 10;
+    const int64_t integer = settingsText::toInt64(settingsText::val(whole) * 1000.0);
+    const bool negative = whole.trimmed().startsWith(QLatin1Char('-'));
+    return negative ? integer - fraction : integer + fraction;
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return r;
+}
+
+} // namespace
+
+QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) const
+{
+    const ColumnModel *g = grid();
+    if (!g)
+        return QString();
+    // Rows outside the grid (a block left from before rows were removed) hold nothing to add.
+    const int32_t first = std::max(0, firstRow);
+    const int32_t last = std::min(lastRow, int32_t(g->cmRowCount()) - 1);
+    const bool decimal = column >= 0 && column < g->tAlign.size() && g->tAlign[column] == 3;
+    // Totals are kept in 64 bits: a long column does not wrap around.
+    int64_t total = 0;
+    for (int32_t row = first; row <= last; ++row) {
+        const QString text = g->cmText(row, column);
+        if (decimal)
+            total = saturatingAdd(total, thousandths(text));
+        else
+            total = settingsText::toInt64(double(total) + settingsText::val(text));
+    }
+    if (!decimal)
+        return QString::number(total);
+    const bool negative = total < 0;
+    const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(total) : uint64_t(total);
+    QString s = QString::number(magnitude / 1000) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+void ListWinExec::Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol,
+                       int32_t lastCol)
+{
+    const ColumnModel *g = grid();
+    const int32_t column = selectedColumn(g);
+    if (column < 0)
+        return;
+    bool show = false;
+    QWidget *owner = messageOwner(show);
+    QString label;
+    if (!range) {
+        firstRow = 0;
+        lastRow = g->cmRowCount() - 1;
+        label = QStringLiteral("列の合計値 : ");
+    } else {
+        if (column < firstCol || column > lastCol) {
+            if (show)
+                Globals::gCautionDlg1(owner, QStringLiteral("対象列の範囲が指定されていません。"),
+                                      QStringLiteral("再指定して下さい。"));
+            return;
+        }
+        label = QStringLiteral("指定範囲の合計値 : ");
+    }
+    const QString total = sumText(column, firstRow, lastRow);
+    if (show)
+        Globals::gCautionDlg1(owner, label + total,
+                              QStringLiteral("計算結果はクリップボードにコピーされました。"));
+    // Plain text only: whatever block marker the clipboard held goes with it.
+    auto *data = new QMimeData;
+    data->setText(total);
+    QGuiApplication::clipboard()->setMimeData(data);
 }

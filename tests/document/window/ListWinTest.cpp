@@ -379,6 +379,8 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
         if (n == QStringLiteral("FileClose") || n.startsWith(QStringLiteral("FileSave")))
             continue; // close and save are checked on their own
         bool handled = false;
+        if (n == QStringLiteral("OpSetDoc"))
+            fw::testing::pushButton(0); // the document settings dialog, cancelled
         const bool result = w->runMenuHandler(n, 0, &handled);
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
@@ -394,6 +396,8 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
 {
     ListWinBase *w = open();
     for (const char *item : {"OpSetCol", "OpSetDoc"}) {
+        if (QLatin1String(item) == QLatin1String("OpSetDoc"))
+            fw::testing::pushButton(0); // the document settings dialog, cancelled
         w->runMenuHandler(QString::fromLatin1(item), 0);
         EXPECT_FALSE(w->pChanged) << item;
         EXPECT_FALSE(w->isWindowModified()) << item;

@@ -1,0 +1,165 @@
+// The column settings command and the column-width reset.
+#include "document/settings/ListWinExec.h"
+
+#include "common/ClrCanvas.h"
+#include "common/Globals.h"
+#include "document/settings/ListWinColInfo.h"
+#include "document/settings/ListWinColW.h"
+#include "document/settings/SettingsText.h"
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnModel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+
+using settingsText::toInt32;
+using settingsText::val;
+
+namespace {
+
+// Widths the grid can draw into and the column word can hold.
+constexpr int32_t kMinWidth = 1;
+constexpr int32_t kMaxWidth = 32767;
+
+int32_t widthOf(const QString &text)
+{
+    return std::clamp(toInt32(val(text)), kMinWidth, kMaxWidth);
+}
+
+// The selected column when the grid has it with all its settings, else -1.
+int32_t validColumn(const ColumnModel *g)
+{
+    if (!g || !g->hasColumns())
+        return -1;
+    const int32_t c = g->myHeadingIndex;
+    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->tAlign.size(),
+                                  g->tAlignOff.size(), g->tAlignOffA.size(), g->tColors.size(),
+                                  g->myBold.size(), g->myItalic.size(), g->myUnderline.size(),
+                                  g->myCellKind.size()});
+    return c >= 0 && c < n ? c : -1;
+}
+
+const char *kindWord(int32_t kind)
+{
+    switch (kind) {
+    case 0: return "text";
+    case 1: return "check";
+    case 2: return "url";
+    default: return "";
+    }
+}
+
+} // namespace
+
+void ListWinExec::ShowRowInfoDlg()
+{
+    pDone = false;
+    ColumnModel *g = grid();
+    // The header's double click can come with no column selected: nothing to set then.
+    const int32_t c = validColumn(g);
+    if (c < 0)
+        return;
+    ListWinColInfo *d = ListWinColInfo::Instance();
+    // Both grids keep the same column settings, so the width and the kind are offered for a
+    // multi-line column as well, and the kind questions look into its cells.
+    d->pListBoxS = g;
+    d->pColNo = c;
+    d->ColNo->setText(QString::number(c + 1));
+    d->EditField1->setText(g->cmHeading(c));
+    d->EditField3->setText(QString::number(g->ColumnWidth[c]));
+    const QString word = QString::fromLatin1(kindWord(g->myCellKind[c]));
+    d->selectKind(word);
+    if (!word.isEmpty())
+        d->pTmpChk = word;
+    d->pOpenKind = d->pTmpChk;
+    switch (g->tAlign[c]) {
+    case 0: d->RadioButton1->setChecked(true); break;
+    case 1: d->RadioButton2->setChecked(true); break;
+    case 2: d->RadioButton3->setChecked(true); break;
+    case 3: d->RadioButton4->setChecked(true); break;
+    default: break;
+    }
+    d->EditField2->setText(QString::number(g->tAlignOff[c]));
+    d->CheckBox4->setChecked(g->tAlignOffA[c]);
+    d->CheckBox1->setChecked(g->myBold[c]);
+    d->CheckBox2->setChecked(g->myItalic[c]);
+    d->CheckBox3->setChecked(g->myUnderline[c]);
+    d->TxtClr->Clr = Globals::gClrCtoI(g->tColors[c]);
+
+    d->ShowModal();
+
+    if (d->pReturn) {
+        g->cmSetHeading(c, d->EditField1->text());
+        ShowRowInfoDlg2(c);
+        if (d->RadioButton5->isChecked())
+            g->myCellKind[c] = 0;
+        else if (d->RadioButton6->isChecked())
+            g->myCellKind[c] = 1;
+        else if (d->RadioButton7->isChecked())
+            g->myCellKind[c] = 2;
+        g->tAlign[c] = d->RadioButton2->isChecked() ? 1
+            : d->RadioButton3->isChecked()          ? 2
+            : d->RadioButton4->isChecked()          ? 3
+                                                    : 0;
+        g->tAlignOff[c] = toInt32(val(d->EditField2->text()));
+        g->tAlignOffA[c] = d->CheckBox4->isChecked();
+        g->myBold[c] = d->CheckBox1->isChecked();
+        g->myItalic[c] = d->CheckBox2->isChecked();
+        g->myUnderline[c] = d->CheckBox3->isChecked();
+        g->tColors[c] = Globals::gClrItoC(d->TxtClr->Clr);
+        pDone = true;
+    }
+    d->Close();
+}
+
+void ListWinExec::ShowRowInfoDlg2(int32_t column)
+{
+    ListWinColInfo *d = ListWinColInfo::Live();
+    ColumnModel *g = grid();
+    if (!d || !g || column < 0 || column >= g->describedColumns())
+        return;
+    g->ColumnWidth[column] = widthOf(d->EditField3->text());
+    g->CalcColWidth();
+    g->cmSetWidthText(g->widthText());
+    g->ResetScroll();
+}
+
+void ListWinExec::ResetColWidth()
+{
+    pDone = false;
+    ColumnModel *g = grid();
+    if (!g)
+        return;
+    ListWinColW *d = ListWinColW::Instance();
+    const int32_t c = g->myHeadingIndex;
+    d->EditField1->setText(c < 0 || c >= g->ColumnWidth.size() ? QStringLiteral("100")
+                                                                : QString::number(g->ColumnWidth[c]));
+    d->EditField1->selectAll();
+    d->ShowModal();
+    if (d->pReturn)
+        pDone = ResetColWidth2(d->EditField1->text());
+    d->Close();
+}
+
+bool ListWinExec::ResetColWidth2(const QString &widthText)
+{
+    ColumnModel *g = grid();
+    if (!g)
+        return false;
+    // The list is built from the widths themselves, so that the grid draws what the header
+    // shows ("50%" is 50 pixels in both), and the total and the scroll range follow.
+    const int32_t width = widthOf(widthText);
+    const int n = g->describedColumns();
+    for (int i = 0; i < n; ++i)
+        g->ColumnWidth[i] = width;
+    g->CalcColWidth();
+    if (n > 0)
+        g->cmSetWidthText(g->widthText());
+    g->ResetScroll();
+    if (CanvasHeaderBase *h = header())
+        h->DrawCanvas();
+    return true;
+}

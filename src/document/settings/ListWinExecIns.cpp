@@ -1,0 +1,205 @@
+// The automatic insertion: its dialog road, the overwrite question and the five generators.
+#include "document/settings/ListWinExec.h"
+
+#include "common/Globals.h"
+#include "document/settings/ListWinColIns.h"
+#include "document/settings/SettingsText.h"
+#include "grid/ColumnModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+using settingsText::toInt32;
+using settingsText::val;
+
+namespace {
+
+// The rows of a range that exist in the grid, and whether the column does. The generators write
+// whole columns of a large table in one pass, so they neither yield nor redraw per row; the
+// window redraws once afterwards.
+struct Span {
+    int32_t first = 0;
+    int32_t last = -1;
+};
+
+Span within(const ColumnModel *g, int32_t column, int32_t firstRow, int32_t lastRow)
+{
+    Span s;
+    if (!g || column < 0 || column >= g->cmColumnCount())
+        return s;
+    s.first = std::max(0, firstRow);
+    s.last = std::min(lastRow, int32_t(g->cmRowCount()) - 1);
+    return s;
+}
+
+QString twoDigits(int32_t v, bool leadingZeros)
+{
+    // Only numbers up to 9 take a "0" in front; 0 itself becomes "00".
+    return (leadingZeros && v <= 9 ? QStringLiteral("0") : QString()) + QString::number(v);
+}
+
+} // namespace
+
+void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
+{
+    pDone = false;
+    ColumnModel *g = grid();
+    // Without a selected column there is nothing to fill (the menu item is off then; the header's
+    // context menu may still get here).
+    if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->cmColumnCount())
+        return;
+    ListWinColIns *d = ListWinColIns::Instance();
+    const int32_t column = g->myHeadingIndex;
+    d->ColNo->setText(QString::number(int64_t(column) + 1));
+    d->EditField1->setText(QString::number(int64_t(firstRow) + 1));
+    d->EditField2->setText(QString::number(int64_t(lastRow) + 1));
+    d->EditField21->setText(QString::number(Globals::gYY));
+    d->EditField23->setText(QString::number(Globals::gMM));
+    d->EditField25->setText(QString::number(Globals::gDD));
+    d->ShowModal();
+    if (d->pReturn) {
+        const int32_t col = g->myHeadingIndex;
+        // Typed rows outside the grid are brought back to its rows; what remains may be empty.
+        const Span rows = within(g, col, toInt32(val(d->EditField1->text()) - 1),
+                                 toInt32(val(d->EditField2->text()) - 1));
+        const bool columnExists = col >= 0 && col < g->cmColumnCount() && g->hasColumns();
+        if (columnExists && ShowRowInsDlg2(col, rows.first, rows.last)) {
+            switch (d->selectedKind()) {
+            case 2:
+                ShowRowIns2(col, rows.first, rows.last, d->EditField21->text(), d->EditField23->text(),
+                            d->EditField24->text(), d->EditField25->text(), d->CheckBox2->isChecked());
+                break;
+            case 3:
+                ShowRowIns3(col, rows.first, rows.last, d->EditField21->text(), d->EditField22->text(),
+                            d->EditField23->text(), d->EditField24->text(), d->EditField25->text(),
+                            d->CheckBox2->isChecked());
+                break;
+            case 4:
+                ShowRowIns4(col, rows.first, rows.last, d->PopupMenu1->currentIndex(),
+                            d->CheckBox1->isChecked());
+                break;
+            case 5:
+                ShowRowIns5(col, rows.first, rows.last, d->EditField31->text(), d->CheckBox3->isChecked());
+                break;
+            default:
+                ShowRowIns1(col, rows.first, rows.last, toInt32(val(d->EditField11->text())),
+                            toInt32(val(d->EditField12->text())));
+                break;
+            }
+            pDone = true;
+        }
+    }
+    d->Close();
+}
+
+bool ListWinExec::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastRow)
+{
+    const ColumnModel *g = grid();
+    const Span rows = within(g, column, firstRow, lastRow);
+    bool filled = false;
+    for (int32_t row = rows.first; row <= rows.last && !filled; ++row)
+        filled = !g->cmText(row, column).isEmpty();
+    if (!filled)
+        return true;
+    bool show = false;
+    QWidget *owner = messageOwner(show);
+    if (!show)
+        return false;
+    // "キャンセル" is the default and declines; so do Escape and the close box.
+    const int32_t r = Globals::gCautionDlg(
+        owner, 2, QStringLiteral("キャンセル"), QStringLiteral("実行"), QString(),
+        QStringLiteral("既に文字列がセットされています。それでも実行しますか？"),
+        QStringLiteral("実行すると既存の文字列はクリアされ、挿入文字列に置き換わります。"),
+        Globals::CautionAction);
+    return r == Globals::CautionCancel;
+}
+
+void ListWinExec::ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
+                              int32_t step)
+{
+    ColumnModel *g = grid();
+    const Span rows = within(g, column, firstRow, lastRow);
+    int32_t value = start;
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        g->cmSetText(row, column, QString::number(value));
+        // Plain 32-bit stepping: a sequence that passes the end of the range wraps around.
+        value = int32_t(uint32_t(value) + uint32_t(step));
+    }
+}
+
+void ListWinExec::ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow,
+                              const QString &year, const QString &month, const QString &separator,
+                              const QString &day, bool leadingZeros)
+{
+    ColumnModel *g = grid();
+    const Span rows = within(g, column, firstRow, lastRow);
+    int32_t y = toInt32(val(year)), m = toInt32(val(month)), d = toInt32(val(day));
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        g->cmSetText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
+        ShowRowIns32(y, m, d);
+    }
+}
+
+void ListWinExec::ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow,
+                              const QString &year, const QString &separator1, const QString &month,
+                              const QString &separator2, const QString &day, bool leadingZeros)
+{
+    ColumnModel *g = grid();
+    const Span rows = within(g, column, firstRow, lastRow);
+    int32_t y = toInt32(val(year)), m = toInt32(val(month)), d = toInt32(val(day));
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        g->cmSetText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros)
+                                      + separator2 + twoDigits(d, leadingZeros));
+        ShowRowIns32(y, m, d);
+    }
+}
+
+void ListWinExec::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
+                              int32_t firstWeekday, bool suffix)
+{
+    static const QString names[7] = {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"),
+                                     QStringLiteral("水"), QStringLiteral("木"), QStringLiteral("金"),
+                                     QStringLiteral("土")};
+    ColumnModel *g = grid();
+    const Span rows = within(g, column, firstRow, lastRow);
+    int32_t index = firstWeekday;
+    QString text;
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        if (index >= 0 && index <= 6) {
+            text = names[index];
+            if (suffix)
+                text += QStringLiteral("曜日");
+        }
+        g->cmSetText(row, column, text);
+        ++index;
+        if (index >= 7)
+            index = 0;
+    }
+}
+
+void ListWinExec::ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow,
+                              const QString &text, bool onlyEmpty)
+{
+    ColumnModel *g = grid();
+    const Span rows = within(g, column, firstRow, lastRow);
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+        if (!onlyEmpty || g->cmText(row, column).isEmpty())
+            g->cmSetText(row, column, text);
+    }
+}
+
+void ListWinExec::ShowRowIns32(int32_t &year, int32_t &month, int32_t &day)
+{
+    day = int32_t(uint32_t(day) + 1u);
+    if (Globals::gDayCount(year, month) < day) {
+        day = 1;
+        month = int32_t(uint32_t(month) + 1u);
+        if (month > 12) {
+            year = int32_t(uint32_t(year) + 1u);
+            month = 1;
+        }
+    }
+}

@@ -1,0 +1,117 @@
+#include "document/settings/SettingsDialog.h"
+
+#include "fw/Testing.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+SettingsDialog::SettingsDialog(const QString &name, const QString &title, int width, int height)
+    : QDialog(nullptr)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setModal(true);
+    setFixedSize(width, height);
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+}
+
+void SettingsDialog::ShowModal()
+{
+    if (fw::testing::scripted()) {
+        fw::testing::Request r;
+        r.kind = QStringLiteral("dialog:") + objectName();
+        r.title = windowTitle();
+        const auto answer = fw::testing::take(r);
+        if (!answer) {
+            cancelAction();
+            return;
+        }
+        if (answer->act)
+            answer->act(this);
+        else if (answer->button == 1 || answer->button == QDialog::Accepted)
+            okAction();
+        else
+            cancelAction();
+        return;
+    }
+    exec();
+}
+
+void SettingsDialog::Close()
+{
+    m_closed = true;
+    hide();
+    deleteLater();
+}
+
+void SettingsDialog::okAction()
+{
+    pReturn = true;
+    hide();
+}
+
+void SettingsDialog::cancelAction()
+{
+    pReturn = false;
+    hide();
+}
+
+void SettingsDialog::reject()
+{
+    cancelAction();
+    QDialog::reject();
+}
+
+QLabel *SettingsDialog::label(const QString &name, const QString &text, int l, int t, int w, int h,
+                              QWidget *parent)
+{
+    auto *x = make<QLabel>(name, l, t, w, h, parent);
+    x->setTextFormat(Qt::PlainText);
+    x->setText(text);
+    return x;
+}
+
+QPushButton *SettingsDialog::button(const QString &name, const QString &text, int l, int t, int w,
+                                    int h, QWidget *parent)
+{
+    auto *x = make<QPushButton>(name, l, t, w, h, parent);
+    x->setText(text);
+    x->setAutoDefault(false);
+    return x;
+}
+
+QRadioButton *SettingsDialog::radio(const QString &name, const QString &text, int l, int t, int w,
+                                    int h, QWidget *parent)
+{
+    auto *x = make<QRadioButton>(name, l, t, w, h, parent);
+    x->setText(text);
+    return x;
+}
+
+QCheckBox *SettingsDialog::check(const QString &name, const QString &text, int l, int t, int w,
+                                 int h, QWidget *parent)
+{
+    auto *x = make<QCheckBox>(name, l, t, w, h, parent);
+    x->setText(text);
+    return x;
+}
+
+QLineEdit *SettingsDialog::field(const QString &name, const QString &text, int l, int t, int w,
+                                 int h, QWidget *parent)
+{
+    auto *x = make<QLineEdit>(name, l, t, w, h, parent);
+    x->setText(text);
+    return x;
+}
+
+void SettingsDialog::makeButtons(QPushButton *ok, QPushButton *cancel)
+{
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { okAction(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelAction(); });
+}

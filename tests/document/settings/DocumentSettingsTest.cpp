@@ -1,0 +1,228 @@
+// The document settings dialog and command.
+#include "SettingsTestSupport.h"
+
+#include "common/ClrCanvas.h"
+#include "document/settings/ListWinPref.h"
+#include "grid/CanvasHeaderBase.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace settingstest;
+
+namespace {
+
+class DocumentSettings : public Windows {
+protected:
+    void preset()
+    {
+        auto &p = win->pPref;
+        p[3] = 1;
+        p[15] = 3;
+        p[16] = 2;
+        p[17] = 1;
+        p[18] = 1;
+        p[19] = 0x102030;
+        p[20] = 1;
+        p[21] = 1;
+        p[22] = 0xFF0000;
+        p[50] = 14;
+        win->pPrefS[0] = QStringLiteral("osaka");
+    }
+    bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
+};
+
+TEST_P(DocumentSettings, DialogShowsTheDocumentSettings)
+{
+    preset();
+    fw::testing::pushAct([&](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("文書設定"));
+        EXPECT_EQ(ctl<QTabWidget>(d, "TabPanel1")->currentIndex(), 0);
+        EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QStringLiteral("osaka"));
+        EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QStringLiteral("14"));
+        EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->count(), 7);
+        EXPECT_FALSE(on(d, "RadioButton3"));
+        EXPECT_TRUE(on(d, "RadioButton4"));
+        EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu1")->currentText(), QStringLiteral("実線"));
+        EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu2")->currentText(), QStringLiteral("破線"));
+        EXPECT_TRUE(on(d, "CheckBox1"));
+        EXPECT_TRUE(on(d, "RadioButton2"));
+        EXPECT_EQ(ctl<ClrCanvas>(d, "Canvas1")->Clr, 0x102030);
+        EXPECT_TRUE(on(d, "RadioButton6"));
+        EXPECT_TRUE(ctl<QWidget>(d, "RadioButton6")->isEnabled());
+        EXPECT_TRUE(on(d, "CheckBox2"));
+        EXPECT_EQ(ctl<ClrCanvas>(d, "Canvas2")->Clr, 0xFF0000);
+        click(d, "Cancel");
+    });
+    win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    EXPECT_FALSE(lw()->pDone);
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_P(DocumentSettings, CancelLeavesEverythingAsItWas)
+{
+    preset();
+    const auto before = win->pPref;
+    const QString font = g()->FontDefault;
+    lw()->pDone = true; // left by an earlier command
+    fw::testing::pushAct([&](QWidget *d) {
+        ctl<QComboBox>(d, "FontSize")->setCurrentIndex(0);
+        click(d, "RadioButton3");
+        ctl<QComboBox>(d, "PopupMenu1")->setCurrentIndex(4);
+        click(d, "CheckBox1");
+        click(d, "RadioButton5");
+        click(d, "CheckBox2");
+        click(d, "PushButton1");
+        click(d, "Cancel");
+    });
+    win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    EXPECT_EQ(win->pPref, before);
+    EXPECT_EQ(win->pPrefS[0], QStringLiteral("osaka"));
+    EXPECT_EQ(g()->FontDefault, font);
+    EXPECT_FALSE(lw()->pDone);
+    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->isWindowModified());
+}
+
+TEST_P(DocumentSettings, OkWritesBackAndApplies)
+{
+    preset();
+    table(2, 2);
+    fw::testing::pushAct([&](QWidget *d) {
+        ctl<QComboBox>(d, "FontSize")->setCurrentText(QStringLiteral("18"));
+        click(d, "RadioButton3");
+        ctl<QComboBox>(d, "PopupMenu1")->setCurrentIndex(1);
+        ctl<QComboBox>(d, "PopupMenu2")->setCurrentIndex(4);
+        // The odd/even choice first: turning the stripes off disables it.
+        click(d, "RadioButton1");
+        click(d, "CheckBox1");
+        EXPECT_FALSE(ctl<QWidget>(d, "RadioButton2")->isEnabled());
+        ctl<ClrCanvas>(d, "Canvas1")->Clr = 0x010203;
+        click(d, "RadioButton7");
+        click(d, "CheckBox2");
+        ctl<ClrCanvas>(d, "Canvas2")->Clr = 0x00FF00;
+        click(d, "Save");
+    });
+    win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    const auto &p = win->pPref;
+    EXPECT_EQ(p[50], 18);
+    EXPECT_EQ(p[20], 0);
+    EXPECT_EQ(p[15], 2);
+    EXPECT_EQ(p[16], 5);
+    EXPECT_EQ(p[17], 0);
+    EXPECT_EQ(p[18], 0);
+    EXPECT_EQ(p[19], 0x010203);
+    EXPECT_EQ(p[3], 2);
+    EXPECT_EQ(p[21], 0);
+    EXPECT_EQ(p[22], 0x00FF00);
+    EXPECT_EQ(win->pPrefS[0], QStringLiteral("osaka"));
+    EXPECT_EQ(g()->FontDefault, QStringLiteral("osaka"));
+    EXPECT_EQ(g()->FontSizeDefault, 18);
+    EXPECT_EQ(g()->CellBorderB, 2);
+    EXPECT_EQ(g()->CellBorderR, 5);
+    EXPECT_EQ(win->header()->BgImage, 0);
+    int32_t rowHeight = 0, offset = 0;
+    Globals::gGerFontDescent(QStringLiteral("osaka"), 18, rowHeight, offset);
+    EXPECT_EQ(g()->vMargin, offset);
+    if (auto *m = qobject_cast<ListWinM *>(win.data())) {
+        EXPECT_EQ(m->grid()->DefaultRowHeight(), rowHeight);
+        EXPECT_EQ(m->grid()->MultiLine, 2);
+    } else {
+        EXPECT_EQ(static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
+    }
+    EXPECT_TRUE(lw()->pDone);
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->isWindowModified());
+}
+
+TEST_P(DocumentSettings, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
+{
+    struct Case {
+        const char *font;
+        int size, border, mode;
+        int wantBorder, wantMode;
+    };
+    const Case cases[] = {
+        {"NoSuchFontAnywhere", 11, 0, 7, 0, 0},
+        {"osaka", 36, 5, 0, 5, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        win->pPrefS[0] = QString::fromLatin1(c.font);
+        win->pPref[50] = c.size;
+        win->pPref[15] = c.border;
+        win->pPref[3] = c.mode;
+        fw::testing::pushAct([&](QWidget *d) {
+            EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QString::fromLatin1(c.font));
+            EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QString::number(c.size));
+            EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu1")->currentIndex(), c.border - 1);
+            click(d, "Save");
+        });
+        win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+        EXPECT_EQ(win->pPrefS[0], QString::fromLatin1(c.font));
+        EXPECT_EQ(win->pPref[50], c.size);
+        EXPECT_EQ(win->pPref[15], c.wantBorder);
+        EXPECT_EQ(win->pPref[3], c.wantMode);
+        EXPECT_TRUE(win->pChanged);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_P(DocumentSettings, SingleLineEditionKeepsTheRowModeFixed)
+{
+    Globals::gTarget = QStringLiteral("Quelmo");
+    win->pPref[3] = 2;
+    fw::testing::pushAct([&](QWidget *d) {
+        for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})
+            EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;
+        EXPECT_TRUE(on(d, "RadioButton7"));
+        click(d, "Save");
+    });
+    win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    EXPECT_EQ(win->pPref[3], 2);
+}
+
+TEST_P(DocumentSettings, DialogButtonsAndReuse)
+{
+    // The dialog on its own, as the preferences' editor of the defaults uses it.
+    ListWinPref *d = ListWinPref::Instance();
+    d->Canvas1->Clr = 5;
+    d->CheckBox1->setChecked(true);
+    d->RadioButton2->setChecked(true);
+    d->PushButton1->click();
+    EXPECT_EQ(d->Canvas1->Clr, (237 << 16) | (243 << 8) | 254);
+    EXPECT_TRUE(d->CheckBox1->isChecked());
+    EXPECT_TRUE(d->RadioButton2->isChecked());
+    d->CheckBox1->click();
+    for (QWidget *w : std::initializer_list<QWidget *>{d->StaticText5, d->Canvas1, d->PushButton1,
+                                                        d->RadioButton1, d->RadioButton2})
+        EXPECT_FALSE(w->isEnabled());
+    d->CheckBox1->click();
+    EXPECT_TRUE(d->Canvas1->isEnabled());
+    EXPECT_TRUE(d->Save->isDefault());
+    // Escape or the close box cancel.
+    d->pReturn = true;
+    d->reject();
+    EXPECT_FALSE(d->pReturn);
+    d->Close();
+
+    ListWinPref *e = ListWinPref::Instance();
+    EXPECT_NE(e, d);
+    EXPECT_EQ(e->FontName->count(), 0);
+    EXPECT_EQ(e->FontSize->count(), 0);
+    EXPECT_EQ(e->PopupMenu1->currentIndex(), 0);
+    EXPECT_FALSE(e->CheckBox1->isChecked());
+    EXPECT_TRUE(e->RadioButton1->isChecked());
+    EXPECT_FALSE(e->RadioButton3->isChecked() || e->RadioButton4->isChecked());
+    EXPECT_FALSE(e->pReturn);
+    e->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, DocumentSettings, testing::ValuesIn(kKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,118 @@
+#pragma once
+// Document windows of both kinds with a small table, for the settings commands.
+#include "common/Globals.h"
+#include "document/settings/ListWinExec.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace settingstest {
+
+struct KindCase {
+    const char *name;
+    std::function<ListWinBase *()> make;
+};
+
+inline const KindCase kKinds[] = {
+    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
+    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+};
+
+inline void setDefaults()
+{
+    Globals::ResetAll();
+    Globals::InitColor();
+    Globals::gPref[31] = 2;
+    Globals::gPref[32] = 2;
+    Globals::gPref[35] = (237 << 16) | (243 << 8) | 254;
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = QStringLiteral("osaka");
+    Globals::gTarget = QStringLiteral("Zudirevivav");
+    Globals::gYY = 2024;
+    Globals::gMM = 2;
+    Globals::gDD = 28;
+}
+
+// Finds a dialog's control by name.
+template <typename T>
+T *ctl(QWidget *dialog, const char *name)
+{
+    T *c = dialog->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+inline void setText(QWidget *d, const char *name, const QString &t) { ctl<QLineEdit>(d, name)->setText(t); }
+inline QString text(QWidget *d, const char *name) { return ctl<QLineEdit>(d, name)->text(); }
+inline void click(QWidget *d, const char *name) { ctl<QAbstractButton>(d, name)->click(); }
+
+class Windows : public testing::TestWithParam<KindCase> {
+protected:
+    void SetUp() override
+    {
+        setDefaults();
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        win = GetParam().make();
+        win->InitApp();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        EXPECT_EQ(fw::testing::pending(), 0);
+        fw::testing::reset();
+        if (win) {
+            win->pChanged = false;
+            win->close();
+            delete win;
+        }
+        Globals::ResetAll();
+    }
+    bool multi() const { return win->kind() == ListWinBase::KindMulti; }
+    ColumnModel *g() const { return win->columns(); }
+    ListWinExec *lw() const { return win->pLw.get(); }
+    void addRow()
+    {
+        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            m->grid()->AddRow(QString());
+        else
+            static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+    }
+    // cols columns of width 100 and rows empty rows; column 0 selected.
+    void table(int cols, int rows)
+    {
+        g()->AddColumn0(100);
+        for (int c = 1; c < cols; ++c)
+            g()->AddColumn(100);
+        win->header()->Column = true;
+        for (int r = 0; r < rows; ++r)
+            addRow();
+        g()->myHeadingIndex = 0;
+    }
+    void fill(int column, const QStringList &texts)
+    {
+        for (int r = 0; r < texts.size(); ++r)
+            g()->cmSetText(r, column, texts[r]);
+    }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < g()->cmRowCount(); ++r)
+            out << g()->cmText(r, c);
+        return out;
+    }
+    QPointer<ListWinBase> win;
+};
+
+} // namespace settingstest
