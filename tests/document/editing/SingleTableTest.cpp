@@ -196,6 +196,29 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
 
+TEST_F(SingleTable, BlockPastTheTableIsDroppedAfterRowsGo)
+{
+    table(3, 6);
+    win->pHighLight = true;
+    win->pHighStRow = 1;
+    win->pHighEdRow = 5;
+    win->pHighStCol = 0;
+    win->pHighEdCol = 2;
+    win->pPosCellRow = win->pPosRow = 5;
+    win->pPosCellCol = win->pPosCol = 1;
+    g()->setListIndex(0);
+    win->ListRemoveRow();
+    EXPECT_FALSE(win->pHighLight);
+    EXPECT_EQ(win->pPosCellRow, -1);
+    EXPECT_EQ(win->pPosRow, -1);
+    // A block still inside the table stays.
+    win->pHighLight = true;
+    win->pHighEdRow = 2;
+    g()->setListIndex(4);
+    win->ListRemoveRow();
+    EXPECT_TRUE(win->pHighLight);
+}
+
 TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
 {
     table(3, 3);
