@@ -13,9 +13,10 @@ const QChar kFullComma(0xFF0C);
 const QChar kFullBackslash(0xFF3C);
 const QChar kTab(0x0009);
 
-QString placeholder()
+const QString &placeholder()
 {
-    return QString(kYen) + kFullComma;
+    static const QString p = QString(kYen) + kFullComma;
+    return p;
 }
 
 } // namespace
@@ -32,6 +33,9 @@ SeparatorFlags separatorFlags(int32_t code)
 
 QString gReduceSpaceES(const QString &text)
 {
+    // Most lines hold no escape character at all: nothing to copy then.
+    if (!text.contains(u'\\') && !text.contains(kYen) && !text.contains(kFullBackslash))
+        return text;
     QString t = text;
     t.replace(QString(kFullBackslash) + u',', placeholder());
     t.replace(QStringLiteral("\\,"), placeholder());
@@ -111,7 +115,7 @@ QStringList fields(const QString &text, const QString &separator)
 QString LoadFileTextCSV(const QString &field, const ImportOptions &o)
 {
     QString text = field;
-    if (o.backslashComma)
+    if (o.backslashComma && text.contains(kYen))
         text.replace(placeholder(), QStringLiteral(","));
     if (o.sepCode != -1)
         return text;
