@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -159,18 +160,21 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
 
 bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
 {
-    if (!(grid()->lastModifiers() & Qt::ControlModifier) &&
-        !(QGuiApplication::mouseButtons() & Qt::RightButton))
+    if (!gridContextPress_)
         return false;
+    gridContextPress_ = false;
     ListBox1_MouseMove(x, y);
     pColumn = pPosX - 1;
     pRow = pPosY - 1;
-    ContextualMenu1->clear();
-    if (grid()->myCellKind.value(pColumn, 0) == 2 && pColumn >= 0)
-        ContextualMenu1->addAction(QStringLiteral("アクセス"));
-    ContextualMenu1->addAction(QStringLiteral("行を選択"));
-    ContextualMenu1->addAction(QStringLiteral("列を選択"));
-    ContextualMenu1->popup(grid()->mapToGlobal(QPoint(x, y)));
+    if (pRow < 0 || pColumn < 0 || pColumn >= realColumnCount())
+        return false;
+    QStringList items;
+    if (grid()->myCellKind.value(pColumn, 0) == 2)
+        items << QStringLiteral("アクセス");
+    items << QStringLiteral("行を選択") << QStringLiteral("列を選択");
+    const QString chosen = runContextMenu(items);
+    if (!chosen.isEmpty())
+        ContextualMenu1_Action(chosen);
     return true;
 }
 
@@ -332,6 +336,21 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
                                                    : QStringLiteral("DmyField");
         if (code >= 0 && xCellKeyDown(name, k->text(), code))
             return true;
+    }
+    if (watched == ListBox1 && e->type() == QEvent::MouseButtonPress) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        gridContextPress_ = m->button() == Qt::RightButton ||
+                            (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier));
+    }
+    if (watched == Placard1) {
+        // A press on the placard is taken so that its release comes here too.
+        if (e->type() == QEvent::MouseButtonPress)
+            return true;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            Placard1_MouseUp(p.x(), p.y());
+            return true;
+        }
     }
     if (e->type() == QEvent::Paint && watched == CanvasHmov) {
         QPainter p(CanvasHmov);

@@ -38,6 +38,9 @@ void ListWinM::_CreateControls0()
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
     auto *h = new CanvasHeaderM;
     h->setFocusPolicy(Qt::NoFocus);
+    h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
+    h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
+    h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     auto *g = new ListBoxExM;
     g->AutoHideScrollbars = false;
@@ -68,12 +71,13 @@ void ListWinM::_CreateControls0()
     };
     g->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
     g->MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
+    // Which button pressed is seen here first; the grid only reports the point.
+    g->installEventFilter(this);
     createContextualMenu();
-    connect(ContextualMenu1, &QMenu::triggered, this,
-            [this](QAction *a) { ContextualMenu1_Action(a->text()); });
     createHScrollBar(4);
     createCanvasHmov(5);
     CanvasHmov->installEventFilter(this);
+    Placard1->installEventFilter(this);
     auto *e = new QPlainTextEdit;
     e->setFrameShape(QFrame::NoFrame);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -90,6 +90,14 @@ public:
     void ListMoveCol(int32_t target);
     void CheckAllCell(bool flag);
 
+    // ---- header and placard (document/editing/MultiHeader.cpp) ----
+    bool head_MouseDown(int32_t x, int32_t y);
+    void head_MouseDrag(int32_t x, int32_t y);
+    void head_MouseUp(int32_t x, int32_t y);
+    void Placard1_MouseUp(int32_t x, int32_t y);
+    // The items of the header's context menu for the selected column.
+    QStringList headerMenuItems() const;
+
 protected:
     void CreateControls() override;
     void _CreateControls0();
@@ -106,6 +114,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // Shows the context menu with these items ("" a separator); the chosen text or "".
+    QString runContextMenu(const QStringList &items);
+    // The press on the grid being handled is a contextual one (right button or Ctrl+click).
+    bool gridContextPress_ = false;
     // The block clipped to the table; false when nothing of it lies inside.
     bool clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const;
     // Rows and real columns of the table (a table without columns has none).

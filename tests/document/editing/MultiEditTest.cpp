@@ -906,3 +906,93 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
 }
 
 } // namespace
+
+namespace {
+
+// ---- context menus, header, placard ----------------------------------------------------------------
+
+fw::testing::Answer menuChoice(const QString &item)
+{
+    fw::testing::Answer a;
+    a.text = item;
+    a.expectKind = QStringLiteral("menu");
+    return a;
+}
+
+TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
+{
+    table(4, 3);
+    w->grid()->myCellKind[2] = 2;
+    fw::testing::push(menuChoice(QStringLiteral("列を選択")));
+    ticks->advance(600);
+    QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 2));
+    EXPECT_EQ(fw::testing::asked().last().buttons,
+              (QStringList{QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")}));
+    EXPECT_TRUE(w->pHighLight);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{0, 2, 3, 2}));
+    // A text column's menu has no "アクセス".
+    fw::testing::push(menuChoice(QStringLiteral("行を選択")));
+    ticks->advance(600);
+    QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(2, 0));
+    EXPECT_EQ(fw::testing::asked().last().buttons.size(), 2);
+    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+              (std::array<int, 4>{2, 0, 2, 2}));
+    EXPECT_FALSE(w->pEditCell);
+}
+
+TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
+{
+    table(3, 2);
+    w->grid()->myCellKind[1] = 1;
+    w->grid()->myHeadingIndex = 0;
+    EXPECT_EQ(w->headerMenuItems().size(), 8);
+    w->grid()->myHeadingIndex = 1;
+    EXPECT_EQ(w->headerMenuItems(),
+              (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
+                           QStringLiteral("全てクリアする")}));
+    fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
+    QTest::mouseClick(w->head, Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
+    EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
+    EXPECT_FALSE(w->pContext); // cleared at the release
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,0")); // no column moved
+}
+
+TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
+{
+    table(2, 4);
+    w->grid()->myHeadingIndex = 0;
+    ticks->advance(600);
+    w->head_MouseDown(50, 10);
+    w->head_MouseDrag(120, 10);
+    EXPECT_TRUE(w->pColMov);
+    EXPECT_EQ(w->CanvasHmov->width(), 100);
+    EXPECT_EQ(w->CanvasHmov->x(), 120 - 50);
+    ticks->advance(600);
+    w->head_MouseUp(250, 10);
+    EXPECT_FALSE(w->pColMov);
+    EXPECT_EQ((QStringList{w->grid()->Cell(0, 0), w->grid()->Cell(0, 1), w->grid()->Cell(0, 2),
+                           w->grid()->Cell(0, 3)}),
+              (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
+                           QStringLiteral("0,3")}));
+    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_TRUE(w->pChanged);
+}
+
+TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
+{
+    table(3, 3);
+    click(0, 0);
+    w->EditField1->setPlainText(QStringLiteral("kept"));
+    w->pHighLight = true;
+    w->SetHighLight(0, 0, 1, 1);
+    w->grid()->myHeadingIndex = 1;
+    QTest::mouseClick(w->Placard1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    EXPECT_FALSE(w->pHighLight);
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->pPosCellRow, -1);
+    EXPECT_FALSE(w->pEditCell);
+}
+
+} // namespace
