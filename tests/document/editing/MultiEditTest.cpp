@@ -996,3 +996,38 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
+{
+    table(3, 3);
+    w->grid()->Cell(2, 2) = QStringLiteral("abcdefghijklmnop");
+    auto *g = w->grid();
+    const int y = int(g->rowTop(2)) + g->RowHeight.at(2) / 2;
+    const int left = int(g->columnLeft(2));
+    ticks->advance(600);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 3, y));
+    const int nearStart = w->EditField1->textCursor().position();
+    click(0, 0);
+    ticks->advance(600);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 60, y));
+    const int further = w->EditField1->textCursor().position();
+    // Measured in the cell, not from the grid's corner: a cell far from the corner still gets
+    // its caret under the pointer.
+    EXPECT_LE(nearStart, 1);
+    EXPECT_GT(further, nearStart + 2);
+    EXPECT_FALSE(w->EditField1->textCursor().hasSelection());
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("abcdefghijklmnop"));
+}
+
+TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
+{
+    table(3, 3);
+    QTest::keyClick(w->DmyField, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(2, 2));
+    EXPECT_EQ(w->grid()->editRow(), 2);
+    EXPECT_TRUE(w->DmyField->toPlainText().isEmpty());
+}
+
+} // namespace
