@@ -155,6 +155,8 @@ TEST_F(ShortCut, CaptureWritesTheHeldCombination)
 TEST_F(ShortCut, TheRealTimerEndsTheCapture)
 {
     run([](ShortCutDlg *d) {
+        // Let the window system settle first: an application deactivation forgets held keys.
+        QTest::qWait(20);
         d->ListBox1->selectRow(7);
         d->BevelButton1_Action();
         d->Timer1->setInterval(1); // the wait itself is not under test

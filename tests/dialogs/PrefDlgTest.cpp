@@ -1,0 +1,479 @@
+// The preferences dialog and the application's driver of it: presetting and reading back every
+// preference, the Option-only box, the path popups and choosers, the enabling rules, the checks
+// of "保存", and the editor of the defaults of new documents.
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/ClrCanvas.h"
+#include "common/Globals.h"
+#include "dialogs/PrefDlg.h"
+#include "document/settings/ListWinPref.h"
+#include "fw/KeyMap.h"
+#include "fw/Testing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kNoFile = QStringLiteral("ファイルが指定されていません。");
+const QString kBadCreator = QStringLiteral("テキストファイルのクリエータが正しくありません。");
+
+class Pref : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        MenuBar1::release();
+        app = std::make_unique<App>();
+        app->InitColor();
+        app->InitPref();
+        fw::KeyState::instance().clear();
+    }
+    void TearDown() override
+    {
+        fw::KeyState::instance().clear();
+        app.reset();
+        MenuBar1::release();
+        Globals::ResetAll();
+    }
+    // Runs the application's driver; act plays the user.
+    void run(std::function<void(PrefDlg *)> act)
+    {
+        fw::testing::pushAct([act](QWidget *w) { act(static_cast<PrefDlg *>(w)); });
+        app->ShowPrefDlg();
+    }
+    static QStringList rows(QComboBox *c)
+    {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+    static QStringList messages()
+    {
+        QStringList out;
+        for (const auto &r : fw::testing::asked())
+            if (r.kind == "message")
+                out << r.message;
+        return out;
+    }
+    std::unique_ptr<App> app;
+};
+
+} // namespace
+
+TEST_F(Pref, LayoutState)
+{
+    PrefDlg d;
+    EXPECT_EQ(d.windowTitle(), "環境設定");
+    EXPECT_EQ(d.size(), QSize(450, 300));
+    ASSERT_EQ(d.TabPanel1->count(), 5);
+    const QStringList tabs = {"起動時", "書類フォルダ", "書類", "印刷", "その他"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(d.TabPanel1->tabText(i), tabs[i]);
+    EXPECT_EQ(d.TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(d.EditCre->text(), "ttxt");
+    EXPECT_FALSE(d.PopupMenu2->isEnabled());
+    EXPECT_FALSE(d.SetDoc->isEnabled());
+    EXPECT_FALSE(d.SetDocClr->isEnabled());
+    EXPECT_TRUE(d.RadioButton2->isEnabled());
+    EXPECT_TRUE(d.CheckBox1->isHidden());
+    EXPECT_FALSE(d.CheckBox1->isEnabled());
+    EXPECT_TRUE(d.Save->isDefault());
+    EXPECT_EQ(d.Save->geometry(), QRect(356, 260, 70, 20));
+    EXPECT_EQ(d.Cancel->geometry(), QRect(262, 260, 82, 20));
+    EXPECT_FALSE(d.pDone);
+    EXPECT_FALSE(d.pReturn);
+    for (QRadioButton *r : {d.RadioButton1, d.RadioButton2, d.RadioButton3, d.RadioButton4})
+        EXPECT_FALSE(r->isChecked());
+}
+
+TEST_F(Pref, PresetAndReadBack)
+{
+    struct Case {
+        const char *name;
+        int slot;
+        int32_t stored;
+        std::function<void(PrefDlg *)> check; // what the dialog shows
+        std::function<void(PrefDlg *)> change; // what the user does
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"header 101", 27, 101,
+         [](PrefDlg *d) {
+             EXPECT_TRUE(d->CheckPname->isChecked());
+             EXPECT_FALSE(d->CheckPdate->isChecked());
+             EXPECT_TRUE(d->CheckPpage->isChecked());
+         },
+         nullptr, 101},
+        {"header digit 2", 27, 2, [](PrefDlg *d) { EXPECT_TRUE(d->CheckPname->isChecked()); }, nullptr, 1},
+        {"header date only", 27, 111, nullptr,
+         [](PrefDlg *d) {
+             d->CheckPname->setChecked(false);
+             d->CheckPpage->setChecked(false);
+         },
+         10},
+        {"start-up 7", 26, 7,
+         [](PrefDlg *d) {
+             for (QRadioButton *r : {d->RadioButton1, d->RadioButton2, d->RadioButton3, d->RadioButton4})
+                 EXPECT_FALSE(r->isChecked());
+         },
+         nullptr, 0},
+        {"start-up 3", 26, 3, [](PrefDlg *d) { EXPECT_TRUE(d->RadioButton3->isChecked()); }, nullptr, 3},
+        {"start-up 1 to nothing", 26, 1, nullptr, [](PrefDlg *d) { d->RadioButton4->click(); }, 0},
+        {"window carry-over", 22, 0, [](PrefDlg *d) { EXPECT_TRUE(d->CheckWinPos->isChecked()); },
+         [](PrefDlg *d) { d->CheckWinPos->click(); }, 1},
+        {"print mode 5", 29, 5, [](PrefDlg *d) { EXPECT_TRUE(d->RadioButton8->isChecked()); }, nullptr, 1},
+        {"print mode to layout", 29, 1, nullptr, [](PrefDlg *d) { d->RadioButton7->click(); }, 0},
+        {"scroll where it was", 21, 3, [](PrefDlg *d) { EXPECT_TRUE(d->RadioButton6->isChecked()); }, nullptr, 1},
+        {"frames", 28, 4, [](PrefDlg *d) { EXPECT_TRUE(d->CheckPline->isChecked()); }, nullptr, 1},
+        {"print dialog off", 30, 1, nullptr, [](PrefDlg *d) { d->CheckPdlg->click(); }, 0},
+        {"beep", 10, 1, [](PrefDlg *d) { EXPECT_TRUE(d->CheckBeep->isChecked()); },
+         [](PrefDlg *d) { d->CheckBeep->click(); }, 0},
+    };
+    for (const Case &c : cases) {
+        app->InitPref();
+        Globals::gPref[size_t(c.slot)] = c.stored;
+        run([&c](PrefDlg *d) {
+            if (c.check)
+                c.check(d);
+            if (c.change)
+                c.change(d);
+            QTest::mouseClick(d->Save, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible()) << c.name;
+        });
+        EXPECT_EQ(Globals::gPref[size_t(c.slot)], c.expected) << c.name;
+    }
+}
+
+TEST_F(Pref, SmallerMinimumHeightOnlyWithOption)
+{
+    Globals::gPref[41] = 1;
+    run([](PrefDlg *d) {
+        EXPECT_TRUE(d->CheckBox1->isHidden());
+        d->Save_Action();
+    });
+    EXPECT_EQ(Globals::gPref[41], 1) << "not offered, so not touched";
+
+    fw::KeyState::instance().press(fw::mackey::Option);
+    run([](PrefDlg *d) {
+        EXPECT_FALSE(d->CheckBox1->isHidden());
+        EXPECT_TRUE(d->CheckBox1->isEnabled());
+        EXPECT_TRUE(d->CheckBox1->isChecked());
+        d->CheckBox1->click();
+        d->Save_Action();
+    });
+    EXPECT_EQ(Globals::gPref[41], 0);
+}
+
+TEST_F(Pref, CancelChangesNothingEvenAfterTheDocumentDefaults)
+{
+    const auto pref = Globals::gPref;
+    const auto prefS = Globals::gPrefS;
+    run([](PrefDlg *d) {
+        d->RadioButton1->click();
+        d->CheckBeep->click();
+        d->EditCre->setText("abcd");
+        d->TabPanel1->setCurrentIndex(3);
+        fw::testing::pushAct([](QWidget *w) {
+            auto *l = static_cast<ListWinPref *>(w);
+            l->PopupMenu1->setCurrentIndex(4);
+            l->okAction();
+        });
+        d->PushButton1_Action();
+        EXPECT_TRUE(d->pDone);
+        d->Cancel_Action();
+    });
+    EXPECT_EQ(Globals::gPref, pref);
+    EXPECT_EQ(Globals::gPrefS, prefS);
+}
+
+TEST_F(Pref, SaveChecks)
+{
+    struct Case {
+        const char *name;
+        std::function<void(PrefDlg *)> setup;
+        QString message; // "" = accepted
+    };
+    const Case cases[] = {
+        {"defaults pass", [](PrefDlg *) {}, ""},
+        {"given document without one", [](PrefDlg *d) { d->RadioButton2->click(); }, kNoFile},
+        {"folder box without folder", [](PrefDlg *d) { d->ChkDocFolder->click(); }, kNoFile},
+        {"folder box with folder", [](PrefDlg *d) {
+             d->ChkDocFolder->click();
+             d->SetDocPopUp1("/tmp/");
+         }, ""},
+        {"three letters", [](PrefDlg *d) { d->EditCre->setText("ttx"); }, kBadCreator},
+        {"empty creator", [](PrefDlg *d) { d->EditCre->setText(""); }, kBadCreator},
+        {"spaces count", [](PrefDlg *d) { d->EditCre->setText("ttx "); }, ""},
+        {"four letters of two bytes", [](PrefDlg *d) { d->EditCre->setText("ｔｔ"); }, kBadCreator},
+        {"paths checked first", [](PrefDlg *d) {
+             d->RadioButton2->click();
+             d->EditCre->setText("x");
+         }, kNoFile},
+    };
+    for (const Case &c : cases) {
+        fw::testing::reset();
+        PrefDlg d;
+        c.setup(&d);
+        if (!c.message.isEmpty())
+            fw::testing::pushButton(1);
+        d.show();
+        d.Save_Action();
+        EXPECT_EQ(d.pReturn, c.message.isEmpty()) << c.name;
+        EXPECT_EQ(d.isVisible(), !c.message.isEmpty()) << c.name;
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.name;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(fw::testing::asked().last().explanation, "再設定して下さい。");
+        }
+    }
+}
+
+TEST_F(Pref, PathRows)
+{
+    EXPECT_EQ(PrefDlg::FolderRows("/home/u/Docs/"), QStringList({"Docs", "u", "home", "/"}));
+    EXPECT_EQ(PrefDlg::FolderRows(""), QStringList{});
+    EXPECT_EQ(PrefDlg::DocumentRows("Sub:List1"), QStringList({"List1", "Sub"}));
+    EXPECT_EQ(PrefDlg::DocumentRows("List1"), QStringList({"List1"}));
+    EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/Users/Docs/Sub/List1.qlm"), "Sub:List1.qlm");
+    EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/Users/Docs/List1"), "List1");
+    EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/A/B/C/List1"), "") << "outside the folder";
+    EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/List1"), "");
+
+    PrefDlg d;
+    d.SetDocPopUp1("/home/u/Docs/");
+    EXPECT_EQ(d.pRpath, "/home/u/Docs/");
+    EXPECT_EQ(rows(d.PopupMenu1), QStringList({"Docs", "u", "home", "/"}));
+    d.SetDocPopUp2("Sub:List1");
+    EXPECT_EQ(d.pDpath, "Sub:List1");
+    EXPECT_EQ(rows(d.PopupMenu2), QStringList({"List1", "Sub"}));
+    for (QComboBox *c : {d.PopupMenu1, d.PopupMenu2}) {
+        c->setCurrentIndex(1);
+        emit c->activated(1);
+        EXPECT_EQ(c->currentIndex(), 0);
+    }
+    d.SetDocClr_Action();
+    EXPECT_EQ(d.pDpath, "");
+    EXPECT_EQ(d.PopupMenu2->count(), 0);
+}
+
+TEST_F(Pref, ChoosingFolderAndStartupDocument)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Docs";
+    QDir().mkpath(folder + "/Sub");
+    PrefDlg d;
+    d.show();
+
+    // No folder yet: refused without a file dialog.
+    fw::testing::pushButton(1);
+    d.SetDoc_Action();
+    EXPECT_EQ(messages(), QStringList{"書類フォルダが指定されていなので、設定できません。"});
+
+    fw::testing::reset();
+    fw::testing::pushText(folder);
+    d.SetFolder_Action();
+    EXPECT_EQ(d.pRpath, folder + "/");
+    EXPECT_EQ(d.PopupMenu1->itemText(0), "Docs");
+
+    fw::testing::pushText(folder + "/Sub/List1.qlm");
+    d.SetDoc_Action();
+    EXPECT_EQ(d.pDpath, "Sub:List1.qlm");
+    EXPECT_EQ(fw::testing::asked().last().kind, "open");
+
+    // A document outside the folder would never be found at start-up: refused.
+    fw::testing::pushText(dir.path() + "/Other.qlm");
+    fw::testing::pushButton(1);
+    d.SetDoc_Action();
+    EXPECT_EQ(d.pDpath, "Sub:List1.qlm");
+    EXPECT_EQ(fw::testing::asked().last().kind, "message");
+
+    // Cancelled choosers change nothing.
+    fw::testing::pushText("");
+    d.SetDoc_Action();
+    fw::testing::pushText("");
+    d.SetFolder_Action();
+    fw::testing::pushText("");
+    d.FindEditor_Action();
+    EXPECT_EQ(d.pDpath, "Sub:List1.qlm");
+    EXPECT_EQ(d.pRpath, folder + "/");
+    EXPECT_EQ(d.EditCre->text(), "ttxt");
+
+    // A file without Finder information leaves the creator as it is.
+    QFile plain(dir.path() + "/plain.txt");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    fw::testing::pushText(plain.fileName());
+    d.FindEditor_Action();
+    EXPECT_EQ(d.EditCre->text(), "ttxt");
+}
+
+TEST_F(Pref, EnablingRules)
+{
+    PrefDlg d;
+    d.show();
+    d.RadioButton2->click();
+    EXPECT_TRUE(d.PopupMenu2->isEnabled());
+    EXPECT_TRUE(d.SetDoc->isEnabled());
+    EXPECT_TRUE(d.SetDocClr->isEnabled());
+    d.RadioButton3->click();
+    EXPECT_FALSE(d.PopupMenu2->isEnabled());
+    EXPECT_FALSE(d.SetDoc->isEnabled());
+    d.RadioButton2->click();
+
+    d.ChkDocFolder->click(); // on
+    EXPECT_TRUE(d.PopupMenu1->isEnabled());
+    EXPECT_TRUE(d.SetFolder->isEnabled());
+    d.SetDocPopUp1("/x/Docs/");
+    d.SetDocPopUp2("List1");
+    d.ChkDocFolder->click(); // off
+    EXPECT_TRUE(d.RadioButton4->isChecked());
+    EXPECT_FALSE(d.RadioButton2->isEnabled());
+    EXPECT_FALSE(d.SetDoc->isEnabled());
+    EXPECT_FALSE(d.SetDocClr->isEnabled());
+    EXPECT_FALSE(d.PopupMenu1->isEnabled());
+    EXPECT_FALSE(d.SetFolder->isEnabled());
+    EXPECT_EQ(d.pRpath, "/x/Docs/") << "paths stay";
+    EXPECT_EQ(d.pDpath, "List1");
+    d.ChkDocFolder->click();
+    EXPECT_TRUE(d.RadioButton2->isEnabled());
+}
+
+TEST_F(Pref, PathsAndFolderFlagRoundTrip)
+{
+    Globals::gPref[20] = 1;
+    Globals::gPref[26] = 2;
+    Globals::gPrefS[19] = "/home/u/Docs/";
+    Globals::gPrefS[14] = "Sub:List1";
+    Globals::gPrefS[10] = "abcd";
+    run([](PrefDlg *d) {
+        EXPECT_TRUE(d->ChkDocFolder->isChecked());
+        EXPECT_TRUE(d->RadioButton2->isChecked());
+        EXPECT_EQ(rows(d->PopupMenu1), QStringList({"Docs", "u", "home", "/"}));
+        EXPECT_EQ(rows(d->PopupMenu2), QStringList({"List1", "Sub"}));
+        EXPECT_EQ(d->EditCre->text(), "abcd");
+        d->ChkDocFolder->click(); // off: "何もしない", the paths stay
+        d->Save_Action();
+    });
+    EXPECT_EQ(Globals::gPref[20], 0);
+    EXPECT_EQ(Globals::gPref[26], 0);
+    EXPECT_EQ(Globals::gPrefS[19], "/home/u/Docs/");
+    EXPECT_EQ(Globals::gPrefS[14], "Sub:List1");
+    EXPECT_EQ(Globals::gPrefS[10], "abcd");
+}
+
+TEST_F(Pref, DocumentDefaultsPresetAndCommit)
+{
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    const QString installed = families.first();
+    struct Case {
+        const char *name;
+        std::function<void()> store;
+        std::function<void(ListWinPref *)> check;
+    };
+    const Case cases[] = {
+        {"installed font, other case",
+         [&] { Globals::gPrefS[11] = installed.toUpper(); },
+         [&](ListWinPref *l) { EXPECT_EQ(l->FontName->currentText(), installed); }},
+        {"unknown font kept as an extra entry",
+         [] { Globals::gPrefS[11] = "nosuchfont-xyz"; },
+         [](ListWinPref *l) { EXPECT_EQ(l->FontName->currentText(), "nosuchfont-xyz"); }},
+        {"size not listed kept", [] { Globals::gPref[37] = 11; },
+         [](ListWinPref *l) { EXPECT_EQ(l->FontSize->currentText(), "11"); }},
+        {"damaged border codes", [] {
+             Globals::gPref[31] = 0;
+             Globals::gPref[32] = 9;
+         },
+         [](ListWinPref *l) {
+             EXPECT_EQ(l->PopupMenu1->currentIndex(), 1);
+             EXPECT_EQ(l->PopupMenu2->currentIndex(), 1);
+         }},
+        {"any other value is the second choice", [] {
+             Globals::gPref[36] = 2;
+             Globals::gPref[34] = 2;
+             Globals::gPref[33] = 5;
+         },
+         [](ListWinPref *l) {
+             EXPECT_TRUE(l->RadioButton4->isChecked());
+             EXPECT_TRUE(l->RadioButton2->isChecked());
+             EXPECT_TRUE(l->CheckBox1->isChecked());
+         }},
+    };
+    for (const Case &c : cases) {
+        app->InitPref();
+        Globals::gPref[35] = 0x123456;
+        c.store();
+        const QString storedFont = Globals::gPrefS[11];
+        run([&](PrefDlg *d) {
+            fw::testing::pushAct([&](QWidget *w) {
+                auto *l = static_cast<ListWinPref *>(w);
+                EXPECT_EQ(l->Canvas1->Clr, 0x123456) << c.name;
+                c.check(l);
+                l->okAction();
+            });
+            d->PushButton1_Action();
+            EXPECT_TRUE(d->pDone) << c.name;
+            d->Save_Action();
+        });
+        EXPECT_EQ(Globals::gPref[35], 0x123456) << c.name;
+        EXPECT_GE(Globals::gPref[31], 1) << c.name;
+        EXPECT_LE(Globals::gPref[31], 5) << c.name;
+        EXPECT_FALSE(Globals::gPrefS[11].isEmpty()) << c.name;
+    }
+    // The last case's normalisation: 2 and 5 come back as 1.
+    EXPECT_EQ(Globals::gPref[36], 1);
+    EXPECT_EQ(Globals::gPref[34], 1);
+    EXPECT_EQ(Globals::gPref[33], 1);
+}
+
+TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
+{
+    run([](PrefDlg *d) {
+        fw::testing::pushAct([](QWidget *w) {
+            auto *l = static_cast<ListWinPref *>(w);
+            l->PopupMenu1->setCurrentIndex(3);
+            l->FontSize->setCurrentIndex(l->FontSize->findText("18"));
+            l->RadioButton4->setChecked(true);
+            l->okAction();
+        });
+        d->PushButton1_Action();
+        fw::testing::pushAct([](QWidget *w) {
+            auto *l = static_cast<ListWinPref *>(w);
+            // Preset from the stored values again, not from the confirmation above.
+            EXPECT_EQ(l->PopupMenu1->currentIndex(), 1);
+            EXPECT_EQ(l->FontSize->currentText(), "12");
+            l->PopupMenu1->setCurrentIndex(0);
+            l->cancelAction();
+        });
+        d->PushButton1_Action();
+        EXPECT_EQ(d->pPref[1], 4);
+        EXPECT_EQ(d->pPref[7], 18);
+        EXPECT_EQ(d->pPref[6], 1);
+        d->Save_Action();
+    });
+    EXPECT_EQ(Globals::gPref[31], 4);
+    EXPECT_EQ(Globals::gPref[37], 18);
+    EXPECT_EQ(Globals::gPref[36], 1);
+}
+
+TEST_F(Pref, SaveWithoutTheDefaultsButtonKeepsTheDefaults)
+{
+    Globals::gPref[31] = 3;
+    Globals::gPrefS[11] = "abc";
+    run([](PrefDlg *d) { d->Save_Action(); });
+    EXPECT_EQ(Globals::gPref[31], 3);
+    EXPECT_EQ(Globals::gPrefS[11], "abc");
+}
