@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "dialogs/TextInputDlg.h"
+#include "document/settings/ListWinExec.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <QLabel>
@@ -356,4 +357,18 @@ void ListWin::ClearAll()
             g->putText(r, c, QString());
     wChanged(true);
     g->DrawList();
+}
+
+// ---- column widths ----------------------------------------------------------------------------
+
+void ListWin::ResetColWidth()
+{
+    // The dialog and the widths are the command object's; the window shows the result.
+    if (!headerHasColumns())
+        return;
+    pLw->ResetColWidth();
+    if (pLw->pDone) {
+        headerDrawCanvas();
+        SetDone();
+    }
 }

@@ -44,6 +44,7 @@ public:
     void SortCol(bool ascending, bool numeric) override;
     void ClearCol() override;
     void ClearAll() override;
+    void ResetColWidth() override;
     bool EditMenuCopy() override;
     bool EditMenuCut() override;
     bool EditMenuClear() override;

@@ -1,7 +1,11 @@
 // The single-line window's Table menu, row and column sorts and the two clearing commands.
 #include "SingleTestSupport.h"
 
+#include "document/settings/ListWinColW.h"
+
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using singletest::SingleWindow;
 
@@ -359,6 +363,39 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
         EXPECT_EQ(column(c), (QStringList{"", "", "", "", ""}));
     EXPECT_EQ(g()->ListCount(), 5);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2", "c3"}));
+}
+
+TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
+{
+    table(3, 2);
+    g()->ColumnWidth[1] = 137;
+    g()->myHeadingIndex = 1;
+    QString preset;
+    bool allSelected = false;
+    // Cancelled: nothing changes.
+    fw::testing::pushAct([&](QWidget *w) {
+        auto *d = static_cast<ListWinColW *>(w);
+        preset = d->EditField1->text();
+        allSelected = d->EditField1->selectedText() == preset;
+        d->PushButton1->click();
+    });
+    win->ResetColWidth();
+    EXPECT_EQ(preset, QStringLiteral("137"));
+    EXPECT_TRUE(allSelected);
+    EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100, 137, 100}));
+    EXPECT_FALSE(win->pChanged);
+
+    fw::testing::pushAct([&](QWidget *w) {
+        auto *d = static_cast<ListWinColW *>(w);
+        d->EditField1->setText(QStringLiteral("80"));
+        d->PushButton2->click();
+    });
+    win->ResetColWidth();
+    EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{80, 80, 80}));
+    EXPECT_EQ(g()->totWidth, 240);
+    EXPECT_EQ(g()->columnPixelWidth(2), 80);
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 3列 x 2行"));
 }
 
 } // namespace
