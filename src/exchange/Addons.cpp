@@ -29,6 +29,12 @@ QString addonFolder()
            QStringLiteral("/Quelmo/Add-On");
 }
 
+int &describeTimeoutMs()
+{
+    static int ms = 10000;
+    return ms;
+}
+
 QString firstLine(const QString &out)
 {
     for (const QString &end : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
@@ -105,7 +111,7 @@ AddonRun runAddon(const QString &program, const QStringList &arguments, const QB
 bool describeAddon(const QFileInfo &item, AddonInfoLine &info)
 {
     const QString program = programOf(item);
-    const AddonRun run = program.isEmpty() ? AddonRun{} : runAddon(program, {}, nullptr, kDescribeTimeoutMs);
+    const AddonRun run = program.isEmpty() ? AddonRun{} : runAddon(program, {}, nullptr, describeTimeoutMs());
     if (!run.ran || run.exitCode != 0) {
         info = AddonInfoLine::fallback(item.fileName());
         return true;

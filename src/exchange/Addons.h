@@ -28,8 +28,8 @@ struct AddonInfoLine {
 
 // ~/.local/share/Quelmo/Add-On (the generic data location).
 QString addonFolder();
-// How long a description run may take before it counts as failed.
-inline constexpr int kDescribeTimeoutMs = 10000;
+// How long a description run may take before it counts as failed (10 s; tests shorten it).
+int &describeTimeoutMs();
 
 // The first line of an output: before the first CR LF, else the first LF, else the first CR.
 QString firstLine(const QString &out);

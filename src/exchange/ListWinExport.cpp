@@ -51,6 +51,14 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
     return true;
 }
 
+// The file is written, but a character the encoding lacks stands as a substitute: say so rather
+// than let the loss pass unnoticed.
+void reportUnmappable(QWidget *owner, const QString &encoding)
+{
+    Globals::gCautionDlg1(owner, QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
+                          QStringLiteral("エンコーディング: ") + encoding);
+}
+
 } // namespace
 
 bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
@@ -61,13 +69,16 @@ bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
                                          QDir(start).filePath(w.Title() + QStringLiteral(".txt")));
     if (path.isEmpty())
         return false;
-    const QByteArray bytes = encodeForFile(exportText(GridTable(*w.columns()), o), o.encoding);
+    bool complete = true;
+    const QByteArray bytes = encodeForFile(exportText(GridTable(*w.columns()), o), o.encoding, &complete);
     QString error;
     if (!writeWhole(path, bytes, error)) {
         Globals::gCautionDlg1(&w, QStringLiteral("ファイルを書き出せませんでした。"),
                               path + QStringLiteral("\n") + error);
         return false;
     }
+    if (!complete)
+        reportUnmappable(&w, o.encoding);
     return true;
 }
 
@@ -102,8 +113,12 @@ void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &en
                           header ? QStringLiteral("head") : QStringLiteral("none")};
     if (columnAttrs)
         arguments << addonColumnAttrs(gridColumnAttrs(*w.columns()));
+    const QString streamEncoding = addonInfo(index).encoding;
+    bool complete = true;
     const QByteArray stream =
-        addonTableStream(GridTable(*w.columns()), header, transpose, addonInfo(index).encoding);
+        addonTableStream(GridTable(*w.columns()), header, transpose, streamEncoding, &complete);
+    if (!complete)
+        reportUnmappable(&w, streamEncoding);
     // The add-on's own output is not read: it writes the file it was given.
     const AddonRun run = runAddon(program, arguments, &stream, -1, false);
     if (!run.ran || run.exitCode != 0)

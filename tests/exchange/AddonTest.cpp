@@ -233,3 +233,19 @@ TEST_F(Addons, AKindNamingNeitherRoadDoesNothing)
     app->Plugins(0);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }
+
+TEST_F(Addons, ADescriptionRunThatHangsOrReadsItsInputDoesNotHoldTheStartUp)
+{
+    const QString folder = exchange::addonFolder();
+    writeFile(folder + "/hangs", "#!/bin/sh\nsleep 30\n");
+    writeFile(folder + "/reads", "#!/bin/sh\ncat\nprintf 'R,1,export,UTF-8\\n'\n");
+    for (const char *name : {"hangs", "reads"})
+        QFile::setPermissions(folder + "/" + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const int saved = exchange::describeTimeoutMs();
+    exchange::describeTimeoutMs() = 300;
+    start();
+    exchange::describeTimeoutMs() = saved;
+    ASSERT_EQ(app->pAcnt, 2);
+    EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"hangs", "unknown", "import", "Shift-JIS"}));
+    EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"R", "1", "export", "UTF-8"}));
+}

@@ -191,3 +191,24 @@ TEST(ExportDialog, SpaceCountReadsTheLeadingNumber)
         EXPECT_EQ(d.spaceCount(), n) << text;
     }
 }
+
+TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCell(0, 0, QStringLiteral("😀"));
+    const QString out = files.filePath(QStringLiteral("sub.txt"));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<ListWinExport *>(d);
+        e->CheckBoxH->setChecked(false);
+        e->Save->click();
+    });
+    fw::testing::pushText(out);
+    fw::testing::pushButton(2);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    const QByteArray bytes = readFile(out);
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.endsWith("2\n3,4\n"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。")));
+}

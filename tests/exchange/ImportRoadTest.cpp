@@ -270,3 +270,27 @@ TEST(ImportDialog, EscapeCancels)
     d.reject();
     EXPECT_FALSE(d.pReturn);
 }
+
+TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
+{
+    const QString path = files.filePath(QStringLiteral("m.txt"));
+    writeFile(path, "a,b\n1,2\n3\n");
+    auto *m = new ListWinM();
+    Globals::gIwinM.append(m);
+    m->pIdxPath = path;
+    m->pImport = true;
+    m->pImportSep = -1;
+    m->pImportHead = true;
+    m->pImportHeadString = QStringLiteral("100,100");
+    m->pEnc = QStringLiteral("UTF-8");
+    m->InitApp();
+    ListBoxExM *g = m->grid();
+    ASSERT_EQ(g->cmColumnCount(), 2);
+    ASSERT_EQ(g->cmRowCount(), 2);
+    EXPECT_EQ(g->cmHeading(1), QStringLiteral("b"));
+    EXPECT_EQ(g->cmText(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(g->cmText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(g->cmText(1, 1), QString());
+    EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
+    EXPECT_TRUE(m->pChanged);
+}
