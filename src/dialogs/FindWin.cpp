@@ -263,11 +263,10 @@ void openCell(ListWinBase *win, int row, int column)
 void FindWin::letEventsThrough()
 {
     // Pausing at every cell would make a large search crawl; a pause every few milliseconds
-    // keeps the program answering just the same.
-    static QElapsedTimer since;
-    if (!since.isValid() || since.elapsed() >= 20) {
+    // (the first one at once) keeps the program answering just the same.
+    if (!sincePause_.isValid() || sincePause_.elapsed() >= 20) {
         QCoreApplication::processEvents();
-        since.restart();
+        sincePause_.restart();
     }
 }
 
@@ -277,6 +276,7 @@ void FindWin::FindContentCurrent()
     // and another one brought forward does not take over half-way.
     QPointer<ListWinBase> win = target_;
     QPointer<FindWin> self = this;
+    sincePause_.invalidate();
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win && self && row <= win->gridRowCount() - 1) {

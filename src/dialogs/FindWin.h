@@ -4,6 +4,7 @@
 
 #include "fw/Menu.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -65,5 +66,6 @@ private:
     void letEventsThrough();
 
     QPointer<ListWinBase> target_;
+    QElapsedTimer sincePause_;
     static QPointer<FindWin> s_instance;
 };

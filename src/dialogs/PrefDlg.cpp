@@ -328,13 +328,16 @@ void PrefDlg::SetFolder_Action()
 
 QString PrefDlg::CreatorOf(const QString &file)
 {
-    // Finder information: 32 bytes, the creator at bytes 4 to 7.
-    char info[32];
+    // Finder information: 32 bytes, the creator at bytes 4 to 7. Copies made on Linux keep it
+    // in the user name space; the bare name is what some file servers show.
     const QByteArray path = QFile::encodeName(file);
-    const ssize_t n = getxattr(path.constData(), "com.apple.FinderInfo", info, sizeof info);
-    if (n < 8)
-        return QString();
-    return QString::fromLatin1(info + 4, 4);
+    for (const char *name : {"user.com.apple.FinderInfo", "com.apple.FinderInfo"}) {
+        char info[32];
+        const ssize_t n = getxattr(path.constData(), name, info, sizeof info);
+        if (n >= 8)
+            return QString::fromLatin1(info + 4, 4);
+    }
+    return QString();
 }
 
 void PrefDlg::FindEditor_Action()

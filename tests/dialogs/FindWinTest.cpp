@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -345,4 +346,50 @@ TEST(FindWinNoDocument, BothMessagesInOrder)
     EXPECT_FALSE(Globals::gFindNext);
     MenuBar1::instance()->setFrontmostOverride(nullptr);
     delete f;
+}
+
+TEST_P(Find, DocumentMenuCommandsReachTheFindWindow)
+{
+    ListWinBase *w = document({{"x", "find me"}});
+    MenuBar1::instance()->setFrontmostOverride(w);
+    MenuBar1::instance()->dispatch(QStringLiteral("OpFind"));
+    FindWin *f = FindWin::Existing();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    MenuBar1::instance()->setFrontmostOverride(f);
+    QTest::keyClicks(f->EditField1, "FIND");
+    QTest::keyClick(f->EditField1, Qt::Key_Return); // "検索" is the default button
+    EXPECT_EQ(editing(w), Cell(0, 1));
+    EXPECT_TRUE(Globals::gFindNext);
+    // A second "検索..." only brings the same window forward.
+    MenuBar1::instance()->setFrontmostOverride(w);
+    MenuBar1::instance()->dispatch(QStringLiteral("OpFind"));
+    EXPECT_EQ(FindWin::Existing(), f);
+    EXPECT_EQ(f->EditField1->text(), "FIND");
+    // The close box ends the window.
+    f->close();
+    EXPECT_EQ(FindWin::Existing(), nullptr);
+}
+
+TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < 400; ++r)
+        rows << QStringList{"a", "b"};
+    ListWinBase *w = document(rows);
+    FindWin *f = findFrom(w, "zzz");
+    // The document goes away at the first pause of the step.
+    QPointer<ListWinBase> doc = w;
+    QTimer::singleShot(0, qApp, [doc] {
+        if (doc) {
+            doc->pChanged = false;
+            delete doc.data();
+        }
+    });
+    fw::testing::pushButton(1);
+    f->PushButton1->click();
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_EQ(f->target(), nullptr);
+    EXPECT_EQ(messages(), QStringList{kNotFound});
+    EXPECT_EQ(FindWin::Existing(), f);
 }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -476,4 +477,23 @@ TEST_F(Pref, SaveWithoutTheDefaultsButtonKeepsTheDefaults)
     run([](PrefDlg *d) { d->Save_Action(); });
     EXPECT_EQ(Globals::gPref[31], 3);
     EXPECT_EQ(Globals::gPrefS[11], "abc");
+}
+
+TEST_F(Pref, CreatorFromFinderInformation)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/Editor";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QByteArray info(32, '\0');
+    info.replace(0, 8, "APPLEDIT");
+    if (setxattr(QFile::encodeName(file).constData(), "user.com.apple.FinderInfo", info.constData(),
+                 size_t(info.size()), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    EXPECT_EQ(PrefDlg::CreatorOf(file), "EDIT");
+    PrefDlg d;
+    fw::testing::pushText(file);
+    d.FindEditor_Action();
+    EXPECT_EQ(d.EditCre->text(), "EDIT");
 }
