@@ -51,6 +51,7 @@ PrintOptDlg::PrintOptDlg() : QDialog(nullptr)
     setWindowTitle(QStringLiteral("印刷オプション"));
     setModal(true);
     setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
     resize(360, 225);
     CreateControls();
 }
