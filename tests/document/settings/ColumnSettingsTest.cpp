@@ -1,0 +1,327 @@
+// The column settings dialog and command, and the column-width reset.
+#include "SettingsTestSupport.h"
+
+#include "common/ClrCanvas.h"
+#include "document/settings/ListWinColInfo.h"
+#include "document/settings/ListWinColW.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace settingstest;
+
+namespace {
+
+class ColumnSettings : public Windows {
+protected:
+    // Three columns 100, 80 and 120 wide, two rows; the second column selected.
+    void threeColumns()
+    {
+        table(3, 2);
+        g()->ColumnWidth = {100, 80, 120};
+        g()->CalcColWidth();
+        g()->cmSetWidthText(g()->widthText());
+        g()->myHeadingIndex = 1;
+    }
+    QString gridWidths() const
+    {
+        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            return m->grid()->ColumnWidths();
+        return static_cast<ListWin *>(win.data())->grid()->ColumnWidths();
+    }
+    bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
+    void runSetCol(std::function<void(QWidget *)> act)
+    {
+        fw::testing::pushAct(std::move(act));
+        win->runMenuHandler(QStringLiteral("OpSetCol"), 0);
+    }
+};
+
+TEST_P(ColumnSettings, DialogShowsTheColumn)
+{
+    threeColumns();
+    g()->cmSetHeading(1, QStringLiteral("価格"));
+    g()->myCellKind[1] = 2;
+    g()->tAlign[1] = 3;
+    g()->tAlignOff[1] = 2;
+    g()->tAlignOffA[1] = true;
+    g()->myItalic[1] = true;
+    g()->tColors[1] = QColor(1, 2, 3);
+    runSetCol([&](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("列の設定"));
+        EXPECT_EQ(ctl<QLabel>(d, "ColNo")->text(), QStringLiteral("2"));
+        EXPECT_EQ(text(d, "EditField1"), QStringLiteral("価格"));
+        EXPECT_EQ(text(d, "EditField3"), QStringLiteral("80"));
+        EXPECT_TRUE(on(d, "RadioButton7"));
+        EXPECT_TRUE(on(d, "RadioButton4"));
+        EXPECT_TRUE(ctl<QWidget>(d, "EditField2")->isEnabled());
+        EXPECT_EQ(text(d, "EditField2"), QStringLiteral("2"));
+        EXPECT_TRUE(on(d, "CheckBox4"));
+        EXPECT_FALSE(on(d, "CheckBox1"));
+        EXPECT_TRUE(on(d, "CheckBox2"));
+        EXPECT_FALSE(on(d, "CheckBox3"));
+        EXPECT_EQ(ctl<ClrCanvas>(d, "TxtClr")->Clr, 0x010203);
+        EXPECT_TRUE(ctl<QWidget>(d, "GroupBox1")->isEnabled());
+        click(d, "RadioButton1");
+        EXPECT_FALSE(ctl<QWidget>(d, "EditField2")->isEnabled());
+        EXPECT_FALSE(ctl<QWidget>(d, "CheckBox4")->isEnabled());
+        click(d, "Cancel");
+    });
+    EXPECT_EQ(g()->tAlign[1], 3);
+    EXPECT_FALSE(lw()->pDone);
+    EXPECT_FALSE(win->pChanged);
+}
+
+TEST_P(ColumnSettings, OkWritesTheColumnBack)
+{
+    threeColumns();
+    runSetCol([&](QWidget *d) {
+        setText(d, "EditField1", QStringLiteral("名前"));
+        setText(d, "EditField3", QStringLiteral("150"));
+        click(d, "RadioButton4");
+        setText(d, "EditField2", QStringLiteral("1.9"));
+        click(d, "RadioButton3"); // the places typed stay, whatever the alignment
+        ctl<QCheckBox>(d, "CheckBox1")->setChecked(true);
+        ctl<QCheckBox>(d, "CheckBox3")->setChecked(true);
+        ctl<ClrCanvas>(d, "TxtClr")->Clr = 0xFF0000;
+        click(d, "Save");
+    });
+    EXPECT_EQ(g()->cmHeading(1), QStringLiteral("名前"));
+    EXPECT_EQ(g()->ColumnWidth[1], 150);
+    EXPECT_EQ(g()->totWidth, 370);
+    EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
+    EXPECT_EQ(win->hscrollbar->maximum(), std::max(0, 370 - g()->cmWidth() + g()->cmScrollAllowance()));
+    EXPECT_EQ(g()->tAlign[1], 2);
+    EXPECT_EQ(g()->tAlignOff[1], 1);
+    EXPECT_TRUE(g()->myBold[1]);
+    EXPECT_FALSE(g()->myItalic[1]);
+    EXPECT_TRUE(g()->myUnderline[1]);
+    EXPECT_EQ(g()->tColors[1], QColor(255, 0, 0));
+    EXPECT_EQ(g()->myCellKind[1], 0);
+    EXPECT_TRUE(lw()->pDone);
+    EXPECT_TRUE(win->pChanged);
+    // Other columns keep their settings.
+    EXPECT_EQ(g()->ColumnWidth[0], 100);
+    EXPECT_FALSE(g()->myBold[0]);
+}
+
+TEST_P(ColumnSettings, OutOfRangeCodesOpenWithNothingSelected)
+{
+    threeColumns();
+    g()->tAlign[1] = 9;
+    g()->myCellKind[1] = 7;
+    runSetCol([&](QWidget *d) {
+        for (const char *n : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                              "RadioButton5", "RadioButton6", "RadioButton7"})
+            EXPECT_FALSE(on(d, n)) << n;
+        click(d, "Save");
+    });
+    EXPECT_EQ(g()->tAlign[1], 0);
+    EXPECT_EQ(g()->myCellKind[1], 7);
+}
+
+TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
+{
+    struct Case {
+        const char *places;
+        bool refused;
+        const char *width;
+        int storedWidth;
+    };
+    const Case cases[] = {
+        {"63", false, "0", 1},  {"64", true, "", 0},     {"-1", true, "", 0},
+        {"ab", false, "-5", 1}, {"0", false, "99999", 32767},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        threeColumns();
+        runSetCol([&](QWidget *d) {
+            setText(d, "EditField2", QString::fromLatin1(c.places));
+            setText(d, "EditField3", QString::fromLatin1(c.width));
+            if (c.refused)
+                fw::testing::pushButton(Globals::CautionAction); // the message
+            click(d, "Save");
+            EXPECT_EQ(static_cast<ListWinColInfo *>(d)->pReturn, !c.refused) << c.places;
+            if (c.refused)
+                click(d, "Cancel");
+        });
+        if (c.refused) {
+            EXPECT_EQ(fw::testing::asked()[1].message,
+                      QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。"));
+            EXPECT_FALSE(lw()->pDone);
+        } else {
+            EXPECT_EQ(g()->tAlignOff[1], QString::fromLatin1(c.places).toInt());
+            EXPECT_EQ(g()->ColumnWidth[1], c.storedWidth);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+struct KindCase2 {
+    const char *name;
+    int fromKind;
+    bool texts, marks;
+    const char *clickKind;
+    int answer;           // -1: no question expected
+    const char *message;  // the question
+    int wantKind;
+    bool textsCleared, marksCleared;
+};
+
+TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
+{
+    const KindCase2 cases[] = {
+        {"text to check, run", 0, true, false, "RadioButton6", Globals::CautionCancel,
+         "既にテキストがセットされています。それでもチェックボックス列にしますか？", 1, true, false},
+        {"text to check, cancel", 0, true, false, "RadioButton6", Globals::CautionAction,
+         "既にテキストがセットされています。それでもチェックボックス列にしますか？", 0, false, false},
+        {"text to url, keep", 0, true, false, "RadioButton7", Globals::CautionAlternate,
+         "既にテキストがセットされています。それでもurl列にしますか？", 2, false, false},
+        {"text to url, run", 0, true, false, "RadioButton7", Globals::CautionCancel,
+         "既にテキストがセットされています。それでもurl列にしますか？", 2, true, false},
+        {"check to text, run", 1, false, true, "RadioButton5", Globals::CautionCancel,
+         "既にチェックがセットされています。それでもテキスト列にしますか？", 0, false, true},
+        {"check to url, run", 1, false, true, "RadioButton7", Globals::CautionCancel,
+         "既にチェックがセットされています。それでもurl列にしますか？", 2, false, true},
+        {"url to check, run", 2, true, false, "RadioButton6", Globals::CautionCancel,
+         "既にurlがセットされています。それでもチェックボックス列にしますか？", 1, true, false},
+        {"url to text", 2, true, false, "RadioButton5", -1, "", 0, false, false},
+        {"empty text to check", 0, false, false, "RadioButton6", -1, "", 1, false, false},
+        {"unmarked check to text", 1, true, false, "RadioButton5", -1, "", 0, false, false},
+    };
+    for (const KindCase2 &c : cases) {
+        SetUp();
+        threeColumns();
+        g()->myCellKind[1] = c.fromKind;
+        if (c.texts)
+            fill(1, {"a", ""});
+        if (c.marks)
+            g()->cmSetCheck(1, 1, true);
+        runSetCol([&](QWidget *d) {
+            if (c.answer >= 0)
+                fw::testing::pushButton(c.answer);
+            click(d, c.clickKind);
+            click(d, "Save");
+        });
+        const auto &asked = fw::testing::asked();
+        ASSERT_EQ(asked.size(), c.answer >= 0 ? 2 : 1) << c.name;
+        if (c.answer >= 0) {
+            EXPECT_EQ(asked[1].message, QString::fromUtf8(c.message)) << c.name;
+            EXPECT_EQ(asked[1].buttons.first(), QStringLiteral("キャンセル")) << c.name;
+            EXPECT_EQ(asked[1].buttons.value(1), QStringLiteral("実行")) << c.name;
+        }
+        EXPECT_EQ(g()->myCellKind[1], c.wantKind) << c.name;
+        EXPECT_EQ(g()->cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
+        EXPECT_EQ(g()->cmCheck(1, 1), c.marks && !c.marksCleared) << c.name;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_P(ColumnSettings, ReturningToTheOpeningKindForgetsTheClearing)
+{
+    threeColumns();
+    fill(1, {"keep", "me"});
+    runSetCol([&](QWidget *d) {
+        fw::testing::pushButton(Globals::CautionCancel); // "実行" on text to link
+        click(d, "RadioButton7");
+        EXPECT_TRUE(on(d, "CheckBox3"));
+        EXPECT_EQ(ctl<ClrCanvas>(d, "TxtClr")->Clr, 0x0000FF);
+        click(d, "RadioButton5");
+        EXPECT_FALSE(on(d, "CheckBox3"));
+        EXPECT_EQ(ctl<ClrCanvas>(d, "TxtClr")->Clr, 0);
+        click(d, "Save");
+    });
+    EXPECT_EQ(column(1), QStringList({"keep", "me"}));
+    EXPECT_EQ(g()->myCellKind[1], 0);
+}
+
+TEST_P(ColumnSettings, DismissedKindQuestionDeclines)
+{
+    threeColumns();
+    fill(1, {"x", ""});
+    runSetCol([&](QWidget *d) {
+        fw::testing::push({-1, QString(), [](QWidget *box) { static_cast<QDialog *>(box)->close(); }, {}});
+        click(d, "RadioButton6");
+        EXPECT_TRUE(on(d, "RadioButton5"));
+        EXPECT_TRUE(ctl<QWidget>(d, "GroupBox1")->isEnabled());
+        click(d, "Save");
+    });
+    EXPECT_EQ(column(1), QStringList({"x", ""}));
+    EXPECT_EQ(g()->myCellKind[1], 0);
+}
+
+TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
+{
+    threeColumns();
+    runSetCol([&](QWidget *d) {
+        click(d, "RadioButton6");
+        EXPECT_FALSE(ctl<QGroupBox>(d, "GroupBox1")->isEnabled());
+        click(d, "Cancel");
+    });
+    EXPECT_EQ(g()->myCellKind[1], 0);
+}
+
+TEST_P(ColumnSettings, NoSelectedColumnShowsNothing)
+{
+    threeColumns();
+    for (int c : {-1, 3}) {
+        g()->myHeadingIndex = c;
+        lw()->ShowRowInfoDlg();
+        EXPECT_FALSE(lw()->pDone);
+    }
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
+{
+    threeColumns();
+    QString shown;
+    bool all = false;
+    fw::testing::pushAct([&](QWidget *d) {
+        auto *f = ctl<QLineEdit>(d, "EditField1");
+        shown = f->text();
+        all = f->selectedText() == f->text();
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("列幅をリセット"));
+        click(d, "PushButton1");
+    });
+    lw()->ResetColWidth();
+    EXPECT_EQ(shown, QStringLiteral("80"));
+    EXPECT_TRUE(all);
+    EXPECT_FALSE(lw()->pDone);
+    EXPECT_EQ(gridWidths(), QStringLiteral("100,80,120"));
+
+    g()->myHeadingIndex = -1;
+    fw::testing::pushAct([&](QWidget *d) {
+        shown = text(d, "EditField1");
+        setText(d, "EditField1", QStringLiteral("120"));
+        click(d, "PushButton2");
+    });
+    lw()->ResetColWidth();
+    EXPECT_EQ(shown, QStringLiteral("100"));
+    EXPECT_TRUE(lw()->pDone);
+    EXPECT_EQ(g()->ColumnWidth, QList<int32_t>({120, 120, 120}));
+    EXPECT_EQ(gridWidths(), QStringLiteral("120,120,120"));
+    EXPECT_EQ(g()->totWidth, 360);
+
+    const struct {
+        const char *typed;
+        int width;
+    } cases[] = {{"50%", 50}, {"abc", 1}, {"-5", 1}, {"40000", 32767}};
+    for (const auto &c : cases) {
+        EXPECT_TRUE(lw()->ResetColWidth2(QString::fromLatin1(c.typed)));
+        EXPECT_EQ(g()->ColumnWidth, QList<int32_t>({c.width, c.width, c.width})) << c.typed;
+        EXPECT_EQ(gridWidths(), QStringLiteral("%1,%1,%1").arg(c.width)) << c.typed;
+        EXPECT_EQ(g()->totWidth, 3 * c.width);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, ColumnSettings, testing::ValuesIn(kKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
