@@ -130,7 +130,8 @@ bool ListWinM::EditMenuPasteAs(bool option)
         const QStringList fields = clipblock::line(text, k + 1).split(QLatin1Char('\t'));
         for (qsizetype j = 0; j < fields.size() && c0 + j < cols; ++j) {
             const int32_t c = c0 + int32_t(j);
-            if (r == r0 && c == c0) {
+            if (r == r0 && c == c0 && grid()->editRow() == r0 && grid()->editColumn() == c0) {
+                // The editor stands on the corner and stores its text when it closes.
                 EditField1->setPlainText(fields[j]);
             } else {
                 QString v = fields[j];

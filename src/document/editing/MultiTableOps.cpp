@@ -156,6 +156,7 @@ void ListWinM::ListInsCol()
         pHighLight = false;
         ListBox1Refresh(-1, -1, 0, 0);
     }
+    commitEditor(*this);
     grid()->InsertColumn(column, QString(), grid()->ColumnWidthDefault);
     header()->DrawCanvas();
     SetDone();
@@ -232,6 +233,8 @@ void ListWinM::rowSort(bool text, int direction)
     if (grid()->ColumnSortDirection.size() <= size_t(column))
         grid()->ColumnSortDirection.resize(size_t(column) + 1, 0);
     grid()->ColumnSortDirection[size_t(column)] = direction;
+    // The rows move under the editor: its text is stored first and the edit ends.
+    commitEditor(*this);
     grid()->setHeadingIndex(column);
     wChanged(true);
 }

@@ -1031,3 +1031,35 @@ TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
+{
+    table(2, 3);
+    click(0, 0);
+    // Moved by a key, the editor stands on (0, 1) while the clicked cell is still (0, 0).
+    ASSERT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
+    clipblock::put(QStringLiteral("X\tY\r"));
+    w->EditMenuPasteAs(false);
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("X"));
+    w->grid()->EditCell(-1, -1);
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("X"));
+    EXPECT_EQ(w->grid()->Cell(0, 2), QStringLiteral("Y"));
+}
+
+TEST_F(MultiEdit, SortingEndsTheEditSoAPasteCannotLoseTheCorner)
+{
+    table(2, 2);
+    click(1, 1);
+    w->grid()->myHeadingIndex = 0;
+    w->SortD(true);
+    EXPECT_FALSE(w->pEditCell);
+    fw::testing::pushButton(2);
+    clipblock::put(QStringLiteral("Z\r"));
+    w->EditMenuPasteAs(false);
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
+}
+
+} // namespace
