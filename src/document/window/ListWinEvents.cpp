@@ -115,7 +115,10 @@ void ListWinBase::Event_Resized()
         gridDrawList();
         gridResetScroll();
     }
-    pResized = true;
+    // A size given before the window was first shown (the one its file remembers) reaches the
+    // contents while they are being shown; nobody has resized anything then.
+    if (!isVisible() || !centralWidget() || centralWidget()->isVisible())
+        pResized = true;
 }
 
 bool ListWinBase::Event_CancelClose(bool)

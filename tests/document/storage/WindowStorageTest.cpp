@@ -9,6 +9,7 @@
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -249,6 +250,65 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     ASSERT_TRUE(WindowStorage::LoadDocument(*back));
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
+}
+
+TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
+{
+    // A wide, long table whose file remembers a window size other than the one windows are made
+    // with, and scroll offsets inside the table.
+    docfile::Document d;
+    d.pref[3] = GetParam().multi ? 2 : 0;
+    d.pref[15] = 3;
+    d.pref[16] = 3;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    d.resize(30, 200);
+    for (int c = 0; c < 30; ++c)
+        d.rinfo[c] = docfile::ColumnInfo{0, false, false, false, 0, 0, false, 100}.pack();
+    for (int r = 0; r < 200; ++r) {
+        d.cells[qsizetype(r) * 30] = QString::number(r);
+        d.rowHeights[r] = 18;
+    }
+    const QString file = dir.filePath("scrolled.qlm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(docfile::write(d));
+    }
+    ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, "60\t80\t720\t510"));
+    ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "50\t20"));
+    Globals::gPref[21] = 1; // scroll offsets restored
+    Globals::gPref[22] = 0; // position written on close
+
+    for (bool resize : {false, true}) {
+        auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        o->pIdxPath = file;
+        o->InitApp();
+        ASSERT_EQ(o->pScrX, 50);
+        ASSERT_EQ(o->pScrY, 20);
+        // Showing the window puts its restored size on screen; that is no resize by the user.
+        o->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(o->pResized) << resize;
+        if (resize) {
+            o->resize(o->width() - 40, o->height() - 30);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(o->pResized);
+        }
+        // Scrolled but not saved: closing writes the offsets it was opened with, unless the
+        // window was resized, which takes the current ones.
+        if (auto *s = qobject_cast<ListWin *>(o)) {
+            s->grid()->setScrollPositionX(0);
+            s->grid()->setScrollPosition(0);
+        } else {
+            qobject_cast<ListWinM *>(o)->grid()->setScrollPositionX(0);
+            qobject_cast<ListWinM *>(o)->grid()->setScrollPosition(0);
+        }
+        EXPECT_TRUE(o->close());
+        EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""),
+                  resize ? QByteArray("0\t0") : QByteArray("50\t20"));
+        ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "50\t20"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,
