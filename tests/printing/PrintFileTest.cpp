@@ -137,24 +137,13 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
 
 TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
 {
-    table(1, 1);
+    // More rows than the single-line grid's loader ever gives heights to, all added afterwards.
+    table(1, 150);
     fw::testing::pushText(pdf, QDialog::Accepted);
     win->PrintFile();
-    EXPECT_EQ(pdfPages(pdf), 1);
-    // One row page per printable height of default rows, never all rows on one spot.
-    table(0, 0);
-    for (int r = 1; r < 60; ++r) {
-        if (auto *m = qobject_cast<ListWinM *>(win.data()))
-            m->grid()->AddRow(QString());
-        else
-            static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
-    }
-    QFile::remove(pdf);
-    fw::testing::pushText(pdf, QDialog::Accepted);
-    win->PrintFile();
-    const auto breaks = printing::pageBreaks(std::vector<int32_t>(60, defaultRowHeight()), 693);
+    const auto breaks = printing::pageBreaks(std::vector<int32_t>(150, defaultRowHeight()), 693);
     EXPECT_EQ(pdfPages(pdf), int(breaks.size()) - 1);
-    EXPECT_GE(pdfPages(pdf), 2);
+    EXPECT_GE(pdfPages(pdf), 3);
 }
 
 TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)

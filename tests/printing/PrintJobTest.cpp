@@ -24,6 +24,19 @@ TEST(PrintOptionsFromPrefs, EachDigitCountsOnlyWhenItIsOne)
     }
 }
 
+TEST(PrintSourceRows, RowsWithoutAUsableHeightTakeTheDefaultWhereAsked)
+{
+    const std::vector<int32_t> stored{30, 0, -4};
+    auto read = [&](int r) { return r < int(stored.size()) ? stored[size_t(r)] : 0; };
+    PrintSource s;
+    s.defaultRowHeight = 17;
+    s.setRowHeights(5, read, true);
+    EXPECT_EQ(s.rowCount, 5);
+    EXPECT_EQ(s.rowHeight, (std::vector<int32_t>{30, 17, 17, 17, 17}));
+    s.setRowHeights(3, read, false);
+    EXPECT_EQ(s.rowHeight, (std::vector<int32_t>{30, 0, 0}));
+}
+
 TEST(PageBreaks, RowsThatDoNotFitStartTheNextRowPage)
 {
     struct Case { std::vector<int32_t> heights; std::vector<int> breaks; };
