@@ -412,6 +412,50 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("qr0c1"));
 }
 
+TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
+{
+    table(3, 2);
+    g()->myCellKind[1] = 2;
+    g()->setCell(0, 1, QStringLiteral("example.com"));
+    g()->setCell(1, 1, QString());
+    const int rh = g()->DefaultRowHeight();
+    struct Case {
+        int x, y;
+        bool option;
+        Qt::CursorShape shape;
+    } cases[] = {{150, 2, true, Qt::PointingHandCursor}, {150, rh + 2, true, Qt::ArrowCursor},
+                 {50, 2, true, Qt::ArrowCursor}, {150, 2, false, Qt::ArrowCursor}};
+    for (const Case &c : cases) {
+        win->ListBox1_MouseExit();
+        if (c.option)
+            fw::KeyState::instance().press(fw::mackey::Option);
+        win->ListBox1_MouseMove(c.x, c.y);
+        fw::KeyState::instance().clear();
+        EXPECT_EQ(g()->viewport()->cursor().shape(), c.shape) << c.x << "," << c.y << "," << c.option;
+    }
+}
+
+TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
+{
+    table(3, 3);
+    win->pPosCellRow = 0;
+    win->pPosCellCol = 2;
+    fw::KeyState::instance().press(0x0C); // an unassigned letter
+    EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
+    EXPECT_FALSE(g()->editorOpen());
+    g()->setListIndex(1);
+    EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
+    EXPECT_TRUE(g()->editorOpen());
+    EXPECT_EQ(g()->editRow(), 1);
+    EXPECT_EQ(g()->editColumn(), 2);
+    fw::KeyState::instance().clear();
+    // An assigned key moves from the editor's last cell.
+    fw::KeyState::instance().press(fw::mackey::Tab);
+    fw::KeyState::instance().press(fw::mackey::Shift);
+    EXPECT_TRUE(win->ListBox1_KeyDown(QString()));
+    EXPECT_EQ(win->pPosCellCol, 1);
+}
+
 TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
 {
     win->pPosCellRow = win->pPosCellCol = -1;

@@ -137,6 +137,21 @@ TEST_F(SingleHeader, DragNearEitherEndScrolls)
     }
 }
 
+TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
+{
+    table(3, 2);
+    noDoubleClick();
+    QTest::mouseClick(win->head, Qt::LeftButton, {}, QPoint(150, 5));
+    EXPECT_EQ(g()->myHeadingIndex, 1);
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+    fw::testing::pushButton(0); // the column settings, cancelled
+    QTest::mouseClick(win->head, Qt::LeftButton, {}, QPoint(152, 6));
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinColInfo"));
+    EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
+    EXPECT_FALSE(win->pChanged);
+}
+
 TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
 {
     table(3, 4);
