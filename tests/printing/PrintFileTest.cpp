@@ -160,6 +160,39 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
+{
+    table(3, 2);
+    ColumnModel *g = win->columns();
+    g->ColumnWidth[1] = 150;
+    g->CalcColWidth();
+    g->tAlign[1] = 3;
+    g->tAlignOff[1] = 2;
+    g->tColors[2] = QColor(1, 2, 3);
+    g->myItalic[0] = true;
+    g->myCellKind[2] = 1;
+    g->cmSetCheck(1, 2, true);
+    const printing::PrintSource s = printing::PrintSource::fromColumns(*g);
+    EXPECT_EQ(s.columnCount, 3);
+    EXPECT_EQ(s.width, (std::vector<int32_t>{100, 150, 100}));
+    EXPECT_EQ(s.totWidth, 350);
+    EXPECT_EQ(s.align[1], 3);
+    EXPECT_EQ(s.periodOffset[1], g->PeriodOffset(2));
+    EXPECT_LT(s.periodOffset[1], 0);
+    EXPECT_EQ(s.periodOffset[0], 0);
+    EXPECT_EQ(s.color[2], QColor(1, 2, 3));
+    EXPECT_TRUE(s.italic[0]);
+    EXPECT_EQ(s.kind[2], 1);
+    EXPECT_EQ(s.font, g->FontDefault);
+    EXPECT_EQ(s.fontSize, g->FontSizeDefault);
+    EXPECT_EQ(s.hMargin, g->hMargin);
+    EXPECT_EQ(s.vMargin, g->vMargin);
+    EXPECT_EQ(s.text(1, 0), QStringLiteral("r1c0"));
+    EXPECT_EQ(s.heading(2), QStringLiteral("h2"));
+    EXPECT_TRUE(s.check(1, 2));
+    EXPECT_FALSE(s.check(0, 2));
+}
+
 TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
 {
     table(2, 3);
