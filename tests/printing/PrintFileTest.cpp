@@ -146,6 +146,20 @@ TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
     EXPECT_GE(pdfPages(pdf), 3);
 }
 
+TEST_P(PrintWindow, StoredRowHeightsDecideTheRowPages)
+{
+    table(2, 10);
+    for (int r = 0; r < 10; ++r) {
+        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            m->grid()->RowHeight(r) = 100;
+        else
+            static_cast<ListWin *>(win.data())->grid()->RowHeight(r) = 100;
+    }
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    EXPECT_EQ(pdfPages(pdf), 2); // six rows of 100 fit 693
+}
+
 TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
 {
     table(8, 3000);
