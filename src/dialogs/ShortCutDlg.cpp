@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -100,7 +101,9 @@ void ShortCutDlg::CreateControls()
 void ShortCutDlg::SetColumnWidths(const QString &widths)
 {
     const QStringList parts = widths.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const int total = ListBox1->viewport()->width() > 0 ? ListBox1->viewport()->width() : ListBox1->width();
+    // The list's inner width, known before the list is first laid out: its width less the
+    // frame and the vertical scroll bar, which is always there.
+    const int total = ListBox1->width() - 2 * ListBox1->frameWidth() - ListBox1->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < ListBox1->columnCount(); ++c) {
         int w = 0;
         if (c < parts.size()) {

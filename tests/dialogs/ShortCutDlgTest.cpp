@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +89,9 @@ TEST_F(ShortCut, OpensWithTheTableInItsOrder)
         EXPECT_FALSE(d->ListBox1->isColumnHidden(1));
         EXPECT_TRUE(d->ListBox1->isColumnHidden(2)) << "the code column is not seen";
         EXPECT_EQ(d->ListBox1->columnWidth(0), d->ListBox1->columnWidth(1));
+        const int inner = d->ListBox1->width() - 2 * d->ListBox1->frameWidth() -
+                          d->ListBox1->verticalScrollBar()->sizeHint().width();
+        EXPECT_EQ(d->ListBox1->columnWidth(0), inner / 2) << "the two visible columns share the width";
         EXPECT_FALSE(d->BevelButton1->isEnabled());
         EXPECT_TRUE(d->PushButton1->isEnabled());
         EXPECT_TRUE(d->PushButton2->isEnabled());
