@@ -3,11 +3,14 @@
 #include "app/MenuBar1.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
+#include "fw/Testing.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace exchange {
@@ -67,10 +70,33 @@ QString programOf(const QFileInfo &item)
     return inner.exists() ? inner.absoluteFilePath() : QString();
 }
 
+// Waits for a run without a time limit. The interface stays alive, a progress window appears
+// once the run takes a while, and its cancel button stops the add-on. True when the add-on ended
+// by itself.
+bool waitOrCancel(QProcess &p, QWidget *owner)
+{
+    if (fw::testing::scripted()) {
+        // Scripted runs have nobody to press cancel: wait as the add-on takes.
+        return p.waitForFinished(-1);
+    }
+    QProgressDialog progress(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
+                             QStringLiteral("キャンセル"), 0, 0, owner);
+    progress.setObjectName(QStringLiteral("AddonProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0); // starts the clock after which the window shows itself
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    if (p.state() != QProcess::NotRunning)
+        loop.exec();
+    return p.state() == QProcess::NotRunning;
+}
+
 } // namespace
 
 AddonRun runAddon(const QString &program, const QStringList &arguments, const QByteArray *input,
-                  int timeoutMs, bool keepOutput)
+                  int timeoutMs, bool keepOutput, QWidget *owner)
 {
     AddonRun run;
     QProcess p;
@@ -92,7 +118,9 @@ AddonRun runAddon(const QString &program, const QStringList &arguments, const QB
         // that reads to the end of its input.
         p.closeWriteChannel();
     }
-    if (!p.waitForFinished(timeoutMs)) {
+    const bool ended = timeoutMs >= 0 ? p.waitForFinished(timeoutMs) : waitOrCancel(p, owner);
+    if (!ended) {
+        run.cancelled = timeoutMs < 0;
         p.kill();
         p.waitForFinished();
         traceError(p.readAllStandardError());

@@ -53,12 +53,15 @@ void reportAddonError(QWidget *owner, int code);
 // A finished run of an add-on.
 struct AddonRun {
     bool ran = false;      // started and ended by itself with an exit status
+    bool cancelled = false; // the user stopped it
     int exitCode = -1;     // its status; -1 when it could not start or crashed
     QByteArray out;        // standard output
 };
 // Runs program with arguments; stdin from input (nothing: /dev/null); standard error goes to the
-// debug console. timeoutMs < 0 waits as long as it takes.
+// debug console. timeoutMs >= 0 ends a run that takes longer (a failed run). timeoutMs < 0 waits
+// as long as the add-on takes, with a progress window (over owner) whose "キャンセル" stops it.
 AddonRun runAddon(const QString &program, const QStringList &arguments,
-                  const QByteArray *input = nullptr, int timeoutMs = -1, bool keepOutput = true);
+                  const QByteArray *input = nullptr, int timeoutMs = -1, bool keepOutput = true,
+                  QWidget *owner = nullptr);
 
 } // namespace exchange

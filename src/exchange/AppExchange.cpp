@@ -105,6 +105,8 @@ void PluginsImportExec(int index, const ImportOptions &o)
         return;
     // Arguments, not a command line: the input file and the encoding chosen in the dialog.
     const AddonRun run = runAddon(program, {QFileInfo(input).absoluteFilePath(), o.encoding});
+    if (run.cancelled)
+        return;
     if (!run.ran || run.exitCode != 0) {
         reportAddonError(nullptr, run.exitCode);
         return;

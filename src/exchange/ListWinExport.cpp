@@ -120,8 +120,8 @@ void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &en
     if (!complete)
         reportUnmappable(&w, streamEncoding);
     // The add-on's own output is not read: it writes the file it was given.
-    const AddonRun run = runAddon(program, arguments, &stream, -1, false);
-    if (!run.ran || run.exitCode != 0)
+    const AddonRun run = runAddon(program, arguments, &stream, -1, false, &w);
+    if (!run.cancelled && (!run.ran || run.exitCode != 0))
         reportAddonError(&w, run.exitCode);
 }
 

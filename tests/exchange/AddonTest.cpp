@@ -9,7 +9,11 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTableWidget>
+#include <QTimer>
 
 using exchange::AddonInfoLine;
 
@@ -248,4 +252,30 @@ TEST_F(Addons, ADescriptionRunThatHangsOrReadsItsInputDoesNotHoldTheStartUp)
     ASSERT_EQ(app->pAcnt, 2);
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"hangs", "unknown", "import", "Shift-JIS"}));
     EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"R", "1", "export", "UTF-8"}));
+}
+
+TEST_F(Addons, ALongRunShowsProgressAndItsCancelStopsTheAddon)
+{
+    const QString program = QDir(exchange::addonFolder()).filePath("slow");
+    writeFile(program, "#!/bin/sh\nsleep 30\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bool sawProgress = false;
+    QTimer::singleShot(1200, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->isVisible()) {
+                sawProgress = true;
+                for (QPushButton *b : p->findChildren<QPushButton *>())
+                    if (b->text() == QStringLiteral("キャンセル"))
+                        b->click();
+            }
+    });
+    QElapsedTimer t;
+    t.start();
+    fw::testing::setScripted(false);
+    const exchange::AddonRun run = exchange::runAddon(program, {});
+    fw::testing::setScripted(true);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(run.cancelled);
+    EXPECT_FALSE(run.ran);
+    EXPECT_LT(t.elapsed(), 10000);
 }
