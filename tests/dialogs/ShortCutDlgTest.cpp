@@ -297,3 +297,26 @@ TEST(ShortCutDecode, PrefixesInFixedOrder)
     for (const Case &c : cases)
         EXPECT_EQ(ShortCutDlg::DecodeKeyCode(c.code), QString::fromUtf8(c.text)) << c.code;
 }
+
+TEST_F(ShortCut, RealKeyEventsHeldThroughTheWait)
+{
+    run([](ShortCutDlg *d) {
+        QTest::qWait(20); // let activation settle: a deactivation forgets held keys
+        d->ListBox1->selectRow(6);
+        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+        QTest::keyPress(d->ListBox1, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyPress(d->ListBox1, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(d->SelectedRow(), 6) << "held keys do not move the selection";
+        d->Timer1_Action();
+        QTest::keyRelease(d->ListBox1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyRelease(d->ListBox1, Qt::Key_Shift, Qt::NoModifier);
+        EXPECT_EQ(d->Cell(6, 1), "Shift + Tab");
+        EXPECT_EQ(d->Cell(6, 2), "4144");
+        // The keys are up now: a second capture finds nothing held.
+        d->BevelButton1_Action();
+        d->Timer1_Action();
+        EXPECT_EQ(d->Cell(6, 2), "4144");
+        d->PushButton2_Action();
+    }, 1);
+    EXPECT_EQ(messages(), QStringList{"無効なキーアサインです。"});
+}
