@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -496,4 +497,23 @@ TEST_F(Pref, CreatorFromFinderInformation)
     fw::testing::pushText(file);
     d.FindEditor_Action();
     EXPECT_EQ(d.EditCre->text(), "EDIT");
+}
+
+TEST_F(Pref, RealModalLoopEndsOnSaveAndEscape)
+{
+    fw::testing::setScripted(false);
+    for (bool save : {true, false}) {
+        auto *d = new PrefDlg();
+        QTimer::singleShot(0, d, [d, save] {
+            if (save)
+                QTest::mouseClick(d->Save, Qt::LeftButton);
+            else
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        d->ShowModal();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->pReturn, save);
+        d->Close();
+    }
+    fw::testing::setScripted(true);
 }
