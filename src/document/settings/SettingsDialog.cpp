@@ -115,3 +115,13 @@ void SettingsDialog::makeButtons(QPushButton *ok, QPushButton *cancel)
     connect(ok, &QPushButton::clicked, this, [this] { okAction(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cancelAction(); });
 }
+
+QPoint SettingsDialog::windowOrigin(const QWidget *w) const
+{
+    if (!w || w == this)
+        return QPoint();
+    const QVariant o = w->property("origin");
+    if (o.isValid())
+        return o.toPoint();
+    return windowOrigin(w->parentWidget()) + w->pos();
+}

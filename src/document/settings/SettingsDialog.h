@@ -56,6 +56,9 @@ protected:
                      QWidget *parent = nullptr);
     // The two buttons that end the dialog, wired to okAction and cancelAction.
     void makeButtons(QPushButton *ok, QPushButton *cancel);
+    // Where a container's inside starts in window coordinates. A tab page's place is only known
+    // once laid out, so its maker records it as the property "origin".
+    QPoint windowOrigin(const QWidget *w) const;
 
 private:
     bool m_closed = false;
@@ -67,9 +70,7 @@ T *SettingsDialog::make(const QString &name, int left, int top, int width, int h
     QWidget *p = parent ? parent : this;
     auto *w = new T(p);
     w->setObjectName(name);
-    // A tab page's place is only known once laid out; its maker records it as "origin".
-    const QVariant o = p->property("origin");
-    const QPoint origin = p == this ? QPoint() : o.isValid() ? o.toPoint() : p->mapTo(this, QPoint());
+    const QPoint origin = windowOrigin(p);
     w->setGeometry(left - origin.x(), top - origin.y(), width, height);
     return w;
 }
