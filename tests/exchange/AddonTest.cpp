@@ -279,3 +279,16 @@ TEST_F(Addons, ALongRunShowsProgressAndItsCancelStopsTheAddon)
     EXPECT_FALSE(run.ran);
     EXPECT_LT(t.elapsed(), 10000);
 }
+
+TEST_F(Addons, ChoosingAMenuItemRunsItsAddon)
+{
+    writeAddon("a", "A,1,import,UTF-8");
+    writeAddon("b", "B,1,import,UTF-8");
+    start();
+    ASSERT_EQ(app->pAcnt, 2);
+    app->Event_EnableMenuItems();
+    fw::testing::pushButton(0); // the import options: キャンセル
+    addonItem(1)->trigger();
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinImport"));
+}
