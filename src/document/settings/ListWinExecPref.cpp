@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QRadioButton>
 
 void ListWinExec::ShowPrefDlg()
@@ -20,12 +19,10 @@ void ListWinExec::ShowPrefDlg()
     using Globals::gConvIB;
     pDone = false;
     ListWinPref *d = ListWinPref::Instance();
-    d->FontName->addItems(QFontDatabase::families());
     // A font or size the lists lack (a Mac font name, a size typed elsewhere) stays the
     // document's unless the user picks another.
-    d->presetFont(pPrefS[0]);
-    d->FontSize->addItems(ListWinPref::fontSizes());
-    d->presetSize(pPref[50]);
+    d->fillFonts(pPrefS[0]);
+    d->fillSizes(pPref[50]);
     (pPref[20] == 0 ? d->RadioButton3 : d->RadioButton4)->setChecked(true);
     // A code outside the list leaves the popup without a selection.
     d->PopupMenu1->setCurrentIndex(pPref[15] >= 1 && pPref[15] <= 5 ? pPref[15] - 1 : -1);

@@ -132,3 +132,15 @@ void ListWinPref::presetSize(int32_t size)
     }
     FontSize->setCurrentIndex(found);
 }
+
+void ListWinPref::fillFonts(const QString &name)
+{
+    FontName->addItems(QFontDatabase::families());
+    presetFont(name);
+}
+
+void ListWinPref::fillSizes(int32_t size)
+{
+    FontSize->addItems(fontSizes());
+    presetSize(size);
+}

@@ -37,6 +37,9 @@ public:
     // last font.
     void presetFont(const QString &name);
     void presetSize(int32_t size);
+    // Fill the two lists (the installed fonts; the sizes offered) and preset them as above.
+    void fillFonts(const QString &name);
+    void fillSizes(int32_t size);
 
     void PushButton1_Action();
     void BGColorStat(bool on);
