@@ -292,3 +292,29 @@ TEST_F(Addons, ChoosingAMenuItemRunsItsAddon)
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinImport"));
 }
+
+TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
+{
+    const QString program = QDir(exchange::addonFolder()).filePath("noisy");
+    writeFile(program, "#!/bin/sh\necho 'warning: noisy' >&2\n"
+                       "if [ $# -eq 0 ]; then echo 'N,1,import,UTF-8'; exit 0; fi\n"
+                       "echo 'a,b'\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    start();
+    EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"N", "1", "import", "UTF-8"}));
+    const QString input = files.filePath(QStringLiteral("in.dat"));
+    writeFile(input, "x");
+    fw::testing::pushAct([](QWidget *w) {
+        auto *d = static_cast<exchange::ListWinImport *>(w);
+        d->CheckBox1->setChecked(false);
+        d->Save->click();
+    });
+    fw::testing::pushText(input);
+    app->Plugins(0);
+    ListWin *w = lastImport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid()->ListCount(), 1);
+    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("a"));
+    ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
+    EXPECT_TRUE(DebugConsoleModule::gDebugConsole->StatLB->lines().contains(QStringLiteral("warning: noisy")));
+}
