@@ -16,6 +16,8 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -178,24 +180,57 @@ public:
     {
         takeColumns(doc);
         const int32_t C = doc.columns(), R = doc.rows();
+        // Each row is given its cells' looks (what the grid's DrawList would give them from the
+        // column words) while it is at hand: one pass over the rows instead of one per column
+        // afterwards, which matters at a hundred thousand rows.
+        struct Look {
+            bool check;
+            int align, offset;
+            bool bold, italic, underline;
+        };
+        std::vector<Look> looks;
+        looks.reserve(size_t(C));
+        const int32_t def = columnWidthDefault();
+        for (int32_t c = 0; c < C; ++c) {
+            const auto i = docfile::ColumnInfo::unpack(doc.rinfo.value(c)).forGrid(def);
+            looks.push_back({i.kind == docfile::KindCheck, i.align + 1, cm_.PeriodOffset(i.decimals),
+                             i.bold, i.italic, i.underline});
+        }
+        const int borderR = cm_.CellBorderR, borderB = cm_.CellBorderB;
         for (int32_t r = 0; r < R; ++r) {
             const qsizetype base = qsizetype(r) * C;
             g_.AddRow(doc.cells[base]);
-            for (int32_t c = 1; c < C; ++c)
-                g_.putText(r, c, doc.cells[base + c]);
             doc.cells[base] = QString(); // the grid holds its own copy now
+            for (int32_t c = 0; c < C; ++c) {
+                const Look &l = looks[size_t(c)];
+                if (c > 0)
+                    g_.putText(r, c, std::exchange(doc.cells[base + c], QString()));
+                if (l.check) {
+                    g_.putCheck(r, c, doc.isChecked(r, c));
+                    g_.putType(r, c, fw::ListBox::TypeCheckbox);
+                } else {
+                    g_.putStyle(r, c, 0, l.align, l.offset, l.bold, l.italic, l.underline);
+                }
+                g_.putBorders(r, c, borderR, borderB);
+            }
         }
-        for (int32_t c = 0; c < C; ++c) {
-            if (docfile::ColumnInfo::unpack(doc.rinfo.value(c)).kind != docfile::KindCheck)
-                continue;
-            for (int32_t r = 0; r < R; ++r)
-                g_.putCheck(r, c, doc.isChecked(r, c));
-        }
+        styled_ = true;
         // Every stored height is kept, however many rows there are.
         g_.RowHeight.ensureRows(R);
         for (int32_t r = 0; r < R; ++r)
             g_.RowHeight[r] = doc.rowHeights[r];
         g_.xRowHeightRefresh();
+    }
+    void drawList() override
+    {
+        if (!styled_) {
+            cm_.DrawList();
+            return;
+        }
+        // The cells took their looks as they were filled; what DrawList does besides is left.
+        styled_ = false;
+        cm_.cmApplyFont();
+        cm_.cmRefresh();
     }
     QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
     void setScrollOffsets(int32_t x, int32_t y) override
@@ -211,6 +246,7 @@ protected:
 private:
     ListBoxEx &g_;
     int32_t savedDrawMode_ = 0;
+    bool styled_ = false;
 };
 
 class MultiHooks final : public ColumnHooks {

@@ -8,6 +8,7 @@
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
+#include "grid/ListBoxEx.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -309,6 +310,75 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
                   resize ? QByteArray("0\t0") : QByteArray("50\t20"));
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "50\t20"));
     }
+}
+
+TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
+{
+    Globals::ResetAll();
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = QStringLiteral("osaka");
+    // One column of each look: centred bold, decimal point with places, check box, underlined
+    // italic link, and an alignment the grid does not know.
+    docfile::Document d;
+    d.pref[15] = 3;
+    d.pref[16] = 2;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    d.resize(5, 4);
+    d.rinfo[0] = docfile::ColumnInfo{1, true, false, false, 0, 0, false, 80}.pack();
+    d.rinfo[1] = docfile::ColumnInfo{3, false, false, false, 0, 2, true, 90}.pack();
+    d.rinfo[2] = docfile::ColumnInfo{0, false, false, false, docfile::KindCheck, 0, false, 30}.pack();
+    d.rinfo[3] = docfile::ColumnInfo{2, false, true, true, docfile::KindLink, 0, false, 0}.pack();
+    d.rinfo[4] = docfile::ColumnInfo{7, false, false, false, 0, 0, false, 50}.pack();
+    d.checked.assign(20, 0);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 5; ++c)
+            d.cells[r * 5 + c] = QStringLiteral("%1-%2").arg(r).arg(c);
+        d.checked[size_t(r * 5 + 2)] = r % 2;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("looks.qlm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(docfile::write(d));
+    }
+    ListWin w;
+    w.InitApp();
+    w.pIdxPath = file;
+    ASSERT_TRUE(WindowStorage::LoadFile(w));
+    ListBoxEx *g = w.grid();
+    const auto looks = [g] {
+        QStringList all;
+        for (int r = 0; r < g->ListCount(); ++r)
+            for (int c = 0; c < g->ColumnCount(); ++c)
+                all << QStringLiteral("%1 %2 %3 %4%5%6 %7 %8 %9 %10")
+                           .arg(g->CellType(r, c))
+                           .arg(g->CellAlignment(r, c))
+                           .arg(g->CellAlignmentOffset(r, c))
+                           .arg(g->CellBold(r, c))
+                           .arg(g->CellItalic(r, c))
+                           .arg(g->CellUnderline(r, c))
+                           .arg(g->CellBorderRight(r, c))
+                           .arg(g->CellBorderBottom(r, c))
+                           .arg(g->CellCheck(r, c))
+                           .arg(g->Cell(r, c));
+        return all;
+    };
+    const QStringList opened = looks();
+    EXPECT_EQ(opened.size(), 20);
+    EXPECT_EQ(g->TextFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(g->TextSize(), 12);
+    EXPECT_EQ(g->CellAlignment(0, 0), 2);
+    EXPECT_EQ(g->CellAlignment(0, 4), 1);
+    EXPECT_EQ(g->CellType(1, 2), int(fw::ListBox::TypeCheckbox));
+    EXPECT_TRUE(g->CellCheck(1, 2));
+    EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
+    EXPECT_EQ(g->CellBorderRight(3, 4), 2);
+    // Exactly what the grid gives its cells from the columns.
+    g->DrawList();
+    EXPECT_EQ(looks(), opened);
+    Globals::ResetAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,
