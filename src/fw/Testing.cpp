@@ -10,6 +10,7 @@ struct State {
     std::deque<Answer> queue;
     QList<Request> asked;
     int unanswered = 0;
+    bool declineWhenEmpty = false;
 };
 State &st()
 {
@@ -19,6 +20,7 @@ State &st()
 } // namespace
 
 void setScripted(bool on) { st().scripted = on; }
+void setDeclineWhenEmpty(bool on) { st().declineWhenEmpty = on; }
 bool scripted() { return st().scripted; }
 
 void push(Answer a) { st().queue.push_back(std::move(a)); }
@@ -48,6 +50,8 @@ std::optional<Answer> take(const Request &r)
     State &s = st();
     s.asked.append(r);
     if (s.queue.empty()) {
+        if (s.declineWhenEmpty)
+            return Answer{};
         ++s.unanswered;
         qWarning().noquote() << "unanswered dialog:" << r.kind << r.message;
         return std::nullopt;
@@ -70,6 +74,7 @@ void reset()
     s.queue.clear();
     s.asked.clear();
     s.unanswered = 0;
+    s.declineWhenEmpty = false;
 }
 
 } // namespace fw::testing

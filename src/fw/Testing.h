@@ -42,6 +42,11 @@ void pushAct(std::function<void(QWidget *)> act, int button = -1);
 // returns the next answer. With an empty queue it returns nothing and counts a failure.
 std::optional<Answer> take(const Request &r);
 
+// While on, a dialog that finds the queue empty is declined (an empty answer: button -1, no
+// text) instead of counting as unanswered; for tests that sweep over many commands. reset()
+// turns it off.
+void setDeclineWhenEmpty(bool on);
+
 const QList<Request> &asked();
 int pending();       // answers pushed but not used
 int unanswered();    // dialogs shown with an empty queue, or with an answer of the wrong kind

@@ -163,11 +163,44 @@ TEST_F(AppCommandsTest, HomePage)
     QDesktopServices::unsetUrlHandler("https");
 }
 
-TEST_F(AppCommandsTest, CommandsOfLaterDialogsAreBoundAndChangeNothing)
+static int openDocumentWindows()
 {
-    for (const char *name : {"EditPref", "EditKey", "FileImport", "AddonInfo"})
-        EXPECT_TRUE(bar()->choose(name)) << name;
-    EXPECT_TRUE(fw::testing::asked().isEmpty());
+    int n = 0;
+    for (const auto &w : Globals::gIwinS)
+        n += w ? 1 : 0;
+    for (const auto &w : Globals::gIwinM)
+        n += w ? 1 : 0;
+    return n;
+}
+
+TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
+{
+    const struct {
+        const char *item;
+        const char *dialog;
+    } cases[] = {
+        {"EditPref", "dialog:PrefDlg"},
+        {"EditKey", "dialog:ShortCutDlg"},
+        {"FileImport", "dialog:ListWinImport"},
+        {"AddonInfo", "dialog:AddonInfoDlg"},
+    };
+    for (const auto &c : cases) {
+        fw::testing::reset();
+        fw::testing::Answer cancel;
+        cancel.button = 0;
+        cancel.expectKind = QString::fromLatin1(c.dialog);
+        fw::testing::push(cancel);
+        const auto before = Globals::gPref;
+        const auto keysBefore = Globals::gKeyCode;
+        const int windowsBefore = openDocumentWindows();
+        EXPECT_TRUE(bar()->choose(c.item)) << c.item;
+        ASSERT_EQ(fw::testing::asked().size(), 1) << c.item;
+        EXPECT_EQ(fw::testing::asked()[0].kind, QString::fromLatin1(c.dialog));
+        EXPECT_EQ(fw::testing::unanswered(), 0) << c.item;
+        EXPECT_TRUE(Globals::gPref == before) << c.item;
+        EXPECT_TRUE(Globals::gKeyCode == keysBefore) << c.item;
+        EXPECT_EQ(openDocumentWindows(), windowsBefore) << c.item;
+    }
 }
 
 TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)

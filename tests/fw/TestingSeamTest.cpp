@@ -34,3 +34,16 @@ TEST(Ticks, ManualClockReplacesRealOne)
     }
     EXPECT_GT(fw::Ticks(), 0);
 }
+
+TEST(TestingSeam, DeclineWhenEmptyAnswersWithAnEmptyAnswer)
+{
+    fw::testing::setDeclineWhenEmpty(true);
+    auto a = fw::testing::take({"message", "", "sweep", "", {}});
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->button, -1);
+    EXPECT_TRUE(a->text.isEmpty());
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+    fw::testing::reset();
+    EXPECT_FALSE(fw::testing::take({"message", "", "after reset", "", {}}).has_value());
+    fw::testing::reset();
+}

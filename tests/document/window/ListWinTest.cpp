@@ -379,8 +379,8 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
         if (n == QStringLiteral("FileClose") || n.startsWith(QStringLiteral("FileSave")))
             continue; // close and save are checked on their own
         bool handled = false;
-        if (n == QStringLiteral("OpSetDoc"))
-            fw::testing::pushButton(0); // the document settings dialog, cancelled
+        // Whatever a command asks (a dialog, a question, a notice) is declined.
+        fw::testing::setDeclineWhenEmpty(true);
         const bool result = w->runMenuHandler(n, 0, &handled);
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
