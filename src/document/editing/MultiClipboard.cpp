@@ -123,18 +123,20 @@ bool ListWinM::EditMenuPasteAs(bool option)
         wChanged(true);
         return true;
     }
+    // The text is split once: looking each line up afresh would cost the whole text per row.
     const int lines = clipblock::lineCount(text);
+    const QList<QStringView> parts = QStringView(text).split(QLatin1Char('\r'));
     int32_t r1 = r0, c1 = c0;
-    for (int k = 0; k < lines && r0 + k < rows; ++k) {
+    for (int k = 0; k < lines && k < parts.size() && r0 + k < rows; ++k) {
         const int32_t r = r0 + k;
-        const QStringList fields = clipblock::line(text, k + 1).split(QLatin1Char('\t'));
+        const QList<QStringView> fields = parts[k].split(QLatin1Char('\t'));
         for (qsizetype j = 0; j < fields.size() && c0 + j < cols; ++j) {
             const int32_t c = c0 + int32_t(j);
             if (r == r0 && c == c0 && grid()->editRow() == r0 && grid()->editColumn() == c0) {
                 // The editor stands on the corner and stores its text when it closes.
-                EditField1->setPlainText(fields[j]);
+                EditField1->setPlainText(fields[j].toString());
             } else {
-                QString v = fields[j];
+                QString v = fields[j].toString();
                 v.replace(QLatin1Char('\n'), QLatin1Char('\r'));
                 grid()->Cell(r, c) = v;
             }

@@ -1,0 +1,96 @@
+// The multi-line window's commands on a large table (100 000 rows x 10 columns): copying a whole
+// column block, pasting it back, sorting rows, ordering columns, checking all, the decimal
+// places of an automatic column, clearing everything. Each should stay well under a second.
+#include "common/Globals.h"
+#include "document/editing/SharedClipboard.h"
+#include "document/window/ListWinM.h"
+#include "fw/Testing.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+int g_slow = 0;
+
+void measure(const char *name, const std::function<void()> &step)
+{
+    QElapsedTimer t;
+    t.start();
+    step();
+    const qint64 ms = t.elapsed();
+    const bool ok = ms < 1000;
+    if (!ok)
+        ++g_slow;
+    std::printf("%-40s %6lld ms %s\n", name, static_cast<long long>(ms), ok ? "ok" : "SLOW");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    fw::testing::setScripted(true);
+    Globals::ResetAll();
+    Globals::gPref[37] = 12;
+    Globals::gPrefS[11] = "osaka";
+
+    constexpr int kRows = 100000, kCols = 10;
+    auto *w = new ListWinM;
+    w->InitApp();
+    w->grid()->xDrawMode = 0;
+    for (int c = 0; c < kCols; ++c)
+        w->ListAddCol();
+    for (int r = 0; r < kRows; ++r)
+        w->grid()->AddRow(QString());
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            w->grid()->Cell(r, c) = QString::number((r * 7919 + c * 104729) % 100003) + ".25";
+    std::printf("table: %d rows x %d columns\n", kRows, kCols);
+
+    measure("copy a whole column (block)", [&] {
+        w->pRow = 0;
+        w->pColumn = 3;
+        w->SelRowCol(QStringLiteral("col"));
+        w->EditMenuCopy();
+    });
+    measure("paste it as a block into column 4", [&] {
+        w->pHighLight = false;
+        w->pEditCell = true;
+        w->pPosCellRow = 0;
+        w->pPosCellCol = 4;
+        w->EditMenuPasteAs(true);
+    });
+    measure("sort rows by column 2 as numbers", [&] {
+        w->grid()->myHeadingIndex = 2;
+        w->SortA(false);
+    });
+    measure("sort rows by column 2 as text", [&] { w->SortD(true); });
+    measure("decimal places of an automatic column", [&] {
+        w->grid()->tAlign[5] = 3;
+        w->grid()->tAlignOffA[5] = true;
+        w->SetPeriodExpansion(5);
+    });
+    measure("check all of a check-box column", [&] {
+        w->grid()->myCellKind[6] = 1;
+        w->grid()->myHeadingIndex = 6;
+        w->CheckAllCell(true);
+    });
+    measure("order columns by heading", [&] { w->SortCol(false, true); });
+    measure("clear every text", [&] {
+        fw::testing::pushButton(2);
+        w->ClearAll();
+    });
+
+    w->pChanged = false;
+    delete w;
+    std::printf("%s\n", g_slow ? "some steps were slow" : "all steps within 1 s");
+    return 0;
+}
