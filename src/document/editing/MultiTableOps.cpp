@@ -327,6 +327,17 @@ void ListWinM::ListMoveCol(int32_t target)
     }
     commitEditor(*this);
     grid()->MoveColumn(from, target);
+    // The current cell and the editor's cell moved with their columns.
+    auto follow = [from, target](int32_t &c) {
+        if (c == from)
+            c = target;
+        else if (from < target && c > from && c <= target)
+            --c;
+        else if (target < from && c >= target && c < from)
+            ++c;
+    };
+    follow(pPosCol);
+    follow(pPosCellCol);
     grid()->myHeadingIndex = -1;
     header()->DrawCanvas();
     SetDone();

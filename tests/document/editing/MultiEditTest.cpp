@@ -1063,3 +1063,38 @@ TEST_F(MultiEdit, SortingEndsTheEditSoAPasteCannotLoseTheCorner)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
+{
+    table(5, 2);
+    w->grid()->myCellKind[1] = 1;
+    w->gridDrawList();
+    click(0, 1);                        // toggles (0,1) on
+    w->wChanged(false);
+    click(3, 1, Qt::ShiftModifier);     // block rows 0..3 of the check-box column
+    EXPECT_EQ(w->pMultiCheck, 1);
+    click(2, 1);                        // toggles (2,1) on, and the block follows it
+    for (int r = 0; r <= 3; ++r)
+        EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1))) << r;
+    EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
+    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(w->pMultiCheck, -1);
+    click(1, 1);                        // a later toggle is the cell's own
+    EXPECT_FALSE(bool(w->grid()->CellCheck(1, 1)));
+    EXPECT_TRUE(bool(w->grid()->CellCheck(0, 1)));
+}
+
+TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
+{
+    table(2, 4);
+    click(1, 0);
+    w->grid()->myHeadingIndex = 0;
+    w->ListMoveCol(2);
+    EXPECT_EQ(w->pPosCol, 2);
+    EXPECT_EQ(w->pPosCellCol, 2);
+    EXPECT_FALSE(w->pEditCell);
+}
+
+} // namespace
