@@ -1098,3 +1098,32 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
+{
+    table(60, 8);
+    w->grid()->ResetScroll();
+    ASSERT_GT(w->hscrollbar->maximum(), 0);
+    ASSERT_GT(w->ScrollBar1->maximum(), 0);
+    w->hscrollbar->setValue(37);
+    EXPECT_EQ(w->grid()->ScrollPositionX(), 37);
+    w->ScrollBar1->setValue(45);
+    EXPECT_EQ(w->grid()->ScrollPosition(), 45);
+    // A click brings the bar in line with the grid's own horizontal offset.
+    click(0, 1);
+    EXPECT_EQ(w->hscrollbar->value(), w->grid()->ScrollPositionX());
+}
+
+TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
+{
+    table(2, 2);
+    fw::testing::pushButton(1);
+    w->ListDelAll();
+    EXPECT_TRUE(w->header()->Column);
+    EXPECT_EQ(w->grid()->ListCount, 2);
+    EXPECT_FALSE(w->pChanged);
+}
+
+} // namespace
