@@ -3,6 +3,7 @@
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
+#include "fw/Fonts.h"
 #include "grid/ColumnModel.h"
 
 #include <QButtonGroup>
@@ -41,6 +42,7 @@ ListWinColInfo::ListWinColInfo()
     ColNo->setFont(bold);
     StaticText2 = label(QStringLiteral("StaticText2"), QStringLiteral("タイトル"), 15, 46, 50, 20);
     EditField1 = field(QStringLiteral("EditField1"), QString(), 75, 43, 240, 22);
+    EditField1->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
     EditField3 = field(QStringLiteral("EditField3"), QString(), 75, 77, 80, 22);
     StaticText5 = label(QStringLiteral("StaticText5"), QStringLiteral("列幅"), 15, 80, 50, 20);
 
