@@ -1,0 +1,49 @@
+// The command object reaches only the grid, header and window of its own kind.
+#include "SettingsTestSupport.h"
+
+#include "grid/CanvasHeaderBase.h"
+
+using namespace settingstest;
+
+namespace {
+
+class CommandObject : public Windows {};
+
+TEST_P(CommandObject, WorksOnItsOwnKindOnly)
+{
+    ListWinExec *x = lw();
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->grid(), g());
+    EXPECT_EQ(x->header(), win->header());
+    EXPECT_EQ(x->ownerWindow(), static_cast<QWidget *>(win.data()));
+    if (multi()) {
+        EXPECT_NE(x->pKind, 1);
+        EXPECT_EQ(x->ListBoxS, nullptr);
+        EXPECT_EQ(x->pHead, nullptr);
+        EXPECT_EQ(x->pListWin, nullptr);
+    } else {
+        EXPECT_EQ(x->pKind, 1);
+        EXPECT_EQ(x->ListBoxM, nullptr);
+        EXPECT_EQ(x->pHeadM, nullptr);
+        EXPECT_EQ(x->pListWinM, nullptr);
+    }
+    EXPECT_FALSE(x->pDone);
+}
+
+TEST_P(CommandObject, NoSelectedColumnRunsNothing)
+{
+    table(2, 2);
+    fill(0, {"1", "2"});
+    for (int c : {-1, 2}) {
+        g()->myHeadingIndex = c;
+        lw()->ShowRowInsDlg(0, 1);
+        lw()->Calc(false, 0, 0, 0, 0);
+        EXPECT_FALSE(lw()->pDone);
+    }
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CommandObject, testing::ValuesIn(kKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
