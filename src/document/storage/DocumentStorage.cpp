@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QSaveFile>
 #include <QScreen>
+#include <QVariant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +69,9 @@ QString describe(const docfile::Unmappable &u)
                               : QStringLiteral("%1列 %2行").arg(u.column + 1).arg(u.row + 1);
     return QStringLiteral("「") + u.character + QStringLiteral("」（") + where + QStringLiteral("）");
 }
+
+// The string settings as the document's file held them (a list of byte arrays).
+constexpr char kReadStringSettings[] = "quelmoReadStringSettings";
 
 int32_t systemHighlight()
 {
@@ -193,8 +197,15 @@ docfile::Document DocumentStorage::snapshot()
 
     docfile::Document doc;
     doc.pref = w.pPref;
-    for (int i = 0; i < docfile::kStringSettings; ++i)
-        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
+    // A string setting that still says what it said when the file was read goes back as the
+    // bytes it was read as, whatever encoding the program that wrote them used.
+    const QVariantList read = w.property(kReadStringSettings).toList();
+    for (int i = 0; i < docfile::kStringSettings; ++i) {
+        const QByteArray was = read.value(i).toByteArray();
+        doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == w.pPrefS[size_t(i)]
+                                   ? was
+                                   : docstorage::prefSBytes(w.pPrefS[size_t(i)]);
+    }
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
@@ -302,8 +313,12 @@ bool DocumentStorage::LoadFile()
     g.loadBegin();
     w.pDoc = path;
     w.pPref = doc.pref;
-    for (int i = 0; i < r.stringSettingsRead; ++i)
+    QVariantList readBytes;
+    for (int i = 0; i < r.stringSettingsRead; ++i) {
         w.pPrefS[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+        readBytes.append(doc.prefS[size_t(i)]);
+    }
+    w.setProperty(kReadStringSettings, readBytes);
     LoadFileDefaultCng();
 
     const int32_t C = w.pPref[docfile::SetColumns];

@@ -707,5 +707,52 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     EXPECT_GT(back.defHeight, 0);
 }
 
+TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
+{
+    // Entries another program wrote: Shift-JIS "あ", bytes valid in no encoding, plain ASCII.
+    docfile::Document d;
+    d.pref[15] = 3;
+    d.pref[16] = 3;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    d.prefS[4] = QByteArray("\x82\xa0");
+    d.prefS[5] = QByteArray("\xff\xfe\x81");
+    d.prefS[6] = "plain";
+    d.resize(1, 1);
+    const QString file = path("bytes.qlm");
+    const auto readBack = [&file] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        docfile::Document got;
+        EXPECT_TRUE(docfile::read(f.readAll(), got));
+        return got.prefS;
+    };
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(docfile::write(d));
+    }
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_EQ(o->pPrefS[4], QString("あ"));
+    EXPECT_EQ(o->pPrefS[6], QString("plain"));
+
+    // Saved unchanged: every entry goes back byte for byte.
+    ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
+    const auto same = readBack();
+    for (int i = 0; i < docfile::kStringSettings; ++i)
+        EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
+
+    // A changed entry is written as the program writes text of its own; the others stay.
+    o->pPrefS[4] = "い";
+    ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
+    const auto changed = readBack();
+    EXPECT_EQ(changed[4], QString("い").toUtf8());
+    EXPECT_EQ(changed[5], d.prefS[5]);
+    EXPECT_EQ(changed[6], d.prefS[6]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Storage, testing::Values(Kind{"single", false}, Kind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
