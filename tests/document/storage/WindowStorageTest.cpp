@@ -287,6 +287,11 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         o->InitApp();
         ASSERT_EQ(o->pScrX, 50);
         ASSERT_EQ(o->pScrY, 20);
+        // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
+        if (auto *s = qobject_cast<ListWin *>(o))
+            EXPECT_EQ(s->grid()->RowHeight.at(199), 18);
+        else
+            EXPECT_EQ(int(qobject_cast<ListWinM *>(o)->grid()->RowHeight(199)), 18);
         // Showing the window puts its restored size on screen; that is no resize by the user.
         o->show();
         QCoreApplication::processEvents();
