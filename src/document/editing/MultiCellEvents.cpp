@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "document/editing/MultiLink.h"
 #include "document/settings/ListWinExec.h"
+#include "fw/Testing.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -175,6 +176,10 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
     const QString chosen = runContextMenu(items);
     if (!chosen.isEmpty())
         ContextualMenu1_Action(chosen);
+    // A menu shown on the press may take the button's release itself; then no release of this
+    // click will come to be absorbed, and the user's next click must not be lost instead.
+    if (!fw::testing::scripted() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        pRCsel = false;
     return true;
 }
 
