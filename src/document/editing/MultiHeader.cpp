@@ -2,6 +2,7 @@
 // settings on a double click, dragging a column to another place with the marker following the
 // pointer, and a click on the status placard that ends editing and the block.
 #include "document/window/ListWinM.h"
+#include "fw/PopupMenu.h"
 
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
@@ -15,23 +16,7 @@
 
 QString ListWinM::runContextMenu(const QStringList &items)
 {
-    // Items are told apart by their texts; an empty text is a separator.
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("menu");
-        r.buttons = items;
-        const auto a = fw::testing::take(r);
-        return a ? a->text : QString();
-    }
-    ContextualMenu1->clear();
-    for (const QString &item : items) {
-        if (item.isEmpty())
-            ContextualMenu1->addSeparator();
-        else
-            ContextualMenu1->addAction(item);
-    }
-    QAction *chosen = ContextualMenu1->exec(QCursor::pos());
-    return chosen ? chosen->text() : QString();
+    return fw::PopupMenu(ContextualMenu1, items);
 }
 
 QStringList ListWinM::headerMenuItems() const

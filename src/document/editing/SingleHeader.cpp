@@ -1,6 +1,7 @@
 // The single-line window's column header (selecting, moving and resizing columns, the column
 // settings on a double click), its horizontal scrolling, and the two context menus.
 #include "document/window/ListWin.h"
+#include "fw/PopupMenu.h"
 
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
@@ -17,23 +18,7 @@
 
 QString ListWin::runContextMenu(const QStringList &items)
 {
-    // Items are told apart by their texts; an empty text is a separator.
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("menu");
-        r.buttons = items;
-        const auto a = fw::testing::take(r);
-        return a ? a->text : QString();
-    }
-    ContextualMenu1->clear();
-    for (const QString &item : items) {
-        if (item.isEmpty())
-            ContextualMenu1->addSeparator();
-        else
-            ContextualMenu1->addAction(item);
-    }
-    QAction *chosen = ContextualMenu1->exec(QCursor::pos());
-    return chosen ? chosen->text() : QString();
+    return fw::PopupMenu(ContextualMenu1, items);
 }
 
 QStringList ListWin::headerMenuItems() const
