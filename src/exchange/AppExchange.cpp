@@ -29,7 +29,8 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     // nothing half made behind.
     QStringList lines;
     QString error;
-    if (!readTextLines(path, o.encoding, lines, &error)) {
+    bool whole = true;
+    if (!readTextLines(path, o.encoding, lines, &error, &whole)) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path);
         return nullptr;
     }
@@ -38,6 +39,13 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
         Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
         return nullptr;
     }
+    // Bytes that are no text of the chosen encoding (most often: another encoding was chosen)
+    // would otherwise turn into replacement marks without a word, and a save would keep them.
+    // The table still opens, so that the user can look at what was read.
+    if (!whole)
+        Globals::gCautionDlg1(nullptr, QStringLiteral("読めない文字がありました。"),
+                              QStringLiteral("文字コード「%1」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")
+                                  .arg(o.encoding));
     App *app = App::instance();
     auto *w = new ListWin();
     Globals::gIwinS.append(w);

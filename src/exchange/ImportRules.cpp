@@ -204,7 +204,8 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-bool readTextLines(const QString &path, const QString &encoding, QStringList &lines, QString *error)
+bool readTextLines(const QString &path, const QString &encoding, QStringList &lines, QString *error,
+                   bool *whole)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -218,7 +219,7 @@ bool readTextLines(const QString &path, const QString &encoding, QStringList &li
             *error = f.errorString();
         return false;
     }
-    QString text = TextEnco::decode(bytes, encoding);
+    QString text = TextEnco::decode(bytes, encoding, whole);
     // A byte-order mark is no part of the first line.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

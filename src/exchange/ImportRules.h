@@ -52,9 +52,10 @@ QString LoadFileTextCSV2(const QString &field);
 // the empty text is one empty line.
 QStringList splitLines(const QString &text);
 // Reads and decodes a whole text file in the named encoding. False, with the reason in error,
-// when the file cannot be read.
+// when the file cannot be read. whole, when given, is false when some bytes were no text of the
+// encoding (each such place then holds U+FFFD).
 bool readTextLines(const QString &path, const QString &encoding, QStringList &lines,
-                   QString *error = nullptr);
+                   QString *error = nullptr, bool *whole = nullptr);
 // The field count of the widest line under the options; 0 when no line has a field.
 int widestLine(const QStringList &lines, const ImportOptions &options);
 

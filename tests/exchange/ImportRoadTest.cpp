@@ -181,6 +181,21 @@ TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
     }
 }
 
+TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOpens)
+{
+    // Shift-JIS bytes read as UTF-8: the user hears of it once, and sees what was read.
+    ListWin *w = import(QStringLiteral("sj.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("UTF-8"), {}, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid()->ColumnCount(), 2);
+    EXPECT_TRUE(w->grid()->Heading(0).contains(QChar(0xFFFD)));
+    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("y"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")});
+    // The same bytes in their own encoding read cleanly and say nothing.
+    ASSERT_NE(import(QStringLiteral("sj2.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("Shift-JIS")), nullptr);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+}
+
 TEST_F(ImportRoad, AFileThatCannotBeReadIsReportedAndNoWindowMade)
 {
     const int windows = int(Globals::gIwinS.size());
