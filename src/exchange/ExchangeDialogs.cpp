@@ -1,5 +1,6 @@
 #include "exchange/ExchangeDialogs.h"
 
+#include "fw/Fonts.h"
 #include "fw/Testing.h"
 
 #include <QCheckBox>
@@ -76,6 +77,7 @@ ListWinImport::ListWinImport(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("ListWinImport"));
     setWindowTitle(QStringLiteral("読み込み設定"));
     setFixedSize(380, 340);
+    setFont(fw::fontFor(QStringLiteral("System"), 12));
     setModal(true);
     Cancel = labelled<QPushButton>(this, "Cancel", QStringLiteral("キャンセル"), 192, 300, 82, 20);
     Save = labelled<QPushButton>(this, "Save", QStringLiteral("実行"), 286, 300, 70, 20);
@@ -179,6 +181,8 @@ ListWinExport::ListWinExport(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("書き出し設定"));
     resize(360, 320);
     setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    setFont(fw::fontFor(QStringLiteral("System"), 12));
     setModal(true);
     Cancel = labelled<QPushButton>(this, "Cancel", QStringLiteral("キャンセル"), 172, 280, 82, 20);
     Save = labelled<QPushButton>(this, "Save", QStringLiteral("実行"), 266, 280, 70, 20);
@@ -194,6 +198,7 @@ ListWinExport::ListWinExport(QWidget *parent) : QDialog(parent)
     RadioButton3 = labelled<QRadioButton>(GroupBox1, "RadioButton3", QStringLiteral("スペース"), 50, 170, 80, 20, GroupBox1);
     EditField1 = labelled<QLineEdit>(GroupBox1, "EditField1", QStringLiteral("1"), 135, 170, 40, 22, GroupBox1);
     EditField1->setEnabled(false);
+    EditField1->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
     StaticText2 = labelled<QLabel>(GroupBox1, "StaticText2", QStringLiteral("個"), 180, 173, 30, 20, GroupBox1);
     StaticText1 = labelled<QLabel>(this, "StaticText1", QStringLiteral("テキストエンコーディング"), 30, 17, 150, 20);
     PopupMenu1 = make<QComboBox>(this, "PopupMenu1", 195, 15, 110, 20);
@@ -339,6 +344,7 @@ AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("アドオンの情報"));
     setFixedSize(400, 260);
     setModal(true);
+    setFont(fw::fontFor(QStringLiteral("System"), 12));
     ListBox1 = make<QTableWidget>(this, "ListBox1", 10, 10, 380, 200);
     ListBox1->setColumnCount(4);
     ListBox1->setHorizontalHeaderLabels({QStringLiteral("名前"), QStringLiteral("バージョン"),
@@ -358,9 +364,7 @@ AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
                                                   "エンドユーザは意識する必要はありません。"),
                                    12, 216, 280, 38);
     StaticText1->setWordWrap(false);
-    QFont small = StaticText1->font();
-    small.setPointSize(10);
-    StaticText1->setFont(small);
+    StaticText1->setFont(fw::fontFor(QStringLiteral("System"), 10));
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(50, 50, 50);"));
     PushButton1 = labelled<QPushButton>(this, "PushButton1", QStringLiteral("閉じる"), 306, 220, 70, 20);
     PushButton1->setDefault(true);

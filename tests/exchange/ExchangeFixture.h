@@ -19,6 +19,26 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// One control of a dialog's layout: its caption (a group box's title, else its text) and its
+// place in window coordinates.
+struct ControlRow {
+    const char *name;
+    const char *caption;
+    int left, top, width, height;
+};
+inline void expectLayout(QWidget *dialog, std::initializer_list<ControlRow> rows)
+{
+    for (const ControlRow &r : rows) {
+        auto *w = dialog->findChild<QWidget *>(QString::fromLatin1(r.name));
+        ASSERT_NE(w, nullptr) << r.name;
+        const QVariant title = w->property("title");
+        const QString caption = title.isValid() ? title.toString() : w->property("text").toString();
+        EXPECT_EQ(caption, QString::fromUtf8(r.caption)) << r.name;
+        const QPoint at = w->mapTo(dialog, QPoint(0, 0));
+        EXPECT_EQ(QRect(at, w->size()), QRect(r.left, r.top, r.width, r.height)) << r.name;
+    }
+}
+
 class ExchangeFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -180,6 +180,34 @@ TEST(ExportDialog, ControlsFollowTheSeparatorAndTranspose)
     }
 }
 
+TEST(ExportDialog, CaptionsAndPlaces)
+{
+    ListWinExport d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("書き出し設定"));
+    EXPECT_EQ(d.size(), QSize(360, 320));
+    expectLayout(&d, {{"Cancel", "キャンセル", 172, 280, 82, 20},
+                      {"Save", "実行", 266, 280, 70, 20},
+                      {"GroupBox1", "区切り", 30, 45, 280, 155},
+                      {"RadioButton1", "カンマ", 50, 70, 80, 20},
+                      {"RadioButton2", "タブ", 50, 145, 80, 20},
+                      {"CheckBoxR", "行末にカンマを付加", 70, 95, 150, 20},
+                      {"CheckBoxNR", "改行しない", 90, 120, 100, 20},
+                      {"RadioButton3", "スペース", 50, 170, 80, 20},
+                      {"EditField1", "1", 135, 170, 40, 22},
+                      {"StaticText2", "個", 180, 173, 30, 20},
+                      {"StaticText1", "テキストエンコーディング", 30, 17, 150, 20},
+                      {"PopupMenu1", "", 195, 15, 110, 20},
+                      {"CheckBoxH", "ヘッダを書き出し", 40, 205, 150, 20},
+                      {"CheckBox1", "行列を転置（ヘッダは無視）", 40, 230, 190, 20},
+                      {"CheckBox2", "列の修飾情報をコマンドラインの引数経由で渡す", 40, 255, 300, 20}});
+    EXPECT_TRUE(d.Save->isDefault());
+    QStringList items;
+    for (int i = 0; i < d.PopupMenu1->count(); ++i)
+        items << d.PopupMenu1->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Shift-JIS", "UTF-8", "UTF-16", "", "JIS", "EUC"}));
+    EXPECT_EQ(d.PopupMenu1->currentText(), QStringLiteral("Shift-JIS"));
+}
+
 TEST(ExportDialog, SpaceCountReadsTheLeadingNumber)
 {
     ListWinExport d;

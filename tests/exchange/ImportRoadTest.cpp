@@ -279,6 +279,27 @@ TEST(ImportDialog, DefaultsAndSeparatorControls)
     EXPECT_FALSE(model->item(3)->isEnabled());
 }
 
+TEST(ImportDialog, CaptionsAndPlaces)
+{
+    ListWinImport d;
+    expectLayout(&d, {{"Cancel", "キャンセル", 192, 300, 82, 20},
+                      {"Save", "実行", 286, 300, 70, 20},
+                      {"GroupBox1", "区切り", 30, 45, 280, 130},
+                      {"RadioButton1", "カンマ", 50, 70, 80, 20},
+                      {"RadioButton2", "タブ", 50, 95, 80, 20},
+                      {"RadioButton3", "複合", 50, 120, 80, 20},
+                      {"CheckBoxC", "カンマ", 70, 145, 70, 20},
+                      {"CheckBoxT", "タブ", 145, 145, 60, 20},
+                      {"CheckBoxS", "スペース", 210, 145, 70, 20},
+                      {"CheckBox1", "先頭行をヘッダにする", 40, 180, 150, 20},
+                      {"StaticText1", "テキストエンコーディング", 30, 17, 150, 20},
+                      {"PopupMenu1", "", 195, 15, 110, 20},
+                      {"CheckBox2", "ダブルクォーテーションを削除する（CSV時）", 40, 210, 290, 20},
+                      {"CheckBox3", "数値の余分な0を削除する（CSV時）", 40, 235, 240, 20},
+                      {"CheckBox4", "バックスラッシュ＋カンマは区切り記号としない", 40, 265, 300, 20}});
+    EXPECT_TRUE(d.Save->isDefault());
+}
+
 TEST(ImportDialog, EscapeCancels)
 {
     ListWinImport d;
