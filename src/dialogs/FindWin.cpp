@@ -201,18 +201,22 @@ void FindWin::DoFind()
     pCnt = 0;
     pStRow = 0;
     pStCol = 0;
+    QPointer<FindWin> self = this;
     if (ChkWinPresent())
         FindContentCurrent();
-    if (pCnt == 0)
+    // Closed during a pause of the step: nothing is left to report to.
+    if (self && pCnt == 0)
         Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
 }
 
 void FindWin::DoFindNext()
 {
     pCnt = 0;
+    QPointer<FindWin> self = this;
     if (ChkWinPresent())
         FindContentCurrent();
-    if (pCnt == 0)
+    // Closed during a pause of the step: nothing is left to report to.
+    if (self && pCnt == 0)
         Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
 }
 
@@ -265,7 +269,9 @@ void FindWin::letEventsThrough()
     // Pausing at every cell would make a large search crawl; a pause every few milliseconds
     // (the first one at once) keeps the program answering just the same.
     if (!sincePause_.isValid() || sincePause_.elapsed() >= 20) {
-        QCoreApplication::processEvents();
+        // Typing and clicks wait until the step is over, so that nothing the user does can
+        // pull the grid or this window out from under it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         sincePause_.restart();
     }
 }

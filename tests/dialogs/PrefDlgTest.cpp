@@ -25,6 +25,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <sys/xattr.h>
 
 namespace {
@@ -516,4 +518,39 @@ TEST_F(Pref, RealModalLoopEndsOnSaveAndEscape)
         d->Close();
     }
     fw::testing::setScripted(true);
+}
+
+// "保存" without a change gives every slot back as it was: no value lands in another's slot.
+TEST_F(Pref, SaveWithoutChangesKeepsEverySlot)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, int32_t>> stored;
+        bool option;
+    };
+    const Case cases[] = {
+        {"mostly on", {{10, 1}, {20, 1}, {21, 1}, {22, 1}, {26, 2}, {27, 110}, {28, 1}, {29, 1}, {30, 1}, {41, 1}}, false},
+        {"mostly off", {{10, 0}, {20, 0}, {21, 0}, {22, 0}, {26, 3}, {27, 1}, {28, 0}, {29, 0}, {30, 0}, {41, 0}}, false},
+        {"with Option", {{10, 1}, {20, 1}, {21, 0}, {22, 1}, {26, 0}, {27, 100}, {28, 0}, {29, 1}, {30, 0}, {41, 1}}, true},
+    };
+    for (const Case &c : cases) {
+        app->InitPref();
+        fw::KeyState::instance().clear();
+        if (c.option)
+            fw::KeyState::instance().press(fw::mackey::Option);
+        for (const auto &[slot, value] : c.stored)
+            Globals::gPref[size_t(slot)] = value;
+        Globals::gPrefS[10] = "abcd";
+        Globals::gPrefS[14] = "Sub:List1";
+        Globals::gPrefS[19] = "/home/u/Docs/";
+        const auto pref = Globals::gPref;
+        const auto prefS = Globals::gPrefS;
+        run([&c](PrefDlg *d) {
+            EXPECT_EQ(d->CheckBox1->isHidden(), !c.option) << c.name;
+            d->Save_Action();
+            EXPECT_TRUE(d->pReturn) << c.name;
+        });
+        EXPECT_EQ(Globals::gPref, pref) << c.name;
+        EXPECT_EQ(Globals::gPrefS, prefS) << c.name;
+    }
 }
