@@ -13,7 +13,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPageLayout>
+#include <QDate>
+#include <QLocale>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -354,5 +358,80 @@ TEST(PrintOptDlgWindow, RadioButtonsExcludeEachOtherAndKeysEndTheDialog)
         QTest::keyClick(d->CheckPline, k.key);
         EXPECT_EQ(d->pReturn, k.ret);
         EXPECT_FALSE(d->isVisible());
+    }
+}
+
+namespace {
+
+struct SheetWords {
+    QString topLeft;  // the words of the header line's left half
+    QString topRight; // the words of its right half
+    QString foot;     // the words at the sheet's foot
+};
+
+// The words of the header line and the foot of every sheet of a printed file. Placement, not
+// glyph content, tells the parts apart: digits of some embedded fonts do not read back as text.
+std::vector<SheetWords> pdfSheetWords(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    std::vector<SheetWords> out;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("<page ")))
+            out.emplace_back();
+        const auto m = word.match(line);
+        if (!m.hasMatch() || out.empty())
+            continue;
+        const double x = m.captured(1).toDouble(), top = m.captured(2).toDouble(),
+                     bottom = m.captured(3).toDouble();
+        if (bottom < 50)
+            (x < 300 ? out.back().topLeft : out.back().topRight) += m.captured(4);
+        else if (top > 760)
+            out.back().foot += m.captured(4);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    table(8, 100); // two strips, several row pages
+    win->SetTitle(QStringLiteral("Plan"));
+    struct Case { int pref27; bool ask, name, date, page; };
+    for (const Case &k : {Case{0, false, false, false, false}, Case{101, false, true, false, true},
+                          Case{110, false, false, true, true}, Case{11, false, true, true, false},
+                          Case{0, true, true, false, true}, Case{111, true, false, true, false}}) {
+        Globals::gPref[27] = k.pref27;
+        Globals::gPref[29] = 1;
+        Globals::gPref[30] = k.ask ? 1 : 0;
+        if (k.ask) {
+            // The dialog's choices, not the preferences, decide this print.
+            fw::testing::pushAct([k](QWidget *w) {
+                auto *d = static_cast<PrintOptDlg *>(w);
+                d->CheckPname->setChecked(k.name);
+                d->CheckPdate->setChecked(k.date);
+                d->CheckPpage->setChecked(k.page);
+                d->Save->click();
+            });
+        }
+        QFile::remove(pdf);
+        fw::testing::pushText(pdf, QDialog::Accepted);
+        win->PrintFile();
+        const auto sheets = pdfSheetWords(pdf);
+        ASSERT_EQ(int(sheets.size()), pdfPages(pdf)) << k.pref27;
+        ASSERT_GE(sheets.size(), 4u) << k.pref27;
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            EXPECT_EQ(sheets[i].topLeft, k.name ? QStringLiteral("Plan") : QString()) << k.pref27 << " sheet " << i;
+            EXPECT_EQ(!sheets[i].topRight.isEmpty(), k.date) << k.pref27 << " sheet " << i;
+            EXPECT_EQ(sheets[i].foot.startsWith(QStringLiteral("page")), k.page) << k.pref27 << " sheet " << i;
+            EXPECT_EQ(sheets[i].foot.isEmpty(), !k.page) << k.pref27 << " sheet " << i;
+        }
     }
 }
