@@ -204,8 +204,8 @@ void FindWin::DoFind()
     QPointer<FindWin> self = this;
     if (ChkWinPresent())
         FindContentCurrent();
-    // Closed during a pause of the step: nothing is left to report to.
-    if (self && pCnt == 0)
+    // Closed during a pause of the step: the step ended with it, and there is nothing to report to.
+    if (self && s_instance == self && pCnt == 0)
         Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
 }
 
@@ -215,8 +215,8 @@ void FindWin::DoFindNext()
     QPointer<FindWin> self = this;
     if (ChkWinPresent())
         FindContentCurrent();
-    // Closed during a pause of the step: nothing is left to report to.
-    if (self && pCnt == 0)
+    // Closed during a pause of the step: the step ended with it, and there is nothing to report to.
+    if (self && s_instance == self && pCnt == 0)
         Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
 }
 
@@ -271,8 +271,10 @@ void FindWin::letEventsThrough()
     if (!sincePause_.isValid() || sincePause_.elapsed() >= 20) {
         // Typing and clicks wait until the step is over, so that nothing the user does can
         // pull the grid or this window out from under it.
+        QPointer<FindWin> self = this;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sincePause_.restart();
+        if (self)
+            sincePause_.restart();
     }
 }
 
@@ -282,12 +284,14 @@ void FindWin::FindContentCurrent()
     // and another one brought forward does not take over half-way.
     QPointer<ListWinBase> win = target_;
     QPointer<FindWin> self = this;
+    // Closing this window during a pause ends the step: its search text and position are gone.
+    auto open = [&self] { return self && s_instance == self; };
     sincePause_.invalidate();
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
-    while (win && self && row <= win->gridRowCount() - 1) {
+    while (win && open() && row <= win->gridRowCount() - 1) {
         int32_t column = firstColumn;
-        while (win && self && column <= win->gridColumnCount() - 1 && row <= win->gridRowCount() - 1) {
+        while (win && open() && column <= win->gridColumnCount() - 1 && row <= win->gridRowCount() - 1) {
             if (Contains(win->columns()->cmText(row, column), EditField1->text())) {
                 win->show();
                 win->raise();
@@ -306,6 +310,8 @@ void FindWin::FindContentCurrent()
             letEventsThrough();
             ++column;
         }
+        if (!win || !open())
+            return;
         firstColumn = 0;
         letEventsThrough();
         ++row;

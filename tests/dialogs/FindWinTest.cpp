@@ -393,3 +393,23 @@ TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_EQ(FindWin::Existing(), f);
 }
+
+TEST_P(Find, FindWindowClosedDuringAStepEndsItQuietly)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < 400; ++r)
+        rows << QStringList{"a", "b"};
+    ListWinBase *w = document(rows);
+    FindWin *f = findFrom(w, "zzz");
+    // The find window goes away at the first pause of the step.
+    QPointer<FindWin> win = f;
+    QTimer::singleShot(0, qApp, [win] {
+        if (win)
+            win->close();
+    });
+    f->PushButton1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win.isNull());
+    EXPECT_EQ(FindWin::Existing(), nullptr);
+    EXPECT_TRUE(messages().isEmpty());
+}
