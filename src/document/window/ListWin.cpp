@@ -65,7 +65,8 @@ void ListWin::_CreateControls0()
     g->ev.MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
     g->ev.MouseExit = [this] { ListBox1_MouseExit(); };
     g->ev.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
-    // The list box's row selection is left alone: the row commands of the Table menu act on it.
+    // No row stays selected: a click edits a cell instead.
+    g->ev.Change = [this] { ListBox1_Change(); };
     Placard1->installEventFilter(this);
     DmyField->installEventFilter(this);
     CanvasHmov->installEventFilter(this);

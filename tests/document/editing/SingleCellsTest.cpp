@@ -435,6 +435,19 @@ TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
     }
 }
 
+TEST_F(SingleCells, RowSelectedByTheListBoxIsDropped)
+{
+    table(2, 3);
+    g()->setListIndex(2);
+    EXPECT_EQ(g()->ListIndex(), -1);
+    // So the row commands find no row: removing asks for one, inserting appends.
+    fw::testing::pushButton(Globals::CautionAction);
+    win->ListRemoveRow();
+    EXPECT_EQ(lastMessage(), QStringLiteral("削除したい行を選択して下さい。"));
+    win->ListInsRow();
+    EXPECT_EQ(column(0), (QStringList{"r0c0", "r1c0", "r2c0", ""}));
+}
+
 TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
 {
     table(3, 3);
@@ -443,7 +456,7 @@ TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
     fw::KeyState::instance().press(0x0C); // an unassigned letter
     EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
     EXPECT_FALSE(g()->editorOpen());
-    g()->setListIndex(1);
+    holdRow(1);
     EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
     EXPECT_TRUE(g()->editorOpen());
     EXPECT_EQ(g()->editRow(), 1);

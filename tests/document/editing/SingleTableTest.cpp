@@ -109,10 +109,10 @@ TEST_F(SingleTable, RemoveAndInsertRowFollowSelectedRow)
     EXPECT_EQ(g()->ListCount(), 4);
     EXPECT_EQ(g()->Cell(3, 0), QString());
 
-    g()->setListIndex(1);
+    holdRow(1);
     win->ListInsRow();
     EXPECT_EQ(column(0), (QStringList{"r0c0", "", "r1c0", "r2c0", ""}));
-    g()->setListIndex(0);
+    holdRow(0);
     win->ListRemoveRow();
     EXPECT_EQ(column(0), (QStringList{"", "r1c0", "r2c0", ""}));
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 4行"));
@@ -210,7 +210,7 @@ TEST_F(SingleTable, BlockPastTheTableIsDroppedAfterRowsGo)
     win->pHighEdCol = 2;
     win->pPosCellRow = win->pPosRow = 5;
     win->pPosCellCol = win->pPosCol = 1;
-    g()->setListIndex(0);
+    holdRow(0);
     win->ListRemoveRow();
     EXPECT_FALSE(win->pHighLight);
     EXPECT_EQ(win->pPosCellRow, -1);
@@ -218,7 +218,7 @@ TEST_F(SingleTable, BlockPastTheTableIsDroppedAfterRowsGo)
     // A block still inside the table stays.
     win->pHighLight = true;
     win->pHighEdRow = 2;
-    g()->setListIndex(4);
+    holdRow(4);
     win->ListRemoveRow();
     EXPECT_TRUE(win->pHighLight);
 }

@@ -53,6 +53,15 @@ protected:
                 g()->setCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
         win->wChanged(false);
     }
+    // A row the list box holds selected, as it would before the window's selection handler
+    // drops it: the row commands and the grid's keys act on such a row.
+    void holdRow(int row)
+    {
+        const auto change = g()->ev.Change;
+        g()->ev.Change = nullptr;
+        g()->setListIndex(row);
+        g()->ev.Change = change;
+    }
     QStringList column(int c) const
     {
         QStringList out;
