@@ -186,8 +186,9 @@ void ListWinColInfo::revert()
 bool ListWinColInfo::FillCheck2()
 {
     pCheck = 0;
-    const QString explanation = QStringLiteral("url列にすると、テキストは全てクリアされます。") + Globals::gCR
-        + QStringLiteral("クリアしたくない場合は、クリアしないボタンを押します。");
+    // A line feed, not the stored texts' CR: the message box would show a CR as a blank.
+    const QString explanation = QStringLiteral("url列にすると、テキストは全てクリアされます。\n"
+                                               "クリアしたくない場合は、クリアしないボタンを押します。");
     // The default "キャンセル" declines; Escape and the close box decline as well.
     const int32_t r = Globals::gCautionDlg(
         this, 3, QStringLiteral("キャンセル"), QStringLiteral("実行"), QStringLiteral("クリアしない"),

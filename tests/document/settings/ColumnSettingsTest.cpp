@@ -169,30 +169,38 @@ struct KindCase2 {
     const char *clickKind;
     int answer;           // -1: no question expected
     const char *message;  // the question
+    const char *explanation;
     int wantKind;
     bool textsCleared, marksCleared;
 };
 
 TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
 {
+    static const char kUrlExplanation[] = "url列にすると、テキストは全てクリアされます。\n"
+                                          "クリアしたくない場合は、クリアしないボタンを押します。";
     const KindCase2 cases[] = {
         {"text to check, run", 0, true, false, "RadioButton6", Globals::CautionCancel,
-         "既にテキストがセットされています。それでもチェックボックス列にしますか？", 1, true, false},
+         "既にテキストがセットされています。それでもチェックボックス列にしますか？",
+         "チェックボックス列にすると、テキストは全てクリアされます。", 1, true, false},
         {"text to check, cancel", 0, true, false, "RadioButton6", Globals::CautionAction,
-         "既にテキストがセットされています。それでもチェックボックス列にしますか？", 0, false, false},
+         "既にテキストがセットされています。それでもチェックボックス列にしますか？",
+         "チェックボックス列にすると、テキストは全てクリアされます。", 0, false, false},
         {"text to url, keep", 0, true, false, "RadioButton7", Globals::CautionAlternate,
-         "既にテキストがセットされています。それでもurl列にしますか？", 2, false, false},
+         "既にテキストがセットされています。それでもurl列にしますか？", kUrlExplanation, 2, false, false},
         {"text to url, run", 0, true, false, "RadioButton7", Globals::CautionCancel,
-         "既にテキストがセットされています。それでもurl列にしますか？", 2, true, false},
+         "既にテキストがセットされています。それでもurl列にしますか？", kUrlExplanation, 2, true, false},
         {"check to text, run", 1, false, true, "RadioButton5", Globals::CautionCancel,
-         "既にチェックがセットされています。それでもテキスト列にしますか？", 0, false, true},
+         "既にチェックがセットされています。それでもテキスト列にしますか？",
+         "テキスト列にすると、チェックは全てクリアされます。", 0, false, true},
         {"check to url, run", 1, false, true, "RadioButton7", Globals::CautionCancel,
-         "既にチェックがセットされています。それでもurl列にしますか？", 2, false, true},
+         "既にチェックがセットされています。それでもurl列にしますか？",
+         "url列にすると、チェックは全てクリアされます。", 2, false, true},
         {"url to check, run", 2, true, false, "RadioButton6", Globals::CautionCancel,
-         "既にurlがセットされています。それでもチェックボックス列にしますか？", 1, true, false},
-        {"url to text", 2, true, false, "RadioButton5", -1, "", 0, false, false},
-        {"empty text to check", 0, false, false, "RadioButton6", -1, "", 1, false, false},
-        {"unmarked check to text", 1, true, false, "RadioButton5", -1, "", 0, false, false},
+         "既にurlがセットされています。それでもチェックボックス列にしますか？",
+         "チェックボックス列にすると、urlは全てクリアされます。", 1, true, false},
+        {"url to text", 2, true, false, "RadioButton5", -1, "", "", 0, false, false},
+        {"empty text to check", 0, false, false, "RadioButton6", -1, "", "", 1, false, false},
+        {"unmarked check to text", 1, true, false, "RadioButton5", -1, "", "", 0, false, false},
     };
     for (const KindCase2 &c : cases) {
         SetUp();
@@ -212,8 +220,12 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
         ASSERT_EQ(asked.size(), c.answer >= 0 ? 2 : 1) << c.name;
         if (c.answer >= 0) {
             EXPECT_EQ(asked[1].message, QString::fromUtf8(c.message)) << c.name;
-            EXPECT_EQ(asked[1].buttons.first(), QStringLiteral("キャンセル")) << c.name;
-            EXPECT_EQ(asked[1].buttons.value(1), QStringLiteral("実行")) << c.name;
+            EXPECT_EQ(asked[1].explanation, QString::fromUtf8(c.explanation)) << c.name;
+            // Only text to link offers to keep the texts.
+            QStringList buttons{QStringLiteral("キャンセル"), QStringLiteral("実行")};
+            if (QString::fromUtf8(c.explanation) == QString::fromUtf8(kUrlExplanation))
+                buttons << QStringLiteral("クリアしない");
+            EXPECT_EQ(asked[1].buttons, buttons) << c.name;
         }
         EXPECT_EQ(g()->myCellKind[1], c.wantKind) << c.name;
         EXPECT_EQ(g()->cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;

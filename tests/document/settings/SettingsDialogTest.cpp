@@ -6,10 +6,14 @@
 #include "document/settings/ListWinPref.h"
 #include "fw/Testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +63,126 @@ TEST_P(Dialogs, ReturnConfirmsEscapeAndCloseCancel)
         next->Close();
         QApplication::processEvents();
     }
+}
+
+// Each control's place in window coordinates (a tab page's controls are placed from the page's
+// recorded origin) and its caption or preset text.
+struct Control {
+    const char *name;
+    int left, top, width, height;
+    const char *text;
+};
+
+QPoint windowPos(const QWidget *w, const QWidget *dialog)
+{
+    QPoint p = w->pos();
+    for (const QWidget *parent = w->parentWidget(); parent && parent != dialog;
+         parent = parent->parentWidget()) {
+        const QVariant origin = parent->property("origin");
+        if (origin.isValid())
+            return p + origin.toPoint();
+        p += parent->pos();
+    }
+    return p;
+}
+
+QString captionOf(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    return QString();
+}
+
+const QList<Control> kPref = {
+    {"Save", 326, 260, 70, 20, "保存"}, {"Cancel", 232, 260, 82, 20, "キャンセル"},
+    {"TabPanel1", 15, 15, 390, 230, ""},
+    {"StaticText1", 45, 72, 70, 20, "フォント名"}, {"FontName", 120, 70, 250, 20, ""},
+    {"StaticText2", 45, 107, 100, 20, "フォントサイズ"}, {"FontSize", 170, 105, 80, 20, ""},
+    {"GroupBox2", 60, 60, 250, 90, "ヘッダの塗り"},
+    {"RadioButton3", 80, 85, 180, 20, "白＆グレー（従来方式）"}, {"RadioButton4", 80, 110, 80, 20, "Aqua風"},
+    {"StaticText3", 60, 62, 120, 20, "セル枠の種別（横）"}, {"PopupMenu1", 180, 60, 120, 20, ""},
+    {"StaticText4", 60, 97, 120, 20, "セル枠の種別（縦）"}, {"PopupMenu2", 180, 95, 120, 20, ""},
+    {"CheckBox1", 60, 140, 200, 20, "行の背景色を有効にする"}, {"GroupBox1", 80, 162, 300, 76, ""},
+    {"StaticText5", 100, 174, 50, 20, "背景色"}, {"Canvas1", 160, 172, 25, 20, ""},
+    {"PushButton1", 210, 172, 100, 20, "初期値に戻す"},
+    {"RadioButton1", 100, 208, 70, 20, "奇数行"}, {"RadioButton2", 180, 208, 80, 20, "偶数行"},
+    {"GroupBox3", 60, 60, 270, 110, "セル内の行数"}, {"RadioButton5", 80, 85, 150, 20, "シングル"},
+    {"RadioButton6", 80, 110, 230, 20, "マルチ（行数に応じて高さ自動調節）"},
+    {"RadioButton7", 80, 135, 180, 20, "マルチ（手動でリサイズ）"},
+    {"CheckBox2", 60, 190, 190, 20, "ハイライトカラーを変更する"}, {"Canvas2", 250, 190, 25, 20, ""},
+};
+
+const QList<Control> kColInfo = {
+    {"Save", 326, 370, 70, 20, "保存"}, {"Cancel", 232, 370, 82, 20, "キャンセル"},
+    {"StaticText1", 15, 15, 50, 20, "列番号"}, {"ColNo", 80, 15, 100, 20, "1"},
+    {"StaticText2", 15, 46, 50, 20, "タイトル"}, {"EditField1", 75, 43, 240, 22, ""},
+    {"EditField3", 75, 77, 80, 22, ""}, {"StaticText5", 15, 80, 50, 20, "列幅"},
+    {"GroupBox3", 15, 110, 385, 250, "種別"}, {"RadioButton5", 30, 135, 80, 20, "文字列"},
+    {"RadioButton6", 30, 325, 180, 20, "チェックボックス"}, {"Separator1", 75, 263, 300, 4, ""},
+    {"RadioButton7", 180, 135, 190, 20, "URL ( http, ftp, mailto )"},
+    {"GroupBox1", 68, 160, 315, 150, "揃えと文字修飾"},
+    {"RadioButton1", 78, 182, 50, 20, "左"}, {"RadioButton2", 133, 182, 50, 20, "中央"},
+    {"RadioButton3", 198, 182, 50, 20, "右"},
+    {"RadioButton4", 78, 210, 175, 20, "小数点（小数点以下の位数："},
+    {"StaticText4", 293, 214, 15, 20, "）"}, {"EditField2", 255, 210, 32, 22, ""},
+    {"CheckBox4", 96, 235, 170, 20, "小数点位置を自動調整する"},
+    {"CheckBox1", 78, 275, 60, 20, "太字"}, {"CheckBox2", 153, 275, 60, 20, "斜体"},
+    {"CheckBox3", 228, 275, 60, 20, "下線"}, {"StaticText3", 309, 279, 30, 20, "色："},
+    {"TxtClr", 335, 276, 25, 20, ""},
+};
+
+const QList<Control> kColIns = {
+    {"StaticText1", 20, 15, 50, 20, "列番号"}, {"ColNo", 80, 15, 70, 20, "1"},
+    {"EditField1", 165, 15, 35, 22, ""}, {"StaticText2", 205, 15, 60, 20, "行目から"},
+    {"EditField2", 265, 15, 35, 22, ""}, {"StaticText6", 305, 15, 60, 20, "行目まで"},
+    {"GroupBox2", 20, 42, 360, 206, "種別"},
+    {"RadioButton5", 30, 64, 90, 20, "固定文字列"}, {"EditField31", 145, 62, 110, 22, ""},
+    {"CheckBox3", 262, 64, 108, 20, "空白行のみ挿入"}, {"Separator3", 28, 90, 340, 4, ""},
+    {"RadioButton1", 30, 102, 60, 20, "数値"}, {"StaticText3", 102, 104, 50, 20, "初期値"},
+    {"EditField11", 145, 102, 50, 22, ""}, {"StaticText4", 202, 104, 40, 20, "ピッチ"},
+    {"EditField12", 242, 102, 50, 22, ""}, {"Separator1", 28, 130, 340, 4, ""},
+    {"RadioButton2", 30, 140, 70, 20, "月日"}, {"EditField21", 145, 140, 55, 22, "1"},
+    {"EditField22", 205, 140, 25, 22, "/"}, {"EditField23", 235, 140, 25, 22, "1"},
+    {"EditField24", 265, 140, 25, 22, "/"}, {"EditField25", 295, 140, 25, 22, "1"},
+    {"RadioButton3", 30, 165, 70, 20, "年月日"},
+    {"CheckBox2", 150, 164, 170, 20, "1桁の月日に0を付加する"},
+    {"StaticText5", 146, 184, 180, 20, "うるう年計算のため、年を指定して下さい"},
+    {"Separator2", 28, 204, 340, 4, ""}, {"RadioButton4", 30, 216, 70, 20, "曜日"},
+    {"PopupMenu1", 145, 216, 60, 20, ""}, {"CheckBox1", 215, 216, 140, 20, "「曜日」を付加する"},
+    {"Cancel", 212, 258, 82, 20, "キャンセル"}, {"Save", 306, 258, 70, 20, "実行"},
+};
+
+const QList<Control> kColW = {
+    {"StaticText2", 20, 15, 260, 20, "全ての列の幅を指定値に揃えます。"},
+    {"EditField1", 90, 43, 60, 22, "100"}, {"StaticText1", 152, 45, 100, 20, "ピクセル"},
+    {"PushButton1", 112, 85, 82, 20, "キャンセル"}, {"PushButton2", 206, 85, 70, 20, "変更"},
+};
+
+TEST_P(Dialogs, ControlsSitWhereTheLayoutPutsThem)
+{
+    const std::map<std::string, std::pair<QSize, const QList<Control> *>> layouts = {
+        {"ListWinPref", {{420, 300}, &kPref}},
+        {"ListWinColInfo", {{420, 410}, &kColInfo}},
+        {"ListWinColIns", {{400, 298}, &kColIns}},
+        {"ListWinColW", {{300, 125}, &kColW}},
+    };
+    SettingsDialog *d = GetParam().make();
+    const auto &[size, controls] = layouts.at(GetParam().name);
+    EXPECT_EQ(d->size(), size);
+    for (const Control &c : *controls) {
+        const QWidget *w = d->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(QRect(windowPos(w, d), w->size()), QRect(c.left, c.top, c.width, c.height)) << c.name;
+        EXPECT_EQ(captionOf(w), QString::fromUtf8(c.text)) << c.name;
+    }
+    d->Close();
+    QApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Dialogs, testing::ValuesIn(kDialogs),
