@@ -26,6 +26,16 @@ bool optionHeld()
 
 } // namespace
 
+void ListWinM::emptyEditorInsideBlock()
+{
+    // A row or column chosen from the cell menu leaves the editor open, possibly over a cell of
+    // the block. Its text would go back into that cell when it closes and undo the emptying.
+    int32_t r0, c0, r1, c1;
+    const int32_t row = grid()->editRow(), column = grid()->editColumn();
+    if (clippedBlock(r0, c0, r1, c1) && r0 <= row && row <= r1 && c0 <= column && column <= c1)
+        EditField1->clear();
+}
+
 bool ListWinM::EditMenuCopy()
 {
     if (!pHighLight) {
@@ -63,6 +73,7 @@ bool ListWinM::EditMenuCut()
             for (int32_t c = c0; c <= c1; ++c)
                 grid()->Cell(r, c).clear();
     }
+    emptyEditorInsideBlock();
     ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
     wChanged(true);
     return true;
@@ -82,6 +93,7 @@ bool ListWinM::EditMenuClear()
             for (int32_t c = c0; c <= c1; ++c)
                 grid()->Cell(r, c).clear();
     }
+    emptyEditorInsideBlock();
     pHighH = pHighEdRow - pHighStRow;
     pHighW = pHighEdCol - pHighStCol;
     ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);

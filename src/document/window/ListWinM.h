@@ -120,6 +120,8 @@ private:
     bool gridContextPress_ = false;
     // The block clipped to the table; false when nothing of it lies inside.
     bool clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const;
+    // Empties the cell editor when it stands on a cell of the block.
+    void emptyEditorInsideBlock();
     // Rows and real columns of the table (a table without columns has none).
     int32_t realColumnCount() const;
     void rowSort(bool text, int direction);

@@ -1127,3 +1127,46 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A row chosen from the cell menu leaves the editor open over one of its cells; cutting or
+// clearing the row must not have that cell's text come back when the editor closes.
+TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
+{
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "clear");
+        if (!cut) {
+            w->pChanged = false;
+            w->close();
+            delete w;
+            w = new ListWinM;
+            w->InitApp();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            w->grid()->xDrawMode = 0;
+        }
+        table(3, 3);
+        click(1, 1);
+        w->pRow = 1;
+        w->pColumn = 1;
+        w->ContextualMenu1_Action(QStringLiteral("行を選択"));
+        ASSERT_EQ(w->grid()->editRow(), 1);
+        EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
+        if (cut) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\r"));
+        }
+        click(2, 2); // absorbed by the row selection
+        click(2, 2);
+        EXPECT_EQ(texts(1), (QStringList{QStringLiteral("0,1"), QString(), QStringLiteral("2,1")}));
+        EXPECT_EQ(w->grid()->Cell(1, 0), QString());
+        // Outside the block the editor keeps its text.
+        w->pHighLight = true;
+        w->SetHighLight(0, 0, 0, 0);
+        w->EditField1->setPlainText(QStringLiteral("kept"));
+        w->EditMenuClear();
+        EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("kept"));
+    }
+}
+
+} // namespace
