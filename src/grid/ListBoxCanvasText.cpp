@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -13,8 +14,9 @@ namespace grid {
 double valOf(const QString &text)
 {
     // Copy the leading number's characters (short numbers stay in the string's own buffer)
-    // and let strtod read them: blanks, a sign, digits with one point, an exponent with at
-    // least one digit.
+    // and read them with from_chars, which, unlike strtod, does not take the decimal point
+    // from the user's locale: blanks, a sign, digits with one point, an exponent with at least
+    // one digit.
     std::string buf;
     const QChar *p = text.constData();
     const QChar *end = p + text.size();
@@ -50,7 +52,13 @@ double valOf(const QString &text)
                 put((q++)->unicode());
         }
     }
-    const double v = std::strtod(buf.c_str(), nullptr);
+    const char *first = buf.data();
+    if (*first == '+')
+        ++first;
+    double v = 0;
+    const auto res = std::from_chars(first, buf.data() + buf.size(), v);
+    if (res.ec == std::errc::result_out_of_range)
+        return 0;
     return std::isfinite(v) ? v : 0;
 }
 
