@@ -2,6 +2,7 @@
 // text. Prints the time of each, and the peak memory while opening against the size of the
 // opened document in memory.
 #include "document/storage/DocumentFile.h"
+#include "BenchDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -111,30 +112,7 @@ void resetPeak()
 
 docfile::Document build(int rows, int cols)
 {
-    static const char16_t *words[] = {u"東京", u"大阪", u"名古屋", u"札幌", u"福岡", u"横浜",
-                                      u"神戸", u"京都", u"仙台", u"広島"};
-    docfile::Document d;
-    d.pref[3] = 2;
-    d.pref[5] = 100;
-    d.pref[50] = 12;
-    d.prefS[0] = "osaka";
-    d.resize(cols, rows);
-    for (int c = 0; c < cols; ++c) {
-        d.headings[c] = QString("見出し%1").arg(c + 1);
-        docfile::ColumnInfo ci;
-        ci.width = 100;
-        d.rinfo[c] = ci.pack();
-    }
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            QString t = QString::fromUtf16(words[(r * 7 + c * 3) % 10]);
-            if ((r + c) % 10 == 0)
-                t += QChar(13) + QString::fromUtf16(words[(r + c) % 10]);
-            d.cells[qsizetype(r) * cols + c] = t;
-        }
-        d.rowHeights[r] = 18;
-    }
-    return d;
+    return benchDocument(rows, cols);
 }
 
 } // namespace
