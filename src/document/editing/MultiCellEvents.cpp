@@ -367,39 +367,6 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
 
 // ---- the context menu ---------------------------------------------------------------------------
 
-void ListWinM::ContextualMenu1_Action(const QString &item)
-{
-    if (item == QStringLiteral("列設定...")) {
-        if (grid()->myHeadingIndex >= 0 && grid()->myHeadingIndex < realColumnCount()) {
-            pLw->ShowRowInfoDlg();
-            SetChanged(pLw->pDone);
-        }
-    } else if (item == QStringLiteral("自動挿入...")) {
-        ShowAutoInsDlg();
-        SetChanged(pLw->pDone);
-    } else if (item == QStringLiteral("列の値を合計")) {
-        pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
-    } else if (item == QStringLiteral("昇順にソート")) {
-        SortA(true);
-    } else if (item == QStringLiteral("昇順にソート（数値）")) {
-        SortA(false);
-    } else if (item == QStringLiteral("降順にソート")) {
-        SortD(true);
-    } else if (item == QStringLiteral("降順にソート（数値）")) {
-        SortD(false);
-    } else if (item == QStringLiteral("行を選択")) {
-        SelRowCol(QStringLiteral("row"));
-    } else if (item == QStringLiteral("列を選択")) {
-        SelRowCol(QStringLiteral("col"));
-    } else if (item == QStringLiteral("アクセス")) {
-        ExecInetAction(pRow, pColumn);
-    } else if (item == QStringLiteral("全てチェックする")) {
-        CheckAllCell(true);
-    } else if (item == QStringLiteral("全てクリアする")) {
-        CheckAllCell(false);
-    }
-}
-
 // ---- decimal places of automatic columns --------------------------------------------------------
 
 void ListWinM::SetPeriodExpansion(int32_t column)
@@ -478,4 +445,12 @@ void ListWinM::ExecInetAction(int32_t row, int32_t column)
     const QUrl url = MultiLink::urlForCell(grid()->Cell(row, column));
     if (url.isValid() && !url.isEmpty() && linkOpener())
         linkOpener()(url);
+}
+
+bool ListWinM::contextItemAllowed(const QString &item) const
+{
+    // Column settings need a selected column that is a real one.
+    if (item == QStringLiteral("列設定..."))
+        return grid()->myHeadingIndex >= 0 && grid()->myHeadingIndex < realColumnCount();
+    return true;
 }

@@ -30,41 +30,6 @@ QStringList ListWin::headerMenuItems() const
             QStringLiteral("降順にソート"), QStringLiteral("降順にソート（数値）")};
 }
 
-void ListWin::ContextualMenu1_Action(const QString &item)
-{
-    if (item == QStringLiteral("列設定...")) {
-        if (selectedColumn() < 0)
-            return;
-        pLw->ShowRowInfoDlg();
-        SetChanged(pLw->pDone);
-    } else if (item == QStringLiteral("自動挿入...")) {
-        if (selectedColumn() < 0)
-            return;
-        ShowAutoInsDlg();
-        SetChanged(pLw->pDone);
-    } else if (item == QStringLiteral("列の値を合計")) {
-        pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
-    } else if (item == QStringLiteral("昇順にソート")) {
-        SortA(true);
-    } else if (item == QStringLiteral("昇順にソート（数値）")) {
-        SortA(false);
-    } else if (item == QStringLiteral("降順にソート")) {
-        SortD(true);
-    } else if (item == QStringLiteral("降順にソート（数値）")) {
-        SortD(false);
-    } else if (item == QStringLiteral("行を選択")) {
-        SelRowCol(QStringLiteral("row"));
-    } else if (item == QStringLiteral("列を選択")) {
-        SelRowCol(QStringLiteral("col"));
-    } else if (item == QStringLiteral("アクセス")) {
-        ExecInetAction(pRow, pColumn);
-    } else if (item == QStringLiteral("全てチェックする")) {
-        CheckAllCell(true);
-    } else if (item == QStringLiteral("全てクリアする")) {
-        CheckAllCell(false);
-    }
-}
-
 void ListWin::SelRowCol(const QString &kind)
 {
     ListBoxEx *g = grid();
@@ -220,4 +185,12 @@ void ListWin::ListMoveCol(int32_t to)
     g->myHeadingIndex = -1;
     headerDrawCanvas();
     SetDone();
+}
+
+bool ListWin::contextItemAllowed(const QString &item) const
+{
+    // Column settings and automatic insertion need a selected column.
+    if (item == QStringLiteral("列設定...") || item == QStringLiteral("自動挿入..."))
+        return selectedColumn() >= 0;
+    return true;
 }

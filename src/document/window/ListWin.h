@@ -64,8 +64,8 @@ public:
     bool ListBox1_MouseDown(int32_t x, int32_t y);
     void Placard1_MouseUp(int32_t x, int32_t y);
     void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
-    void CheckAllCell(bool state);
-    void ExecInetAction(int32_t row, int32_t column);
+    void CheckAllCell(bool state) override;
+    void ExecInetAction(int32_t row, int32_t column) override;
     int32_t SetCellAlign(int32_t column);
     void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
     void ListBox1_CellTextChange(int32_t row, int32_t column);
@@ -83,8 +83,8 @@ public:
     void CanvasHmov_Paint(QPainter &g);
     int32_t GetListColNo(int32_t x) const;
     void ListMoveCol(int32_t to);
-    void ContextualMenu1_Action(const QString &item);
-    void SelRowCol(const QString &kind);
+    bool contextItemAllowed(const QString &item) const override;
+    void SelRowCol(const QString &kind) override;
 
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;

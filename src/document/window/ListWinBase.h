@@ -217,6 +217,14 @@ public:
     // Automatic insertion over the highlighted rows, or over all rows.
     void ShowAutoInsDlg();
 
+    // The commands of the cell and header context menus, one dispatcher for both kinds; each
+    // kind says which items need a column it can act on.
+    void ContextualMenu1_Action(const QString &item);
+    virtual bool contextItemAllowed(const QString &item) const { (void)item; return true; }
+    virtual void SelRowCol(const QString &kind) = 0;
+    virtual void ExecInetAction(int32_t row, int32_t column) = 0;
+    virtual void CheckAllCell(bool state) = 0;
+
     // The methods the thin handlers above call. Each kind overrides them where its editing,
     // export, printing and find code lives; until then they change nothing.
     virtual void ListAddCol() {}

@@ -46,16 +46,16 @@ public:
     void ListBox1_MouseMove(int32_t x, int32_t y);
     // The highlighted block.
     void SetHighLight(int32_t row1, int32_t column1, int32_t row2, int32_t column2);
-    void SelRowCol(const QString &kind);
+    void SelRowCol(const QString &kind) override;
     // The cell editor.
     int32_t SetCellAlign(int32_t column) const;
     void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
     // Key commands of the cell editor; code -2 reads the keys held now.
     bool xCellKeyDown(const QString &control, const QString &text, int32_t code = -2);
-    void ContextualMenu1_Action(const QString &item);
+    bool contextItemAllowed(const QString &item) const override;
     void SetPeriodExpansion(int32_t column);
     void CanvasHmov_Paint(QPainter &g, int width, int height) const;
-    void ExecInetAction(int32_t row, int32_t column);
+    void ExecInetAction(int32_t row, int32_t column) override;
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
 
@@ -88,7 +88,7 @@ public:
     void ClearAll() override;
     int32_t GetListColNo(int32_t x) const;
     void ListMoveCol(int32_t target);
-    void CheckAllCell(bool flag);
+    void CheckAllCell(bool flag) override;
 
     // ---- header and placard (document/editing/MultiHeader.cpp) ----
     bool head_MouseDown(int32_t x, int32_t y);

@@ -1,0 +1,36 @@
+// The commands offered by the cell and header context menus of both window kinds.
+#include "document/settings/ListWinExec.h"
+#include "document/window/ListWinBase.h"
+
+void ListWinBase::ContextualMenu1_Action(const QString &item)
+{
+    if (!contextItemAllowed(item))
+        return;
+    if (item == QStringLiteral("列設定...")) {
+        pLw->ShowRowInfoDlg();
+        SetChanged(pLw->pDone);
+    } else if (item == QStringLiteral("自動挿入...")) {
+        ShowAutoInsDlg();
+        SetChanged(pLw->pDone);
+    } else if (item == QStringLiteral("列の値を合計")) {
+        pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    } else if (item == QStringLiteral("昇順にソート")) {
+        SortA(true);
+    } else if (item == QStringLiteral("昇順にソート（数値）")) {
+        SortA(false);
+    } else if (item == QStringLiteral("降順にソート")) {
+        SortD(true);
+    } else if (item == QStringLiteral("降順にソート（数値）")) {
+        SortD(false);
+    } else if (item == QStringLiteral("行を選択")) {
+        SelRowCol(QStringLiteral("row"));
+    } else if (item == QStringLiteral("列を選択")) {
+        SelRowCol(QStringLiteral("col"));
+    } else if (item == QStringLiteral("アクセス")) {
+        ExecInetAction(pRow, pColumn);
+    } else if (item == QStringLiteral("全てチェックする")) {
+        CheckAllCell(true);
+    } else if (item == QStringLiteral("全てクリアする")) {
+        CheckAllCell(false);
+    }
+}
