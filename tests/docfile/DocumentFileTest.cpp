@@ -565,7 +565,7 @@ TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
     Document d = sample();
     d.headings[2] = "見出し😀";
     d.cells[3] = "ok";
-    d.cells[6] = "x¥y"; // U+00A5 has no code in this table
+    d.cells[6] = QString("x") + QChar(0xFFFD) + "y"; // what unreadable bytes became: no text
     QList<Unmappable> bad;
     const QByteArray bytes = write(d, &bad);
     ASSERT_EQ(bad.size(), 2);
@@ -574,7 +574,7 @@ TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
     EXPECT_EQ(bad[0].character, QString("😀"));
     EXPECT_EQ(bad[1].row, 2);
     EXPECT_EQ(bad[1].column, 0);
-    EXPECT_EQ(bad[1].character, QString("¥"));
+    EXPECT_EQ(bad[1].character, QString(QChar(0xFFFD)));
     Document back;
     ASSERT_TRUE(read(bytes, back));
     EXPECT_EQ(back.cells[6], QString("x?y"));
