@@ -319,7 +319,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     w->pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     EXPECT_TRUE(w->EditMenuCopy());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\rx\ny\t\r"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_EQ(w->pHighH, 1);
     EXPECT_EQ(w->pHighW, 1);
@@ -349,7 +349,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         EXPECT_TRUE(w->pChanged);
         EXPECT_EQ(w->pHighH, 1);
         if (cut) {
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\r1,1\t1,2\r"));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\n1,1\t1,2\n"));
         }
     }
 }
@@ -423,9 +423,12 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         {"empty line and trailing tab empty their cells", QStringLiteral("a\t\r\r"), false, true,
          0, 1, {QStringLiteral("a"), QString(), k, k, k, k}, {QString(), k, k, k, k, k},
          {k, k, k, k, k, k}},
-        {"a field with LF becomes a two-line cell", QStringLiteral("p\tx\ny\r"), true, false, 0,
-         1, {QStringLiteral("p"), k, k, k, k, k}, {QStringLiteral("x\ry"), k, k, k, k, k},
+        {"a quoted field with LF becomes a two-line cell", QStringLiteral("p\t\"x\ny\"\n"), true,
+         false, 0, 1, {QStringLiteral("p"), k, k, k, k, k}, {QStringLiteral("x\ry"), k, k, k, k, k},
          {k, k, k, k, k, k}},
+        {"a spreadsheet's text with option", QStringLiteral("a\tb\r\n\"c\r\n\"\"d\"\"\"\te\r\n"), false,
+         true, 0, 1, {QStringLiteral("a"), QStringLiteral("c\r\"d\""), k, k, k, k},
+         {QStringLiteral("b"), QStringLiteral("e"), k, k, k, k}, {k, k, k, k, k, k}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,6 +471,7 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
     w->pPosCellRow = 2;
     w->pPosCellCol = 1;
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\rb\r")), 3);
+    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\r\r")), 3);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a")), 2);
     EXPECT_EQ(w->EditMenuPasteCol(QStringLiteral("a\tb\t")), 3);
@@ -1154,7 +1158,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         ASSERT_EQ(w->grid()->editRow(), 1);
         EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
         if (cut) {
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\r"));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }
         click(2, 2); // absorbed by the row selection
         click(2, 2);
