@@ -623,3 +623,45 @@ TEST(DocumentFile, HeaderCheck)
     EXPECT_FALSE(peekHeader(QByteArray()).readable);
     EXPECT_FALSE(peekHeader(QByteArray("\x07quelm:1\x00", 9)).readable);
 }
+
+TEST(DocumentFile, CellTextsTravelAsShiftJisBytes)
+{
+    // What a cell holds, the bytes the file keeps, and what reading them gives back.
+    const struct {
+        const char16_t *cell;
+        QByteArray stored;
+        const char16_t *back;
+    } samples[] = {
+        {u"10時〜12時", "10\x8E\x9E\x81\x60" "12\x8E\x9E", u"10時～12時"},
+        {u"¥100‾", "\\100~", u"\\100~"},
+        {u"—‖−¢£¬", "\x81\x5C\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA", u"―∥－￠￡￢"},
+        {u"a\u001Ab\u001Cc\u007F", "a\x1A" "b\x1C" "c\x7F", u"a\u001Ab\u001Cc\u007F"},
+        {u"髙①", "\xFB\xFC\x87\x40", u"髙①"},
+    };
+    for (const auto &s : samples) {
+        const QString cell = QString::fromUtf16(s.cell);
+        SCOPED_TRACE(cell.toStdString());
+        Document d = sample();
+        d.cells[6] = cell;
+        QList<Unmappable> bad;
+        const QByteArray bytes = write(d, &bad);
+        EXPECT_TRUE(bad.isEmpty());
+        EXPECT_TRUE(bytes.contains(s.stored));
+        Document back;
+        ASSERT_TRUE(read(bytes, back));
+        EXPECT_EQ(back.cells[6], QString::fromUtf16(s.back));
+        // Written again, the bytes stay as they were.
+        EXPECT_EQ(write(back, &bad), write(back, &bad));
+        EXPECT_TRUE(write(back, &bad).contains(s.stored));
+    }
+    // Stored bytes that are no Shift-JIS text read as U+FFFD, not as a control code.
+    Document d = sample();
+    d.cells[6] = QStringLiteral("MARK");
+    QByteArray bytes = write(d);
+    const qsizetype at = bytes.indexOf("MARK");
+    ASSERT_GT(at, 0);
+    bytes[at + 3] = char(0x82);
+    Document back;
+    ASSERT_TRUE(read(bytes, back));
+    EXPECT_EQ(back.cells[6], QStringLiteral("MAR\uFFFD"));
+}
