@@ -465,6 +465,55 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
     }
 }
 
+TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
+{
+    table(5, 3);
+    const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
+    for (int c = 0; c < 3; ++c) {
+        w->grid()->Cell(0, c) = row0[c];
+        w->grid()->Cell(1, c) = row1[c];
+    }
+    w->grid()->CellCheck(1, 1) = true;
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(0, 0);
+    click(1, 2, Qt::ShiftModifier);
+    QTest::keyClick(w->EditField1, Qt::Key_C, Qt::ControlModifier);
+    // What another program reads: rows ended by LF, the cells that need it in quotes.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
+
+    // Our own block comes back cell for cell; check marks stay where they were.
+    click(3, 0);
+    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
+    click(0, 0);
+    EXPECT_EQ(texts(0).mid(3), (QStringList{"a", "say \"hi\""}));
+    EXPECT_EQ(texts(1).mid(3), (QStringList{"", "t\tu"}));
+    EXPECT_EQ(texts(2).mid(3), (QStringList{"x\ry", "表〜"}));
+    EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
+    EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
+
+    // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
+    // lays it out as a block.
+    QGuiApplication::clipboard()->setText(QStringLiteral("p\t\"q\r\nr\"\r\ns\ts2\r\n"));
+    click(3, 0);
+    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    click(0, 0);
+    EXPECT_EQ(texts(0).mid(3), (QStringList{"p", "s"}));
+    EXPECT_EQ(texts(1).mid(3), (QStringList{"q\rr", "s2"}));
+    EXPECT_EQ(texts(2).mid(3), (QStringList{"x\ry", "表〜"}));
+
+    // Without Option a multi-line text goes into the open editor, as it is.
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    click(2, 2);
+    w->EditField1->selectAll();
+    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("one\ntwo"));
+    click(0, 0);
+    EXPECT_EQ(w->grid()->Cell(2, 2), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(w->grid()->Cell(3, 2), QStringLiteral("x\ry"));
+}
+
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
 {
     table(1, 1);

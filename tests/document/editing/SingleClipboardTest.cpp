@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 
 using singletest::SingleWindow;
 
@@ -222,6 +223,50 @@ TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
     EXPECT_EQ(g()->Cell(1, 1), QString());
     EXPECT_EQ(win->pHighH, 1);
     EXPECT_TRUE(win->pHighLight);
+}
+
+TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
+{
+    table(3, 5);
+    const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
+    for (int c = 0; c < 3; ++c) {
+        g()->setCell(0, c, row0[c]);
+        g()->setCell(1, c, row1[c]);
+    }
+    g()->setCellCheck(1, 1, true);
+    win->show();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    edit(0, 0);
+    highlight(0, 0, 1, 2);
+    g()->ActiveCell()->setFocus();
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_C, Qt::ControlModifier);
+    // What another program reads: rows ended by LF, the cells that need it in quotes.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
+
+    // Our own block comes back cell for cell; check marks stay where they were.
+    win->pHighLight = false;
+    edit(3, 0);
+    g()->ActiveCell()->setFocus();
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier);
+    g()->EditCell(-1, -1);
+    EXPECT_EQ(column(0).mid(3), (QStringList{"a", "say \"hi\""}));
+    EXPECT_EQ(column(1).mid(3), (QStringList{"", "t\tu"}));
+    EXPECT_EQ(column(2).mid(3), (QStringList{"x\ry", "表〜"}));
+    EXPECT_TRUE(g()->CellCheck(1, 1));
+    EXPECT_FALSE(g()->CellCheck(4, 1));
+
+    // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
+    // lays it out as a block.
+    QApplication::clipboard()->setText(QStringLiteral("p\t\"q\r\nr\"\r\ns\ts2\r\n"));
+    edit(3, 0);
+    g()->ActiveCell()->setFocus();
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    g()->EditCell(-1, -1);
+    EXPECT_EQ(column(0).mid(3), (QStringList{"p", "s"}));
+    EXPECT_EQ(column(1).mid(3), (QStringList{"q\rr", "s2"}));
+    EXPECT_EQ(column(2).mid(3), (QStringList{"x\ry", "表〜"}));
 }
 
 TEST(ClipBlock, ReadsRowsAndFieldsAsSpreadsheetsWriteThem)
