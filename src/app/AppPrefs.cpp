@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kKeyRowsUsed = 8; // rows 0..7 of the key table name commands
+constexpr int kStartDocumentSlot = 14; // gPrefS: the start-up document's names
 const QString kPrefFile = QStringLiteral("pref");
 const QString kKeyFile = QStringLiteral("shortcut");
 
@@ -142,9 +143,19 @@ void App::OpenPref()
         Globals::gPref[i] = pref[i];
     const int32_t textRead = std::clamp(m, 0, Globals::kPrefSCount);
     for (int i = 0; i < textRead; ++i) {
-        // Folder references are path bytes kept as they are; the other texts are Shift-JIS.
-        Globals::gPrefS[i] = isFolderSlot(i) ? QString::fromUtf8(text[i])
-                                             : fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        // Folder references are path bytes kept as they are; the other texts are Shift-JIS,
+        // except the start-up document's names, UTF-8 now that file names may hold anything
+        // (a value an older version stored in Shift-JIS is seldom valid UTF-8, and read as before).
+        if (isFolderSlot(i)) {
+            Globals::gPrefS[i] = QString::fromUtf8(text[i]);
+        } else if (i == kStartDocumentSlot) {
+            bool utf8 = false;
+            Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::UTF8).decode(text[i], &utf8);
+            if (!utf8)
+                Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        } else {
+            Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        }
     }
     for (int i : {17, 18, 19}) {
         if (i >= textRead || text[i].isEmpty())
@@ -185,7 +196,7 @@ void App::SavePref()
     // Texts are cut to 255 bytes on a character boundary: a wrapped length byte would throw
     // every later field out of step.
     for (int i = 0; i <= 16; ++i)
-        s.WritePString(Globals::gPrefS[i], sjis);
+        s.WritePString(Globals::gPrefS[i], i == kStartDocumentSlot ? fw::TextEncoding(fw::TextEncoding::UTF8) : sjis);
     for (int i : {17, 18, 19})
         s.WriteBlock(AliasPath::gAlsPath_dc(Globals::gPrefS[i]));
     s.WritePString(Globals::gPrefS[20], sjis);

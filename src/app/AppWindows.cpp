@@ -1,6 +1,7 @@
 // The window registry behind the Window menu, and the roads by which documents reach a window.
 #include "app/App.h"
 
+#include "app/AliasPath.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "common/Globals.h"
@@ -161,7 +162,7 @@ void App::Event_NewDocument()
         const QString names = Globals::gPrefS[14];
         const QString path = folder.isEmpty() || names.isEmpty()
                                  ? QString()
-                                 : QDir(folder).filePath(QString(names).replace(QLatin1Char(':'), QLatin1Char('/')));
+                                 : QDir(folder).filePath(AliasPath::relativePathFromNames(names));
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;

@@ -1,5 +1,6 @@
 #include "dialogs/PrefDlg.h"
 
+#include "app/AliasPath.h"
 #include "app/FileTypes.h"
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
@@ -255,7 +256,7 @@ QStringList PrefDlg::DocumentRows(const QString &names)
     QStringList rows;
     if (names.isEmpty())
         return rows;
-    const QStringList fields = names.split(Globals::gSp.isEmpty() ? QStringLiteral(":") : Globals::gSp);
+    const QStringList fields = AliasPath::nameList(names);
     for (qsizetype i = fields.size() - 1; i >= 0; --i)
         rows << fields[i];
     return rows;
@@ -269,8 +270,7 @@ QString PrefDlg::RelativeNames(const QString &folder, const QString &file)
     if (rel.isEmpty() || rel.startsWith(QStringLiteral("../")) || rel == QStringLiteral("..") ||
         QDir::isAbsolutePath(rel))
         return QString();
-    const QString sep = Globals::gSp.isEmpty() ? QStringLiteral(":") : Globals::gSp;
-    return rel.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(sep);
+    return AliasPath::namesFromRelativePath(rel);
 }
 
 void PrefDlg::SetDocPopUp1(const QString &path)

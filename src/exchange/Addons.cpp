@@ -4,6 +4,7 @@
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
 #include "fw/Testing.h"
+#include "fw/TextEncoding.h"
 
 #include <QAction>
 #include <QDir>
@@ -144,7 +145,13 @@ bool describeAddon(const QFileInfo &item, AddonInfoLine &info)
         info = AddonInfoLine::fallback(item.fileName());
         return true;
     }
-    const QString line = firstLine(QString::fromUtf8(run.out));
+    // Add-ons written for Linux print UTF-8; older ones print Shift-JIS, which is seldom valid
+    // UTF-8, so whatever is not UTF-8 reads as Shift-JIS.
+    bool utf8 = false;
+    QString text = fw::TextEncoding(fw::TextEncoding::UTF8).decode(run.out, &utf8);
+    if (!utf8)
+        text = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(run.out);
+    const QString line = firstLine(text);
     if (line.isEmpty())
         return false;
     info = AddonInfoLine::parse(line);

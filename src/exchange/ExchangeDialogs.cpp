@@ -2,6 +2,7 @@
 
 #include "fw/Fonts.h"
 #include "fw/Testing.h"
+#include "fw/Val.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -288,25 +289,8 @@ int32_t ListWinExport::sepKind() const
 
 int32_t ListWinExport::spaceCount() const
 {
-    // The leading number of the text, as the framework's Val reads it.
-    const QString t = EditField1->text();
-    qsizetype i = 0;
-    QString num;
-    if (i < t.size() && t.at(i) == u'-')
-        num += t.at(i++);
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const QChar ch = t.at(i);
-        if (ch.isDigit() && ch.unicode() < 128)
-            num += ch;
-        else if (ch == u'.' && !point)
-            point = true, num += ch;
-        else
-            break;
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    if (!ok || std::isnan(v))
+    const double v = fw::Val(EditField1->text());
+    if (std::isnan(v))
         return 0;
     const double clamped = std::clamp(std::trunc(v), double(std::numeric_limits<int32_t>::min()),
                                       double(std::numeric_limits<int32_t>::max()));

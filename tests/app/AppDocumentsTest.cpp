@@ -236,6 +236,11 @@ TEST_F(AppDocumentsTest, StartUpActions)
     Globals::gPrefS[14] = QStringLiteral("sub:start.qlm");
     app->Event_NewDocument();
     EXPECT_EQ(app->ChkWinOpenM(start), 2);
+    // A file name holding ":" is found too: inside a name the preference writes it as "/".
+    const QString colon = doc("sub/10:30 会議〜.qlm");
+    Globals::gPrefS[14] = QStringLiteral("sub:10/30 会議〜.qlm");
+    app->Event_NewDocument();
+    EXPECT_EQ(app->ChkWinOpenM(colon), 3);
     Globals::gPrefS[14] = QStringLiteral("sub:gone.qlm");
     fw::testing::pushButton(1);
     app->Event_NewDocument();
@@ -245,12 +250,12 @@ TEST_F(AppDocumentsTest, StartUpActions)
     fw::testing::pushText(QString());
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().kind, QString("open"));
-    EXPECT_EQ(app->pWcnt(), 2);
+    EXPECT_EQ(app->pWcnt(), 3);
     fw::testing::pushText(dir.filePath("missing.qlm"));
     fw::testing::pushButton(1);
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
-    EXPECT_EQ(app->pWcnt(), 2);
+    EXPECT_EQ(app->pWcnt(), 3);
 }
 
 TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)

@@ -1,6 +1,7 @@
 // Start-up, the preferences file, the key-assignment file and the quit that writes them.
 #include "AppFixture.h"
 
+#include "app/AliasPath.h"
 #include "app/Window1.h"
 #include "common/CheckKeyDown.h"
 #include "fw/TextEncoding.h"
@@ -205,6 +206,55 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     EXPECT_EQ(Globals::gPref, pref);
     EXPECT_EQ(Globals::gPrefS, prefS);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
+{
+    // Names below the documents folder, as the preferences keep them, and their bytes in the file.
+    const struct {
+        const char16_t *names;
+        const char16_t *relative; // the file they lead to
+    } samples[] = {
+        {u"docs:café〜.qlm", u"docs/café〜.qlm"},
+        {u"a/b.qlm", u"a:b.qlm"},         // a name holding ":" keeps it
+        {u"書類:😀①.qlm", u"書類/😀①.qlm"},
+        {u"plain.qlm", u"plain.qlm"},
+    };
+    QTemporaryDir docs;
+    for (const auto &sample : samples) {
+        const QString names = QString::fromUtf16(sample.names);
+        SCOPED_TRACE(names.toStdString());
+        app = std::make_unique<App>();
+        Globals::ResetAll();
+        MenuBar1::release();
+        app->Startup({});
+        Globals::gPrefS[14] = names;
+        Globals::gPrefS[19] = docs.path();
+        app->CloseApp();
+        QByteArray stored;
+        stored += char(names.toUtf8().size());
+        stored += names.toUtf8();
+        EXPECT_TRUE(readFile(prefPath()).contains(stored));
+
+        app.reset();
+        Globals::ResetAll();
+        MenuBar1::release();
+        app = std::make_unique<App>();
+        app->Startup({});
+        EXPECT_EQ(Globals::gPrefS[14], names);
+        EXPECT_EQ(AliasPath::relativePathFromNames(names), QString::fromUtf16(sample.relative));
+        EXPECT_EQ(AliasPath::namesFromRelativePath(QString::fromUtf16(sample.relative)), names);
+    }
+
+    // A value an older version stored in Shift-JIS still reads.
+    PrefFile old = fullPrefFile(0);
+    old.texts[14] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).encode(QStringLiteral("書類:表.qlm"));
+    writeFile(prefPath(), old.bytes());
+    Globals::ResetAll();
+    app->InitColor();
+    app->InitPref();
+    app->OpenPref();
+    EXPECT_EQ(Globals::gPrefS[14], QStringLiteral("書類:表.qlm"));
 }
 
 TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
+#include "fw/Val.h"
 #include "grid/ColumnModel.h"
 
 #include <QButtonGroup>
@@ -231,7 +232,7 @@ bool ListWinColInfo::FillCheck3(int32_t code)
 
 void ListWinColInfo::okAction()
 {
-    const double v = settingsText::val(EditField2->text());
+    const double v = fw::Val(EditField2->text());
     // The column word holds 0 to 63 decimal places; anything else would spill into its other
     // fields when saved.
     if (v >= 64 || v < 0) {
