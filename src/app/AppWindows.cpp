@@ -13,7 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <type_traits>
+
+#include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -29,6 +35,15 @@ QString menuText(const QString &title)
 QString absolute(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// A closed document leaves its cells' memory free but kept by the allocator; a large one is
+// given back to the system, so that closing a document shrinks the program again.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // The documents folder when it is an existing folder, else "" (the dialog's own default).
@@ -58,6 +73,11 @@ void App::MenuAddDoc(const QString &title, int32_t kind)
     else if (kind == 2)
         Globals::gMenuStat[pWcnt_] = {Globals::gIcntM, 2};
     MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
+    const QObject *window = kind == 1   ? static_cast<QObject *>(Globals::gIwinS.value(Globals::gIcntS).data())
+                            : kind == 2 ? static_cast<QObject *>(Globals::gIwinM.value(Globals::gIcntM).data())
+                                        : nullptr;
+    if (window)
+        QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedMemory); });
     ++pWcnt_;
     ++pWEcnt_;
     updateDefaultWindow();
