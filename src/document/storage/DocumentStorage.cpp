@@ -423,6 +423,26 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         w.pResized = false;
 }
 
+namespace {
+
+// Stored bounds as a window can take them: no bigger than the available area of the screen they
+// start on (a size from another machine, or a damaged attribute, could otherwise ask for a
+// window of gigabytes), and far-off coordinates drawn in before any sum can overflow.
+QRect boundedBounds(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    constexpr int32_t kFar = 1 << 20;
+    const QPoint at(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar));
+    QSize size(std::min(width, kFar), std::min(height, kFar));
+    QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    return QRect(at, size);
+}
+
+} // namespace
+
 void DocumentStorage::LoadFileRscs()
 {
     if (w.pDoc.isEmpty())
@@ -431,7 +451,7 @@ void DocumentStorage::LoadFileRscs()
         const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
         // A missing or empty size keeps the place the window was created with.
         if (f[2] > 0 && f[3] > 0) {
-            w.setGeometry(f[0], f[1], f[2], f[3]);
+            w.setGeometry(boundedBounds(f[0], f[1], f[2], f[3]));
             // A window whose title bar would be on no screen is brought back onto the main one.
             const QRect frame = w.frameGeometry();
             const QRect titleArea(frame.left(), frame.top(), frame.width(), 24);
@@ -451,6 +471,10 @@ void DocumentStorage::LoadFileRscs()
             w.pScrX = f[0];
             w.pScrY = f[1];
             g.setScrollOffsets(w.pScrX, w.pScrY);
+            // What the document allows is what is kept, and written back on the next save.
+            const QPoint o = g.scrollOffsets();
+            w.pScrX = o.x();
+            w.pScrY = o.y();
         }
     }
 }
