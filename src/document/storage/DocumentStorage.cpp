@@ -16,10 +16,12 @@
 #include <QPalette>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QVariant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace docstorage {
 
@@ -215,8 +217,45 @@ docfile::Document DocumentStorage::snapshot()
     return doc;
 }
 
+namespace {
+
+// A document that may be written, in a folder that takes no new file (where the new version is
+// normally made beside it, then put in its place), is written over in place instead, but only
+// when the disk has room for all of it: a write that stopped half-way would leave neither
+// version. The bytes go over the old ones before the file is cut to their length, so the old
+// file is never empty on the way. (Qt's own fallback covers only a folder without write
+// permission, not a read-only or immutable one, and empties the file first.)
+bool canWriteInPlace(const QString &path, qint64 size)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile() || !fi.isWritable())
+        return false;
+    const QStorageInfo disk(fi.absolutePath());
+    return disk.isValid() && disk.bytesAvailable() >= size;
+}
+
+bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
+{
+    QFile f(path);
+    bool ok = f.open(QIODevice::ReadWrite);
+    ok = ok && f.write(bytes) == bytes.size();
+    ok = ok && f.resize(bytes.size());
+    ok = ok && f.flush() && ::fsync(f.handle()) == 0;
+    if (!ok)
+        why = f.errorString();
+    return ok;
+}
+
+} // namespace
+
 bool DocumentStorage::writeTo(const QString &path)
 {
+    // A file the program would refuse to open again is not written.
+    if (g.hasColumns() && g.columnCount() > docfile::kMaxColumns) {
+        Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
+                              QStringLiteral("列を６４列以下にしてから保存してください。"));
+        return false;
+    }
     QByteArray bytes;
     {
         const docfile::Document doc = snapshot();
@@ -239,6 +278,13 @@ bool DocumentStorage::writeTo(const QString &path)
     const auto attributes = docfile::readUserAttributes(path);
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
+    if (!ok && canWriteInPlace(path, bytes.size())) {
+        QString why;
+        if (writeInPlace(path, bytes, why))
+            return true; // the same file: what it carried beside its data stays
+        Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+        return false;
+    }
     ok = ok && f.write(bytes) == bytes.size();
     ok = ok && f.commit();
     if (ok)
