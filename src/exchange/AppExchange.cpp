@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryFile>
 #include <memory>
@@ -116,7 +117,7 @@ void PluginsImportExec(int index, const ImportOptions &o)
     if (run.cancelled)
         return;
     if (!run.ran || run.exitCode != 0) {
-        reportAddonError(nullptr, run.exitCode);
+        reportAddonError(nullptr, run);
         return;
     }
     PluginsImportOut(index, run.out, o, QFileInfo(input).fileName());
@@ -148,24 +149,31 @@ void App::InitPlugins()
     const QDir folder(exchange::addonFolder());
     if (!folder.exists())
         return;
-    MenuBar1 *bar = MenuBar1::instance();
     // Sorted by name, so that the menu has the same order on every start.
-    const QFileInfoList items = folder.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &item : items) {
-        if (item.fileName().startsWith(u'.'))
-            continue;
-        exchange::AddonInfoLine info;
-        if (!exchange::describeAddon(item, info))
-            continue;
-        QAction *a = pAcnt == 0 ? bar->item(QStringLiteral("AddonName"), 0)
-                                : bar->AppendClone(QStringLiteral("AddonName"));
-        if (!a)
-            continue;
-        a->setText(item.fileName());
-        a->setData(info.fields());
-        ++pAcnt;
-    }
+    QList<QFileInfo> items;
+    for (const QFileInfo &item : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                      QDir::Name))
+        if (!item.fileName().startsWith(u'.'))
+            items.append(item);
+    // The descriptions arrive while the first window paints; the menu is filled once all are in.
+    QPointer<App> self(this);
+    exchange::describeAddons(items, [self, items](const QList<std::optional<exchange::AddonInfoLine>> &infos) {
+        if (!self)
+            return;
+        MenuBar1 *bar = MenuBar1::instance();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!infos.value(i))
+                continue;
+            QAction *a = self->pAcnt == 0 ? bar->item(QStringLiteral("AddonName"), 0)
+                                          : bar->AppendClone(QStringLiteral("AddonName"));
+            if (!a)
+                continue;
+            a->setText(items[i].fileName());
+            a->setData(infos[i]->fields());
+            ++self->pAcnt;
+        }
+        bar->EnableMenuItems();
+    });
 }
 
 void App::ShowImportDlg()

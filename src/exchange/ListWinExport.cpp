@@ -122,7 +122,7 @@ void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &en
     // The add-on's own output is not read: it writes the file it was given.
     const AddonRun run = runAddon(program, arguments, &stream, -1, false, &w);
     if (!run.cancelled && (!run.ran || run.exitCode != 0))
-        reportAddonError(&w, run.exitCode);
+        reportAddonError(&w, run);
 }
 
 } // namespace exchange

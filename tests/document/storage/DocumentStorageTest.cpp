@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -356,6 +357,64 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
 }
 
+TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
+{
+    fill(grid);
+    const QString file = path("wide.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    grid.setTable(65, 2);
+    win->wChanged(true);
+    fw::testing::pushButton(0);
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(fw::testing::asked().last().message, QString("作成できる列は最大６４列迄です。"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
+{
+    fill(grid);
+    QDir(dir.path()).mkpath("locked");
+    const QString file = path("locked/doc.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    // The folder takes no new file: by its permissions, or (for a user whom permissions do not
+    // stop) by the immutable flag.
+    const QString folder = path("locked");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    bool locked = !QFile(folder + "/probe").open(QIODevice::WriteOnly);
+    bool immutable = false;
+    if (!locked) {
+        QFile::remove(folder + "/probe");
+        immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+        locked = immutable && !QFile(folder + "/probe").open(QIODevice::WriteOnly);
+    }
+    if (!locked) {
+        if (immutable)
+            QProcess::execute("chattr", {"-i", folder});
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "no folder here refuses new files";
+    }
+    grid.cell(0, 0) = "in place";
+    win->wChanged(true);
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    const bool saved = !win->pChanged;
+    const int questions = int(fw::testing::asked().size());
+    if (immutable)
+        QProcess::execute("chattr", {"-i", folder});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(questions, 1); // the save dialog of the first save; nothing said since
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.qlm"});
+    MemoryGrid back;
+    ListWinBase *o = make(GetParam().multi);
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_EQ(back.cells.value(0), QString("in place"));
+}
+
 TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
 {
     fill(grid);
@@ -647,11 +706,24 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     }
     QByteArray v2 = good;
     v2[7] = '2';
+    const auto wide = [](int32_t columns) {
+        docfile::Document d;
+        d.resize(columns, 2);
+        return docfile::write(d);
+    };
     const Case cases[] = {
         {"truncated", good.left(good.size() - 3), "ファイルを開けませんでした。"},
         {"version", v2, "このバージョンでは読み込めないフォーマットです。"},
         {"empty", QByteArray(), "ファイルを開けませんでした。"},
+        {"65 columns", wide(65), "作成できる列は最大６４列迄です。"},
+        {"5000 columns", wide(5000), "作成できる列は最大６４列迄です。"},
     };
+    {
+        // 64 columns is what a table holds: read as any other.
+        docfile::Document d;
+        EXPECT_TRUE(docfile::read(wide(64), d));
+        EXPECT_EQ(d.columns(), 64);
+    }
     for (const Case &c : cases) {
         const QString file = path(c.name);
         QFile f(file);
