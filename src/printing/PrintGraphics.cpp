@@ -2,15 +2,65 @@
 
 #include "fw/Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 
 namespace printing {
 
+namespace {
+
+// The Noto CJK fonts give many of their kanji glyphs to the Kangxi radicals as well, and the
+// text of a printed file then reads back as radicals (山田 as ⼭⽥) and their digits as nothing:
+// such a file cannot be searched or copied from. Printing draws those fonts' texts in a Japanese
+// font whose glyphs each stand for one character.
+QString textSafeFamily(bool mono)
+{
+    static const QString proportional = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char *want : {"IPAPGothic", "VL PGothic", "IPAGothic", "VL Gothic"})
+            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
+                return QString::fromLatin1(want);
+        return QString();
+    }();
+    static const QString fixed = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char *want : {"IPAGothic", "VL Gothic"})
+            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
+                return QString::fromLatin1(want);
+        return proportional;
+    }();
+    return mono ? fixed : proportional;
+}
+
+QString printFamily(const QString &name)
+{
+    static QHash<QString, QString> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
+    QString family = name;
+    const QString resolved = QFontInfo(fw::fontFor(name, 12)).family();
+    if (resolved.startsWith(QLatin1String("Noto"), Qt::CaseInsensitive)
+        && resolved.contains(QLatin1String("CJK"), Qt::CaseInsensitive)) {
+        const bool mono = resolved.contains(QLatin1String("Mono"), Qt::CaseInsensitive)
+                          || name.contains(QStringLiteral("等幅")) || name.contains(QLatin1String("Mono"));
+        const QString safe = textSafeFamily(mono);
+        if (!safe.isEmpty())
+            family = safe;
+    }
+    known.insert(name, family);
+    return family;
+}
+
+} // namespace
+
 QFont fontOf(const TextState &s)
 {
-    QFont f = fw::fontFor(s.font, std::max(1, s.size), s.bold, s.italic, s.underline);
+    QFont f = fw::fontFor(printFamily(s.font), std::max(1, s.size), s.bold, s.italic, s.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
@@ -56,8 +106,8 @@ void PrintPicture::DrawString(const QString &text, int x, int y)
     op.kind = PictureOp::Text;
     op.text = text;
     op.state = state;
-    op.at = QPoint(x, y);
-    op.clip = bounds();
+    op.at = QPoint(x + viewDx_, y);
+    op.clip = visible();
     add(std::move(op));
 }
 
@@ -66,8 +116,8 @@ void PrintPicture::DrawLine(int x1, int y1, int x2, int y2)
     PictureOp op;
     op.kind = PictureOp::Fill;
     op.state = state;
-    op.area = lineArea(x1, y1, x2, y2);
-    op.clip = bounds() & op.area;
+    op.area = lineArea(x1 + viewDx_, y1, x2 + viewDx_, y2);
+    op.clip = visible() & op.area;
     add(std::move(op));
 }
 
@@ -83,10 +133,12 @@ QRect copyWindow(const PrintPicture &picture, int dx, int dy, int dw, int dh, in
 void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx,
                                int sy, int sw, int sh)
 {
-    const QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh) & bounds();
+    dx += viewDx_;
+    const QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh) & visible();
     if (window.isEmpty())
         return;
     const QPoint shift(dx - sx, dy - sy);
+    ops_.reserve(ops_.size() + picture.ops().size());
     for (const PictureOp &src : picture.ops()) {
         PictureOp op = src;
         op.at += shift;
@@ -96,44 +148,81 @@ void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int 
     }
 }
 
+void PainterGraphics::useText(const TextState &s)
+{
+    if (haveText_ && s == text_)
+        return;
+    if (!haveText_ || s.font != text_.font || s.size != text_.size || s.bold != text_.bold
+        || s.italic != text_.italic || s.underline != text_.underline)
+        p_.setFont(fontOf(s));
+    if (!haveText_ || s.color != text_.color)
+        p_.setPen(s.color);
+    text_ = s;
+    haveText_ = true;
+}
+
+void PainterGraphics::useClip(const QRect &clip)
+{
+    if (clip == clip_)
+        return;
+    clip_ = clip;
+    if (clip.isNull())
+        p_.setClipping(false);
+    else
+        p_.setClipRect(clip);
+}
+
+void PainterGraphics::viewChanged()
+{
+    useClip(viewClip_);
+}
+
 void PainterGraphics::DrawString(const QString &text, int x, int y)
 {
     if (text.isEmpty())
         return;
-    p_.setFont(fontOf(state));
-    p_.setPen(state.color);
-    p_.drawText(QPointF(x, y), text);
+    useText(state);
+    p_.drawText(QPointF(x + viewDx_, y), text);
 }
 
 void PainterGraphics::DrawLine(int x1, int y1, int x2, int y2)
 {
-    const QRect a = lineArea(x1, y1, x2, y2);
-    p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), state.color);
+    QRect a = lineArea(x1 + viewDx_, y1, x2 + viewDx_, y2);
+    if (!viewClip_.isNull())
+        a &= viewClip_;
+    if (!a.isEmpty())
+        p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), state.color);
 }
 
 void PainterGraphics::DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh,
                                   int sx, int sy, int sw, int sh)
 {
-    const QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh);
+    dx += viewDx_;
+    QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh);
+    if (!viewClip_.isNull())
+        window &= viewClip_;
     if (window.isEmpty())
         return;
     const QPoint shift(dx - sx, dy - sy);
+    // Dashes are cut to their window by arithmetic; only texts need the painter's clip, and a
+    // text takes the clip of the cell it was copied into, set once for all the text of that
+    // cell.
     for (const PictureOp &op : picture.ops()) {
         const QRect clip = op.clip.translated(shift) & window;
         if (clip.isEmpty())
             continue;
-        p_.save();
-        p_.setClipRect(clip, Qt::IntersectClip);
         if (op.kind == PictureOp::Fill) {
-            const QRect a = op.area.translated(shift);
-            p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), op.state.color);
+            const QRect a = op.area.translated(shift) & clip;
+            if (!a.isEmpty())
+                p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), op.state.color);
         } else {
-            p_.setFont(fontOf(op.state));
-            p_.setPen(op.state.color);
+            useClip(clip);
+            useText(op.state);
             p_.drawText(QPointF(op.at + shift), op.text);
         }
-        p_.restore();
     }
+    // The page's own drawing goes on in the page's view.
+    useClip(viewClip_);
 }
 
 } // namespace printing

@@ -28,6 +28,7 @@ struct TextState {
     bool italic = false;
     bool underline = false;
     QColor color = QColor(0, 0, 0);
+    bool operator==(const TextState &) const = default;
 };
 
 // The font a text state draws and measures with (sizes in units, hinting off so that measured
@@ -66,6 +67,17 @@ public:
     // the part inside both the destination rectangle and the picture reaches this graphics.
     virtual void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx,
                              int sy, int sw, int sh) = 0;
+
+    // What is drawn from now on moves dx units right and shows only inside clip (in this
+    // graphics' own coordinates); a null clip shows everything. One view holds for a whole part
+    // of a sheet, so a sheet clips once, not at every item.
+    void setView(int dx, const QRect &clip) { viewDx_ = dx; viewClip_ = clip; viewChanged(); }
+    void clearView() { setView(0, QRect()); }
+
+protected:
+    virtual void viewChanged() {}
+    int viewDx_ = 0;
+    QRect viewClip_;
 };
 
 // One drawing step of a picture. A line is kept as the filled rectangle it covers.
@@ -86,6 +98,8 @@ public:
     int height() const { return height_; }
     QRect bounds() const { return QRect(0, 0, width_, height_); }
     const std::vector<PictureOp> &ops() const { return ops_; }
+    // Where a step may show: the picture, within the current view.
+    QRect visible() const { return viewClip_.isNull() ? bounds() : bounds() & viewClip_; }
 
     void DrawString(const QString &text, int x, int y) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
@@ -114,8 +128,19 @@ public:
     void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
                      int sw, int sh) override;
 
+protected:
+    void viewChanged() override;
+
 private:
+    void useText(const TextState &s);
+    void useClip(const QRect &clip);
+
     QPainter &p_;
+    // The font, pen and clip last given to the painter: each change costs the output a state
+    // change, so an unchanged one is not given again.
+    bool haveText_ = false;
+    TextState text_;
+    QRect clip_; // null: no clipping
 };
 
 } // namespace printing
