@@ -55,6 +55,7 @@ public:
 
     bool newPage() override
     {
+        graphics_.flush();
         if (!printer_.newPage())
             return false;
         applyUnits();

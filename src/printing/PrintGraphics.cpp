@@ -92,6 +92,11 @@ QRect lineArea(int x1, int y1, int x2, int y2)
 }
 } // namespace
 
+void PrintGraphics::DrawDots(int x, int y, int w, int h)
+{
+    forEachDash(x, y, w, h, [this](const QRect &d) { DrawLine(d.left(), d.top(), d.right(), d.bottom()); });
+}
+
 void PrintPicture::add(PictureOp op)
 {
     if (!op.clip.isEmpty())
@@ -121,6 +126,17 @@ void PrintPicture::DrawLine(int x1, int y1, int x2, int y2)
     add(std::move(op));
 }
 
+void PrintPicture::DrawDots(int x, int y, int w, int h)
+{
+    PictureOp op;
+    op.kind = PictureOp::Dots;
+    op.state = state;
+    op.area = QRect(x + viewDx_, y, w, h);
+    // The units the dashes may cover: up to one past the right and bottom edges.
+    op.clip = visible() & QRect(x + viewDx_, y, std::max(0, w) + 2, std::max(0, h) + 2);
+    add(std::move(op));
+}
+
 QRect copyWindow(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
                  int sw, int sh)
 {
@@ -138,7 +154,6 @@ void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int 
     if (window.isEmpty())
         return;
     const QPoint shift(dx - sx, dy - sy);
-    ops_.reserve(ops_.size() + picture.ops().size());
     for (const PictureOp &src : picture.ops()) {
         PictureOp op = src;
         op.at += shift;
@@ -150,26 +165,52 @@ void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int 
 
 void PainterGraphics::useText(const TextState &s)
 {
-    if (haveText_ && s == text_)
-        return;
-    if (!haveText_ || s.font != text_.font || s.size != text_.size || s.bold != text_.bold
-        || s.italic != text_.italic || s.underline != text_.underline)
+    flush();
+    if (!haveFont_ || s.font != font_.font || s.size != font_.size || s.bold != font_.bold
+        || s.italic != font_.italic || s.underline != font_.underline) {
         p_.setFont(fontOf(s));
-    if (!haveText_ || s.color != text_.color)
+        font_ = s;
+        haveFont_ = true;
+    }
+    if (!havePen_ || s.color != pen_) {
         p_.setPen(s.color);
-    text_ = s;
-    haveText_ = true;
+        pen_ = s.color;
+        havePen_ = true;
+    }
 }
 
 void PainterGraphics::useClip(const QRect &clip)
 {
     if (clip == clip_)
         return;
+    flush();
     clip_ = clip;
     if (clip.isNull())
         p_.setClipping(false);
     else
         p_.setClipRect(clip);
+}
+
+void PainterGraphics::fill(const QRect &area, const QColor &color)
+{
+    if (area.isEmpty())
+        return;
+    if (!dashes_.empty() && color != dashColor_)
+        flush();
+    dashColor_ = color;
+    dashes_.emplace_back(area.x(), area.y(), area.width(), area.height());
+}
+
+void PainterGraphics::flush()
+{
+    if (dashes_.empty())
+        return;
+    p_.setPen(Qt::NoPen);
+    havePen_ = false;
+    p_.setBrush(dashColor_);
+    p_.drawRects(dashes_.data(), int(dashes_.size()));
+    p_.setBrush(Qt::NoBrush);
+    dashes_.clear();
 }
 
 void PainterGraphics::viewChanged()
@@ -190,8 +231,7 @@ void PainterGraphics::DrawLine(int x1, int y1, int x2, int y2)
     QRect a = lineArea(x1 + viewDx_, y1, x2 + viewDx_, y2);
     if (!viewClip_.isNull())
         a &= viewClip_;
-    if (!a.isEmpty())
-        p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), state.color);
+    fill(a, state.color);
 }
 
 void PainterGraphics::DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh,
@@ -204,25 +244,35 @@ void PainterGraphics::DrawPicture(const PrintPicture &picture, int dx, int dy, i
     if (window.isEmpty())
         return;
     const QPoint shift(dx - sx, dy - sy);
-    // Dashes are cut to their window by arithmetic; only texts need the painter's clip, and a
-    // text takes the clip of the cell it was copied into, set once for all the text of that
-    // cell.
+    // Only texts need the painter's clip: each takes the clip of the cell it was copied into,
+    // set once for all the text of that cell. Dashes are cut to their window by arithmetic and
+    // come after all texts, in the page's own view: frames lie over the copies, as they do when
+    // each frame follows its cell's copy.
     for (const PictureOp &op : picture.ops()) {
+        if (op.kind != PictureOp::Text)
+            continue;
+        const QRect clip = op.clip.translated(shift) & window;
+        if (clip.isEmpty())
+            continue;
+        useClip(clip);
+        useText(op.state);
+        p_.drawText(QPointF(op.at + shift), op.text);
+    }
+    useClip(viewClip_);
+    for (const PictureOp &op : picture.ops()) {
+        if (op.kind == PictureOp::Text)
+            continue;
         const QRect clip = op.clip.translated(shift) & window;
         if (clip.isEmpty())
             continue;
         if (op.kind == PictureOp::Fill) {
-            const QRect a = op.area.translated(shift) & clip;
-            if (!a.isEmpty())
-                p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), op.state.color);
+            fill(op.area.translated(shift) & clip, op.state.color);
         } else {
-            useClip(clip);
-            useText(op.state);
-            p_.drawText(QPointF(op.at + shift), op.text);
+            const QRect f = op.area.translated(shift);
+            forEachDash(f.x(), f.y(), f.width(), f.height(),
+                        [&](const QRect &d) { fill(d & clip, op.state.color); });
         }
     }
-    // The page's own drawing goes on in the page's view.
-    useClip(viewClip_);
 }
 
 } // namespace printing

@@ -39,14 +39,7 @@ int pictureWidth(const PrintSource &src, int firstColumn, int xOrigin)
 
 void PrintFileDotLine(PrintGraphics &g, int x, int y, int w, int h)
 {
-    for (int i = 0; i <= w / 3; ++i) {
-        g.DrawLine(x + 3 * i, y, x + 3 * i + 1, y);
-        g.DrawLine(x + 3 * i, y + h, x + 3 * i + 1, y + h);
-    }
-    for (int i = 0; i <= h / 3; ++i) {
-        g.DrawLine(x, y + 3 * i, x, y + 3 * i + 1);
-        g.DrawLine(x + w, y + 3 * i, x + w, y + 3 * i + 1);
-    }
+    g.DrawDots(x, y, w, h);
 }
 
 std::unique_ptr<PrintPicture> PrintFileLHeader(const PrintSource &src, int firstColumn,

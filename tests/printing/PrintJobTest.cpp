@@ -263,8 +263,13 @@ TEST(WideColumns, EveryColumnShowsWholeOnSomeSheetInTheOrderOfTheColumns)
         if (!k.quality) {
             for (const auto &page : sink.pages) {
                 for (const auto &op : page->ops()) {
-                    if (op.clip.top() >= 50 && op.clip.bottom() < 770) {
+                    if (op.kind == PictureOp::Text && op.clip.top() >= 50 && op.clip.bottom() < 770) {
                         EXPECT_LE(op.clip.right(), 46 + 518 - 1) << what;
+                    }
+                }
+                for (const QRect &dash : fills(*page)) {
+                    if (dash.top() >= 50 && dash.bottom() < 770) {
+                        EXPECT_LE(dash.right(), 46 + 518 - 1) << what;
                     }
                 }
             }
@@ -295,11 +300,8 @@ TEST(WideColumns, AColumnWiderThanTheSheetGoesOnOnTheNextSheet)
         // The column's frame closes on the second sheet at 700 − 518 units from its edge; the
         // cut edges have no frame line.
         bool closing = false;
-        for (const auto &op : sink.pages[1]->ops()) {
-            if (op.kind != PictureOp::Fill)
-                continue;
-            const QRect shown = op.area & op.clip;
-            if (op.area.top() > 70 && shown.left() < 40)
+        for (const QRect &shown : fills(*sink.pages[1])) {
+            if (shown.top() > 70 && shown.left() < 40)
                 ADD_FAILURE() << "a dash in the left margin, quality " << quality;
             else if (shown.left() == (quality ? 45 : 46) + 182)
                 closing = true;

@@ -185,9 +185,8 @@ TEST(LList, ZeroWidthColumnGetsOnlyItsDegenerateFrame)
     const auto rows = PrintFileLList(g.source(), 0, 0, 0, 0, 518, 693, true);
     EXPECT_EQ(findText(*rows, "r0c0"), nullptr);
     EXPECT_NE(findText(*rows, "r0c1"), nullptr);
-    EXPECT_TRUE(std::any_of(rows->ops().begin(), rows->ops().end(), [](const PictureOp &op) {
-        return op.kind == PictureOp::Fill && op.area == QRect(0, 3, 1, 2);
-    }));
+    const auto dashes = fills(*rows);
+    EXPECT_NE(std::find(dashes.begin(), dashes.end(), QRect(0, 3, 1, 2)), dashes.end());
 }
 
 TEST(LHeader, CentresHeadingsThatFitAndShowsTheMiddleOfWiderOnes)
@@ -321,9 +320,8 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
     EXPECT_EQ(findText(page, "r1c0")->at.y(), 17 + 84);
     EXPECT_EQ(findText(page, "r2c0")->at.y(), 37 + 84);
     // Frames follow the rows' heights: the third row starts at page y 107.
-    EXPECT_TRUE(std::any_of(page.ops().begin(), page.ops().end(), [](const PictureOp &op) {
-        return op.kind == PictureOp::Fill && op.area == QRect(45, 107, 2, 1);
-    }));
+    const auto dashes = fills(page);
+    EXPECT_NE(std::find(dashes.begin(), dashes.end(), QRect(45, 107, 2, 1)), dashes.end());
     EXPECT_EQ(page.state.font, "osaka");
     EXPECT_EQ(page.state.size, 9);
     EXPECT_FALSE(page.state.bold || page.state.italic || page.state.underline);
