@@ -44,7 +44,6 @@ protected:
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->grid()->xDrawMode = 0;
     }
     void TearDown() override
     {
@@ -335,7 +334,6 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         delete w;
         w = new ListWinM;
         w->InitApp();
-        w->grid()->xDrawMode = 0;
         table(3, 3);
         w->grid()->CellCheck(1, 1) = true;
         w->pHighLight = true;
@@ -435,7 +433,6 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w = new ListWinM;
         w->InitApp();
         w->show();
-        w->grid()->xDrawMode = 0;
         for (int i = 0; i < 4; ++i)
             w->ListAddCol();
         for (int i = 0; i < 6; ++i)
@@ -1144,7 +1141,6 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
             w->InitApp();
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            w->grid()->xDrawMode = 0;
         }
         table(3, 3);
         click(1, 1);
