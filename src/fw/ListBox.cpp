@@ -208,6 +208,13 @@ void ListBox::appendRowTexts(const QStringView *texts, int n)
     m_cells.appendRow(texts, n);
 }
 
+void ListBox::endAppendRows()
+{
+    updateVerticalRange();
+    placeEditor();
+    repaintCells();
+}
+
 void ListBox::putCheck(int row, int column, bool on)
 {
     if (inside(row, column))

@@ -114,6 +114,8 @@ public:
     // Appends a row of these texts (the first n columns; the others empty), plain and unchecked:
     // the bulk loader's road, with no editor or selection bookkeeping.
     void appendRowTexts(const QStringView *texts, int n);
+    // After a run of appendRowTexts: the scroll range and the picture catch up once.
+    void endAppendRows();
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
