@@ -11,6 +11,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
+#include "fw/LongTask.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <memory>
 
 namespace exchange {
@@ -27,15 +29,28 @@ namespace exchange {
 ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
 {
     // The file is read once, before any window exists: a file that cannot be read leaves
-    // nothing half made behind.
-    QStringList lines;
+    // nothing half made behind. It is decoded whole and kept as one text; the lines are cut
+    // from it where they lie, first to size the table, then to fill it.
+    fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()));
+    auto text = std::make_shared<ImportText>();
+    text->task = &task;
     QString error;
     bool whole = true;
-    if (!readTextLines(path, o.encoding, lines, &error, &whole)) {
+    if (!readText(path, o.encoding, text->text, &error, &whole)) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path);
         return nullptr;
     }
-    const int widest = widestLine(lines, o);
+    int widest = 0;
+    {
+        FieldSplitter split(o);
+        qsizetype lines = 0;
+        forEachLine(text->text, [&](QStringView line) {
+            widest = std::max(widest, split.count(line));
+            ++lines;
+            return true;
+        });
+        text->lines = lines;
+    }
     if (widest == 0) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
         return nullptr;
@@ -64,9 +79,10 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     w->pCutD = o.cutQuotes;
     w->pCutZ = o.cutZeros;
     w->pBsc = o.backslashComma;
-    setPendingImport(w, lines);
+    setPendingImport(w, std::move(text));
     w->InitApp();
     if (w->property("loadFailed").toBool()) {
+        // Cancelled or unreadable: the window was never shown, and goes.
         w->hide();
         w->deleteLater();
         return nullptr;
