@@ -11,6 +11,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
+#include "fw/SystemText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &
     QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
     if (!file.open() || file.write(output) != output.size() || !file.flush()) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
-                              file.fileName() + QStringLiteral("\n") + file.errorString());
+                              file.fileName() + QStringLiteral("\n") + fw::fileErrorReason(file));
         return;
     }
     file.close();

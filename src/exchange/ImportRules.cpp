@@ -1,6 +1,7 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
+#include "fw/SystemText.h"
 
 #include <QFile>
 
@@ -210,13 +211,13 @@ bool readTextLines(const QString &path, const QString &encoding, QStringList &li
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = fw::fileErrorReason(f);
         return false;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = fw::fileErrorReason(f);
         return false;
     }
     QString text = TextEnco::decode(bytes, encoding, whole);

@@ -7,6 +7,7 @@
 #include "fw/FileDialog.h"
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
+#include "fw/SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,7 +245,7 @@ bool DocumentStorage::writeTo(const QString &path)
     if (ok)
         docfile::writeUserAttributes(path, attributes);
     if (!ok) {
-        const QString why = f.errorString();
+        const QString why = fw::fileErrorReason(f);
         f.cancelWriting();
         Globals::gCautionDlg1(&w, writeFailedMessage(), why);
         return false;
