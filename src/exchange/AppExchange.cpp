@@ -85,7 +85,8 @@ void ShowImportDlgTxt(const ImportOptions &o)
     const QString folder = Globals::gPrefS[19];
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
-                                         QStringLiteral("Text (*.asc *.ascii *.text *.txt *.csv)"));
+                                         QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv);;"
+                                                        "すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
