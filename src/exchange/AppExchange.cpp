@@ -12,6 +12,7 @@
 #include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
+#include "fw/SystemText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,7 +102,8 @@ void ShowImportDlgTxt(const ImportOptions &o)
     const QString folder = Globals::gPrefS[19];
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
-                                         QStringLiteral("Text (*.asc *.ascii *.text *.txt *.csv)"));
+                                         QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv);;"
+                                                        "すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
@@ -149,7 +151,7 @@ void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &
     QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
     if (!file.open() || file.write(output) != output.size() || !file.flush()) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
-                              file.fileName() + QStringLiteral("\n") + file.errorString());
+                              file.fileName() + QStringLiteral("\n") + fw::fileErrorReason(file));
         return;
     }
     file.close();

@@ -1,6 +1,7 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
+#include "fw/SystemText.h"
 
 #include <QFile>
 #include <algorithm>
@@ -210,13 +211,13 @@ bool readText(const QString &path, const QString &encoding, QString &text, QStri
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = fw::fileErrorReason(f);
         return false;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = fw::fileErrorReason(f);
         return false;
     }
     text = TextEnco::decode(bytes, encoding, whole);

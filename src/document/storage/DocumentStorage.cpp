@@ -7,6 +7,7 @@
 #include "fw/FileDialog.h"
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
+#include "fw/SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,10 +96,24 @@ bool DocumentStorage::FileSaveAction(bool saveAs)
 
 bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen)
 {
-    const QString folder = Globals::gPrefS[19];
-    const QString initial =
-        !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir(folder).filePath(suggested) : suggested;
-    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), initial);
+    // The document's own folder, or the folder of the text it was imported from, else the
+    // documents folder of the preferences, else home: never the process's working folder.
+    QString folder;
+    for (const QString &known : {w.pDoc, w.pIdxPath})
+        if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
+            folder = QFileInfo(known).absolutePath();
+    if (folder.isEmpty() && !Globals::gPrefS[19].isEmpty() && QFileInfo(Globals::gPrefS[19]).isDir())
+        folder = Globals::gPrefS[19];
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    // A document file, whatever the title came from (an imported text keeps its own name).
+    QString name = suggested;
+    if (w.pDoc.isEmpty() && !w.pIdxPath.isEmpty() && name == QFileInfo(w.pIdxPath).fileName())
+        name = QFileInfo(w.pIdxPath).completeBaseName();
+    if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
+        name += QStringLiteral(".qlm");
+    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
+                             QStringLiteral("表ドキュメント (*.qlm)"));
     if (chosen.isEmpty())
         return false;
     chosen = QFileInfo(chosen).absoluteFilePath();
@@ -290,7 +305,7 @@ bool DocumentStorage::writeTo(const QString &path)
     if (ok)
         docfile::writeUserAttributes(path, attributes);
     if (!ok) {
-        const QString why = f.errorString();
+        const QString why = fw::fileErrorReason(f);
         f.cancelWriting();
         Globals::gCautionDlg1(&w, writeFailedMessage(), why);
         return false;

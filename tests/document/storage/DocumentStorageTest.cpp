@@ -228,6 +228,34 @@ bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
 
 } // namespace
 
+TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
+{
+    QTemporaryDir other;
+    struct Case {
+        const char *what;
+        QString doc, imported, prefsFolder, title;
+        QString want;
+    };
+    const Case cases[] = {
+        {"saved document", other.filePath("表.qlm"), {}, dir.path(), "表.qlm", other.filePath("表.qlm")},
+        {"imported text", {}, other.filePath("data.csv"), dir.path(), "data.csv", other.filePath("data.qlm")},
+        {"new document", {}, {}, dir.path(), "名称未設定", dir.filePath("名称未設定.qlm")},
+        {"no documents folder", {}, {}, {}, "名称未設定", QDir::home().filePath("名称未設定.qlm")},
+    };
+    for (const Case &c : cases) {
+        fw::testing::reset();
+        Globals::gPrefS[19] = c.prefsFolder;
+        win->pDoc = c.doc;
+        win->pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
+        win->SetTitle(c.title);
+        fw::testing::pushText(QString()); // cancelled
+        DocumentStorage(*win, grid).FileSaveAction(true);
+        ASSERT_FALSE(fw::testing::asked().isEmpty()) << c.what;
+        EXPECT_EQ(fw::testing::asked().last().message, c.want) << c.what;
+        EXPECT_EQ(fw::testing::asked().last().explanation, QString("表ドキュメント (*.qlm)")) << c.what;
+    }
+}
+
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
@@ -241,7 +269,8 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     const fw::testing::Request &asked = fw::testing::asked().first();
     EXPECT_EQ(asked.kind, QString("save"));
     EXPECT_EQ(asked.title, QString("保存"));
-    EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定"));
+    EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定.qlm"));
+    EXPECT_EQ(asked.explanation, QString("表ドキュメント (*.qlm)"));
     EXPECT_EQ(win->Title(), QString("表.qlm"));
     EXPECT_EQ(grid.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
