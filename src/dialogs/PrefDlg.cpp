@@ -5,6 +5,7 @@
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinPref.h"
+#include "fw/Fonts.h"
 #include "fw/FileDialog.h"
 #include "fw/Testing.h"
 
@@ -61,9 +62,7 @@ void PrefDlg::place(QWidget *w, const QString &name, int left, int top, int widt
 
 void PrefDlg::CreateControls()
 {
-    QFont f = font();
-    f.setPointSize(12);
-    setFont(f);
+    setFont(fw::dialogFont());
 
     TabPanel1 = new QTabWidget(this);
     place(TabPanel1, QStringLiteral("TabPanel1"), 15, 10, 420, 240, this);
@@ -397,6 +396,7 @@ void PrefDlg::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:PrefDlg");
+        r.widget = this;
         r.title = windowTitle();
         r.buttons = {Cancel->text(), Save->text()};
         if (const auto answer = fw::testing::take(r)) {

@@ -48,6 +48,7 @@ void runScripted(D *d, const QString &className)
 {
     fw::testing::Request r;
     r.kind = QStringLiteral("dialog:") + className;
+    r.widget = d;
     r.title = d->windowTitle();
     r.buttons = {d->Cancel->text(), d->Save->text()};
     const auto answer = fw::testing::take(r);
@@ -346,7 +347,7 @@ AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
     StaticText1 = labelled<QLabel>(this, "StaticText1",
                                    QStringLiteral("エンコーディングはQuelmo〜アドオン間の遣り取り用であり、\n"
                                                   "エンドユーザは意識する必要はありません。"),
-                                   12, 216, 280, 38);
+                                   12, 216, 290, 38);
     StaticText1->setWordWrap(false);
     StaticText1->setFont(fw::fontFor(QStringLiteral("System"), 10));
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(50, 50, 50);"));
@@ -368,6 +369,7 @@ void AddonInfoDlg::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:AddonInfoDlg");
+        r.widget = this;
         r.title = windowTitle();
         r.buttons = {PushButton1->text()};
         if (const auto answer = fw::testing::take(r); answer && answer->act)

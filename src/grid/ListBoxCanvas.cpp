@@ -48,7 +48,7 @@ void ListBoxCanvas::xInit()
     xBorderColor = QColor(192, 192, 192);
     xMarginH = 5;
     xMarginV = -2;
-    xDrawMode = 999;
+    xDrawMode = 0;
 }
 
 void ListBoxCanvas::xRedimArrays(int lastRow, int lastColumn)

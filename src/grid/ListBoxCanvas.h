@@ -11,11 +11,13 @@
 //
 // Drawing. The table is drawn into an off-screen picture that covers the visible area, not the
 // whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
-// at minus the scroll offsets. The DrawMode (xDrawMode) is the gate of every redraw request:
-// -1 nothing, 0 repaint what is asked, 1 blit only, 2 editing (only cell-block requests repaint),
-// 999 -> 998 -> 997 -> 0 the start-up countdown. Whenever the picture must show content it does
-// not hold yet (after a scroll or a resize) the missing part is painted from the current table,
-// so the screen never shows a hole.
+// at minus the scroll offsets. Every redraw request repaints what it names, so the screen never
+// shows a table that no longer exists; a highlight frame is drawn over the correct picture. The
+// DrawMode (xDrawMode) is kept as state the windows set (0 normal, 1 scrolled, 2 editing) and only
+// -1 acts: requests then wait for the control's next paint. Row operations, which come in runs,
+// always wait for it. Whenever the picture must show content it does not hold yet (after a scroll
+// or a resize) the missing part is painted from the current table, so the screen never shows a
+// hole. Input is never refused because of a DrawMode.
 //
 // Rows. Row positions come from the running sums of RowHeight (a Fenwick tree), so that hit
 // testing, scrolling and painting at row 900 000 cost what they cost at row 9.
@@ -64,7 +66,7 @@ public:
     grid::Array2D<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
     QWidget *ListWin1 = nullptr;             // back pointer to the owning window; never read
-    int xDrawMode = 999;                     // the DrawMode
+    int xDrawMode = 0;                       // the DrawMode
     int xHighLight = 0;                      // 1 frame shown, -1 frame to be erased, 0 none
     QColor xHighlightColor = Qt::black;      // colour of the highlight frame
 
@@ -230,8 +232,10 @@ protected:
     int hitRow(int y) const;
     int hitColumn(int x) const;
     void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
+    bool stale_ = false;             // a redraw was put off (DrawMode -1)
     int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
     bool picValid_ = false;
     int repaints_ = 0;

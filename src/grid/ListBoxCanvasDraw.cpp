@@ -53,51 +53,53 @@ void ListBoxCanvas::xForceRedraw()
 
 void ListBoxCanvas::forceRepaintShowingFrame()
 {
-    // After rows moved (a sort) or changed height (a row-edge drag) the picture must show the
-    // new table whatever the DrawMode or a pending frame; then the frame is drawn again over it.
+    // After rows moved (a sort) or changed height (a row-edge drag) the picture shows the new
+    // table at once, whatever the DrawMode; a shown frame is drawn again over it.
     xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    stale_ = false;
     xResetScrollV();
-    int action = 0;
-    if (xHighLight != 0 && (xDrawMode == 0 || xDrawMode == 2))
-        action = xHighLight;
-    blit(action);
+    blit(xHighLight);
 }
 
 void ListBoxCanvas::xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
                               int column2)
 {
-    int action = 0;
-    switch (xDrawMode) {
-    case -1:
+    // The picture always shows the table as it is: whatever asks for a redraw gets the cells it
+    // names repainted, and a highlight frame is drawn on top of them. The DrawMode only says
+    // when: -1 (a window behind, loading or printing) puts the repaint off until the control is
+    // next painted, so that a long run of changes costs one repaint.
+    // Row operations come in runs (a paste, an import, a generated column); the first paint
+    // after the run shows its end.
+    const bool rowOperation = tag == QLatin1String("AddRow") || tag == QLatin1String("InsertRow")
+                              || tag == QLatin1String("RemoveRow")
+                              || tag == QLatin1String("DeleteAllrows");
+    if (xDrawMode == -1 || rowOperation) {
+        stale_ = true;
+        update();
         return;
-    case 0:
-        if (xHighLight != 0)
-            action = xHighLight;
-        else
-            xDrawList2(full, row1, column1, row2, column2);
-        break;
-    case 1:
-        break;
-    case 2:
-        if (xHighLight != 0)
-            action = xHighLight;
-        else if (tag == QLatin1String("InvalidateCell-2"))
-            xDrawList2(full, row1, column1, row2, column2);
-        break;
-    case 999:
-        xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
-        xDrawMode = 998;
-        break;
-    case 998:
-        xDrawMode = 997;
-        break;
-    case 997:
-        xDrawMode = 0;
-        break;
-    default:
-        break;
     }
-    blit(action);
+    // A scroll only moves the picture; the part it did not hold yet is painted as it is shown.
+    const bool scrollOnly =
+        tag == QLatin1String("ScrollPosition") || tag == QLatin1String("ScrollPositionX");
+    if (stale_ || (full && !scrollOnly)) {
+        xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+        stale_ = false;
+    } else if (!full) {
+        xDrawList2(false, row1, column1, row2, column2);
+    }
+    blit(xHighLight);
+}
+
+void ListBoxCanvas::paintEvent(QPaintEvent *e)
+{
+    // Changes made while the drawing was put off are shown as soon as the control is painted.
+    if (stale_) {
+        const int kept = xDrawMode;
+        xDrawMode = 0;
+        xDrawList(QStringLiteral("Stale"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+        xDrawMode = kept;
+    }
+    fw::Canvas::paintEvent(e);
 }
 
 void ListBoxCanvas::blit(int action)
@@ -341,7 +343,7 @@ void ListBoxCanvas::xDrawCell(int row, int column, const QString &text)
             sg.painter()->drawImage(cell.topLeft(), xListPic, src);
             // A shown frame runs over the cells along its inner edge; it stays whole, as it
             // would after the next blit.
-            if (xHighLight == 1 && (xDrawMode == 0 || xDrawMode == 2))
+            if (xHighLight == 1)
                 xDrawListHighLight();
             flush();
         }

@@ -34,8 +34,6 @@ QString ListBoxCanvas::editorText() const
 
 void ListBoxCanvas::EditCell(int row, int column)
 {
-    if (xDrawMode > 900)
-        return;
     xDrawMode = 2;
     if (row < 0 || column < 0 || row > ListCount - 1 || column > xColumnCount - 1) {
         xActiveCellDone(true, true);

@@ -499,6 +499,46 @@ TEST_F(AppStartupTest, KeyAssignmentFileReadsOnlyTheRowsThatNameCommands)
     EXPECT_EQ(Globals::gKeyCode[3], 1143);
 }
 
+TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
+{
+    constexpr qsizetype kLimit = 1024 * 1024;
+    const auto padded = [](QByteArray bytes, qsizetype size) {
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+        return bytes;
+    };
+    fw::BinaryStream keys;
+    keys.WritePString(QByteArray("scut"));
+    keys.WriteInt32(8);
+    for (int i = 1; i <= 8; ++i)
+        keys.WriteInt32(i);
+    for (const qsizetype size : {kLimit, kLimit + 1, 100 * kLimit}) {
+        SCOPED_TRACE(size);
+        const bool read = size <= kLimit;
+        Globals::ResetAll();
+        QDir(App::prefFolder()).removeRecursively();
+        writeFile(prefPath(), padded(fullPrefFile(100).bytes(), size));
+        writeFile(keyPath(), padded(keys.data(), size));
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        app->InitVal();
+        app->InitColor();
+        app->InitPref();
+        app->OpenPref();
+        app->InitShortCut();
+        app->OpenShortCut();
+        EXPECT_EQ(Globals::gPref[50] == 150, read);
+        EXPECT_EQ(Globals::gKeyCode[0] == 1, read);
+        EXPECT_EQ(Globals::gKeyCode[0] == 1139, !read);
+        int refusals = 0;
+        for (const auto &r : fw::testing::asked())
+            refusals += r.message == QString("ファイルを開けませんでした。");
+        EXPECT_EQ(refusals, read ? 0 : 2);
+    }
+    fw::testing::reset();
+    fw::testing::setScripted(true);
+}
+
 TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)
 {
     struct Case {

@@ -84,10 +84,6 @@ protected:
                 g->cmSetText(r, c, rows[r][c]);
         }
         w->show();
-        // The multi-line grid ignores EditCell until its first paints are done; here nothing
-        // paints, so it is brought to that state directly.
-        if (auto *m = qobject_cast<ListWinM *>(w))
-            m->grid()->xDrawMode = 0;
         return w;
     }
     static Cell editing(ListWinBase *w)

@@ -84,12 +84,14 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(w->pRinfo, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myCellKind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myHeadingIndex, -1);
-    // Every line read went to the debug log in its normalised form, out of sight.
+    // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_FALSE(DebugConsoleModule::gDebugConsole->isVisible());
     const QStringList log = DebugConsoleModule::gDebugConsole->StatLB->lines();
-    EXPECT_EQ(log.mid(log.size() - 3),
-              (QStringList{QStringLiteral("名前,数"), QStringLiteral("りんご,3"), QStringLiteral("みかん,\"10\"")}));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("テキスト読み込み: "))) << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral("(2行 x 2列)"))) << log.last().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("りんご,3")));
 }
 
 TEST_F(ImportRoad, TitlesShapesAndOptions)

@@ -163,13 +163,11 @@ struct MultiKit : GridKit {
     int allowance() const override { return 0; }
     void startEdit(int r, int c, const QString &typed) override
     {
-        // The window hands the grid its edit field when the grid opens; editing starts once
-        // the grid's start-up drawing is over.
+        // The window hands the grid its edit field when the grid opens.
         if (!g->ActiveCell) {
             g->ActiveCell = new QPlainTextEdit(&host);
             g->open();
         }
-        g->xDrawMode = 0;
         g->EditCell(r, c);
         g->ActiveCell->setPlainText(typed);
     }

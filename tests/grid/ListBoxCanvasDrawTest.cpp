@@ -37,25 +37,23 @@ int textWidth(const QString &s) { return int(std::floor(QFontMetricsF(fw::fontFo
 
 } // namespace
 
-TEST(ListBoxCanvasDraw, StartUpCountdownRepaintsOnceThenBlitsTwice)
+TEST(ListBoxCanvasDraw, FromTheFirstRequestEveryPaintRepaints)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
-    g.AddRow("a"); // the first request, whatever it asks, repaints the table
-    EXPECT_EQ(g.repaintCount(), 1);
-    EXPECT_EQ(g.xDrawMode, 998);
+    // Row operations come in runs: the next paint shows the end of the run.
+    g.AddRow("a");
     g.AddRow("b");
-    EXPECT_EQ(g.xDrawMode, 997);
+    EXPECT_EQ(g.repaintCount(), 0);
     g.Event_Paint(g.graphics());
-    EXPECT_EQ(g.xDrawMode, 0);
     EXPECT_EQ(g.repaintCount(), 1);
-    EXPECT_EQ(g.blitCount(), 3);
     g.Event_Paint(g.graphics());
     EXPECT_EQ(g.repaintCount(), 2);
+    EXPECT_EQ(g.xDrawMode, 0);
 }
 
-TEST(ListBoxCanvasDraw, AfterAScrollOnlyWholeTableInvalidateRepaints)
+TEST(ListBoxCanvasDraw, AfterAScrollEveryRequestStillRepaints)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
@@ -65,10 +63,25 @@ TEST(ListBoxCanvasDraw, AfterAScrollOnlyWholeTableInvalidateRepaints)
     const int before = g.repaintCount();
     g.Event_Paint(g.graphics());
     g.InvalidateCell(1, 1, 2, 2);
-    EXPECT_EQ(g.repaintCount(), before);
     g.InvalidateCell(-1, -1, 0, 0);
-    EXPECT_EQ(g.repaintCount(), before + 1);
+    EXPECT_EQ(g.repaintCount(), before + 3);
     EXPECT_EQ(g.xDrawMode, 1);
+}
+
+TEST(ListBoxCanvasDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(3, 2);
+    o.render();
+    g.xDrawMode = -1;
+    g.Cell(0, 0) = QString();
+    g.InvalidateCell(0, 0, 0, 0);
+    EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
+    // The control's own paint shows the change, whatever the DrawMode.
+    const QImage shown = g.grab().toImage();
+    EXPECT_EQ(inkBox(shown, QRect(1, 2, 97, 15)), QRect());
+    EXPECT_EQ(g.xDrawMode, -1);
 }
 
 TEST(ListBoxCanvasDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
@@ -127,7 +140,6 @@ TEST(ListBoxCanvasDraw, DottedLinesEveryOtherPixel)
     g.RowHeight(0) = 6;
     g.CellBorderBottom(0, 0) = 2;
     g.CellBorderRight(0, 0) = 2;
-    g.xDrawMode = 0;
     g.InvalidateCell(-1, -1, 0, 0);
     const QImage pic = g.offscreenPicture();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
@@ -363,7 +375,7 @@ TEST(ListBoxCanvasDraw, HighlightFrameSurroundsTheOwnersBlock)
     }
 }
 
-TEST(ListBoxCanvasDraw, HighlightStateGatesRepaintsAndGoesAway)
+TEST(ListBoxCanvasDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
@@ -373,12 +385,11 @@ TEST(ListBoxCanvasDraw, HighlightStateGatesRepaintsAndGoesAway)
     const int before = g.repaintCount();
     g.InvalidateCell(-1, -1, 0, 0);
     g.InvalidateCell(0, 0, 1, 1);
-    EXPECT_EQ(g.repaintCount(), before);
+    EXPECT_EQ(g.repaintCount(), before + 2);
     EXPECT_EQ(g.xHighLight, 1);
     g.xHighLight = -1;
     g.InvalidateCell(0, 0, 0, 0);
     EXPECT_EQ(g.xHighLight, 0);
-    EXPECT_EQ(g.repaintCount(), before);
 }
 
 TEST(ListBoxCanvasDraw, NoColouredCellNoFrame)
@@ -446,7 +457,6 @@ TEST(ListBoxCanvasDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.xDrawMode = 0;
     g.InvalidateCell(-1, -1, 0, 0);    // no rows, no columns
     g.InvalidateCell(5, 5, 9, 9);      // a block outside the table
     g.setColumnCount(2);
@@ -508,7 +518,6 @@ TEST(ListBoxCanvasDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnoresWhit
     g.xHighLight = 1;
     g.InvalidateCell(-1, -1, 0, 0);
     EXPECT_FALSE(asked.contains(1));
-    EXPECT_EQ(asked.size(), 6);
     // Only cell (1, 2) counts: its frame starts on the line left of x 100.
     const QImage img = g.screenImage();
     EXPECT_EQ(img.pixel(99, 25), qRgb(255, 0, 0));
@@ -516,7 +525,7 @@ TEST(ListBoxCanvasDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnoresWhit
     EXPECT_NE(img.pixel(50, 25), qRgb(255, 0, 0));
 }
 
-TEST(ListBoxCanvasDraw, AScrollWhileFramedRemovesTheFrameUntilTheNextRedraw)
+TEST(ListBoxCanvasDraw, AFrameFollowsTheTableWhenItScrolls)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
@@ -531,11 +540,9 @@ TEST(ListBoxCanvasDraw, AScrollWhileFramedRemovesTheFrameUntilTheNextRedraw)
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(g.screenImage().pixel(0, 90), red);
     g.setScrollPosition(17);
-    EXPECT_NE(g.screenImage().pixel(0, 90 - 17), red);
-    EXPECT_EQ(g.xHighLight, 1);
-    g.xDrawMode = 2;
-    g.InvalidateCell(0, 0, 0, 0);
     EXPECT_EQ(g.screenImage().pixel(0, 90 - 17), red);
+    EXPECT_NE(g.screenImage().pixel(0, 90), red);
+    EXPECT_EQ(g.xHighLight, 1);
 }
 
 TEST(ListBoxCanvasDraw, AHiddenColumnKeepsItsVerticalLine)

@@ -102,17 +102,15 @@ TEST(ListBoxCanvasEdit, EndingWithNothingOpenRaisesNothing)
     EXPECT_TRUE(o.log.isEmpty());
 }
 
-TEST(ListBoxCanvasEdit, IgnoredDuringTheStartUpCountdown)
+TEST(ListBoxCanvasEdit, OpensAsSoonAsTheGridHasACell)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
-    g.AddRow("a"); // 999 -> 998
-    const QRect before = o.edit->geometry();
+    g.AddRow("a");
     g.EditCell(0, 0);
-    EXPECT_EQ(g.xDrawMode, 998);
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(o.edit->geometry(), before);
+    EXPECT_EQ(g.xEditRow, 0);
+    EXPECT_EQ(o.edit->toPlainText(), "a");
 }
 
 TEST(ListBoxCanvasEdit, CellTypeZeroCommitsTheEditor)

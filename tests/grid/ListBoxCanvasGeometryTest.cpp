@@ -55,7 +55,6 @@ TEST(ListBoxCanvasGeometry, TheFrameFollowsTheScrollOffsets)
         g.xHighlightColor = QColor(255, 0, 0);
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
-        g.xDrawMode = 0;
         g.xHighLight = 1;
         g.InvalidateCell(-1, -1, 0, 0);
         const QImage img = g.screenImage();

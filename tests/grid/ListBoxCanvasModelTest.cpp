@@ -15,7 +15,7 @@ TEST(ListBoxCanvasModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     EXPECT_EQ(o.log, QStringList({"xOpen", "Open"}));
     EXPECT_EQ(g.MultiLine, 2);
     EXPECT_EQ(g.DefaultRowHeight(), 17);
-    EXPECT_EQ(g.xDrawMode, 999);
+    EXPECT_EQ(g.xDrawMode, 0);
     EXPECT_EQ(g.ListCount, 0);
     EXPECT_EQ(g.ColumnCount(), 0);
     EXPECT_EQ(g.ColumnWidths(), QString());
@@ -66,7 +66,6 @@ TEST(ListBoxCanvasModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryCol
     g.Cell(0, 2) = "written";
     EXPECT_EQ(g.Cell(0, 2), "written");
     g.setColumnWidths("100,100,100");
-    g.xDrawMode = 0;
     g.InvalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
     EXPECT_GT(g.repaintCount(), 0);
 }

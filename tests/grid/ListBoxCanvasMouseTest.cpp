@@ -20,7 +20,6 @@ struct ListBoxCanvasMouse : ::testing::Test {
         o.fill(6, 3);
         o.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
-        g.xDrawMode = 0;
         o.log.clear();
     }
     // Each gesture happens well after the last one unless a test says otherwise.
@@ -245,7 +244,6 @@ TEST_F(ListBoxCanvasMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheNewTabl
     g.xResetScrollV();
     o.vbar->setValue(o.vbar->maximum()); // 40 rows of 17 in 300 pixels: 380
     ASSERT_EQ(g.ScrollPosition(), 380);
-    g.xDrawMode = 0;
     move({50, 28}); // the lower edge of row 23 (content 408)
     ASSERT_TRUE(g.xResizeRow);
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 28});

@@ -81,7 +81,6 @@ void GridOwner::fill(int rows, int cols, int borders)
             grid->Cell(r, c) = QStringLiteral("%1,%2").arg(r).arg(c);
     grid->CellBorderBottom(0, 0) = borders;
     grid->CellBorderRight(0, 0) = borders;
-    grid->xDrawMode = 0;
 }
 
 QImage GridOwner::render()

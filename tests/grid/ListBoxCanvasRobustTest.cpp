@@ -64,7 +64,6 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"blocks inside out and outside",
          [](GridOwner &, TestGrid &g) {
-             g.xDrawMode = 0;
              for (auto b : {std::array<int, 4>{-1, -1, 0, 0}, {5, 5, 1, 1}, {-1, 3, 2, -9},
                             {0, 0, 1 << 30, 1 << 30}, {-5, -5, -2, -2}, {2, 0, 2, 99}})
                  g.InvalidateCell(b[0], b[1], b[2], b[3]);
@@ -77,7 +76,6 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"editing anywhere",
          [](GridOwner &o, TestGrid &g) {
-             g.xDrawMode = 0;
              g.EditCell(0, 0);
              o.edit->setPlainText("a\nb");
              g.EditCell(g.ListCount, 0);
@@ -135,7 +133,6 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
              o.hr2 = -9;
              o.hc2 = 1 << 30;
              g.xHighLight = 1;
-             g.xDrawMode = 0;
              g.InvalidateCell(-1, -1, 0, 0);
              o.nameBlock = false; // judged by colour instead
              g.InvalidateCell(0, 0, 0, 0);

@@ -44,7 +44,6 @@ protected:
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->grid()->xDrawMode = 0;
     }
     void TearDown() override
     {
@@ -335,7 +334,6 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         delete w;
         w = new ListWinM;
         w->InitApp();
-        w->grid()->xDrawMode = 0;
         table(3, 3);
         w->grid()->CellCheck(1, 1) = true;
         w->pHighLight = true;
@@ -438,7 +436,6 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w = new ListWinM;
         w->InitApp();
         w->show();
-        w->grid()->xDrawMode = 0;
         for (int i = 0; i < 4; ++i)
             w->ListAddCol();
         for (int i = 0; i < 6; ++i)
@@ -922,16 +919,27 @@ TEST(MultiLinkTest, AddressesForCellTexts)
         {"", ""},
         {"   ", ""},
         {"javascript:alert(1)", ""},
+        // Another scheme opens nothing: no local file, script, share or other program.
+        {"file:///etc/passwd", ""},
+        {"FILE:/etc/passwd", ""},
+        {"data:text/html,<b>x</b>", ""},
+        {"smb://host/share", ""},
+        {"x-app:run", ""},
+        {"C:\\Windows", ""},
+        // Ours, written without (or with too many) slashes.
+        {"http:example.jp", "http://example.jp"},
+        {"http:host", "http://host"},
+        {"HTTPS:example.jp/a", "https://example.jp/a"},
+        {"ftp:files.example.jp", "ftp://files.example.jp"},
+        {"mailto://a@example.jp", "mailto:a@example.jp"},
+        // A host with a port is no scheme.
+        {"example.jp:8080/a", "http://example.jp:8080/a"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"http:", ""},
     };
     for (const Case &c : cases) {
         const QUrl u = MultiLink::urlForCell(QString::fromUtf8(c.text));
         EXPECT_EQ(u.toString(), QString::fromUtf8(c.url)) << c.text;
-    }
-    // Another scheme is no scheme of ours: at most a web address comes of it, never a local
-    // file or another handler.
-    for (const char *text : {"file:///etc/passwd", "smb://host/share", "x-app:run"}) {
-        const QUrl u = MultiLink::urlForCell(QString::fromUtf8(text));
-        EXPECT_TRUE(u.isEmpty() || u.scheme() == QStringLiteral("http")) << text;
     }
 }
 
@@ -1197,7 +1205,6 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
             w->InitApp();
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            w->grid()->xDrawMode = 0;
         }
         table(3, 3);
         click(1, 1);

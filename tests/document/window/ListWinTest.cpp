@@ -999,7 +999,6 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     std::function<int()> caret;
     std::function<QString()> text;
     if (auto *m = qobject_cast<ListWinM *>(w)) {
-        m->grid()->xDrawMode = 0; // past the start-up countdown
         m->grid()->AddRow(QString());
         m->grid()->Cell(0, 0) = QStringLiteral("abcdef");
         m->grid()->EditCell(0, 0);
@@ -1039,7 +1038,6 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 QImage cellPicture(ListWinBase *w, std::function<QRect(int, int)> &cell)
 {
     if (auto *m = qobject_cast<ListWinM *>(w)) {
-        m->grid()->xDrawMode = 0;
         m->grid()->InvalidateCell(-1, -1, 0, 0);
         ListBoxExM *g = m->grid();
         cell = [g](int r, int c) {

@@ -1,0 +1,42 @@
+// A person opens a document named on the command line, clicks a cell, types and saves.
+#include "journeys/Journey.h"
+
+using namespace journey;
+
+namespace {
+
+struct Kind {
+    const char *edition;
+    bool multiLine;
+};
+
+class EditingJourney : public Journey, public ::testing::WithParamInterface<Kind> {};
+
+} // namespace
+
+TEST_P(EditingJourney, TypingIntoAClickedCellOfAnOpenedDocumentIsSaved)
+{
+    DocSpec spec;
+    spec.multiLine = GetParam().multiLine;
+    spec.cell = [](int r, int c) { return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
+    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    start({path}, QString::fromLatin1(GetParam().edition));
+    EXPECT_EQ(title(), QStringLiteral("表.qlm"));
+
+    click(1, 1);
+    ASSERT_NE(editor(), nullptr) << "the first click on a cell opens no editor";
+    type(QStringLiteral("こんにちは"));
+    click(3, 0); // leaving the cell keeps what was typed
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    EXPECT_EQ(saved.cells.value(1 * 3 + 1), QStringLiteral("こんにちは"));
+    EXPECT_EQ(saved.cells.value(0), QStringLiteral("r0c0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditingJourney,
+                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
+                         [](const auto &info) {
+                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
+                         });

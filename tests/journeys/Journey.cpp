@@ -1,0 +1,266 @@
+#include "journeys/Journey.h"
+
+#include "fw/BinaryStream.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QWindow>
+
+namespace journey {
+
+QByteArray documentBytes(const DocSpec &spec)
+{
+    docfile::Document d;
+    d.pref[docfile::SetRowHeightMode] =
+        spec.rowHeightMode >= 0 ? spec.rowHeightMode : (spec.multiLine ? 2 : 0);
+    d.pref[docfile::SetFontSize] = 12;
+    d.pref[docfile::SetDefaultRowHeight] = spec.rowHeight;
+    d.prefS[0] = "osaka";
+    d.resize(spec.columns, spec.rows);
+    for (int c = 0; c < spec.columns; ++c) {
+        docfile::ColumnInfo info;
+        info.width = 100;
+        d.rinfo[c] = info.pack();
+        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
+    }
+    for (int r = 0; r < spec.rows; ++r) {
+        for (int c = 0; c < spec.columns; ++c)
+            d.cells[r * spec.columns + c] = spec.cell(r, c);
+        d.rowHeights[r] = spec.rowHeight > 0 ? spec.rowHeight : 18;
+    }
+    return docfile::write(d);
+}
+
+docfile::Document readDocument(const QString &path)
+{
+    docfile::Document d;
+    if (!docfile::read(Journey::fileBytes(path), d))
+        return {};
+    return d;
+}
+
+void Journey::SetUp()
+{
+    // A person starting the program for the first time: no preferences folder yet.
+    Globals::ResetAll();
+    MenuBar1::release();
+    QDir(App::prefFolder()).removeRecursively();
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(dir.isValid());
+    QElapsedTimer *since = new QElapsedTimer;
+    since->start();
+    fw::setTickSource([this, clock = std::shared_ptr<QElapsedTimer>(since)] {
+        return 1000 + clock->elapsed() * 60 / 1000 + pausedTicks_;
+    });
+}
+
+void Journey::TearDown()
+{
+    for (auto &w : Globals::gIwinS)
+        delete w.data();
+    for (auto &w : Globals::gIwinM)
+        delete w.data();
+    app.reset();
+    MenuBar1::release();
+    Globals::ResetAll();
+    QDir(App::prefFolder()).removeRecursively();
+    settle(0);
+    fw::setTickSource(nullptr);
+}
+
+void Journey::pause()
+{
+    pausedTicks_ += 60;
+}
+
+QString Journey::writeDocument(const QString &name, const DocSpec &spec)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(documentBytes(spec));
+    return path;
+}
+
+void Journey::start(const QStringList &files, const QString &edition)
+{
+    app = std::make_unique<App>();
+    app->setEdition(edition);
+    app->setQuitHandler([] {});
+    app->Run(files);
+    const bool shown = QTest::qWaitFor([this] { return front() != nullptr; }, 5000);
+    ASSERT_TRUE(shown) << "no document window came up";
+    ListWinBase *w = front();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+}
+
+ListWinBase *Journey::front() const
+{
+    if (auto *w = qobject_cast<ListWinBase *>(QApplication::activeWindow()))
+        return w;
+    ListWinBase *last = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+            last = w;
+    return last;
+}
+
+QString Journey::title() const
+{
+    QWidget *w = front();
+    return w->windowHandle() ? w->windowHandle()->title() : w->windowTitle();
+}
+
+QString Journey::statusLine() const
+{
+    return front()->StaticText1 ? front()->StaticText1->text() : QString();
+}
+
+QByteArray Journey::fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QWidget *Journey::gridSurface() const
+{
+    QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
+        return area->viewport();
+    return g;
+}
+
+QImage Journey::gridPixels() const
+{
+    settle(0);
+    return gridSurface()->grab().toImage();
+}
+
+QRect Journey::cellRect(int row, int column) const
+{
+    QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
+    if (auto *lb = dynamic_cast<fw::ListBox *>(g))
+        return lb->cellRect(row, column);
+    auto *canvas = dynamic_cast<ListBoxCanvas *>(g);
+    if (!canvas)
+        return {};
+    // The interior of the cell: right of its left line, below the line over it.
+    const int64_t x = canvas->columnLeft(column) - canvas->ScrollPositionX() + 1;
+    const int64_t y = canvas->rowTop(row) - canvas->ScrollPosition() + 1;
+    return QRect(int(x), int(y), canvas->columnWidth(column) - 1,
+                 int(canvas->rowTop(row + 1) - canvas->rowTop(row)) - 1);
+}
+
+QWidget *Journey::editor() const
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !front()->isAncestorOf(f))
+        return nullptr;
+    if (!qobject_cast<QPlainTextEdit *>(f) && !qobject_cast<QLineEdit *>(f))
+        return nullptr;
+    // An editor waiting out of sight is no open editor.
+    const QRect shown = QRect(f->mapTo(front(), QPoint(0, 0)), f->size());
+    return shown.intersects(front()->rect()) && f->isVisible() ? f : nullptr;
+}
+
+void Journey::click(int row, int column, Qt::KeyboardModifiers mods)
+{
+    pause();
+    clickAt(gridSurface(), cellRect(row, column).center(), mods);
+}
+
+void Journey::clickAt(QWidget *w, QPoint p, Qt::KeyboardModifiers mods, Qt::MouseButton button)
+{
+    QTest::mouseMove(w, p);
+    QTest::mousePress(w, button, mods, p);
+    QTest::mouseRelease(w, button, mods, p);
+    settle();
+}
+
+void Journey::drag(QWidget *w, QPoint from, QPoint to)
+{
+    QTest::mouseMove(w, from);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    // A hand moves through the points between.
+    const int steps = 5;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+}
+
+void Journey::moveTo(QWidget *w, QPoint p)
+{
+    QTest::mouseMove(w, p);
+    settle(0);
+}
+
+void Journey::type(const QString &text)
+{
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(target, char(ch.unicode()));
+        else // a character the keyboard has no key for arrives with its text alone
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    settle(0);
+}
+
+void Journey::key(int k, Qt::KeyboardModifiers mods)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = front();
+    QTest::keyClick(target, Qt::Key(k), mods);
+    settle();
+}
+
+void Journey::choose(const QString &menu, const QString &item)
+{
+    QMenuBar *bar = front()->menuBar();
+    ASSERT_NE(bar, nullptr);
+    auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
+    QMenu *m = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->menu() && plain(a->text()) == menu)
+            m = a->menu();
+    ASSERT_NE(m, nullptr) << "no menu " << menu.toStdString();
+    // Opening the menu runs the enabling pass, as it does for a person.
+    emit m->aboutToShow();
+    QAction *chosen = nullptr;
+    std::function<void(QMenu *)> find = [&](QMenu *in) {
+        for (QAction *a : in->actions()) {
+            if (a->menu())
+                find(a->menu());
+            else if (!chosen && plain(a->text()) == item && a->isVisible())
+                chosen = a;
+        }
+    };
+    find(m);
+    emit m->aboutToHide();
+    ASSERT_NE(chosen, nullptr) << "no item " << item.toStdString() << " in " << menu.toStdString();
+    ASSERT_TRUE(chosen->isEnabled()) << item.toStdString() << " is disabled";
+    chosen->trigger();
+    settle();
+}
+
+void Journey::settle(int ms)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (ms > 0)
+        QTest::qWait(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace journey

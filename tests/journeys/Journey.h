@@ -1,0 +1,108 @@
+#pragma once
+// The application as a person meets it: started the way main() starts it (an App running with the
+// files named on its command line, real windows shown), driven only by real input (mouse and key
+// events on the widgets a person points at, menu items chosen from a window's own menu bar, the
+// dialog seam answering what a dialog asks) and checked only by what a person sees or gets: the
+// title, the status line, the clipboard, the grid's pixels and the bytes of the files written.
+//
+// Where to click is read from the grid's geometry as it is drawn (column edges, row tops and the
+// scroll offsets); nothing is ever set on a window or its grid from here.
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/Globals.h"
+#include "document/storage/DocumentFile.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/ListBox.h"
+#include "fw/Testing.h"
+#include "fw/Ticks.h"
+#include "grid/ListBoxCanvas.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace journey {
+
+// A document file as a person would have one: columns of text with the given cells.
+struct DocSpec {
+    int columns = 3;
+    int rows = 5;
+    bool multiLine = true;                 // row-height mode: 2 by dragging (multi), 0 fixed
+    int rowHeightMode = -1;                // -1: 2 for multi-line documents, 0 otherwise
+    std::function<QString(int row, int column)> cell = [](int r, int c) {
+        return QStringLiteral("r%1c%2").arg(r).arg(c);
+    };
+    int rowHeight = 0;                     // 0: the document's default row height
+};
+
+QByteArray documentBytes(const DocSpec &spec);
+// The cells of a document file (rows * columns, row-major); empty when it does not read.
+docfile::Document readDocument(const QString &path);
+
+class Journey : public ::testing::Test {
+public:
+    static QByteArray fileBytes(const QString &path);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- starting ----------------------------------------------------------------------------
+    // A document file in the journey's folder.
+    QString writeDocument(const QString &name, const DocSpec &spec);
+    // The program started with these files on its command line, in the given edition
+    // ("Quelmo" makes single-line windows, "Zudirevivav" multi-line ones); returns once the
+    // front document window is shown and active.
+    void start(const QStringList &files, const QString &edition = QStringLiteral("Zudirevivav"));
+
+    // ---- what a person sees --------------------------------------------------------------------
+    // The document window in front.
+    ListWinBase *front() const;
+    // The title as the window shows it (the changed mark in place of its placeholder).
+    QString title() const;
+    QString statusLine() const;
+    static QString clipboard() { return QApplication::clipboard()->text(); }
+    // The grid as it shows on screen, and the place of a cell inside that picture (the cell's
+    // interior, in the coordinates of the widget that takes the grid's mouse events).
+    QWidget *gridSurface() const;
+    QImage gridPixels() const;
+    QRect cellRect(int row, int column) const;
+    // The widget of the cell editor when one is open and shown, else null.
+    QWidget *editor() const;
+
+    // ---- what a person does ------------------------------------------------------------------
+    void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void clickAt(QWidget *w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                 Qt::MouseButton button = Qt::LeftButton);
+    void drag(QWidget *w, QPoint from, QPoint to);
+    void moveTo(QWidget *w, QPoint p);
+    // Types into whatever has the keyboard focus.
+    void type(const QString &text);
+    void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Chooses an item of the front window's menu bar by the texts a person reads ("ファイル",
+    // "保存"); fails the test when it is missing or disabled.
+    void choose(const QString &menu, const QString &item);
+    // A person's pause between two actions (a second); clicks apart from each other are never
+    // taken as one double click.
+    void pause();
+    // Lets queued work (timers at 0, posted events, paints) run.
+    static void settle(int ms = 20);
+
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    // The journey's clock runs with the real one, plus the pauses taken.
+    int64_t pausedTicks_ = 0;
+};
+
+} // namespace journey
