@@ -1,0 +1,80 @@
+// A person moves a block between the program and another desktop program through the clipboard,
+// and saves what Linux input typed.
+#include "journeys/Journey.h"
+
+using namespace journey;
+
+namespace {
+
+struct Kind {
+    const char *edition;
+    bool multiLine;
+};
+
+class ClipboardJourney : public Journey, public ::testing::WithParamInterface<Kind> {
+protected:
+    QString open(const QString &name)
+    {
+        DocSpec spec;
+        spec.multiLine = GetParam().multiLine;
+        spec.rows = 6;
+        spec.cell = [](int r, int c) {
+            if (r == 0 && c == 1)
+                return QStringLiteral("say \"hi\"");
+            if (r == 1 && c == 0)
+                return QString();
+            return QStringLiteral("r%1c%2").arg(r).arg(c);
+        };
+        const QString path = writeDocument(name, spec);
+        start({path}, QString::fromLatin1(GetParam().edition));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_P(ClipboardJourney, ACopiedBlockReadsAsRowsInAnotherProgramAndItsTextComesBack)
+{
+    const QString path = open(QStringLiteral("clip.qlm"));
+    click(0, 0);
+    click(1, 1, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    // A text editor or spreadsheet reads two rows of two cells.
+    EXPECT_EQ(clipboard(), QStringLiteral("r0c0\t\"say \"\"hi\"\"\"\n\tr1c1\n"));
+
+    // The other program's own text, rows ended by CR LF and a cell of two lines, pasted as a
+    // block with Ctrl+Alt+V.
+    QApplication::clipboard()->setText(QStringLiteral("x\t\"two\r\nlines\"\r\ny\tz\r\n"));
+    click(3, 0);
+    key(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    click(5, 2);
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    EXPECT_EQ(saved.cells.value(3 * 3 + 0), QStringLiteral("x"));
+    EXPECT_EQ(saved.cells.value(3 * 3 + 1), QStringLiteral("two\rlines"));
+    EXPECT_EQ(saved.cells.value(4 * 3 + 0), QStringLiteral("y"));
+    EXPECT_EQ(saved.cells.value(4 * 3 + 1), QStringLiteral("z"));
+    EXPECT_EQ(saved.cells.value(4 * 3 + 2), QStringLiteral("r4c2"));
+}
+
+TEST_P(ClipboardJourney, WhatLinuxInputTypesIsSavedAsShiftJis)
+{
+    const QString path = open(QStringLiteral("wave.qlm"));
+    click(2, 2);
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("10時〜12時¥"));
+    click(4, 0);
+    key(Qt::Key_S, Qt::ControlModifier);
+    // No question about characters the file cannot hold, and the bytes of the Windows forms.
+    EXPECT_EQ(fw::testing::asked().size(), 0);
+    EXPECT_TRUE(fileBytes(path).contains(QByteArray("10\x8E\x9E\x81\x60" "12\x8E\x9E\\")));
+    // Typed after the cell's own text; read back in the Windows forms.
+    EXPECT_EQ(readDocument(path).cells.value(2 * 3 + 2), QStringLiteral("r2c210時～12時\\"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, ClipboardJourney,
+                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
+                         [](const auto &info) {
+                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
+                         });
