@@ -93,9 +93,14 @@ void Journey::start(const QStringList &files, const QString &edition)
     app->setEdition(edition);
     app->setQuitHandler([] {});
     app->Run(files);
-    const bool shown = QTest::qWaitFor([this] { return front() != nullptr; }, 5000);
-    ASSERT_TRUE(shown) << "no document window came up";
-    ListWinBase *w = front();
+    // Without files the small window with the menu bar comes up, from which a person goes on.
+    const bool shown = QTest::qWaitFor([this] { return menuWindow() != nullptr; }, 5000);
+    ASSERT_TRUE(shown) << "no window came up";
+    if (!files.isEmpty()) {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr; }, 5000))
+            << "no document window came up";
+    }
+    QMainWindow *w = menuWindow();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     settle();
@@ -110,6 +115,18 @@ ListWinBase *Journey::front() const
         if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
             last = w;
     return last;
+}
+
+QMainWindow *Journey::menuWindow() const
+{
+    if (ListWinBase *w = front())
+        return w;
+    if (auto *w = qobject_cast<QMainWindow *>(QApplication::activeWindow()))
+        return w;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<QMainWindow *>(t); w && w->isVisible() && w->menuBar())
+            return w;
+    return nullptr;
 }
 
 QString Journey::title() const
@@ -256,7 +273,7 @@ void Journey::key(int k, Qt::KeyboardModifiers mods)
 
 void Journey::choose(const QString &menu, const QString &item)
 {
-    QMenuBar *bar = front()->menuBar();
+    QMenuBar *bar = menuWindow()->menuBar();
     ASSERT_NE(bar, nullptr);
     auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
     QMenu *m = nullptr;
@@ -281,6 +298,12 @@ void Journey::choose(const QString &menu, const QString &item)
     ASSERT_TRUE(chosen->isEnabled()) << item.toStdString() << " is disabled";
     chosen->trigger();
     settle();
+    // A window the command brought up comes to the front, as the window manager would.
+    if (QMainWindow *w = menuWindow(); w && !w->isActiveWindow()) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+    }
 }
 
 void Journey::settle(int ms)

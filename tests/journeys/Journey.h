@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,9 @@ protected:
     // ---- what a person sees --------------------------------------------------------------------
     // The document window in front.
     ListWinBase *front() const;
+    // The window whose menu bar a person uses: the front document window, else the small
+    // window that carries the menu bar while no document is open.
+    QMainWindow *menuWindow() const;
     // The title as the window shows it (the changed mark in place of its placeholder).
     QString title() const;
     QString statusLine() const;
