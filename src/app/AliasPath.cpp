@@ -34,4 +34,27 @@ QString gAbsPath_dc(const QByteArray &reference, bool askForFile)
     return fw::SelectFolder(nullptr, QString());
 }
 
+QString namesFromRelativePath(const QString &relative)
+{
+    QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (QString &n : names)
+        n.replace(QLatin1Char(':'), QLatin1Char('/'));
+    return names.join(QLatin1Char(':'));
+}
+
+QStringList nameList(const QString &names)
+{
+    if (names.isEmpty())
+        return {};
+    QStringList list = names.split(QLatin1Char(':'));
+    for (QString &n : list)
+        n.replace(QLatin1Char('/'), QLatin1Char(':'));
+    return list;
+}
+
+QString relativePathFromNames(const QString &names)
+{
+    return nameList(names).join(QLatin1Char('/'));
+}
+
 } // namespace AliasPath

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace AliasPath {
 
@@ -14,5 +15,14 @@ QByteArray gAlsPath_dc(const QString &path);
 // the user is told "「path」が見つかりません。再指定して下さい。" and asked for a folder (for a
 // file when askForFile); empty when the reference is empty or the user cancels.
 QString gAbsPath_dc(const QByteArray &reference, bool askForFile);
+
+// The start-up document is kept as its names below the documents folder, joined by ":" as the
+// preferences always held it. A name of its own may hold ":" (a Linux name never holds "/"), so
+// inside a name ":" is written as "/", the way Mac names and their POSIX paths trade the two.
+// A relative path ("sub/a:b.qlm") to those names ("sub:a/b.qlm"), and back.
+QString namesFromRelativePath(const QString &relative);
+QString relativePathFromNames(const QString &names);
+// The names one by one, as the user knows them.
+QStringList nameList(const QString &names);
 
 } // namespace AliasPath

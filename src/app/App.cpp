@@ -267,6 +267,7 @@ bool App::_FilePageSetup_Action()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:PageSetupDialog");
+        r.widget = &dlg;
         r.message = Globals::gPgSet;
         if (const auto answer = fw::testing::take(r)) {
             if (answer->act)

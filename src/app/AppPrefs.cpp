@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "app/AliasPath.h"
+#include "app/PrefFiles.h"
 #include "common/CheckKeyDown.h"
 #include "common/Globals.h"
 #include "common/TextEnco.h"
@@ -21,23 +22,11 @@
 namespace {
 
 constexpr int kKeyRowsUsed = 8; // rows 0..7 of the key table name commands
+constexpr int kStartDocumentSlot = 14; // gPrefS: the start-up document's names
 const QString kPrefFile = QStringLiteral("pref");
 const QString kKeyFile = QStringLiteral("shortcut");
 
-bool isFolderSlot(int i)
-{
-    return i == 17 || i == 18 || i == 19;
-}
-
-// Reads a whole file; false when it cannot be read.
-bool readWhole(const QString &path, QByteArray &out)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    out = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
+using preffile::isFolderSlot;
 
 // Writes a whole file through a save file, so that a failed write leaves the old file whole.
 bool writeWhole(const QString &path, const QByteArray &bytes)
@@ -107,44 +96,36 @@ void App::OpenPref()
         return;
     }
     QByteArray bytes;
-    if (!readWhole(path, bytes)) {
+    // A file far above any real preferences is not read (nor its memory taken): defaults stay.
+    if (!preffile::readSmall(path, bytes)) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), QString());
         return;
     }
 
-    // Parsed whole into local tables first. Data that ends early reads as empty texts and zero
-    // counts, as the file was always read; entries beyond the tables are read past and dropped,
-    // and a huge count ends with the data.
-    fw::BinaryStream s(bytes);
-    s.ReadPString(); // header "pref", not compared
-    std::array<int32_t, Globals::kPrefCount> pref{};
-    const int32_t n = s.ReadInt32();
-    for (int32_t i = 0; i < n; ++i) {
-        if (i >= Globals::kPrefCount && s.atEnd())
-            break;
-        const QByteArray t = s.ReadPString();
-        if (i < Globals::kPrefCount)
-            pref[i] = docfile::settingValue(t);
-    }
-    std::array<QByteArray, Globals::kPrefSCount> text;
-    const int32_t m = s.ReadInt32();
-    for (int32_t i = 0; i < m; ++i) {
-        if (i >= Globals::kPrefSCount && s.atEnd())
-            break;
-        const QByteArray t = isFolderSlot(i) ? s.ReadBlock() : s.ReadPString();
-        if (i < Globals::kPrefSCount)
-            text[i] = t;
-    }
+    // Parsed whole into local tables first.
+    const preffile::Prefs parsed = preffile::parsePrefs(bytes);
+    const auto &pref = parsed.pref;
+    const auto &text = parsed.text;
 
     // Slots the file names are replaced; a short count leaves the rest at their defaults.
-    const int32_t prefRead = std::clamp(n, 0, Globals::kPrefCount);
+    const int32_t prefRead = parsed.prefSlots();
     for (int i = 0; i < prefRead; ++i)
         Globals::gPref[i] = pref[i];
-    const int32_t textRead = std::clamp(m, 0, Globals::kPrefSCount);
+    const int32_t textRead = parsed.textSlots();
     for (int i = 0; i < textRead; ++i) {
-        // Folder references are path bytes kept as they are; the other texts are Shift-JIS.
-        Globals::gPrefS[i] = isFolderSlot(i) ? QString::fromUtf8(text[i])
-                                             : fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        // Folder references are path bytes kept as they are; the other texts are Shift-JIS,
+        // except the start-up document's names, UTF-8 now that file names may hold anything
+        // (a value an older version stored in Shift-JIS is seldom valid UTF-8, and read as before).
+        if (isFolderSlot(i)) {
+            Globals::gPrefS[i] = QString::fromUtf8(text[i]);
+        } else if (i == kStartDocumentSlot) {
+            bool utf8 = false;
+            Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::UTF8).decode(text[i], &utf8);
+            if (!utf8)
+                Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        } else {
+            Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        }
     }
     for (int i : {17, 18, 19}) {
         if (i >= textRead || text[i].isEmpty())
@@ -185,7 +166,7 @@ void App::SavePref()
     // Texts are cut to 255 bytes on a character boundary: a wrapped length byte would throw
     // every later field out of step.
     for (int i = 0; i <= 16; ++i)
-        s.WritePString(Globals::gPrefS[i], sjis);
+        s.WritePString(Globals::gPrefS[i], i == kStartDocumentSlot ? fw::TextEncoding(fw::TextEncoding::UTF8) : sjis);
     for (int i : {17, 18, 19})
         s.WriteBlock(AliasPath::gAlsPath_dc(Globals::gPrefS[i]));
     s.WritePString(Globals::gPrefS[20], sjis);
@@ -227,17 +208,17 @@ void App::OpenShortCut()
     if (!QFileInfo::exists(path))
         return;
     QByteArray bytes;
-    if (!readWhole(path, bytes))
-        return; // as with no file: the defaults stay
-    fw::BinaryStream s(bytes);
-    s.ReadPString(); // tag "scut", not compared
-    const int32_t n = s.ReadInt32();
-    // Only the rows that name commands are read; a short file leaves the later rows as they are.
-    for (int32_t i = 0; i < n && i < kKeyRowsUsed; ++i) {
-        if (s.remaining() < 4)
-            break;
-        Globals::gKeyCode[i] = s.ReadInt32();
+    if (QFileInfo(path).size() > preffile::kMaxFileBytes) {
+        // No key file is ever this big: the defaults stay, and the user learns why.
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), QString());
+        return;
     }
+    if (!preffile::readSmall(path, bytes))
+        return; // as with no file: the defaults stay
+    // Only the rows that name commands are read; a short file leaves the later rows as they are.
+    const QList<int32_t> codes = preffile::parseKeyCodes(bytes, kKeyRowsUsed);
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        Globals::gKeyCode[i] = codes[i];
 }
 
 void App::SaveShortCut()

@@ -1,6 +1,7 @@
 // The window registry behind the Window menu, and the roads by which documents reach a window.
 #include "app/App.h"
 
+#include "app/AliasPath.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "common/Globals.h"
@@ -13,7 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <type_traits>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -24,11 +33,43 @@ QString menuText(const QString &title)
     return t.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// The form in which a document's path is kept and compared: absolute, without "." or ".."
-// steps or doubled separators, so that one file named two ways is still one open document.
+// The form in which a document's path is kept: absolute, without "." or ".." steps or doubled
+// separators. A ".." is the system's: after a folder that is a symbolic link it leads to the
+// link target's parent, which no reading of the text alone can find.
 QString absolute(const QString &path)
 {
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty())
+        return QString();
+    const QString raw = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    if (raw.split(QLatin1Char('/')).contains(QLatin1String(".."))) {
+        const qsizetype slash = raw.lastIndexOf(QLatin1Char('/'));
+        const QString folder = raw.left(std::max<qsizetype>(slash, 1));
+        char resolved[PATH_MAX];
+        if (::realpath(QFile::encodeName(folder).constData(), resolved))
+            return QDir::cleanPath(QFile::decodeName(resolved) + QLatin1Char('/') + raw.mid(slash + 1));
+    }
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// One file, however it is named (a symbolic link, a path through one): the same device and
+// inode. Names that cannot be looked at are compared as they are.
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A closed document leaves its cells' memory free but kept by the allocator; a large one is
+// given back to the system, so that closing a document shrinks the program again.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // The documents folder when it is an existing folder, else "" (the dialog's own default).
@@ -58,6 +99,11 @@ void App::MenuAddDoc(const QString &title, int32_t kind)
     else if (kind == 2)
         Globals::gMenuStat[pWcnt_] = {Globals::gIcntM, 2};
     MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
+    const QObject *window = kind == 1   ? static_cast<QObject *>(Globals::gIwinS.value(Globals::gIcntS).data())
+                            : kind == 2 ? static_cast<QObject *>(Globals::gIwinM.value(Globals::gIcntM).data())
+                                        : nullptr;
+    if (window)
+        QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedMemory); });
     ++pWcnt_;
     ++pWEcnt_;
     updateDefaultWindow();
@@ -161,7 +207,7 @@ void App::Event_NewDocument()
         const QString names = Globals::gPrefS[14];
         const QString path = folder.isEmpty() || names.isEmpty()
                                  ? QString()
-                                 : QDir(folder).filePath(QString(names).replace(QLatin1Char(':'), QLatin1Char('/')));
+                                 : QDir(folder).filePath(AliasPath::relativePathFromNames(names));
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;
@@ -242,7 +288,7 @@ int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString 
         if (row[1] != kind || row[0] == 0)
             continue;
         const W *w = windows.value(row[0]);
-        if (w && w->pIdxPath == path)
+        if (w && sameFile(w->pIdxPath, path))
             return row[0];
     }
     return -1;

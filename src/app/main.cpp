@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "common/DebugConsoleModule.h"
 #include "common/TextEnco.h"
+#include "fw/SystemText.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(App::buildEdition());
     QApplication::setApplicationDisplayName(App::buildEdition());
     QApplication::setDesktopFileName(QStringLiteral("quelmo"));
+    // Qt's own dialogs (files, printing, colours) and standard buttons speak Japanese too.
+    fw::installQtTranslation();
     // Closing the last document leaves the small menu window; the application ends by Quit.
     QApplication::setQuitOnLastWindowClosed(false);
 

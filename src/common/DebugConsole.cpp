@@ -11,28 +11,80 @@
 
 Q_LOGGING_CATEGORY(lcTrace, "quelmo.trace", QtWarningMsg)
 
-StatListBox::StatListBox(QWidget *parent) : QListWidget(parent)
+int LogLines::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+QVariant LogLines::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(lines_.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return lines_[static_cast<size_t>(index.row())];
+    return {};
+}
+
+void LogLines::append(const QString &text)
+{
+    QString line = text.size() > kMaxLineChars ? text.left(kMaxLineChars) + QStringLiteral("…") : text;
+    line.squeeze();
+    const int at = static_cast<int>(lines_.size());
+    beginInsertRows(QModelIndex(), at, at);
+    bytes_ += line.size() * qsizetype(sizeof(QChar));
+    lines_.push_back(std::move(line));
+    endInsertRows();
+    if (static_cast<qsizetype>(lines_.size()) <= kMaxLines && bytes_ <= kMaxBytes)
+        return;
+    // Room is made a tenth at a time, so that a full log does not shift its rows on every line.
+    qsizetype drop = 0, freed = 0;
+    const qsizetype n = static_cast<qsizetype>(lines_.size());
+    while (drop < n - 1 && (n - drop > kMaxLines * 9 / 10 || bytes_ - freed > kMaxBytes * 9 / 10))
+        freed += lines_[static_cast<size_t>(drop++)].size() * qsizetype(sizeof(QChar));
+    if (drop == 0)
+        return;
+    beginRemoveRows(QModelIndex(), 0, static_cast<int>(drop - 1));
+    lines_.erase(lines_.begin(), lines_.begin() + drop);
+    bytes_ -= freed;
+    endRemoveRows();
+    lines_.shrink_to_fit();
+}
+
+QStringList LogLines::lines() const
+{
+    return QStringList(lines_.begin(), lines_.end());
+}
+
+StatListBox::StatListBox(QWidget *parent) : QListView(parent), lines_(this)
 {
     setObjectName(QStringLiteral("StatLB"));
     setFont(fw::fontFor(QStringLiteral("Osaka"), 10));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUniformItemSizes(true); // a long import adds thousands of rows
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(&lines_);
 }
 
 void StatListBox::Print(const QString &text)
 {
-    addItem(text);
-    setCurrentRow(count() - 1);
+    lines_.append(text);
+    setCurrentIndex(lines_.index(lines_.rowCount() - 1));
     viewport()->update();
+}
+
+int StatListBox::count() const
+{
+    return lines_.rowCount();
+}
+
+int StatListBox::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 QStringList StatListBox::lines() const
 {
-    QStringList out;
-    out.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        out << item(i)->text();
-    return out;
+    return lines_.lines();
 }
 
 bool StatListBox::SaveLog(const QString &defaultName)
@@ -41,8 +93,8 @@ bool StatListBox::SaveLog(const QString &defaultName)
     if (path.isEmpty())
         return false;
     QByteArray bytes = QStringLiteral("--- ログ開始 ---\n").toUtf8();
-    for (int i = 0; i < count(); ++i) {
-        bytes += item(i)->text().toUtf8();
+    for (const QString &line : lines()) {
+        bytes += line.toUtf8();
         bytes += '\n';
     }
     bytes += QStringLiteral("--- ログ終了 ---\n").toUtf8();

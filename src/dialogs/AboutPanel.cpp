@@ -1,6 +1,7 @@
 #include "dialogs/AboutPanel.h"
 
 #include "common/Globals.h"
+#include "fw/Fonts.h"
 #include "fw/Testing.h"
 
 #include <QLabel>
@@ -17,7 +18,8 @@ AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
                              QStringLiteral("The Quelmo authors"));
     StaticText5 = makeLabel(QStringLiteral("StaticText5"), 30, 141, 340, 50, 10, QColor(51, 0, 0), false);
     StaticText1 = makeLabel(QStringLiteral("StaticText1"), 280, 20, 100, 50, 10, QColor(0, 51, 102), false);
-    StaticText3 = makeLabel(QStringLiteral("StaticText3"), 120, 25, 160, 50, 32, QColor(0, 0, 255), true);
+    // Wide enough for the longer edition name in its italic size.
+    StaticText3 = makeLabel(QStringLiteral("StaticText3"), 90, 25, 190, 50, 32, QColor(0, 0, 255), true);
     Event_Open();
 }
 
@@ -29,8 +31,7 @@ QLabel *AboutPanel::makeLabel(const QString &name, int left, int top, int width,
     l->setGeometry(left, top, width, height);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setPixelSize(points);
+    QFont f = fw::dialogFont(points);
     f.setItalic(italic);
     l->setFont(f);
     QPalette pal = l->palette();
@@ -70,6 +71,7 @@ void AboutPanel::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:AboutPanel");
+        r.widget = this;
         r.title = StaticText3->text();
         if (const auto answer = fw::testing::take(r))
             if (answer->act)

@@ -1,6 +1,7 @@
 #include "dialogs/FindWin.h"
 
 #include "common/Globals.h"
+#include "fw/Fonts.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 
@@ -100,9 +101,7 @@ FindWin::~FindWin()
 
 void FindWin::CreateControls()
 {
-    QFont f = font();
-    f.setPointSize(12);
-    setFont(f);
+    setFont(fw::dialogFont());
 
     EditField1 = new QLineEdit(this);
     EditField1->setObjectName(QStringLiteral("EditField1"));

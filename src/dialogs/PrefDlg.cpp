@@ -1,9 +1,11 @@
 #include "dialogs/PrefDlg.h"
 
+#include "app/AliasPath.h"
 #include "app/FileTypes.h"
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinPref.h"
+#include "fw/Fonts.h"
 #include "fw/FileDialog.h"
 #include "fw/Testing.h"
 
@@ -60,9 +62,7 @@ void PrefDlg::place(QWidget *w, const QString &name, int left, int top, int widt
 
 void PrefDlg::CreateControls()
 {
-    QFont f = font();
-    f.setPointSize(12);
-    setFont(f);
+    setFont(fw::dialogFont());
 
     TabPanel1 = new QTabWidget(this);
     place(TabPanel1, QStringLiteral("TabPanel1"), 15, 10, 420, 240, this);
@@ -255,7 +255,7 @@ QStringList PrefDlg::DocumentRows(const QString &names)
     QStringList rows;
     if (names.isEmpty())
         return rows;
-    const QStringList fields = names.split(Globals::gSp.isEmpty() ? QStringLiteral(":") : Globals::gSp);
+    const QStringList fields = AliasPath::nameList(names);
     for (qsizetype i = fields.size() - 1; i >= 0; --i)
         rows << fields[i];
     return rows;
@@ -269,8 +269,7 @@ QString PrefDlg::RelativeNames(const QString &folder, const QString &file)
     if (rel.isEmpty() || rel.startsWith(QStringLiteral("../")) || rel == QStringLiteral("..") ||
         QDir::isAbsolutePath(rel))
         return QString();
-    const QString sep = Globals::gSp.isEmpty() ? QStringLiteral(":") : Globals::gSp;
-    return rel.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(sep);
+    return AliasPath::namesFromRelativePath(rel);
 }
 
 void PrefDlg::SetDocPopUp1(const QString &path)
@@ -397,6 +396,7 @@ void PrefDlg::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:PrefDlg");
+        r.widget = this;
         r.title = windowTitle();
         r.buttons = {Cancel->text(), Save->text()};
         if (const auto answer = fw::testing::take(r)) {

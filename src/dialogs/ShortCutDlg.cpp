@@ -2,6 +2,7 @@
 
 #include "common/CheckKeyDown.h"
 #include "common/Globals.h"
+#include "fw/Fonts.h"
 #include "fw/KeyMap.h"
 #include "fw/Testing.h"
 
@@ -45,9 +46,7 @@ ShortCutDlg::ShortCutDlg() : QDialog(nullptr)
 
 void ShortCutDlg::CreateControls()
 {
-    QFont f = font();
-    f.setPointSize(12);
-    setFont(f);
+    setFont(fw::dialogFont());
 
     PushButton1 = new QPushButton(QStringLiteral("保存"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
@@ -64,6 +63,9 @@ void ShortCutDlg::CreateControls()
     ListBox1->setGeometry(10, 10, 380, 220);
     ListBox1->setHorizontalHeaderLabels({QStringLiteral("処理"), QStringLiteral("キーアサイン"), QStringLiteral("内部コード")});
     ListBox1->verticalHeader()->hide();
+    // Rows as tall as the text needs, so that all eight commands show without scrolling.
+    ListBox1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListBox1->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -316,6 +318,7 @@ void ShortCutDlg::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:ShortCutDlg");
+        r.widget = this;
         r.title = windowTitle();
         r.buttons = {PushButton2->text(), PushButton1->text()};
         if (const auto answer = fw::testing::take(r)) {

@@ -1,5 +1,6 @@
 #include "dialogs/TextInputDlg.h"
 
+#include "fw/Fonts.h"
 #include "fw/Testing.h"
 
 #include <QLabel>
@@ -44,9 +45,7 @@ TextInputDlg::TextInputDlg() : QDialog(nullptr)
 
 void TextInputDlg::CreateControls()
 {
-    QFont f = font();
-    f.setPointSize(12);
-    setFont(f);
+    setFont(fw::dialogFont());
 
     // Created first, so it is first in the tab order and has the focus when the dialog opens.
     EditField1 = new QLineEdit(this);
@@ -100,6 +99,7 @@ void TextInputDlg::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:TextInputDlg");
+        r.widget = this;
         r.message = StaticText1->text();
         r.buttons = {PushButton1->text(), PushButton2->text()};
         if (const auto answer = fw::testing::take(r)) {

@@ -4,8 +4,11 @@
 // never through a shell, so no file name can change what is run.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QFileInfo;
@@ -33,10 +36,27 @@ int &describeTimeoutMs();
 
 // The first line of an output: before the first CR LF, else the first LF, else the first CR.
 QString firstLine(const QString &out);
+// The description a description run printed: false (not listed) when its first line is empty.
+bool parseDescription(const QByteArray &out, AddonInfoLine &info);
 // Runs an add-on folder item without arguments and returns its description line; "" when its
 // first output line is empty. A failed run (non-zero status, no program, crash, time-out) gives
 // the fallback line. A folder item runs the program of the same name inside it.
 bool describeAddon(const QFileInfo &item, AddonInfoLine &info);
+
+// The program of an add-on folder item: the item itself, or for a folder the program of the same
+// name inside it ("" when it holds none).
+QString programOf(const QFileInfo &item);
+// Runs the description of every item at once, each in the time describeTimeoutMs() allows, and
+// returns at once: the window paints while they run. When all have ended, done gets one entry
+// per item in the items' order (nothing for an item that is not listed).
+void describeAddons(const QList<QFileInfo> &items,
+                    std::function<void(const QList<std::optional<AddonInfoLine>> &)> done);
+// True while description runs are going.
+bool describingAddons();
+// Waits (the event loop running) until no description run is left.
+void waitForDescriptions();
+// Ends every add-on run still going, with every process it started (the application quits).
+void endAllAddonRuns();
 
 // The program of the add-on listed under itemName: the item itself, or the program of the same
 // name inside a folder item. On failure tells the user (owner: the window the run belongs to, or
@@ -47,8 +67,16 @@ QString locateProgram(const QString &itemName, QWidget *owner);
 QAction *addonItem(int index);
 AddonInfoLine addonInfo(int index);
 
-// "アドオン・ソフトウェア内でエラーが発生しました。" with "code = n".
-void reportAddonError(QWidget *owner, int code);
+// Why a run gave no exit status of its own.
+enum class AddonFailure {
+    None,          // it ended by itself (exitCode holds its status)
+    NotFound,      // no program at the path
+    NotExecutable, // a file without permission to run, or a folder
+    NotStarted,    // the system could not start it (a missing interpreter, no memory)
+    TimedOut,      // ended by us after the time allowed
+    Crashed,       // ended by a signal
+    Cancelled,     // the user stopped it
+};
 
 // A finished run of an add-on.
 struct AddonRun {
@@ -56,10 +84,23 @@ struct AddonRun {
     bool cancelled = false; // the user stopped it
     int exitCode = -1;     // its status; -1 when it could not start or crashed
     QByteArray out;        // standard output
+    AddonFailure failure = AddonFailure::None;
+    QString program;
+    int timeoutMs = -1;
 };
+// The reason a run failed, in the user's words: "code = n" for an exit status, else what
+// happened to the program.
+QString failureText(const AddonRun &run);
+
+// "アドオン・ソフトウェア内でエラーが発生しました。" with "code = n".
+void reportAddonError(QWidget *owner, int code);
+// The same message, its explanation naming the run's real reason.
+void reportAddonError(QWidget *owner, const AddonRun &run);
 // Runs program with arguments; stdin from input (nothing: /dev/null); standard error goes to the
 // debug console. timeoutMs >= 0 ends a run that takes longer (a failed run). timeoutMs < 0 waits
-// as long as the add-on takes, with a progress window (over owner) whose "キャンセル" stops it.
+// as long as the add-on takes, with a progress window (over owner) whose "キャンセル" (or its
+// closing) stops it. The add-on runs in a process group of its own: whenever it is stopped,
+// everything it started is ended with it (TERM, then KILL after a short grace).
 AddonRun runAddon(const QString &program, const QStringList &arguments,
                   const QByteArray *input = nullptr, int timeoutMs = -1, bool keepOutput = true,
                   QWidget *owner = nullptr);

@@ -11,14 +11,18 @@
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
+#include "fw/LongTask.h"
+#include "fw/SystemText.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <memory>
 
 namespace exchange {
@@ -26,15 +30,28 @@ namespace exchange {
 ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
 {
     // The file is read once, before any window exists: a file that cannot be read leaves
-    // nothing half made behind.
-    QStringList lines;
+    // nothing half made behind. It is decoded whole and kept as one text; the lines are cut
+    // from it where they lie, first to size the table, then to fill it.
+    fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()));
+    auto text = std::make_shared<ImportText>();
+    text->task = &task;
     QString error;
     bool whole = true;
-    if (!readTextLines(path, o.encoding, lines, &error, &whole)) {
+    if (!readText(path, o.encoding, text->text, &error, &whole)) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path);
         return nullptr;
     }
-    const int widest = widestLine(lines, o);
+    int widest = 0;
+    {
+        FieldSplitter split(o);
+        qsizetype lines = 0;
+        forEachLine(text->text, [&](QStringView line) {
+            widest = std::max(widest, split.count(line));
+            ++lines;
+            return true;
+        });
+        text->lines = lines;
+    }
     if (widest == 0) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
         return nullptr;
@@ -63,9 +80,10 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     w->pCutD = o.cutQuotes;
     w->pCutZ = o.cutZeros;
     w->pBsc = o.backslashComma;
-    setPendingImport(w, lines);
+    setPendingImport(w, std::move(text));
     w->InitApp();
     if (w->property("loadFailed").toBool()) {
+        // Cancelled or unreadable: the window was never shown, and goes.
         w->hide();
         w->deleteLater();
         return nullptr;
@@ -84,7 +102,8 @@ void ShowImportDlgTxt(const ImportOptions &o)
     const QString folder = Globals::gPrefS[19];
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
-                                         QStringLiteral("Text (*.asc *.ascii *.text *.txt *.csv)"));
+                                         QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv);;"
+                                                        "すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     openTextImport(o, path, Globals::gExtractBody(QFileInfo(path).fileName()));
@@ -116,7 +135,7 @@ void PluginsImportExec(int index, const ImportOptions &o)
     if (run.cancelled)
         return;
     if (!run.ran || run.exitCode != 0) {
-        reportAddonError(nullptr, run.exitCode);
+        reportAddonError(nullptr, run);
         return;
     }
     PluginsImportOut(index, run.out, o, QFileInfo(input).fileName());
@@ -132,7 +151,7 @@ void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &
     QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
     if (!file.open() || file.write(output) != output.size() || !file.flush()) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
-                              file.fileName() + QStringLiteral("\n") + file.errorString());
+                              file.fileName() + QStringLiteral("\n") + fw::fileErrorReason(file));
         return;
     }
     file.close();
@@ -148,24 +167,31 @@ void App::InitPlugins()
     const QDir folder(exchange::addonFolder());
     if (!folder.exists())
         return;
-    MenuBar1 *bar = MenuBar1::instance();
     // Sorted by name, so that the menu has the same order on every start.
-    const QFileInfoList items = folder.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &item : items) {
-        if (item.fileName().startsWith(u'.'))
-            continue;
-        exchange::AddonInfoLine info;
-        if (!exchange::describeAddon(item, info))
-            continue;
-        QAction *a = pAcnt == 0 ? bar->item(QStringLiteral("AddonName"), 0)
-                                : bar->AppendClone(QStringLiteral("AddonName"));
-        if (!a)
-            continue;
-        a->setText(item.fileName());
-        a->setData(info.fields());
-        ++pAcnt;
-    }
+    QList<QFileInfo> items;
+    for (const QFileInfo &item : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                      QDir::Name))
+        if (!item.fileName().startsWith(u'.'))
+            items.append(item);
+    // The descriptions arrive while the first window paints; the menu is filled once all are in.
+    QPointer<App> self(this);
+    exchange::describeAddons(items, [self, items](const QList<std::optional<exchange::AddonInfoLine>> &infos) {
+        if (!self)
+            return;
+        MenuBar1 *bar = MenuBar1::instance();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!infos.value(i))
+                continue;
+            QAction *a = self->pAcnt == 0 ? bar->item(QStringLiteral("AddonName"), 0)
+                                          : bar->AppendClone(QStringLiteral("AddonName"));
+            if (!a)
+                continue;
+            a->setText(items[i].fileName());
+            a->setData(infos[i]->fields());
+            ++self->pAcnt;
+        }
+        bar->EnableMenuItems();
+    });
 }
 
 void App::ShowImportDlg()

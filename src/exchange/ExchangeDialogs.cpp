@@ -2,6 +2,7 @@
 
 #include "fw/Fonts.h"
 #include "fw/Testing.h"
+#include "fw/Val.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,7 @@ void runScripted(D *d, const QString &className)
 {
     fw::testing::Request r;
     r.kind = QStringLiteral("dialog:") + className;
+    r.widget = d;
     r.title = d->windowTitle();
     r.buttons = {d->Cancel->text(), d->Save->text()};
     const auto answer = fw::testing::take(r);
@@ -288,25 +290,8 @@ int32_t ListWinExport::sepKind() const
 
 int32_t ListWinExport::spaceCount() const
 {
-    // The leading number of the text, as the framework's Val reads it.
-    const QString t = EditField1->text();
-    qsizetype i = 0;
-    QString num;
-    if (i < t.size() && t.at(i) == u'-')
-        num += t.at(i++);
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const QChar ch = t.at(i);
-        if (ch.isDigit() && ch.unicode() < 128)
-            num += ch;
-        else if (ch == u'.' && !point)
-            point = true, num += ch;
-        else
-            break;
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    if (!ok || std::isnan(v))
+    const double v = fw::Val(EditField1->text());
+    if (std::isnan(v))
         return 0;
     const double clamped = std::clamp(std::trunc(v), double(std::numeric_limits<int32_t>::min()),
                                       double(std::numeric_limits<int32_t>::max()));
@@ -362,7 +347,7 @@ AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
     StaticText1 = labelled<QLabel>(this, "StaticText1",
                                    QStringLiteral("エンコーディングはQuelmo〜アドオン間の遣り取り用であり、\n"
                                                   "エンドユーザは意識する必要はありません。"),
-                                   12, 216, 280, 38);
+                                   12, 216, 290, 38);
     StaticText1->setWordWrap(false);
     StaticText1->setFont(fw::fontFor(QStringLiteral("System"), 10));
     StaticText1->setStyleSheet(QStringLiteral("color: rgb(50, 50, 50);"));
@@ -384,6 +369,7 @@ void AddonInfoDlg::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:AddonInfoDlg");
+        r.widget = this;
         r.title = windowTitle();
         r.buttons = {PushButton1->text()};
         if (const auto answer = fw::testing::take(r); answer && answer->act)

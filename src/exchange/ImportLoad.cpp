@@ -5,19 +5,22 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "exchange/ImportRules.h"
+#include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
 
 #include <QHash>
 #include <QLabel>
-#include <functional>
+#include <climits>
+#include <memory>
+#include <vector>
 
 namespace exchange {
 
 namespace {
 
-QHash<const ListWinBase *, QStringList> &pending()
+QHash<const ListWinBase *, std::shared_ptr<ImportText>> &pending()
 {
-    static QHash<const ListWinBase *, QStringList> map;
+    static QHash<const ListWinBase *, std::shared_ptr<ImportText>> map;
     return map;
 }
 
@@ -33,7 +36,8 @@ ImportOptions optionsOf(const ListWinBase &w)
     return o;
 }
 
-// Every normalised line goes to the debug log; a console made for it stays out of sight.
+// One line in the debug log for the whole import (a copy of every line would hold the file a
+// second time); a console made for it stays out of sight.
 void trace(const QString &line)
 {
     DebugConsoleModule::gDCRelease = true;
@@ -41,48 +45,76 @@ void trace(const QString &line)
     DebugConsoleModule::gDCRelease = false;
 }
 
-// The grid operations that differ between the two kinds.
-struct RowSink {
-    std::function<void(int)> setRowHeight;
-    std::function<void(const QString &)> addRow;
-    std::function<void()> refresh;
-};
-
-RowSink sinkOf(ListWinBase &w)
-{
-    if (auto *s = dynamic_cast<ListWin *>(&w)) {
-        ListBoxEx *g = s->grid();
-        return {[g](int h) { g->setDefaultRowHeight(h); },
-                [g](const QString &t) { g->AddRow(t); },
-                [g] { g->Refresh(); }};
+// Where the rows go: the single-line grid takes a row's fields straight into its storage; the
+// multi-line grid takes them cell by cell.
+class RowSink {
+public:
+    explicit RowSink(ListWinBase &w)
+    {
+        if (auto *s = dynamic_cast<ListWin *>(&w))
+            single_ = s->grid();
+        else
+            multi_ = static_cast<ListWinM *>(&w)->grid();
     }
-    auto *m = static_cast<ListWinM *>(&w);
-    ListBoxExM *g = m->grid();
-    return {[g](int h) { g->setDefaultRowHeight(h); },
-            [g](const QString &t) { g->AddRow(t); },
-            [] {}};
-}
+    void setRowHeight(int h)
+    {
+        if (single_)
+            single_->setDefaultRowHeight(h);
+        else
+            multi_->setDefaultRowHeight(h);
+    }
+    void reserve(qsizetype rows)
+    {
+        if (single_)
+            single_->reserveRows(int(std::min<qsizetype>(rows, INT_MAX)));
+    }
+    void addRow(const std::vector<QStringView> &fields, int columns)
+    {
+        const int n = std::min(int(fields.size()), columns);
+        if (single_) {
+            single_->appendRowTexts(fields.data(), n);
+            return;
+        }
+        const int r = multi_->ListCount;
+        multi_->AddRow(n > 0 ? fields[0].toString() : QString());
+        for (int c = 1; c < n; ++c)
+            multi_->cmSetText(r, c, fields[size_t(c)].toString());
+    }
+    void finish()
+    {
+        if (single_) {
+            single_->RowHeight.ensureRows(single_->ListCount());
+            single_->endAppendRows();
+            single_->Refresh();
+        }
+    }
+
+private:
+    ListBoxEx *single_ = nullptr;
+    ListBoxExM *multi_ = nullptr;
+};
 
 } // namespace
 
-void setPendingImport(const ListWinBase *window, const QStringList &lines)
+void setPendingImport(const ListWinBase *window, std::shared_ptr<ImportText> text)
 {
-    pending().insert(window, lines);
+    pending().insert(window, std::move(text));
 }
 
 bool LoadFileText(ListWinBase &w)
 {
-    QStringList lines;
-    if (pending().contains(&w)) {
-        lines = pending().take(&w);
-    } else if (!readTextLines(w.pIdxPath, w.pEnc, lines)) {
-        w.setProperty("loadFailed", true);
-        return false;
+    std::shared_ptr<ImportText> in = pending().take(&w);
+    if (!in) {
+        in = std::make_shared<ImportText>();
+        if (!readText(w.pIdxPath, w.pEnc, in->text)) {
+            w.setProperty("loadFailed", true);
+            return false;
+        }
+        forEachLine(in->text, [&](QStringView) { return ++in->lines, true; });
     }
     const ImportOptions o = optionsOf(w);
-    const SeparatorFlags flags = separatorFlags(o.sepCode);
     ColumnModel *g = w.columns();
-    RowSink sink = sinkOf(w);
+    RowSink sink(w);
 
     const int n = countFields(w.pImportHeadString, QStringLiteral(","));
     w.pPref[1] = n;
@@ -105,31 +137,45 @@ bool LoadFileText(ListWinBase &w)
     w.pRinfo = QList<int32_t>(n, 0);
     g->RedimArrays(0, n - 1);
 
-    QString delimiter;
-    qsizetype next = 0;
-    if (o.header) {
-        const QString line = gReduceSpace(lines.value(next++), flags, delimiter, o.backslashComma);
-        trace(line);
-        const QStringList f = fields(line, delimiter);
-        for (int i = 0; i < n; ++i)
-            g->cmSetHeading(i, LoadFileTextCSV(f.value(i), o));
+    // Each line is cut where it lies in the decoded text and its fields go straight into the
+    // grid: no list of lines or fields is made beside it.
+    FieldSplitter split(o);
+    std::unique_ptr<fw::LongTask> ownTask;
+    fw::LongTask *task = in->task;
+    if (!task) {
+        ownTask = std::make_unique<fw::LongTask>(QStringLiteral("読み込んでいます…"));
+        task = ownTask.get();
+    }
+    sink.reserve(in->lines - (o.header ? 1 : 0));
+    qsizetype line = 0;
+    int r = 0;
+    const bool whole = forEachLine(in->text, [&](QStringView text) {
+        if (line++ == 0 && o.header) {
+            const std::vector<QStringView> &f = split.split(text, n);
+            for (int i = 0; i < n; ++i)
+                g->cmSetHeading(i, i < int(f.size()) ? f[size_t(i)].toString() : QString());
+            return true;
+        }
+        sink.addRow(split.split(text, n), n);
+        ++r;
+        return task->step(line, in->lines);
+    });
+    if (!whole) {
+        w.setProperty("loadFailed", true);
+        return false;
     }
     // At least one row: a file of a heading line alone gets one empty row.
-    int r = 0;
-    do {
-        const QString line = gReduceSpace(lines.value(next++), flags, delimiter, o.backslashComma);
-        trace(line);
-        const QStringList f = fields(line, delimiter);
-        sink.addRow(LoadFileTextCSV(f.value(0), o));
-        for (int c = 1; c < n; ++c)
-            g->cmSetText(r, c, LoadFileTextCSV(f.value(c), o));
-        ++r;
-    } while (next < lines.size());
+    if (r == 0) {
+        sink.addRow({}, n);
+        r = 1;
+    }
+    in.reset(); // the text is in the grid now
+    trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.pIdxPath).arg(r).arg(n));
 
     w.pPref[2] = r;
     g->myHeadingIndex = -1;
     g->ResetScroll();
-    sink.refresh();
+    sink.finish();
     w.pRCinfo = QString::number(g->cmColumnCount()) + QStringLiteral("列 x ") + QString::number(r) +
                 QStringLiteral("行");
     w.StaticText1->setText(QStringLiteral("[0,0] ") + w.pRCinfo);

@@ -1,8 +1,10 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
+#include "fw/SystemText.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace exchange {
 
@@ -204,39 +206,124 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-bool readTextLines(const QString &path, const QString &encoding, QStringList &lines, QString *error,
-                   bool *whole)
+bool readText(const QString &path, const QString &encoding, QString &text, QString *error, bool *whole)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = fw::fileErrorReason(f);
         return false;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = fw::fileErrorReason(f);
         return false;
     }
-    QString text = TextEnco::decode(bytes, encoding, whole);
+    text = TextEnco::decode(bytes, encoding, whole);
     // A byte-order mark is no part of the first line.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    return true;
+}
+
+bool readTextLines(const QString &path, const QString &encoding, QStringList &lines, QString *error,
+                   bool *whole)
+{
+    QString text;
+    if (!readText(path, encoding, text, error, whole))
+        return false;
     lines = splitLines(text);
     return true;
 }
 
 int widestLine(const QStringList &lines, const ImportOptions &o)
 {
-    const SeparatorFlags flags = separatorFlags(o.sepCode);
-    QString delimiter;
+    FieldSplitter split(o);
     int widest = 0;
-    for (const QString &line : lines) {
-        const QString normal = gReduceSpace(line, flags, delimiter, o.backslashComma);
-        widest = std::max(widest, countFields(normal, delimiter));
-    }
+    for (const QString &line : lines)
+        widest = std::max(widest, split.count(line));
     return widest;
+}
+
+FieldSplitter::FieldSplitter(const ImportOptions &options) : o_(options), flags_(separatorFlags(options.sepCode))
+{
+    if (flags_.comma && !flags_.tab && !flags_.space)
+        direct_ = u',';
+    else if (!flags_.comma && flags_.tab && !flags_.space)
+        direct_ = u'\t';
+}
+
+bool FieldSplitter::plain(QStringView line) const
+{
+    if (!direct_)
+        return false;
+    if (!o_.backslashComma)
+        return true;
+    // Only an escaped comma makes gReduceSpaceES rewrite a line; any escape character at all
+    // sends the line the long way, which gives the same fields.
+    const char16_t *p = line.utf16();
+    for (qsizetype i = 0, n = line.size(); i < n; ++i) {
+        const char16_t ch = p[i];
+        if (ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode())
+            return false;
+    }
+    return true;
+}
+
+int FieldSplitter::count(QStringView line)
+{
+    if (plain(line)) {
+        if (line.isEmpty())
+            return 0;
+        return int(std::count(line.utf16(), line.utf16() + line.size(), direct_)) + 1;
+    }
+    return countFields(gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma), delimiter_);
+}
+
+QStringView FieldSplitter::clean(QStringView f, QString &scratch) const
+{
+    if (o_.backslashComma && f.contains(kYen)) {
+        scratch = LoadFileTextCSV(f.toString(), o_);
+        return scratch;
+    }
+    if (o_.sepCode != -1 || (!o_.cutQuotes && !o_.cutZeros))
+        return f;
+    const bool quoted = !f.isEmpty() && f.front() == u'"' && f.back() == u'"';
+    if (quoted)
+        return !o_.cutQuotes ? f : f.size() <= 2 ? QStringView() : f.sliced(1, f.size() - 2);
+    if (o_.cutZeros) {
+        scratch = LoadFileTextCSV2(f.toString());
+        return scratch;
+    }
+    return f;
+}
+
+const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit)
+{
+    out_.clear();
+    if (scratch_.size() < size_t(std::max(limit, 0)))
+        scratch_.resize(size_t(limit));
+    if (plain(line)) {
+        if (line.isEmpty())
+            return out_;
+        qsizetype pos = 0;
+        for (int k = 0; k < limit; ++k) {
+            qsizetype end = line.indexOf(QChar(direct_), pos);
+            if (end < 0)
+                end = line.size();
+            out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)]));
+            if (end == line.size())
+                break;
+            pos = end + 1;
+        }
+        return out_;
+    }
+    normal_ = gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma);
+    slow_ = fields(normal_, delimiter_);
+    for (int k = 0; k < limit && k < slow_.size(); ++k)
+        out_.push_back(clean(slow_[k], scratch_[size_t(k)]));
+    return out_;
 }
 
 } // namespace exchange

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <vector>
 
 namespace exchange {
 
@@ -58,5 +60,64 @@ bool readTextLines(const QString &path, const QString &encoding, QStringList &li
                    QString *error = nullptr, bool *whole = nullptr);
 // The field count of the widest line under the options; 0 when no line has a field.
 int widestLine(const QStringList &lines, const ImportOptions &options);
+
+// ---- the streaming road: one decoded text, cut where it lies ----------------------------------
+
+// Reads and decodes a whole text file in the named encoding, without a leading byte-order mark;
+// as readTextLines, but the text stays whole.
+bool readText(const QString &path, const QString &encoding, QString &text, QString *error = nullptr,
+              bool *whole = nullptr);
+
+// Calls f(line) for each line of a text, cut as splitLines cuts it; stops early (and answers
+// false) when f answers false.
+template <typename F>
+bool forEachLine(QStringView text, F &&f)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    bool any = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (ch != u'\r' && ch != u'\n')
+            continue;
+        any = true;
+        if (!f(text.sliced(start, i - start)))
+            return false;
+        if (ch == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n || !any)
+        return f(text.sliced(start));
+    return true;
+}
+
+// Cuts lines into fields by the import options, with the loader's clean-up of each field: the
+// same fields as gReduceSpace, fields and LoadFileTextCSV give, but read in place where the line
+// needs no rewriting (a single separator and no escaped comma: the common case).
+class FieldSplitter {
+public:
+    explicit FieldSplitter(const ImportOptions &options);
+    // countFields of the line's rewritten form.
+    int count(QStringView line);
+    // The line's first `limit` cleaned fields (fewer when the line has fewer). The views hold
+    // until the next call.
+    const std::vector<QStringView> &split(QStringView line, int limit);
+
+private:
+    // The line needs no rewriting: it can be cut at `direct` where it stands.
+    bool plain(QStringView line) const;
+    QStringView clean(QStringView field, QString &scratch) const;
+
+    ImportOptions o_;
+    SeparatorFlags flags_;
+    char16_t direct_ = 0; // the one separator, when only one is chosen
+    QString delimiter_;
+    QString normal_;
+    QStringList slow_;
+    std::vector<QStringView> out_;
+    std::vector<QString> scratch_;
+};
 
 } // namespace exchange

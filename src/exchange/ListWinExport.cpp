@@ -8,6 +8,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "fw/FileDialog.h"
 #include "grid/ColumnModel.h"
+#include "fw/SystemText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +46,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = f.errorString();
+        error = fw::fileErrorReason(f);
         return false;
     }
     return true;
@@ -122,7 +123,7 @@ void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &en
     // The add-on's own output is not read: it writes the file it was given.
     const AddonRun run = runAddon(program, arguments, &stream, -1, false, &w);
     if (!run.cancelled && (!run.ran || run.exitCode != 0))
-        reportAddonError(&w, run.exitCode);
+        reportAddonError(&w, run);
 }
 
 } // namespace exchange

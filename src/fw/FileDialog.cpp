@@ -9,12 +9,14 @@ namespace fw {
 
 namespace {
 
-std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &message)
+std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &message,
+                                    const QString &filter = {})
 {
     testing::Request r;
     r.kind = kind;
     r.title = title;
     r.message = message;
+    r.explanation = filter;
     const auto a = testing::take(r);
     if (!a || a->button == 0)
         return QString();
@@ -26,14 +28,14 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
 QString GetOpenFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
     if (testing::scripted())
-        return *scriptedPath(QStringLiteral("open"), title, filter);
+        return *scriptedPath(QStringLiteral("open"), title, filter, filter);
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 
 QString GetSaveFile(QWidget *parent, const QString &title, const QString &defaultName, const QString &filter)
 {
     if (testing::scripted())
-        return *scriptedPath(QStringLiteral("save"), title, defaultName);
+        return *scriptedPath(QStringLiteral("save"), title, defaultName, filter);
     return QFileDialog::getSaveFileName(parent, title, defaultName, filter);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The standard file and colour choosers, window-modal on a parent when one is given. In scripted
 // mode (tests) each asks fw::testing instead: kinds "open", "save", "folder" take the chosen path
-// from Answer::text (an empty text or button 0 cancels); "color" takes "#RRGGBB" from Answer::text.
+// from Answer::text (an empty text or button 0 cancels), and "open" and "save" show their filter
+// as Request::explanation; "color" takes "#RRGGBB" from Answer::text.
 
 #include <QColor>
 #include <QString>

@@ -44,6 +44,13 @@ QFont fontFor(const QString &name, int pixelSize, bool bold, bool italic, bool u
     return f;
 }
 
+QFont dialogFont(int pixelSize)
+{
+    QFont f(japaneseFamily());
+    f.setPixelSize(std::max(1, pixelSize));
+    return f;
+}
+
 bool isFontInstalled(const QString &name)
 {
     if (name.compare(u"osaka", Qt::CaseInsensitive) == 0 || name == u"System")

@@ -17,5 +17,8 @@ QFont fontFor(const QString &name, int pixelSize, bool bold = false, bool italic
 bool isFontInstalled(const QString &name);
 // The installed Japanese family that stands in for the Mac font names.
 QString japaneseFamily();
+// The font of the program's dialogs: the Japanese family at 12 pixels (the size the dialogs'
+// geometry was drawn for), or another pixel size where a dialog asks for one.
+QFont dialogFont(int pixelSize = 12);
 
 } // namespace fw

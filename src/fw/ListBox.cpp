@@ -49,8 +49,7 @@ void ListBox::setColumnCount(int n)
         n = 1; // the list box always shows at least one column
     if (m_editCol >= n)
         closeEditor(true);
-    for (Row &r : m_rows)
-        r.resize(size_t(n));
+    m_cells.setColumns(n);
     // Headings of dropped columns go with them; a new column is named by its index.
     while (m_headings.size() > n)
         m_headings.removeLast();
@@ -73,9 +72,8 @@ void ListBox::AddRow(const QString &text)
 void ListBox::InsertRow(int row, const QString &text, int)
 {
     row = std::clamp(row, 0, ListCount());
-    Row r(static_cast<size_t>(m_columns));
-    r[0].text = text;
-    m_rows.insert(m_rows.begin() + row, std::move(r));
+    m_cells.insertRow(row);
+    m_cells.setText(row, 0, text);
     if (m_editRow >= row)
         ++m_editRow;
     if (m_listIndex >= row)
@@ -91,7 +89,7 @@ void ListBox::RemoveRow(int row)
         return;
     if (m_editRow == row)
         closeEditor(false);
-    m_rows.erase(m_rows.begin() + row);
+    m_cells.removeRow(row);
     if (m_editRow > row)
         --m_editRow;
     if (m_listIndex == row)
@@ -106,8 +104,7 @@ void ListBox::RemoveRow(int row)
 void ListBox::DeleteAllRows()
 {
     closeEditor(false);
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_cells.clear();
     m_listIndex = -1;
     updateVerticalRange();
     repaintCells();
@@ -156,34 +153,41 @@ int ListBox::totalPixelWidth() const
 
 // ---- cells -------------------------------------------------------------------------------
 
-const ListBox::CellData *ListBox::at(int row, int column) const
+template <typename F>
+bool ListBox::editLook(int row, int column, F change)
 {
-    if (row < 0 || row >= ListCount() || column < 0 || column >= m_columns)
-        return nullptr;
-    return &m_rows[size_t(row)][size_t(column)];
-}
-
-ListBox::CellData *ListBox::at(int row, int column)
-{
-    if (row < 0 || row >= ListCount() || column < 0 || column >= m_columns)
-        return nullptr;
-    return &m_rows[size_t(row)][size_t(column)];
+    if (!inside(row, column))
+        return false;
+    CellLook l = m_cells.look(row, column);
+    const CellLook before = l;
+    change(l);
+    if (l == before)
+        return false;
+    m_cells.setLook(row, column, l);
+    return true;
 }
 
 QString ListBox::Cell(int row, int column) const
 {
     if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
         return m_editor->text(); // the edit in progress is the cell's text
-    const CellData *c = at(row, column);
-    return c ? c->text : QString();
+    return inside(row, column) ? m_cells.text(row, column).toString() : QString();
+}
+
+QStringView ListBox::CellView(int row, int column) const
+{
+    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged) {
+        m_editText = m_editor->text();
+        return m_editText;
+    }
+    return inside(row, column) ? m_cells.text(row, column) : QStringView();
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
 {
-    CellData *c = at(row, column);
-    if (!c)
+    if (!inside(row, column))
         return;
-    c->text = text;
+    m_cells.setText(row, column, text);
     if (row == m_editRow && column == m_editCol && m_editor) {
         m_closing = true; // a programmatic change is not the user's edit
         m_editor->setText(text);
@@ -193,83 +197,72 @@ void ListBox::setCell(int row, int column, const QString &text)
     repaintCells();
 }
 
-void ListBox::putText(int row, int column, const QString &text)
+void ListBox::putText(int row, int column, QStringView text)
 {
-    if (CellData *c = at(row, column))
-        c->text = text;
+    if (inside(row, column))
+        m_cells.setText(row, column, text);
+}
+
+void ListBox::appendRowTexts(const QStringView *texts, int n)
+{
+    m_cells.appendRow(texts, n);
+}
+
+void ListBox::endAppendRows()
+{
+    updateVerticalRange();
+    placeEditor();
+    repaintCells();
 }
 
 void ListBox::putCheck(int row, int column, bool on)
 {
-    if (CellData *c = at(row, column))
-        c->flags = on ? uint8_t(c->flags | kCheck) : uint8_t(c->flags & ~kCheck);
+    if (inside(row, column))
+        m_cells.setCheck(row, column, on);
 }
 
 void ListBox::permuteCellContents(const std::vector<int> &src, int clearBorders)
 {
-    const size_t n = std::min(src.size(), size_t(m_columns));
-    std::vector<QString> texts(n);
-    std::vector<char> checks(n);
-    for (Row &row : m_rows) {
-        for (size_t c = 0; c < n; ++c) {
-            const int s = src[c];
-            if (s >= 0 && size_t(s) < row.size()) {
-                texts[c] = std::move(row[size_t(s)].text);
-                checks[c] = row[size_t(s)].flags & kCheck;
-            } else {
-                texts[c] = QString();
-                checks[c] = 0;
-            }
-        }
-        for (size_t c = 0; c < n; ++c) {
-            CellData &cell = row[c];
-            cell.text = std::move(texts[c]);
-            cell.flags = checks[c] ? uint8_t(cell.flags | kCheck) : uint8_t(cell.flags & ~kCheck);
-        }
-        if (clearBorders >= 0 && size_t(clearBorders) < row.size()) {
-            row[size_t(clearBorders)].borderR = 0;
-            row[size_t(clearBorders)].borderB = 0;
-        }
-    }
+    m_cells.permuteTexts(src);
+    if (clearBorders >= 0 && clearBorders < m_columns)
+        for (int r = 0; r < ListCount(); ++r)
+            editLook(r, clearBorders, [](CellLook &l) { l.borderR = l.borderB = 0; });
 }
 
 void ListBox::putType(int row, int column, int type)
 {
-    if (CellData *c = at(row, column))
-        c->type = int8_t(type);
+    editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
 }
 
 void ListBox::putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
                        bool underline)
 {
-    CellData *c = at(row, column);
-    if (!c)
-        return;
-    c->type = int8_t(type);
-    c->align = int8_t(align);
-    c->alignOffset = offset;
-    uint8_t f = uint8_t(c->flags & kCheck);
-    if (bold)
-        f |= kBold;
-    if (italic)
-        f |= kItalic;
-    if (underline)
-        f |= kUnderline;
-    c->flags = f;
+    editLook(row, column, [&](CellLook &l) {
+        l.type = int8_t(type);
+        l.align = int8_t(align);
+        l.alignOffset = offset;
+        uint8_t f = 0;
+        if (bold)
+            f |= kBold;
+        if (italic)
+            f |= kItalic;
+        if (underline)
+            f |= kUnderline;
+        l.styles = f;
+    });
 }
 
 void ListBox::putBorders(int row, int column, int right, int bottom)
 {
-    if (CellData *c = at(row, column)) {
-        c->borderR = int8_t(right);
-        c->borderB = int8_t(bottom);
-    }
+    editLook(row, column, [&](CellLook &l) {
+        l.borderR = int8_t(right);
+        l.borderB = int8_t(bottom);
+    });
 }
 
 bool ListBox::CellCheck(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c && (c->flags & kCheck);
+    return inside(row, column) && m_cells.check(row, column);
 }
 
 void ListBox::setCellCheck(int row, int column, bool on)
@@ -279,108 +272,103 @@ void ListBox::setCellCheck(int row, int column, bool on)
 
 void ListBox::setFlag(int row, int column, uint8_t bit, bool on)
 {
-    CellData *c = at(row, column);
-    if (!c)
+    if (!inside(row, column))
         return;
-    const uint8_t f = on ? uint8_t(c->flags | bit) : uint8_t(c->flags & ~bit);
-    if (f != c->flags) {
-        c->flags = f;
-        repaintCells();
+    bool changed;
+    if (bit == kCheck) {
+        changed = m_cells.check(row, column) != on;
+        if (changed)
+            m_cells.setCheck(row, column, on);
+    } else {
+        changed = editLook(row, column, [&](CellLook &l) {
+            l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
+        });
     }
+    if (changed)
+        repaintCells();
 }
 
 int ListBox::CellType(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c ? c->type : 0;
+    return inside(row, column) ? m_cells.look(row, column).type : 0;
 }
 
 void ListBox::setCellType(int row, int column, int type)
 {
-    CellData *c = at(row, column);
-    if (!c)
+    if (!inside(row, column))
         return;
     if (type == 0 && row == m_editRow && column == m_editCol)
         closeEditor(true);
-    if (c->type != type) {
-        c->type = int8_t(type);
+    if (m_cells.look(row, column).type != type) {
+        editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
         repaintCells();
     }
 }
 
 int ListBox::CellAlignment(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c ? c->align : 0;
+    return inside(row, column) ? m_cells.look(row, column).align : 0;
 }
 
 void ListBox::setCellAlignment(int row, int column, int align)
 {
-    if (CellData *c = at(row, column); c && c->align != align) {
-        c->align = int8_t(align);
+    if (inside(row, column) && m_cells.look(row, column).align != align) {
+        editLook(row, column, [align](CellLook &l) { l.align = int8_t(align); });
         repaintCells();
     }
 }
 
 int ListBox::CellAlignmentOffset(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c ? c->alignOffset : 0;
+    return inside(row, column) ? m_cells.look(row, column).alignOffset : 0;
 }
 
 void ListBox::setCellAlignmentOffset(int row, int column, int offset)
 {
-    if (CellData *c = at(row, column); c && c->alignOffset != offset) {
-        c->alignOffset = offset;
+    if (editLook(row, column, [offset](CellLook &l) { l.alignOffset = offset; }))
         repaintCells();
-    }
 }
 
 bool ListBox::CellBold(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c && (c->flags & kBold);
+    return inside(row, column) && (m_cells.look(row, column).styles & kBold);
 }
 void ListBox::setCellBold(int row, int column, bool on) { setFlag(row, column, kBold, on); }
 
 bool ListBox::CellItalic(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c && (c->flags & kItalic);
+    return inside(row, column) && (m_cells.look(row, column).styles & kItalic);
 }
 void ListBox::setCellItalic(int row, int column, bool on) { setFlag(row, column, kItalic, on); }
 
 bool ListBox::CellUnderline(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c && (c->flags & kUnderline);
+    return inside(row, column) && (m_cells.look(row, column).styles & kUnderline);
 }
 void ListBox::setCellUnderline(int row, int column, bool on) { setFlag(row, column, kUnderline, on); }
 
 int ListBox::CellBorderRight(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c ? c->borderR : 0;
+    return inside(row, column) ? m_cells.look(row, column).borderR : 0;
 }
 
 void ListBox::setCellBorderRight(int row, int column, int code)
 {
-    if (CellData *c = at(row, column); c && c->borderR != code) {
-        c->borderR = int8_t(code);
+    if (inside(row, column) && m_cells.look(row, column).borderR != code) {
+        editLook(row, column, [code](CellLook &l) { l.borderR = int8_t(code); });
         repaintCells();
     }
 }
 
 int ListBox::CellBorderBottom(int row, int column) const
 {
-    const CellData *c = at(row, column);
-    return c ? c->borderB : 0;
+    return inside(row, column) ? m_cells.look(row, column).borderB : 0;
 }
 
 void ListBox::setCellBorderBottom(int row, int column, int code)
 {
-    if (CellData *c = at(row, column); c && c->borderB != code) {
-        c->borderB = int8_t(code);
+    if (inside(row, column) && m_cells.look(row, column).borderB != code) {
+        editLook(row, column, [code](CellLook &l) { l.borderB = int8_t(code); });
         repaintCells();
     }
 }
@@ -404,7 +392,7 @@ void ListBox::setTextFont(const QString &name)
         return;
     m_fontName = name;
     if (m_editor)
-        m_editor->setFont(cellFont(nullptr));
+        m_editor->setFont(cellFont(0));
     repaintCells();
 }
 
@@ -414,7 +402,7 @@ void ListBox::setTextSize(int size)
         return;
     m_fontSize = size;
     if (m_editor)
-        m_editor->setFont(cellFont(nullptr));
+        m_editor->setFont(cellFont(0));
     repaintCells();
 }
 
@@ -504,19 +492,15 @@ void ListBox::setHeadingIndex(int column)
     const int dir = ColumnSortDirection(column);
     // Rows are compared by their original index so that the owner's comparison sees the rows
     // as they stand; the permutation is applied once at the end.
-    std::vector<int> order(m_rows.size());
+    std::vector<int> order(static_cast<size_t>(ListCount()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         int result = 0;
         if (!(ev.CompareRows && ev.CompareRows(a, b, column, result)))
-            result = m_rows[size_t(a)][size_t(column)].text.compare(m_rows[size_t(b)][size_t(column)].text);
+            result = m_cells.text(a, column).compare(m_cells.text(b, column));
         return dir * result < 0;
     });
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : order)
-        sorted.push_back(std::move(m_rows[size_t(i)]));
-    m_rows = std::move(sorted);
+    m_cells.permuteRows(order);
     m_listIndex = -1;
     rowsPermuted(order);
     repaintCells();
@@ -533,7 +517,7 @@ QLineEdit *ListBox::ActiveCell() const
         self->m_editor->setContextMenuPolicy(Qt::NoContextMenu);
         self->m_editor->hide();
         self->m_editor->installEventFilter(self);
-        self->m_editor->setFont(cellFont(nullptr));
+        self->m_editor->setFont(cellFont(0));
         QObject::connect(self->m_editor, &QLineEdit::textChanged, self, [self] {
             if (self->m_closing || self->m_editRow < 0)
                 return;
@@ -548,14 +532,14 @@ QLineEdit *ListBox::ActiveCell() const
 void ListBox::EditCell(int row, int column)
 {
     closeEditor(true);
-    if (!at(row, column))
+    if (!inside(row, column))
         return;
     QLineEdit *ed = ActiveCell();
     m_editRow = row;
     m_editCol = column;
     m_editorChanged = false;
     m_closing = true;
-    ed->setText(m_rows[size_t(row)][size_t(column)].text);
+    ed->setText(m_cells.text(row, column).toString());
     m_closing = false;
     ed->setCursorPosition(0);
     placeEditor();
@@ -570,8 +554,8 @@ void ListBox::closeEditor(bool store)
     m_closing = true;
     const int row = m_editRow, col = m_editCol;
     if (store && m_editorChanged && m_editor)
-        if (CellData *c = at(row, col))
-            c->text = m_editor->text();
+        if (inside(row, col))
+            m_cells.setText(row, col, m_editor->text());
     m_editRow = m_editCol = -1;
     m_editorChanged = false;
     if (m_editor) {
@@ -638,9 +622,8 @@ bool ListBox::cellAt(const QPoint &p, int &row, int &column) const
 
 // ---- painting ----------------------------------------------------------------------------
 
-QFont ListBox::cellFont(const CellData *c) const
+QFont ListBox::cellFont(uint8_t f) const
 {
-    const uint8_t f = c ? c->flags : 0;
     return fw::fontFor(m_fontName, m_fontSize, f & kBold, f & kItalic, f & kUnderline);
 }
 
@@ -681,10 +664,11 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
     p.restore();
     if (!realRow)
         return;
-    const CellData &c = m_rows[size_t(row)][size_t(column)];
+    const CellLook &c = m_cells.look(row, column);
+    const QString text = m_cells.text(row, column).toString();
     p.save();
     p.setClipRect(r);
-    const QFont font = cellFont(&c);
+    const QFont font = cellFont(c.styles);
     p.setFont(font);
     p.setPen(Qt::black);
     const QFontMetrics fm(font);
@@ -694,7 +678,7 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
         const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
         p.fillRect(b, Qt::white);
         p.drawRect(b.adjusted(0, 0, -1, -1));
-        if (c.flags & kCheck) {
+        if (m_cells.check(row, column)) {
             QPen pen(Qt::black, 2);
             p.setPen(pen);
             p.drawLine(b.left() + 2, b.center().y(), b.center().x() - 1, b.bottom() - 2);
@@ -704,14 +688,14 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
         textLeft = b.right() + 4;
     }
     if (!(row == m_editRow && column == m_editCol)) {
-        const int tw = fm.horizontalAdvance(c.text);
+        const int tw = fm.horizontalAdvance(text);
         int x;
         switch (c.align) {
         case AlignCenter: x = r.left() + (r.width() - tw) / 2; break;
         case AlignRight: x = r.right() - 2 - tw; break;
         case AlignDecimal: {
-            const qsizetype dot = c.text.indexOf(QLatin1Char('.'));
-            const int before = fm.horizontalAdvance(dot < 0 ? c.text : c.text.left(dot));
+            const qsizetype dot = text.indexOf(QLatin1Char('.'));
+            const int before = fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
             x = r.left() + r.width() - 4 - before;
             break;
         }
@@ -727,7 +711,7 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
             return done;
         }();
         if (!own)
-            p.drawText(QPoint(x, y), c.text);
+            p.drawText(QPoint(x, y), text);
     }
     p.restore();
     // Borders along the right and bottom edges.

@@ -10,6 +10,8 @@
 //
 // Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
 
+#include "fw/ListBoxCells.h"
+
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QFont>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -66,7 +69,7 @@ public:
     // ---- shape ---------------------------------------------------------------------------
     int ColumnCount() const { return m_columns; }
     void setColumnCount(int n);
-    int ListCount() const { return int(m_rows.size()); }
+    int ListCount() const { return m_cells.rows(); }
     virtual void AddRow(const QString &text);
     virtual void InsertRow(int row, const QString &text, int indent = 0);
     virtual void RemoveRow(int row);
@@ -82,6 +85,9 @@ public:
 
     // ---- cells (reading past the table gives empty/0; writing past it is ignored) --------
     QString Cell(int row, int column) const;
+    // The cell's text without a copy, for passes over many cells (painting, sorting, export,
+    // saving): valid until that row is next written. An edit in progress shows as in Cell.
+    QStringView CellView(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     bool CellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
@@ -104,7 +110,15 @@ public:
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void putText(int row, int column, const QString &text);
+    void putText(int row, int column, QStringView text);
+    // Appends a row of these texts (the first n columns; the others empty), plain and unchecked:
+    // the bulk loader's road, with no editor or selection bookkeeping.
+    void appendRowTexts(const QStringView *texts, int n);
+    // After a run of appendRowTexts: the scroll range and the picture catch up once.
+    void endAppendRows();
+    void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
+    // Heap bytes the cells hold.
+    size_t cellBytes() const { return m_cells.bytes(); }
     void putCheck(int row, int column, bool on);
     void putType(int row, int column, int type);
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
@@ -183,19 +197,13 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    struct CellData {
-        QString text;
-        int32_t alignOffset = 0;
-        int8_t type = 0;
-        int8_t align = 0;
-        int8_t borderR = 0;
-        int8_t borderB = 0;
-        uint8_t flags = 0; // bit 0 check, 1 bold, 2 italic, 3 underline
-    };
-    using Row = std::vector<CellData>;
-
-    const CellData *at(int row, int column) const;
-    CellData *at(int row, int column);
+    // The cell's look, if the cell exists; a changed look is stored back. True when it changed.
+    template <typename F>
+    bool editLook(int row, int column, F change);
+    bool inside(int row, int column) const
+    {
+        return row >= 0 && row < ListCount() && column >= 0 && column < m_columns;
+    }
     void setFlag(int row, int column, uint8_t bit, bool on);
     void layoutWidths();
     void updateVerticalRange();
@@ -203,11 +211,12 @@ private:
     void closeEditor(bool store);
     void repaintCells();
     void paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow);
-    QFont cellFont(const CellData *c) const;
+    QFont cellFont(uint8_t styles) const;
     int visibleRows() const;
 
-    std::vector<Row> m_rows;
+    ListBoxCells m_cells;
     int m_columns = 1;
+    mutable QString m_editText; // what CellView shows of an edit in progress
     QStringList m_headings;
     QList<int> m_sortDir;
     QString m_widthText;

@@ -1,10 +1,12 @@
 #include "fw/MessageDialog.h"
 
+#include "fw/Fonts.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,6 +52,25 @@ QMessageBox::Icon toQt(MessageDialog::Icon i)
     return QMessageBox::NoIcon;
 }
 
+// Qt narrows a message box to its shortest text and wraps the rest at any character, which
+// breaks short Japanese sentences mid-word. Each line of the message and of the explanation is
+// kept whole up to a width a box may reasonably take; only longer lines wrap.
+void keepLinesWhole(QMessageBox &box)
+{
+    const int limit = 560;
+    box.setFont(dialogFont());
+    for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        auto *label = box.findChild<QLabel *>(QString::fromLatin1(name));
+        if (!label)
+            continue;
+        const QFontMetrics fm(label->font());
+        int widest = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        label->setMinimumWidth(std::min(widest + 2, limit));
+    }
+}
+
 } // namespace
 
 MessageDialog::MessageDialog()
@@ -72,6 +93,7 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
     box.setText(Message);
     box.setInformativeText(Explanation);
     box.setTextFormat(Qt::PlainText);
+    keepLinesWhole(box);
     QPushButton *action = box.addButton(ActionButton.Caption, QMessageBox::AcceptRole);
     QPushButton *cancel = nullptr, *alternate = nullptr;
     if (CancelButton.Visible)
@@ -98,6 +120,7 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
     if (testing::scripted()) {
         testing::Request r;
         r.kind = QStringLiteral("message");
+        r.widget = &box;
         r.title = Title;
         r.message = Message;
         r.explanation = Explanation;
@@ -126,18 +149,20 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
 
 void MsgBox(const QString &message, QWidget *owner)
 {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    keepLinesWhole(box);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     if (testing::scripted()) {
         testing::Request r;
         r.kind = QStringLiteral("alert");
+        r.widget = &box;
         r.message = message;
         r.buttons << QStringLiteral("OK");
         testing::take(r);
         return;
     }
-    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
 }
 

@@ -11,6 +11,7 @@ struct State {
     QList<Request> asked;
     int unanswered = 0;
     bool declineWhenEmpty = false;
+    std::function<void(const Request &)> observer;
 };
 State &st()
 {
@@ -19,6 +20,7 @@ State &st()
 }
 } // namespace
 
+void setObserver(std::function<void(const Request &)> observer) { st().observer = std::move(observer); }
 void setScripted(bool on) { st().scripted = on; }
 void setDeclineWhenEmpty(bool on) { st().declineWhenEmpty = on; }
 bool scripted() { return st().scripted; }
@@ -48,6 +50,8 @@ void pushAct(std::function<void(QWidget *)> act, int button)
 std::optional<Answer> take(const Request &r)
 {
     State &s = st();
+    if (s.observer)
+        s.observer(r);
     s.asked.append(r);
     if (s.queue.empty()) {
         if (s.declineWhenEmpty)
@@ -75,6 +79,7 @@ void reset()
     s.asked.clear();
     s.unanswered = 0;
     s.declineWhenEmpty = false;
+    s.observer = nullptr;
 }
 
 } // namespace fw::testing

@@ -20,6 +20,7 @@ struct Request {
     QString message;
     QString explanation;
     QStringList buttons;   // captions shown, in order
+    QWidget *widget = nullptr; // the dialog itself, laid out and ready to show, where there is one
 };
 
 // How the scripted person answers. Each dialog kind reads the fields that mean something to it.
@@ -46,6 +47,10 @@ std::optional<Answer> take(const Request &r);
 // text) instead of counting as unanswered; for tests that sweep over many commands. reset()
 // turns it off.
 void setDeclineWhenEmpty(bool on);
+
+// Called with every request before it is answered (the dialog is built and preset by then);
+// for tests that look at every dialog the program shows. reset() removes it.
+void setObserver(std::function<void(const Request &)> observer);
 
 const QList<Request> &asked();
 int pending();       // answers pushed but not used

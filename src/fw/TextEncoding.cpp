@@ -5,6 +5,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <memory>
 #include <vector>
@@ -46,14 +47,19 @@ UConverter *converter(TextEncoding::Kind k)
     return slot.get();
 }
 
-// The callbacks substitute as ICU's standard ones do and remember that they had to.
+// Bytes that are no text become U+FFFD, whatever substitute the table itself carries (the IBM
+// Shift-JIS table's is U+001A, a control code that would then pass for text), and the caller is
+// told. The writing side substitutes as ICU's standard callback does and remembers that it had to.
 void U_CALLCONV toUnicodeFlag(const void *context, UConverterToUnicodeArgs *args,
-                              const char *units, int32_t length, UConverterCallbackReason reason,
+                              const char *, int32_t, UConverterCallbackReason reason,
                               UErrorCode *err)
 {
-    if (reason <= UCNV_IRREGULAR)
-        *static_cast<bool *>(const_cast<void *>(context)) = true;
-    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, reason, err);
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *static_cast<bool *>(const_cast<void *>(context)) = true;
+    static const UChar replacement = 0xFFFD;
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
 }
 
 void U_CALLCONV fromUnicodeFlag(const void *context, UConverterFromUnicodeArgs *args,
@@ -63,6 +69,30 @@ void U_CALLCONV fromUnicodeFlag(const void *context, UConverterFromUnicodeArgs *
     if (reason <= UCNV_IRREGULAR)
         *static_cast<bool *>(const_cast<void *>(context)) = true;
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, cp, reason, err);
+}
+
+bool hasMovedControlChars(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() == 0x1A || c.unicode() == 0x1C || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+bool allAscii(const char *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+bool allAscii(const QChar *u, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (u[i].unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 // ISO-2022-JP has no half-width katakana; mail and text tools write them full-width, as we do.
@@ -157,20 +187,27 @@ QByteArray encodeWith(UConverter *cnv, const QString &text, bool &bad)
 }
 
 // How a byte string reads as Shift-JIS or EUC-JP: characters typical of Japanese text count for
-// the reading, invalid sequences against it.
+// the reading, invalid sequences against it. Scores are per byte alike: a two-byte character of
+// the common kind weighs as much as two half-width kana letters.
 struct Reading {
     int invalid = 0;
-    int common = 0;  // kana, Japanese punctuation, level-1 kanji
-    int other = 0;   // any other double-byte character
-    int halfKana = 0;
+    int common = 0;     // kana, Japanese punctuation, level-1 kanji
+    int other = 0;      // any other double-byte character
+    int halfKana = 0;   // half-width katakana letters (EUC-JP: each with its 8E prefix)
+    int halfPunct = 0;  // Shift-JIS ｡｢｣､･: what the kana rows of EUC-JP read as, seldom text
+    bool twoByteKana = false; // EUC-JP: half-width kana take two bytes each
     int score() const
     {
-        // Text that reads as nothing but half-width katakana is typical of Shift-JIS business data
-        // (bank and address lists); it weighs as much as the two-byte reading of the same bytes.
-        const int kana = (common + other == 0) ? halfKana * 2 : halfKana;
+        int kana = halfKana;
+        if (twoByteKana)
+            kana = halfKana * 4;
+        else if (common + other == 0)
+            // Text of nothing but half-width katakana is typical of Shift-JIS business data (bank
+            // and address lists); it weighs as much as the two-byte reading of the same bytes.
+            kana = halfKana * 2;
         return common * 4 + other * 2 + kana - invalid * 8;
     }
-    int readable() const { return common + other + halfKana; }
+    int readable() const { return common + other + halfKana + halfPunct; }
 };
 
 Reading readShiftJIS(const QByteArray &b)
@@ -181,7 +218,11 @@ Reading readShiftJIS(const QByteArray &b)
         const auto c = static_cast<unsigned char>(b[i]);
         if (c < 0x80)
             continue;
-        if (c >= 0xA1 && c <= 0xDF) {
+        if (c >= 0xA1 && c <= 0xA5) {
+            ++r.halfPunct;
+            continue;
+        }
+        if (c >= 0xA6 && c <= 0xDF) {
             ++r.halfKana;
             continue;
         }
@@ -210,6 +251,7 @@ Reading readShiftJIS(const QByteArray &b)
 Reading readEucJP(const QByteArray &b)
 {
     Reading r;
+    r.twoByteKana = true;
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(b[i]);
@@ -247,6 +289,46 @@ Reading readEucJP(const QByteArray &b)
             ++r.other;
     }
     return r;
+}
+
+// Shift-JIS or EUC-JP, from the two readings. Equal scores go to Shift-JIS, the encoding of most
+// Japanese files, with two exceptions where the EUC-JP reading is the likelier text: a single
+// two-byte character (one kanji rather than a pair of half-width kana), and a run of three or
+// more EUC-JP half-width kana (8E before every letter), which as Shift-JIS would be kanji all
+// from the one row 8E.
+bool eucWins(const Reading &sj, const Reading &euc)
+{
+    if (euc.score() != sj.score())
+        return euc.score() > sj.score();
+    if (euc.invalid != 0)
+        return false;
+    const bool oneChar = euc.common + euc.other == 1 && euc.halfKana == 0;
+    const bool kanaRun = euc.halfKana >= 3 && euc.common + euc.other == 0;
+    return oneChar || kanaRun;
+}
+
+// Strictly valid UTF-8 whose only non-ASCII characters are two-byte ones outside the Latin
+// letters (U+0250 and up) and that reads cleanly as common EUC-JP text: 「表」 (C9 BD) is the
+// example. Such text is EUC-JP far more often than IPA letters or Greek.
+bool utf8ReadsBetterAsEuc(const QByteArray &b, const Reading &euc)
+{
+    if (euc.invalid != 0 || euc.other != 0 || euc.common + euc.halfKana == 0)
+        return false;
+    bool nonLatin = false;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80)
+            continue;
+        if (c >= 0xE0)
+            return false; // a three- or four-byte sequence: Japanese UTF-8 is made of these
+        if (c >= 0xC0 && i + 1 < b.size()) {
+            const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(b[i + 1]) & 0x3Fu);
+            if (cp >= 0x250)
+                nonLatin = true;
+            ++i;
+        }
+    }
+    return nonLatin;
 }
 
 bool looksLikeUtf16(const QByteArray &b)
@@ -315,26 +397,39 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
     const char *src = bytes.constData();
     qsizetype len = bytes.size();
     if (m_kind == UTF16) {
+        bool little = false;
         if (hasPrefix(bytes, {0xFF, 0xFE})) {
-            // A little-endian file announces itself by its mark.
+            little = true;
+            src += 2;
+            len -= 2;
+        } else if (hasPrefix(bytes, {0xFE, 0xFF})) {
+            src += 2;
+            len -= 2;
+        } else {
+            little = textenc::looksLittleEndian(src, len);
+        }
+        if (little) {
             thread_local ConverterPtr le;
             if (!le) {
                 UErrorCode err = U_ZERO_ERROR;
                 le.reset(ucnv_open("UTF-16LE", &err));
             }
-            ucnv_reset(le.get());
-            out = decodeWith(le.get(), src + 2, len - 2, bad);
+            out = decodeWith(le.get(), src, len, bad);
             if (ok)
                 *ok = !bad;
             return out;
         }
-        if (hasPrefix(bytes, {0xFE, 0xFF})) {
-            src += 2;
-            len -= 2;
-        }
     } else if (m_kind == UTF8 && hasPrefix(bytes, {0xEF, 0xBB, 0xBF})) {
         src += 3;
         len -= 3;
+    }
+    // ASCII is ASCII in every encoding but UTF-16; ISO-2022-JP's escape and shift codes are ASCII
+    // bytes too, so there the table reads even plain bytes.
+    if (m_kind != UTF16 && allAscii(src, len) &&
+        !(m_kind == ISO2022JP && std::memchr(src, 0x1B, size_t(len)))) {
+        if (ok)
+            *ok = true;
+        return QString::fromLatin1(src, len);
     }
     UConverter *cnv = converter(m_kind);
     if (!cnv) {
@@ -343,6 +438,8 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
         return QString::fromLatin1(bytes);
     }
     out = decodeWith(cnv, src, len, bad);
+    if (m_kind == ShiftJIS && textenc::hasMovedControls(src, len))
+        textenc::restoreShiftJisControls(out.data(), out.size());
     if (ok)
         *ok = !bad;
     return out;
@@ -351,12 +448,22 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
 QByteArray TextEncoding::encode(const QString &text, bool *ok) const
 {
     bool bad = false;
-    UConverter *cnv = converter(m_kind);
     QByteArray out;
-    if (cnv)
-        out = encodeWith(cnv, m_kind == ISO2022JP ? widenHalfwidthKana(text) : text, bad);
-    if (!cnv)
+    if (m_kind != UTF16 && allAscii(text.constData(), text.size()) &&
+        !(m_kind == ShiftJIS && hasMovedControlChars(text))) {
+        if (ok)
+            *ok = true;
+        return text.toLatin1();
+    }
+    UConverter *cnv = converter(m_kind);
+    if (cnv) {
+        const QString source = m_kind == ISO2022JP ? widenHalfwidthKana(text) : text;
+        QString prepared;
+        const bool changed = textenc::prepareForWriting(m_kind, source.constData(), source.size(), prepared);
+        out = encodeWith(cnv, changed ? prepared : source, bad);
+    } else {
         bad = !text.isEmpty();
+    }
     if (ok)
         *ok = !bad;
     return out;
@@ -420,15 +527,19 @@ std::optional<TextEncoding> TextEncoding::guessJapanese(const QByteArray &b)
     const bool ascii = std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
         return UTF8;
-    bool utf8ok = false;
-    TextEncoding(UTF8).decode(b, &utf8ok);
-    if (utf8ok)
-        return UTF8;
     const Reading sj = readShiftJIS(b);
     const Reading euc = readEucJP(b);
-    const Reading &best = (euc.score() > sj.score()) ? euc : sj;
+    bool utf8ok = false;
+    TextEncoding(UTF8).decode(b, &utf8ok);
+    if (utf8ok) {
+        if (utf8ReadsBetterAsEuc(b, euc) && euc.score() >= sj.score())
+            return EUCJP;
+        return UTF8;
+    }
+    const bool euch = eucWins(sj, euc);
+    const Reading &best = euch ? euc : sj;
     if (best.invalid == 0 || best.invalid < best.readable())
-        return (&best == &euc) ? EUCJP : ShiftJIS;
+        return euch ? EUCJP : ShiftJIS;
     // Neither Japanese reading holds; UTF-16 text without a mark is the last candidate.
     bool utf16ok = false;
     if (b.size() % 2 == 0) {
@@ -438,5 +549,116 @@ std::optional<TextEncoding> TextEncoding::guessJapanese(const QByteArray &b)
     }
     return std::nullopt;
 }
+
+namespace textenc {
+
+namespace {
+
+// What the Japanese tables lack, and the Windows form whose bytes they give it.
+constexpr char16_t kJisForms[][2] = {
+    {0x301C, 0xFF5E}, // 〜 wave dash
+    {0x2014, 0x2015}, // — em dash
+    {0x2016, 0x2225}, // ‖ double vertical line
+    {0x2212, 0xFF0D}, // − minus sign
+    {0x00A2, 0xFFE0}, // ¢
+    {0x00A3, 0xFFE1}, // £
+    {0x00AC, 0xFFE2}, // ¬
+};
+// Shift-JIS and EUC-JP have no JIS-Roman set: the yen sign and the overline take the bytes of
+// backslash and tilde, as Japanese Shift-JIS has always printed them.
+constexpr char16_t kRomanForms[][2] = {
+    {0x00A5, 0x005C},
+    {0x203E, 0x007E},
+};
+// The IBM Shift-JIS table writes U+001C as 1A, U+007F as 1C and U+001A as 7F: to get each byte
+// for its own code, the table is handed the code that it writes as that byte.
+constexpr char16_t kShiftJisControlsIn[][2] = {
+    {0x001A, 0x001C},
+    {0x001C, 0x007F},
+    {0x007F, 0x001A},
+};
+
+char16_t writingForm(TextEncoding::Kind kind, char16_t c)
+{
+    if (c < 0x80) {
+        if (kind == TextEncoding::ShiftJIS)
+            for (const auto &m : kShiftJisControlsIn)
+                if (m[0] == c)
+                    return m[1];
+        return c;
+    }
+    for (const auto &m : kJisForms)
+        if (m[0] == c)
+            return m[1];
+    if (kind != TextEncoding::ISO2022JP)
+        for (const auto &m : kRomanForms)
+            if (m[0] == c)
+                return m[1];
+    return c;
+}
+
+} // namespace
+
+bool prepareForWriting(TextEncoding::Kind kind, const QChar *text, qsizetype n, QString &out)
+{
+    if (kind != TextEncoding::ShiftJIS && kind != TextEncoding::EUCJP && kind != TextEncoding::ISO2022JP)
+        return false;
+    qsizetype i = 0;
+    while (i < n && writingForm(kind, text[i].unicode()) == text[i].unicode())
+        ++i;
+    if (i == n)
+        return false;
+    out = QString(text, n);
+    QChar *d = out.data();
+    for (; i < n; ++i)
+        d[i] = QChar(writingForm(kind, d[i].unicode()));
+    return true;
+}
+
+void restoreShiftJisControls(QChar *text, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (text[i].unicode()) {
+        case 0x001C: text[i] = QChar(0x001A); break;
+        case 0x007F: text[i] = QChar(0x001C); break;
+        case 0x001A: text[i] = QChar(0x007F); break;
+        default: break;
+        }
+    }
+}
+
+bool hasMovedControls(const char *bytes, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == 0x1A || c == 0x1C || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+bool looksLittleEndian(const char *bytes, qsizetype n)
+{
+    // Text with Latin letters or digits has its zero bytes on the high side of each unit.
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < n; i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    if (evenZeros != oddZeros)
+        return oddZeros > evenZeros;
+    // Japanese text without them: its high bytes come from few rows (punctuation and kana 30,
+    // kanji 4E-9F, full-width forms FF), its low bytes from anywhere.
+    auto high = [](unsigned char c) { return c == 0x30 || (c >= 0x4E && c <= 0x9F) || c == 0xFF; };
+    qsizetype be = 0, le = 0;
+    for (qsizetype i = 0; i + 1 < n; i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        be += high(a) && !high(b);
+        le += high(b) && !high(a);
+    }
+    return le > be;
+}
+
+} // namespace textenc
 
 } // namespace fw

@@ -7,7 +7,14 @@
 //   ISO2022JP  "ISO-2022-JP"
 //   EUCJP      "EUC-JP"
 // Conversions never drop a character silently: what cannot be mapped becomes a substitute
-// ('?' or U+FFFD) and the caller is told through the ok flag.
+// ('?' on writing, U+FFFD on reading) and the caller is told through the ok flag.
+//
+// The Japanese encodings share three rules. Bytes 00-7F are ASCII both ways (the IBM Shift-JIS
+// table moves three control codes; we move them back). Writing takes the JIS forms that Linux
+// and Mac input methods type (〜 U+301C, — U+2014, ‖ U+2016, − U+2212, ¢, £, ¬, and for the two
+// encodings without a JIS-Roman set ¥ and ‾) to the bytes of their Windows forms; reading gives
+// the Windows forms, as it always did, so a file read and written again keeps its bytes.
+// U+FFFD, what unreadable bytes became, is no character any of them holds.
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +37,9 @@ public:
     // By internet name (any case, a few aliases); nothing for a name we do not know.
     static std::optional<TextEncoding> fromInternetName(const QString &name);
 
-    // Bytes to text. ok is false when some bytes were not valid in this encoding.
+    // Bytes to text. ok is false when some bytes were not valid in this encoding; each such
+    // sequence reads as U+FFFD. UTF-16 without a byte-order mark is read in the byte order its
+    // zero bytes (or, failing them, its Japanese high bytes) show; big-endian when nothing does.
     QString decode(const QByteArray &bytes, bool *ok = nullptr) const;
     // Text to bytes. ok is false when some character has no code in this encoding.
     QByteArray encode(const QString &text, bool *ok = nullptr) const;
@@ -68,5 +77,19 @@ public:
 private:
     TextEncoding m_from, m_to;
 };
+
+// The pieces that a codec of its own (the document file's, which converts a million short texts
+// on one open converter) needs to read and write exactly as TextEncoding does.
+namespace textenc {
+// The text as the ICU table of kind must see it to write the bytes described above; false (and
+// out untouched) when the text needs no change.
+bool prepareForWriting(TextEncoding::Kind kind, const QChar *text, qsizetype n, QString &out);
+// Puts back, in text decoded by the Shift-JIS table, the three control codes it moves.
+void restoreShiftJisControls(QChar *text, qsizetype n);
+// Whether the bytes need the Shift-JIS table's care after decoding (hold 1A, 1C or 7F).
+bool hasMovedControls(const char *bytes, qsizetype n);
+// The byte order of UTF-16 text without a mark: true for little-endian.
+bool looksLittleEndian(const char *bytes, qsizetype n);
+} // namespace textenc
 
 } // namespace fw

@@ -2,6 +2,7 @@
 // scroll offsets.
 #include "grid/ListBoxCanvas.h"
 
+#include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <QPlainTextEdit>
@@ -99,7 +100,7 @@ void ListBoxCanvas::setColumnWidths(const QString &text)
     xColumnWidth.assign(size_t(n), 0);
     for (int i = 0; i < int(fields.size()); ++i) {
         const QString &f = fields[i];
-        const double v = grid::valOf(f);
+        const double v = fw::Val(f);
         double w;
         if (f.endsWith(QLatin1Char('%')))
             w = double(width()) * v / 100.0;

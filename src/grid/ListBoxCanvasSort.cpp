@@ -3,6 +3,7 @@
 // equal keys keep their previous order and 100 000 rows sort in a blink.
 #include "grid/ListBoxCanvas.h"
 
+#include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
 void ListBoxCanvas::setHeadingIndex(int column)
@@ -29,7 +30,7 @@ void ListBoxCanvas::xSort(bool numeric)
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            keys[size_t(r)] = grid::valOf(Cell(r, col));
+            keys[size_t(r)] = fw::Val(Cell(r, col));
         order = grid::stableOrderByNumber(keys, d);
     } else {
         std::vector<const QString *> texts(static_cast<size_t>(n));

@@ -11,57 +11,6 @@
 
 namespace grid {
 
-double valOf(const QString &text)
-{
-    // Copy the leading number's characters (short numbers stay in the string's own buffer)
-    // and read them with from_chars, which, unlike strtod, does not take the decimal point
-    // from the user's locale: blanks, a sign, digits with one point, an exponent with at least
-    // one digit.
-    std::string buf;
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
-    auto put = [&](char16_t ch) { buf.push_back(char(ch)); };
-    while (p < end && (p->unicode() == ' ' || p->unicode() == '\t'))
-        ++p;
-    if (p < end && (p->unicode() == '+' || p->unicode() == '-'))
-        put((p++)->unicode());
-    bool digits = false, point = false;
-    while (p < end) {
-        const char16_t u = p->unicode();
-        if (u >= '0' && u <= '9')
-            digits = true;
-        else if (u == '.' && !point)
-            point = true;
-        else
-            break;
-        put(u);
-        ++p;
-    }
-    if (!digits)
-        return 0;
-    if (p < end && (p->unicode() == 'e' || p->unicode() == 'E')) {
-        const QChar *q = p + 1;
-        char16_t sign = 0;
-        if (q < end && (q->unicode() == '+' || q->unicode() == '-'))
-            sign = (q++)->unicode();
-        if (q < end && q->unicode() >= '0' && q->unicode() <= '9') {
-            put('e');
-            if (sign)
-                put(sign);
-            while (q < end && q->unicode() >= '0' && q->unicode() <= '9')
-                put((q++)->unicode());
-        }
-    }
-    const char *first = buf.data();
-    if (*first == '+')
-        ++first;
-    double v = 0;
-    const auto res = std::from_chars(first, buf.data() + buf.size(), v);
-    if (res.ec == std::errc::result_out_of_range)
-        return 0;
-    return std::isfinite(v) ? v : 0;
-}
-
 int lineCount(const QString &text)
 {
     if (text.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
-// The small text functions the grid needs: the leading number of a text (0 when there is none),
-// the number of CR-separated lines of a cell, and sort keys for comparing cells as text.
+// The small text functions the grid needs (the leading number of a text is fw::Val): the number
+// of CR-separated lines of a cell, and sort keys for comparing cells as text.
 
 #include <QString>
 #include <cstdint>
@@ -8,9 +8,6 @@
 
 namespace grid {
 
-// The leading number of a text: blanks, a sign, digits with one decimal point, an exponent; the
-// rest is ignored. 0 when the text does not start with a number.
-double valOf(const QString &text);
 // The number of CR-separated lines: 0 for an empty text, else one more than the CRs.
 int lineCount(const QString &text);
 

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -54,6 +55,7 @@ public:
 
     bool newPage() override
     {
+        graphics_.flush();
         if (!printer_.newPage())
             return false;
         applyUnits();
@@ -101,7 +103,7 @@ bool openPrinterDialog(QPrinter &printer, QWidget *window)
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:PrintDialog");
-        r.title = window ? window->windowTitle() : QString();
+        r.title = printer.docName(); // the name a print to a file proposes
         r.message = Globals::gPgSet;
         const auto answer = fw::testing::take(r);
         if (!answer)
@@ -182,7 +184,19 @@ void ListWinBase::PrintFile()
     // A page with no room for rows or columns prints nothing.
     if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0)
         return;
+    // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
+    // file's title is the document's.
+    printer.setDocName(Title());
     if (!openPrinterDialog(printer, this) || !self)
+        return;
+    // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
+    // the sheet the printer prints on.
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
+    if (printable.width() > 0 && printable.height() > 0) {
+        sheet.pageWidth = std::min(sheet.pageWidth, int(printable.width()));
+        sheet.pageHeight = std::min(sheet.pageHeight, int(printable.height()));
+    }
+    if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0)
         return;
 
     // The grid as it stands now; the user cannot change it until the print ends.

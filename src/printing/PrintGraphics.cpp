@@ -2,15 +2,65 @@
 
 #include "fw/Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 
 namespace printing {
 
+namespace {
+
+// The Noto CJK fonts give many of their kanji glyphs to the Kangxi radicals as well, and the
+// text of a printed file then reads back as radicals (山田 as ⼭⽥) and their digits as nothing:
+// such a file cannot be searched or copied from. Printing draws those fonts' texts in a Japanese
+// font whose glyphs each stand for one character.
+QString textSafeFamily(bool mono)
+{
+    static const QString proportional = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char *want : {"IPAPGothic", "VL PGothic", "IPAGothic", "VL Gothic"})
+            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
+                return QString::fromLatin1(want);
+        return QString();
+    }();
+    static const QString fixed = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char *want : {"IPAGothic", "VL Gothic"})
+            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
+                return QString::fromLatin1(want);
+        return proportional;
+    }();
+    return mono ? fixed : proportional;
+}
+
+QString printFamily(const QString &name)
+{
+    static QHash<QString, QString> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
+    QString family = name;
+    const QString resolved = QFontInfo(fw::fontFor(name, 12)).family();
+    if (resolved.startsWith(QLatin1String("Noto"), Qt::CaseInsensitive)
+        && resolved.contains(QLatin1String("CJK"), Qt::CaseInsensitive)) {
+        const bool mono = resolved.contains(QLatin1String("Mono"), Qt::CaseInsensitive)
+                          || name.contains(QStringLiteral("等幅")) || name.contains(QLatin1String("Mono"));
+        const QString safe = textSafeFamily(mono);
+        if (!safe.isEmpty())
+            family = safe;
+    }
+    known.insert(name, family);
+    return family;
+}
+
+} // namespace
+
 QFont fontOf(const TextState &s)
 {
-    QFont f = fw::fontFor(s.font, std::max(1, s.size), s.bold, s.italic, s.underline);
+    QFont f = fw::fontFor(printFamily(s.font), std::max(1, s.size), s.bold, s.italic, s.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
@@ -42,6 +92,11 @@ QRect lineArea(int x1, int y1, int x2, int y2)
 }
 } // namespace
 
+void PrintGraphics::DrawDots(int x, int y, int w, int h)
+{
+    forEachDash(x, y, w, h, [this](const QRect &d) { DrawLine(d.left(), d.top(), d.right(), d.bottom()); });
+}
+
 void PrintPicture::add(PictureOp op)
 {
     if (!op.clip.isEmpty())
@@ -56,8 +111,8 @@ void PrintPicture::DrawString(const QString &text, int x, int y)
     op.kind = PictureOp::Text;
     op.text = text;
     op.state = state;
-    op.at = QPoint(x, y);
-    op.clip = bounds();
+    op.at = QPoint(x + viewDx_, y);
+    op.clip = visible();
     add(std::move(op));
 }
 
@@ -66,8 +121,19 @@ void PrintPicture::DrawLine(int x1, int y1, int x2, int y2)
     PictureOp op;
     op.kind = PictureOp::Fill;
     op.state = state;
-    op.area = lineArea(x1, y1, x2, y2);
-    op.clip = bounds() & op.area;
+    op.area = lineArea(x1 + viewDx_, y1, x2 + viewDx_, y2);
+    op.clip = visible() & op.area;
+    add(std::move(op));
+}
+
+void PrintPicture::DrawDots(int x, int y, int w, int h)
+{
+    PictureOp op;
+    op.kind = PictureOp::Dots;
+    op.state = state;
+    op.area = QRect(x + viewDx_, y, w, h);
+    // The units the dashes may cover: up to one past the right and bottom edges.
+    op.clip = visible() & QRect(x + viewDx_, y, std::max(0, w) + 2, std::max(0, h) + 2);
     add(std::move(op));
 }
 
@@ -83,7 +149,8 @@ QRect copyWindow(const PrintPicture &picture, int dx, int dy, int dw, int dh, in
 void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx,
                                int sy, int sw, int sh)
 {
-    const QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh) & bounds();
+    dx += viewDx_;
+    const QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh) & visible();
     if (window.isEmpty())
         return;
     const QPoint shift(dx - sx, dy - sy);
@@ -96,43 +163,115 @@ void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int 
     }
 }
 
+void PainterGraphics::useText(const TextState &s)
+{
+    flush();
+    if (!haveFont_ || s.font != font_.font || s.size != font_.size || s.bold != font_.bold
+        || s.italic != font_.italic || s.underline != font_.underline) {
+        p_.setFont(fontOf(s));
+        font_ = s;
+        haveFont_ = true;
+    }
+    if (!havePen_ || s.color != pen_) {
+        p_.setPen(s.color);
+        pen_ = s.color;
+        havePen_ = true;
+    }
+}
+
+void PainterGraphics::useClip(const QRect &clip)
+{
+    if (clip == clip_)
+        return;
+    flush();
+    clip_ = clip;
+    if (clip.isNull())
+        p_.setClipping(false);
+    else
+        p_.setClipRect(clip);
+}
+
+void PainterGraphics::fill(const QRect &area, const QColor &color)
+{
+    if (area.isEmpty())
+        return;
+    if (!dashes_.empty() && color != dashColor_)
+        flush();
+    dashColor_ = color;
+    dashes_.emplace_back(area.x(), area.y(), area.width(), area.height());
+}
+
+void PainterGraphics::flush()
+{
+    if (dashes_.empty())
+        return;
+    p_.setPen(Qt::NoPen);
+    havePen_ = false;
+    p_.setBrush(dashColor_);
+    p_.drawRects(dashes_.data(), int(dashes_.size()));
+    p_.setBrush(Qt::NoBrush);
+    dashes_.clear();
+}
+
+void PainterGraphics::viewChanged()
+{
+    useClip(viewClip_);
+}
+
 void PainterGraphics::DrawString(const QString &text, int x, int y)
 {
     if (text.isEmpty())
         return;
-    p_.setFont(fontOf(state));
-    p_.setPen(state.color);
-    p_.drawText(QPointF(x, y), text);
+    useText(state);
+    p_.drawText(QPointF(x + viewDx_, y), text);
 }
 
 void PainterGraphics::DrawLine(int x1, int y1, int x2, int y2)
 {
-    const QRect a = lineArea(x1, y1, x2, y2);
-    p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), state.color);
+    QRect a = lineArea(x1 + viewDx_, y1, x2 + viewDx_, y2);
+    if (!viewClip_.isNull())
+        a &= viewClip_;
+    fill(a, state.color);
 }
 
 void PainterGraphics::DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh,
                                   int sx, int sy, int sw, int sh)
 {
-    const QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh);
+    dx += viewDx_;
+    QRect window = copyWindow(picture, dx, dy, dw, dh, sx, sy, sw, sh);
+    if (!viewClip_.isNull())
+        window &= viewClip_;
     if (window.isEmpty())
         return;
     const QPoint shift(dx - sx, dy - sy);
+    // Only texts need the painter's clip: each takes the clip of the cell it was copied into,
+    // set once for all the text of that cell. Dashes are cut to their window by arithmetic and
+    // come after all texts, in the page's own view: frames lie over the copies, as they do when
+    // each frame follows its cell's copy.
     for (const PictureOp &op : picture.ops()) {
+        if (op.kind != PictureOp::Text)
+            continue;
         const QRect clip = op.clip.translated(shift) & window;
         if (clip.isEmpty())
             continue;
-        p_.save();
-        p_.setClipRect(clip, Qt::IntersectClip);
+        useClip(clip);
+        useText(op.state);
+        p_.drawText(QPointF(op.at + shift), op.text);
+    }
+    useClip(viewClip_);
+    for (const PictureOp &op : picture.ops()) {
+        if (op.kind == PictureOp::Text)
+            continue;
+        const QRect clip = op.clip.translated(shift) & window;
+        if (clip.isEmpty())
+            continue;
         if (op.kind == PictureOp::Fill) {
-            const QRect a = op.area.translated(shift);
-            p_.fillRect(QRectF(a.x(), a.y(), a.width(), a.height()), op.state.color);
+            fill(op.area.translated(shift) & clip, op.state.color);
         } else {
-            p_.setFont(fontOf(op.state));
-            p_.setPen(op.state.color);
-            p_.drawText(QPointF(op.at + shift), op.text);
+            const QRect f = op.area.translated(shift);
+            forEachDash(f.x(), f.y(), f.width(), f.height(),
+                        [&](const QRect &d) { fill(d & clip, op.state.color); });
         }
-        p_.restore();
     }
 }
 

@@ -28,6 +28,7 @@ struct TextState {
     bool italic = false;
     bool underline = false;
     QColor color = QColor(0, 0, 0);
+    bool operator==(const TextState &) const = default;
 };
 
 // The font a text state draws and measures with (sizes in units, hinting off so that measured
@@ -41,6 +42,20 @@ using TextMeasure = std::function<double(const TextState &, const QString &)>;
 void setTextMeasure(TextMeasure measure);
 
 class PrintPicture;
+
+// The dashes of a dotted outline: two units every three along each edge, the horizontal edges
+// first. f receives each dash as the rectangle of units it covers.
+template <class F> void forEachDash(int x, int y, int w, int h, F &&f)
+{
+    for (int i = 0; i <= w / 3; ++i) {
+        f(QRect(x + 3 * i, y, 2, 1));
+        f(QRect(x + 3 * i, y + h, 2, 1));
+    }
+    for (int i = 0; i <= h / 3; ++i) {
+        f(QRect(x, y + 3 * i, 1, 2));
+        f(QRect(x + w, y + 3 * i, 1, 2));
+    }
+}
 
 class PrintGraphics {
 public:
@@ -62,19 +77,33 @@ public:
     virtual void DrawString(const QString &text, int x, int y) = 0;
     // A line with both end points drawn, in the current colour.
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // A dotted outline of the rectangle (see forEachDash) in the current colour.
+    virtual void DrawDots(int x, int y, int w, int h);
     // Copies the source rectangle of the picture unscaled to the destination's top left; only
     // the part inside both the destination rectangle and the picture reaches this graphics.
     virtual void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx,
                              int sy, int sw, int sh) = 0;
+
+    // What is drawn from now on moves dx units right and shows only inside clip (in this
+    // graphics' own coordinates); a null clip shows everything. One view holds for a whole part
+    // of a sheet, so a sheet clips once, not at every item.
+    void setView(int dx, const QRect &clip) { viewDx_ = dx; viewClip_ = clip; viewChanged(); }
+    void clearView() { setView(0, QRect()); }
+
+protected:
+    virtual void viewChanged() {}
+    int viewDx_ = 0;
+    QRect viewClip_;
 };
 
-// One drawing step of a picture. A line is kept as the filled rectangle it covers.
+// One drawing step of a picture. A line is kept as the filled rectangle it covers, a dotted
+// outline as its rectangle (a frame is hundreds of dashes; a picture keeps it as one step).
 struct PictureOp {
-    enum Kind { Text, Fill } kind = Text;
+    enum Kind { Text, Fill, Dots } kind = Text;
     QString text;      // Text: the string
     TextState state;   // font, size, styles, colour
     QPoint at;         // Text: baseline origin
-    QRect area;        // Fill: the covered units
+    QRect area;        // Fill: the covered units; Dots: the outlined rectangle (x, y, w, h)
     QRect clip;        // where the step may show, in picture coordinates
 };
 
@@ -86,9 +115,12 @@ public:
     int height() const { return height_; }
     QRect bounds() const { return QRect(0, 0, width_, height_); }
     const std::vector<PictureOp> &ops() const { return ops_; }
+    // Where a step may show: the picture, within the current view.
+    QRect visible() const { return viewClip_.isNull() ? bounds() : bounds() & viewClip_; }
 
     void DrawString(const QString &text, int x, int y) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawDots(int x, int y, int w, int h) override;
     void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
                      int sw, int sh) override;
 
@@ -108,14 +140,35 @@ QRect copyWindow(const PrintPicture &picture, int dx, int dy, int dw, int dh, in
 class PainterGraphics : public PrintGraphics {
 public:
     explicit PainterGraphics(QPainter &painter) : p_(painter) {}
+    ~PainterGraphics() override { flush(); }
 
     void DrawString(const QString &text, int x, int y) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
                      int sw, int sh) override;
+    // Puts the dashes drawn so far on the page; before the sheet ends.
+    void flush();
+
+protected:
+    void viewChanged() override;
 
 private:
+    void useText(const TextState &s);
+    void useClip(const QRect &clip);
+    void fill(const QRect &area, const QColor &color);
+
     QPainter &p_;
+    // The font, pen and clip last given to the painter: each change costs the output a state
+    // change, so an unchanged one is not given again.
+    bool haveFont_ = false;
+    TextState font_;
+    bool havePen_ = false;
+    QColor pen_;
+    QRect clip_; // null: no clipping
+    // Dashes of one colour waiting to go on the page together: a frame is hundreds of them, and
+    // one fill of many rectangles costs the output a fraction of a fill each.
+    std::vector<QRectF> dashes_;
+    QColor dashColor_;
 };
 
 } // namespace printing

@@ -36,32 +36,105 @@ std::vector<int> pageBreaks(const std::vector<int32_t> &rowHeights, int printabl
     return breaks;
 }
 
-std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth)
+namespace {
+
+// Layout-first: a strip begins at a column's left edge or, inside a column wider than the
+// printable width, where the previous sheet ended; the pictures then place that column at its
+// remaining part and are shown from its width.
+Strip layoutStrip(const std::vector<int64_t> &lefts, const std::vector<int32_t> &widths, int c,
+                  int offset)
 {
-    int64_t total = 0;
-    for (int32_t w : widths)
-        total += w;
-    // A total that is an exact multiple of the width needs no further strip: there is no column
-    // left to begin one.
-    const int64_t count = std::max<int64_t>(1, (total + printableWidth - 1) / printableWidth);
-    std::vector<Strip> strips{Strip{}};
+    Strip s;
+    s.firstColumn = c;
+    s.offset = offset;
+    s.left = int(lefts[size_t(c)]);
+    if (offset > 0) {
+        s.xOrigin = widths[size_t(c)] - offset;
+        s.sourceX = widths[size_t(c)];
+    }
+    return s;
+}
+
+} // namespace
+
+std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth, bool quality)
+{
+    const int W = printableWidth;
     const int columns = int(widths.size());
-    for (int64_t k = 0; k + 1 < count; ++k) {
-        Strip next = strips.back();
-        const int64_t boundary = (k + 1) * int64_t(printableWidth);
-        int c = next.firstColumn;
-        int64_t left = next.left;
-        while (c < columns && left + widths[size_t(c)] <= boundary) {
-            left += widths[size_t(c)];
+    std::vector<int64_t> lefts(size_t(columns) + 1, 0);
+    for (int c = 0; c < columns; ++c)
+        lefts[size_t(c) + 1] = lefts[size_t(c)] + std::max<int32_t>(0, widths[size_t(c)]);
+    auto right = [&](int c) { return lefts[size_t(c) + 1]; };
+    // The first column from c on whose right edge lies beyond the position, or none (columns).
+    auto firstBeyond = [&](int c, int64_t position) {
+        while (c < columns && right(c) <= position)
             ++c;
+        return c;
+    };
+
+    std::vector<Strip> strips;
+    int c = 0;
+    int offset = 0;
+    while (true) {
+        if (quality) {
+            Strip s;
+            s.firstColumn = c;
+            s.offset = offset;
+            s.left = c < columns ? int(lefts[size_t(c)]) : 0;
+            s.width = W;
+            s.limit = W;
+            if (c < columns && widths[size_t(c)] - offset > 0
+                && (offset > 0 || widths[size_t(c)] > W)) {
+                // Too wide for a sheet: cut at the sheet's edge and continued on the next, the
+                // columns after it beginning a sheet of their own.
+                s.alone = true;
+                strips.push_back(s);
+                if (widths[size_t(c)] - offset > W) {
+                    offset += W;
+                } else {
+                    ++c;
+                    offset = 0;
+                }
+                if (c >= columns)
+                    break;
+                continue;
+            }
+            strips.push_back(s);
+            if (c >= columns)
+                break;
+            const int next = firstBeyond(c, lefts[size_t(c)] + W);
+            if (next >= columns)
+                break;
+            c = next;
+            offset = 0;
+            continue;
         }
-        if (c >= columns)
+
+        Strip s = c < columns ? layoutStrip(lefts, widths, c, offset) : Strip{};
+        const int64_t start = (c < columns ? lefts[size_t(c)] : 0) + offset;
+        const int next = c < columns ? firstBeyond(c, start + W) : columns;
+        if (next >= columns) {
+            s.width = W;
+            s.limit = s.sourceX + W;
+            strips.push_back(s);
             break;
-        next.firstColumn = c;
-        next.left = int(left);
-        next.xOrigin = int(left + widths[size_t(c)] - boundary);
-        next.sourceX = widths[size_t(c)];
-        strips.push_back(next);
+        }
+        if (widths[size_t(next)] > W) {
+            // A column too wide for any sheet goes on from this sheet's edge to the next.
+            s.width = W;
+            s.limit = s.sourceX + W;
+            strips.push_back(s);
+            offset = int(start + W - lefts[size_t(next)]);
+        } else {
+            // The sheet ends before the column that would not fit whole, showing the frame edge
+            // of the last column it holds.
+            const int64_t room = lefts[size_t(next)] - start;
+            s.width = int(std::min<int64_t>(W, room + 1));
+            s.limit = s.sourceX + int(room) - 1;
+            strips.push_back(s);
+            offset = 0;
+        }
+        c = next;
     }
     return strips;
 }
@@ -76,7 +149,7 @@ bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetTex
     const std::vector<int> breaks = pageBreaks(src.rowHeight, H);
     if (!sink.keepGoing())
         return false;
-    const std::vector<Strip> strips = columnStrips(src.width, W);
+    const std::vector<Strip> strips = columnStrips(src.width, W, opt.quality);
     const int pages = int(breaks.size()) - 1;
 
     PrintGraphics &g = sink.page();
@@ -95,18 +168,22 @@ bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetTex
             if (opt.date)
                 page.DrawString(sheet.date, 440, 30);
             if (opt.quality) {
+                if (s.alone) {
+                    // A column wider than the sheet: this sheet shows the next printable width
+                    // of it, cut at the edges of the printable area.
+                    page.setView(-s.offset, QRect(45, 0, W + 1, sheet.pageHeight));
+                }
                 PrintFileQHeader(page, src, s.firstColumn, s.xOrigin, W, opt.frames);
                 PrintFileQList(page, src, firstRow, lastRow, s.firstColumn, s.xOrigin, W, H,
                                opt.frames);
+                if (s.alone)
+                    page.clearView();
             } else {
-                // A later strip shows its pictures from the source x over the printable width;
-                // the columns that begin anywhere in that window are drawn.
-                const int limit = s.sourceX + W;
-                const auto head = PrintFileLHeader(src, s.firstColumn, s.xOrigin, limit, opt.frames);
-                page.DrawPicture(*head, 46, 50, W, H, s.sourceX, 0, W, H);
+                const auto head = PrintFileLHeader(src, s.firstColumn, s.xOrigin, s.limit, opt.frames);
+                page.DrawPicture(*head, 46, 50, s.width, H, s.sourceX, 0, s.width, H);
                 const auto rows = PrintFileLList(src, firstRow, lastRow, s.firstColumn, s.xOrigin,
-                                                 limit, H, opt.frames);
-                page.DrawPicture(*rows, 46, 70, W, H, s.sourceX, 0, W, H);
+                                                 s.limit, H, opt.frames);
+                page.DrawPicture(*rows, 46, 70, s.width, H, s.sourceX, 0, s.width, H);
             }
             if (opt.page)
                 page.DrawString(QStringLiteral("page ") + QString::number(p + 1),

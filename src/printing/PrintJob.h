@@ -37,14 +37,23 @@ public:
 // the last row (rows − 1).
 std::vector<int> pageBreaks(const std::vector<int32_t> &rowHeights, int printableHeight);
 
+// The part of the columns one sheet shows. Every column that fits the printable width shows
+// whole on some sheet: a strip ends before the first column that would not fit whole. A column
+// wider than the printable width is cut: layout-first goes on through it, sheet after sheet, in
+// the order of the layout; quality-first gives it sheets of its own.
 struct Strip {
     int firstColumn = 0;
-    int xOrigin = 0;
-    int sourceX = 0;
-    int left = 0; // left edge of the first column across the whole width
+    int offset = 0;  // units of the first column that earlier sheets showed
+    int xOrigin = 0; // layout-first: where the first column's left edge stands in the pictures
+    int sourceX = 0; // layout-first: where the pictures are shown from
+    int left = 0;    // left edge of the first column across the whole width
+    int width = 0;   // units of the pictures the sheet shows (at most the printable width)
+    int limit = 0;   // the width limit given to the renderers
+    bool alone = false; // quality-first: the first column, too wide for a sheet, fills it alone
 };
-// One strip per printable width the columns need (at least one).
-std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth);
+// One strip per sheet of a row page (at least one).
+std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth,
+                                bool quality = false);
 
 struct SheetText {
     int pageWidth = 578;

@@ -1,5 +1,6 @@
 #include "printing/PrintOptDlg.h"
 
+#include "fw/Fonts.h"
 #include "fw/Testing.h"
 
 #include <QButtonGroup>
@@ -25,9 +26,7 @@ W *make(QWidget *parent, const char *name, const QString &caption, int left, int
     auto *w = new W(caption, parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);
-    QFont f = w->font();
-    f.setPointSize(12);
-    w->setFont(f);
+    w->setFont(fw::dialogFont());
     return w;
 }
 } // namespace
@@ -115,6 +114,7 @@ void PrintOptDlg::ShowModal()
     }
     fw::testing::Request r;
     r.kind = QStringLiteral("dialog:PrintOptDlg");
+    r.widget = this;
     r.title = windowTitle();
     r.buttons << Save->text() << Cancel->text();
     const auto answer = fw::testing::take(r);

@@ -2,6 +2,9 @@
 
 #include "common/Globals.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace printing {
 
 namespace {
@@ -22,24 +25,27 @@ QString integerPart(const QString &s)
     return dot < 0 ? s : s.left(dot);
 }
 
+// A picture wide enough for every column from the first one on, placed from the x origin: a
+// later strip's columns stand right of the whole width by the x origin.
+int pictureWidth(const PrintSource &src, int firstColumn, int xOrigin)
+{
+    int64_t w = int64_t(xOrigin) + 1;
+    for (int c = std::max(0, firstColumn); c < src.columnCount; ++c)
+        w += std::max<int32_t>(0, src.width[size_t(c)]);
+    return int(std::clamp<int64_t>(w, int64_t(src.totWidth) + 1, INT32_MAX / 2));
+}
+
 } // namespace
 
 void PrintFileDotLine(PrintGraphics &g, int x, int y, int w, int h)
 {
-    for (int i = 0; i <= w / 3; ++i) {
-        g.DrawLine(x + 3 * i, y, x + 3 * i + 1, y);
-        g.DrawLine(x + 3 * i, y + h, x + 3 * i + 1, y + h);
-    }
-    for (int i = 0; i <= h / 3; ++i) {
-        g.DrawLine(x, y + 3 * i, x, y + 3 * i + 1);
-        g.DrawLine(x + w, y + 3 * i, x + w, y + 3 * i + 1);
-    }
+    g.DrawDots(x, y, w, h);
 }
 
 std::unique_ptr<PrintPicture> PrintFileLHeader(const PrintSource &src, int firstColumn,
                                                int xOrigin, int widthLimit, bool frames)
 {
-    auto strip = std::make_unique<PrintPicture>(src.totWidth + 1, 20);
+    auto strip = std::make_unique<PrintPicture>(pictureWidth(src, firstColumn, xOrigin), 20);
     const int m = src.hMargin;
     int x = xOrigin;
     for (int c = std::max(0, firstColumn); c < src.columnCount; ++c) {
@@ -72,14 +78,62 @@ std::unique_ptr<PrintPicture> PrintFileLHeader(const PrintSource &src, int first
     return strip;
 }
 
+namespace {
+
+// Copies a cell's line from its scratch picture into the rows picture where the column's
+// alignment puts it, cut to what the column shows.
+void copyAligned(PrintPicture &rows, const PrintPicture &scratch, const PrintSource &src, size_t ci,
+                 const QString &text, int x, int y, int w, int h, int lim)
+{
+    const int m = src.hMargin;
+    const int t = int(scratch.StringWidth(text));
+    switch (src.align[ci]) {
+    case 0:
+        if (t + m < w)
+            rows.DrawPicture(scratch, x + m, y, lim, h, 0, 0, lim, h);
+        else
+            rows.DrawPicture(scratch, x + m, y, w - 10, h, 0, 0, w - 10, h);
+        break;
+    case 1:
+        if (t < w) {
+            const int left = int((x + m) + w / 2.0 - t / 2.0 - m);
+            rows.DrawPicture(scratch, left, y, t, h, 0, 0, t, h);
+        } else {
+            const int s = int((t - (w - 2 * m)) / 2.0);
+            rows.DrawPicture(scratch, x + m, y, w - 2 * m, h, s, 0, w - 2 * m, h);
+        }
+        break;
+    case 2:
+        if (t + 2 * m < w)
+            rows.DrawPicture(scratch, x + w - m - t, y, w, h, 0, 0, w, h);
+        else
+            rows.DrawPicture(scratch, x + m, y, w, h, t - w + 2 * m, 0, w, h);
+        break;
+    case 3:
+        if (t + 2 * m < w) {
+            const int i = int(scratch.StringWidth(integerPart(text)));
+            int d = x + w - 2 * m + src.periodOffset[ci] - i;
+            if (d < x + m)
+                d = x + m;
+            rows.DrawPicture(scratch, d, y, lim, h, 0, 0, lim, h);
+        } else {
+            rows.DrawPicture(scratch, x + m, y, w - 2 * m, h, t - w + 2 * m, 0, w - 2 * m, h);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRow, int lastRow,
                                              int firstColumn, int xOrigin, int widthLimit,
                                              int height, bool frames)
 {
-    auto rows = std::make_unique<PrintPicture>(src.totWidth + 1, height);
+    auto rows = std::make_unique<PrintPicture>(pictureWidth(src, firstColumn, xOrigin), height);
     rows->setTextFont(src.font);
     rows->setTextSize(src.fontSize);
-    const int m = src.hMargin;
     const int baseline = src.defaultRowHeight + 2 + src.vMargin;
     int y = 0;
     for (int r = std::max(0, firstRow); r <= lastRow && r < src.rowCount; ++r) {
@@ -91,53 +145,26 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                 if (w > 0 && h > 0) {
                     const size_t ci = size_t(c);
                     const bool box = src.kind[ci] == 1;
-                    PrintPicture scratch(widthLimit, h);
-                    scratch.setTextFont(src.font);
-                    scratch.setTextSize(src.fontSize);
-                    scratch.setBold(!box && src.bold[ci]);
-                    scratch.setItalic(!box && src.italic[ci]);
-                    scratch.setUnderline(!box && src.underline[ci]);
-                    scratch.setForeColor(src.color[ci]);
                     const QString text = cellText(src, r, c);
-                    scratch.DrawString(text, 0, baseline);
-                    const int t = int(scratch.StringWidth(text));
-                    const int lim = widthLimit;
-                    switch (src.align[ci]) {
-                    case 0:
-                        if (t + m < w)
-                            rows->DrawPicture(scratch, x + m, y, lim, h, 0, 0, lim, h);
-                        else
-                            rows->DrawPicture(scratch, x + m, y, w - 10, h, 0, 0, w - 10, h);
-                        break;
-                    case 1:
-                        if (t < w) {
-                            const int left = int((x + m) + w / 2.0 - t / 2.0 - m);
-                            rows->DrawPicture(scratch, left, y, t, h, 0, 0, t, h);
-                        } else {
-                            const int s = int((t - (w - 2 * m)) / 2.0);
-                            rows->DrawPicture(scratch, x + m, y, w - 2 * m, h, s, 0, w - 2 * m, h);
-                        }
-                        break;
-                    case 2:
-                        if (t + 2 * m < w)
-                            rows->DrawPicture(scratch, x + w - m - t, y, w, h, 0, 0, w, h);
-                        else
-                            rows->DrawPicture(scratch, x + m, y, w, h, t - w + 2 * m, 0, w, h);
-                        break;
-                    case 3:
-                        if (t + 2 * m < w) {
-                            const int i = int(scratch.StringWidth(integerPart(text)));
-                            int d = x + w - 2 * m + src.periodOffset[ci] - i;
-                            if (d < x + m)
-                                d = x + m;
-                            rows->DrawPicture(scratch, d, y, lim, h, 0, 0, lim, h);
-                        } else {
-                            rows->DrawPicture(scratch, x + m, y, w - 2 * m, h, t - w + 2 * m, 0,
-                                              w - 2 * m, h);
-                        }
-                        break;
-                    default:
-                        break;
+                    // Each line of a cell goes on its own line, placed by the column's
+                    // alignment as a text of its own, as quality-first places it.
+                    const QStringList lines = box ? QStringList{text} : text.split(QChar(13));
+                    for (qsizetype li = 0; li < lines.size(); ++li) {
+                        const QString &line = lines[li];
+                        if (line.isEmpty())
+                            continue;
+                        const int lineBase = baseline + int(src.fontSize * li + 3 * li);
+                        if (lineBase - src.fontSize >= h)
+                            break; // below the row: cut off by its height
+                        PrintPicture scratch(widthLimit, h);
+                        scratch.setTextFont(src.font);
+                        scratch.setTextSize(src.fontSize);
+                        scratch.setBold(!box && src.bold[ci]);
+                        scratch.setItalic(!box && src.italic[ci]);
+                        scratch.setUnderline(!box && src.underline[ci]);
+                        scratch.setForeColor(src.color[ci]);
+                        scratch.DrawString(line, 0, lineBase);
+                        copyAligned(*rows, scratch, src, ci, line, x, y, w, h, widthLimit);
                     }
                 }
                 if (frames) {

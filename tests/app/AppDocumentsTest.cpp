@@ -236,6 +236,11 @@ TEST_F(AppDocumentsTest, StartUpActions)
     Globals::gPrefS[14] = QStringLiteral("sub:start.qlm");
     app->Event_NewDocument();
     EXPECT_EQ(app->ChkWinOpenM(start), 2);
+    // A file name holding ":" is found too: inside a name the preference writes it as "/".
+    const QString colon = doc("sub/10:30 会議〜.qlm");
+    Globals::gPrefS[14] = QStringLiteral("sub:10/30 会議〜.qlm");
+    app->Event_NewDocument();
+    EXPECT_EQ(app->ChkWinOpenM(colon), 3);
     Globals::gPrefS[14] = QStringLiteral("sub:gone.qlm");
     fw::testing::pushButton(1);
     app->Event_NewDocument();
@@ -245,12 +250,35 @@ TEST_F(AppDocumentsTest, StartUpActions)
     fw::testing::pushText(QString());
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().kind, QString("open"));
-    EXPECT_EQ(app->pWcnt(), 2);
+    EXPECT_EQ(app->pWcnt(), 3);
     fw::testing::pushText(dir.filePath("missing.qlm"));
     fw::testing::pushButton(1);
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
-    EXPECT_EQ(app->pWcnt(), 2);
+    EXPECT_EQ(app->pWcnt(), 3);
+}
+
+TEST_F(AppDocumentsTest, EveryRoadToOneFileFindsItsOpenWindow)
+{
+    // doc.qlm, a link to it, a folder link back up ("sub/up" is the folder itself), and a ".."
+    // after a folder link, which leads where the link points, not back to "sub".
+    const QString a = doc("doc.qlm");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("elsewhere/deep"));
+    ASSERT_TRUE(QFile::link(a, dir.filePath("link.qlm")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("sub/up")));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere/deep"), dir.filePath("sub/far")));
+    const QString other = doc("elsewhere/doc.qlm");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    app->HandleStartupRequest({"doc.qlm", "link.qlm", "sub/up/doc.qlm", dir.filePath("sub/up/link.qlm")});
+    EXPECT_EQ(visibleEntries(), QStringList{"doc.qlm"});
+    EXPECT_EQ(app->pWEcnt(), 1);
+    // "sub/far/../doc.qlm" is elsewhere/doc.qlm: another file, another window.
+    app->HandleStartupRequest({"sub/far/../doc.qlm"});
+    QDir::setCurrent(cwd);
+    ASSERT_EQ(app->pWEcnt(), 2);
+    EXPECT_EQ(Globals::gIwinM.last()->pIdxPath, QFileInfo(other).canonicalFilePath());
 }
 
 TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)

@@ -1,6 +1,7 @@
 // Start-up, the preferences file, the key-assignment file and the quit that writes them.
 #include "AppFixture.h"
 
+#include "app/AliasPath.h"
 #include "app/Window1.h"
 #include "common/CheckKeyDown.h"
 #include "fw/TextEncoding.h"
@@ -205,6 +206,55 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     EXPECT_EQ(Globals::gPref, pref);
     EXPECT_EQ(Globals::gPrefS, prefS);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
+{
+    // Names below the documents folder, as the preferences keep them, and their bytes in the file.
+    const struct {
+        const char16_t *names;
+        const char16_t *relative; // the file they lead to
+    } samples[] = {
+        {u"docs:café〜.qlm", u"docs/café〜.qlm"},
+        {u"a/b.qlm", u"a:b.qlm"},         // a name holding ":" keeps it
+        {u"書類:😀①.qlm", u"書類/😀①.qlm"},
+        {u"plain.qlm", u"plain.qlm"},
+    };
+    QTemporaryDir docs;
+    for (const auto &sample : samples) {
+        const QString names = QString::fromUtf16(sample.names);
+        SCOPED_TRACE(names.toStdString());
+        app = std::make_unique<App>();
+        Globals::ResetAll();
+        MenuBar1::release();
+        app->Startup({});
+        Globals::gPrefS[14] = names;
+        Globals::gPrefS[19] = docs.path();
+        app->CloseApp();
+        QByteArray stored;
+        stored += char(names.toUtf8().size());
+        stored += names.toUtf8();
+        EXPECT_TRUE(readFile(prefPath()).contains(stored));
+
+        app.reset();
+        Globals::ResetAll();
+        MenuBar1::release();
+        app = std::make_unique<App>();
+        app->Startup({});
+        EXPECT_EQ(Globals::gPrefS[14], names);
+        EXPECT_EQ(AliasPath::relativePathFromNames(names), QString::fromUtf16(sample.relative));
+        EXPECT_EQ(AliasPath::namesFromRelativePath(QString::fromUtf16(sample.relative)), names);
+    }
+
+    // A value an older version stored in Shift-JIS still reads.
+    PrefFile old = fullPrefFile(0);
+    old.texts[14] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).encode(QStringLiteral("書類:表.qlm"));
+    writeFile(prefPath(), old.bytes());
+    Globals::ResetAll();
+    app->InitColor();
+    app->InitPref();
+    app->OpenPref();
+    EXPECT_EQ(Globals::gPrefS[14], QStringLiteral("書類:表.qlm"));
 }
 
 TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)
@@ -447,6 +497,46 @@ TEST_F(AppStartupTest, KeyAssignmentFileReadsOnlyTheRowsThatNameCommands)
     app->InitShortCut();
     app->OpenShortCut();
     EXPECT_EQ(Globals::gKeyCode[3], 1143);
+}
+
+TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
+{
+    constexpr qsizetype kLimit = 1024 * 1024;
+    const auto padded = [](QByteArray bytes, qsizetype size) {
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+        return bytes;
+    };
+    fw::BinaryStream keys;
+    keys.WritePString(QByteArray("scut"));
+    keys.WriteInt32(8);
+    for (int i = 1; i <= 8; ++i)
+        keys.WriteInt32(i);
+    for (const qsizetype size : {kLimit, kLimit + 1, 100 * kLimit}) {
+        SCOPED_TRACE(size);
+        const bool read = size <= kLimit;
+        Globals::ResetAll();
+        QDir(App::prefFolder()).removeRecursively();
+        writeFile(prefPath(), padded(fullPrefFile(100).bytes(), size));
+        writeFile(keyPath(), padded(keys.data(), size));
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        app->InitVal();
+        app->InitColor();
+        app->InitPref();
+        app->OpenPref();
+        app->InitShortCut();
+        app->OpenShortCut();
+        EXPECT_EQ(Globals::gPref[50] == 150, read);
+        EXPECT_EQ(Globals::gKeyCode[0] == 1, read);
+        EXPECT_EQ(Globals::gKeyCode[0] == 1139, !read);
+        int refusals = 0;
+        for (const auto &r : fw::testing::asked())
+            refusals += r.message == QString("ファイルを開けませんでした。");
+        EXPECT_EQ(refusals, read ? 0 : 2);
+    }
+    fw::testing::reset();
+    fw::testing::setScripted(true);
 }
 
 TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)

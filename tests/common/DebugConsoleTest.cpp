@@ -121,3 +121,29 @@ TEST_F(DebugConsoleT, TraceDoesNotOpenTheConsole)
     TRACE(QStringLiteral("ListBox1.KeyDown=a"));
     EXPECT_TRUE(gDebugConsole.isNull());
 }
+
+TEST_F(DebugConsoleT, TheLogKeepsOnlyTheNewestLinesWithinItsBounds)
+{
+    gDCRelease = true;
+    // Many short lines: bounded by count.
+    const int many = int(LogLines::kMaxLines) * 3;
+    for (int i = 0; i < many; ++i)
+        RUNTRACE(QString::number(i));
+    gDCRelease = false;
+    StatListBox *lb = gDebugConsole->StatLB;
+    EXPECT_LE(lb->count(), LogLines::kMaxLines);
+    EXPECT_GT(lb->count(), LogLines::kMaxLines / 2);
+    EXPECT_EQ(lb->lines().last(), QString::number(many - 1));
+    EXPECT_EQ(lb->currentRow(), lb->count() - 1);
+    // The lines kept are the newest, in order.
+    EXPECT_EQ(lb->lines().first(), QString::number(many - lb->count()));
+
+    // Long lines: bounded by size, and a single huge line is cut.
+    const QString wide(1000, u'あ');
+    for (int i = 0; i < 5000; ++i)
+        print(wide);
+    EXPECT_LE(lb->log().bytes(), LogLines::kMaxBytes);
+    print(QString(1'000'000, u'x'));
+    EXPECT_EQ(lb->lines().last().size(), LogLines::kMaxLineChars + 1);
+    EXPECT_LE(lb->log().bytes(), LogLines::kMaxBytes);
+}

@@ -253,6 +253,9 @@ TEST_F(Pref, PathRows)
     EXPECT_EQ(PrefDlg::DocumentRows("List1"), QStringList({"List1"}));
     EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/Users/Docs/Sub/List1.qlm"), "Sub:List1.qlm");
     EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/Users/Docs/List1"), "List1");
+    // A name of its own holding ":" keeps it, written "/" among the names and shown as it is.
+    EXPECT_EQ(PrefDlg::RelativeNames("/d/Docs/", "/d/Docs/a:b/10:30.qlm"), "a/b:10/30.qlm");
+    EXPECT_EQ(PrefDlg::DocumentRows("a/b:10/30.qlm"), QStringList({"10:30.qlm", "a:b"}));
     EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/A/B/C/List1"), "") << "outside the folder";
     EXPECT_EQ(PrefDlg::RelativeNames("/d/Users/Docs/", "/d/List1"), "");
 

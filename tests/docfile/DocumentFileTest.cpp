@@ -565,7 +565,7 @@ TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
     Document d = sample();
     d.headings[2] = "見出し😀";
     d.cells[3] = "ok";
-    d.cells[6] = "x¥y"; // U+00A5 has no code in this table
+    d.cells[6] = QString("x") + QChar(0xFFFD) + "y"; // what unreadable bytes became: no text
     QList<Unmappable> bad;
     const QByteArray bytes = write(d, &bad);
     ASSERT_EQ(bad.size(), 2);
@@ -574,7 +574,7 @@ TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
     EXPECT_EQ(bad[0].character, QString("😀"));
     EXPECT_EQ(bad[1].row, 2);
     EXPECT_EQ(bad[1].column, 0);
-    EXPECT_EQ(bad[1].character, QString("¥"));
+    EXPECT_EQ(bad[1].character, QString(QChar(0xFFFD)));
     Document back;
     ASSERT_TRUE(read(bytes, back));
     EXPECT_EQ(back.cells[6], QString("x?y"));
@@ -622,4 +622,46 @@ TEST(DocumentFile, HeaderCheck)
     EXPECT_FALSE(peekHeader(v2).versionOk);
     EXPECT_FALSE(peekHeader(QByteArray()).readable);
     EXPECT_FALSE(peekHeader(QByteArray("\x07quelm:1\x00", 9)).readable);
+}
+
+TEST(DocumentFile, CellTextsTravelAsShiftJisBytes)
+{
+    // What a cell holds, the bytes the file keeps, and what reading them gives back.
+    const struct {
+        const char16_t *cell;
+        QByteArray stored;
+        const char16_t *back;
+    } samples[] = {
+        {u"10時〜12時", "10\x8E\x9E\x81\x60" "12\x8E\x9E", u"10時～12時"},
+        {u"¥100‾", "\\100~", u"\\100~"},
+        {u"—‖−¢£¬", "\x81\x5C\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA", u"―∥－￠￡￢"},
+        {u"a\u001Ab\u001Cc\u007F", "a\x1A" "b\x1C" "c\x7F", u"a\u001Ab\u001Cc\u007F"},
+        {u"髙①", "\xFB\xFC\x87\x40", u"髙①"},
+    };
+    for (const auto &s : samples) {
+        const QString cell = QString::fromUtf16(s.cell);
+        SCOPED_TRACE(cell.toStdString());
+        Document d = sample();
+        d.cells[6] = cell;
+        QList<Unmappable> bad;
+        const QByteArray bytes = write(d, &bad);
+        EXPECT_TRUE(bad.isEmpty());
+        EXPECT_TRUE(bytes.contains(s.stored));
+        Document back;
+        ASSERT_TRUE(read(bytes, back));
+        EXPECT_EQ(back.cells[6], QString::fromUtf16(s.back));
+        // Written again, the bytes stay as they were.
+        EXPECT_EQ(write(back, &bad), write(back, &bad));
+        EXPECT_TRUE(write(back, &bad).contains(s.stored));
+    }
+    // Stored bytes that are no Shift-JIS text read as U+FFFD, not as a control code.
+    Document d = sample();
+    d.cells[6] = QStringLiteral("MARK");
+    QByteArray bytes = write(d);
+    const qsizetype at = bytes.indexOf("MARK");
+    ASSERT_GT(at, 0);
+    bytes[at + 3] = char(0x82);
+    Document back;
+    ASSERT_TRUE(read(bytes, back));
+    EXPECT_EQ(back.cells[6], QStringLiteral("MAR\uFFFD"));
 }

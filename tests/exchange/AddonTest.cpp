@@ -4,6 +4,7 @@
 
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
+#include "fw/TextEncoding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,4 +318,54 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("a"));
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_TRUE(DebugConsoleModule::gDebugConsole->StatLB->lines().contains(QStringLiteral("warning: noisy")));
+}
+
+TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
+{
+    const fw::TextEncoding sjis(fw::TextEncoding::ShiftJIS);
+    // Descriptions: UTF-8 when they are, else Shift-JIS.
+    writeAddon("a-sjis", sjis.encode(QStringLiteral("変換表,1,export,Shift-JIS")));
+    writeAddon("b-utf8", QStringLiteral("変換表,2,import,Shift-JIS").toUtf8(),
+               "\\225\\134,\\202\\240\\n\\201\\140,\\134\\n"); // 表,あ / ～,¥ in Shift-JIS
+    start();
+    ASSERT_EQ(app->pAcnt, 2);
+    EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"変換表", "1", "export", "Shift-JIS"}));
+    EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"変換表", "2", "import", "Shift-JIS"}));
+
+    // Export: what Linux input gives (〜, ¥) reaches the add-on as the Shift-JIS bytes it reads.
+    const QString path = files.filePath(QStringLiteral("t.txt"));
+    writeFile(path, QStringLiteral("時刻,値\n10時〜12時,¥100\n").toUtf8());
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("UTF-8");
+    ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
+    ASSERT_NE(w, nullptr);
+    app->MenuCheckDoc(w->pNo);
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<exchange::ListWinExport *>(d);
+        e->CheckBox2->setChecked(false);
+        e->Save->click();
+    });
+    fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
+    app->Plugins(0);
+    EXPECT_EQ(addonStdin(), sjis.encode(QStringLiteral("時刻,値\n10時～12時,\\100\n")) + "\x04");
+    EXPECT_TRUE(messages().isEmpty());
+
+    // Import: the add-on's Shift-JIS output, a 5C trail byte and a yen byte included.
+    const QString input = files.filePath(QStringLiteral("in.dat"));
+    writeFile(input, "x");
+    fw::testing::pushAct([](QWidget *d) {
+        auto *i = static_cast<exchange::ListWinImport *>(d);
+        i->CheckBox1->setChecked(false);
+        i->PopupMenu1->setCurrentText(QStringLiteral("Shift-JIS"));
+        i->Save->click();
+    });
+    fw::testing::pushText(input);
+    app->Plugins(1);
+    ListWin *in = lastImport();
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(in->grid()->ListCount(), 2);
+    EXPECT_EQ(in->grid()->Cell(0, 0), QStringLiteral("表"));
+    EXPECT_EQ(in->grid()->Cell(0, 1), QStringLiteral("あ"));
+    EXPECT_EQ(in->grid()->Cell(1, 0), QStringLiteral("～"));
+    EXPECT_EQ(in->grid()->Cell(1, 1), QStringLiteral("\\"));
 }

@@ -54,6 +54,8 @@ protected:
 
     void TearDown() override
     {
+        exchange::endAllAddonRuns();
+        exchange::waitForDescriptions();
         for (auto &w : Globals::gIwinS)
             delete w.data();
         for (auto &w : Globals::gIwinM)
@@ -76,6 +78,8 @@ protected:
         app->SavePref();
         Globals::ResetAll();
         app->Startup({});
+        // The add-ons describe themselves while the first window paints.
+        exchange::waitForDescriptions();
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)

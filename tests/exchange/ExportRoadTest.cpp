@@ -240,3 +240,44 @@ TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。")));
 }
+
+TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCell(0, 0, QStringLiteral("10時〜12時"));
+    w->grid()->setCell(0, 1, QStringLiteral("¥100−5"));
+    w->grid()->setCell(1, 0, QStringLiteral("a\u001Ab"));
+    w->grid()->setCell(1, 1, QStringLiteral("—‖¢£¬"));
+    const struct {
+        const char *encoding;
+        QByteArray bytes;
+    } samples[] = {
+        {"Shift-JIS", "10\x8E\x9E\x81\x60" "12\x8E\x9E,\\100\x81\x7C" "5\na\x1A" "b,\x81\x5C\x81\x61\x81\x91\x81\x92\x81\xCA\n"},
+        {"EUC", "10\xBB\xFE\xA1\xC1" "12\xBB\xFE,\\100\xA1\xDD" "5\na\x1A" "b,\xA1\xBD\xA1\xC2\xA1\xF1\xA1\xF2\xA2\xCC\n"},
+        {"UTF-8", QStringLiteral("10時〜12時,¥100−5\na\u001Ab,—‖¢£¬\n").toUtf8()},
+    };
+    for (const auto &s : samples) {
+        SCOPED_TRACE(s.encoding);
+        const QByteArray bytes = exportWith(w, [&](ListWinExport *e) {
+            e->CheckBoxH->setChecked(false);
+            e->PopupMenu1->setCurrentText(QString::fromUtf8(s.encoding));
+        });
+        EXPECT_EQ(bytes, s.bytes);
+        EXPECT_TRUE(messages().isEmpty());
+    }
+    // What unreadable bytes became is no character of Shift-JIS: written as "?" and reported.
+    w->grid()->setCell(0, 0, QStringLiteral("x\uFFFD"));
+    const QString out = files.filePath(QStringLiteral("fffd.txt"));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<ListWinExport *>(d);
+        e->CheckBoxH->setChecked(false);
+        e->PopupMenu1->setCurrentText(QStringLiteral("Shift-JIS"));
+        e->Save->click();
+    });
+    fw::testing::pushText(out);
+    fw::testing::pushButton(2);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    EXPECT_TRUE(readFile(out).startsWith("x?,"));
+    EXPECT_EQ(messages().size(), 1);
+}

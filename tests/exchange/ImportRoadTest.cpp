@@ -84,12 +84,14 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(w->pRinfo, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myCellKind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myHeadingIndex, -1);
-    // Every line read went to the debug log in its normalised form, out of sight.
+    // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_FALSE(DebugConsoleModule::gDebugConsole->isVisible());
     const QStringList log = DebugConsoleModule::gDebugConsole->StatLB->lines();
-    EXPECT_EQ(log.mid(log.size() - 3),
-              (QStringList{QStringLiteral("名前,数"), QStringLiteral("りんご,3"), QStringLiteral("みかん,\"10\"")}));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("テキスト読み込み: "))) << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral("(2行 x 2列)"))) << log.last().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("りんご,3")));
 }
 
 TEST_F(ImportRoad, TitlesShapesAndOptions)
@@ -329,4 +331,41 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     EXPECT_EQ(g->cmText(1, 1), QString());
     EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(m->pChanged);
+}
+
+TEST_F(ImportRoad, BytesOfEveryEncodingComeInAsTheirText)
+{
+    // One file per sample: a heading line "h,i" and one row of two cells.
+    auto le16 = [](const QString &s) {
+        QByteArray b;
+        for (QChar c : s)
+            b += char(c.unicode() & 0xFF), b += char(c.unicode() >> 8);
+        return b;
+    };
+    const struct {
+        const char *encoding;
+        QByteArray bytes;
+        const char16_t *cell0, *cell1;
+        bool whole;
+    } samples[] = {
+        {"Shift-JIS", "h,i\n\x81\x60,\x5C\x31\n", u"\uFF5E", u"\\1", true},
+        {"Shift-JIS", QByteArray("h,i\nx\x1Ay,\x7F\x1C\n"), u"x\u001Ay", u"\u007F\u001C", true},
+        {"Shift-JIS", "h,i\na,\x82\n", u"a", u"\uFFFD", false},
+        {"Shift-JIS", "h,i\nb,\xFF\xFE\n", u"b", u"\uFFFD\uFFFD", false},
+        {"EUC", "h,i\n\xA4\xA2\xA4\xA4\xA4\xA6,\x8E\xB1\n", u"あいう", u"ｱ", true},
+        {"JIS", "h,i\n\x1B$B$\"\x1B(B,\x1B(J\\\x1B(B\n", u"あ", u"¥", true},
+        {"UTF-16", le16(QStringLiteral("h,i\n表,a\n")), u"表", u"a", true},
+        {"UTF-8", "h,i\n\xE3\x80\x9C,\xC2\xA5\n", u"〜", u"¥", true},
+    };
+    for (const auto &s : samples) {
+        SCOPED_TRACE(s.encoding);
+        const qsizetype before = messages().size();
+        ListWin *w = import(QStringLiteral("s.txt"), s.bytes, QString::fromUtf8(s.encoding), {}, !s.whole);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->grid()->ColumnCount(), 2);
+        EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("h"));
+        EXPECT_EQ(w->grid()->Cell(0, 0), QString::fromUtf16(s.cell0));
+        EXPECT_EQ(w->grid()->Cell(0, 1), QString::fromUtf16(s.cell1));
+        EXPECT_EQ(messages().size() > before, !s.whole);
+    }
 }

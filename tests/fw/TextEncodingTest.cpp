@@ -211,3 +211,161 @@ TEST(TextEncoding, EscapeHeavyAndLongTextsConvertWhole)
     const QString astral = QString(500, QChar(0x3042)) + QStringLiteral("😀𠀋");
     EXPECT_EQ(TextEncoding(TextEncoding::UTF8).decode(astral.toUtf8()), astral);
 }
+
+// ---- the bytes of each Japanese encoding, both ways ---------------------------------------------
+
+namespace {
+
+struct Sample {
+    TextEncoding::Kind kind;
+    const char16_t *text;
+    std::initializer_list<int> bytes;
+};
+
+QString u(const char16_t *t)
+{
+    return QString::fromUtf16(t);
+}
+
+} // namespace
+
+TEST(TextEncoding, WritesWhatInputMethodsTypeAsTheWindowsForms)
+{
+    // 〜 — ‖ − ¢ £ ¬ as typed on Linux and Mac, ¥ and ‾ of the JIS-Roman set.
+    const Sample samples[] = {
+        {TextEncoding::ShiftJIS, u"10時\u301C12時", {0x31, 0x30, 0x8E, 0x9E, 0x81, 0x60, 0x31, 0x32, 0x8E, 0x9E}},
+        {TextEncoding::ShiftJIS, u"\u2014\u2016\u2212", {0x81, 0x5C, 0x81, 0x61, 0x81, 0x7C}},
+        {TextEncoding::ShiftJIS, u"\u00A2\u00A3\u00AC", {0x81, 0x91, 0x81, 0x92, 0x81, 0xCA}},
+        {TextEncoding::ShiftJIS, u"\u00A5100\u203E", {0x5C, 0x31, 0x30, 0x30, 0x7E}},
+        {TextEncoding::EUCJP, u"\u301C\u2014\u2016\u2212", {0xA1, 0xC1, 0xA1, 0xBD, 0xA1, 0xC2, 0xA1, 0xDD}},
+        {TextEncoding::EUCJP, u"\u00A2\u00A3\u00AC\u00A5", {0xA1, 0xF1, 0xA1, 0xF2, 0xA2, 0xCC, 0x5C}},
+        {TextEncoding::ISO2022JP, u"\u301C", {0x1B, 0x24, 0x42, 0x21, 0x41, 0x1B, 0x28, 0x42}},
+        {TextEncoding::ISO2022JP, u"\u00A5", {0x1B, 0x28, 0x4A, 0x5C, 0x1B, 0x28, 0x42}},
+    };
+    for (const Sample &s : samples) {
+        bool ok = false;
+        EXPECT_EQ(TextEncoding(s.kind).encode(u(s.text), &ok), bytes(s.bytes)) << QString::fromUtf16(s.text).toStdString();
+        EXPECT_TRUE(ok);
+    }
+    // Reading keeps the Windows forms, so a file read and written again keeps its bytes.
+    const QByteArray file = bytes({0x81, 0x60, 0x81, 0x5C, 0x81, 0x61, 0x81, 0x7C, 0x81, 0x91, 0x81, 0x92, 0x81, 0xCA, 0x5C, 0x7E});
+    const TextEncoding sjis(TextEncoding::ShiftJIS);
+    EXPECT_EQ(sjis.decode(file), u"\uFF5E\u2015\u2225\uFF0D\uFFE0\uFFE1\uFFE2\\~");
+    EXPECT_EQ(sjis.encode(sjis.decode(file)), file);
+}
+
+TEST(TextEncoding, AsciiBytesAreAsciiInEveryEncoding)
+{
+    QByteArray all;
+    for (int b = 0; b < 0x80; ++b)
+        if (b != 0x1B && b != 0x0E && b != 0x0F) // ISO-2022-JP's own escape and shift codes
+            all.append(char(b));
+    const QString text = QString::fromLatin1(all);
+    for (auto k : {TextEncoding::ShiftJIS, TextEncoding::UTF8, TextEncoding::ISO2022JP, TextEncoding::EUCJP}) {
+        bool okIn = false, okOut = false;
+        EXPECT_EQ(TextEncoding(k).decode(all, &okIn), text) << int(k);
+        EXPECT_EQ(TextEncoding(k).encode(text, &okOut), all) << int(k);
+        EXPECT_TRUE(okIn && okOut);
+    }
+    // The three control codes the IBM table moves, also inside Japanese text.
+    const QByteArray mixed = bytes({0x1A, 0x82, 0xA0, 0x1C, 0x7F});
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).decode(mixed), u"\u001Aあ\u001C\u007F");
+    EXPECT_EQ(TextEncoding(TextEncoding::ShiftJIS).encode(u(u"\u001Aあ\u001C\u007F")), mixed);
+}
+
+TEST(TextEncoding, BytesThatAreNoTextReadAsReplacementEveryTime)
+{
+    const struct {
+        TextEncoding::Kind kind;
+        std::initializer_list<int> in;
+        const char16_t *out;
+    } samples[] = {
+        {TextEncoding::ShiftJIS, {'a', ',', 0x82}, u"a,\uFFFD"},
+        {TextEncoding::ShiftJIS, {'b', ',', 0xFF, 0xFE}, u"b,\uFFFD\uFFFD"},
+        {TextEncoding::ShiftJIS, {0x80}, u"\uFFFD"},
+        {TextEncoding::EUCJP, {'a', 0xFF}, u"a\uFFFD"},
+        {TextEncoding::ISO2022JP, {'a', 0x80}, u"a\uFFFD"},
+        {TextEncoding::UTF8, {'a', 0xC3}, u"a\uFFFD"},
+    };
+    for (const auto &s : samples) {
+        // A fresh converter, and one that has just written (and so changed its substitute).
+        for (int pass = 0; pass < 2; ++pass) {
+            bool ok = true;
+            EXPECT_EQ(TextEncoding(s.kind).decode(bytes(s.in), &ok), u(s.out)) << int(s.kind) << " pass " << pass;
+            EXPECT_FALSE(ok);
+            TextEncoding(s.kind).encode(QStringLiteral("x😀"));
+        }
+    }
+    // Written back, U+FFFD is no character of a Japanese encoding: the caller is told.
+    for (auto k : {TextEncoding::ShiftJIS, TextEncoding::ISO2022JP, TextEncoding::EUCJP}) {
+        bool ok = true;
+        EXPECT_EQ(TextEncoding(k).encode(u(u"a\uFFFD")), QByteArray("a?")) << int(k);
+        TextEncoding(k).encode(u(u"a\uFFFD"), &ok);
+        EXPECT_FALSE(ok) << int(k);
+    }
+}
+
+TEST(TextEncoding, Utf16WithoutMarkReadsInTheOrderItsBytesShow)
+{
+    const TextEncoding utf16(TextEncoding::UTF16);
+    EXPECT_EQ(utf16.decode(bytes({'a', 0, ',', 0, 0x42, 0x30, '\n', 0})), u"a,あ\n");
+    EXPECT_EQ(utf16.decode(bytes({0, 'a', 0, ',', 0x30, 0x42, 0, '\n'})), u"a,あ\n");
+    // Japanese only: the high bytes tell.
+    EXPECT_EQ(utf16.decode(bytes({0x42, 0x30, 0x2C, 0x67})), u"あ本");
+    EXPECT_EQ(utf16.decode(bytes({0x30, 0x42, 0x67, 0x2C})), u"あ本");
+}
+
+TEST(TextEncoding, GuessesShortSamplesOfEveryEncoding)
+{
+    // Short texts (2 to 30 bytes) as each encoding writes them; the guess must name it.
+    const struct {
+        const char16_t *text;
+        TextEncoding::Kind kind;
+    } samples[] = {
+        {u"あいう", TextEncoding::EUCJP},
+        {u"テスト", TextEncoding::EUCJP},
+        {u"ｱｲｳ", TextEncoding::EUCJP},
+        {u"表", TextEncoding::EUCJP},
+        {u"漢", TextEncoding::EUCJP},
+        {u"カタカナ", TextEncoding::EUCJP},
+        {u"東京都千代田区", TextEncoding::EUCJP},
+        {u"名前,住所", TextEncoding::EUCJP},
+        {u"あいう", TextEncoding::ShiftJIS},
+        {u"テスト", TextEncoding::ShiftJIS},
+        {u"ｱｲｳ", TextEncoding::ShiftJIS},
+        {u"ｶﾀｶﾅ", TextEncoding::ShiftJIS},
+        {u"ﾔﾏﾀﾞ ﾀﾛｳ", TextEncoding::ShiftJIS},
+        {u"表", TextEncoding::ShiftJIS},
+        {u"東京都千代田区", TextEncoding::ShiftJIS},
+        {u"10時～12時", TextEncoding::ShiftJIS},
+        {u"あいう", TextEncoding::UTF8},
+        {u"表", TextEncoding::UTF8},
+        {u"café", TextEncoding::UTF8},
+        {u"ｱｲｳ", TextEncoding::UTF8},
+        {u"名前,住所", TextEncoding::UTF8},
+        {u"あいう", TextEncoding::ISO2022JP},
+        {u"表,a", TextEncoding::ISO2022JP},
+        {u"a,b", TextEncoding::UTF16},
+        {u"a,あ", TextEncoding::UTF16},
+        {u"12,34\n", TextEncoding::UTF16},
+    };
+    for (const auto &s : samples) {
+        QByteArray b = TextEncoding(s.kind).encode(u(s.text));
+        ASSERT_GE(b.size(), 2);
+        ASSERT_LE(b.size(), 30);
+        const auto g = TextEncoding::guessJapanese(b);
+        ASSERT_TRUE(g.has_value()) << QString::fromUtf16(s.text).toStdString();
+        EXPECT_EQ(g->kind(), s.kind) << QString::fromUtf16(s.text).toStdString() << " as " << int(s.kind);
+        if (s.kind == TextEncoding::UTF16) {
+            // Little-endian too, and read back right.
+            QByteArray le = b;
+            for (qsizetype i = 0; i + 1 < le.size(); i += 2)
+                std::swap(le[i], le[i + 1]);
+            const auto gl = TextEncoding::guessJapanese(le);
+            ASSERT_TRUE(gl.has_value());
+            EXPECT_EQ(gl->kind(), TextEncoding::UTF16);
+            EXPECT_EQ(gl->decode(le), u(s.text));
+        }
+        EXPECT_EQ(g->decode(b), u(s.text));
+    }
+}

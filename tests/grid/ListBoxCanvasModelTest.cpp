@@ -185,18 +185,12 @@ TEST(ListBoxCanvasModel, RowHeightRefreshAfterDirectWrites)
     EXPECT_EQ(g.totalHeight(), 102);
 }
 
-TEST(ListBoxCanvasModel, LineCountAndLeadingNumber)
+TEST(ListBoxCanvasModel, LineCount)
 {
     EXPECT_EQ(grid::lineCount(""), 0);
     EXPECT_EQ(grid::lineCount("a"), 1);
     EXPECT_EQ(grid::lineCount("a\r"), 2);
     EXPECT_EQ(grid::lineCount("a\rb\rc"), 3);
-    const std::vector<std::pair<QString, double>> vals = {
-        {"10", 10}, {" 12abc", 12}, {"-3.5", -3.5}, {"x", 0}, {"", 0}, {"1e3", 1000},
-        {".5", 0.5}, {"+7", 7}, {"1e", 1}, {"--1", 0}, {"2e+3x", 2000}, {"\t4", 4},
-        {"1" + QString(120, QLatin1Char('0')), 1e120}};
-    for (const auto &[t, v] : vals)
-        EXPECT_DOUBLE_EQ(grid::valOf(t), v) << t.toStdString();
 }
 
 TEST(ListBoxCanvasModel, RowHeightSumsMatchAPlainWalk)

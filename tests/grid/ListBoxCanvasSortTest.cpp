@@ -40,6 +40,7 @@ TEST(ListBoxCanvasSort, OrdersByTheCompareRowsAnswer)
         {{"10", "9", "x"}, false, 1, {"0", "1", "2"}},  // as text "10" < "9" < "x"
         {{"10", "9", "x"}, true, -1, {"0", "1", "2"}},
         {{"1.5", "-2", "1.25", "1.5"}, true, 1, {"1", "2", "0", "3"}},
+        {{"1e3", "2", "1"}, true, 1, {"0", "2", "1"}},  // worth 1, as the column sum counts it
         {{"り", "あ", "か"}, false, 1, {"1", "2", "0"}},
     };
     for (const Case &c : cases) {

@@ -67,3 +67,49 @@ TEST(PainterGraphics, PictureIntoPictureKeepsTheClipOfBoth)
     EXPECT_EQ(page.ops()[0].clip, QRect(56, 50, 20, 20));
     EXPECT_EQ(page.ops()[0].at, QPoint(56, 65));
 }
+
+TEST(PainterGraphics, ACopysTextClipLeavesTheFramesAroundItWhole)
+{
+    // A cell's text copied into a narrow window, then its frame: the frame shows whole.
+    PrintPicture scratch(100, 20);
+    scratch.DrawString(QStringLiteral("text"), 0, 15);
+    PrintPicture rows(200, 40);
+    rows.DrawPicture(scratch, 10, 0, 20, 20, 0, 0, 20, 20);
+    rows.DrawLine(0, 30, 199, 30);
+    QImage img(300, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PainterGraphics g(p);
+        g.DrawPicture(rows, 50, 10, 200, 40, 0, 0, 200, 40);
+        g.DrawLine(0, 60, 299, 60); // the page's own drawing after the copy is not cut either
+    }
+    for (int x : {50, 100, 249})
+        EXPECT_TRUE(black(img, x, 40)) << x;
+    EXPECT_FALSE(black(img, 250, 40));
+    for (int x : {0, 150, 299})
+        EXPECT_TRUE(black(img, x, 60)) << x;
+}
+
+TEST(PainterGraphics, AViewShiftsAndClipsWhatFollows)
+{
+    QImage img(100, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        PainterGraphics g(p);
+        g.setView(-30, QRect(10, 0, 50, 40));
+        g.DrawLine(0, 5, 99, 5);   // shows from 10 to 59 only
+        g.DrawLine(40, 0, 40, 30); // moved to x 10
+        g.clearView();
+        g.DrawLine(0, 35, 99, 35);
+    }
+    EXPECT_FALSE(black(img, 9, 5));
+    EXPECT_TRUE(black(img, 10, 5));
+    EXPECT_TRUE(black(img, 59, 5));
+    EXPECT_FALSE(black(img, 60, 5));
+    EXPECT_TRUE(black(img, 10, 20));
+    EXPECT_FALSE(black(img, 40, 20));
+    EXPECT_TRUE(black(img, 0, 35));
+    EXPECT_TRUE(black(img, 99, 35));
+}

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -433,5 +435,198 @@ TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
             EXPECT_EQ(sheets[i].foot.startsWith(QStringLiteral("page")), k.page) << k.pref27 << " sheet " << i;
             EXPECT_EQ(sheets[i].foot.isEmpty(), !k.page) << k.pref27 << " sheet " << i;
         }
+    }
+}
+
+namespace {
+
+struct PdfWord {
+    double x0, y0, x1, y1;
+    QString text;
+};
+
+// The words of every sheet of a printed file, with their places in points.
+std::vector<std::vector<PdfWord>> pdfWords(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    std::vector<std::vector<PdfWord>> out;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("<page ")))
+            out.emplace_back();
+        const auto m = word.match(line);
+        if (m.hasMatch() && !out.empty())
+            out.back().push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                  m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+    }
+    return out;
+}
+
+const PdfWord *findWord(const std::vector<PdfWord> &sheet, const QString &text)
+{
+    for (const PdfWord &w : sheet)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+} // namespace
+
+TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Case { const char *name; std::vector<int> widths; int layoutSheets, qualitySheets; };
+    const Case cases[] = {
+        {"700+100", {700, 100}, 2, 3},
+        {"1200+100+100", {1200, 100, 100}, 3, 4},
+        {"eight of 100", std::vector<int>(8, 100), 2, 2},
+    };
+    Globals::gPref[27] = 100;
+    Globals::gPref[28] = 1;
+    for (const Case &k : cases) {
+        win->pChanged = false;
+        delete win.data();
+        win = GetParam().make();
+        win->InitApp();
+        const int cols = int(k.widths.size());
+        table(cols, 2);
+        ColumnModel *g = win->columns();
+        for (int c = 0; c < cols; ++c)
+            g->ColumnWidth[c] = k.widths[size_t(c)];
+        g->CalcColWidth();
+        for (int quality : {0, 1}) {
+            const std::string what = std::string(k.name) + (quality ? " quality" : " layout");
+            Globals::gPref[29] = quality;
+            QFile::remove(pdf);
+            fw::testing::pushText(pdf, QDialog::Accepted);
+            win->PrintFile();
+            const auto sheets = pdfWords(pdf);
+            ASSERT_EQ(int(sheets.size()), quality ? k.qualitySheets : k.layoutSheets) << what;
+            int previous = 0;
+            for (int c = 0; c < cols; ++c) {
+                // Each column's heading and cells are on some sheet, the columns in their order.
+                int first = -1;
+                for (int i = 0; i < int(sheets.size()) && first < 0; ++i)
+                    if (findWord(sheets[size_t(i)], QStringLiteral("r0c%1").arg(c)))
+                        first = i;
+                EXPECT_GE(first, previous) << what << " column " << c;
+                previous = std::max(previous, first);
+                bool heading = false, second = false;
+                for (const auto &sheet : sheets) {
+                    heading = heading || findWord(sheet, QStringLiteral("h%1").arg(c));
+                    second = second || findWord(sheet, QStringLiteral("r1c%1").arg(c));
+                }
+                EXPECT_TRUE(heading && second) << what << " column " << c;
+            }
+            // Every sheet carries the row page's number.
+            for (size_t i = 0; i < sheets.size(); ++i)
+                EXPECT_TRUE(findWord(sheets[i], QStringLiteral("page"))) << what << " sheet " << i;
+        }
+    }
+}
+
+TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    table(3, 2);
+    ColumnModel *g = win->columns();
+    const QString words[] = {QStringLiteral("山田太郎"), QStringLiteral("髙①Ⅲ㎝"), QStringLiteral("ｶﾀｶﾅ")};
+    for (int c = 0; c < 3; ++c)
+        g->cmSetText(0, c, words[c]);
+    g->cmSetHeading(0, QStringLiteral("氏名"));
+    g->cmSetText(1, 0, QStringLiteral("2026年12月"));
+    win->SetTitle(QStringLiteral("名簿"));
+    Globals::gPref[27] = 111;
+    for (int quality : {0, 1}) {
+        Globals::gPref[29] = quality;
+        QFile::remove(pdf);
+        fw::testing::pushText(pdf, QDialog::Accepted);
+        win->PrintFile();
+        const QString text = pdfText(pdf);
+        for (const QString &w : words)
+            EXPECT_TRUE(text.contains(w)) << quality << " " << w.toStdString() << " in\n" << text.toStdString();
+        for (const char *w : {"氏名", "2026年12月", "名簿", "page 1"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(w))) << quality << " " << w << " in\n" << text.toStdString();
+    }
+}
+
+TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    table(2, 1);
+    win->columns()->cmSetText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
+    if (auto *m = qobject_cast<ListWinM *>(win.data()))
+        m->grid()->RowHeight(0) = 60;
+    else
+        static_cast<ListWin *>(win.data())->grid()->RowHeight(0) = 60;
+    for (int quality : {0, 1}) {
+        Globals::gPref[29] = quality;
+        QFile::remove(pdf);
+        fw::testing::pushText(pdf, QDialog::Accepted);
+        win->PrintFile();
+        const auto sheets = pdfWords(pdf);
+        ASSERT_EQ(sheets.size(), 1u);
+        const PdfWord *alpha = findWord(sheets[0], QStringLiteral("alpha"));
+        const PdfWord *beta = findWord(sheets[0], QStringLiteral("beta"));
+        ASSERT_TRUE(alpha && beta) << quality;
+        EXPECT_NEAR(alpha->x0, beta->x0, 1) << quality;
+        EXPECT_GT(beta->y0, alpha->y1 - 1) << quality; // below it, not run together
+    }
+}
+
+TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    table(8, 1);
+    win->SetTitle(QStringLiteral("売上表"));
+    Globals::gPref[27] = 100;
+    Globals::gPref[28] = 1;
+    // The paper the print dialog chooses has less room than the sheet would take without a
+    // page setup (578 points wide).
+    Globals::gPgSet.clear();
+    for (int quality : {0, 1}) {
+        Globals::gPref[29] = quality;
+        QFile::remove(pdf);
+        fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
+        win->PrintFile();
+        EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("売上表"));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("売上表")));
+        // The page number stands at half the layout width from the printable area's left edge:
+        // the layout is no wider than the printable area.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        const auto sheets = pdfWords(pdf);
+        ASSERT_FALSE(sheets.empty());
+        const PdfWord *page = findWord(sheets[0], QStringLiteral("page"));
+        ASSERT_TRUE(page);
+        const double layoutWidth = std::min(578.0, std::floor(area.width()));
+        EXPECT_NEAR(page->x0, area.left() + int(layoutWidth / 2), 0.6) << quality;
+        EXPECT_LE(page->x0, area.left() + area.width() / 2) << quality;
     }
 }

@@ -51,26 +51,55 @@ TEST(PageBreaks, RowsThatDoNotFitStartTheNextRowPage)
         EXPECT_EQ(pageBreaks(k.heights, 693), k.breaks) << k.heights.size();
 }
 
-TEST(ColumnStrips, EachStripStartsWithTheColumnItsLeftEdgeCuts)
+TEST(ColumnStrips, EachColumnThatFitsShowsWholeAndWiderOnesAreCut)
 {
-    struct S { int first, xOrigin, sourceX; };
-    struct Case { std::vector<int32_t> widths; int W; std::vector<S> strips; };
+    struct S { int first, offset, xOrigin, sourceX, width, limit; bool alone; };
+    struct Case { const char *name; std::vector<int32_t> widths; int W; bool quality; std::vector<S> strips; };
+    const std::vector<int32_t> eight(8, 100);
     const Case cases[] = {
-        {std::vector<int32_t>(8, 100), 518, {{0, 0, 0}, {5, 82, 100}}},
-        {std::vector<int32_t>(4, 60), 100, {{0, 0, 0}, {1, 20, 60}, {3, 40, 60}}},
-        {{300, 200}, 518, {{0, 0, 0}}},
-        {{50, 50}, 100, {{0, 0, 0}}},            // an exact multiple needs no empty strip
-        {{100, 100, 100, 100}, 200, {{0, 0, 0}, {2, 100, 100}}},
-        {{}, 518, {{0, 0, 0}}},
-        {{250}, 100, {{0, 0, 0}, {0, 150, 250}, {0, 50, 250}}}, // a wide column over three
+        // Layout-first: a sheet ends before the column that would not fit whole and shows the
+        // frame edge of its last column; a column wider than a sheet goes on from sheet to sheet.
+        {"eight", eight, 518, false, {{0, 0, 0, 0, 501, 499, false}, {5, 0, 0, 0, 518, 518, false}}},
+        {"four of 60", std::vector<int32_t>(4, 60), 100, false,
+         {{0, 0, 0, 0, 61, 59, false}, {1, 0, 0, 0, 61, 59, false}, {2, 0, 0, 0, 61, 59, false},
+          {3, 0, 0, 0, 100, 100, false}}},
+        {"fits", {300, 200}, 518, false, {{0, 0, 0, 0, 518, 518, false}}},
+        {"exact", {50, 50}, 100, false, {{0, 0, 0, 0, 100, 100, false}}},
+        {"no columns", {}, 518, false, {{0, 0, 0, 0, 518, 518, false}}},
+        {"700+100", {700, 100}, 518, false,
+         {{0, 0, 0, 0, 518, 518, false}, {0, 518, 182, 700, 518, 1218, false}}},
+        {"1200+100+100", {1200, 100, 100}, 518, false,
+         {{0, 0, 0, 0, 518, 518, false}, {0, 518, 682, 1200, 518, 1718, false},
+          {0, 1036, 164, 1200, 518, 1718, false}}},
+        {"100+700+100", {100, 700, 100}, 518, false,
+         {{0, 0, 0, 0, 518, 518, false}, {1, 418, 282, 700, 518, 1218, false}}},
+        // Quality-first: each sheet begins with a whole column; one wider than a sheet has
+        // sheets of its own.
+        {"eight", eight, 518, true, {{0, 0, 0, 0, 518, 518, false}, {5, 0, 0, 0, 518, 518, false}}},
+        {"700+100", {700, 100}, 518, true,
+         {{0, 0, 0, 0, 518, 518, true}, {0, 518, 0, 0, 518, 518, true}, {1, 0, 0, 0, 518, 518, false}}},
+        {"1200+100+100", {1200, 100, 100}, 518, true,
+         {{0, 0, 0, 0, 518, 518, true}, {0, 518, 0, 0, 518, 518, true},
+          {0, 1036, 0, 0, 518, 518, true}, {1, 0, 0, 0, 518, 518, false}}},
+        {"100+700+100", {100, 700, 100}, 518, true,
+         {{0, 0, 0, 0, 518, 518, false}, {1, 0, 0, 0, 518, 518, true},
+          {1, 518, 0, 0, 518, 518, true}, {2, 0, 0, 0, 518, 518, false}}},
+        {"no columns", {}, 518, true, {{0, 0, 0, 0, 518, 518, false}}},
     };
     for (const Case &k : cases) {
-        const auto strips = columnStrips(k.widths, k.W);
-        ASSERT_EQ(strips.size(), k.strips.size()) << k.widths.size();
+        const std::string what = std::string(k.name) + (k.quality ? " quality" : " layout");
+        const auto strips = columnStrips(k.widths, k.W, k.quality);
+        ASSERT_EQ(strips.size(), k.strips.size()) << what;
         for (size_t i = 0; i < strips.size(); ++i) {
-            EXPECT_EQ(strips[i].firstColumn, k.strips[i].first) << i;
-            EXPECT_EQ(strips[i].xOrigin, k.strips[i].xOrigin) << i;
-            EXPECT_EQ(strips[i].sourceX, k.strips[i].sourceX) << i;
+            const Strip &s = strips[i];
+            const S &e = k.strips[i];
+            EXPECT_EQ(s.firstColumn, e.first) << what << " strip " << i;
+            EXPECT_EQ(s.offset, e.offset) << what << " strip " << i;
+            EXPECT_EQ(s.xOrigin, e.xOrigin) << what << " strip " << i;
+            EXPECT_EQ(s.sourceX, e.sourceX) << what << " strip " << i;
+            EXPECT_EQ(s.width, e.width) << what << " strip " << i;
+            EXPECT_EQ(s.limit, e.limit) << what << " strip " << i;
+            EXPECT_EQ(s.alone, e.alone) << what << " strip " << i;
         }
     }
 }
@@ -174,41 +203,110 @@ TEST_P(Sheets, APageWithoutPrintableRoomPrintsNothing)
 INSTANTIATE_TEST_SUITE_P(Renderers, Sheets, testing::Values(false, true),
                          [](const auto &info) { return std::string(info.param ? "QualityFirst" : "LayoutFirst"); });
 
-TEST(LayoutFirstSheets, LaterStripsShowTheRestOfTheirFirstColumnAtTheLeftEdge)
+namespace {
+
+// The first sheet on which the text shows whole (its clip holds its whole width), or −1.
+int sheetShowingWhole(const RecordingSink &sink, const QString &text)
 {
-    FixedWidths fixed;
-    Grid g;
-    g.widths.assign(8, 100);
-    g.heights = {17};
-    g.headings[5] = "aaaa"; // 40 wide: centred at strip 30..70 of column 5
-    RecordingSink sink(578, 793);
-    ASSERT_TRUE(printSheets(g.source(), optionsFromPrefs(0, 0, 0), {}, sink));
-    ASSERT_EQ(sink.pages.size(), 2u);
-    // Column 5 runs 500..600: 82 units go on strip 1. In the picture it stands at x origin 82,
-    // copied from source x 100, so its left edge lies 18 units before the sheet's window.
-    const PictureOp *h = findText(*sink.pages[1], "aaaa");
-    ASSERT_TRUE(h);
-    EXPECT_EQ(h->at.x(), 46 + 82 - 100 + 30);
-    EXPECT_EQ(h->clip, QRect(46 + 82 - 100 + 30, 50, 40, 20));
-    // The heading lies wholly in the part of the column past the boundary: strip 0 shows none
-    // of it.
-    EXPECT_EQ(findText(*sink.pages[0], "aaaa"), nullptr);
+    for (size_t i = 0; i < sink.pages.size(); ++i) {
+        for (const auto &op : sink.pages[i]->ops()) {
+            if (op.kind != PictureOp::Text || op.text != text)
+                continue;
+            const int w = int(fixedWidth(op.state, text));
+            if (op.clip.left() <= op.at.x() && op.clip.left() + op.clip.width() >= op.at.x() + w)
+                return int(i);
+        }
+    }
+    return -1;
 }
 
-TEST(LayoutFirstSheets, ColumnsBeginningPastTheWidthInALaterStripStillPrint)
+} // namespace
+
+TEST(WideColumns, EveryColumnShowsWholeOnSomeSheetInTheOrderOfTheColumns)
+{
+    FixedWidths fixed;
+    struct Case { const char *name; std::vector<int32_t> widths; bool quality; int sheets; };
+    const Case cases[] = {
+        {"700+100", {700, 100}, false, 2},
+        {"700+100", {700, 100}, true, 3},
+        {"1200+100+100", {1200, 100, 100}, false, 3},
+        {"1200+100+100", {1200, 100, 100}, true, 4},
+        {"eight of 100", std::vector<int32_t>(8, 100), false, 2},
+        {"eight of 100", std::vector<int32_t>(8, 100), true, 2},
+    };
+    for (const Case &k : cases) {
+        const std::string what = std::string(k.name) + (k.quality ? " quality" : " layout");
+        Grid g;
+        g.widths = k.widths;
+        g.heights.assign(41, 17); // two row pages
+        RecordingSink sink(578, 793);
+        ASSERT_TRUE(printSheets(g.source(), optionsFromPrefs(100, 1, k.quality ? 1 : 0), {}, sink));
+        ASSERT_EQ(int(sink.pages.size()), 2 * k.sheets) << what;
+        // The sheets of a row page carry its number.
+        for (int i = 0; i < 2 * k.sheets; ++i)
+            EXPECT_NE(findText(*sink.pages[size_t(i)], QStringLiteral("page %1").arg(i / k.sheets + 1)),
+                      nullptr) << what << " sheet " << i;
+        int previous = 0;
+        for (int c = 0; c < int(k.widths.size()); ++c) {
+            const int heading = sheetShowingWhole(sink, QStringLiteral("h%1").arg(c));
+            const int cell = sheetShowingWhole(sink, QStringLiteral("r0c%1").arg(c));
+            const int later = sheetShowingWhole(sink, QStringLiteral("r40c%1").arg(c));
+            // A heading is centred: over a column wider than a sheet it may show on a later
+            // sheet of the column than its left-aligned cells.
+            EXPECT_GE(heading, cell) << what << " column " << c;
+            EXPECT_LT(heading, k.sheets) << what << " column " << c;
+            EXPECT_GE(cell, previous) << what << " column " << c;
+            EXPECT_EQ(later, cell + k.sheets) << what << " column " << c;
+            previous = std::max(previous, cell);
+        }
+        // Layout-first never shows anything past the printable width.
+        if (!k.quality) {
+            for (const auto &page : sink.pages) {
+                for (const auto &op : page->ops()) {
+                    if (op.kind == PictureOp::Text && op.clip.top() >= 50 && op.clip.bottom() < 770) {
+                        EXPECT_LE(op.clip.right(), 46 + 518 - 1) << what;
+                    }
+                }
+                for (const QRect &dash : fills(*page)) {
+                    if (dash.top() >= 50 && dash.bottom() < 770) {
+                        EXPECT_LE(dash.right(), 46 + 518 - 1) << what;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WideColumns, AColumnWiderThanTheSheetGoesOnOnTheNextSheet)
 {
     FixedWidths fixed;
     Grid g;
-    g.widths = {500, 300, 100, 100};
+    g.widths = {700, 100};
     g.heights = {17};
-    RecordingSink sink(578, 793);
-    ASSERT_TRUE(printSheets(g.source(), optionsFromPrefs(0, 0, 0), {}, sink));
-    ASSERT_EQ(sink.pages.size(), 2u);
-    // Strip 1: column 1 with x origin 282, source x 300; column 2 stands at picture x 582, past
-    // the width 518, yet inside the window shown from 300 to 818.
-    const PictureOp *h2 = findText(*sink.pages[1], "h2");
-    ASSERT_TRUE(h2);
-    EXPECT_EQ(h2->clip.left(), 46 + 582 - 300 + 41); // "h2" is 17 wide
-    EXPECT_NE(findText(*sink.pages[1], "r0c2"), nullptr);
-    EXPECT_NE(findText(*sink.pages[1], "r0c3"), nullptr);
+    g.cells[{0, 0}] = "end";
+    for (bool quality : {false, true}) {
+        Grid right = g;
+        PrintSource src = right.source();
+        src.align[0] = 2; // "end" ends 2 units before the column's right edge, at 698
+        RecordingSink sink(578, 793);
+        ASSERT_TRUE(printSheets(src, optionsFromPrefs(0, 1, quality ? 1 : 0), {}, sink));
+        // The second sheet shows the column from unit 518 on: "end" (30 wide) lands at sheet x
+        // 46 + 668 − 518 (quality-first draws right-aligned texts 2 units further left).
+        const PictureOp *end = findText(*sink.pages[1], "end");
+        ASSERT_TRUE(end) << quality;
+        EXPECT_EQ(end->at.x(), quality ? 45 + 2 + 670 - 4 - 518 : 46 + 668 - 518) << quality;
+        EXPECT_TRUE(end->clip.contains(end->at.x(), end->at.y()) && end->clip.right() >= end->at.x() + 29)
+            << quality;
+        // The column's frame closes on the second sheet at 700 − 518 units from its edge; the
+        // cut edges have no frame line.
+        bool closing = false;
+        for (const QRect &shown : fills(*sink.pages[1])) {
+            if (shown.top() > 70 && shown.left() < 40)
+                ADD_FAILURE() << "a dash in the left margin, quality " << quality;
+            else if (shown.left() == (quality ? 45 : 46) + 182)
+                closing = true;
+        }
+        EXPECT_TRUE(closing) << quality;
+    }
 }
+

@@ -94,6 +94,12 @@ inline std::vector<QRect> fills(const printing::PrintPicture &p)
     for (const auto &op : p.ops())
         if (op.kind == printing::PictureOp::Fill)
             out.push_back(op.area & op.clip);
+        else if (op.kind == printing::PictureOp::Dots)
+            printing::forEachDash(op.area.x(), op.area.y(), op.area.width(), op.area.height(),
+                                  [&](const QRect &d) {
+                                      if (!(d & op.clip).isEmpty())
+                                          out.push_back(d & op.clip);
+                                  });
     return out;
 }
 

@@ -148,6 +148,34 @@ TEST(LList, RowsStackByTheirHeightsAndKeepTheBaselineFromTheTop)
     EXPECT_EQ(findText(*rows, "r2c0")->at.y(), 55 + 14);
 }
 
+TEST(LList, EachLineOfACellGoesOnItsOwnLinePlacedByTheAlignment)
+{
+    FixedWidths fixed;
+    Grid g;
+    g.widths = {100, 100};
+    g.heights = {50, 17};
+    g.cells[{0, 0}] = QStringLiteral("ab\rcdef\r\rgh");
+    g.cells[{0, 1}] = QStringLiteral("ab\rcdef");
+    g.cells[{1, 0}] = QStringLiteral("one\rtwo"); // a row of one line's height cuts the second
+    PrintSource s = g.source();
+    s.align[1] = 2;
+    const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
+    // Lines follow each other every text size + 3 units (12 + 3); an empty line keeps its place.
+    struct Line { const char *text; int column; QPoint at; };
+    for (const Line &k : {Line{"ab", 0, {2, 14}}, Line{"cdef", 0, {2, 29}}, Line{"gh", 0, {2, 59}},
+                          Line{"ab", 1, {100 + 100 - 2 - 20, 14}}, Line{"cdef", 1, {100 + 100 - 2 - 40, 29}}}) {
+        bool found = false;
+        for (const auto &op : rows->ops())
+            found = found || (op.kind == PictureOp::Text && op.text == k.text && op.at == k.at);
+        EXPECT_TRUE(found) << k.text << " in column " << k.column;
+    }
+    EXPECT_EQ(findText(*rows, "gh")->clip.bottom(), 49); // cut by the row's height
+    EXPECT_EQ(findText(*rows, QStringLiteral("ab\rcdef")), nullptr);
+    EXPECT_NE(findText(*rows, "one"), nullptr);
+    const PictureOp *two = findText(*rows, "two");
+    EXPECT_TRUE(!two || two->clip.bottom() < 50 + 17); // never below its row
+}
+
 TEST(LList, ZeroWidthColumnGetsOnlyItsDegenerateFrame)
 {
     FixedWidths fixed;
@@ -157,9 +185,8 @@ TEST(LList, ZeroWidthColumnGetsOnlyItsDegenerateFrame)
     const auto rows = PrintFileLList(g.source(), 0, 0, 0, 0, 518, 693, true);
     EXPECT_EQ(findText(*rows, "r0c0"), nullptr);
     EXPECT_NE(findText(*rows, "r0c1"), nullptr);
-    EXPECT_TRUE(std::any_of(rows->ops().begin(), rows->ops().end(), [](const PictureOp &op) {
-        return op.kind == PictureOp::Fill && op.area == QRect(0, 3, 1, 2);
-    }));
+    const auto dashes = fills(*rows);
+    EXPECT_NE(std::find(dashes.begin(), dashes.end(), QRect(0, 3, 1, 2)), dashes.end());
 }
 
 TEST(LHeader, CentresHeadingsThatFitAndShowsTheMiddleOfWiderOnes)
@@ -201,8 +228,10 @@ TEST(LHeader, XOriginShiftsTheColumns)
     ASSERT_TRUE(findText(*strip, "aaaa") && findText(*strip, "bbbb"));
     EXPECT_EQ(findText(*strip, "aaaa")->at.x(), 82 + 30);
     EXPECT_EQ(findText(*strip, "bbbb")->at.x(), 182 + 30);
-    // The third column would lie past the strip's edge (totWidth + 1): nothing of it shows.
-    EXPECT_EQ(findText(*strip, "cccc"), nullptr);
+    // The strip is wide enough for every column shifted by the x origin.
+    ASSERT_TRUE(findText(*strip, "cccc"));
+    EXPECT_EQ(findText(*strip, "cccc")->at.x(), 282 + 30);
+    EXPECT_EQ(strip->width(), 82 + 300 + 1);
     EXPECT_TRUE(PrintFileLHeader(g.source(), 3, 0, 518, true)->ops().empty());
 }
 
@@ -291,9 +320,8 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
     EXPECT_EQ(findText(page, "r1c0")->at.y(), 17 + 84);
     EXPECT_EQ(findText(page, "r2c0")->at.y(), 37 + 84);
     // Frames follow the rows' heights: the third row starts at page y 107.
-    EXPECT_TRUE(std::any_of(page.ops().begin(), page.ops().end(), [](const PictureOp &op) {
-        return op.kind == PictureOp::Fill && op.area == QRect(45, 107, 2, 1);
-    }));
+    const auto dashes = fills(page);
+    EXPECT_NE(std::find(dashes.begin(), dashes.end(), QRect(45, 107, 2, 1)), dashes.end());
     EXPECT_EQ(page.state.font, "osaka");
     EXPECT_EQ(page.state.size, 9);
     EXPECT_FALSE(page.state.bold || page.state.italic || page.state.underline);

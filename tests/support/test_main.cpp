@@ -1,5 +1,6 @@
 // Every test executable starts here: an offscreen QApplication, a private home folder so that
 // no test touches the real preferences, and scripted dialogs whose queue is checked after each test.
+#include "fw/SystemText.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
 
     QApplication app(argc, argv);
+    // As the program starts: Qt's own texts in Japanese.
+    fw::installQtTranslation();
     fw::testing::setScripted(true);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new DialogQueueCheck);

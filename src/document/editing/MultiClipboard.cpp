@@ -1,7 +1,6 @@
 // Copy, cut, clear and paste of the multi-line window: a highlighted block goes to the clipboard
-// as tab-separated text (one CR-ended line per row, LF for a line break inside a cell) together
-// with a private marker that says it is a block of cells; without a block the commands work on
-// the cell editor.
+// in the desktop's spreadsheet form (SharedClipboard.h) together with a private marker that says
+// it is a block of cells; without a block the commands work on the cell editor.
 #include "document/window/ListWinM.h"
 
 #include "common/CheckKeyDown.h"
@@ -135,22 +134,20 @@ bool ListWinM::EditMenuPasteAs(bool option)
         wChanged(true);
         return true;
     }
-    // The text is split once: looking each line up afresh would cost the whole text per row.
-    const int lines = clipblock::lineCount(text);
-    const QList<QStringView> parts = QStringView(text).split(QLatin1Char('\r'));
+    // The text is read once: looking each line up afresh would cost the whole text per row.
+    const QList<QStringList> block = clipblock::parse(text);
     int32_t r1 = r0, c1 = c0;
-    for (int k = 0; k < lines && k < parts.size() && r0 + k < rows; ++k) {
-        const int32_t r = r0 + k;
-        const QList<QStringView> fields = parts[k].split(QLatin1Char('\t'));
+    for (qsizetype k = 0; k < block.size() && r0 + k < rows; ++k) {
+        const int32_t r = r0 + int32_t(k);
+        const QStringList &fields = block[k];
         for (qsizetype j = 0; j < fields.size() && c0 + j < cols; ++j) {
             const int32_t c = c0 + int32_t(j);
             if (r == r0 && c == c0 && grid()->editRow() == r0 && grid()->editColumn() == c0) {
-                // The editor stands on the corner and stores its text when it closes.
-                EditField1->setPlainText(fields[j].toString());
+                // The editor stands on the corner and stores its text when it closes; it shows
+                // a cell's line breaks as LF.
+                EditField1->setPlainText(QString(fields[j]).replace(QLatin1Char('\r'), QLatin1Char('\n')));
             } else {
-                QString v = fields[j].toString();
-                v.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-                grid()->Cell(r, c) = v;
+                grid()->Cell(r, c) = fields[j];
             }
             c1 = std::max(c1, c);
         }

@@ -1,27 +1,59 @@
 #include "document/editing/MultiLink.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 
 namespace MultiLink {
+
+namespace {
+
+// The scheme a text starts with ("http" of "http:…"), or "" when it starts with none. A host
+// followed by a port number ("example.jp:8080/a") is an address without a scheme, not the
+// scheme "example.jp".
+QString leadingScheme(const QString &t)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
+    static const QRegularExpression port(QStringLiteral("^[0-9]+(?:[/?#]|$)"));
+    const QRegularExpressionMatch m = scheme.match(t);
+    if (!m.hasMatch())
+        return QString();
+    if (port.match(t.mid(m.capturedEnd())).hasMatch())
+        return QString();
+    return m.captured(1).toLower();
+}
+
+} // namespace
 
 QUrl urlForCell(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QUrl();
-    static const QStringList kSchemes = {QStringLiteral("http://"), QStringLiteral("https://"),
-                                         QStringLiteral("ftp://"), QStringLiteral("mailto:")};
+    const QString scheme = leadingScheme(t);
     QString address;
-    for (const QString &s : kSchemes)
-        if (t.startsWith(s, Qt::CaseInsensitive))
-            address = t;
-    if (address.isEmpty())
+    if (scheme.isEmpty()) {
         address = (t.contains(QLatin1Char('@')) ? QStringLiteral("mailto:") : QStringLiteral("http://")) + t;
+    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")) {
+        // Written with or without the "//" before the host: "http:example.jp" is that host.
+        QString rest = t.mid(scheme.size() + 1);
+        while (rest.startsWith(QLatin1Char('/')))
+            rest.remove(0, 1);
+        address = scheme + QStringLiteral("://") + rest;
+    } else if (scheme == QLatin1String("mailto")) {
+        QString rest = t.mid(scheme.size() + 1);
+        while (rest.startsWith(QLatin1Char('/')))
+            rest.remove(0, 1);
+        address = QStringLiteral("mailto:") + rest;
+    } else {
+        // Any other scheme (a local file, a script, another program's handler) opens nothing.
+        return QUrl();
+    }
     const QUrl url(address, QUrl::TolerantMode);
     // The scheme is checked again on the parsed form: only these four ever leave the program.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("ftp") && scheme != QLatin1String("mailto")))
+    const QString parsed = url.scheme().toLower();
+    if (!url.isValid() || (parsed != QLatin1String("http") && parsed != QLatin1String("https") &&
+                           parsed != QLatin1String("ftp") && parsed != QLatin1String("mailto")))
+        return QUrl();
+    if (parsed != QLatin1String("mailto") && url.host().isEmpty())
         return QUrl();
     return url;
 }

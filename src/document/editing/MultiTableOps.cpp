@@ -5,6 +5,7 @@
 
 #include "common/Globals.h"
 #include "document/editing/MultiTableOps.h"
+#include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ void message(QWidget *owner, const QString &text)
 
 int32_t countOf(const QString &text)
 {
-    const double v = grid::valOf(text);
+    const double v = fw::Val(text);
     if (!std::isfinite(v))
         return 0;
     return static_cast<int32_t>(std::clamp(v, -1.0e9, 1.0e9));
@@ -253,8 +254,8 @@ bool ListWinM::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, 
 {
     if (pSort)
         return false;
-    const double a = grid::valOf(grid()->Cell(row1, column));
-    const double b = grid::valOf(grid()->Cell(row2, column));
+    const double a = fw::Val(grid()->Cell(row1, column));
+    const double b = fw::Val(grid()->Cell(row2, column));
     result = a == b ? 0 : (a > b ? 1 : -1);
     return true;
 }
@@ -272,7 +273,7 @@ void ListWinM::SortCol(bool ascending, bool numeric)
     if (numeric) {
         std::vector<double> keys;
         for (const QString &h : headings)
-            keys.push_back(grid::valOf(h));
+            keys.push_back(fw::Val(h));
         order = grid::stableOrderByNumber(keys, direction);
     } else {
         std::vector<const QString *> texts;

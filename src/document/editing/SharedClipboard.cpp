@@ -16,6 +16,30 @@ QByteArray marker()
     return QByteArrayLiteral("multi");
 }
 
+QString quoted(const QString &cell)
+{
+    bool special = false;
+    for (QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\r' || u == u'\n' || u == u'"') {
+            special = true;
+            break;
+        }
+    }
+    if (!special)
+        return cell;
+    QString out;
+    out.reserve(cell.size() + 8);
+    out += QLatin1Char('"');
+    for (QChar c : cell) {
+        if (c == u'"')
+            out += QLatin1Char('"');
+        out += c == u'\r' ? QChar(u'\n') : c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
 QString build(int firstRow, int firstCol, int lastRow, int lastCol, int rows, int cols,
               const std::function<QString(int, int)> &text)
 {
@@ -26,11 +50,9 @@ QString build(int firstRow, int firstCol, int lastRow, int lastCol, int rows, in
         for (int c = c0; c <= c1; ++c) {
             if (c > c0)
                 out += QLatin1Char('\t');
-            QString t = text(r, c);
-            t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            out += t;
+            out += quoted(text(r, c));
         }
-        out += QLatin1Char('\r');
+        out += QLatin1Char('\n');
     }
     return out;
 }
@@ -55,27 +77,106 @@ Mode mode(QString *text)
     return Mode::Plain;
 }
 
-QString line(const QString &text, int i)
+namespace {
+
+bool lineEnd(QChar c)
 {
-    return i >= 1 ? text.section(QLatin1Char('\r'), i - 1, i - 1) : QString();
+    return c == u'\r' || c == u'\n';
 }
 
-QString field(const QString &line, int j)
+// The quoted field that starts at text[i] (a double quote): its text, and in end the place after
+// the closing quote; false when the quote is never closed.
+bool readQuoted(const QString &text, qsizetype i, QString &field, qsizetype &end)
 {
-    return j >= 1 ? line.section(QLatin1Char('\t'), j - 1, j - 1) : QString();
+    const qsizetype n = text.size();
+    qsizetype close = i + 1;
+    // Find the closing quote first, so that an unclosed one costs no copy.
+    for (;;) {
+        close = text.indexOf(QLatin1Char('"'), close);
+        if (close < 0)
+            return false;
+        if (close + 1 < n && text.at(close + 1) == u'"') {
+            close += 2;
+            continue;
+        }
+        break;
+    }
+    field.clear();
+    field.reserve(close - i);
+    for (qsizetype k = i + 1; k < close; ++k) {
+        const QChar c = text.at(k);
+        if (c == u'"') {
+            field += c;
+            ++k; // the second quote of a pair
+        } else if (c == u'\r') {
+            field += QChar(u'\r');
+            if (k + 1 < close && text.at(k + 1) == u'\n')
+                ++k;
+        } else if (c == u'\n') {
+            field += QChar(u'\r');
+        } else {
+            field += c;
+        }
+    }
+    end = close + 1;
+    return true;
+}
+
+} // namespace
+
+QList<QStringList> parse(const QString &text)
+{
+    QList<QStringList> rows;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QStringList fields;
+    QString quotedText;
+    while (i < n) {
+        // One field.
+        qsizetype end = 0;
+        if (text.at(i) == u'"' && readQuoted(text, i, quotedText, end)) {
+            // Anything between the closing quote and the separator belongs to the field.
+            qsizetype k = end;
+            while (k < n && text.at(k) != u'\t' && !lineEnd(text.at(k)))
+                ++k;
+            if (k > end)
+                quotedText += QStringView(text).mid(end, k - end);
+            fields.append(quotedText);
+            i = k;
+        } else {
+            qsizetype k = i;
+            while (k < n && text.at(k) != u'\t' && !lineEnd(text.at(k)))
+                ++k;
+            fields.append(text.mid(i, k - i));
+            i = k;
+        }
+        // Its end: a TAB, a line end or the end of the text.
+        if (i >= n)
+            break;
+        if (text.at(i) == u'\t') {
+            ++i;
+            if (i == n)
+                fields.append(QString()); // a line ending with TAB holds one more, empty field
+            continue;
+        }
+        i += (text.at(i) == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? 2 : 1;
+        rows.append(fields);
+        fields.clear();
+    }
+    if (!fields.isEmpty())
+        rows.append(fields);
+    return rows;
 }
 
 int lineCount(const QString &text)
 {
-    int n = int(text.count(QLatin1Char('\r'))) + 1;
-    if (text.endsWith(QLatin1Char('\r')) || text.isEmpty())
-        --n;
-    return n;
+    return int(parse(text).size());
 }
 
 int fieldCount(const QString &line)
 {
-    return std::max<int>(1, int(line.count(QLatin1Char('\t'))) + 1);
+    const QList<QStringList> rows = parse(line);
+    return rows.isEmpty() ? 1 : std::max<int>(1, int(rows.first().size()));
 }
 
 } // namespace clipblock

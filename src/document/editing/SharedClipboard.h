@@ -1,10 +1,19 @@
 #pragma once
 // The form in which a block of cells travels through the system clipboard, the same for both
-// kinds of document window: rows ended by CR, cells separated by TAB, a CR inside a cell carried
-// as LF, and beside the text a private item ("multi") that tells a block of ours from text that
-// another program put there.
+// kinds of document window, and the one other desktop programs (spreadsheets, text editors) use:
+// cells separated by TAB, every row ended by LF; a cell holding a TAB, a line break or a double
+// quote is written between double quotes with its quotes doubled, its line breaks as LF. Beside
+// the text goes a private item ("multi") that tells a block of ours from text that another
+// program put there.
+//
+// Pasted text, ours or not, is read the same way: rows end at CR LF, LF or CR; a field that
+// begins with a double quote runs to the closing one, line breaks and TABs included, and its
+// doubled quotes read as one. A quote that is never closed is an ordinary character. Line breaks
+// inside a field become the cell's CR.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace clipblock {
@@ -17,6 +26,8 @@ QByteArray marker();
 // inside rows x cols; text(row, column) gives each cell's text and may empty the cell (a cut).
 QString build(int firstRow, int firstCol, int lastRow, int lastCol, int rows, int cols,
               const std::function<QString(int, int)> &text);
+// One cell as the block text writes it.
+QString quoted(const QString &cell);
 
 // Puts a block text and the private item on the clipboard.
 void put(const QString &blockText);
@@ -25,12 +36,10 @@ enum class Mode { None, Plain, Block };
 // What the clipboard holds now: no text, text, or a block of ours (text with the private item).
 Mode mode(QString *text);
 
-// The i-th CR-separated line of a text and the j-th TAB-separated field of a line, from 1;
-// empty past the last one.
-QString line(const QString &text, int i);
-QString field(const QString &line, int j);
-// How many lines a pasted text fills: its CR-separated parts, not counting an empty part after
-// a final CR. And how many fields a line fills (at least 1).
+// A pasted text as rows of cell texts. A final line end starts no further row; an empty text
+// has no rows; a row has at least one field.
+QList<QStringList> parse(const QString &text);
+// How many rows a pasted text fills, and how many fields its first row holds (at least 1).
 int lineCount(const QString &text);
 int fieldCount(const QString &line);
 

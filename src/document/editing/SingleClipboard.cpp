@@ -1,5 +1,6 @@
 // The Edit menu's Copy, Cut, Clear and Paste of the single-line window: on the highlighted block
-// of cells, or on the text of the cell editor when no block is highlighted.
+// of cells, or on the text of the cell editor when no block is highlighted. Blocks travel in the
+// desktop's spreadsheet form (SharedClipboard.h).
 #include "document/window/ListWin.h"
 
 #include "common/Globals.h"
@@ -142,16 +143,13 @@ bool ListWin::EditMenuPaste()
     // bounded by the table; a cell the text has no field for keeps its contents.
     const int row0 = pasteRow(), col0 = pasteColumn();
     const int rows = g->ListCount(), cols = tableColumns();
-    const int lastRow = EditMenuPasteRow(text);
-    const QStringList lines = text.split(QLatin1Char('\r'));
+    const QList<QStringList> block = clipblock::parse(text);
+    const int lastRow = row0 + int(block.size()) - 1;
     for (int r = std::max(row0, 0); r <= lastRow && r < rows; ++r) {
-        const QStringList fields = lines.value(r - row0).split(QLatin1Char('\t'));
-        const int lastCol = col0 + std::max<int>(1, int(fields.size())) - 1;
-        for (int c = std::max(col0, 0); c <= lastCol && c < cols; ++c) {
-            QString v = fields.value(c - col0);
-            v.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-            writeCell(r, c, v);
-        }
+        const QStringList &fields = block[r - row0];
+        const int lastCol = col0 + int(fields.size()) - 1;
+        for (int c = std::max(col0, 0); c <= lastCol && c < cols; ++c)
+            writeCell(r, c, fields[c - col0]);
     }
     wChanged(true);
     ListBox1Refresh(row0, col0, lastRow, cols - 1);

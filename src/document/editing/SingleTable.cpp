@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "dialogs/TextInputDlg.h"
 #include "document/settings/ListWinExec.h"
+#include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ constexpr int kMaxColumns = 64;
 // every sensible range reads as 0 so that the callers' limits refuse it.
 int64_t typedCount(const QString &text)
 {
-    const double v = std::trunc(grid::valOf(text));
+    const double v = std::trunc(fw::Val(text));
     return std::isfinite(v) && std::fabs(v) < 1e9 ? int64_t(v) : 0;
 }
 const QString kNoUndo = QStringLiteral("実行後の取り消しはできません。");
@@ -249,7 +250,7 @@ void ListWin::sortRows(int direction, bool text)
     } else {
         sortNumKeys_.assign(size_t(n), 0.0);
         for (int r = 0; r < n; ++r)
-            sortNumKeys_[size_t(r)] = grid::valOf(g->Cell(r, c));
+            sortNumKeys_[size_t(r)] = fw::Val(g->Cell(r, c));
     }
     g->setColumnSortDirection(c, direction);
     g->setHeadingIndex(c);
@@ -282,8 +283,8 @@ bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, i
         a = sortNumKeys_[size_t(row1)];
         b = sortNumKeys_[size_t(row2)];
     } else {
-        a = grid::valOf(grid()->Cell(row1, column));
-        b = grid::valOf(grid()->Cell(row2, column));
+        a = fw::Val(grid()->Cell(row1, column));
+        b = fw::Val(grid()->Cell(row2, column));
     }
     result = a == b ? 0 : (b < a ? 1 : -1);
     return true;
@@ -302,7 +303,7 @@ void ListWin::SortCol(bool ascending, bool numeric)
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            keys[size_t(i)] = grid::valOf(g->Heading(i));
+            keys[size_t(i)] = fw::Val(g->Heading(i));
         order = grid::stableOrderByNumber(keys, dir);
     } else {
         std::vector<QString> headings(static_cast<size_t>(n));

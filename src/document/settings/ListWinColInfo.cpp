@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
+#include "fw/Val.h"
 #include "grid/ColumnModel.h"
 
 #include <QButtonGroup>
@@ -58,9 +59,9 @@ ListWinColInfo::ListWinColInfo()
     RadioButton1 = radio(QStringLiteral("RadioButton1"), QStringLiteral("左"), 78, 182, 50, 20, GroupBox1);
     RadioButton2 = radio(QStringLiteral("RadioButton2"), QStringLiteral("中央"), 133, 182, 50, 20, GroupBox1);
     RadioButton3 = radio(QStringLiteral("RadioButton3"), QStringLiteral("右"), 198, 182, 50, 20, GroupBox1);
-    RadioButton4 = radio(QStringLiteral("RadioButton4"), QStringLiteral("小数点（小数点以下の位数："), 78, 210, 175, 20, GroupBox1);
-    StaticText4 = label(QStringLiteral("StaticText4"), QStringLiteral("）"), 293, 214, 15, 20, GroupBox1);
-    EditField2 = field(QStringLiteral("EditField2"), QString(), 255, 210, 32, 22, GroupBox1);
+    RadioButton4 = radio(QStringLiteral("RadioButton4"), QStringLiteral("小数点（小数点以下の位数："), 78, 210, 177, 20, GroupBox1);
+    StaticText4 = label(QStringLiteral("StaticText4"), QStringLiteral("）"), 293, 212, 15, 20, GroupBox1);
+    EditField2 = field(QStringLiteral("EditField2"), QString(), 257, 209, 32, 22, GroupBox1);
     EditField2->setMaxLength(2);
     CheckBox4 = check(QStringLiteral("CheckBox4"), QStringLiteral("小数点位置を自動調整する"), 96, 235, 170, 20, GroupBox1);
     CheckBox1 = check(QStringLiteral("CheckBox1"), QStringLiteral("太字"), 78, 275, 60, 20, GroupBox1);
@@ -75,7 +76,7 @@ ListWinColInfo::ListWinColInfo()
     f = CheckBox3->font();
     f.setUnderline(true);
     CheckBox3->setFont(f);
-    StaticText3 = label(QStringLiteral("StaticText3"), QStringLiteral("色："), 309, 279, 30, 20, GroupBox1);
+    StaticText3 = label(QStringLiteral("StaticText3"), QStringLiteral("色："), 309, 276, 26, 20, GroupBox1);
     TxtClr = make<ClrCanvas>(QStringLiteral("TxtClr"), 335, 276, 25, 20, GroupBox1);
     TxtClr->Caption = QStringLiteral("色を指定して下さい。");
 
@@ -231,7 +232,7 @@ bool ListWinColInfo::FillCheck3(int32_t code)
 
 void ListWinColInfo::okAction()
 {
-    const double v = settingsText::val(EditField2->text());
+    const double v = fw::Val(EditField2->text());
     // The column word holds 0 to 63 decimal places; anything else would spill into its other
     // fields when saved.
     if (v >= 64 || v < 0) {

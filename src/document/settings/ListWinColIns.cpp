@@ -43,7 +43,7 @@ ListWinColIns::ListWinColIns()
     auto *sep3 = make<QFrame>(QStringLiteral("Separator3"), 28, 90, 340, 4, g);
     sep3->setFrameShape(QFrame::HLine);
     RadioButton1 = radio(QStringLiteral("RadioButton1"), QStringLiteral("数値"), 30, 102, 60, 20, g);
-    StaticText3 = label(QStringLiteral("StaticText3"), QStringLiteral("初期値"), 102, 104, 50, 20, g);
+    StaticText3 = label(QStringLiteral("StaticText3"), QStringLiteral("初期値"), 102, 104, 42, 20, g);
     EditField11 = field(QStringLiteral("EditField11"), QString(), 145, 102, 50, 22, g);
     StaticText4 = label(QStringLiteral("StaticText4"), QStringLiteral("ピッチ"), 202, 104, 40, 20, g);
     EditField12 = field(QStringLiteral("EditField12"), QString(), 242, 102, 50, 22, g);

@@ -4,6 +4,7 @@
 #include "document/settings/SettingsText.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "fw/Val.h"
 #include "grid/CanvasHeader.h"
 #include "grid/CanvasHeaderM.h"
 #include "grid/ListBoxEx.h"
@@ -83,7 +84,7 @@ int64_t thousandths(const QString &text)
     }
     for (; digits < 3; ++digits)
         fraction *= 10;
-    const int64_t integer = settingsText::toInt64(settingsText::val(whole) * 1000.0);
+    const int64_t integer = settingsText::toInt64(fw::Val(whole) * 1000.0);
     const bool negative = whole.trimmed().startsWith(QLatin1Char('-'));
     return negative ? integer - fraction : integer + fraction;
 }
@@ -114,7 +115,7 @@ QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) 
         if (decimal)
             total = saturatingAdd(total, thousandths(text));
         else
-            total = settingsText::toInt64(double(total) + settingsText::val(text));
+            total = settingsText::toInt64(double(total) + fw::Val(text));
     }
     if (!decimal)
         return QString::number(total);

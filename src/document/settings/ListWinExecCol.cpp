@@ -6,6 +6,7 @@
 #include "document/settings/ListWinColInfo.h"
 #include "document/settings/ListWinColW.h"
 #include "document/settings/SettingsText.h"
+#include "fw/Val.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
 
@@ -16,7 +17,7 @@
 #include <algorithm>
 
 using settingsText::toInt32;
-using settingsText::val;
+using fw::Val;
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int32_t kMaxWidth = 32767;
 
 int32_t widthOf(const QString &text)
 {
-    return std::clamp(toInt32(val(text)), kMinWidth, kMaxWidth);
+    return std::clamp(toInt32(Val(text)), kMinWidth, kMaxWidth);
 }
 
 // The selected column when the grid has it with all its settings, else -1.
@@ -104,7 +105,7 @@ void ListWinExec::ShowRowInfoDlg()
             : d->RadioButton3->isChecked()          ? 2
             : d->RadioButton4->isChecked()          ? 3
                                                     : 0;
-        g->tAlignOff[c] = toInt32(val(d->EditField2->text()));
+        g->tAlignOff[c] = toInt32(Val(d->EditField2->text()));
         g->tAlignOffA[c] = d->CheckBox4->isChecked();
         g->myBold[c] = d->CheckBox1->isChecked();
         g->myItalic[c] = d->CheckBox2->isChecked();

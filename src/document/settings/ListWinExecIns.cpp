@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "document/settings/ListWinColIns.h"
 #include "document/settings/SettingsText.h"
+#include "fw/Val.h"
 #include "grid/ColumnModel.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 using settingsText::toInt32;
-using settingsText::val;
+using fw::Val;
 
 namespace {
 
@@ -63,8 +64,8 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
     if (d->pReturn) {
         const int32_t col = g->myHeadingIndex;
         // Typed rows outside the grid are brought back to its rows; what remains may be empty.
-        const Span rows = within(g, col, toInt32(val(d->EditField1->text()) - 1),
-                                 toInt32(val(d->EditField2->text()) - 1));
+        const Span rows = within(g, col, toInt32(Val(d->EditField1->text()) - 1),
+                                 toInt32(Val(d->EditField2->text()) - 1));
         const bool columnExists = col >= 0 && col < g->cmColumnCount() && g->hasColumns();
         if (columnExists && ShowRowInsDlg2(col, rows.first, rows.last)) {
             switch (d->selectedKind()) {
@@ -85,8 +86,8 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
                 ShowRowIns5(col, rows.first, rows.last, d->EditField31->text(), d->CheckBox3->isChecked());
                 break;
             default:
-                ShowRowIns1(col, rows.first, rows.last, toInt32(val(d->EditField11->text())),
-                            toInt32(val(d->EditField12->text())));
+                ShowRowIns1(col, rows.first, rows.last, toInt32(Val(d->EditField11->text())),
+                            toInt32(Val(d->EditField12->text())));
                 break;
             }
             pDone = true;
@@ -136,7 +137,7 @@ void ListWinExec::ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow,
 {
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
-    int32_t y = toInt32(val(year)), m = toInt32(val(month)), d = toInt32(val(day));
+    int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         g->cmSetText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
         ShowRowIns32(y, m, d);
@@ -149,7 +150,7 @@ void ListWinExec::ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow,
 {
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
-    int32_t y = toInt32(val(year)), m = toInt32(val(month)), d = toInt32(val(day));
+    int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         g->cmSetText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros)
                                       + separator2 + twoDigits(d, leadingZeros));

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "document/settings/ListWinPref.h"
 #include "document/settings/SettingsText.h"
+#include "fw/Val.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
@@ -43,7 +44,7 @@ void ListWinExec::ShowPrefDlg()
 
     if (d->pReturn) {
         pPrefS[0] = d->FontName->currentText();
-        pPref[50] = settingsText::toInt32(settingsText::val(d->FontSize->currentText()));
+        pPref[50] = settingsText::toInt32(fw::Val(d->FontSize->currentText()));
         int32_t rowHeight = 0, offset = 0;
         Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, offset);
         if (ColumnModel *g = grid()) {

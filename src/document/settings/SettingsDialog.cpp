@@ -1,5 +1,6 @@
 #include "document/settings/SettingsDialog.h"
 
+#include "fw/Fonts.h"
 #include "fw/Testing.h"
 
 #include <QCheckBox>
@@ -15,9 +16,7 @@ SettingsDialog::SettingsDialog(const QString &name, const QString &title, int wi
     setWindowTitle(title);
     setModal(true);
     setFixedSize(width, height);
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(fw::dialogFont());
 }
 
 void SettingsDialog::ShowModal()
@@ -25,6 +24,7 @@ void SettingsDialog::ShowModal()
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:") + objectName();
+        r.widget = this;
         r.title = windowTitle();
         const auto answer = fw::testing::take(r);
         if (!answer) {

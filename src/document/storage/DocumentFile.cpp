@@ -97,6 +97,8 @@ QString messageFor(ReadError e)
     switch (e) {
     case ReadError::WrongVersion:
         return QStringLiteral("このバージョンでは読み込めないフォーマットです。");
+    case ReadError::TooManyColumns:
+        return QStringLiteral("作成できる列は最大６４列迄です。");
     case ReadError::Damaged:
         break;
     }
@@ -288,6 +290,11 @@ ReadResult read(const QByteArray &bytes, Document &out)
     if (C > 0) {
         if (!versionIsOne(header)) {
             r.error = ReadError::WrongVersion;
+            return r;
+        }
+        // A table wider than any the program makes is refused before anything is sized by it.
+        if (C > kMaxColumns) {
+            r.error = ReadError::TooManyColumns;
             return r;
         }
         const int32_t R = doc.pref[SetRows];

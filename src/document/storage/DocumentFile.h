@@ -29,6 +29,7 @@ inline constexpr int kStringSettings = 21;  // DocumentStringSettings 0..20
 inline constexpr char kHeader[] = "quelm:1";
 inline constexpr int32_t kDefaultStripeColour = (237 << 16) | (243 << 8) | 254;
 inline constexpr int32_t kMaxColumnWidth = 32767; // what the 16-bit width field holds
+inline constexpr int32_t kMaxColumns = 64;        // the most columns a table holds
 
 // Settings the reader and writer know by number.
 enum Setting : int {
@@ -98,6 +99,7 @@ struct Document {
 enum class ReadError {
     Damaged,       // "ファイルを開けませんでした。"
     WrongVersion,  // "このバージョンでは読み込めないフォーマットです。"
+    TooManyColumns, // "作成できる列は最大６４列迄です。"
 };
 QString messageFor(ReadError e);
 

@@ -20,12 +20,16 @@ struct Flags {
     UChar32 firstBad = -1;
 };
 
-void U_CALLCONV toUFlag(const void *context, UConverterToUnicodeArgs *args, const char *units,
-                        int32_t length, UConverterCallbackReason reason, UErrorCode *err)
+// Bytes that are no text read as U+FFFD (the table's own substitute is the control code U+001A).
+void U_CALLCONV toUFlag(const void *context, UConverterToUnicodeArgs *args, const char *, int32_t,
+                        UConverterCallbackReason reason, UErrorCode *err)
 {
-    if (reason <= UCNV_IRREGULAR)
-        static_cast<Flags *>(const_cast<void *>(context))->bad = true;
-    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, reason, err);
+    if (reason > UCNV_IRREGULAR)
+        return;
+    static_cast<Flags *>(const_cast<void *>(context))->bad = true;
+    static const UChar replacement = 0xFFFD;
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
 }
 
 void U_CALLCONV fromUFlag(const void *context, UConverterFromUnicodeArgs *args, const UChar *units,
@@ -107,9 +111,11 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
         UErrorCode err = U_ZERO_ERROR;
         const int32_t n = ucnv_toUChars(d->toU, d->scratch.data(), static_cast<int32_t>(cap), data,
                                         static_cast<int32_t>(len), &err);
-        if (U_SUCCESS(err))
+        if (U_SUCCESS(err)) {
             sjis = QString(reinterpret_cast<const QChar *>(d->scratch.data()), n);
-        else
+            if (fw::textenc::hasMovedControls(data, len))
+                fw::textenc::restoreShiftJisControls(sjis.data(), sjis.size());
+        } else
             d->toFlags.bad = true;
     }
     if (!d->toFlags.bad)
@@ -155,6 +161,10 @@ ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(const QString &text, QByteArr
         r.bad = true;
         return r;
     }
+    // The JIS forms that input methods type take the bytes of their Windows forms.
+    QString prepared;
+    if (fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, u, n, prepared))
+        u = prepared.constData();
     d->fromFlags = {};
     const qsizetype cap = UCNV_GET_MAX_BYTES_FOR_STRING(n, 2) + 8;
     out.resize(start + cap);

@@ -25,8 +25,9 @@ public:
     // writes, so that no text it saved ever comes back changed.
     QString decode(const char *data, qsizetype len);
 
-    // Appends the Shift-JIS form of text to out and returns the number of bytes appended. A
-    // character without a Shift-JIS form is written as "?"; the first such character is put in
+    // Appends the Shift-JIS form of text to out and returns the number of bytes appended (the JIS
+    // forms that input methods type go to the bytes of their Windows forms, as fw::TextEncoding
+    // writes them). A character without a Shift-JIS form, U+FFFD included, is written as "?"; the first such character is put in
     // *firstBad (when given, and only when it is still empty) and the result's bad flag is set.
     struct Encoded {
         qsizetype bytes = 0;
@@ -34,9 +35,8 @@ public:
     };
     Encoded encodeAppend(const QString &text, QByteArray &out, QString *firstBad = nullptr);
 
-    // Whether a byte or a UTF-16 unit passes through the table unchanged: all of ASCII except the
-    // three control codes that the IBM table moves (0x1A, 0x1C, 0x7F).
-    static bool plainByte(unsigned char b) { return b < 0x80 && b != 0x1A && b != 0x1C && b != 0x7F; }
+    // Whether a byte or a UTF-16 unit stands for itself: all of ASCII.
+    static bool plainByte(unsigned char b) { return b < 0x80; }
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@
 #include "fw/FileDialog.h"
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
+#include "fw/SystemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,12 @@
 #include <QPalette>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QVariant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace docstorage {
 
@@ -93,10 +96,24 @@ bool DocumentStorage::FileSaveAction(bool saveAs)
 
 bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen)
 {
-    const QString folder = Globals::gPrefS[19];
-    const QString initial =
-        !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir(folder).filePath(suggested) : suggested;
-    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), initial);
+    // The document's own folder, or the folder of the text it was imported from, else the
+    // documents folder of the preferences, else home: never the process's working folder.
+    QString folder;
+    for (const QString &known : {w.pDoc, w.pIdxPath})
+        if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
+            folder = QFileInfo(known).absolutePath();
+    if (folder.isEmpty() && !Globals::gPrefS[19].isEmpty() && QFileInfo(Globals::gPrefS[19]).isDir())
+        folder = Globals::gPrefS[19];
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    // A document file, whatever the title came from (an imported text keeps its own name).
+    QString name = suggested;
+    if (w.pDoc.isEmpty() && !w.pIdxPath.isEmpty() && name == QFileInfo(w.pIdxPath).fileName())
+        name = QFileInfo(w.pIdxPath).completeBaseName();
+    if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
+        name += QStringLiteral(".qlm");
+    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
+                             QStringLiteral("表ドキュメント (*.qlm)"));
     if (chosen.isEmpty())
         return false;
     chosen = QFileInfo(chosen).absoluteFilePath();
@@ -215,8 +232,45 @@ docfile::Document DocumentStorage::snapshot()
     return doc;
 }
 
+namespace {
+
+// A document that may be written, in a folder that takes no new file (where the new version is
+// normally made beside it, then put in its place), is written over in place instead, but only
+// when the disk has room for all of it: a write that stopped half-way would leave neither
+// version. The bytes go over the old ones before the file is cut to their length, so the old
+// file is never empty on the way. (Qt's own fallback covers only a folder without write
+// permission, not a read-only or immutable one, and empties the file first.)
+bool canWriteInPlace(const QString &path, qint64 size)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile() || !fi.isWritable())
+        return false;
+    const QStorageInfo disk(fi.absolutePath());
+    return disk.isValid() && disk.bytesAvailable() >= size;
+}
+
+bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
+{
+    QFile f(path);
+    bool ok = f.open(QIODevice::ReadWrite);
+    ok = ok && f.write(bytes) == bytes.size();
+    ok = ok && f.resize(bytes.size());
+    ok = ok && f.flush() && ::fsync(f.handle()) == 0;
+    if (!ok)
+        why = f.errorString();
+    return ok;
+}
+
+} // namespace
+
 bool DocumentStorage::writeTo(const QString &path)
 {
+    // A file the program would refuse to open again is not written.
+    if (g.hasColumns() && g.columnCount() > docfile::kMaxColumns) {
+        Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
+                              QStringLiteral("列を６４列以下にしてから保存してください。"));
+        return false;
+    }
     QByteArray bytes;
     {
         const docfile::Document doc = snapshot();
@@ -239,12 +293,19 @@ bool DocumentStorage::writeTo(const QString &path)
     const auto attributes = docfile::readUserAttributes(path);
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
+    if (!ok && canWriteInPlace(path, bytes.size())) {
+        QString why;
+        if (writeInPlace(path, bytes, why))
+            return true; // the same file: what it carried beside its data stays
+        Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+        return false;
+    }
     ok = ok && f.write(bytes) == bytes.size();
     ok = ok && f.commit();
     if (ok)
         docfile::writeUserAttributes(path, attributes);
     if (!ok) {
-        const QString why = f.errorString();
+        const QString why = fw::fileErrorReason(f);
         f.cancelWriting();
         Globals::gCautionDlg1(&w, writeFailedMessage(), why);
         return false;
@@ -423,6 +484,26 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         w.pResized = false;
 }
 
+namespace {
+
+// Stored bounds as a window can take them: no bigger than the available area of the screen they
+// start on (a size from another machine, or a damaged attribute, could otherwise ask for a
+// window of gigabytes), and far-off coordinates drawn in before any sum can overflow.
+QRect boundedBounds(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    constexpr int32_t kFar = 1 << 20;
+    const QPoint at(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar));
+    QSize size(std::min(width, kFar), std::min(height, kFar));
+    QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    return QRect(at, size);
+}
+
+} // namespace
+
 void DocumentStorage::LoadFileRscs()
 {
     if (w.pDoc.isEmpty())
@@ -431,7 +512,7 @@ void DocumentStorage::LoadFileRscs()
         const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
         // A missing or empty size keeps the place the window was created with.
         if (f[2] > 0 && f[3] > 0) {
-            w.setGeometry(f[0], f[1], f[2], f[3]);
+            w.setGeometry(boundedBounds(f[0], f[1], f[2], f[3]));
             // A window whose title bar would be on no screen is brought back onto the main one.
             const QRect frame = w.frameGeometry();
             const QRect titleArea(frame.left(), frame.top(), frame.width(), 24);
@@ -451,6 +532,10 @@ void DocumentStorage::LoadFileRscs()
             w.pScrX = f[0];
             w.pScrY = f[1];
             g.setScrollOffsets(w.pScrX, w.pScrY);
+            // What the document allows is what is kept, and written back on the next save.
+            const QPoint o = g.scrollOffsets();
+            w.pScrX = o.x();
+            w.pScrY = o.y();
         }
     }
 }

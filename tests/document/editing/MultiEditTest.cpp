@@ -318,7 +318,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     w->pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     EXPECT_TRUE(w->EditMenuCopy());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\rx\ny\t\r"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_EQ(w->pHighH, 1);
     EXPECT_EQ(w->pHighW, 1);
@@ -347,7 +347,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         EXPECT_TRUE(w->pChanged);
         EXPECT_EQ(w->pHighH, 1);
         if (cut) {
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\r1,1\t1,2\r"));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\n1,1\t1,2\n"));
         }
     }
 }
@@ -421,9 +421,12 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         {"empty line and trailing tab empty their cells", QStringLiteral("a\t\r\r"), false, true,
          0, 1, {QStringLiteral("a"), QString(), k, k, k, k}, {QString(), k, k, k, k, k},
          {k, k, k, k, k, k}},
-        {"a field with LF becomes a two-line cell", QStringLiteral("p\tx\ny\r"), true, false, 0,
-         1, {QStringLiteral("p"), k, k, k, k, k}, {QStringLiteral("x\ry"), k, k, k, k, k},
+        {"a quoted field with LF becomes a two-line cell", QStringLiteral("p\t\"x\ny\"\n"), true,
+         false, 0, 1, {QStringLiteral("p"), k, k, k, k, k}, {QStringLiteral("x\ry"), k, k, k, k, k},
          {k, k, k, k, k, k}},
+        {"a spreadsheet's text with option", QStringLiteral("a\tb\r\n\"c\r\n\"\"d\"\"\"\te\r\n"), false,
+         true, 0, 1, {QStringLiteral("a"), QStringLiteral("c\r\"d\""), k, k, k, k},
+         {QStringLiteral("b"), QStringLiteral("e"), k, k, k, k}, {k, k, k, k, k, k}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,12 +462,62 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
     }
 }
 
+TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
+{
+    table(5, 3);
+    const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
+    for (int c = 0; c < 3; ++c) {
+        w->grid()->Cell(0, c) = row0[c];
+        w->grid()->Cell(1, c) = row1[c];
+    }
+    w->grid()->CellCheck(1, 1) = true;
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(0, 0);
+    click(1, 2, Qt::ShiftModifier);
+    QTest::keyClick(w->EditField1, Qt::Key_C, Qt::ControlModifier);
+    // What another program reads: rows ended by LF, the cells that need it in quotes.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
+
+    // Our own block comes back cell for cell; check marks stay where they were.
+    click(3, 0);
+    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
+    click(0, 0);
+    EXPECT_EQ(texts(0).mid(3), (QStringList{"a", "say \"hi\""}));
+    EXPECT_EQ(texts(1).mid(3), (QStringList{"", "t\tu"}));
+    EXPECT_EQ(texts(2).mid(3), (QStringList{"x\ry", "表〜"}));
+    EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
+    EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
+
+    // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
+    // lays it out as a block.
+    QGuiApplication::clipboard()->setText(QStringLiteral("p\t\"q\r\nr\"\r\ns\ts2\r\n"));
+    click(3, 0);
+    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    click(0, 0);
+    EXPECT_EQ(texts(0).mid(3), (QStringList{"p", "s"}));
+    EXPECT_EQ(texts(1).mid(3), (QStringList{"q\rr", "s2"}));
+    EXPECT_EQ(texts(2).mid(3), (QStringList{"x\ry", "表〜"}));
+
+    // Without Option a multi-line text goes into the open editor, as it is.
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    click(2, 2);
+    w->EditField1->selectAll();
+    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("one\ntwo"));
+    click(0, 0);
+    EXPECT_EQ(w->grid()->Cell(2, 2), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(w->grid()->Cell(3, 2), QStringLiteral("x\ry"));
+}
+
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
 {
     table(1, 1);
     w->pPosCellRow = 2;
     w->pPosCellCol = 1;
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\rb\r")), 3);
+    EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\r\r")), 3);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a")), 2);
     EXPECT_EQ(w->EditMenuPasteCol(QStringLiteral("a\tb\t")), 3);
@@ -866,16 +919,27 @@ TEST(MultiLinkTest, AddressesForCellTexts)
         {"", ""},
         {"   ", ""},
         {"javascript:alert(1)", ""},
+        // Another scheme opens nothing: no local file, script, share or other program.
+        {"file:///etc/passwd", ""},
+        {"FILE:/etc/passwd", ""},
+        {"data:text/html,<b>x</b>", ""},
+        {"smb://host/share", ""},
+        {"x-app:run", ""},
+        {"C:\\Windows", ""},
+        // Ours, written without (or with too many) slashes.
+        {"http:example.jp", "http://example.jp"},
+        {"http:host", "http://host"},
+        {"HTTPS:example.jp/a", "https://example.jp/a"},
+        {"ftp:files.example.jp", "ftp://files.example.jp"},
+        {"mailto://a@example.jp", "mailto:a@example.jp"},
+        // A host with a port is no scheme.
+        {"example.jp:8080/a", "http://example.jp:8080/a"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"http:", ""},
     };
     for (const Case &c : cases) {
         const QUrl u = MultiLink::urlForCell(QString::fromUtf8(c.text));
         EXPECT_EQ(u.toString(), QString::fromUtf8(c.url)) << c.text;
-    }
-    // Another scheme is no scheme of ours: at most a web address comes of it, never a local
-    // file or another handler.
-    for (const char *text : {"file:///etc/passwd", "smb://host/share", "x-app:run"}) {
-        const QUrl u = MultiLink::urlForCell(QString::fromUtf8(text));
-        EXPECT_TRUE(u.isEmpty() || u.scheme() == QStringLiteral("http")) << text;
     }
 }
 
@@ -1150,7 +1214,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         ASSERT_EQ(w->grid()->editRow(), 1);
         EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
         if (cut) {
-            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\r"));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }
         click(2, 2); // absorbed by the row selection
         click(2, 2);

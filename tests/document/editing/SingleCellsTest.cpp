@@ -259,7 +259,10 @@ TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
                  {"someone@example.com", "mailto:someone@example.com"},
                  {"example.com", "http://example.com"},
                  {"  https://example.com  ", "https://example.com"},
-                 {"file:///etc/passwd", "http://file:///etc/passwd"}};
+                 {"example.jp:8080/a", "http://example.jp:8080/a"},
+                 {"http:host", "http://host"},
+                 {"javascript:alert(1)", ""},
+                 {"file:///etc/passwd", ""}};
     for (const Case &c : cases) {
         catcher.urls.clear();
         g()->setCell(0, 0, QString::fromUtf8(c.text));
@@ -269,11 +272,7 @@ TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
             EXPECT_TRUE(catcher.urls.isEmpty()) << c.text;
         } else {
             ASSERT_EQ(catcher.urls.size(), 1) << c.text;
-            EXPECT_NE(catcher.urls[0].scheme(), QStringLiteral("file"));
-            if (expected.startsWith(QStringLiteral("http://file")))
-                EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("http"));
-            else
-                EXPECT_EQ(catcher.urls[0], QUrl(expected)) << c.text;
+            EXPECT_EQ(catcher.urls[0], QUrl(expected)) << c.text;
         }
     }
     for (const char *s : schemes)

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 
 using singletest::SingleWindow;
 
@@ -42,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(SingleClipboard, CopyBlockGivesTabsCrAndPrivateItem)
+TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
 {
     table(3, 2);
     const QStringList cells{"a", "b", "c", "d", "", "f"};
@@ -52,7 +53,7 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsCrAndPrivateItem)
     EXPECT_TRUE(win->EditMenuCopy());
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\rd\t\tf\r"));
+    EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\nd\t\tf\n"));
     EXPECT_EQ(data->data(QStringLiteral("application/x-qlmo")), QByteArrayLiteral("multi"));
     EXPECT_FALSE(win->pChanged);
     EXPECT_EQ(win->pHighH, 1);
@@ -64,16 +65,16 @@ TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
     table(2, 2);
     highlight(1, 1, 5, 7);
     win->EditMenuCopy();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r1c1\r"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r1c1\n"));
 }
 
-TEST_F(SingleClipboard, CrInsideCellTravelsAsLfAndComesBack)
+TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
 {
     table(2, 3);
     g()->setCell(0, 0, QStringLiteral("x\ry"));
     highlight(0, 0, 0, 1);
     win->EditMenuCut();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x\ny\tr0c1\r"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\"x\ny\"\tr0c1\n"));
     EXPECT_EQ(g()->Cell(0, 0), QString());
     EXPECT_EQ(g()->Cell(0, 1), QString());
     EXPECT_TRUE(win->pChanged);
@@ -142,8 +143,9 @@ TEST_F(SingleClipboard, OptionPastesAnyTextAsBlock)
         QStringList col1, col2;
     } cases[] = {
         {"x\ty\rz\r", {"x", "z", "r4c1"}, {"y", "r3c2", "r4c2"}},
-        {"p\nq", {"p\rq", "r3c1", "r4c1"}, {"r2c2", "r3c2", "r4c2"}},
-        {"a\r\nb\r\n", {"a", "\rb", "\r"}, {"r2c2", "r3c2", "r4c2"}},
+        {"p\nq", {"p", "q", "r4c1"}, {"r2c2", "r3c2", "r4c2"}},
+        {"a\r\nb\r\n", {"a", "b", "r4c1"}, {"r2c2", "r3c2", "r4c2"}},
+        {"\"1\n2\"\t\"say \"\"hi\"\"\"\n", {"1\r2", "r3c1", "r4c1"}, {"say \"hi\"", "r3c2", "r4c2"}},
     };
     for (const Case &c : cases) {
         for (int r = 0; r < 5; ++r)
@@ -223,18 +225,94 @@ TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
     EXPECT_TRUE(win->pHighLight);
 }
 
-TEST(ClipBlock, LineAndFieldCounts)
+TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
 {
-    struct Case {
+    table(3, 5);
+    const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
+    for (int c = 0; c < 3; ++c) {
+        g()->setCell(0, c, row0[c]);
+        g()->setCell(1, c, row1[c]);
+    }
+    g()->setCellCheck(1, 1, true);
+    win->show();
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    edit(0, 0);
+    highlight(0, 0, 1, 2);
+    g()->ActiveCell()->setFocus();
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_C, Qt::ControlModifier);
+    // What another program reads: rows ended by LF, the cells that need it in quotes.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
+
+    // Our own block comes back cell for cell; check marks stay where they were.
+    win->pHighLight = false;
+    edit(3, 0);
+    g()->ActiveCell()->setFocus();
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier);
+    g()->EditCell(-1, -1);
+    EXPECT_EQ(column(0).mid(3), (QStringList{"a", "say \"hi\""}));
+    EXPECT_EQ(column(1).mid(3), (QStringList{"", "t\tu"}));
+    EXPECT_EQ(column(2).mid(3), (QStringList{"x\ry", "表〜"}));
+    EXPECT_TRUE(g()->CellCheck(1, 1));
+    EXPECT_FALSE(g()->CellCheck(4, 1));
+
+    // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
+    // lays it out as a block.
+    QApplication::clipboard()->setText(QStringLiteral("p\t\"q\r\nr\"\r\ns\ts2\r\n"));
+    edit(3, 0);
+    g()->ActiveCell()->setFocus();
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    g()->EditCell(-1, -1);
+    EXPECT_EQ(column(0).mid(3), (QStringList{"p", "s"}));
+    EXPECT_EQ(column(1).mid(3), (QStringList{"q\rr", "s2"}));
+    EXPECT_EQ(column(2).mid(3), (QStringList{"x\ry", "表〜"}));
+}
+
+TEST(ClipBlock, ReadsRowsAndFieldsAsSpreadsheetsWriteThem)
+{
+    using Rows = QList<QStringList>;
+    const struct {
         const char *text;
-        int lines;
-    } cases[] = {{"", 0}, {"a", 1}, {"a\r", 1}, {"a\rb", 2}, {"a\r\nb\r\n", 3}, {"\r", 1}};
-    for (const Case &c : cases)
-        EXPECT_EQ(clipblock::lineCount(QString::fromUtf8(c.text)), c.lines) << c.text;
+        Rows rows;
+    } cases[] = {
+        {"", {}},
+        {"a", {{"a"}}},
+        {"a\n", {{"a"}}},
+        {"a\rb", {{"a"}, {"b"}}},
+        {"a\r\nb\r\n", {{"a"}, {"b"}}},
+        {"a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},
+        {"\r", {{""}}},
+        {"a\n\n", {{"a"}, {""}}},
+        {"a\t", {{"a", ""}}},
+        {"\t\n", {{"", ""}}},
+        {"\"x\r\ny\"\tz\n", {{"x\ry", "z"}}},
+        {"\"a\tb\"", {{"a\tb"}}},
+        {"\"say \"\"hi\"\"\"", {{"say \"hi\""}}},
+        {"\"\"", {{""}}},
+        {"\"a\"b\tc", {{"ab", "c"}}},
+        {"a\"b\"\tc", {{"a\"b\"", "c"}}},
+        {"\"never closed\tx\ny", {{"\"never closed", "x"}, {"y"}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(clipblock::parse(QString::fromUtf8(c.text)), c.rows) << c.text;
+    EXPECT_EQ(clipblock::lineCount(QStringLiteral("a\r\nb\r\n")), 2);
     EXPECT_EQ(clipblock::fieldCount(QString()), 1);
     EXPECT_EQ(clipblock::fieldCount(QStringLiteral("a\t\tb")), 3);
-    EXPECT_EQ(clipblock::line(QStringLiteral("a\rb"), 3), QString());
-    EXPECT_EQ(clipblock::field(QStringLiteral("a\tb"), 2), QStringLiteral("b"));
+}
+
+TEST(ClipBlock, CellsComeBackExactlyAsTheyWent)
+{
+    const QStringList cells{"", "plain", " spaced ", "tab\there", "two\rlines", "\"quoted\"",
+                            "a\"b", "\r", "\t", "\"", "end\r", "¥〜表"};
+    const QString text = clipblock::build(0, 0, int(cells.size()) - 1, 1, int(cells.size()), 2,
+                                          [&](int r, int c) { return c == 0 ? cells[r] : QString(); });
+    const QList<QStringList> rows = clipblock::parse(text);
+    ASSERT_EQ(rows.size(), cells.size());
+    for (qsizetype r = 0; r < cells.size(); ++r)
+        EXPECT_EQ(rows[r], (QStringList{cells[r], QString()})) << r;
+    EXPECT_EQ(clipblock::quoted(QStringLiteral("two\rlines")), QStringLiteral("\"two\nlines\""));
+    EXPECT_EQ(clipblock::quoted(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
 
 } // namespace

@@ -34,6 +34,8 @@ TEST_P(ColumnSum, TotalsByAlignment)
         {3, {"1.5 "}, "1.500"},
         {3, {"1.5\r2.75"}, "1.500"},
         {0, {"10", "abc", "-3"}, "7"},
+        // The same Val as sorting: an exponent is text after the number.
+        {0, {"1e3", "2"}, "3"},
         {1, {"1.5", "1.5"}, "2"},
         {2, {}, "0"},
         {3, {}, "0.000"},

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -227,6 +228,34 @@ bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
 
 } // namespace
 
+TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
+{
+    QTemporaryDir other;
+    struct Case {
+        const char *what;
+        QString doc, imported, prefsFolder, title;
+        QString want;
+    };
+    const Case cases[] = {
+        {"saved document", other.filePath("表.qlm"), {}, dir.path(), "表.qlm", other.filePath("表.qlm")},
+        {"imported text", {}, other.filePath("data.csv"), dir.path(), "data.csv", other.filePath("data.qlm")},
+        {"new document", {}, {}, dir.path(), "名称未設定", dir.filePath("名称未設定.qlm")},
+        {"no documents folder", {}, {}, {}, "名称未設定", QDir::home().filePath("名称未設定.qlm")},
+    };
+    for (const Case &c : cases) {
+        fw::testing::reset();
+        Globals::gPrefS[19] = c.prefsFolder;
+        win->pDoc = c.doc;
+        win->pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
+        win->SetTitle(c.title);
+        fw::testing::pushText(QString()); // cancelled
+        DocumentStorage(*win, grid).FileSaveAction(true);
+        ASSERT_FALSE(fw::testing::asked().isEmpty()) << c.what;
+        EXPECT_EQ(fw::testing::asked().last().message, c.want) << c.what;
+        EXPECT_EQ(fw::testing::asked().last().explanation, QString("表ドキュメント (*.qlm)")) << c.what;
+    }
+}
+
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
@@ -240,7 +269,8 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     const fw::testing::Request &asked = fw::testing::asked().first();
     EXPECT_EQ(asked.kind, QString("save"));
     EXPECT_EQ(asked.title, QString("保存"));
-    EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定"));
+    EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定.qlm"));
+    EXPECT_EQ(asked.explanation, QString("表ドキュメント (*.qlm)"));
     EXPECT_EQ(win->Title(), QString("表.qlm"));
     EXPECT_EQ(grid.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
@@ -354,6 +384,64 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     o->pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
+}
+
+TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
+{
+    fill(grid);
+    const QString file = path("wide.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    grid.setTable(65, 2);
+    win->wChanged(true);
+    fw::testing::pushButton(0);
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(fw::testing::asked().last().message, QString("作成できる列は最大６４列迄です。"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
+{
+    fill(grid);
+    QDir(dir.path()).mkpath("locked");
+    const QString file = path("locked/doc.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    // The folder takes no new file: by its permissions, or (for a user whom permissions do not
+    // stop) by the immutable flag.
+    const QString folder = path("locked");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    bool locked = !QFile(folder + "/probe").open(QIODevice::WriteOnly);
+    bool immutable = false;
+    if (!locked) {
+        QFile::remove(folder + "/probe");
+        immutable = QProcess::execute("chattr", {"+i", folder}) == 0;
+        locked = immutable && !QFile(folder + "/probe").open(QIODevice::WriteOnly);
+    }
+    if (!locked) {
+        if (immutable)
+            QProcess::execute("chattr", {"-i", folder});
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "no folder here refuses new files";
+    }
+    grid.cell(0, 0) = "in place";
+    win->wChanged(true);
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    const bool saved = !win->pChanged;
+    const int questions = int(fw::testing::asked().size());
+    if (immutable)
+        QProcess::execute("chattr", {"-i", folder});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(questions, 1); // the save dialog of the first save; nothing said since
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.qlm"});
+    MemoryGrid back;
+    ListWinBase *o = make(GetParam().multi);
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_EQ(back.cells.value(0), QString("in place"));
 }
 
 TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
@@ -647,11 +735,24 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     }
     QByteArray v2 = good;
     v2[7] = '2';
+    const auto wide = [](int32_t columns) {
+        docfile::Document d;
+        d.resize(columns, 2);
+        return docfile::write(d);
+    };
     const Case cases[] = {
         {"truncated", good.left(good.size() - 3), "ファイルを開けませんでした。"},
         {"version", v2, "このバージョンでは読み込めないフォーマットです。"},
         {"empty", QByteArray(), "ファイルを開けませんでした。"},
+        {"65 columns", wide(65), "作成できる列は最大６４列迄です。"},
+        {"5000 columns", wide(5000), "作成できる列は最大６４列迄です。"},
     };
+    {
+        // 64 columns is what a table holds: read as any other.
+        docfile::Document d;
+        EXPECT_TRUE(docfile::read(wide(64), d));
+        EXPECT_EQ(d.columns(), 64);
+    }
     for (const Case &c : cases) {
         const QString file = path(c.name);
         QFile f(file);

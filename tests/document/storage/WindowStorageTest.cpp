@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -314,6 +316,46 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""),
                   resize ? QByteArray("0\t0") : QByteArray("50\t20"));
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "50\t20"));
+    }
+}
+
+TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocument)
+{
+    docfile::Document d;
+    d.pref[3] = GetParam().multi ? 2 : 0;
+    d.pref[50] = 12;
+    d.prefS[0] = "osaka";
+    d.resize(3, 10);
+    for (int c = 0; c < 3; ++c)
+        d.rinfo[c] = docfile::ColumnInfo{0, false, false, false, 0, 0, false, 100}.pack();
+    for (int r = 0; r < 10; ++r)
+        d.rowHeights[r] = 18;
+    const QString file = dir.filePath("huge.qlm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(docfile::write(d));
+    }
+    Globals::gPref[21] = 1; // scroll offsets restored
+    Globals::gPref[22] = 1; // nothing written on close
+    ASSERT_TRUE(QGuiApplication::primaryScreen());
+    const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const char *bounds[] = {"10\t10\t16000\t16000", "10\t10\t40000\t40000",
+                            "2147483647\t2147483647\t2147483647\t2147483647", "-2147483648\t0\t300\t200"};
+    for (const char *b : bounds) {
+        ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b));
+        ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
+        auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        o->pIdxPath = file;
+        o->InitApp();
+        EXPECT_LE(o->width(), avail.width()) << b;
+        EXPECT_LE(o->height(), avail.height()) << b;
+        // No offset past the table: at most its width, and its rows (or their pixels).
+        EXPECT_LE(o->pScrX, 300) << b;
+        EXPECT_LE(o->pScrY, GetParam().multi ? 10 * 18 : 9) << b;
+        EXPECT_GE(o->pScrX, 0) << b;
+        EXPECT_GE(o->pScrY, 0) << b;
+        delete o;
     }
 }
 

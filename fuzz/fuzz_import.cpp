@@ -1,0 +1,70 @@
+// Feeds arbitrary bytes through the whole text-import road: the file is decoded (or its encoding
+// guessed), cut into lines and fields, and loaded into a real document window's grid. The first
+// byte chooses the import options, the rest is the file.
+#include "common/DebugConsoleModule.h"
+#include "common/Globals.h"
+#include "common/TextEnco.h"
+#include "document/window/ListWin.h"
+#include "exchange/Exchange.h"
+#include "exchange/ImportRules.h"
+#include "fw/Testing.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+QTemporaryDir *g_dir = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    fw::testing::setScripted(true);
+    g_dir = new QTemporaryDir;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const char *const kEncodings[] = {"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC", "Auto"};
+    static const int32_t kSeparators[] = {-1, -2, 100, 10, 1, 110, 101, 11, 111, 0};
+    const uint8_t o = data[0];
+    exchange::ImportOptions options;
+    options.encoding = QString::fromUtf8(kEncodings[o % 6]);
+    options.sepCode = kSeparators[(o / 6) % 10];
+    options.header = o & 0x40;
+    options.cutQuotes = o & 0x80;
+    options.cutZeros = (o / 6) & 0x10;
+    options.backslashComma = !((o / 6) & 0x20);
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+
+    // Detection on its own, as the guess of the file's encoding.
+    (void)TextEnco::decode(bytes, QStringLiteral("Auto"));
+
+    const QString path = g_dir->filePath(QStringLiteral("in.txt"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            std::abort();
+    }
+    fw::testing::reset();
+    fw::testing::setDeclineWhenEmpty(true);
+    ListWin *w = exchange::openTextImport(options, path, QStringLiteral("in"));
+    if (w) {
+        if (w->gridColumnCount() < 1)
+            std::abort();
+        w->hide();
+        delete w;
+    }
+    DebugConsoleModule::Release();
+    Globals::gIwinS.clear();
+    Globals::gMenuStat.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}

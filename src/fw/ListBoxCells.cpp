@@ -1,0 +1,255 @@
+#include "fw/ListBoxCells.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <new>
+
+namespace fw {
+
+namespace {
+// An empty view may carry no pointer at all, which memcpy must not be given.
+void put(char16_t *to, QStringView t)
+{
+    if (!t.isEmpty())
+        std::memcpy(to, t.utf16(), size_t(t.size()) * sizeof(char16_t));
+}
+} // namespace
+
+ListBoxCells::ListBoxCells()
+{
+    palette_.push_back(CellLook()); // index 0: the plain look of a new cell
+    index_.emplace(CellLook(), 0);
+}
+
+ListBoxCells::~ListBoxCells()
+{
+    clear();
+}
+
+uint32_t *ListBoxCells::allocate(uint32_t textChars) const
+{
+    const size_t size = size_t(2 * cols_) * sizeof(uint32_t) + size_t(textChars) * sizeof(char16_t);
+    void *p = std::malloc(std::max<size_t>(size, 1));
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<uint32_t *>(p);
+}
+
+uint32_t *ListBoxCells::block(int r)
+{
+    uint32_t *&b = rows_[size_t(r)];
+    if (!b) {
+        b = allocate(0);
+        std::memset(b, 0, size_t(2 * cols_) * sizeof(uint32_t));
+    }
+    return b;
+}
+
+void ListBoxCells::setColumns(int n)
+{
+    n = std::max(n, 1);
+    if (n == cols_)
+        return;
+    const int oldCols = cols_, keep = std::min(n, oldCols);
+    for (uint32_t *&b : rows_) {
+        if (!b)
+            continue;
+        const uint32_t *old = b;
+        const uint32_t keptChars = keep ? old[keep - 1] : 0;
+        cols_ = n;
+        uint32_t *next = allocate(keptChars);
+        for (int c = 0; c < n; ++c) {
+            next[c] = c < keep ? old[c] : keptChars;
+            next[n + c] = c < keep ? old[oldCols + c] : 0;
+        }
+        std::memcpy(chars(next), reinterpret_cast<const char16_t *>(old + 2 * oldCols),
+                    size_t(keptChars) * sizeof(char16_t));
+        cols_ = oldCols;
+        std::free(b);
+        b = next;
+    }
+    cols_ = n;
+}
+
+void ListBoxCells::insertRow(int at)
+{
+    at = std::clamp(at, 0, rows());
+    rows_.insert(rows_.begin() + at, nullptr);
+}
+
+void ListBoxCells::appendRow(const QStringView *texts, int n)
+{
+    n = std::min(n, cols_);
+    uint32_t total = 0;
+    for (int c = 0; c < n; ++c)
+        total += uint32_t(texts[c].size());
+    if (total == 0) {
+        rows_.push_back(nullptr);
+        return;
+    }
+    uint32_t *b = allocate(total);
+    char16_t *out = chars(b);
+    uint32_t end = 0;
+    for (int c = 0; c < cols_; ++c) {
+        if (c < n) {
+            put(out + end, texts[c]);
+            end += uint32_t(texts[c].size());
+        }
+        b[c] = end;
+        b[cols_ + c] = 0;
+    }
+    rows_.push_back(b);
+}
+
+void ListBoxCells::removeRow(int at)
+{
+    if (at < 0 || at >= rows())
+        return;
+    std::free(rows_[size_t(at)]);
+    rows_.erase(rows_.begin() + at);
+}
+
+void ListBoxCells::clear()
+{
+    for (uint32_t *b : rows_)
+        std::free(b);
+    rows_.clear();
+    rows_.shrink_to_fit();
+}
+
+void ListBoxCells::permuteRows(const std::vector<int> &order)
+{
+    if (order.size() != rows_.size())
+        return;
+    std::vector<uint32_t *> next(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        next[i] = rows_[size_t(order[i])];
+    rows_ = std::move(next);
+}
+
+void ListBoxCells::setText(int r, int c, QStringView t)
+{
+    uint32_t *old = rows_[size_t(r)];
+    if (!old && t.isEmpty())
+        return;
+    const uint32_t start = old && c ? old[c - 1] : 0;
+    const uint32_t oldLen = old ? old[c] - start : 0;
+    const uint32_t total = textLength(old);
+    const uint32_t len = uint32_t(t.size());
+    if (old && len == oldLen) {
+        put(chars(old) + start, t);
+        return;
+    }
+    const uint32_t nextTotal = total - oldLen + len;
+    uint32_t *next = allocate(nextTotal);
+    for (int k = 0; k < cols_; ++k) {
+        const uint32_t end = old ? old[k] : 0;
+        next[k] = k < c ? end : end - oldLen + len;
+        next[cols_ + k] = old ? old[cols_ + k] : 0;
+    }
+    char16_t *out = chars(next);
+    if (old) {
+        const char16_t *in = chars(old);
+        std::memcpy(out, in, size_t(start) * sizeof(char16_t));
+        std::memcpy(out + start + len, in + start + oldLen, size_t(total - start - oldLen) * sizeof(char16_t));
+    }
+    put(out + start, t);
+    std::free(old);
+    rows_[size_t(r)] = next;
+}
+
+void ListBoxCells::setWord(int r, int c, uint32_t word)
+{
+    const uint32_t *b = rows_[size_t(r)];
+    if (!b && word == 0)
+        return;
+    block(r)[cols_ + c] = word;
+}
+
+void ListBoxCells::setCheck(int r, int c, bool on)
+{
+    const uint32_t *b = rows_[size_t(r)];
+    const uint32_t w = b ? b[cols_ + c] : 0;
+    setWord(r, c, on ? (w | kCheckBit) : (w & ~kCheckBit));
+}
+
+void ListBoxCells::setLook(int r, int c, const CellLook &l)
+{
+    const uint32_t *b = rows_[size_t(r)];
+    const uint32_t w = b ? b[cols_ + c] : 0;
+    setWord(r, c, (w & kCheckBit) | lookIndex(l));
+}
+
+uint32_t ListBoxCells::lookIndex(const CellLook &l)
+{
+    for (const Recent &x : recent_)
+        if (x.look == l)
+            return x.index;
+    uint32_t i;
+    const auto it = index_.find(l);
+    if (it != index_.end()) {
+        i = it->second;
+    } else {
+        i = uint32_t(palette_.size());
+        palette_.push_back(l);
+        index_.emplace(l, i);
+    }
+    recent_[recentNext_++ % 4] = {l, i};
+    return i;
+}
+
+void ListBoxCells::permuteTexts(const std::vector<int> &src)
+{
+    const int n = std::min(int(src.size()), cols_);
+    // A column beyond the list keeps its cells, unless its text went to a listed one.
+    std::vector<char> taken(static_cast<size_t>(cols_), 0);
+    for (int c = 0; c < n; ++c)
+        if (src[size_t(c)] >= 0 && src[size_t(c)] < cols_)
+            taken[size_t(src[size_t(c)])] = 1;
+    std::vector<QStringView> texts(static_cast<size_t>(cols_));
+    std::vector<uint32_t> checks(static_cast<size_t>(cols_));
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        uint32_t *old = rows_[r];
+        if (!old)
+            continue; // nothing to move, and nothing checked
+        uint32_t total = 0;
+        for (int c = 0; c < cols_; ++c) {
+            if (c < n) {
+                const int s = src[size_t(c)];
+                const bool from = s >= 0 && s < cols_;
+                texts[size_t(c)] = from ? text(int(r), s) : QStringView();
+                checks[size_t(c)] = from ? (old[cols_ + s] & kCheckBit) : 0;
+            } else {
+                texts[size_t(c)] = taken[size_t(c)] ? QStringView() : text(int(r), c);
+                checks[size_t(c)] = old[cols_ + c] & kCheckBit;
+            }
+            total += uint32_t(texts[size_t(c)].size());
+        }
+        uint32_t *next = allocate(total);
+        char16_t *out = chars(next);
+        uint32_t end = 0;
+        for (int c = 0; c < cols_; ++c) {
+            const QStringView t = texts[size_t(c)];
+            put(out + end, t);
+            end += uint32_t(t.size());
+            next[c] = end;
+            next[cols_ + c] = (old[cols_ + c] & ~kCheckBit) | checks[size_t(c)];
+        }
+        std::free(old);
+        rows_[r] = next;
+    }
+}
+
+size_t ListBoxCells::bytes() const
+{
+    size_t n = rows_.capacity() * sizeof(uint32_t *) + palette_.capacity() * sizeof(CellLook) +
+               index_.size() * (sizeof(CellLook) + 2 * sizeof(void *));
+    for (const uint32_t *b : rows_)
+        if (b)
+            n += malloc_usable_size(const_cast<uint32_t *>(b)) + sizeof(size_t); // with malloc's own word
+    return n;
+}
+
+} // namespace fw

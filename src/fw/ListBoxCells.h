@@ -1,0 +1,118 @@
+#pragma once
+// The cells of the list box, kept so that a cell costs what its text costs.
+//
+// Each row is one heap block: for every column the end of its text and the index of its look,
+// then the texts of the row's cells back to back in UTF-16. A row whose cells are all empty and
+// plain holds no block at all. The looks (type, alignment, offset, borders, font styles) are few
+// and shared: a cell stores an index into a palette of distinct looks, and its check mark in the
+// index's top bit, since the check mark moves with the text while the look stays in its place.
+//
+// Texts are read as views into the row's block: a view holds until that row is next written.
+
+#include <QStringView>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace fw {
+
+struct CellLook {
+    int32_t alignOffset = 0;
+    int8_t type = 0;
+    int8_t align = 0;
+    int8_t borderR = 0;
+    int8_t borderB = 0;
+    uint8_t styles = 0; // bit 1 bold, 2 italic, 3 underline
+    bool operator==(const CellLook &o) const
+    {
+        return alignOffset == o.alignOffset && type == o.type && align == o.align && borderR == o.borderR &&
+               borderB == o.borderB && styles == o.styles;
+    }
+};
+
+class ListBoxCells {
+public:
+    ListBoxCells();
+    ~ListBoxCells();
+    ListBoxCells(const ListBoxCells &) = delete;
+    ListBoxCells &operator=(const ListBoxCells &) = delete;
+
+    int rows() const { return int(rows_.size()); }
+    int columns() const { return cols_; }
+    // Every row takes n cells: new ones empty and plain, dropped ones gone with their content.
+    void setColumns(int n);
+    void reserveRows(size_t n) { rows_.reserve(n); }
+    // An empty, plain row before row at (at == rows() appends).
+    void insertRow(int at);
+    // A row of these texts (missing ones empty), appended; the first n cells' texts only.
+    void appendRow(const QStringView *texts, int n);
+    void removeRow(int at);
+    void clear();
+    // Row i takes what row order[i] held; order is a permutation of 0..rows()-1.
+    void permuteRows(const std::vector<int> &order);
+    // Moves texts and check marks between columns in every row: column c takes what column src[c]
+    // held (src[c] < 0: empty, unchecked); the looks stay where they are.
+    void permuteTexts(const std::vector<int> &src);
+
+    // Reads and writes inside the table only (the caller checks the bounds).
+    QStringView text(int r, int c) const
+    {
+        const uint32_t *b = rows_[size_t(r)];
+        if (!b)
+            return {};
+        const uint32_t start = c ? b[c - 1] : 0;
+        return QStringView(chars(b) + start, qsizetype(b[c] - start));
+    }
+    void setText(int r, int c, QStringView t);
+    bool check(int r, int c) const
+    {
+        const uint32_t *b = rows_[size_t(r)];
+        return b && (b[cols_ + c] & kCheckBit);
+    }
+    void setCheck(int r, int c, bool on);
+    const CellLook &look(int r, int c) const
+    {
+        const uint32_t *b = rows_[size_t(r)];
+        return palette_[b ? (b[cols_ + c] & ~kCheckBit) : 0];
+    }
+    void setLook(int r, int c, const CellLook &l);
+
+    // Heap bytes held: the row table, the rows' blocks and the palette.
+    size_t bytes() const;
+
+private:
+    static constexpr uint32_t kCheckBit = 0x80000000u;
+    const char16_t *chars(const uint32_t *b) const { return reinterpret_cast<const char16_t *>(b + 2 * cols_); }
+    char16_t *chars(uint32_t *b) const { return reinterpret_cast<char16_t *>(b + 2 * cols_); }
+    uint32_t textLength(const uint32_t *b) const { return b && cols_ ? b[cols_ - 1] : 0; }
+    uint32_t *allocate(uint32_t textChars) const;
+    // The row's block, made when the row had none.
+    uint32_t *block(int r);
+    void setWord(int r, int c, uint32_t word);
+    uint32_t lookIndex(const CellLook &l);
+
+    struct LookHash {
+        size_t operator()(const CellLook &l) const
+        {
+            return std::hash<uint64_t>()((uint64_t(uint32_t(l.alignOffset)) << 32) ^
+                                         (uint64_t(uint8_t(l.type)) << 24) ^ (uint64_t(uint8_t(l.align)) << 16) ^
+                                         (uint64_t(uint8_t(l.borderR)) << 8) ^ uint64_t(uint8_t(l.borderB)) ^
+                                         (uint64_t(l.styles) << 28));
+        }
+    };
+
+    std::vector<uint32_t *> rows_;
+    int cols_ = 1;
+    std::vector<CellLook> palette_;
+    std::unordered_map<CellLook, uint32_t, LookHash> index_;
+    // The last looks asked for: bulk passes give a run of cells the same look or two.
+    struct Recent {
+        CellLook look;
+        uint32_t index = 0;
+    };
+    Recent recent_[4];
+    unsigned recentNext_ = 0;
+};
+
+} // namespace fw

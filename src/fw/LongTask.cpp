@@ -1,0 +1,56 @@
+#include "fw/LongTask.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+int g_showAfter = 1000;
+constexpr int kYieldEvery = 50;
+} // namespace
+
+void LongTask::setShowAfter(int ms)
+{
+    g_showAfter = ms;
+}
+
+LongTask::LongTask(const QString &label) : label_(label)
+{
+    clock_.start();
+}
+
+LongTask::~LongTask()
+{
+    delete window_.data();
+}
+
+bool LongTask::poll(qint64 done, qint64 total)
+{
+    if (cancelled_)
+        return false;
+    const qint64 now = clock_.elapsed();
+    if (now - lastYield_ < kYieldEvery || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    lastYield_ = now;
+    if (!window_ && now >= g_showAfter) {
+        auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000);
+        w->setWindowTitle(QApplication::applicationDisplayName());
+        w->setWindowModality(Qt::ApplicationModal);
+        w->setMinimumDuration(0);
+        w->setAutoClose(false);
+        w->setAutoReset(false);
+        QObject::connect(w, &QProgressDialog::canceled, w, [this] { cancelled_ = true; });
+        window_ = w;
+        w->show();
+    }
+    if (window_ && total > 0)
+        window_->setValue(int(std::min<qint64>(1000, done * 1000 / total)));
+    // Until the window stands in front, a person's input waits: it could reach the very
+    // document being made.
+    QCoreApplication::processEvents(window_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !cancelled_;
+}
+
+} // namespace fw

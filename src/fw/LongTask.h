@@ -1,0 +1,47 @@
+#pragma once
+// A long piece of work that keeps the program answering: past about a second it shows a progress
+// window with a キャンセル button, and about every 50 ms it lets pending events be handled. The
+// window is application-modal, so that nothing else can be done to the documents meanwhile; the
+// only thing a person can do is cancel.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+
+namespace fw {
+
+class LongTask {
+public:
+    // label: what is being done, shown in the window.
+    explicit LongTask(const QString &label);
+    ~LongTask();
+    LongTask(const LongTask &) = delete;
+    LongTask &operator=(const LongTask &) = delete;
+
+    // Done so far out of total. Cheap enough to call for every row; it looks at the clock only
+    // every so many calls. False once the person has cancelled: the caller stops and undoes.
+    bool step(qint64 done, qint64 total)
+    {
+        if (++calls_ % 256 != 0)
+            return !cancelled_;
+        return poll(done, total);
+    }
+    bool cancelled() const { return cancelled_; }
+
+    // How long work runs before its window shows (tests shorten it).
+    static void setShowAfter(int ms);
+
+private:
+    bool poll(qint64 done, qint64 total);
+
+    QString label_;
+    QElapsedTimer clock_;
+    qint64 lastYield_ = 0;
+    unsigned calls_ = 0;
+    bool cancelled_ = false;
+    QPointer<QProgressDialog> window_;
+};
+
+} // namespace fw

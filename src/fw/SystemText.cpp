@@ -1,0 +1,113 @@
+#include "fw/SystemText.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+#include <cerrno>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcFiles, "quelmo.files")
+
+namespace fw {
+
+namespace {
+
+struct Reason {
+    int error;
+    const char *text;
+};
+
+// The failures a user meets when saving or reading a file.
+const Reason kReasons[] = {
+    {EACCES, "アクセス権がありません。"},
+    {EPERM, "この操作は許可されていません。"},
+    {ENOENT, "ファイルまたはフォルダが見つかりません。"},
+    {ENOTDIR, "パスの途中にフォルダでないものがあります。"},
+    {EISDIR, "フォルダが指定されています。"},
+    {EEXIST, "同じ名前のファイルがすでにあります。"},
+    {ENOSPC, "ディスクの空き容量が足りません。"},
+    {EDQUOT, "ディスクの使用量の上限を超えました。"},
+    {EROFS, "書き込みできないディスクです。"},
+    {EFBIG, "ファイルが大きすぎます。"},
+    {ENAMETOOLONG, "ファイル名が長すぎます。"},
+    {EMFILE, "開いているファイルが多すぎます。"},
+    {ENFILE, "開いているファイルが多すぎます。"},
+    {EBUSY, "ファイルが使用中です。"},
+    {ETXTBSY, "ファイルが使用中です。"},
+    {EIO, "入出力エラーが起きました。"},
+    {EXDEV, "別のディスクへは移動できません。"},
+    {EINVAL, "ファイル名が正しくありません。"},
+};
+
+QString kindReason(QFileDevice::FileError kind)
+{
+    switch (kind) {
+    case QFileDevice::ReadError: return QStringLiteral("ファイルを読み込めませんでした。");
+    case QFileDevice::WriteError: return QStringLiteral("ファイルに書き込めませんでした。");
+    case QFileDevice::OpenError: return QStringLiteral("ファイルを開けませんでした。");
+    case QFileDevice::PermissionsError: return QStringLiteral("アクセス権がありません。");
+    case QFileDevice::RenameError: return QStringLiteral("ファイルを置き換えられませんでした。");
+    case QFileDevice::RemoveError: return QStringLiteral("ファイルを削除できませんでした。");
+    case QFileDevice::CopyError: return QStringLiteral("ファイルをコピーできませんでした。");
+    case QFileDevice::ResizeError: return QStringLiteral("ファイルの大きさを変えられませんでした。");
+    case QFileDevice::AbortError: return QStringLiteral("操作が中止されました。");
+    case QFileDevice::TimeOutError: return QStringLiteral("時間切れになりました。");
+    case QFileDevice::NoError:
+    case QFileDevice::PositionError:
+    case QFileDevice::FatalError:
+    case QFileDevice::ResourceError:
+    case QFileDevice::UnspecifiedError: break;
+    }
+    return QStringLiteral("原因不明のエラーが起きました。");
+}
+
+} // namespace
+
+bool installQtTranslation()
+{
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    // The program speaks Japanese whatever the user's locale, so the catalogue is named outright.
+    if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qCWarning(lcFiles) << "Qt's Japanese translation not found in"
+                           << QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
+QString errnoReason(int error)
+{
+    for (const Reason &r : kReasons)
+        if (r.error == error)
+            return QString::fromUtf8(r.text);
+    return QString();
+}
+
+QString fileErrorReason(QFileDevice::FileError kind, const QString &systemText)
+{
+    if (!systemText.isEmpty())
+        qCWarning(lcFiles).noquote() << "file error" << int(kind) << systemText;
+    // Qt words the reason as strerror does (or through its own translation of the same text).
+    for (const Reason &r : kReasons) {
+        const QString c = QString::fromLocal8Bit(std::strerror(r.error));
+        if (systemText.compare(c, Qt::CaseInsensitive) == 0 ||
+            systemText.contains(c, Qt::CaseInsensitive) ||
+            systemText == QCoreApplication::translate("QIODevice", std::strerror(r.error)))
+            return QString::fromUtf8(r.text);
+    }
+    return kindReason(kind);
+}
+
+QString fileErrorReason(const QFileDevice &file)
+{
+    return fileErrorReason(file.error(), file.errorString());
+}
+
+} // namespace fw

@@ -1,0 +1,56 @@
+#include "fw/Val.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace fw {
+
+double Val(QStringView text)
+{
+    // Sums and sorts read whole columns: the characters go into a stack buffer, and only a
+    // number longer than it into a string.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype start = i;
+    bool point = false, digits = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits)
+        return 0.0;
+    const qsizetype len = i - start;
+    char small[64];
+    std::string large;
+    char *buf = small;
+    if (len > qsizetype(sizeof small)) {
+        large.resize(size_t(len));
+        buf = large.data();
+    }
+    for (qsizetype k = 0; k < len; ++k)
+        buf[k] = char(text[start + k].unicode());
+    // from_chars, unlike strtod, does not take the decimal point from the locale.
+    double v = 0.0;
+    const auto r = std::from_chars(buf, buf + len, v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range)
+        v = point && buf[0] == '0' ? 0.0 : HUGE_VAL; // a tiny fraction, or beyond any double
+    else if (r.ec != std::errc())
+        return 0.0;
+    return negative ? -v : v;
+}
+
+} // namespace fw

@@ -1,0 +1,96 @@
+// Every input a fuzz run once stopped at (tests/data/fuzz/<reader>/) goes through its reader
+// again: each must be read, or refused, quickly and without harm.
+#include "app/PrefFiles.h"
+#include "common/CheckKeyDown.h"
+#include "common/DebugConsoleModule.h"
+#include "common/Globals.h"
+#include "document/storage/DocumentFile.h"
+#include "document/window/ListWin.h"
+#include "exchange/Addons.h"
+#include "exchange/Exchange.h"
+#include "fw/Testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QByteArray> findings(const char *reader)
+{
+    QList<QByteArray> out;
+    const QDir dir(QStringLiteral(QUELMO_TEST_DATA "/fuzz/") + QString::fromLatin1(reader));
+    for (const QFileInfo &fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(fi.filePath());
+        if (f.open(QIODevice::ReadOnly))
+            out << f.readAll();
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FuzzFindings, PreferencesKeysAndAddonDescriptions)
+{
+    for (const QByteArray &bytes : findings("prefs")) {
+        const preffile::Prefs p = preffile::parsePrefs(bytes);
+        EXPECT_LE(p.prefSlots(), Globals::kPrefCount);
+        EXPECT_LE(p.textSlots(), Globals::kPrefSCount);
+    }
+    for (const QByteArray &bytes : findings("keys")) {
+        const QList<int32_t> codes = preffile::parseKeyCodes(bytes, 8);
+        EXPECT_LE(codes.size(), 8);
+        for (int32_t c : codes)
+            (void)CheckKeyDown::gGetKeyName(Globals::gBitR(c, 0, 8));
+    }
+    for (const QByteArray &bytes : findings("addoninfo")) {
+        exchange::AddonInfoLine info;
+        if (exchange::parseDescription(bytes, info)) {
+            EXPECT_EQ(info.fields().size(), 4);
+        }
+    }
+    for (const QByteArray &bytes : findings("docfile")) {
+        docfile::Document doc;
+        if (docfile::read(bytes, doc)) {
+            docfile::Document back;
+            EXPECT_TRUE(docfile::read(docfile::write(doc), back));
+        }
+    }
+}
+
+TEST(FuzzFindings, TextImport)
+{
+    // The first byte chose the import options, as in the fuzz target.
+    static const char *const kEncodings[] = {"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC", "Auto"};
+    static const int32_t kSeparators[] = {-1, -2, 100, 10, 1, 110, 101, 11, 111, 0};
+    QTemporaryDir dir;
+    fw::testing::setDeclineWhenEmpty(true);
+    for (const QByteArray &bytes : findings("import")) {
+        if (bytes.isEmpty())
+            continue;
+        const auto o = uint8_t(bytes[0]);
+        exchange::ImportOptions options;
+        options.encoding = QString::fromUtf8(kEncodings[o % 6]);
+        options.sepCode = kSeparators[(o / 6) % 10];
+        options.header = o & 0x40;
+        options.cutQuotes = o & 0x80;
+        options.cutZeros = (o / 6) & 0x10;
+        options.backslashComma = !((o / 6) & 0x20);
+        const QString path = dir.filePath(QStringLiteral("in.txt"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes.mid(1));
+        }
+        if (ListWin *w = exchange::openTextImport(options, path, QStringLiteral("in"))) {
+            EXPECT_GE(w->gridColumnCount(), 1);
+            delete w;
+        }
+        Globals::gIwinS.clear();
+        Globals::gMenuStat.clear();
+    }
+    DebugConsoleModule::Release();
+    fw::testing::reset();
+    fw::testing::setScripted(true);
+}

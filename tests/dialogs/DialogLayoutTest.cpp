@@ -1,0 +1,527 @@
+// Walks every dialog and message box the program can show and checks that each text is whole:
+// no label, check box, radio button, group title, button, list entry or message line is wider
+// than its widget, and no two sibling controls cover each other. The dialogs are reached through
+// the program's own commands; the dialog seam hands each one to the checker before it is
+// answered. With QUELMO_DIALOG_SHOTS set to a folder, every dialog is also saved there as a PNG.
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "common/ClrCanvas.h"
+#include "common/Globals.h"
+#include "dialogs/FindWin.h"
+#include "dialogs/PrefDlg.h"
+#include "dialogs/ShortCutDlg.h"
+#include "document/settings/ListWinExec.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "fw/FileDialog.h"
+#include "fw/MessageDialog.h"
+#include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+#include "grid/CanvasHeaderBase.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// ---- the checker ----------------------------------------------------------------------------------
+
+QString nameOf(const QWidget *w)
+{
+    const QString n = w->objectName();
+    return QString::fromLatin1(w->metaObject()->className()) + (n.isEmpty() ? QString() : "(" + n + ")");
+}
+
+QString plain(QString text)
+{
+    // A mnemonic marker takes no room; a doubled one shows one "&".
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(1), QLatin1Char('&'));
+    return text;
+}
+
+int widest(const QFontMetrics &fm, const QString &text)
+{
+    int w = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// A line this short is expected on one line of a message; longer ones may wrap.
+constexpr int kOneLine = 480;
+
+class Checker {
+public:
+    QStringList problems;
+    QString where;
+
+    void check(QWidget *top)
+    {
+        top_ = top;
+        walk(top);
+    }
+
+private:
+    QWidget *top_ = nullptr;
+
+    void fail(const QWidget *w, const QString &what) { problems << where + ": " + nameOf(w) + ": " + what; }
+
+    static bool isContainer(const QWidget *w)
+    {
+        if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QDialogButtonBox *>(w))
+            return true;
+        const QByteArray cls = w->metaObject()->className();
+        return cls == "QWidget" || cls == "QFrame";
+    }
+
+    void walk(QWidget *container)
+    {
+        QList<QWidget *> kids;
+        for (QObject *o : container->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w->isWindow() || !w->isVisibleTo(top_))
+                continue;
+            kids << w;
+        }
+        for (QWidget *w : kids)
+            control(w);
+        for (int i = 0; i < kids.size(); ++i)
+            for (int j = i + 1; j < kids.size(); ++j)
+                overlap(kids[i], kids[j]);
+        for (QWidget *w : kids) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+                const int was = tabs->currentIndex();
+                if (tabs->tabBar()->sizeHint().width() > tabs->width())
+                    fail(tabs, QStringLiteral("tabs wider than the panel"));
+                for (int p = 0; p < tabs->count(); ++p) {
+                    tabs->setCurrentIndex(p);
+                    walk(tabs->widget(p));
+                }
+                tabs->setCurrentIndex(was);
+            } else if (isContainer(w)) {
+                walk(w);
+            }
+        }
+    }
+
+    void control(QWidget *w)
+    {
+        const QFontMetrics fm(w->font());
+        QStyle *style = w->style();
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            const QString text = l->text();
+            if (text.isEmpty() || l->textFormat() == Qt::RichText)
+                return;
+            const QRect r = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
+            if (l->wordWrap()) {
+                for (const QString &line : text.split(QLatin1Char('\n')))
+                    if (fm.horizontalAdvance(line) <= kOneLine && fm.horizontalAdvance(line) > r.width())
+                        fail(l, "line broken: \"" + line + "\"");
+                if (l->heightForWidth(l->width()) > l->height())
+                    fail(l, "text taller than the label: \"" + text + "\"");
+                return;
+            }
+            // Italic glyphs lean past their advance; the bounding box tells the truth.
+            int wide = 0;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                wide = std::max({wide, fm.horizontalAdvance(line),
+                                 l->font().italic() ? fm.boundingRect(line).right() + 1 : 0});
+            if (wide > r.width())
+                fail(l, QStringLiteral("text %1 px in %2 px: \"%3\"").arg(wide).arg(r.width()).arg(text));
+            const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+            if (fm.height() + (lines - 1) * fm.lineSpacing() > r.height() + 1)
+                fail(l, QStringLiteral("text taller than the label: \"%1\"").arg(text));
+            return;
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            const QString text = plain(b->text());
+            if (text.isEmpty())
+                return;
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            QStyle::SubElement e = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QCheckBox *>(b))
+                e = QStyle::SE_CheckBoxContents;
+            else if (qobject_cast<QRadioButton *>(b))
+                e = QStyle::SE_RadioButtonContents;
+            const QRect r = style->subElementRect(e, &opt, b);
+            const int wide = widest(fm, text);
+            if (wide > r.width())
+                fail(b, QStringLiteral("text %1 px in %2 px: \"%3\"").arg(wide).arg(r.width()).arg(text));
+            if (e != QStyle::SE_PushButtonContents && fm.height() > b->height() + 1)
+                fail(b, QStringLiteral("text taller than the button: \"%1\"").arg(text));
+            return;
+        }
+        if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            const QRect title = titleRect(g);
+            if (title.right() >= g->width())
+                fail(g, "title wider than the frame: \"" + g->title() + "\"");
+            for (QObject *o : g->children()) {
+                auto *c = qobject_cast<QWidget *>(o);
+                if (c && !c->isWindow() && c->isVisibleTo(top_) && c->geometry().intersects(title))
+                    fail(c, "covers the title of " + nameOf(g));
+            }
+            return;
+        }
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.editable = c->isEditable();
+            opt.currentText = c->currentText();
+            const QRect r = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+            if (fm.horizontalAdvance(c->currentText()) > r.width())
+                fail(c, "shows \"" + c->currentText() + "\" cut");
+            return;
+        }
+        if (auto *t = qobject_cast<QTableWidget *>(w)) {
+            table(t);
+            return;
+        }
+    }
+
+    static QRect titleRect(QGroupBox *g)
+    {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    }
+
+    void table(QTableWidget *t)
+    {
+        const QFontMetrics fm(t->font());
+        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            if (t->isColumnHidden(c) || t->columnWidth(c) == 0)
+                continue;
+            if (QTableWidgetItem *h = t->horizontalHeaderItem(c)) {
+                const QFontMetrics hf(t->horizontalHeader()->font());
+                if (hf.horizontalAdvance(h->text()) + 2 * margin > t->columnWidth(c))
+                    fail(t, "heading cut: \"" + h->text() + "\"");
+            }
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (QTableWidgetItem *i = t->item(r, c))
+                    if (fm.horizontalAdvance(i->text()) + margin > t->columnWidth(c))
+                        fail(t, "entry cut: \"" + i->text() + "\"");
+        }
+        // A short list shows all of its rows.
+        if (t->rowCount() > 0 && t->rowCount() <= 12) {
+            const int rows = t->verticalHeader()->length();
+            if (rows > t->viewport()->height())
+                fail(t, QStringLiteral("only part of its %1 rows is shown").arg(t->rowCount()));
+        }
+    }
+
+    // Where a label's lines are drawn, in its parent's coordinates.
+    static QList<QRect> ink(const QLabel *l)
+    {
+        QList<QRect> out;
+        const QFontMetrics fm(l->font());
+        const QStringList lines = l->text().split(QLatin1Char('\n'));
+        const QRect r = l->contentsRect();
+        const int block = fm.height() + int(lines.size() - 1) * fm.lineSpacing();
+        int y = r.top();
+        if (l->alignment() & Qt::AlignVCenter)
+            y = r.top() + (r.height() - block) / 2;
+        else if (l->alignment() & Qt::AlignBottom)
+            y = r.bottom() + 1 - block;
+        for (const QString &line : lines) {
+            const int w = fm.horizontalAdvance(line);
+            int x = r.left();
+            if (l->alignment() & Qt::AlignHCenter)
+                x = r.left() + (r.width() - w) / 2;
+            else if (l->alignment() & Qt::AlignRight)
+                x = r.right() + 1 - w;
+            if (!line.isEmpty())
+                out << QRect(x, y, w, fm.height()).translated(l->pos());
+            y += fm.lineSpacing();
+        }
+        return out;
+    }
+
+    void overlap(QWidget *a, QWidget *b)
+    {
+        const QRect ra = a->geometry(), rb = b->geometry();
+        if (!ra.intersects(rb))
+            return;
+        // Two labels only cover each other where their lines meet.
+        auto *la = qobject_cast<QLabel *>(a), *lb = qobject_cast<QLabel *>(b);
+        if (la && lb && !la->autoFillBackground() && !lb->autoFillBackground()) {
+            for (const QRect &x : ink(la))
+                for (const QRect &y : ink(lb))
+                    if (x.intersects(y))
+                        return fail(a, "text meets the text of " + nameOf(b));
+            return;
+        }
+        // A frame may hold controls that are its siblings; they must stay clear of its title.
+        for (auto [outer, inner] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (auto *g = qobject_cast<QGroupBox *>(outer); g && outer->geometry().contains(inner->geometry())) {
+                if (titleRect(g).translated(g->pos()).intersects(inner->geometry()))
+                    fail(inner, "covers the title of " + nameOf(g));
+                return;
+            }
+        }
+        fail(a, "overlaps " + nameOf(b));
+    }
+};
+
+// ---- looking at every dialog the seam is handed -----------------------------------------------------
+
+class Walk : public testing::Test {
+public:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        MenuBar1::release();
+        QDir(App::prefFolder()).removeRecursively();
+        app = std::make_unique<App>();
+        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setQuitHandler([] {});
+        app->InitVal();
+        app->InitColor();
+        app->InitPref();
+        app->InitShortCut();
+        Globals::gTarget = QStringLiteral("Zudirevivav");
+        shots = qEnvironmentVariable("QUELMO_DIALOG_SHOTS");
+        fw::testing::setObserver([this](const fw::testing::Request &r) { look(r); });
+    }
+    void TearDown() override
+    {
+        fw::testing::setObserver(nullptr);
+        if (QWidget *f = FindWin::Existing())
+            delete f;
+        for (auto &w : Globals::gIwinS)
+            if (w) {
+                w->pChanged = false;
+                delete w.data();
+            }
+        for (auto &w : Globals::gIwinM)
+            if (w) {
+                w->pChanged = false;
+                delete w.data();
+            }
+        app.reset();
+        MenuBar1::release();
+        Globals::ResetAll();
+    }
+
+    // Every request that carries a widget: shown, checked, saved when asked, put back.
+    void look(const fw::testing::Request &r)
+    {
+        seen << r.kind;
+        if (!r.widget)
+            return;
+        inspect(r.widget, r.kind + (r.message.isEmpty() ? QString() : " " + r.message.left(20)));
+    }
+
+    void inspect(QWidget *w, const QString &label)
+    {
+        const bool wasVisible = w->isVisible();
+        w->show();
+        QCoreApplication::processEvents();
+        checker.where = label;
+        checker.check(w);
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QString file = QStringLiteral("%1-%2.png").arg(++shotNo, 3, 10, QLatin1Char('0')).arg(label.left(24));
+            file.replace(QRegularExpression(QStringLiteral("[/:\\s]")), QStringLiteral("_"));
+            w->grab().save(QDir(shots).filePath(file));
+        }
+        if (!wasVisible)
+            w->hide();
+    }
+
+    // A document window of a kind with three columns and two rows, the second column chosen.
+    ListWinBase *document(bool multi)
+    {
+        ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        w->InitApp();
+        ColumnModel *g = w->columns();
+        g->AddColumn0(100);
+        g->AddColumn(100);
+        g->AddColumn(100);
+        w->header()->Column = true;
+        for (int r = 0; r < 2; ++r) {
+            if (auto *m = qobject_cast<ListWinM *>(w))
+                m->grid()->AddRow(QString());
+            else
+                static_cast<ListWin *>(w)->grid()->AddRow(QString());
+        }
+        g->cmSetText(0, 1, QStringLiteral("12.5"));
+        g->myHeadingIndex = 1;
+        w->show();
+        return w;
+    }
+
+    std::unique_ptr<App> app;
+    Checker checker;
+    QStringList seen;
+    QString shots;
+    static inline int shotNo = 0;
+};
+
+struct Row {
+    const char *name;
+    const char *expect; // a kind the row must have shown
+    std::function<void(Walk &)> run;
+};
+
+// Runs a document command on a window of each kind, whatever it asks declined.
+std::function<void(Walk &)> onDocument(const char *item)
+{
+    return [item](Walk &t) {
+        for (bool multi : {false, true}) {
+            ListWinBase *w = t.document(multi);
+            fw::testing::setDeclineWhenEmpty(true);
+            w->runMenuHandler(QString::fromLatin1(item), 0);
+            fw::testing::setDeclineWhenEmpty(false);
+            w->pChanged = false;
+        }
+    };
+}
+
+// Presses a named button of the dialog the seam hands over, then declines what follows.
+void pressIn(const char *button)
+{
+    fw::testing::pushAct([button](QWidget *d) {
+        fw::testing::setDeclineWhenEmpty(true);
+        if (auto *b = d->findChild<QAbstractButton *>(QString::fromLatin1(button)))
+            b->click();
+    });
+}
+
+void ask(const QString &message, const QString &explanation, int buttons)
+{
+    fw::MessageDialog d;
+    d.icon = fw::MessageDialog::Caution;
+    d.Message = message;
+    d.Explanation = explanation;
+    d.CancelButton.Visible = buttons > 1;
+    d.AlternateActionButton.Visible = buttons > 2;
+    fw::testing::setDeclineWhenEmpty(true);
+    d.ShowModal();
+}
+
+const Row kRows[] = {
+    {"preferences", "dialog:PrefDlg", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->ShowPrefDlg();
+     }},
+    {"document defaults", "dialog:ListWinPref", [](Walk &t) {
+         pressIn("PushButton1");
+         t.app->ShowPrefDlg();
+     }},
+    {"key assignment", "dialog:ShortCutDlg", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->ShowShortCutDlg();
+     }},
+    {"about box", "dialog:AboutPanel", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->GenAboutPanel();
+     }},
+    {"text import options", "dialog:ListWinImport", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->ShowImportDlg();
+     }},
+    {"add-on information", "dialog:AddonInfoDlg", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->ShowAddonInfo();
+     }},
+    {"home page question", "message", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->ConnectHP();
+     }},
+    {"document settings", "dialog:ListWinPref", onDocument("OpSetDoc")},
+    {"column settings", "dialog:ListWinColInfo", onDocument("OpSetCol")},
+    {"automatic insertion", "dialog:ListWinColIns", onDocument("OpAutoIns")},
+    {"column sum", "message", onDocument("OpCalc")},
+    {"column width reset", "dialog:ListWinColW", onDocument("OpResetColW")},
+    {"number of columns", "dialog:TextInputDlg", onDocument("TableGenCol")},
+    {"number of rows", "dialog:TextInputDlg", onDocument("TableGenRow")},
+    {"text export options", "dialog:ListWinExport", onDocument("FileExport")},
+    {"delete all rows", "message", onDocument("TableDelAllRow")},
+    {"delete all", "message", onDocument("TableDelAll")},
+    {"clear column", "message", onDocument("OpClrCol")},
+    {"clear all", "message", onDocument("OpClrAll")},
+    {"print options", "dialog:PrintOptDlg", [](Walk &t) {
+         Globals::gPref[30] = 1; // the options are asked before printing
+         onDocument("FilePrint")(t);
+     }},
+    {"find window", "", [](Walk &t) {
+         ListWinBase *w = t.document(true);
+         w->runMenuHandler(QStringLiteral("OpFind"), 0);
+         ASSERT_NE(FindWin::Existing(), nullptr);
+         t.inspect(FindWin::Existing(), QStringLiteral("find window"));
+     }},
+    {"unsaved changes question", "message", [](Walk &) {
+         ask(QStringLiteral("「名称未設定」は内容が変更されています。保存しますか？"),
+             QStringLiteral("保存しないと、変更内容は失われます。"), 3);
+     }},
+    {"document kind question", "message", [](Walk &) {
+         ask(QStringLiteral("この書類はマルチラインです。それでも開きますか？"),
+             QStringLiteral("マルチライン書類をQuelmoで開くことは推奨していません。"), 2);
+     }},
+    {"lost file question", "message", [](Walk &) {
+         ask(QStringLiteral("ファイルを見失いました。別名で保存しますか？"),
+             QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"), 2);
+     }},
+};
+
+class WalkRows : public Walk, public testing::WithParamInterface<Row> {};
+
+TEST_P(WalkRows, EveryTextIsWholeAndNoControlCoversAnother)
+{
+    GetParam().run(*this);
+    fw::testing::setDeclineWhenEmpty(false);
+    if (*GetParam().expect) {
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(GetParam().expect))) << "shown: " << seen.join(", ").toStdString();
+    }
+    EXPECT_TRUE(checker.problems.isEmpty()) << checker.problems.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, WalkRows, testing::ValuesIn(kRows), [](const auto &info) {
+    std::string n = info.param.name;
+    for (char &c : n)
+        if (c == ' ' || c == '-')
+            c = '_';
+    return n;
+});
+
+} // namespace

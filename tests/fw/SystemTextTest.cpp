@@ -1,0 +1,61 @@
+// Qt's own texts in Japanese, and the reasons of failed file operations in Japanese.
+#include "fw/SystemText.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+
+TEST(SystemText, QtsOwnDialogsAndButtonsSpeakJapanese)
+{
+    ASSERT_TRUE(fw::installQtTranslation());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("アドレス:"));
+}
+
+TEST(SystemText, FileErrorsAreGivenInJapanese)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *what;
+        std::function<QString()> fail;
+        QString want;
+    };
+    const Case cases[] = {
+        {"missing file", [&] {
+             QFile f(dir.filePath("none/there.qlm"));
+             EXPECT_FALSE(f.open(QIODevice::ReadOnly));
+             return fw::fileErrorReason(f);
+         }, QStringLiteral("ファイルまたはフォルダが見つかりません。")},
+        {"a folder in place of a file", [&] {
+             QSaveFile f(dir.path());
+             const bool ok = f.open(QIODevice::WriteOnly) && f.commit();
+             EXPECT_FALSE(ok);
+             return fw::fileErrorReason(f);
+         }, QString()},
+    };
+    for (const Case &c : cases) {
+        const QString reason = c.fail();
+        if (!c.want.isEmpty()) {
+            EXPECT_EQ(reason, c.want) << c.what;
+        }
+        // Whatever the system said, the reason is Japanese.
+        EXPECT_FALSE(reason.isEmpty()) << c.what;
+        EXPECT_TRUE(std::any_of(reason.begin(), reason.end(), [](QChar ch) { return ch.unicode() >= 0x3000; }))
+            << c.what << ": " << reason.toStdString();
+    }
+    EXPECT_EQ(fw::errnoReason(EACCES), QStringLiteral("アクセス権がありません。"));
+    EXPECT_EQ(fw::fileErrorReason(QFileDevice::WriteError, QStringLiteral("No space left on device")),
+              QStringLiteral("ディスクの空き容量が足りません。"));
+    EXPECT_EQ(fw::fileErrorReason(QFileDevice::UnspecifiedError, QStringLiteral("Unknown error")),
+              QStringLiteral("原因不明のエラーが起きました。"));
+}

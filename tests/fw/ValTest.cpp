@@ -1,0 +1,27 @@
+// The one reading of a text as a number: sums, sorts, counts and dialog fields.
+#include "fw/Val.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(Val, ReadsTheLeadingDecimalNumber)
+{
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"", 0},         {"abc", 0},      {"12abc", 12},   {"  -0.5", -0.5}, {"+3", 3},
+        {"1.9", 1.9},    {".5", 0.5},     {"5.", 5},       {"-", 0},         {".", 0},
+        {"1.2.3", 1.2},  {"50%", 50},     {"\t7 8", 7},    {"-.25x", -0.25}, {"--1", 0},
+        {"007", 7},      {"x12", 0},      {"1,000", 1},    {"12 34", 12},
+        // An exponent is text after the number, for sums and sorts alike.
+        {"1e3", 1},      {"2e+3x", 2},    {"1E-2", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(fw::Val(QString::fromLatin1(c.text)), c.value) << c.text;
+    // Long digit strings keep their size; full-width digits are no number.
+    EXPECT_DOUBLE_EQ(fw::Val("1" + QString(120, QLatin1Char('0'))), 1e120);
+    EXPECT_GT(fw::Val(QString(400, QLatin1Char('9'))), 1e300);
+    EXPECT_EQ(fw::Val(QStringLiteral("１２")), 0);
+}
