@@ -152,6 +152,7 @@ void ListBoxCanvas::setScrollPositionX(int pixels)
 {
     xScrollPositionX = pixels;
     xDrawMode = 1;
+    followEditor();
     xDrawList(QStringLiteral("ScrollPositionX"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
 }
 
@@ -159,6 +160,7 @@ void ListBoxCanvas::setScrollPosition(int pixels)
 {
     xScrollPosition = pixels;
     xDrawMode = 1;
+    followEditor();
     xDrawList(QStringLiteral("ScrollPosition"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
 }
 

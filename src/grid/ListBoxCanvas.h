@@ -37,6 +37,7 @@
 #include <functional>
 #include <vector>
 
+class QFont;
 class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
@@ -233,8 +234,11 @@ protected:
     int hitColumn(int x) const;
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
 
 private:
+    int wheelRest_ = 0;
+    bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode -1)
     int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
     bool picValid_ = false;
@@ -250,5 +254,11 @@ private:
     void drawCellOn(fw::Graphics &g, int row, int column, const QString &text);
     void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
+    void matchCellLayout(const QFont &font);
+    void followEditor();
+    void fitEditorHeight();
+    int editorLift_ = 0;             // the editor stands this far above its cell's interior
+    int editorCellHeight_ = 0;       // the editor's height over the cell alone
+    QPlainTextEdit *watchedEditor_ = nullptr;
     QString editorText() const;
 };

@@ -10,7 +10,9 @@
 
 #include "grid/GridPictures.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -409,21 +411,41 @@ void ListBoxCanvas::xResetScrollV()
     const int64_t max = std::max<int64_t>(0, tot - height());
     if (ScrollbarV) {
         ScrollbarV->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
-        const int H = ScrollbarV->height();
-        // With no rows the formula has nothing to divide by: a page is then the bar's height.
-        int step = H;
-        if (tot > 0) {
-            const double v = double(H) * (double(H) / double(tot));
-            step = std::isfinite(v) ? int(std::clamp(v, 0.0, double(INT32_MAX))) : H;
-        }
-        ScrollbarV->setPageStep(step);
+        // A page is what the grid shows and a step one row, as in any desktop table; the thumb
+        // then stays proportional (page / (range + page)) whatever the table's size.
+        ScrollbarV->setPageStep(std::max(1, height()));
+        ScrollbarV->setSingleStep(std::max(1, xDefaultRowHeight));
         xVscroll = ScrollbarV->maximum() > 0;
     } else {
         xVscroll = max > 0;
     }
 }
 
+void ListBoxCanvas::wheelEvent(QWheelEvent *e)
+{
+    // The desktop's rows per notch (three unless set otherwise), in default rows; a touchpad's
+    // fine steps add up to notches.
+    if (!ScrollbarV) {
+        e->ignore();
+        return;
+    }
+    wheelRest_ += e->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches != 0) {
+        const int64_t by = int64_t(notches) * QApplication::wheelScrollLines()
+                           * std::max(1, xDefaultRowHeight);
+        const int64_t to = std::clamp<int64_t>(int64_t(ScrollbarV->value()) - by,
+                                               ScrollbarV->minimum(), ScrollbarV->maximum());
+        ScrollbarV->setValue(int(to));
+    }
+    e->accept();
+}
+
 void ListBoxCanvas::resizeEvent(QResizeEvent *e)
 {
     fw::Canvas::resizeEvent(e);
+    // A page follows the height shown.
+    if (ScrollbarV)
+        ScrollbarV->setPageStep(std::max(1, height()));
 }

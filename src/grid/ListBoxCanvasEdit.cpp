@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
+#include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +60,8 @@ void ListBoxCanvas::placeEditor(int row, int column)
     const int left = int(x0 - xScrollPositionX) + origin.x() + 1;
     ActiveCell->move(left, ActiveCell->y());
     ActiveCell->resize(std::max<int>(0, int(x1 - x0) - 1), std::max<int>(0, int(y1 - y0) - 1));
-    ActiveCell->setFont(fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12));
+    const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12);
+    ActiveCell->setFont(font);
     ActiveCell->setPlainText(toEditor(Cell(row, column)));
     xEditRow = row;
     xEditCol = column;
@@ -64,7 +69,64 @@ void ListBoxCanvas::placeEditor(int row, int column)
     cur.setPosition(0);
     ActiveCell->setTextCursor(cur);
     ActiveCell->move(ActiveCell->x(), int(y0 - xScrollPosition) + origin.y() + 1);
+    matchCellLayout(font);
     ActiveCell->setFocus(Qt::OtherFocusReason);
+}
+
+void ListBoxCanvas::matchCellLayout(const QFont &font)
+{
+    // The editor shows the text where the cell shows it: no document margin, 2 pixels in from
+    // the sides, and its first baseline TextSize below the interior's top. A font whose ascent
+    // is taller than that lifts the editor by the difference over the line above the cell.
+    const int s = xTextSize > 0 ? xTextSize : 12;
+    const QFontMetrics fm(font);
+    ActiveCell->document()->setDocumentMargin(0);
+    const int lift = std::max(0, fm.ascent() - s);
+    ActiveCell->setContentsMargins(2, std::max(0, s - fm.ascent()), 2, 0);
+    editorLift_ = lift;
+    if (lift > 0) {
+        ActiveCell->move(ActiveCell->x(), ActiveCell->y() - lift);
+        ActiveCell->resize(ActiveCell->width(), ActiveCell->height() + lift);
+    }
+    editorCellHeight_ = ActiveCell->height();
+    fitEditorHeight();
+    if (watchedEditor_ != ActiveCell) {
+        watchedEditor_ = ActiveCell;
+        QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
+            if (xEditRow >= 0)
+                fitEditorHeight();
+        });
+    }
+}
+
+void ListBoxCanvas::fitEditorHeight()
+{
+    // The editor's lines are as far apart as its font's lines, which may be more than the
+    // cell's pitch: it then grows downwards over the rows below, as far as the grid reaches,
+    // so that every line being edited can be seen.
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    const QFontMetrics fm(ActiveCell->font());
+    const int lines = std::max(1, ActiveCell->document()->blockCount());
+    const int need = ActiveCell->contentsMargins().top() + lines * fm.lineSpacing() + 2;
+    QWidget *parent = ActiveCell->parentWidget();
+    const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
+    const int room = std::max(editorCellHeight_, origin.y() + height() - ActiveCell->y());
+    ActiveCell->resize(ActiveCell->width(), std::clamp(need, editorCellHeight_, room));
+}
+
+void ListBoxCanvas::followEditor()
+{
+    // An open editor stays over its cell while the table scrolls under it.
+    if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount
+        || xEditCol >= ColumnCount())
+        return;
+    QWidget *parent = ActiveCell->parentWidget();
+    const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
+    const int64_t x = columnLeft(xEditCol) - xScrollPositionX + origin.x() + 1;
+    const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1 - editorLift_;
+    ActiveCell->move(int(std::clamp<int64_t>(x, -30000, 30000)),
+                     int(std::clamp<int64_t>(y, -30000, 30000)));
 }
 
 void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)

@@ -124,8 +124,16 @@ void ListBoxCanvas::Event_MouseMove(int x, int y)
             }
         }
     }
-    if (xResizeRow)
+    if (xResizeRow) {
         setCursor(grid::hsepcursor());
+        edgeCursorShown_ = true;
+    } else if (edgeCursorShown_) {
+        // Off the edge the pointer is an arrow again (an owner may have chosen another shape
+        // in its MouseMove handler, which ran first).
+        if (cursor().shape() == grid::hsepcursor().shape())
+            setCursor(Qt::ArrowCursor);
+        edgeCursorShown_ = false;
+    }
 }
 
 void ListBoxCanvas::Event_MouseDrag(int x, int y)

@@ -444,8 +444,10 @@ TEST(ListBoxCanvasDraw, VerticalScrollBarFollowsTheTotalHeight)
     const int64_t tot = g.totalHeight();
     EXPECT_EQ(o.vbar->maximum(), tot - 300);
     EXPECT_TRUE(g.verticalScrollActive());
-    EXPECT_EQ(o.vbar->pageStep(), int(300.0 * (300.0 / double(tot))));
-    // Nothing to divide by: no crash, a page is the bar's height.
+    // A page is the height shown, a step one default row.
+    EXPECT_EQ(o.vbar->pageStep(), 300);
+    EXPECT_EQ(o.vbar->singleStep(), g.DefaultRowHeight());
+    // Without rows a page is still the height shown.
     g.DeleteAllRows();
     g.xResetScrollV();
     EXPECT_EQ(o.vbar->maximum(), 0);

@@ -40,3 +40,24 @@ INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditingJourney,
                          [](const auto &info) {
                              return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
                          });
+
+TEST_P(EditingJourney, TypingIntoANewDocumentRightAwayIsSavedUnderTheChosenName)
+{
+    start({}, QString::fromLatin1(GetParam().edition));
+    choose(QStringLiteral("ファイル"), QStringLiteral("新規"));
+    ASSERT_NE(front(), nullptr);
+    choose(QStringLiteral("表"), QStringLiteral("一列生成"));
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    click(0, 0);
+    ASSERT_NE(editor(), nullptr) << "the first click on a new document's cell opens no editor";
+    type(QStringLiteral("abc"));
+    click(1, 0); // leaving the cell keeps what was typed
+    const QString path = dir.filePath(QStringLiteral("新しい表.qlm"));
+    fw::testing::pushText(path);
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    const docfile::Document saved = readDocument(path);
+    ASSERT_GE(saved.columns(), 1);
+    ASSERT_GE(saved.rows(), 1);
+    EXPECT_EQ(saved.cells.value(0), QStringLiteral("abc"));
+}

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QWindow>
+#include <QHash>
+#include <QWheelEvent>
 
 namespace journey {
 
@@ -22,7 +24,7 @@ QByteArray documentBytes(const DocSpec &spec)
     d.resize(spec.columns, spec.rows);
     for (int c = 0; c < spec.columns; ++c) {
         docfile::ColumnInfo info;
-        info.width = 100;
+        info.width = spec.columnWidth;
         d.rinfo[c] = info.pack();
         d.headings[c] = QStringLiteral("列%1").arg(c + 1);
     }
@@ -91,9 +93,14 @@ void Journey::start(const QStringList &files, const QString &edition)
     app->setEdition(edition);
     app->setQuitHandler([] {});
     app->Run(files);
-    const bool shown = QTest::qWaitFor([this] { return front() != nullptr; }, 5000);
-    ASSERT_TRUE(shown) << "no document window came up";
-    ListWinBase *w = front();
+    // Without files the small window with the menu bar comes up, from which a person goes on.
+    const bool shown = QTest::qWaitFor([this] { return menuWindow() != nullptr; }, 5000);
+    ASSERT_TRUE(shown) << "no window came up";
+    if (!files.isEmpty()) {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr; }, 5000))
+            << "no document window came up";
+    }
+    QMainWindow *w = menuWindow();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     settle();
@@ -108,6 +115,18 @@ ListWinBase *Journey::front() const
         if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
             last = w;
     return last;
+}
+
+QMainWindow *Journey::menuWindow() const
+{
+    if (ListWinBase *w = front())
+        return w;
+    if (auto *w = qobject_cast<QMainWindow *>(QApplication::activeWindow()))
+        return w;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<QMainWindow *>(t); w && w->isVisible() && w->menuBar())
+            return w;
+    return nullptr;
 }
 
 QString Journey::title() const
@@ -176,7 +195,7 @@ void Journey::click(int row, int column, Qt::KeyboardModifiers mods)
 
 void Journey::clickAt(QWidget *w, QPoint p, Qt::KeyboardModifiers mods, Qt::MouseButton button)
 {
-    QTest::mouseMove(w, p);
+    moveTo(w, p, mods);
     QTest::mousePress(w, button, mods, p);
     QTest::mouseRelease(w, button, mods, p);
     settle();
@@ -184,7 +203,7 @@ void Journey::clickAt(QWidget *w, QPoint p, Qt::KeyboardModifiers mods, Qt::Mous
 
 void Journey::drag(QWidget *w, QPoint from, QPoint to)
 {
-    QTest::mouseMove(w, from);
+    moveTo(w, from);
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
     // A hand moves through the points between.
     const int steps = 5;
@@ -198,10 +217,36 @@ void Journey::drag(QWidget *w, QPoint from, QPoint to)
     settle();
 }
 
-void Journey::moveTo(QWidget *w, QPoint p)
+void Journey::moveTo(QWidget *w, QPoint p, Qt::KeyboardModifiers mods)
 {
-    QTest::mouseMove(w, p);
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton,
+                     Qt::NoButton, mods);
+    QApplication::sendEvent(w, &move);
     settle(0);
+}
+
+void Journey::wheel(QWidget *w, QPoint p, int notches)
+{
+    QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, -120 * notches),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    settle();
+}
+
+bool Journey::cellShowsInk(const QImage &pixels, const QRect &cell) const
+{
+    const QRect inner = cell.adjusted(3, 3, -3, -3).intersected(pixels.rect());
+    if (inner.isEmpty())
+        return false;
+    // The cell's background is the colour of its most pixels; ink is whatever differs from it.
+    QHash<QRgb, int> counts;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            ++counts[pixels.pixel(x, y)];
+    int most = 0;
+    for (int n : counts)
+        most = std::max(most, n);
+    return inner.width() * inner.height() - most > 4;
 }
 
 void Journey::type(const QString &text)
@@ -228,7 +273,7 @@ void Journey::key(int k, Qt::KeyboardModifiers mods)
 
 void Journey::choose(const QString &menu, const QString &item)
 {
-    QMenuBar *bar = front()->menuBar();
+    QMenuBar *bar = menuWindow()->menuBar();
     ASSERT_NE(bar, nullptr);
     auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
     QMenu *m = nullptr;
@@ -253,6 +298,12 @@ void Journey::choose(const QString &menu, const QString &item)
     ASSERT_TRUE(chosen->isEnabled()) << item.toStdString() << " is disabled";
     chosen->trigger();
     settle();
+    // A window the command brought up comes to the front, as the window manager would.
+    if (QMainWindow *w = menuWindow(); w && !w->isActiveWindow()) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+    }
 }
 
 void Journey::settle(int ms)

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ struct DocSpec {
         return QStringLiteral("r%1c%2").arg(r).arg(c);
     };
     int rowHeight = 0;                     // 0: the document's default row height
+    int columnWidth = 100;
 };
 
 QByteArray documentBytes(const DocSpec &spec);
@@ -69,6 +71,9 @@ protected:
     // ---- what a person sees --------------------------------------------------------------------
     // The document window in front.
     ListWinBase *front() const;
+    // The window whose menu bar a person uses: the front document window, else the small
+    // window that carries the menu bar while no document is open.
+    QMainWindow *menuWindow() const;
     // The title as the window shows it (the changed mark in place of its placeholder).
     QString title() const;
     QString statusLine() const;
@@ -78,6 +83,9 @@ protected:
     QWidget *gridSurface() const;
     QImage gridPixels() const;
     QRect cellRect(int row, int column) const;
+    // Whether the cell shows anything drawn inside it (text, a check box), judged by its
+    // pixels away from its edges, where a frame may run.
+    bool cellShowsInk(const QImage &pixels, const QRect &cell) const;
     // The widget of the cell editor when one is open and shown, else null.
     QWidget *editor() const;
 
@@ -86,7 +94,9 @@ protected:
     void clickAt(QWidget *w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier,
                  Qt::MouseButton button = Qt::LeftButton);
     void drag(QWidget *w, QPoint from, QPoint to);
-    void moveTo(QWidget *w, QPoint p);
+    void moveTo(QWidget *w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Turns the mouse wheel over the widget by notches (positive: towards the user, down).
+    void wheel(QWidget *w, QPoint p, int notches);
     // Types into whatever has the keyboard focus.
     void type(const QString &text);
     void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);

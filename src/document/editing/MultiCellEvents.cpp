@@ -8,12 +8,14 @@
 #include "document/editing/MultiLink.h"
 #include "document/settings/ListWinExec.h"
 #include "fw/Testing.h"
+#include "grid/GridPictures.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -157,6 +159,18 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
         }
         pPosY = lo + 1;
     }
+    // The status line names the cell under the pointer, and the pointer is an arrow except
+    // over a link with Option held (the grid turns it into the row-edge shape on an edge).
+    if (pPosX == 0 || pPosY == 0) {
+        StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
+        grid()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    StaticText1->setText(QStringLiteral("[%1,%2] ").arg(pPosX).arg(pPosY) + pRCinfo);
+    const bool link = grid()->myCellKind.value(pPosX - 1, 0) == 2
+                      && !grid()->Cell(pPosY - 1, pPosX - 1).isEmpty()
+                      && (grid()->lastModifiers() & Qt::AltModifier);
+    grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
 
 bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -71,6 +72,10 @@ void ListWinM::_CreateControls0()
     };
     g->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
     g->MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
+    g->MouseExit = [this] {
+        StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
+        pPosX = pPosY = 0;
+    };
     // Which button pressed is seen here first; the grid only reports the point.
     g->installEventFilter(this);
     createContextualMenu();
@@ -128,6 +133,20 @@ void ListWinM::ScrollBar1_Open()
 void ListWinM::ScrollBar1_ValueChanged()
 {
     grid()->setScrollPosition(ScrollBar1->value());
+}
+
+void ListWinM::ResetColWidth()
+{
+    // The dialog and the widths are the command object's, as for single-line documents; the
+    // window shows the result.
+    if (!headerHasColumns())
+        return;
+    pLw->ResetColWidth();
+    if (pLw->pDone) {
+        headerDrawCanvas();
+        ListBox1Refresh(-1, -1, 0, 0);
+        SetDone();
+    }
 }
 
 void ListWinM::BevelButton1_Action()
