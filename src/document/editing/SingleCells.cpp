@@ -91,29 +91,6 @@ void ListWin::ListBox1_MouseExit()
     pPosX = pPosY = -1;
 }
 
-void ListWin::Placard1_MouseUp(int32_t, int32_t)
-{
-    ListBoxEx *g = grid();
-    g->myHeadingIndex = -1;
-    headerDrawCanvas();
-    if (pPosCellRow >= 0 && pPosCellCol >= 0) {
-        if (cellKind(pPosCellCol) != 1)
-            g->setCellType(pPosCellRow, pPosCellCol, 0);
-        pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
-        pCellSst = 0;
-    }
-    DmyField->setFocus(Qt::OtherFocusReason);
-    // The focus may not move in a window that is not active; the edit ends all the same.
-    g->cmCommitEdit();
-    g->setListIndex(-1);
-    if (pHighLight || pCheckBox) {
-        pHighLight = false;
-        pCheckBox = false;
-        g->xHighLight = -1;
-        ListBox1Refresh(-1, -1, 0, 0);
-    }
-}
-
 // ---- clicks -----------------------------------------------------------------------------------
 
 bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)

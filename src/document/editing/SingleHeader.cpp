@@ -1,34 +1,12 @@
-// The single-line window's column header (selecting, moving and resizing columns, the column
-// settings on a double click), its horizontal scrolling, and the two context menus.
+// The single-line window's part of the column header (where a point falls, moving a column, the
+// drag marker) and of the two context menus.
 #include "document/window/ListWin.h"
-#include "fw/PopupMenu.h"
 
-#include "common/Globals.h"
-#include "document/settings/ListWinExec.h"
-#include "fw/Testing.h"
-
-#include <QAction>
-#include <QCursor>
-#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
 // ---- context menus --------------------------------------------------------------------------
-
-QString ListWin::runContextMenu(const QStringList &items)
-{
-    return fw::PopupMenu(ContextualMenu1, items);
-}
-
-QStringList ListWin::headerMenuItems() const
-{
-    if (cellKind(grid()->myHeadingIndex) == 1)
-        return {QStringLiteral("列設定..."), QStringLiteral("全てチェックする"), QStringLiteral("全てクリアする")};
-    return {QStringLiteral("列設定..."), QStringLiteral("自動挿入..."), QStringLiteral("列の値を合計"), QString(),
-            QStringLiteral("昇順にソート"), QStringLiteral("昇順にソート（数値）"),
-            QStringLiteral("降順にソート"), QStringLiteral("降順にソート（数値）")};
-}
 
 void ListWin::SelRowCol(const QString &kind)
 {
@@ -63,62 +41,7 @@ bool ListWin::ListBox1_MouseDown(int32_t, int32_t)
     return false;
 }
 
-// ---- header mouse ---------------------------------------------------------------------------
-
-bool ListWin::head_MouseDown(int32_t x, int32_t)
-{
-    ListBoxEx *g = grid();
-    if (header()->IsContextualClick() && selectedColumn() >= 0) {
-        const QString item = runContextMenu(headerMenuItems());
-        if (!item.isEmpty())
-            ContextualMenu1_Action(item);
-        pContext = true;
-    }
-    int32_t left = 0;
-    for (int c = 0, n = std::min<int>(selectedColumn(), int(g->ColumnWidth.size())); c < n; ++c)
-        left += g->ColumnWidth[c];
-    pXdif = x - left;
-    pXdwn = x;
-    pXscr = hscrollbar->value();
-    return true;
-}
-
-void ListWin::head_MouseDrag(int32_t x, int32_t)
-{
-    if (x > head->width() - 30)
-        hscrollbar->setValue(hscrollbar->value() + 10);
-    if (x < 30)
-        hscrollbar->setValue(hscrollbar->value() - 10);
-    const int32_t c = selectedColumn();
-    if (x != pXdwn && !header()->ResizeMode && c >= 0) {
-        pColMov = true;
-        CanvasHmov->setGeometry(x - pXdif - pXscr, head->y(), grid()->ColumnWidth.value(c, 0), head->height());
-        CanvasHmov->raise();
-        CanvasHmov->update();
-    }
-}
-
-void ListWin::head_MouseUp(int32_t x, int32_t y)
-{
-    CanvasHeader *h = header();
-    if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
-        if (selectedColumn() >= 0) {
-            pLw->ShowRowInfoDlg();
-            SetChanged(pLw->pDone);
-        }
-    } else if (!h->ResizeColumn && !pContext) {
-        const int32_t to = GetListColNo(x);
-        if (to >= 0 && to != grid()->myHeadingIndex)
-            ListMoveCol(to);
-    }
-    if (h->resized) {
-        ListBox1Refresh(-1, -1, 0, 0);
-        wChanged(true);
-    }
-    pColMov = false;
-    pContext = false;
-    CanvasHmov->update();
-}
+// ---- header ---------------------------------------------------------------------------------
 
 void ListWin::CanvasHmov_Paint(QPainter &g)
 {

@@ -27,13 +27,6 @@ int64_t typedCount(const QString &text)
 const QString kNoUndo = QStringLiteral("実行後の取り消しはできません。");
 } // namespace
 
-int32_t ListWin::selectedColumn() const
-{
-    // A selection left past the last column (after the rightmost one was removed) is none.
-    const int32_t c = grid()->myHeadingIndex;
-    return c >= 0 && c < grid()->ColumnCount() && headerHasColumns() ? c : -1;
-}
-
 void ListWin::caution(const QString &message)
 {
     Globals::gCautionDlg1(this, message, QString());

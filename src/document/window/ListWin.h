@@ -62,7 +62,6 @@ public:
     void ListBox1_MouseMove(int32_t x, int32_t y);
     void ListBox1_MouseExit();
     bool ListBox1_MouseDown(int32_t x, int32_t y);
-    void Placard1_MouseUp(int32_t x, int32_t y);
     void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
     void CheckAllCell(bool state) override;
     void ExecInetAction(int32_t row, int32_t column) override;
@@ -77,17 +76,11 @@ public:
     bool xCellKeyDown(const QString &control, const QString &key);
 
     // ---- header, scrolling, context menus ---------------------------------------------------
-    bool head_MouseDown(int32_t x, int32_t y);
-    void head_MouseDrag(int32_t x, int32_t y);
-    void head_MouseUp(int32_t x, int32_t y);
     void CanvasHmov_Paint(QPainter &g);
-    int32_t GetListColNo(int32_t x) const;
-    void ListMoveCol(int32_t to);
+    int32_t GetListColNo(int32_t x) const override;
+    void ListMoveCol(int32_t to) override;
     bool contextItemAllowed(const QString &item) const override;
     void SelRowCol(const QString &kind) override;
-
-    // The selected column when it names a column of the table, else -1.
-    int32_t selectedColumn() const;
 
 protected:
     void CreateControls() override;
@@ -95,6 +88,7 @@ protected:
     void openControls() override;
 
     void fillCommandObject(ListWinExec &lw) override;
+    void gridSetListIndex(int32_t row) override { grid()->setListIndex(row); }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;
@@ -104,9 +98,6 @@ protected:
 
 private:
     int32_t cellKind(int32_t column) const;
-    // Shows the context menu with these items (an empty one is a separator); the chosen text.
-    QString runContextMenu(const QStringList &items);
-    QStringList headerMenuItems() const;
     bool highlighted(int32_t row, int32_t column) const;
     void applyEditorAlign(int32_t code);
     static int moveCommandFor(int32_t code);

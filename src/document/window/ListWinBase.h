@@ -225,6 +225,18 @@ public:
     virtual void ExecInetAction(int32_t row, int32_t column) = 0;
     virtual void CheckAllCell(bool state) = 0;
 
+    // ---- the column header (document/editing/SharedHeader.cpp) --------------------------------
+    bool head_MouseDown(int32_t x, int32_t y);
+    void head_MouseDrag(int32_t x, int32_t y);
+    void head_MouseUp(int32_t x, int32_t y);
+    // The items of the header's context menu for the selected column.
+    QStringList headerMenuItems() const;
+    // The selected column when it names a column of the table, else -1.
+    int32_t selectedColumn() const;
+    // The column under a point of the header (-1 none), and moving the selected column there.
+    virtual int32_t GetListColNo(int32_t x) const = 0;
+    virtual void ListMoveCol(int32_t to) = 0;
+
     // The methods the thin handlers above call. Each kind overrides them where its editing,
     // export, printing and find code lives; until then they change nothing.
     virtual void ListAddCol() {}
@@ -333,6 +345,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    // Shows the context menu with these items (an empty one is a separator); the chosen text.
+    QString runContextMenu(const QStringList &items);
     // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
     void letClipboardKeysThrough(QWidget *editor);
 

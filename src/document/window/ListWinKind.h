@@ -21,8 +21,15 @@ public:
         header()->mylist = grid();
     }
 
+    // A click on the status placard ends editing and drops every selection
+    // (document/editing/SharedPlacard.cpp).
+    void Placard1_MouseUp(int32_t x, int32_t y);
+
 protected:
     explicit ListWinKind(QWidget *parent) : ListWinBase(parent) {}
+
+    // The grid's selected row (-1 none).
+    virtual void gridSetListIndex(int32_t row) = 0;
 
     void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }

@@ -87,17 +87,10 @@ public:
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
     void ClearCol() override;
     void ClearAll() override;
-    int32_t GetListColNo(int32_t x) const;
-    void ListMoveCol(int32_t target);
+    int32_t GetListColNo(int32_t x) const override;
+    void ListMoveCol(int32_t target) override;
     void CheckAllCell(bool flag) override;
 
-    // ---- header and placard (document/editing/MultiHeader.cpp) ----
-    bool head_MouseDown(int32_t x, int32_t y);
-    void head_MouseDrag(int32_t x, int32_t y);
-    void head_MouseUp(int32_t x, int32_t y);
-    void Placard1_MouseUp(int32_t x, int32_t y);
-    // The items of the header's context menu for the selected column.
-    QStringList headerMenuItems() const;
 
 protected:
     void CreateControls() override;
@@ -105,6 +98,7 @@ protected:
     void openControls() override;
 
     void fillCommandObject(ListWinExec &lw) override;
+    void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;
@@ -115,8 +109,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // Shows the context menu with these items ("" a separator); the chosen text or "".
-    QString runContextMenu(const QStringList &items);
     // The press on the grid being handled is a contextual one (right button or Ctrl+click).
     bool gridContextPress_ = false;
     // The block clipped to the table; false when nothing of it lies inside.

@@ -1048,12 +1048,18 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     w->pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     w->grid()->myHeadingIndex = 1;
+    w->pCellSst = 3;
     QTest::mouseClick(w->Placard1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_FALSE(w->pHighLight);
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
     EXPECT_EQ(w->pPosCellRow, -1);
     EXPECT_FALSE(w->pEditCell);
+    // As in the single-line window: no current cell, caret and selected row are left either.
+    EXPECT_EQ(w->pPosRow, -1);
+    EXPECT_EQ(w->pPosCol, -1);
+    EXPECT_EQ(w->pCellSst, 0);
+    EXPECT_EQ(w->grid()->ListIndex, -1);
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+// The column header of both window kinds: its context menu, the column settings on a double
+// click, and dragging a column to another place with the marker following the pointer. Each kind
+// says where a point of the header falls (GetListColNo) and how it moves a column (ListMoveCol).
+#include "document/window/ListWinBase.h"
+
+#include "common/Globals.h"
+#include "document/settings/ListWinExec.h"
+#include "fw/PopupMenu.h"
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnModel.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+QString ListWinBase::runContextMenu(const QStringList &items)
+{
+    return fw::PopupMenu(ContextualMenu1, items);
+}
+
+int32_t ListWinBase::selectedColumn() const
+{
+    // A selection left past the last column (after the rightmost one was removed) is none.
+    const int32_t c = gridHeadingIndex();
+    return c >= 0 && c < gridColumnCount() && headerHasColumns() ? c : -1;
+}
+
+QStringList ListWinBase::headerMenuItems() const
+{
+    if (columns()->myCellKind.value(gridHeadingIndex(), 0) == 1)
+        return {QStringLiteral("列設定..."), QStringLiteral("全てチェックする"), QStringLiteral("全てクリアする")};
+    return {QStringLiteral("列設定..."), QStringLiteral("自動挿入..."), QStringLiteral("列の値を合計"), QString(),
+            QStringLiteral("昇順にソート"), QStringLiteral("昇順にソート（数値）"),
+            QStringLiteral("降順にソート"), QStringLiteral("降順にソート（数値）")};
+}
+
+bool ListWinBase::head_MouseDown(int32_t x, int32_t)
+{
+    const int32_t selected = selectedColumn();
+    if (header()->IsContextualClick() && selected >= 0) {
+        const QString item = runContextMenu(headerMenuItems());
+        if (!item.isEmpty())
+            ContextualMenu1_Action(item);
+        pContext = true;
+    }
+    // Where in the selected column the press fell, for the marker a drag moves along.
+    const QList<int32_t> &widths = columns()->ColumnWidth;
+    int32_t left = 0;
+    for (int c = 0, n = std::min<int>(selected, int(widths.size())); c < n; ++c)
+        left += widths[c];
+    pXdif = x - left;
+    pXdwn = x;
+    pXscr = hscrollbar->value();
+    return true;
+}
+
+void ListWinBase::head_MouseDrag(int32_t x, int32_t)
+{
+    // Held near either end, the header and the grid scroll on (through the bar's handler).
+    if (x > head->width() - 30)
+        hscrollbar->setValue(hscrollbar->value() + 10);
+    if (x < 30)
+        hscrollbar->setValue(hscrollbar->value() - 10);
+    const int32_t c = selectedColumn();
+    if (x != pXdwn && !header()->ResizeMode && c >= 0) {
+        pColMov = true;
+        CanvasHmov->setGeometry(x - pXdif - pXscr, head->y(), columns()->ColumnWidth.value(c, 0),
+                                head->height());
+        CanvasHmov->raise();
+        CanvasHmov->update();
+    }
+}
+
+void ListWinBase::head_MouseUp(int32_t x, int32_t y)
+{
+    CanvasHeaderBase *h = header();
+    if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
+        if (selectedColumn() >= 0) {
+            pLw->ShowRowInfoDlg();
+            SetChanged(pLw->pDone);
+        }
+    } else if (!h->ResizeColumn && !pContext) {
+        const int32_t to = GetListColNo(x);
+        if (to >= 0 && to != gridHeadingIndex())
+            ListMoveCol(to);
+    }
+    if (h->resized) {
+        ListBox1Refresh(-1, -1, 0, 0);
+        wChanged(true);
+    }
+    pColMov = false;
+    pContext = false;
+    CanvasHmov->update();
+}

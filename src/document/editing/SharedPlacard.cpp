@@ -1,0 +1,39 @@
+// A click on the status placard, the same in both window kinds: it ends editing and drops every
+// selection (the header's column, the current and the clicked cell, the selected row, the block).
+#include "document/window/ListWinKind.h"
+
+#include "grid/CanvasHeader.h"
+#include "grid/CanvasHeaderM.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#include <QPlainTextEdit>
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
+{
+    Grid *g = grid();
+    g->myHeadingIndex = -1;
+    headerDrawCanvas();
+    if (pPosCellRow >= 0 && pPosCellCol >= 0) {
+        // Type 0 on the edited cell closes its editor, storing what was typed.
+        if (g->myCellKind.value(pPosCellCol, 0) != 1)
+            g->setCellType(pPosCellRow, pPosCellCol, 0);
+        pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
+        pCellSst = 0;
+    }
+    pEditCell = false;
+    DmyField->setFocus(Qt::OtherFocusReason);
+    // The focus may not move in a window that is not active; the edit ends all the same.
+    g->cmCommitEdit();
+    gridSetListIndex(-1);
+    if (pHighLight || pCheckBox) {
+        pHighLight = false;
+        pCheckBox = false;
+        g->xHighLight = -1;
+        ListBox1Refresh(-1, -1, 0, 0);
+    }
+}
+
+template class ListWinKind<ListBoxEx, CanvasHeader>;
+template class ListWinKind<ListBoxExM, CanvasHeaderM>;
