@@ -30,6 +30,19 @@ ColumnModel *ListWinExec::grid() const
     return ListBoxM;
 }
 
+int32_t ListWinExec::selectedColumn() const
+{
+    const ColumnModel *g = grid();
+    if (!g || !g->hasColumns())
+        return -1;
+    const int32_t c = g->myHeadingIndex;
+    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->tAlign.size(),
+                                  g->tAlignOff.size(), g->tAlignOffA.size(), g->tColors.size(),
+                                  g->myBold.size(), g->myItalic.size(), g->myUnderline.size(),
+                                  g->myCellKind.size()});
+    return c >= 0 && c < n ? c : -1;
+}
+
 CanvasHeaderBase *ListWinExec::header() const
 {
     if (pKind == 1)
@@ -51,19 +64,6 @@ QWidget *ListWinExec::messageOwner(bool &show) const
 }
 
 namespace {
-
-// The selected column, when the grid really has it (with all its per-column settings); -1 else.
-int32_t selectedColumn(const ColumnModel *g)
-{
-    if (!g || !g->hasColumns())
-        return -1;
-    const int32_t c = g->myHeadingIndex;
-    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->tAlign.size(),
-                                  g->tAlignOff.size(), g->tAlignOffA.size(), g->tColors.size(),
-                                  g->myBold.size(), g->myItalic.size(), g->myUnderline.size(),
-                                  g->myCellKind.size()});
-    return c >= 0 && c < n ? c : -1;
-}
 
 // Thousandths of one cell of a decimal column. The integer part is the text before the first
 // ".", the fraction the digits right after it, cut or padded to exactly three: "1.2345" is
@@ -130,7 +130,7 @@ void ListWinExec::Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t fi
                        int32_t lastCol)
 {
     const ColumnModel *g = grid();
-    const int32_t column = selectedColumn(g);
+    const int32_t column = selectedColumn();
     if (column < 0)
         return;
     bool show = false;

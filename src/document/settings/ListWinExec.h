@@ -72,6 +72,8 @@ public:
     // The grid and header of this object's kind.
     ColumnModel *grid() const;
     CanvasHeaderBase *header() const;
+    // The grid's selected column when the grid has it with all its per-column settings, else -1.
+    int32_t selectedColumn() const;
     // The window that messages belong to, by the edition; show is false when the edition is
     // neither of the two, and no message is shown at all.
     QWidget *messageOwner(bool &show) const;

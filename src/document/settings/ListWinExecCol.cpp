@@ -30,19 +30,6 @@ int32_t widthOf(const QString &text)
     return std::clamp(toInt32(Val(text)), kMinWidth, kMaxWidth);
 }
 
-// The selected column when the grid has it with all its settings, else -1.
-int32_t validColumn(const ColumnModel *g)
-{
-    if (!g || !g->hasColumns())
-        return -1;
-    const int32_t c = g->myHeadingIndex;
-    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->tAlign.size(),
-                                  g->tAlignOff.size(), g->tAlignOffA.size(), g->tColors.size(),
-                                  g->myBold.size(), g->myItalic.size(), g->myUnderline.size(),
-                                  g->myCellKind.size()});
-    return c >= 0 && c < n ? c : -1;
-}
-
 const char *kindWord(int32_t kind)
 {
     switch (kind) {
@@ -60,7 +47,7 @@ void ListWinExec::ShowRowInfoDlg()
     pDone = false;
     ColumnModel *g = grid();
     // The header's double click can come with no column selected: nothing to set then.
-    const int32_t c = validColumn(g);
+    const int32_t c = selectedColumn();
     if (c < 0)
         return;
     ListWinColInfo *d = ListWinColInfo::Instance();
