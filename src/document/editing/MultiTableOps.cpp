@@ -5,6 +5,7 @@
 
 #include "common/Globals.h"
 #include "document/editing/MultiTableOps.h"
+#include "document/storage/DocumentFile.h"
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
@@ -45,7 +46,7 @@ void addOneColumn(ListWinM &w)
 namespace {
 
 using MultiTableOps::addOneColumn;
-using MultiTableOps::kMaxColumns;
+using docfile::kMaxColumns;
 using MultiTableOps::message;
 
 // Only "キャンセル" (or dismissing the question) stops the command.

@@ -9,8 +9,6 @@ class QWidget;
 
 namespace MultiTableOps {
 
-inline constexpr int32_t kMaxColumns = 64;
-
 // A one-button message on the window.
 void message(QWidget *owner, const QString &text);
 // A typed count: the leading number of the text, truncated; absurd values stay out of range.

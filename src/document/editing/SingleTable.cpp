@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "dialogs/TextInputDlg.h"
 #include "document/settings/ListWinExec.h"
+#include "document/storage/DocumentFile.h"
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
@@ -15,7 +16,7 @@
 #include <numeric>
 
 namespace {
-constexpr int kMaxColumns = 64;
+using docfile::kMaxColumns;
 
 // The count typed into the number dialog: its leading number, fraction dropped; a number out of
 // every sensible range reads as 0 so that the callers' limits refuse it.
