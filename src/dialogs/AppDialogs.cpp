@@ -4,6 +4,7 @@
 #include "dialogs/PrefDlg.h"
 #include "dialogs/ShortCutDlg.h"
 #include "fw/KeyMap.h"
+#include "printing/PrintJob.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -24,9 +25,10 @@ void App::ShowPrefDlg()
     d->SetDocPopUp2(gPrefS[14]);
     d->ChkDocFolder->setChecked(gConvIB(gPref[20], true));
     d->SetDocPopUp1(gPrefS[19]);
-    d->CheckPname->setChecked(gConvIB(gPref[27] % 10, true));
-    d->CheckPdate->setChecked(gConvIB((gPref[27] % 100) / 10, true));
-    d->CheckPpage->setChecked(gConvIB(gPref[27] / 100, true));
+    const printing::HeaderFooterDigits printed = printing::headerFooterDigits(gPref[27]);
+    d->CheckPname->setChecked(gConvIB(printed.name, true));
+    d->CheckPdate->setChecked(gConvIB(printed.date, true));
+    d->CheckPpage->setChecked(gConvIB(printed.page, true));
     d->CheckPline->setChecked(gConvIB(gPref[28], true));
     (gPref[29] == 0 ? d->RadioButton7 : d->RadioButton8)->setChecked(true);
     d->CheckPdlg->setChecked(gConvIB(gPref[30], true));

@@ -150,11 +150,11 @@ void ListWinBase::PrintFile()
     // 3. The options dialog, when the preferences ask for it.
     if (Globals::gPref[30] == 1) {
         PrintOptDlg *dlg = PrintOptDlg::instance();
-        const int32_t v = Globals::gPref[27];
-        const int32_t hundreds = v / 100;
-        dlg->CheckPname->setChecked(v - 10 * (v / 10) >= 1);
-        dlg->CheckPdate->setChecked((v - 100 * hundreds) / 10 >= 1);
-        dlg->CheckPpage->setChecked(hundreds >= 1);
+        // The boxes take any digit above 0, which the print without the dialog would not.
+        const HeaderFooterDigits d = headerFooterDigits(Globals::gPref[27]);
+        dlg->CheckPname->setChecked(d.name >= 1);
+        dlg->CheckPdate->setChecked(d.date >= 1);
+        dlg->CheckPpage->setChecked(d.page >= 1);
         dlg->CheckPline->setChecked(Globals::gPref[28] >= 1);
         if (Globals::gPref[29] == 0)
             dlg->RadioButton7->setChecked(true);

@@ -6,15 +6,22 @@
 
 namespace printing {
 
+HeaderFooterDigits headerFooterDigits(int32_t value)
+{
+    HeaderFooterDigits d;
+    d.page = value / 100;
+    d.date = (value - 100 * d.page) / 10;
+    d.name = value - 10 * (value / 10);
+    return d;
+}
+
 PrintOptions optionsFromPrefs(int32_t headerFooter, int32_t frames, int32_t mode)
 {
     PrintOptions o;
-    const int32_t hundreds = headerFooter / 100;
-    const int32_t tens = (headerFooter - 100 * hundreds) / 10;
-    const int32_t units = headerFooter - 10 * (headerFooter / 10);
-    o.name = units == 1;
-    o.date = tens == 1;
-    o.page = hundreds == 1;
+    const HeaderFooterDigits d = headerFooterDigits(headerFooter);
+    o.name = d.name == 1;
+    o.date = d.date == 1;
+    o.page = d.page == 1;
     o.frames = frames >= 1;
     o.quality = mode >= 1;
     return o;

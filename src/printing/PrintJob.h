@@ -20,7 +20,17 @@ struct PrintOptions {
     bool quality = false; // quality-first renderer, else layout-first
 };
 
-// The options the preferences give: header/footer digits, frames, renderer.
+// The header/footer preference's decimal digits: units the document name, tens the date,
+// hundreds the page number (each 0 or 1 as the preferences dialog stores them).
+struct HeaderFooterDigits {
+    int32_t name = 0;
+    int32_t date = 0;
+    int32_t page = 0;
+};
+HeaderFooterDigits headerFooterDigits(int32_t value);
+
+// The options the preferences give: header/footer digits, frames, renderer. A digit is on only
+// when it is exactly 1.
 PrintOptions optionsFromPrefs(int32_t headerFooter, int32_t frames, int32_t mode);
 
 // Where sheets go. newPage ends a sheet and starts the next; keepGoing lets pending work run
