@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,15 +430,8 @@ void PrefDlg::GenDocPrefDlg()
 {
     ListWinPref *d = ListWinPref::Instance();
     // Preset from the stored defaults, never from what was confirmed earlier in this dialog.
-    d->FontName->addItems(QFontDatabase::families());
-    const QString font = Globals::gPrefS[11];
-    const int match = d->FontName->findText(font, Qt::MatchFixedString); // letter case aside
-    if (match >= 0)
-        d->FontName->setCurrentIndex(match);
-    else
-        d->presetFont(font); // a name no installed font has stays, as an extra entry
-    d->FontSize->addItems(ListWinPref::fontSizes());
-    d->presetSize(Globals::gPref[37]);
+    d->fillFonts(Globals::gPrefS[11]);
+    d->fillSizes(Globals::gPref[37]);
     (Globals::gPref[36] == 0 ? d->RadioButton3 : d->RadioButton4)->setChecked(true);
     // A border code from a damaged file shows as the default kind ("破線").
     auto borderRow = [](int32_t code) { return code >= 1 && code <= 5 ? code - 1 : 1; };

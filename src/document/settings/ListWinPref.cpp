@@ -112,7 +112,8 @@ void ListWinPref::BGColorStat(bool on)
 
 void ListWinPref::presetFont(const QString &name)
 {
-    int found = FontName->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    // Names compare without regard to letter case, so "osaka" selects an installed "Osaka".
+    int found = FontName->findText(name, Qt::MatchFixedString);
     if (found < 0 && !name.isEmpty()) {
         FontName->addItem(name);
         found = FontName->count() - 1;

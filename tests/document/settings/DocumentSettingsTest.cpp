@@ -6,6 +6,7 @@
 #include "grid/CanvasHeaderBase.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +171,24 @@ TEST_P(DocumentSettings, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
         TearDown();
     }
     SetUp();
+}
+
+TEST_P(DocumentSettings, FontNameInOtherLetterCaseSelectsTheInstalledFont)
+{
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    const QString installed = families.first();
+    const QString other = installed.toUpper() != installed ? installed.toUpper() : installed.toLower();
+    if (other == installed)
+        GTEST_SKIP() << "the first installed font has no letters";
+    win->pPrefS[0] = other;
+    fw::testing::pushAct([&](QWidget *d) {
+        EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), installed);
+        EXPECT_EQ(ctl<QComboBox>(d, "FontName")->count(), families.size());
+        click(d, "Save");
+    });
+    win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    EXPECT_EQ(win->pPrefS[0], installed);
 }
 
 TEST_P(DocumentSettings, SingleLineEditionKeepsTheRowModeFixed)
