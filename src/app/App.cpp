@@ -6,7 +6,7 @@
 #include "app/Window1.h"
 #include "common/Globals.h"
 #include "dialogs/AboutPanel.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
 
 #include <QAction>
@@ -263,21 +263,9 @@ bool App::_FilePageSetup_Action()
             printer.setPageLayout(*layout);
     QPageSetupDialog dlg(&printer, nullptr);
     dlg.setObjectName(QStringLiteral("PageSetupDialog"));
-    bool accepted = false;
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:PageSetupDialog");
-        r.widget = &dlg;
-        r.message = Globals::gPgSet;
-        if (const auto answer = fw::testing::take(r)) {
-            if (answer->act)
-                answer->act(&dlg);
-            accepted = answer->button == QDialog::Accepted;
-        }
-    } else {
-        accepted = dlg.exec() == QDialog::Accepted;
-    }
-    if (accepted)
+    fw::ModalScript script;
+    script.message = Globals::gPgSet;
+    if (fw::ExecModal(&dlg, script) == QDialog::Accepted)
         Globals::gPgSet = PageSetup::toSetupString(printer.pageLayout());
     return false;
 }

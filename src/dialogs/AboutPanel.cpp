@@ -2,7 +2,7 @@
 
 #include "common/Globals.h"
 #include "fw/Fonts.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -68,15 +68,7 @@ void AboutPanel::mousePressEvent(QMouseEvent *e)
 
 void AboutPanel::ShowModal()
 {
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:AboutPanel");
-        r.widget = this;
-        r.title = StaticText3->text();
-        if (const auto answer = fw::testing::take(r))
-            if (answer->act)
-                answer->act(this);
-        return;
-    }
-    exec();
+    fw::ModalScript script;
+    script.title = StaticText3->text();
+    fw::ExecModal(this, script);
 }

@@ -7,7 +7,7 @@
 #include "document/settings/ListWinPref.h"
 #include "fw/Fonts.h"
 #include "fw/FileDialog.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,25 +392,12 @@ void PrefDlg::reject()
 
 void PrefDlg::ShowModal()
 {
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:PrefDlg");
-        r.widget = this;
-        r.title = windowTitle();
-        r.buttons = {Cancel->text(), Save->text()};
-        if (const auto answer = fw::testing::take(r)) {
-            show();
-            if (answer->act)
-                answer->act(this);
-            else if (answer->button == 1 || answer->button == QDialog::Accepted)
-                Save_Action();
-            else
-                Cancel_Action();
-            hide();
-        }
-        return;
-    }
-    exec();
+    fw::ModalScript script;
+    script.buttons = {Cancel->text(), Save->text()};
+    script.onScreen = true;
+    script.accept = [this](const QString &) { Save_Action(); };
+    script.reject = [this] { Cancel_Action(); };
+    fw::ExecModal(this, script);
 }
 
 void PrefDlg::Close()

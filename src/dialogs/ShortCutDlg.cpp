@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "fw/Fonts.h"
 #include "fw/KeyMap.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -315,25 +315,12 @@ bool ShortCutDlg::eventFilter(QObject *watched, QEvent *e)
 
 void ShortCutDlg::ShowModal()
 {
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:ShortCutDlg");
-        r.widget = this;
-        r.title = windowTitle();
-        r.buttons = {PushButton2->text(), PushButton1->text()};
-        if (const auto answer = fw::testing::take(r)) {
-            show();
-            if (answer->act)
-                answer->act(this);
-            else if (answer->button == 1 || answer->button == QDialog::Accepted)
-                PushButton1_Action();
-            else
-                PushButton2_Action();
-            hide();
-        }
-        return;
-    }
-    exec();
+    fw::ModalScript script;
+    script.buttons = {PushButton2->text(), PushButton1->text()};
+    script.onScreen = true;
+    script.accept = [this](const QString &) { PushButton1_Action(); };
+    script.reject = [this] { PushButton2_Action(); };
+    fw::ExecModal(this, script);
 }
 
 void ShortCutDlg::Close()

@@ -1,7 +1,7 @@
 #include "dialogs/TextInputDlg.h"
 
 #include "fw/Fonts.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,30 +96,18 @@ void TextInputDlg::reject()
 void TextInputDlg::ShowModal()
 {
     EditField1->setFocus();
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:TextInputDlg");
-        r.widget = this;
-        r.message = StaticText1->text();
-        r.buttons = {PushButton1->text(), PushButton2->text()};
-        if (const auto answer = fw::testing::take(r)) {
-            // On screen (not modal) while the answer acts, so that keys reach the buttons as
-            // they would for a person.
-            show();
-            EditField1->setFocus();
-            if (answer->act)
-                answer->act(this);
-            else if (answer->button == 1 || answer->button == QDialog::Accepted) {
-                // The plain scripted answer: type the text, press "設定".
-                EditField1->setText(answer->text);
-                PushButton2_Action();
-            } else
-                PushButton1_Action();
-            hide();
-        }
-        return;
-    }
-    exec();
+    fw::ModalScript script;
+    script.message = StaticText1->text();
+    script.buttons = {PushButton1->text(), PushButton2->text()};
+    script.onScreen = true;
+    script.shown = [this] { EditField1->setFocus(); };
+    // The plain scripted answer: type the text, press "設定".
+    script.accept = [this](const QString &text) {
+        EditField1->setText(text);
+        PushButton2_Action();
+    };
+    script.reject = [this] { PushButton1_Action(); };
+    fw::ExecModal(this, script);
 }
 
 void TextInputDlg::Close()

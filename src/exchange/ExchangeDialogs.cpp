@@ -1,7 +1,7 @@
 #include "exchange/ExchangeDialogs.h"
 
 #include "fw/Fonts.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 #include "fw/Val.h"
 
 #include <QCheckBox>
@@ -42,24 +42,16 @@ W *labelled(QWidget *parent, const char *name, const QString &text, int left, in
     return w;
 }
 
-// Scripted: the answer acts on the dialog; without an act, button 1 (or Accepted) confirms.
+// Shown modally; a scripted answer's button runs "実行" (Accepted) or "キャンセル".
 template <class D>
-void runScripted(D *d, const QString &className)
+void execWithButtons(D *d)
 {
-    fw::testing::Request r;
-    r.kind = QStringLiteral("dialog:") + className;
-    r.widget = d;
-    r.title = d->windowTitle();
-    r.buttons = {d->Cancel->text(), d->Save->text()};
-    const auto answer = fw::testing::take(r);
-    if (!answer)
-        return d->Cancel_Action();
-    if (answer->act)
-        answer->act(d);
-    else if (answer->button == 1 || answer->button == QDialog::Accepted)
-        d->Save_Action();
-    else
-        d->Cancel_Action();
+    fw::ModalScript script;
+    script.buttons = {d->Cancel->text(), d->Save->text()};
+    script.accept = [d](const QString &) { d->Save_Action(); };
+    script.reject = [d] { d->Cancel_Action(); };
+    script.unanswered = script.reject;
+    fw::ExecModal(d, script);
 }
 
 } // namespace
@@ -168,10 +160,7 @@ ImportOptions ListWinImport::options() const
 bool ListWinImport::ShowModal()
 {
     pReturn = false;
-    if (fw::testing::scripted())
-        runScripted(this, QStringLiteral("ListWinImport"));
-    else
-        exec();
+    execWithButtons(this);
     return pReturn;
 }
 
@@ -314,10 +303,7 @@ ExportOptions ListWinExport::options() const
 bool ListWinExport::ShowModal()
 {
     pReturn = false;
-    if (fw::testing::scripted())
-        runScripted(this, QStringLiteral("ListWinExport"));
-    else
-        exec();
+    execWithButtons(this);
     return pReturn;
 }
 
@@ -366,17 +352,9 @@ void AddonInfoDlg::addRow(const QStringList &fields)
 
 void AddonInfoDlg::ShowModal()
 {
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:AddonInfoDlg");
-        r.widget = this;
-        r.title = windowTitle();
-        r.buttons = {PushButton1->text()};
-        if (const auto answer = fw::testing::take(r); answer && answer->act)
-            answer->act(this);
-        return;
-    }
-    exec();
+    fw::ModalScript script;
+    script.buttons = {PushButton1->text()};
+    fw::ExecModal(this, script);
 }
 
 } // namespace exchange

@@ -1,7 +1,7 @@
 #include "printing/PrintOptDlg.h"
 
 #include "fw/Fonts.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -106,25 +106,15 @@ void PrintOptDlg::Cancel_Action()
 void PrintOptDlg::ShowModal()
 {
     ended_ = false;
-    if (!fw::testing::scripted()) {
-        exec();
+    fw::ModalScript script;
+    script.buttons = {Save->text(), Cancel->text()};
+    // An answer that ended the dialog itself has set pReturn.
+    script.accept = [this](const QString &) {
         if (!ended_)
-            pReturn = false;
-        return;
-    }
-    fw::testing::Request r;
-    r.kind = QStringLiteral("dialog:PrintOptDlg");
-    r.widget = this;
-    r.title = windowTitle();
-    r.buttons << Save->text() << Cancel->text();
-    const auto answer = fw::testing::take(r);
-    if (!answer) {
-        pReturn = false;
-        return;
-    }
-    if (answer->act)
-        answer->act(this);
+            pReturn = ended_ = true;
+    };
+    fw::ExecModal(this, script);
+    // Closed any other way (the window's close box, Escape, no answer): not confirmed.
     if (!ended_)
-        pReturn = answer->button == QDialog::Accepted;
-    hide();
+        pReturn = false;
 }

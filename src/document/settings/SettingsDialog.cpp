@@ -1,7 +1,7 @@
 #include "document/settings/SettingsDialog.h"
 
 #include "fw/Fonts.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,25 +21,11 @@ SettingsDialog::SettingsDialog(const QString &name, const QString &title, int wi
 
 void SettingsDialog::ShowModal()
 {
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:") + objectName();
-        r.widget = this;
-        r.title = windowTitle();
-        const auto answer = fw::testing::take(r);
-        if (!answer) {
-            cancelAction();
-            return;
-        }
-        if (answer->act)
-            answer->act(this);
-        else if (answer->button == 1 || answer->button == QDialog::Accepted)
-            okAction();
-        else
-            cancelAction();
-        return;
-    }
-    exec();
+    fw::ModalScript script;
+    script.accept = [this](const QString &) { okAction(); };
+    script.reject = [this] { cancelAction(); };
+    script.unanswered = script.reject;
+    fw::ExecModal(this, script);
 }
 
 void SettingsDialog::Close()

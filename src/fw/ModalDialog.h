@@ -1,0 +1,37 @@
+#pragma once
+// Showing a dialog modally. In the program a person answers it (exec); in scripted mode (tests)
+// the answer comes from the queue of fw/Testing.h instead, in the same way for every dialog, so
+// that the dialogs themselves carry no test branch.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+
+namespace fw {
+
+// What a dialog tells the scripted person, and what the answer's button does to it.
+struct ModalScript {
+    QString title;          // the request's title; empty: the dialog's window title
+    QString message;
+    QStringList buttons;    // the captions shown, in order
+    // On screen (not modal) while the answer acts, so that keys and clicks reach the controls
+    // as they would for a person; shown runs once it is.
+    bool onScreen = false;
+    std::function<void()> shown;
+    // The answer's button QDialog::Accepted runs accept (with the answer's text), any other
+    // reject; no answer at all (an empty queue) runs unanswered.
+    std::function<void(const QString &text)> accept;
+    std::function<void()> reject;
+    std::function<void()> unanswered;
+};
+
+// Shows the dialog modally and returns its result code. In scripted mode it records the request
+// "dialog:<objectName>" with the dialog and the script's texts instead and takes an answer: an
+// answer with an act runs it on the dialog, and its button then decides only when it gives one
+// (0 or more); an answer without an act is decided by its button. The result is then
+// QDialog::Accepted when the button accepted, else QDialog::Rejected.
+int ExecModal(QDialog *dialog, const ModalScript &script = {});
+
+} // namespace fw
