@@ -3,7 +3,10 @@
 #include "fw/Testing.h"
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace fw {
 
@@ -43,6 +46,33 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
     if (alive && alive->isVisible())
         alive->hide();
     return decided && accepted ? QDialog::Accepted : QDialog::Rejected;
+}
+
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup)
+{
+    if (!testing::scripted()) {
+        QPrintDialog dlg(&printer, window);
+        return dlg.exec() == QDialog::Accepted;
+    }
+    testing::Request r;
+    r.kind = QStringLiteral("dialog:PrintDialog");
+    r.title = printer.docName(); // the name a print to a file proposes
+    r.message = pageSetup;
+    const auto answer = testing::take(r);
+    if (!answer)
+        return false;
+    if (answer->act)
+        answer->act(window);
+    if (answer->button != QDialog::Accepted)
+        return false;
+    if (!answer->text.isEmpty()) {
+        // Switching the output keeps the paper chosen so far.
+        const QPageLayout layout = printer.pageLayout();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(layout);
+        printer.setOutputFileName(answer->text);
+    }
+    return true;
 }
 
 } // namespace fw

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QPrinter;
+class QWidget;
 
 namespace fw {
 
@@ -33,5 +35,11 @@ struct ModalScript {
 // (0 or more); an answer without an act is decided by its button. The result is then
 // QDialog::Accepted when the button accepted, else QDialog::Rejected.
 int ExecModal(QDialog *dialog, const ModalScript &script = {});
+
+// The print dialog for a printer, over the window; false when it is cancelled. In scripted mode
+// the request "dialog:PrintDialog" carries the document name as title and the page setup as
+// message, an answer's act runs on the window, and an accepting answer with a text prints to
+// that PDF file.
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup);
 
 } // namespace fw

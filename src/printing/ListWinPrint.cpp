@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "fw/ModalDialog.h"
 #include "fw/Testing.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
@@ -20,7 +21,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -96,35 +96,6 @@ private:
     std::optional<QProgressDialog> progress_;
 };
 
-// Runs the print dialog; false when the user cancels. A scripted answer may name a PDF file to
-// print to.
-bool openPrinterDialog(QPrinter &printer, QWidget *window)
-{
-    if (fw::testing::scripted()) {
-        fw::testing::Request r;
-        r.kind = QStringLiteral("dialog:PrintDialog");
-        r.title = printer.docName(); // the name a print to a file proposes
-        r.message = Globals::gPgSet;
-        const auto answer = fw::testing::take(r);
-        if (!answer)
-            return false;
-        if (answer->act)
-            answer->act(window);
-        if (answer->button != QDialog::Accepted)
-            return false;
-        if (!answer->text.isEmpty()) {
-            // Switching the output keeps the paper chosen so far.
-            const QPageLayout layout = printer.pageLayout();
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setPageLayout(layout);
-            printer.setOutputFileName(answer->text);
-        }
-        return true;
-    }
-    QPrintDialog dlg(&printer, window);
-    return dlg.exec() == QDialog::Accepted;
-}
-
 } // namespace
 
 void ListWinBase::PrintFile()
@@ -187,7 +158,7 @@ void ListWinBase::PrintFile()
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
     printer.setDocName(Title());
-    if (!openPrinterDialog(printer, this) || !self)
+    if (!fw::ExecPrintDialog(printer, this, Globals::gPgSet) || !self)
         return;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
