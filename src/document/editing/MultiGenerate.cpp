@@ -3,7 +3,6 @@
 
 #include "dialogs/TextInputDlg.h"
 #include "document/editing/MultiTableOps.h"
-#include "document/storage/DocumentFile.h"
 
 void ListWinM::ListGenRow()
 {
@@ -20,7 +19,7 @@ void ListWinM::ListGenCol()
 {
     if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"))) {
         const int32_t n = MultiTableOps::countOf(*typed);
-        if (n >= 1 && n + realColumnCount() <= docfile::kMaxColumns) {
+        if (n >= 1 && n + realColumnCount() <= MultiTableOps::kMaxColumns) {
             for (int32_t i = 0; i < n; ++i)
                 MultiTableOps::addOneColumn(*this);
             header()->DrawCanvas();

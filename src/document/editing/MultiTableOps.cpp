@@ -5,7 +5,6 @@
 
 #include "common/Globals.h"
 #include "document/editing/MultiTableOps.h"
-#include "document/storage/DocumentFile.h"
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
@@ -46,7 +45,7 @@ void addOneColumn(ListWinM &w)
 namespace {
 
 using MultiTableOps::addOneColumn;
-using docfile::kMaxColumns;
+using MultiTableOps::kMaxColumns;
 using MultiTableOps::message;
 
 // Only "キャンセル" (or dismissing the question) stops the command.

@@ -1,6 +1,8 @@
 #pragma once
 // Small steps the multi-line window's table commands share.
 
+#include "document/storage/DocumentFile.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -8,6 +10,9 @@ class ListWinM;
 class QWidget;
 
 namespace MultiTableOps {
+
+// The most columns a table holds, as the document file has it.
+using docfile::kMaxColumns;
 
 // A one-button message on the window.
 void message(QWidget *owner, const QString &text);
