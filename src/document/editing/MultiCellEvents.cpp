@@ -460,11 +460,3 @@ void ListWinM::ExecInetAction(int32_t row, int32_t column)
     if (url.isValid() && !url.isEmpty() && linkOpener())
         linkOpener()(url);
 }
-
-bool ListWinM::contextItemAllowed(const QString &item) const
-{
-    // Column settings need a selected column that is a real one.
-    if (item == QStringLiteral("列設定..."))
-        return grid()->myHeadingIndex >= 0 && grid()->myHeadingIndex < realColumnCount();
-    return true;
-}

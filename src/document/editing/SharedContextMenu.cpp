@@ -2,6 +2,13 @@
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWinBase.h"
 
+bool ListWinBase::contextItemAllowed(const QString &item) const
+{
+    if (item == QStringLiteral("列設定...") || item == QStringLiteral("自動挿入..."))
+        return selectedColumn() >= 0;
+    return true;
+}
+
 void ListWinBase::ContextualMenu1_Action(const QString &item)
 {
     if (!contextItemAllowed(item))

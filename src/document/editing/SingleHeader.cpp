@@ -109,11 +109,3 @@ void ListWin::ListMoveCol(int32_t to)
     headerDrawCanvas();
     SetDone();
 }
-
-bool ListWin::contextItemAllowed(const QString &item) const
-{
-    // Column settings and automatic insertion need a selected column.
-    if (item == QStringLiteral("列設定...") || item == QStringLiteral("自動挿入..."))
-        return selectedColumn() >= 0;
-    return true;
-}

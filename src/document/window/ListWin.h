@@ -79,7 +79,6 @@ public:
     void CanvasHmov_Paint(QPainter &g);
     int32_t GetListColNo(int32_t x) const override;
     void ListMoveCol(int32_t to) override;
-    bool contextItemAllowed(const QString &item) const override;
     void SelRowCol(const QString &kind) override;
 
 protected:

@@ -217,10 +217,11 @@ public:
     // Automatic insertion over the highlighted rows, or over all rows.
     void ShowAutoInsDlg();
 
-    // The commands of the cell and header context menus, one dispatcher for both kinds; each
-    // kind says which items need a column it can act on.
+    // The commands of the cell and header context menus, one dispatcher for both kinds.
     void ContextualMenu1_Action(const QString &item);
-    virtual bool contextItemAllowed(const QString &item) const { (void)item; return true; }
+    // Whether an item can act now: the column settings and the automatic insertion need a
+    // selected column.
+    bool contextItemAllowed(const QString &item) const;
     virtual void SelRowCol(const QString &kind) = 0;
     virtual void ExecInetAction(int32_t row, int32_t column) = 0;
     virtual void CheckAllCell(bool state) = 0;

@@ -53,7 +53,6 @@ public:
     void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
     // Key commands of the cell editor; code -2 reads the keys held now.
     bool xCellKeyDown(const QString &control, const QString &text, int32_t code = -2);
-    bool contextItemAllowed(const QString &item) const override;
     void SetPeriodExpansion(int32_t column);
     void CanvasHmov_Paint(QPainter &g, int width, int height) const;
     void ExecInetAction(int32_t row, int32_t column) override;

@@ -242,6 +242,19 @@ TEST_P(AutoInsert, EmptyGridAsksNothingYetCounts)
     EXPECT_EQ(g()->cmRowCount(), 0);
 }
 
+TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
+{
+    table(2, 3);
+    for (const char *item : {"自動挿入...", "列設定..."}) {
+        g()->myHeadingIndex = -1;
+        win->ContextualMenu1_Action(QString::fromUtf8(item));
+        g()->myHeadingIndex = 5;
+        win->ContextualMenu1_Action(QString::fromUtf8(item));
+    }
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+    EXPECT_FALSE(win->pChanged);
+}
+
 TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)
 {
     table(1, 2);
