@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -361,21 +360,6 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
         gridContextPress_ = m->button() == Qt::RightButton ||
                             (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier));
     }
-    if (watched == Placard1) {
-        // A press on the placard is taken so that its release comes here too.
-        if (e->type() == QEvent::MouseButtonPress)
-            return true;
-        if (e->type() == QEvent::MouseButtonRelease) {
-            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
-            Placard1_MouseUp(p.x(), p.y());
-            return true;
-        }
-    }
-    if (e->type() == QEvent::Paint && watched == CanvasHmov) {
-        QPainter p(CanvasHmov);
-        CanvasHmov_Paint(p, CanvasHmov->width(), CanvasHmov->height());
-        return true;
-    }
     return ListWinBase::eventFilter(watched, e);
 }
 
@@ -426,21 +410,6 @@ void ListWinM::SetPeriodExpansion(int32_t column)
 }
 
 // ---- the column-move marker ---------------------------------------------------------------------
-
-void ListWinM::CanvasHmov_Paint(QPainter &g, int width, int height) const
-{
-    if (!pColMov)
-        return;
-    g.setPen(QColor(64, 64, 64));
-    for (int x = 0; x <= width; x += 3) {
-        g.drawLine(x, 0, x + 1, 0);
-        g.drawLine(x, height - 1, x + 1, height - 1);
-    }
-    for (int y = 0; y <= height; y += 3) {
-        g.drawLine(0, y, 0, y + 1);
-        g.drawLine(width - 1, y, width - 1, y + 1);
-    }
-}
 
 // ---- links --------------------------------------------------------------------------------------
 

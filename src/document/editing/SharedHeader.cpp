@@ -9,6 +9,7 @@
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -67,6 +68,22 @@ void ListWinBase::head_MouseDrag(int32_t x, int32_t)
                                 head->height());
         CanvasHmov->raise();
         CanvasHmov->update();
+    }
+}
+
+void ListWinBase::CanvasHmov_Paint(QPainter &g, int width, int height) const
+{
+    // The marker the dragged column leaves: a dotted frame, drawn only while a column moves.
+    if (!pColMov)
+        return;
+    g.setPen(QColor(64, 64, 64));
+    for (int x = 0; x <= width; x += 3) {
+        g.drawLine(x, 0, x + 1, 0);
+        g.drawLine(x, height - 1, x + 1, height - 1);
+    }
+    for (int y = 0; y <= height; y += 3) {
+        g.drawLine(0, y, 0, y + 1);
+        g.drawLine(width - 1, y, width - 1, y + 1);
     }
 }
 

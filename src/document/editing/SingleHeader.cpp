@@ -1,8 +1,7 @@
-// The single-line window's part of the column header (where a point falls, moving a column, the
-// drag marker) and of the two context menus.
+// The single-line window's part of the column header (where a point falls, moving a column)
+// and of the two context menus.
 #include "document/window/ListWin.h"
 
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -42,22 +41,6 @@ bool ListWin::ListBox1_MouseDown(int32_t, int32_t)
 }
 
 // ---- header ---------------------------------------------------------------------------------
-
-void ListWin::CanvasHmov_Paint(QPainter &g)
-{
-    if (!pColMov)
-        return;
-    const int w = CanvasHmov->width(), h = CanvasHmov->height();
-    g.setPen(QColor(64, 64, 64));
-    for (int x = 0; x <= w; x += 3) {
-        g.drawLine(x, 0, x + 1, 0);
-        g.drawLine(x, h - 1, x + 1, h - 1);
-    }
-    for (int y = 0; y <= h; y += 3) {
-        g.drawLine(0, y, 0, y + 1);
-        g.drawLine(w - 1, y, w - 1, y + 1);
-    }
-}
 
 int32_t ListWin::GetListColNo(int32_t x) const
 {

@@ -135,20 +135,7 @@ void ListWin::applyDocumentSettings()
 
 bool ListWin::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == Placard1) {
-        // A press on the placard is taken so that its release comes here too.
-        if (e->type() == QEvent::MouseButtonPress)
-            return true;
-        if (e->type() == QEvent::MouseButtonRelease) {
-            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
-            Placard1_MouseUp(p.x(), p.y());
-            return true;
-        }
-    } else if (watched == CanvasHmov && e->type() == QEvent::Paint) {
-        QPainter p(CanvasHmov);
-        CanvasHmov_Paint(p);
-        return true;
-    } else if (watched == DmyField && e->type() == QEvent::KeyPress) {
+    if (watched == DmyField && e->type() == QEvent::KeyPress) {
         if (DmyField_KeyDown(fw::ListBox::keyString(static_cast<QKeyEvent *>(e))))
             return true;
     }

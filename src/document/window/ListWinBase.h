@@ -25,6 +25,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
@@ -230,6 +231,10 @@ public:
     bool head_MouseDown(int32_t x, int32_t y);
     void head_MouseDrag(int32_t x, int32_t y);
     void head_MouseUp(int32_t x, int32_t y);
+    // The column-move marker CanvasHmov, of the given size.
+    void CanvasHmov_Paint(QPainter &g, int width, int height) const;
+    // A click on the status placard ends editing and drops every selection.
+    virtual void Placard1_MouseUp(int32_t x, int32_t y) = 0;
     // The items of the header's context menu for the selected column.
     QStringList headerMenuItems() const;
     // The selected column when it names a column of the table, else -1.

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 
 // ---- change tracking ---------------------------------------------------------------------------
 
@@ -159,6 +161,20 @@ void ListWinBase::letClipboardKeysThrough(QWidget *editor)
 
 bool ListWinBase::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == Placard1) {
+        // A press on the placard is taken so that its release comes here too.
+        if (e->type() == QEvent::MouseButtonPress)
+            return true;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            Placard1_MouseUp(p.x(), p.y());
+            return true;
+        }
+    } else if (watched == CanvasHmov && e->type() == QEvent::Paint) {
+        QPainter p(CanvasHmov);
+        CanvasHmov_Paint(p, CanvasHmov->width(), CanvasHmov->height());
+        return true;
+    }
     // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the
     // window's copy, cut and paste commands work on cells and blocks and must get them.
     if (e->type() == QEvent::ShortcutOverride) {

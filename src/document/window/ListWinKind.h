@@ -21,9 +21,8 @@ public:
         header()->mylist = grid();
     }
 
-    // A click on the status placard ends editing and drops every selection
-    // (document/editing/SharedPlacard.cpp).
-    void Placard1_MouseUp(int32_t x, int32_t y);
+    // document/editing/SharedPlacard.cpp
+    void Placard1_MouseUp(int32_t x, int32_t y) override;
 
 protected:
     explicit ListWinKind(QWidget *parent) : ListWinBase(parent) {}

@@ -54,7 +54,6 @@ public:
     // Key commands of the cell editor; code -2 reads the keys held now.
     bool xCellKeyDown(const QString &control, const QString &text, int32_t code = -2);
     void SetPeriodExpansion(int32_t column);
-    void CanvasHmov_Paint(QPainter &g, int width, int height) const;
     void ExecInetAction(int32_t row, int32_t column) override;
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();

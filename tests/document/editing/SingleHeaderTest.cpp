@@ -109,7 +109,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        win->CanvasHmov_Paint(p);
+        win->CanvasHmov_Paint(p, win->CanvasHmov->width(), win->CanvasHmov->height());
     }
     const QColor dark(64, 64, 64);
     for (int x : {0, 1, 3, 4, 99})
