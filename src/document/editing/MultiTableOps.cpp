@@ -294,19 +294,6 @@ void ListWinM::SortCol(bool ascending, bool numeric)
 
 // ---- moving a column, clearing, checking all ------------------------------------------------------
 
-int32_t ListWinM::GetListColNo(int32_t x) const
-{
-    int64_t pos = -(grid()->hScroll ? grid()->hScroll->value() : 0);
-    const int32_t n = std::min<int32_t>(realColumnCount(), int32_t(grid()->ColumnWidth.size()));
-    for (int32_t c = 0; c < n; ++c) {
-        const int64_t w = grid()->ColumnWidth[c];
-        if (pos <= x && x <= pos + w)
-            return c;
-        pos += w;
-    }
-    return -1;
-}
-
 void ListWinM::ListMoveCol(int32_t target)
 {
     const int32_t from = grid()->myHeadingIndex;

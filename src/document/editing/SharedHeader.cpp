@@ -1,6 +1,6 @@
 // The column header of both window kinds: its context menu, the column settings on a double
 // click, and dragging a column to another place with the marker following the pointer. Each kind
-// says where a point of the header falls (GetListColNo) and how it moves a column (ListMoveCol).
+// says how it moves a column (ListMoveCol).
 #include "document/window/ListWinBase.h"
 
 #include "common/Globals.h"
@@ -69,6 +69,20 @@ void ListWinBase::head_MouseDrag(int32_t x, int32_t)
         CanvasHmov->raise();
         CanvasHmov->update();
     }
+}
+
+int32_t ListWinBase::GetListColNo(int32_t x) const
+{
+    if (!headerHasColumns())
+        return -1;
+    const QList<int32_t> &widths = columns()->ColumnWidth;
+    int64_t left = -(hscrollbar ? hscrollbar->value() : 0);
+    for (int c = 0, n = std::min<int>(gridColumnCount(), int(widths.size())); c < n; ++c) {
+        if (left <= x && x <= left + widths[c])
+            return c;
+        left += widths[c];
+    }
+    return -1;
 }
 
 void ListWinBase::CanvasHmov_Paint(QPainter &g, int width, int height) const

@@ -42,20 +42,6 @@ bool ListWin::ListBox1_MouseDown(int32_t, int32_t)
 
 // ---- header ---------------------------------------------------------------------------------
 
-int32_t ListWin::GetListColNo(int32_t x) const
-{
-    const ListBoxEx *g = grid();
-    if (!headerHasColumns())
-        return -1;
-    int32_t left = -(hscrollbar ? hscrollbar->value() : 0);
-    for (int c = 0, n = std::min<int>(g->ColumnCount(), int(g->ColumnWidth.size())); c < n; ++c) {
-        if (left <= x && x <= left + g->ColumnWidth[c])
-            return c;
-        left += g->ColumnWidth[c];
-    }
-    return -1;
-}
-
 void ListWin::ListMoveCol(int32_t to)
 {
     ListBoxEx *g = grid();

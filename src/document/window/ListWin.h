@@ -76,7 +76,6 @@ public:
     bool xCellKeyDown(const QString &control, const QString &key);
 
     // ---- header, scrolling, context menus ---------------------------------------------------
-    int32_t GetListColNo(int32_t x) const override;
     void ListMoveCol(int32_t to) override;
     void SelRowCol(const QString &kind) override;
 

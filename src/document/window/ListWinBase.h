@@ -240,7 +240,7 @@ public:
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
     // The column under a point of the header (-1 none), and moving the selected column there.
-    virtual int32_t GetListColNo(int32_t x) const = 0;
+    int32_t GetListColNo(int32_t x) const;
     virtual void ListMoveCol(int32_t to) = 0;
 
     // The methods the thin handlers above call. Each kind overrides them where its editing,

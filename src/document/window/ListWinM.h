@@ -85,7 +85,6 @@ public:
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
     void ClearCol() override;
     void ClearAll() override;
-    int32_t GetListColNo(int32_t x) const override;
     void ListMoveCol(int32_t target) override;
     void CheckAllCell(bool flag) override;
 
