@@ -13,6 +13,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
+void ListWinBase::wireHeader(CanvasHeaderBase *h)
+{
+    h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
+    h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
+    h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
+}
+
 QString ListWinBase::runContextMenu(const QStringList &items)
 {
     return fw::PopupMenu(ContextualMenu1, items);

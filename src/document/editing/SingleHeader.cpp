@@ -3,7 +3,6 @@
 #include "document/window/ListWin.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 // ---- context menus --------------------------------------------------------------------------
 

@@ -30,9 +30,7 @@ void ListWin::_CreateControls0()
     auto *h = new CanvasHeader;
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
-    h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
-    h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
-    h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
+    wireHeader(h);
     createContextualMenu();
     createHScrollBar(3);
     createCanvasHmov(4);

@@ -351,6 +351,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    // The header's mouse events go to the head_Mouse* handlers.
+    void wireHeader(CanvasHeaderBase *h);
     // Shows the context menu with these items (an empty one is a separator); the chosen text.
     QString runContextMenu(const QStringList &items);
     // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.

@@ -39,9 +39,7 @@ void ListWinM::_CreateControls0()
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
     auto *h = new CanvasHeaderM;
     h->setFocusPolicy(Qt::NoFocus);
-    h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
-    h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
-    h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
+    wireHeader(h);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     auto *g = new ListBoxExM;
     g->AutoHideScrollbars = false;
