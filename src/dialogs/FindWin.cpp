@@ -286,6 +286,9 @@ void FindWin::FindContentCurrent()
     // Closing this window during a pause ends the step: its search text and position are gone.
     auto open = [&self] { return self && s_instance == self; };
     sincePause_.invalidate();
+    // The cell being typed into is searched as it shows.
+    if (win)
+        win->storeEditor();
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win && open() && row <= win->gridRowCount() - 1) {

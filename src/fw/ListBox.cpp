@@ -547,6 +547,17 @@ void ListBox::EditCell(int row, int column)
     ed->setFocus(Qt::OtherFocusReason);
 }
 
+bool ListBox::storeEditor()
+{
+    if (m_editRow < 0 || m_closing || !m_editor || !m_editorChanged || !inside(m_editRow, m_editCol))
+        return false;
+    const QString text = m_editor->text();
+    if (m_cells.text(m_editRow, m_editCol) == text)
+        return false;
+    m_cells.setText(m_editRow, m_editCol, text);
+    return true;
+}
+
 void ListBox::closeEditor(bool store)
 {
     if (m_editRow < 0 || m_closing)

@@ -160,6 +160,9 @@ public:
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
     // Closing stores the editor's text into its cell and raises CellLostFocus.
     void EditCell(int row, int column);
+    // Stores the open editor's text into its cell and leaves the editor open; true when the
+    // cell's text changed.
+    bool storeEditor();
     QLineEdit *ActiveCell() const;
     bool editorOpen() const { return m_editRow >= 0; }
     int editRow() const { return m_editRow; }

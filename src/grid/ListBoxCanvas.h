@@ -84,6 +84,9 @@ public:
     std::function<bool(fw::Graphics &g, int row, int column)> CellBackgroundPaint;
     std::function<void(int row, int column)> CellLostFocus;
     std::function<void(int row, int column)> CellTextChange;
+    // Raised at every change made to the editor's text while it stands on a cell; not when the
+    // grid itself fills the editor with a cell's text.
+    std::function<void(int row, int column)> EditorTextChange;
     // The handler chooses the text colour by the drawing colour it leaves in g.
     std::function<bool(fw::Graphics &g, int row, int column, int x, int y)> CellTextPaint;
     std::function<void()> Change;            // declared for the list box's vocabulary; not raised
@@ -108,6 +111,9 @@ public:
 
     // ---- operations ----
     virtual void EditCell(int row, int column);
+    // Stores the open editor's text into its cell and leaves the editor open over it; true when
+    // the cell's text changed (CellTextChange has then been raised).
+    bool storeEditor();
     virtual void AddRow(const QString &text);
     virtual void RemoveRow(int row);
     virtual void InsertRow(int row, const QString &text);
@@ -260,5 +266,6 @@ private:
     int editorLift_ = 0;             // the editor stands this far above its cell's interior
     int editorCellHeight_ = 0;       // the editor's height over the cell alone
     QPlainTextEdit *watchedEditor_ = nullptr;
+    bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;
 };

@@ -62,7 +62,9 @@ void ListBoxCanvas::placeEditor(int row, int column)
     ActiveCell->resize(std::max<int>(0, int(x1 - x0) - 1), std::max<int>(0, int(y1 - y0) - 1));
     const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12);
     ActiveCell->setFont(font);
+    fillingEditor_ = true;
     ActiveCell->setPlainText(toEditor(Cell(row, column)));
+    fillingEditor_ = false;
     xEditRow = row;
     xEditCol = column;
     QTextCursor cur = ActiveCell->textCursor();
@@ -93,8 +95,11 @@ void ListBoxCanvas::matchCellLayout(const QFont &font)
     if (watchedEditor_ != ActiveCell) {
         watchedEditor_ = ActiveCell;
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
-            if (xEditRow >= 0)
-                fitEditorHeight();
+            if (xEditRow < 0)
+                return;
+            fitEditorHeight();
+            if (!fillingEditor_ && EditorTextChange)
+                EditorTextChange(xEditRow, xEditCol);
         });
     }
 }
@@ -127,6 +132,15 @@ void ListBoxCanvas::followEditor()
     const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1 - editorLift_;
     ActiveCell->move(int(std::clamp<int64_t>(x, -30000, 30000)),
                      int(std::clamp<int64_t>(y, -30000, 30000)));
+}
+
+bool ListBoxCanvas::storeEditor()
+{
+    if (xEditRow < 0 || xEditCol < 0 || !ActiveCell || xEditRow >= ListCount
+        || xEditCol >= ColumnCount() || editorText() == Cell(xEditRow, xEditCol))
+        return false;
+    xActiveCellDone(false, true);
+    return true;
 }
 
 void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)

@@ -6,6 +6,7 @@ void ListWinBase::ContextualMenu1_Action(const QString &item)
 {
     if (!contextItemAllowed(item))
         return;
+    storeEditor();
     if (item == QStringLiteral("列設定...")) {
         pLw->ShowRowInfoDlg();
         SetChanged(pLw->pDone);

@@ -145,6 +145,11 @@ public:
     void InitClass();
 
     // ---- change tracking and status -----------------------------------------------------------
+    // Stores the open cell editor's text into its cell, marking the document changed when the
+    // cell's text differs. Every way into a command that reads or writes the document runs it
+    // first (the menu bar, closing, the context menus, a press on the header, a find step), so
+    // that no command misses or loses what is being typed.
+    void storeEditor();
     void wChanged(bool flag);
     void SetWindowModified(QWidget *window, bool flag);
     void SetChanged(bool done);
@@ -169,6 +174,7 @@ public:
     // The items the enabling pass switches on for the current state.
     QStringList EnabledItems() const;
     void Event_EnableMenuItems() override;
+    void Event_BeforeMenuCommand() override { storeEditor(); }
 
     // Menu items, looked up on the shared menu bar at every use (null when it has none).
 #define QUELMO_DECLARE_ITEM(name) QAction *name() const;

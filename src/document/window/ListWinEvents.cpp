@@ -4,12 +4,19 @@
 
 #include "app/App.h"
 #include "document/storage/WindowStorage.h"
+#include "grid/ColumnModel.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
 // ---- change tracking ---------------------------------------------------------------------------
+
+void ListWinBase::storeEditor()
+{
+    if (columns()->cmStoreEdit())
+        wChanged(true);
+}
 
 void ListWinBase::wChanged(bool flag)
 {
@@ -123,7 +130,8 @@ void ListWinBase::Event_Resized()
 
 bool ListWinBase::Event_CancelClose(bool)
 {
-    // Closing and quitting ask the same question.
+    // Closing and quitting ask the same question, about what is being typed too.
+    storeEditor();
     return WindowStorage::CloseWin(*this);
 }
 
@@ -159,6 +167,9 @@ void ListWinBase::letClipboardKeysThrough(QWidget *editor)
 
 bool ListWinBase::eventFilter(QObject *watched, QEvent *e)
 {
+    // The header's commands (column settings, its context menu) act on the cells as typed.
+    if (watched == head && e->type() == QEvent::MouseButtonPress)
+        storeEditor();
     // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the
     // window's copy, cut and paste commands work on cells and blocks and must get them.
     if (e->type() == QEvent::ShortcutOverride) {
