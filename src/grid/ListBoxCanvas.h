@@ -127,6 +127,11 @@ public:
     virtual int ScrollPositionX() const { return xScrollPositionX; }
     virtual void setScrollPosition(int pixels);
     virtual int ScrollPosition() const { return xScrollPosition; }
+    // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
+    // shows whole, its top where it is taller than the grid, and gives the horizontal position
+    // at which the column shows whole (its left part when it is wider); the owner's horizontal
+    // scroll bar drives that position.
+    int RevealCell(int row, int column);
     virtual int TextSize() const { return xTextSize; }
     virtual void setTextSize(int size);
     virtual void xResetScrollV();

@@ -313,6 +313,9 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
     const int32_t rows = grid()->ListCount;
     const int32_t cols = realColumnCount();
     auto finish = [&] {
+        // The cell the editor goes to is brought into view: typing never goes into a cell out
+        // of sight.
+        gridRevealCell(pPosCellRow, pPosCellCol);
         grid()->EditCell(pPosCellRow, pPosCellCol);
         if (pPosCellCol >= 0 && pPosCellCol < cols)
             setEditorAlignment(EditField1, SetCellAlign(pPosCellCol));
@@ -330,6 +333,7 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
         if (target >= 0 && target <= rows - 1) {
             pPosCellRow = target;
             pPosCellCol = curCol;
+            gridRevealCell(pPosCellRow, pPosCellCol);
             grid()->EditCell(pPosCellRow, pPosCellCol);
         }
         return true;
