@@ -3,6 +3,7 @@
 // chosen from the cell menu taken by the row commands.
 #include "journeys/Journey.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -127,7 +128,18 @@ const CaretCase kCaretCases[] = {
 int inkAfterGap(const QImage &pixels, const QRect &cell, int gap)
 {
     const QRect inner = cell.adjusted(1, 2, -1, -2).intersected(pixels.rect());
-    const QRgb background = pixels.pixel(inner.left(), inner.top());
+    // The background is the colour of most of the cell's pixels.
+    QHash<QRgb, int> counts;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            ++counts[pixels.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
     auto inked = [&](int x) {
         for (int y = inner.top(); y <= inner.bottom(); ++y)
             if (pixels.pixel(x, y) != background)
@@ -149,15 +161,16 @@ int inkAfterGap(const QImage &pixels, const QRect &cell, int gap)
     return -1;
 }
 
-class CaretJourney : public CellEditorJourney, public ::testing::WithParamInterface<CaretCase> {};
+class CaretJourney : public CellEditorJourney,
+                     public ::testing::WithParamInterface<std::tuple<Kind, CaretCase>> {};
 
 } // namespace
 
 TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
 {
-    const CaretCase &k = GetParam();
+    const auto &[kind, k] = GetParam();
     DocSpec spec;
-    spec.multiLine = false;
+    spec.multiLine = kind.multiLine;
     spec.columns = 2;
     spec.rows = 3;
     spec.cell = [&](int r, int c) {
@@ -170,7 +183,7 @@ TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
         info.align = c == 1 ? k.align : 0;
         info.decimals = c == 1 && k.align == 3 ? 1 : 0;
     });
-    start({path}, QStringLiteral("Quelmo"));
+    start({path}, QString::fromLatin1(kind.edition));
 
     // Another cell of the column is edited first, as a person goes from cell to cell.
     click(1, 1);
@@ -190,8 +203,12 @@ TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
     EXPECT_EQ(saved.cells.value(1), QString::fromUtf8(k.after));
 }
 
-INSTANTIATE_TEST_SUITE_P(AlignmentsAndWidths, CaretJourney, ::testing::ValuesIn(kCaretCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AlignmentsAndWidths, CaretJourney,
+                         ::testing::Combine(::testing::ValuesIn(kBothKinds), ::testing::ValuesIn(kCaretCases)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).multiLine ? "MultiLine" : "SingleLine") +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ---- keys and find bring the cell into view -----------------------------------------------------
 

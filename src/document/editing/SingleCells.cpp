@@ -258,12 +258,11 @@ void ListWin::applyEditorAlign(int32_t code)
     grid()->ActiveCell()->setAlignment(a | Qt::AlignVCenter);
 }
 
-void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
+void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
 {
     ListBoxEx *g = grid();
     if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
         return;
-    (void)y;
     applyEditorAlign(SetCellAlign(column));
     // The caret goes between the characters the click fell between, as the cell showed its text
     // when it was clicked: the editor has not laid out the new text yet, and a text wider than
