@@ -251,18 +251,6 @@ bool FindWin::ChkWinPresent()
     return false;
 }
 
-namespace {
-
-void openCell(ListWinBase *win, int row, int column)
-{
-    if (auto *single = qobject_cast<ListWin *>(win))
-        single->grid()->EditCell(row, column);
-    else if (auto *multi = qobject_cast<ListWinM *>(win))
-        multi->grid()->EditCell(row, column);
-}
-
-} // namespace
-
 void FindWin::letEventsThrough()
 {
     // Pausing at every cell would make a large search crawl; a pause every few milliseconds
@@ -299,7 +287,7 @@ void FindWin::FindContentCurrent()
                 win->raise();
                 win->activateWindow();
                 NoteDocumentInFront(win);
-                openCell(win, row, column);
+                win->ShowFoundCell(row, column);
                 ++pCnt;
                 pStCol = column + 1;
                 pStRow = row;

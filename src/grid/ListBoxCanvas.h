@@ -133,6 +133,14 @@ public:
     virtual int ScrollPositionX() const { return xScrollPositionX; }
     virtual void setScrollPosition(int pixels);
     virtual int ScrollPosition() const { return xScrollPosition; }
+    // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
+    // shows whole, its top where it is taller than the grid, and gives the horizontal position
+    // at which the column shows whole (its left part when it is wider); the owner's horizontal
+    // scroll bar drives that position.
+    int RevealCell(int row, int column);
+    // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
+    // the grid, as the cell shows its text: where a click there falls between two characters.
+    int CharacterAt(int row, int column, int x, int y) const;
     virtual int TextSize() const { return xTextSize; }
     virtual void setTextSize(int size);
     virtual void xResetScrollV();
@@ -261,6 +269,10 @@ private:
     void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
     void matchCellLayout(const QFont &font);
+    // Where one line of a cell's text starts in the cell's interior (width pixels wide) for the
+    // cell's alignment, measured in the given font.
+    int lineLeft(int row, int column, const QString &text, const QString &line, int width,
+                 const QFont &font) const;
     void followEditor();
     void fitEditorHeight();
     int editorLift_ = 0;             // the editor stands this far above its cell's interior

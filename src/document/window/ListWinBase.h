@@ -253,6 +253,9 @@ public:
     void ShowExportDlg();
     void ShowFindWin();
     void FindNext();
+    // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
+    // then move on from it.
+    void ShowFoundCell(int32_t row, int32_t column);
     virtual void ResetColWidth() {}
     virtual bool EditMenuCopy() { return true; }
     virtual bool EditMenuCut() { return true; }
@@ -328,6 +331,8 @@ protected:
     virtual void setGridAutoHideScrollbars(bool on) = 0;
     // Cell editor around activation.
     virtual void gridEditCell(int32_t row, int32_t column) = 0;
+    // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
+    virtual void gridRevealCell(int32_t row, int32_t column) = 0;
     virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
     virtual void setEditorSelStart(int32_t pos) = 0;
     // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
