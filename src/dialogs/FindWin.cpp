@@ -251,18 +251,6 @@ bool FindWin::ChkWinPresent()
     return false;
 }
 
-namespace {
-
-void openCell(ListWinBase *win, int row, int column)
-{
-    if (auto *single = qobject_cast<ListWin *>(win))
-        single->grid()->EditCell(row, column);
-    else if (auto *multi = qobject_cast<ListWinM *>(win))
-        multi->grid()->EditCell(row, column);
-}
-
-} // namespace
-
 void FindWin::letEventsThrough()
 {
     // Pausing at every cell would make a large search crawl; a pause every few milliseconds
@@ -286,6 +274,9 @@ void FindWin::FindContentCurrent()
     // Closing this window during a pause ends the step: its search text and position are gone.
     auto open = [&self] { return self && s_instance == self; };
     sincePause_.invalidate();
+    // The cell being typed into is searched as it shows.
+    if (win)
+        win->storeEditor();
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win && open() && row <= win->gridRowCount() - 1) {
@@ -296,7 +287,7 @@ void FindWin::FindContentCurrent()
                 win->raise();
                 win->activateWindow();
                 NoteDocumentInFront(win);
-                openCell(win, row, column);
+                win->ShowFoundCell(row, column);
                 ++pCnt;
                 pStCol = column + 1;
                 pStRow = row;

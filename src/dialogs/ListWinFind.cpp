@@ -16,3 +16,13 @@ void ListWinBase::FindNext()
     FindWin::NoteDocumentInFront(this);
     FindWin::Instance()->DoFindNext();
 }
+
+void ListWinBase::ShowFoundCell(int32_t row, int32_t column)
+{
+    // The editor now stands on the match: the cell keys, and the reopening of the editor when
+    // the window comes back to the front, start from there.
+    pPosCellRow = row;
+    pPosCellCol = column;
+    gridRevealCell(row, column);
+    gridEditCell(row, column);
+}

@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace fw {
@@ -514,6 +516,9 @@ QLineEdit *ListBox::ActiveCell() const
         auto *self = const_cast<ListBox *>(this);
         self->m_editor = new QLineEdit(self->viewport());
         self->m_editor->setFrame(false);
+        // A cell holds text of any length (imports and pastes make very long ones); the edit
+        // field's own limit would cut it when the editor opens.
+        self->m_editor->setMaxLength(std::numeric_limits<int>::max());
         self->m_editor->setContextMenuPolicy(Qt::NoContextMenu);
         self->m_editor->hide();
         self->m_editor->installEventFilter(self);
@@ -545,6 +550,17 @@ void ListBox::EditCell(int row, int column)
     placeEditor();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
+}
+
+bool ListBox::storeEditor()
+{
+    if (m_editRow < 0 || m_closing || !m_editor || !m_editorChanged || !inside(m_editRow, m_editCol))
+        return false;
+    const QString text = m_editor->text();
+    if (m_cells.text(m_editRow, m_editCol) == text)
+        return false;
+    m_cells.setText(m_editRow, m_editCol, text);
+    return true;
 }
 
 void ListBox::closeEditor(bool store)
@@ -627,6 +643,67 @@ QFont ListBox::cellFont(uint8_t f) const
     return fw::fontFor(m_fontName, m_fontSize, f & kBold, f & kItalic, f & kUnderline);
 }
 
+int ListBox::textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const
+{
+    const CellLook &c = m_cells.look(row, column);
+    int x;
+    switch (c.align) {
+    case AlignCenter: x = (width - fm.horizontalAdvance(text)) / 2; break;
+    case AlignRight: x = width - 3 - fm.horizontalAdvance(text); break;
+    case AlignDecimal: {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        x = width - 4 - fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
+        break;
+    }
+    default:
+        // A check box stands at the left; the text follows it.
+        x = c.type == TypeCheckbox ? 3 + std::min(12, m_rowHeight - 4) + 3 : 2;
+        break;
+    }
+    return x + c.alignOffset;
+}
+
+int ListBox::CharacterAt(int row, int column, int x) const
+{
+    if (!inside(row, column))
+        return 0;
+    const QString text = m_cells.text(row, column).toString();
+    const QFont font = cellFont(m_cells.look(row, column).styles);
+    const int left = textLeft(row, column, text, QFontMetrics(font), m_widths[size_t(column)]);
+    // Laid out as the cell draws it, so that the click finds the character it fell on whatever
+    // part of the text the alignment puts in the cell.
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return 0;
+    }
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    return std::clamp(line.xToCursor(x - left, QTextLine::CursorBetweenCharacters), 0, int(text.size()));
+}
+
+int ListBox::RevealCell(int row, int column)
+{
+    if (row >= 0 && row < ListCount()) {
+        const int first = ScrollPosition(), shown = visibleRows();
+        if (row < first)
+            setScrollPosition(row);
+        else if (row >= first + shown)
+            setScrollPosition(row - shown + 1);
+    }
+    int x = m_scrollX;
+    if (column >= 0 && column < m_columns) {
+        const int left = m_lefts[size_t(column)], right = m_lefts[size_t(column) + 1];
+        if (right - x > viewport()->width())
+            x = right - viewport()->width();
+        if (left < x)
+            x = left;
+    }
+    return x;
+}
+
 void ListBox::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
@@ -672,7 +749,6 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
     p.setFont(font);
     p.setPen(Qt::black);
     const QFontMetrics fm(font);
-    int textLeft = r.left() + 2;
     if (c.type == TypeCheckbox) {
         const int box = std::min(12, r.height() - 4);
         const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
@@ -685,23 +761,9 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
             p.drawLine(b.center().x() - 1, b.bottom() - 2, b.right() - 2, b.top() + 2);
             p.setPen(Qt::black);
         }
-        textLeft = b.right() + 4;
     }
     if (!(row == m_editRow && column == m_editCol)) {
-        const int tw = fm.horizontalAdvance(text);
-        int x;
-        switch (c.align) {
-        case AlignCenter: x = r.left() + (r.width() - tw) / 2; break;
-        case AlignRight: x = r.right() - 2 - tw; break;
-        case AlignDecimal: {
-            const qsizetype dot = text.indexOf(QLatin1Char('.'));
-            const int before = fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
-            x = r.left() + r.width() - 4 - before;
-            break;
-        }
-        default: x = textLeft; break;
-        }
-        x += c.alignOffset;
+        const int x = r.left() + this->textLeft(row, column, text, fm, r.width());
         const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
         const bool own = ev.CellTextPaint && [&] {
             p.save();
@@ -857,8 +919,12 @@ bool ListBox::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Losing the window or opening a menu keeps the edit; the focus moving elsewhere in
-            // the window ends it.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_closing)
+            // the window ends it. A press on the cells takes the focus before the list box
+            // hears of it: the press itself ends the edit, once the owner has seen it with the
+            // editor still open (the cell menu is offered only then).
+            const bool pressOnCells = reason == Qt::MouseFocusReason && QApplication::focusWidget() == this;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !pressOnCells
+                && !m_closing)
                 closeEditor(true);
         }
     }

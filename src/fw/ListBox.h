@@ -24,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+class QFontMetrics;
 class QLineEdit;
 class QPainter;
 class QKeyEvent;
@@ -160,7 +161,13 @@ public:
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
     // Closing stores the editor's text into its cell and raises CellLostFocus.
     void EditCell(int row, int column);
+    // Stores the open editor's text into its cell and leaves the editor open; true when the
+    // cell's text changed.
+    bool storeEditor();
     QLineEdit *ActiveCell() const;
+    // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
+    // the cell shows its text: where a click at x falls between two characters.
+    int CharacterAt(int row, int column, int x) const;
     bool editorOpen() const { return m_editRow >= 0; }
     int editRow() const { return m_editRow; }
     int editColumn() const { return m_editCol; }
@@ -170,6 +177,11 @@ public:
 
     // Whether the press being handled is a contextual click (right button, or Ctrl+left).
     bool IsContextualClick() const { return m_contextual; }
+
+    // Scrolls the rows so that the row shows whole, and gives the horizontal position at which
+    // the column shows whole (its left part when it is wider than the grid); the owner's
+    // horizontal scroll bar drives that position.
+    int RevealCell(int row, int column);
 
     // Geometry of cells in viewport coordinates.
     QRect cellRect(int row, int column) const;
@@ -212,6 +224,8 @@ private:
     void repaintCells();
     void paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow);
     QFont cellFont(uint8_t styles) const;
+    // Where the cell's text starts (from the cell's left edge) for its alignment and offset.
+    int textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const;
     int visibleRows() const;
 
     ListBoxCells m_cells;

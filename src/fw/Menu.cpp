@@ -417,6 +417,8 @@ bool MenuBar::dispatch(const QString &name, int index)
 {
     bool result = false;
     MenuTarget *front = frontmostTarget();
+    if (front)
+        front->Event_BeforeMenuCommand();
     if (front && front->hasMenuHandler(name))
         result = front->runMenuHandler(name, index);
     else if (app_ && app_->hasMenuHandler(name))

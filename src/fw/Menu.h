@@ -49,6 +49,9 @@ public:
 
     // The enabling pass's hook: switch on (setEnabled(true)) the items that fit the state.
     virtual void Event_EnableMenuItems() {}
+    // Runs on the frontmost target before any command chosen from the menu bar, whichever
+    // target handles the command.
+    virtual void Event_BeforeMenuCommand() {}
 
 private:
     std::map<QString, Handler> handlers_;

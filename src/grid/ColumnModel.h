@@ -106,6 +106,9 @@ public:
     // move between columns: an editor left open would afterwards write into whatever cell has
     // taken the edited one's place.
     virtual void cmCommitEdit() {}
+    // Stores the text of an edit in progress into its cell and goes on editing; true when the
+    // cell's text changed.
+    virtual bool cmStoreEdit() = 0;
 
 protected:
     virtual void MoveColumnUp(int32_t from, int32_t to);

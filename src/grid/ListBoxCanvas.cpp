@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -162,6 +163,34 @@ void ListBoxCanvas::setScrollPosition(int pixels)
     xDrawMode = 1;
     followEditor();
     xDrawList(QStringLiteral("ScrollPosition"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+}
+
+int ListBoxCanvas::RevealCell(int row, int column)
+{
+    if (row >= 0 && row < ListCount) {
+        const int64_t top = RowHeight.top(row), bottom = RowHeight.top(row + 1);
+        int64_t y = xScrollPosition;
+        if (bottom - y > height())
+            y = bottom - height();
+        if (top < y)
+            y = top;
+        const int to = int(std::clamp<int64_t>(y, 0, INT32_MAX));
+        if (to != xScrollPosition) {
+            if (ScrollbarV)
+                ScrollbarV->setValue(to);
+            else
+                setScrollPosition(to);
+        }
+    }
+    int64_t x = xScrollPositionX;
+    if (column >= 0 && column < ColumnCount()) {
+        const int64_t left = columnLeft(column), right = left + columnWidth(column);
+        if (right - x > width())
+            x = right - width();
+        if (left < x)
+            x = left;
+    }
+    return int(std::clamp<int64_t>(x, 0, INT32_MAX));
 }
 
 int ListBoxCanvas::columnWidth(int column) const

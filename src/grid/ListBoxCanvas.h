@@ -84,6 +84,9 @@ public:
     std::function<bool(fw::Graphics &g, int row, int column)> CellBackgroundPaint;
     std::function<void(int row, int column)> CellLostFocus;
     std::function<void(int row, int column)> CellTextChange;
+    // Raised at every change made to the editor's text while it stands on a cell; not when the
+    // grid itself fills the editor with a cell's text.
+    std::function<void(int row, int column)> EditorTextChange;
     // The handler chooses the text colour by the drawing colour it leaves in g.
     std::function<bool(fw::Graphics &g, int row, int column, int x, int y)> CellTextPaint;
     std::function<void()> Change;            // declared for the list box's vocabulary; not raised
@@ -108,6 +111,9 @@ public:
 
     // ---- operations ----
     virtual void EditCell(int row, int column);
+    // Stores the open editor's text into its cell and leaves the editor open over it; true when
+    // the cell's text changed (CellTextChange has then been raised).
+    bool storeEditor();
     virtual void AddRow(const QString &text);
     virtual void RemoveRow(int row);
     virtual void InsertRow(int row, const QString &text);
@@ -127,6 +133,14 @@ public:
     virtual int ScrollPositionX() const { return xScrollPositionX; }
     virtual void setScrollPosition(int pixels);
     virtual int ScrollPosition() const { return xScrollPosition; }
+    // Scrolls the rows (through the owner's vertical bar when there is one) so that the row
+    // shows whole, its top where it is taller than the grid, and gives the horizontal position
+    // at which the column shows whole (its left part when it is wider); the owner's horizontal
+    // scroll bar drives that position.
+    int RevealCell(int row, int column);
+    // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
+    // the grid, as the cell shows its text: where a click there falls between two characters.
+    int CharacterAt(int row, int column, int x, int y) const;
     virtual int TextSize() const { return xTextSize; }
     virtual void setTextSize(int size);
     virtual void xResetScrollV();
@@ -255,10 +269,15 @@ private:
     void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
     void matchCellLayout(const QFont &font);
+    // Where one line of a cell's text starts in the cell's interior (width pixels wide) for the
+    // cell's alignment, measured in the given font.
+    int lineLeft(int row, int column, const QString &text, const QString &line, int width,
+                 const QFont &font) const;
     void followEditor();
     void fitEditorHeight();
     int editorLift_ = 0;             // the editor stands this far above its cell's interior
     int editorCellHeight_ = 0;       // the editor's height over the cell alone
     QPlainTextEdit *watchedEditor_ = nullptr;
+    bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;
 };

@@ -11,6 +11,7 @@
 #include "grid/GridPictures.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QScrollBar>
@@ -358,13 +359,6 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, const QStri
         return;
     const int s = g.TextSize();
     const int W = g.Width();
-    const int align = CellAlignment(row, column);
-    int decimalX = 0;
-    if (align == 4) {
-        const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        const QString before = dot < 0 ? text : text.left(dot);
-        decimalX = std::max(2, W - 4 + CellAlignmentOffset(row, column) - g.StringWidth(before));
-    }
     int i = 1;
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -377,26 +371,35 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, const QStri
         if (y - 2 * std::max(s, 12) > g.Height())
             break;
         const QString line = text.mid(start, end - start);
-        int x;
-        switch (align) {
-        case 2:
-            x = (W - g.StringWidth(line)) / 2;
-            break;
-        case 3:
-            x = W - g.StringWidth(line) - 2;
-            break;
-        case 4:
-            x = decimalX;
-            break;
-        default:
-            x = 2;
-            break;
-        }
-        g.DrawString(line, x, y);
+        g.DrawString(line, lineLeft(row, column, text, line, W, g.font()), y);
         if (end >= text.size())
             break;
         start = end + 1;
         ++i;
+    }
+}
+
+int ListBoxCanvas::lineLeft(int row, int column, const QString &text, const QString &line,
+                            int width, const QFont &font) const
+{
+    // Measured as the drawing measures (whole pixels, rounded down).
+    const QFontMetricsF fm(font);
+    auto advance = [&fm](const QString &s) {
+        return s.isEmpty() ? 0 : int(std::floor(fm.horizontalAdvance(s)));
+    };
+    switch (CellAlignment(row, column)) {
+    case 2:
+        return (width - advance(line)) / 2;
+    case 3:
+        return width - advance(line) - 2;
+    case 4: {
+        // Every line stands where the text's decimal point puts the first one.
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        const QString before = dot < 0 ? text : text.left(dot);
+        return std::max(2, width - 4 + CellAlignmentOffset(row, column) - advance(before));
+    }
+    default:
+        return 2;
     }
 }
 

@@ -10,7 +10,10 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
+#include <climits>
+#include <limits>
 
 namespace {
 
@@ -62,7 +65,9 @@ void ListBoxCanvas::placeEditor(int row, int column)
     ActiveCell->resize(std::max<int>(0, int(x1 - x0) - 1), std::max<int>(0, int(y1 - y0) - 1));
     const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12);
     ActiveCell->setFont(font);
+    fillingEditor_ = true;
     ActiveCell->setPlainText(toEditor(Cell(row, column)));
+    fillingEditor_ = false;
     xEditRow = row;
     xEditCol = column;
     QTextCursor cur = ActiveCell->textCursor();
@@ -71,6 +76,41 @@ void ListBoxCanvas::placeEditor(int row, int column)
     ActiveCell->move(ActiveCell->x(), int(y0 - xScrollPosition) + origin.y() + 1);
     matchCellLayout(font);
     ActiveCell->setFocus(Qt::OtherFocusReason);
+}
+
+int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
+{
+    if (row < 0 || column < 0 || row >= ListCount || column >= ColumnCount())
+        return 0;
+    const QString text = Cell(row, column);
+    // The point in the cell's interior, as drawCellOn lays the cell out.
+    const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
+    const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);
+    // The line under the point: lines stand TextSize + 3 apart, the first one's baseline
+    // TextSize below the top; a point above or below the text takes the nearest line.
+    const int pitch = std::max(1, xTextSize + 3);
+    const int wanted = int(std::clamp<int64_t>(cy < 0 ? 0 : cy / pitch, 0, text.count(QLatin1Char('\r'))));
+    qsizetype start = 0;
+    for (int i = 0; i < wanted; ++i)
+        start = text.indexOf(QLatin1Char('\r'), start) + 1;
+    qsizetype end = text.indexOf(QLatin1Char('\r'), start);
+    if (end < 0)
+        end = text.size();
+    const QString line = text.mid(start, end - start);
+    const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12, columnBold(column),
+                                   columnItalic(column), columnUnderline(column));
+    const int left = lineLeft(row, column, text, line, columnWidth(column) - 1, font);
+    QTextLayout layout(line, font);
+    layout.beginLayout();
+    QTextLine tl = layout.createLine();
+    if (!tl.isValid()) {
+        layout.endLayout();
+        return int(start);
+    }
+    tl.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    const int64_t at = std::clamp<int64_t>(cx - left, INT_MIN / 2, INT_MAX / 2);
+    return int(start) + std::clamp(tl.xToCursor(qreal(at), QTextLine::CursorBetweenCharacters), 0, int(line.size()));
 }
 
 void ListBoxCanvas::matchCellLayout(const QFont &font)
@@ -93,8 +133,11 @@ void ListBoxCanvas::matchCellLayout(const QFont &font)
     if (watchedEditor_ != ActiveCell) {
         watchedEditor_ = ActiveCell;
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
-            if (xEditRow >= 0)
-                fitEditorHeight();
+            if (xEditRow < 0)
+                return;
+            fitEditorHeight();
+            if (!fillingEditor_ && EditorTextChange)
+                EditorTextChange(xEditRow, xEditCol);
         });
     }
 }
@@ -127,6 +170,15 @@ void ListBoxCanvas::followEditor()
     const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1 - editorLift_;
     ActiveCell->move(int(std::clamp<int64_t>(x, -30000, 30000)),
                      int(std::clamp<int64_t>(y, -30000, 30000)));
+}
+
+bool ListBoxCanvas::storeEditor()
+{
+    if (xEditRow < 0 || xEditCol < 0 || !ActiveCell || xEditRow >= ListCount
+        || xEditCol >= ColumnCount() || editorText() == Cell(xEditRow, xEditCol))
+        return false;
+    xActiveCellDone(false, true);
+    return true;
 }
 
 void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)

@@ -45,6 +45,7 @@ public:
         if (editorOpen())
             EditCell(-1, -1);
     }
+    bool cmStoreEdit() override { return storeEditor(); }
     int cmWidth() const override { return width(); }
     // The list box's own frame and scroll bar take room beside the columns.
     int cmScrollAllowance() const override { return 16; }

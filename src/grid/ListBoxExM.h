@@ -38,6 +38,7 @@ public:
     void cmRefresh() override { Refresh(); }
     void cmDeleteAllRows() override { DeleteAllRows(); }
     void cmCommitEdit() override;
+    bool cmStoreEdit() override { return storeEditor(); }
     int cmWidth() const override { return width(); }
     int cmScrollAllowance() const override { return 0; }
     void cmAfterResetScroll() override;

@@ -242,6 +242,35 @@ TEST_F(MenuBarTest, CommandsGoToTheFrontWindowElseTheApplication)
     bar->setFrontmostOverride(nullptr);
 }
 
+TEST_F(MenuBarTest, TheFrontWindowHearsOfEveryCommandBeforeItRuns)
+{
+    // A window finishes what is in progress (an edit) before any command, also before one that
+    // the application handles for it.
+    struct Front : Window {
+        QStringList *log = nullptr;
+        void Event_BeforeMenuCommand() override { *log << QStringLiteral("before"); }
+    };
+    QStringList log;
+    Target app;
+    app.AddMenuHandler("AddonName", [&log](int index) {
+        log << QStringLiteral("AddonName:%1").arg(index);
+        return false;
+    });
+    bar->setApplicationTarget(&app);
+    Front w;
+    w.log = &log;
+    w.AddMenuHandler("FileSave", [&log] {
+        log << QStringLiteral("FileSave");
+        return false;
+    });
+    bar->install(&w);
+    bar->setFrontmostOverride(&w);
+    bar->dispatch("FileSave");
+    bar->dispatch("AddonName", 2);
+    EXPECT_EQ(log, (QStringList{"before", "FileSave", "before", "AddonName:2"}));
+    bar->setFrontmostOverride(nullptr);
+}
+
 TEST_F(MenuBarTest, FallbackRunsOnlyWhenNotHandled)
 {
     Target app;

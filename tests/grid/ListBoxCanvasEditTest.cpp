@@ -255,3 +255,60 @@ TEST(ListBoxCanvasEdit, RowsKeepTheirHeightInModesZeroAndTwo)
         EXPECT_EQ(g.RowHeight(0), 17) << mode;
     }
 }
+
+TEST(ListBoxCanvasEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoint)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(5, 3);
+    g.RowHeight(1) = 60;
+    g.Cell(1, 1) = "ab\rcdef";
+    const QFontMetrics fm(fw::fontFor(g.TextFont, 12));
+    const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
+    struct Case {
+        int align, x, y, at;
+    };
+    const int cd = fm.horizontalAdvance("cd");
+    for (const Case &c : {Case{1, left + 2 + cd, top + pitch + 5, 5},     // between d and e
+                          Case{1, left + 90, top + 5, 2},                 // right of the first line
+                          Case{1, left + 1, top + pitch + 5, 3},          // left of the second
+                          Case{1, left + 2 + cd, top + 55, 5},            // below the text: last line
+                          Case{1, left + 2 + cd, top - 10, 2},            // above: first line
+                          Case{3, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
+                          Case{3, left + 5, top + 5, 0}}) {
+        g.CellAlignment(1, 1) = c.align;
+        EXPECT_EQ(g.CharacterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
+    }
+    // Scrolled: the point is on the screen, the cell where the scroll puts it.
+    g.CellAlignment(1, 1) = 1;
+    g.setScrollPositionX(30);
+    g.setScrollPosition(10);
+    EXPECT_EQ(g.CharacterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);
+}
+
+TEST(ListBoxCanvasEdit, RevealCellShowsTheWholeCell)
+{
+    GridOwner o(400, 300);
+    TestGrid &g = *o.grid;
+    o.fill(100, 10);
+    g.RowHeight(80) = 500;
+    g.xResetScrollV();
+    auto bottomOf = [&](int row) { return int(g.rowTop(row + 1)); };
+    // Down: the row's bottom edge comes to the grid's bottom, through the owner's bar.
+    EXPECT_EQ(g.RevealCell(50, 0), 0);
+    EXPECT_EQ(g.ScrollPosition(), bottomOf(50) - 300);
+    EXPECT_EQ(o.vbar->value(), g.ScrollPosition());
+    // Up: the row's top comes to the grid's top; a row already shown moves nothing.
+    g.RevealCell(10, 0);
+    EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(10)));
+    g.RevealCell(12, 0);
+    EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(10)));
+    // A row taller than the grid shows its top.
+    g.RevealCell(80, 0);
+    EXPECT_EQ(g.ScrollPosition(), int(g.rowTop(80)));
+    // Columns: the position that shows the column whole.
+    EXPECT_EQ(g.RevealCell(0, 7), 800 - 400);
+    g.setScrollPositionX(400);
+    EXPECT_EQ(g.RevealCell(0, 1), 100);
+    EXPECT_EQ(g.RevealCell(0, 5), 400);
+}

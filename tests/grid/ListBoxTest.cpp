@@ -302,6 +302,65 @@ TEST(ListBox, TextPositionFollowsAlignmentAndOffset)
     EXPECT_EQ(xs[4], 120 - 4 - 20 - before);
 }
 
+TEST(ListBox, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
+{
+    Box b;
+    b.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+    // Column 1 is 80 pixels wide: the long text is wider than it.
+    const QString texts[] = {"ab.c", QString("x").repeated(10) + "." + QString("y").repeated(30)};
+    int drawnAt = 0;
+    b.lb->ev.CellTextPaint = [&](QPainter &, int row, int column, int x, int) {
+        if (row == 0 && column == 1)
+            drawnAt = x;
+        return true;
+    };
+    const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+    for (const QString &text : texts) {
+        b.lb->setCell(0, 1, text);
+        for (int align : {1, 2, 3, 4}) {
+            b.lb->setCellAlignment(0, 1, align);
+            b.lb->setCellAlignmentOffset(0, 1, align == 4 ? -9 : 0);
+            b.lb->viewport()->repaint();
+            for (int k = 0; k <= text.size(); ++k)
+                EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
+                    << text.toStdString() << " align " << align << " at " << k;
+            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt - 50), 0);
+            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
+        }
+    }
+    EXPECT_EQ(b.lb->CharacterAt(9, 1, 10), 0); // no such row
+}
+
+TEST(ListBox, RevealCellShowsTheWholeCell)
+{
+    Box b;
+    for (int r = 5; r < 100; ++r)
+        b.lb->AddRow(QString("r%1").arg(r));
+    b.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+    const int shown = b.lb->viewport()->height() / 20; // whole rows the grid shows
+    const int width = b.lb->viewport()->width();
+    b.lb->setColumnWidths("300,200," + QString::number(width + 40));
+    // Down to a row below: it becomes the last whole row shown.
+    EXPECT_EQ(b.lb->RevealCell(50, 0), 0);
+    EXPECT_EQ(b.lb->ScrollPosition(), 50 - shown + 1);
+    EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->cellRect(50, 0)));
+    // Up to a row above: it becomes the first.
+    b.lb->RevealCell(10, 0);
+    EXPECT_EQ(b.lb->ScrollPosition(), 10);
+    // A row already shown: nothing moves.
+    b.lb->RevealCell(12, 0);
+    EXPECT_EQ(b.lb->ScrollPosition(), 10);
+    // Columns: the right edge comes in, a column wider than the grid shows its left part, and a
+    // column to the left brings its left edge in.
+    EXPECT_EQ(b.lb->RevealCell(10, 1), 500 - width);
+    EXPECT_EQ(b.lb->RevealCell(10, 2), 500);
+    b.lb->setScrollPositionX(400);
+    EXPECT_EQ(b.lb->RevealCell(10, 1), 300);
+    EXPECT_EQ(b.lb->RevealCell(10, 0), 0);
+}
+
 TEST(ListBoxC, RowHeightsFollowTheRows)
 {
     ListBoxC lb;

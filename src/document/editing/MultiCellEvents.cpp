@@ -279,15 +279,12 @@ void setEditorAlignment(QPlainTextEdit *e, int32_t code)
 
 void ListWinM::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
 {
-    (void)row;
-    (void)column;
     setEditorAlignment(EditField1, SetCellAlign(column));
-    // The click point in the grid's frame, seen from the editor that now lies over the cell:
-    // the editor lays its text out itself, so it knows which character is under the point.
-    const QPoint global = grid()->mapToGlobal(QPoint(x, y));
-    const QPoint local = EditField1->viewport()->mapFromGlobal(global);
-    QTextCursor c = EditField1->cursorForPosition(local);
-    c.clearSelection();
+    // The caret goes between the characters the click fell between, as the cell showed its
+    // text: a decimal-point column stands its text elsewhere than the right-aligned editor.
+    const int at = grid()->CharacterAt(row, column, x, y);
+    QTextCursor c = EditField1->textCursor();
+    c.setPosition(std::clamp(at, 0, std::max(0, EditField1->document()->characterCount() - 1)));
     EditField1->setTextCursor(c);
 }
 
@@ -312,6 +309,9 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
     const int32_t rows = grid()->ListCount;
     const int32_t cols = realColumnCount();
     auto finish = [&] {
+        // The cell the editor goes to is brought into view: typing never goes into a cell out
+        // of sight.
+        gridRevealCell(pPosCellRow, pPosCellCol);
         grid()->EditCell(pPosCellRow, pPosCellCol);
         if (pPosCellCol >= 0 && pPosCellCol < cols)
             setEditorAlignment(EditField1, SetCellAlign(pPosCellCol));
@@ -329,6 +329,7 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
         if (target >= 0 && target <= rows - 1) {
             pPosCellRow = target;
             pPosCellCol = curCol;
+            gridRevealCell(pPosCellRow, pPosCellCol);
             grid()->EditCell(pPosCellRow, pPosCellCol);
         }
         return true;

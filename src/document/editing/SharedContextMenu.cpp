@@ -13,6 +13,7 @@ void ListWinBase::ContextualMenu1_Action(const QString &item)
 {
     if (!contextItemAllowed(item))
         return;
+    storeEditor();
     if (item == QStringLiteral("列設定...")) {
         pLw->ShowRowInfoDlg();
         SetChanged(pLw->pDone);

@@ -155,7 +155,17 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
 
 void ListWin::ListBox1_Change()
 {
-    grid()->setListIndex(-1);
+    // The list box never keeps a row selected of its own accord; a row chosen with "行を選択"
+    // stays chosen (for "一行削除" and "一行挿入") until the next click that is not swallowed.
+    if (!choosingRow_)
+        grid()->setListIndex(-1);
+}
+
+void ListWin::chooseRow(int32_t row)
+{
+    choosingRow_ = true;
+    grid()->setListIndex(row);
+    choosingRow_ = false;
 }
 
 // ---- the highlighted block ----------------------------------------------------------------
@@ -225,16 +235,16 @@ void ListWin::applyEditorAlign(int32_t code)
     grid()->ActiveCell()->setAlignment(a | Qt::AlignVCenter);
 }
 
-void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
+void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
 {
     ListBoxEx *g = grid();
     if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
         return;
     applyEditorAlign(SetCellAlign(column));
-    // The caret goes to the character under the click, measured by the editor itself (it lies
-    // over the cell one pixel in from its edges).
-    QLineEdit *ed = g->ActiveCell();
-    ed->setCursorPosition(ed->cursorPositionAt(QPoint(x - 1, y - 1)));
+    // The caret goes between the characters the click fell between, as the cell showed its text
+    // when it was clicked: the editor has not laid out the new text yet, and a text wider than
+    // the column or in a decimal-point column stands elsewhere in the editor than in the cell.
+    g->ActiveCell()->setCursorPosition(g->CharacterAt(row, column, x));
 }
 
 void ListWin::ListBox1_CellTextChange(int32_t, int32_t)
@@ -294,6 +304,8 @@ void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
     ListBoxEx *g = grid();
     pPosCellRow = row;
     pPosCellCol = column;
+    // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
+    gridRevealCell(row, column);
     // Moving the editor ends the edit of the cell it leaves; the window is still editing.
     const bool editing = pEditCell;
     g->EditCell(row, column);

@@ -23,7 +23,11 @@ void ListWin::SelRowCol(const QString &kind)
     pHighLight = true;
     g->xHighLight = 1;
     ListBox1Refresh(-1, -1, 0, 0);
-    g->setListIndex(-1);
+    // The chosen row is the one the row commands take; choosing a column chooses no row.
+    if (kind == QStringLiteral("row"))
+        chooseRow(pRow);
+    else
+        g->setListIndex(-1);
     pRCsel = true;
 }
 

@@ -87,6 +87,9 @@ void ListWin::ListRemoveRow()
         return;
     }
     grid()->RemoveRow(row);
+    // The row that moves up into the removed one's place is chosen now, as its highlight shows.
+    if (row < grid()->ListCount())
+        chooseRow(row);
     dropStaleSelection();
     SetDone();
 }
@@ -118,10 +121,13 @@ void ListWin::ListRemoveCol()
 void ListWin::ListInsRow()
 {
     const int row = grid()->ListIndex();
-    if (row >= 0 && row < grid()->ListCount())
+    if (row >= 0 && row < grid()->ListCount()) {
         grid()->InsertRow(row, QString(), 0);
-    else
+        // The new row takes the chosen place, where the highlight stays.
+        chooseRow(row);
+    } else {
         grid()->AddRow(QString());
+    }
     SetDone();
 }
 

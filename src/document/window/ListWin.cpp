@@ -63,7 +63,7 @@ void ListWin::_CreateControls0()
     g->ev.MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
     g->ev.MouseExit = [this] { ListBox1_MouseExit(); };
     g->ev.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
-    // No row stays selected: a click edits a cell instead.
+    // No row stays selected of the list box's own accord: a click edits a cell instead.
     g->ev.Change = [this] { ListBox1_Change(); };
     Placard1->installEventFilter(this);
     DmyField->installEventFilter(this);

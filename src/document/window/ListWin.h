@@ -103,6 +103,8 @@ private:
     void caution(const QString &message);
     void makeColumn();
     void dropStaleSelection();
+    // Makes the row the list box's selected row, the one the row commands take.
+    void chooseRow(int32_t row);
     void sortRows(int direction, bool text);
     QString liveCellText(int row, int column) const;
     void writeCell(int row, int column, const QString &text);
@@ -114,4 +116,6 @@ private:
     // Keys of the row sort under way, by row index before the sort.
     std::unique_ptr<grid::TextSortKeys> sortTextKeys_;
     std::vector<double> sortNumKeys_;
+    // A row is being chosen from the cell menu: the list box's selection is meant to stay.
+    bool choosingRow_ = false;
 };

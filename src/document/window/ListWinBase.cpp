@@ -58,6 +58,7 @@ void ListWinBase::construct()
 {
     Layout();
     CreateControls();
+    head->installEventFilter(this);
     openControls();
     AddMenuHandlers();
     constructed_ = true;

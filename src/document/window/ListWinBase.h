@@ -146,6 +146,11 @@ public:
     void InitClass();
 
     // ---- change tracking and status -----------------------------------------------------------
+    // Stores the open cell editor's text into its cell, marking the document changed when the
+    // cell's text differs. Every way into a command that reads or writes the document runs it
+    // first (the menu bar, closing, the context menus, a press on the header, a find step), so
+    // that no command misses or loses what is being typed.
+    void storeEditor();
     void wChanged(bool flag);
     void SetWindowModified(QWidget *window, bool flag);
     void SetChanged(bool done);
@@ -170,6 +175,7 @@ public:
     // The items the enabling pass switches on for the current state.
     QStringList EnabledItems() const;
     void Event_EnableMenuItems() override;
+    void Event_BeforeMenuCommand() override { storeEditor(); }
 
     // Menu items, looked up on the shared menu bar at every use (null when it has none).
 #define QUELMO_DECLARE_ITEM(name) QAction *name() const;
@@ -265,6 +271,9 @@ public:
     void ShowExportDlg();
     void ShowFindWin();
     void FindNext();
+    // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
+    // then move on from it.
+    void ShowFoundCell(int32_t row, int32_t column);
     virtual void ResetColWidth() {}
     virtual bool EditMenuCopy() { return true; }
     virtual bool EditMenuCut() { return true; }
@@ -340,6 +349,8 @@ protected:
     virtual void setGridAutoHideScrollbars(bool on) = 0;
     // Cell editor around activation.
     virtual void gridEditCell(int32_t row, int32_t column) = 0;
+    // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
+    virtual void gridRevealCell(int32_t row, int32_t column) = 0;
     virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
     virtual void setEditorSelStart(int32_t pos) = 0;
     // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "document/storage/WindowStorage.h"
+#include "grid/ColumnModel.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -12,6 +13,12 @@
 #include <QPainter>
 
 // ---- change tracking ---------------------------------------------------------------------------
+
+void ListWinBase::storeEditor()
+{
+    if (columns()->cmStoreEdit())
+        wChanged(true);
+}
 
 void ListWinBase::wChanged(bool flag)
 {
@@ -125,7 +132,8 @@ void ListWinBase::Event_Resized()
 
 bool ListWinBase::Event_CancelClose(bool)
 {
-    // Closing and quitting ask the same question.
+    // Closing and quitting ask the same question, about what is being typed too.
+    storeEditor();
     return WindowStorage::CloseWin(*this);
 }
 
@@ -161,6 +169,9 @@ void ListWinBase::letClipboardKeysThrough(QWidget *editor)
 
 bool ListWinBase::eventFilter(QObject *watched, QEvent *e)
 {
+    // The header's commands (column settings, its context menu) act on the cells as typed.
+    if (watched == head && e->type() == QEvent::MouseButtonPress)
+        storeEditor();
     if (watched == Placard1) {
         // A press on the placard is taken so that its release comes here too.
         if (e->type() == QEvent::MouseButtonPress)

@@ -4,6 +4,7 @@
 
 #include "document/window/ListWinBase.h"
 
+#include <QScrollBar>
 #include <cstdint>
 
 template <class Grid, class Header>
@@ -34,5 +35,15 @@ protected:
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
     void gridEditCell(int32_t row, int32_t column) override { grid()->EditCell(row, column); }
+    void gridRevealCell(int32_t row, int32_t column) override
+    {
+        // The window's bar drives the columns' position: it takes the one that shows the cell
+        // (as far as its range reaches), and the grid and the header follow it.
+        hscrollbar->setValue(grid()->RevealCell(row, column));
+        if (grid()->ScrollPositionX() != hscrollbar->value()) {
+            grid()->setScrollPositionX(hscrollbar->value());
+            headerDrawCanvas();
+        }
+    }
     int &gridDrawMode() override { return grid()->xDrawMode; }
 };

@@ -60,6 +60,8 @@ void ListWinM::_CreateControls0()
     };
     g->CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
     g->CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    // Typing is a change at once, as in the single-line window, not only when the cell is left.
+    g->EditorTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
     g->CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
     g->Change = [this] { ListBox1_Change(); };
     g->CompareRows = [this](int row1, int row2, int column, int &result) {

@@ -70,6 +70,7 @@ void ListWinBase::AddMenuHandlers()
 
 bool ListWinBase::RunMenuCommand(const QString &item, bool *handled)
 {
+    Event_BeforeMenuCommand();
     return runMenuHandler(item, 0, handled);
 }
 

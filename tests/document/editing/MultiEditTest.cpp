@@ -48,6 +48,8 @@ protected:
     void TearDown() override
     {
         if (w) {
+            // What an open editor holds is a change too; it goes with the others.
+            w->grid()->EditCell(-1, -1);
             w->pChanged = false;
             w->close();
             delete w;
@@ -1204,6 +1206,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut" : "clear");
         if (!cut) {
+            w->grid()->EditCell(-1, -1);
             w->pChanged = false;
             w->close();
             delete w;

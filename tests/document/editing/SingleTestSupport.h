@@ -32,6 +32,8 @@ protected:
     void TearDown() override
     {
         if (win) {
+            // What an open editor holds is a change too; it goes with the others.
+            win->grid()->EditCell(-1, -1);
             win->pChanged = false;
             win->close();
             delete win;

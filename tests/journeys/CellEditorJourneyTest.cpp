@@ -1,0 +1,372 @@
+// The cell editor as a person meets it: a very long cell edited at its end, the caret put where
+// the click fell, the keys and the find window bringing the cell they reach into view, and a row
+// chosen from the cell menu taken by the row commands.
+#include "journeys/Journey.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace journey;
+
+namespace {
+
+struct Kind {
+    const char *edition;
+    bool multiLine;
+};
+
+std::string kindName(const ::testing::TestParamInfo<Kind> &info)
+{
+    return info.param.multiLine ? "MultiLine" : "SingleLine";
+}
+
+const Kind kBothKinds[] = {{"Zudirevivav", true}, {"Quelmo", false}};
+
+class CellEditorJourney : public Journey {
+protected:
+    // A document whose columns are set up by `setColumn` (alignment, width, places).
+    QString writeShaped(const QString &name, const DocSpec &spec,
+                        const std::function<void(int, docfile::ColumnInfo &)> &setColumn)
+    {
+        docfile::Document d;
+        const bool read = bool(docfile::read(documentBytes(spec), d));
+        EXPECT_TRUE(read);
+        for (int c = 0; c < spec.columns; ++c) {
+            docfile::ColumnInfo info = docfile::ColumnInfo::unpack(d.rinfo[c]);
+            setColumn(c, info);
+            d.rinfo[c] = info.pack();
+        }
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(docfile::write(d));
+        return path;
+    }
+
+    // The place of the grid's visible area and of a widget on the screen.
+    QRect onScreen(QWidget *w) const { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+    // Whether the whole cell shows in the grid with the editor standing on it.
+    ::testing::AssertionResult editorShownOn(int row, int column) const
+    {
+        QWidget *surface = gridSurface();
+        const QRect cell = cellRect(row, column);
+        if (!surface->rect().contains(cell))
+            return ::testing::AssertionFailure()
+                   << "cell (" << row << "," << column << ") lies at (" << cell.x() << "," << cell.y()
+                   << " " << cell.width() << "x" << cell.height() << "), outside the grid's "
+                   << surface->width() << "x" << surface->height();
+        QWidget *ed = editor();
+        if (!ed)
+            return ::testing::AssertionFailure() << "no editor is shown";
+        const QPoint centre = surface->mapToGlobal(cell.center());
+        if (!onScreen(ed).contains(centre))
+            return ::testing::AssertionFailure() << "the editor does not stand on the cell";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+class CellEditorKinds : public CellEditorJourney, public ::testing::WithParamInterface<Kind> {};
+
+} // namespace
+
+// ---- a long cell ------------------------------------------------------------------------------
+
+TEST_P(CellEditorKinds, AFortyThousandCharacterCellEditedAtItsEndKeepsEveryCharacter)
+{
+    const QString longText = QString(40000, QLatin1Char('a'));
+    DocSpec spec;
+    spec.multiLine = GetParam().multiLine;
+    spec.cell = [&](int r, int c) { return r == 0 && c == 0 ? longText : QStringLiteral("r%1c%2").arg(r).arg(c); };
+    const QString path = writeDocument(QStringLiteral("長い.qlm"), spec);
+    start({path}, QString::fromLatin1(GetParam().edition));
+
+    click(0, 0);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_End);
+    type(QStringLiteral("z"));
+    click(2, 1); // leaving the cell stores it
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    const QString cell = saved.cells.value(0);
+    EXPECT_EQ(cell.size(), 40001);
+    EXPECT_EQ(cell, longText + QLatin1Char('z'));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, CellEditorKinds, ::testing::ValuesIn(kBothKinds), kindName);
+
+// ---- the caret at the click -------------------------------------------------------------------
+
+namespace {
+
+struct CaretCase {
+    const char *name;
+    int align;          // 0 left, 1 centre, 2 right, 3 decimal point
+    int width;          // the column's width in pixels
+    const char *text;   // holds one full-width space, visible in the cell before a character
+    const char *after;  // the text after typing X where the character after the space begins
+};
+
+// Narrow columns show only part of their text (the part the alignment puts in the cell); wide
+// ones show all of it.
+const CaretCase kCaretCases[] = {
+    {"LeftWide", 0, 200, "あ　うえるろ", "あ　Xうえるろ"},
+    {"CentreWide", 1, 200, "あうえ　るろあ", "あうえ　Xるろあ"},
+    {"RightWide", 2, 200, "あうえる　ろ", "あうえる　Xろ"},
+    {"DecimalWide", 3, 200, "あうえ　ろ.5", "あうえ　Xろ.5"},
+    {"LeftNarrow", 0, 70, "あ　うえるろ", "あ　Xうえるろ"},
+    {"CentreNarrow", 1, 70, "あうえ　るろあ", "あうえ　Xるろあ"},
+    {"RightNarrow", 2, 70, "あうえる　ろ", "あうえる　Xろ"},
+    {"DecimalNarrow", 3, 70, "あうえ　ろ.5", "あうえ　Xろ.5"},
+};
+
+// The first column of ink after a blank stretch at least `gap` pixels wide that follows ink, as
+// the cell shows it; -1 when the cell shows none.
+int inkAfterGap(const QImage &pixels, const QRect &cell, int gap)
+{
+    const QRect inner = cell.adjusted(1, 2, -1, -2).intersected(pixels.rect());
+    // The background is the colour of most of the cell's pixels.
+    QHash<QRgb, int> counts;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            ++counts[pixels.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    auto inked = [&](int x) {
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            if (pixels.pixel(x, y) != background)
+                return true;
+        return false;
+    };
+    bool seenInk = false;
+    int blank = 0;
+    for (int x = inner.left(); x <= inner.right(); ++x) {
+        if (inked(x)) {
+            if (seenInk && blank >= gap)
+                return x;
+            seenInk = true;
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    return -1;
+}
+
+class CaretJourney : public CellEditorJourney,
+                     public ::testing::WithParamInterface<std::tuple<Kind, CaretCase>> {};
+
+} // namespace
+
+TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
+{
+    const auto &[kind, k] = GetParam();
+    DocSpec spec;
+    spec.multiLine = kind.multiLine;
+    spec.columns = 2;
+    spec.rows = 3;
+    spec.cell = [&](int r, int c) {
+        if (c == 1)
+            return r == 0 ? QString::fromUtf8(k.text) : QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        return QStringLiteral("r%1").arg(r);
+    };
+    const QString path = writeShaped(QStringLiteral("揃え.qlm"), spec, [&](int c, docfile::ColumnInfo &info) {
+        info.width = c == 1 ? k.width : 100;
+        info.align = c == 1 ? k.align : 0;
+        info.decimals = c == 1 && k.align == 3 ? 1 : 0;
+    });
+    start({path}, QString::fromLatin1(kind.edition));
+
+    // Another cell of the column is edited first, as a person goes from cell to cell.
+    click(1, 1);
+    ASSERT_NE(editor(), nullptr);
+    const QRect cell = cellRect(0, 1);
+    const int x = inkAfterGap(gridPixels(), cell, 6);
+    ASSERT_GT(x, cell.left()) << "the cell shows no space between two characters";
+    pause();
+    clickAt(gridSurface(), QPoint(x - 1, cell.center().y()));
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("X"));
+    click(2, 0);
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 2);
+    EXPECT_EQ(saved.cells.value(1), QString::fromUtf8(k.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(AlignmentsAndWidths, CaretJourney,
+                         ::testing::Combine(::testing::ValuesIn(kBothKinds), ::testing::ValuesIn(kCaretCases)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).multiLine ? "MultiLine" : "SingleLine") +
+                                    std::get<1>(info.param).name;
+                         });
+
+// ---- keys and find bring the cell into view -----------------------------------------------------
+
+namespace {
+
+struct MoveCase {
+    const char *name;
+    bool multiLine;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys; // pressed in turn from cell (0, 0)
+    int row, column;                                         // where the editor ends
+};
+
+const MoveCase kMoveCases[] = {
+    {"SingleLineReturnTwentyTimes", false, {20, {Qt::Key_Return, Qt::NoModifier}}, 20, 0},
+    {"SingleLineCtrlEnd", false, {{Qt::Key_End, Qt::ControlModifier}}, 998, 9},
+    {"MultiLineCtrlEnd", true, {{Qt::Key_End, Qt::ControlModifier}}, 998, 9},
+    {"SingleLineCtrlEndThenCtrlHome", false,
+     {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}, 0, 0},
+    {"MultiLineCtrlEndThenCtrlHome", true,
+     {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}, 0, 0},
+    {"SingleLineTabSevenTimes", false, {7, {Qt::Key_Tab, Qt::NoModifier}}, 0, 7},
+    {"MultiLineTabSevenTimes", true, {7, {Qt::Key_Tab, Qt::NoModifier}}, 0, 7},
+    {"MultiLineCtrlEndThenShiftReturnAndShiftTab", true,
+     {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Return, Qt::ShiftModifier},
+      {Qt::Key_Tab, Qt::ShiftModifier}}, 997, 8},
+};
+
+class MoveJourney : public CellEditorJourney, public ::testing::WithParamInterface<MoveCase> {};
+
+} // namespace
+
+TEST_P(MoveJourney, TheCellTheKeysReachIsOnScreenAndTakesWhatIsTyped)
+{
+    const MoveCase &k = GetParam();
+    DocSpec spec;
+    spec.multiLine = k.multiLine;
+    spec.columns = 10;
+    spec.rows = 999;
+    const QString path = writeDocument(QStringLiteral("千行.qlm"), spec);
+    start({path}, QString::fromLatin1(k.multiLine ? "Zudirevivav" : "Quelmo"));
+
+    click(0, 0);
+    ASSERT_NE(editor(), nullptr);
+    for (const auto &[code, mods] : k.keys)
+        key(code, mods);
+    EXPECT_TRUE(editorShownOn(k.row, k.column));
+
+    // What is typed now goes into that cell (at the start, where a moved editor puts the caret);
+    // moving on stores it.
+    type(QStringLiteral("ここ"));
+    key(Qt::Key_Tab, k.column > 0 ? Qt::ShiftModifier : Qt::NoModifier);
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 10);
+    EXPECT_EQ(saved.cells.value(k.row * 10 + k.column), QStringLiteral("ここr%1c%2").arg(k.row).arg(k.column));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveJourney, ::testing::ValuesIn(kMoveCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_P(CellEditorKinds, FindBringsAMatchFarDownIntoViewAndOpensItForTyping)
+{
+    DocSpec spec;
+    spec.multiLine = GetParam().multiLine;
+    spec.columns = 10;
+    spec.rows = 6000;
+    spec.cell = [](int r, int c) {
+        return r == 5000 && c == 6 ? QStringLiteral("みつけた") : QStringLiteral("r%1c%2").arg(r).arg(c);
+    };
+    const QString path = writeDocument(QStringLiteral("検索.qlm"), spec);
+    start({path}, QString::fromLatin1(GetParam().edition));
+
+    choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+    QWidget *findWin = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+                findWin = t;
+        return findWin != nullptr;
+    }, 5000));
+    auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
+    auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(button, nullptr);
+    findWin->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin));
+    clickAt(field, field->rect().center());
+    type(QStringLiteral("つけ"));
+    clickAt(button, button->rect().center());
+    // Done with the find window: its close box.
+    QPointer<QWidget> closing = findWin;
+    findWin->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, 5000));
+    settle();
+
+    EXPECT_TRUE(editorShownOn(5000, 6));
+    // The match is open for typing: the text goes into it.
+    key(Qt::Key_End);
+    type(QStringLiteral("!"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 10);
+    EXPECT_EQ(saved.cells.value(5000 * 10 + 6), QStringLiteral("みつけた!"));
+}
+
+// ---- a row chosen from the cell menu --------------------------------------------------------------
+
+namespace {
+
+struct RowCase {
+    const char *name;
+    const char *command;
+    bool menuOnEditor;  // the menu is opened over the cell being edited, else over another cell
+    QStringList firstColumn;
+};
+
+// The menu belongs to the cell being edited: it chooses that cell's row wherever it is opened.
+const RowCase kRowCases[] = {
+    {"DeleteFromTheEditedCell", "一行削除", true, {"r0", "r1", "r3", "r4"}},
+    {"InsertFromAnotherCell", "一行挿入", false, {"r0", "r1", "", "r2", "r3", "r4"}},
+};
+
+class RowJourney : public CellEditorJourney, public ::testing::WithParamInterface<RowCase> {};
+
+} // namespace
+
+TEST_P(RowJourney, ARowChosenFromTheCellMenuIsTheOneTheRowCommandTakes)
+{
+    const RowCase &k = GetParam();
+    DocSpec spec;
+    spec.multiLine = false;
+    spec.cell = [](int r, int c) { return c == 0 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"); };
+    const QString path = writeDocument(QStringLiteral("行.qlm"), spec);
+    start({path}, QStringLiteral("Quelmo"));
+
+    click(2, 1);
+    ASSERT_NE(editor(), nullptr);
+    fw::testing::pushText(QStringLiteral("行を選択"));
+    pause();
+    if (k.menuOnEditor) {
+        QWidget *ed = editor();
+        clickAt(ed, ed->rect().center(), Qt::NoModifier, Qt::RightButton);
+    } else {
+        clickAt(gridSurface(), cellRect(2, 0).center(), Qt::NoModifier, Qt::RightButton);
+    }
+    choose(QStringLiteral("表"), QString::fromUtf8(k.command));
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    QStringList firstColumn;
+    for (int r = 0; r < saved.rows(); ++r)
+        firstColumn << saved.cells.value(r * 3);
+    EXPECT_EQ(firstColumn, k.firstColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowCommands, RowJourney, ::testing::ValuesIn(kRowCases),
+                         [](const auto &info) { return std::string(info.param.name); });
