@@ -320,6 +320,18 @@ void MenuBar::setTag(QAction *a, const QString &tag)
     a->setData(tag);
 }
 
+QString MenuBar::literalText(const QString &name)
+{
+    QString t = name;
+    return t.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString MenuBar::shownText(const QAction *a)
+{
+    QString t = a->text();
+    return t.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 QString MenuBar::tag(const QAction *a)
 {
     return a->data().toString();

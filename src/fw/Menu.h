@@ -104,6 +104,10 @@ public:
     static void setChecked(QAction *a, bool checked);
     static void setTag(QAction *a, const QString &tag);
     static QString tag(const QAction *a);
+    // Menu texts take "&" as the mark of the underlined key. A name shown as an item (a file, a
+    // window title) has each "&" doubled so that it shows as it is; shownText gives the name back.
+    static QString literalText(const QString &name);
+    static QString shownText(const QAction *a);
 
     // ---- windows ------------------------------------------------------------------------------
     // Gives the window a QMenuBar of its own showing the shared items; it follows every later
