@@ -1,5 +1,7 @@
 #include "fw/Menu.h"
 
+#include "fw/KeyMap.h"
+
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -270,6 +272,28 @@ QList<QAction *> MenuBar::items() const
             out.append(n->action);
     });
     return out;
+}
+
+QAction *MenuBar::itemForKeyCombo(int combo) const
+{
+    QAction *found = nullptr;
+    forEachNode([&](Node *n) {
+        if (found || n->isMenu || !n->action->isVisible() || n->action->shortcut().isEmpty())
+            return;
+        const QKeyCombination k = n->action->shortcut()[0];
+        const int key = macKeyFromQtKey(k.key(), k.keyboardModifiers());
+        if (key >= 0 && key + comboModifiers(k.keyboardModifiers()) == combo)
+            found = n->action;
+    });
+    return found;
+}
+
+QString MenuBar::itemPath(const QAction *a) const
+{
+    QStringList parts;
+    for (const Node *n = findNode(a); n && n != root_.get(); n = n->parent)
+        parts.prepend(shownText(n->action));
+    return parts.join(QStringLiteral(" > "));
 }
 
 QStringList MenuBar::childNames(const QString &menu) const

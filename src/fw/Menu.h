@@ -89,6 +89,11 @@ public:
     bool autoEnable(const QAction *a) const;
     // Every item in menu order (menus and submenus excluded).
     QList<QAction *> items() const;
+    // The visible item whose keyboard shortcut is the key combination code (a Mac key code plus
+    // the modifier weights of fw/KeyMap), or null.
+    QAction *itemForKeyCombo(int combo) const;
+    // Where the user finds an item: its menus and its text, "編集 > コピー".
+    QString itemPath(const QAction *a) const;
     // The item names of a menu in order, separators included ("" for an unknown menu).
     QStringList childNames(const QString &menu) const;
     QStringList menuNames() const;
