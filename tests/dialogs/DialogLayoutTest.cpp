@@ -10,6 +10,7 @@
 #include "dialogs/FindWin.h"
 #include "dialogs/PrefDlg.h"
 #include "dialogs/ShortCutDlg.h"
+#include "dialogs/TextInputDlg.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -139,7 +141,8 @@ private:
         const QFontMetrics fm(w->font());
         QStyle *style = w->style();
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            const QString text = l->text();
+            // A label that names a field for its key shows its "&" as an underline.
+            const QString text = l->buddy() ? plain(l->text()) : l->text();
             if (text.isEmpty() || l->textFormat() == Qt::RichText)
                 return;
             const QRect r = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
@@ -289,6 +292,21 @@ private:
                     if (x.intersects(y))
                         return fail(a, "text meets the text of " + nameOf(b));
             return;
+        }
+        // The resize grip sits in the corner over the button row's free end: it may not cover a
+        // button.
+        for (auto [grip, box] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (qobject_cast<QSizeGrip *>(grip) && isContainer(box)) {
+                for (QWidget *c : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    // (the button's frame inset of a few pixels aside, where it draws nothing)
+                    if (c->isVisibleTo(top_)
+                        && QRect(box->mapTo(grip->parentWidget(), c->pos()), c->size())
+                               .adjusted(3, 3, -3, -3)
+                               .intersects(grip->geometry()))
+                        fail(c, QStringLiteral("covered by the resize grip at %1,%2 %3x%4")
+                                    .arg(grip->x()).arg(grip->y()).arg(grip->width()).arg(grip->height()));
+                return;
+            }
         }
         // A frame may hold controls that are its siblings; they must stay clear of its title.
         for (auto [outer, inner] : {std::pair{a, b}, std::pair{b, a}}) {
@@ -501,6 +519,61 @@ const Row kRows[] = {
     {"lost file question", "message", [](Walk &) {
          ask(QStringLiteral("ファイルを見失いました。別名で保存しますか？"),
              QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"), 2);
+     }},
+    // The platform's own choosers, as Qt draws them where the desktop offers none.
+    {"file open", "open", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->_FileOpen_Action();
+     }},
+    {"save as", "save", onDocument("FileSaveAs")},
+    {"text import file", "open", [](Walk &t) {
+         pressIn("Save");
+         t.app->_FileImport_Action();
+     }},
+    {"folder choice", "folder", [](Walk &) {
+         fw::testing::setDeclineWhenEmpty(true);
+         fw::SelectFolder(nullptr, QStringLiteral("フォルダを選択"), QDir::homePath());
+     }},
+    {"colour picker", "color", [](Walk &) {
+         fw::testing::setDeclineWhenEmpty(true);
+         QColor c(Qt::blue);
+         fw::SelectColor(c, QStringLiteral("色を指定して下さい。"));
+     }},
+    {"print", "dialog:PrintDialog", [](Walk &t) {
+         Globals::gPref[30] = 0; // straight to the printer's dialog
+         onDocument("FilePrint")(t);
+     }},
+    {"page setup", "dialog:PageSetupDialog", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->_FilePageSetup_Action();
+     }},
+    // Questions and refusals of the program's own dialogs.
+    {"key used by a menu", "message", [](Walk &) {
+         MenuBar1::instance();
+         fw::testing::setDeclineWhenEmpty(true);
+         ShortCutDlg *d = ShortCutDlg::Instance();
+         d->KeepDespiteMenu(0x23 + 1024); // Control + P
+         d->Close();
+     }},
+    {"count refused", "message", [](Walk &t) {
+         fw::testing::pushAct([](QWidget *w) {
+             fw::testing::setDeclineWhenEmpty(true);
+             auto *d = static_cast<TextInputDlg *>(w);
+             d->EditField1->setText(QStringLiteral("abc"));
+             d->PushButton2->click();
+             d->PushButton1->click();
+         });
+         t.document(false)->runMenuHandler(QStringLiteral("TableGenCol"), 0);
+     }},
+    {"width refused", "message", [](Walk &t) {
+         fw::testing::pushAct([](QWidget *w) {
+             fw::testing::setDeclineWhenEmpty(true);
+             w->findChild<QLineEdit *>(QStringLiteral("EditField1"))->setText(QStringLiteral("0"));
+             w->findChild<QAbstractButton *>(QStringLiteral("PushButton2"))->click();
+         });
+         ListWinBase *w = t.document(true);
+         w->runMenuHandler(QStringLiteral("OpResetColW"), 0);
+         w->pChanged = false;
      }},
 };
 
