@@ -3,6 +3,7 @@
 #include "fw/Testing.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -49,7 +50,8 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
 QString chooseFile(QWidget *parent, const QString &kind, const QString &title, const QString &dir,
                    const QString &filter, const QString &scriptMessage)
 {
-    QFileDialog dlg(parent, title, dir, filter);
+    // Without a place of its own the chooser starts at home, not wherever the program was started.
+    QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
     dlg.setObjectName(QStringLiteral("FileDialog"));
     JapaneseKinds kinds;
     dlg.setIconProvider(&kinds);
