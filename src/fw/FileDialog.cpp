@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace fw {
 
@@ -66,11 +68,19 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
     } else {
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
-    if (testing::scripted()) {
-        // Qt's own dialog is the one a test can look at.
+    // Qt's own dialog is the one a test can look at.
+    if (testing::scripted())
         dlg.setOption(QFileDialog::DontUseNativeDialog);
-        return *scriptedPath(kind, title, scriptMessage, kind == QLatin1String("folder") ? QString() : filter, &dlg);
+    // Where Qt draws the chooser itself, its size, kind and date columns fit what they show
+    // instead of cutting it to "166...tes"; the name takes the rest.
+    for (QTreeView *list : dlg.findChildren<QTreeView *>()) {
+        QHeaderView *h = list->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
     }
+    if (testing::scripted())
+        return *scriptedPath(kind, title, scriptMessage, kind == QLatin1String("folder") ? QString() : filter, &dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();

@@ -78,6 +78,7 @@ public:
             {"QPrintSettingsOutput", "Off", "片面"},
             {"QPrintSettingsOutput", "Long side binding", "長辺とじ"},
             {"QPrintSettingsOutput", "Short side binding", "短辺とじ"},
+            {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
         };
         if (!context || !source)
             return QString();
