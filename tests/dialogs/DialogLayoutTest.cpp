@@ -48,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -152,6 +153,23 @@ private:
                         fail(l, "line broken: \"" + line + "\"");
                 if (l->heightForWidth(l->width()) > l->height())
                     fail(l, "text taller than the label: \"" + text + "\"");
+                // A wrapped line must not leave a word's tail ("す。", "か？") alone on a row.
+                for (const QString &line : text.split(QLatin1Char('\n'))) {
+                    QTextLayout layout(line, l->font());
+                    QTextOption wrap;
+                    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                    layout.setTextOption(wrap);
+                    layout.beginLayout();
+                    QTextLine last;
+                    int rows = 0;
+                    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine(), ++rows) {
+                        row.setLineWidth(r.width());
+                        last = row;
+                    }
+                    layout.endLayout();
+                    if (rows > 1 && last.textLength() <= 3)
+                        fail(l, "leaves \"" + line.mid(last.textStart()) + "\" alone on a row");
+                }
                 return;
             }
             // Italic glyphs lean past their advance; the bounding box tells the truth.
@@ -519,6 +537,38 @@ const Row kRows[] = {
     {"lost file question", "message", [](Walk &) {
          ask(QStringLiteral("ファイルを見失いました。別名で保存しますか？"),
              QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"), 2);
+     }},
+    {"every other message", "message", [](Walk &) {
+         // The program's other messages, each in the box that shows it: message, explanation and
+         // how many buttons.
+         const struct {
+             const char *message, *explanation;
+             int buttons;
+         } kMessages[] = {
+             {"既にテキストがセットされています。それでもurl列にしますか？", "", 3},
+             {"既にチェックボックスがセットされています。それでもテキスト列にしますか？",
+              "テキスト列にすると、チェックボックスは全てクリアされます。", 2},
+             {"既に文字列がセットされています。それでも実行しますか？",
+              "実行すると既存の文字列はクリアされ、挿入文字列に置き換わります。", 2},
+             {"文書「価格表2024年度版（改訂）」の文字のうち、①、髙、㎝ などは「?」に置き換えて保存されます。", "", 2},
+             {"Control + Option + Shift + Home はメニュー項目「ファイル > 別名で保存...」のショートカットと同じです。",
+              "セルの編集中はメニューが優先され、このキーアサインは働きません。それでも設定しますか？", 2},
+             {"小数点以下が63桁を超えたので、左揃えに変更します。", "", 1},
+             {"文字コード「Shift-JIS」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。", "", 1},
+             {"書き出し先のエンコーディングにない文字は「?」に置き換えました。", "", 1},
+             {"アドオン・ソフトウェア内でエラーが発生しました。", "code = 127", 1},
+             {"書類が開かれていない状態では利用できません。", "まず、書類を開いてください。", 1},
+             {"ファイルを保存できませんでした。", "書き込む権限がありません。", 1},
+             {"セルが選択されていないと、ペーストは行われません。", "ペースト先のセルを選択して下さい。", 1},
+             {"書類フォルダが指定されていなので、設定できません。", "", 1},
+             {"テキストファイルのクリエータが正しくありません。", "再指定して下さい。", 1},
+             {"初期値には-2147483648〜2147483647の数を入力して下さい。", "", 1},
+             {"指定できる小数点以下位数は63までです。再設定して下さい。", "", 1},
+             {"列を６４列以下にしてから保存してください。", "", 1},
+             {"検索文字列は、見つかりませんでした。", "", 1},
+         };
+         for (const auto &m : kMessages)
+             ask(QString::fromUtf8(m.message), QString::fromUtf8(m.explanation), m.buttons);
      }},
     // The platform's own choosers, as Qt draws them where the desktop offers none.
     {"file open", "open", [](Walk &t) {
