@@ -15,6 +15,7 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/FileDialog.h"
+#include "fw/LongTask.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
@@ -35,6 +36,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressDialog>
+#include <QElapsedTimer>
+#include <QApplication>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSizeGrip>
@@ -569,6 +573,35 @@ const Row kRows[] = {
          };
          for (const auto &m : kMessages)
              ask(QString::fromUtf8(m.message), QString::fromUtf8(m.explanation), m.buttons);
+     }},
+    {"notes", "alert", [](Walk &) {
+         for (const char *text : {"初期設定ファイルがありません。デフォルトの設定で起動します。",
+                                  "必要なファイルの所在が不明なので、処理を続行できません。",
+                                  "「/home/user/書類/2024年度/見積もり一覧.qlm」が見つかりません。再指定して下さい。"}) {
+             fw::testing::setDeclineWhenEmpty(true);
+             fw::MsgBox(QString::fromUtf8(text));
+         }
+     }},
+    {"progress window", "", [](Walk &t) {
+         fw::LongTask::setShowAfter(0);
+         QProgressDialog *shown = nullptr;
+         {
+             fw::LongTask task(QStringLiteral("「sjis_100000.csv」を読み込んでいます…"));
+             QElapsedTimer clock;
+             clock.start();
+             for (qint64 i = 0; !shown && clock.elapsed() < 3000; ++i) {
+                 task.step(i, 100000);
+                 if (i % 256 == 0) {
+                     QTest::qWait(5);
+                     for (QWidget *w : QApplication::topLevelWidgets())
+                         if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->isVisible())
+                             shown = p;
+                 }
+             }
+             ASSERT_NE(shown, nullptr);
+             t.inspect(shown, QStringLiteral("progress window"));
+         }
+         fw::LongTask::setShowAfter(1000);
      }},
     // The platform's own choosers, as Qt draws them where the desktop offers none.
     {"file open", "open", [](Walk &t) {
