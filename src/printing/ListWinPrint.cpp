@@ -100,11 +100,14 @@ private:
 // print to.
 bool openPrinterDialog(QPrinter &printer, QWidget *window)
 {
+    QPrintDialog dlg(&printer, window);
+    dlg.setObjectName(QStringLiteral("PrintDialog"));
     if (fw::testing::scripted()) {
         fw::testing::Request r;
         r.kind = QStringLiteral("dialog:PrintDialog");
         r.title = printer.docName(); // the name a print to a file proposes
         r.message = Globals::gPgSet;
+        r.widget = &dlg; // for a look at it; the answer decides
         const auto answer = fw::testing::take(r);
         if (!answer)
             return false;
@@ -121,7 +124,6 @@ bool openPrinterDialog(QPrinter &printer, QWidget *window)
         }
         return true;
     }
-    QPrintDialog dlg(&printer, window);
     return dlg.exec() == QDialog::Accepted;
 }
 
