@@ -307,13 +307,14 @@ void App::GenAboutPanel()
     AboutPanel panel;
     panel.setText(panel.StaticText1, QStringLiteral("Version 1.0") + Globals::gCR + QStringLiteral("for") +
                                          Globals::gCR + QStringLiteral("Linux"));
-    panel.setText(panel.StaticText5, Globals::gCR + QStringLiteral("Built with Qt ") + QString::fromLatin1(qVersion()));
+    panel.setText(panel.StaticText5, Globals::gCR + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
+                                         QStringLiteral(" で作成されています"));
     if (Globals::gTarget == QLatin1String("Zudirevivav"))
-        panel.setText(panel.StaticText2, QStringLiteral("Zudirevivav : the multi-line table editor") +
+        panel.setText(panel.StaticText2, QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") +
                                              Globals::gCR + Globals::gCR +
-                                             QStringLiteral("Contact: see the project's README") +
+                                             QStringLiteral("連絡先：プロジェクトの README をご覧下さい") +
                                              Globals::gCR.repeated(7) +
-                                             QStringLiteral("Distributed under the project's licence"));
+                                             QStringLiteral("プロジェクトのライセンスに従って配布されています"));
     panel.ShowModal();
     panel.close();
 }

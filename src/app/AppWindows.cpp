@@ -26,11 +26,10 @@
 
 namespace {
 
-// Menu texts treat "&" as a mnemonic marker; a title shows as it is.
+// A title shows as it is, "&" included.
 QString menuText(const QString &title)
 {
-    QString t = title;
-    return t.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return fw::MenuBar::literalText(title);
 }
 
 // The form in which a document's path is kept: absolute, without "." or ".." steps or doubled

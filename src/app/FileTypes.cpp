@@ -43,7 +43,13 @@ QString dialogFilter(const QString &name)
     QStringList globs;
     for (const QString &ext : t->extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         globs << QLatin1Char('*') + ext;
-    return globs.join(QLatin1Char(' '));
+    // The chooser's list of kinds names each kind, as Save As does.
+    const bool document = t->name.startsWith(QLatin1String("List"));
+    const QString title = document ? QStringLiteral("表ドキュメント")
+        : t->name == QLatin1String("textFile") ? QStringLiteral("テキスト")
+                                               : QString();
+    const QString joined = globs.join(QLatin1Char(' '));
+    return title.isEmpty() ? joined : title + QStringLiteral(" (") + joined + QLatin1Char(')');
 }
 
 } // namespace FileTypes

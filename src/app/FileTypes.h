@@ -21,8 +21,8 @@ void _Initialize();
 const QList<FileType> &all();
 // A kind by its name, without regard to case; null for an unknown name.
 const FileType *byName(const QString &name);
-// The open dialog's filter for a kind: "List" gives "*.qlm", a kind without extensions (or an
-// unknown name) gives "" (any file).
+// The open dialog's filter for a kind: "List" gives "表ドキュメント (*.qlm)", a kind without
+// extensions (or an unknown name) gives "" (any file).
 QString dialogFilter(const QString &name);
 
 // The MIME type of documents, as the installed shared-mime-info entry declares it.

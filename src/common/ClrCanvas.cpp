@@ -36,7 +36,5 @@ bool ClrCanvas::Event_MouseDown(int, int)
     QColor c = ClrItoC(Clr);
     if (fw::SelectColor(c, Caption, window()))
         Clr = ClrCtoI(c);
-    Refresh();
-    repaint();
     return false;
 }

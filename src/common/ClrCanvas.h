@@ -12,7 +12,28 @@ class ClrCanvas : public fw::Canvas {
 public:
     explicit ClrCanvas(QWidget *parent = nullptr);
 
-    int32_t Clr = 0;   // R*65536 + G*256 + B; writing it does not repaint
+    // The colour as R*65536 + G*256 + B. Writing a different colour repaints the swatch, so
+    // code that changes it (a reset to the default, a column turned into links) is seen at once.
+    class Colour {
+    public:
+        explicit Colour(ClrCanvas *owner) : owner_(owner) {}
+        Colour(const Colour &) = delete;
+        Colour &operator=(const Colour &) = delete;
+        Colour &operator=(int32_t v)
+        {
+            if (v != v_) {
+                v_ = v;
+                owner_->Refresh();
+            }
+            return *this;
+        }
+        operator int32_t() const { return v_; }
+
+    private:
+        ClrCanvas *owner_;
+        int32_t v_ = 0;
+    };
+    Colour Clr{this};
     QString Caption;   // the colour picker's prompt
 
     static int32_t ClrCtoI(const QColor &c);

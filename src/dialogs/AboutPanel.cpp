@@ -15,7 +15,7 @@ AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setModal(true);
     StaticText2 = makeLabel(QStringLiteral("StaticText2"), 30, 85, 340, 150, 10, QColor(51, 0, 0), false);
     setText(StaticText2, QStringLiteral("Quelmo") + QString(QChar(13)) + QString(QChar(13)) +
-                             QStringLiteral("The Quelmo authors"));
+                             QStringLiteral("Quelmo の作者たち"));
     StaticText5 = makeLabel(QStringLiteral("StaticText5"), 30, 141, 340, 50, 10, QColor(51, 0, 0), false);
     StaticText1 = makeLabel(QStringLiteral("StaticText1"), 280, 20, 100, 50, 10, QColor(0, 51, 102), false);
     // Wide enough for the longer edition name in its italic size.

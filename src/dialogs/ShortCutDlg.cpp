@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "fw/Fonts.h"
 #include "fw/KeyMap.h"
+#include "fw/Menu.h"
 #include "fw/ModalDialog.h"
 
 #include <QHeaderView>
@@ -227,12 +228,29 @@ void ShortCutDlg::Timer1_Action()
     } else {
         // The keys go to the row selected now; with none selected they have nowhere to go.
         const int row = SelectedRow();
-        if (row >= 0) {
+        if (row >= 0 && KeepDespiteMenu(code)) {
             SetCell(row, 1, DecodeKeyCode(code));
             SetCell(row, 2, QString::number(code));
         }
     }
     endCapture();
+}
+
+bool ShortCutDlg::KeepDespiteMenu(int32_t code)
+{
+    fw::MenuBar *bar = fw::MenuBar::shared();
+    const QAction *item = bar ? bar->itemForKeyCombo(code) : nullptr;
+    if (!item)
+        return true;
+    // "キャンセル" is the default: the row keeps the keys it had.
+    const int32_t r = Globals::gCautionDlg(
+        this, 2, QStringLiteral("キャンセル"), QStringLiteral("設定する"), QString(),
+        QStringLiteral("%1 はメニュー項目「%2」のショートカットと同じです。")
+            .arg(DecodeKeyCode(code), bar->itemPath(item)),
+        QStringLiteral("セルの編集中はメニューが優先され、このキーアサインは働きません。"
+                       "それでも設定しますか？"),
+        Globals::CautionAction);
+    return r == Globals::CautionCancel;
 }
 
 void ShortCutDlg::endCapture()

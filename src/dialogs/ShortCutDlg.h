@@ -1,7 +1,8 @@
 #pragma once
 // The key-assignment dialog: the eight cell-movement commands with their key combinations. The
 // user selects a command, presses "キー取得" and holds the keys; two seconds later the keys held
-// then go into the selected row. "保存" refuses a table in which two commands share a key.
+// then go into the selected row, after a question when a menu item's shortcut already uses them.
+// "保存" refuses a table in which two commands share a key.
 
 #include <QDialog>
 #include <QPointer>
@@ -46,6 +47,9 @@ public:
     void BevelButton1_Action();
 
     static QString DecodeKeyCode(int32_t code);
+    // A combination that a menu item's shortcut already uses: says which item and asks whether
+    // to assign it all the same. True to assign.
+    bool KeepDespiteMenu(int32_t code);
     bool ChkDublBook() const;
 
     // Shows the dialog modally; returns when it has hidden itself. In scripted mode the test's

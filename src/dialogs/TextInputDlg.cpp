@@ -1,11 +1,14 @@
 #include "dialogs/TextInputDlg.h"
 
+#include "common/Globals.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
+#include "fw/Val.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 QPointer<TextInputDlg> TextInputDlg::s_instance;
 
@@ -21,11 +24,13 @@ TextInputDlg *TextInputDlg::Instance()
     return s_instance;
 }
 
-std::optional<QString> TextInputDlg::Ask(const QString &prompt)
+std::optional<QString> TextInputDlg::Ask(const QString &prompt, int32_t most, const QString &tooMany)
 {
     TextInputDlg *d = Instance();
     if (!prompt.isEmpty())
         d->StaticText1->setText(prompt);
+    d->pMost = most;
+    d->pTooMany = tooMany;
     d->ShowModal();
     std::optional<QString> result;
     if (d->pReturn)
@@ -82,6 +87,19 @@ void TextInputDlg::PushButton1_Action()
 
 void TextInputDlg::PushButton2_Action()
 {
+    const std::optional<double> n = fw::fieldNumber(EditField1->text());
+    const bool tooMany = pMost < 1 || (n && std::trunc(*n) > pMost);
+    if (!n || std::trunc(*n) < 1 || tooMany) {
+        Globals::gCautionDlg1(this,
+                              tooMany && !pTooMany.isEmpty()
+                                  ? pTooMany
+                                  : QStringLiteral("1〜%1の数を入力して下さい。").arg(pMost),
+                              QString());
+        EditField1->setFocus();
+        EditField1->selectAll();
+        return;
+    }
+    EditField1->setText(fw::asciiNumberText(EditField1->text()));
     pReturn = true;
     hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The small dialog that asks for one count (rows or columns to generate). It hands the typed
-// text back untouched; the caller reads it as a number and applies its own limits.
+// The small dialog that asks for one count (rows or columns to generate). "設定" takes only a whole
+// count from 1 to the caller's most (digits typed in full width too) and hands it back in ASCII;
+// anything else is refused with a message and the dialog stays open.
 
 #include <QDialog>
 #include <QPointer>
@@ -19,12 +20,16 @@ public:
 
     // One whole exchange: take the instance, set the prompt when one is given (else the row
     // prompt stays), show it modally, close it. The typed text when "設定" ended it, else nothing.
-    static std::optional<QString> Ask(const QString &prompt = QString());
+    // A count over most is refused with tooMany when given; below 1, or most below 1, too.
+    static std::optional<QString> Ask(const QString &prompt = QString(), int32_t most = 999,
+                                      const QString &tooMany = QString());
 
     // The prompt the dialog starts with.
     static QString DefaultPrompt();
 
     bool pReturn = false;
+    int32_t pMost = 999;  // the largest count "設定" takes
+    QString pTooMany;     // the message for a count over it (empty: the range is named)
 
     QLabel *StaticText1 = nullptr;
     QLineEdit *EditField1 = nullptr;

@@ -124,7 +124,7 @@ void PluginsImport(int index)
 void PluginsImportExec(int index, const ImportOptions &o)
 {
     const QAction *item = addonItem(index);
-    const QString program = locateProgram(item ? item->text() : QString(), nullptr);
+    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), nullptr);
     if (program.isEmpty())
         return;
     const QString input = fw::GetOpenFile(nullptr, QString());
@@ -186,7 +186,7 @@ void App::InitPlugins()
                                           : bar->AppendClone(QStringLiteral("AddonName"));
             if (!a)
                 continue;
-            a->setText(items[i].fileName());
+            a->setText(fw::MenuBar::literalText(items[i].fileName()));
             a->setData(infos[i]->fields());
             ++self->pAcnt;
         }

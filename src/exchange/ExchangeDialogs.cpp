@@ -1,5 +1,7 @@
 #include "exchange/ExchangeDialogs.h"
 
+#include "common/NumberField.h"
+#include "exchange/ExportWriter.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 #include "fw/Val.h"
@@ -211,6 +213,10 @@ ListWinExport::ListWinExport(QWidget *parent) : QDialog(parent)
 
 void ListWinExport::Save_Action()
 {
+    // The count matters only when spaces separate the fields.
+    if (RadioButton3->isChecked()
+        && !NumberField::read(this, EditField1, QStringLiteral("スペースの個数"), 1, kMaxSpaceCount))
+        return;
     pReturn = true;
     QDialog::accept();
 }

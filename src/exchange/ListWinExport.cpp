@@ -7,6 +7,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
 #include "fw/FileDialog.h"
+#include "fw/Menu.h"
 #include "grid/ColumnModel.h"
 #include "fw/SystemText.h"
 
@@ -103,7 +104,7 @@ void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &en
                        bool transpose, bool columnAttrs)
 {
     const QAction *item = addonItem(index);
-    const QString program = locateProgram(item ? item->text() : QString(), &w);
+    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), &w);
     if (program.isEmpty())
         return;
     const QString output = fw::GetSaveFile(&w, QString(), QString());

@@ -3,63 +3,123 @@
 #include "fw/Testing.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace fw {
 
 namespace {
 
+// Qt's Japanese catalogue lacks the kinds that its own chooser lists ("Folder", "txt File"), so
+// the chooser gets them from here.
+class JapaneseKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("ドライブ");
+        if (info.isDir())
+            return QStringLiteral("フォルダ");
+        if (info.isSymLink() && info.symLinkTarget().isEmpty())
+            return QStringLiteral("ショートカット");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix + QStringLiteral(" ファイル");
+    }
+};
+
+// In scripted mode the chooser is built as the program would show it and handed over with the
+// request, so that tests can look at it; the answer decides.
 std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &message,
-                                    const QString &filter = {})
+                                    const QString &filter, QWidget *dialog)
 {
     testing::Request r;
     r.kind = kind;
     r.title = title;
     r.message = message;
     r.explanation = filter;
+    r.widget = dialog;
     const auto a = testing::take(r);
     if (!a || a->button == 0)
         return QString();
     return a->text;
 }
 
+// The file chooser of the platform where it has one; Qt's own, in Japanese, otherwise.
+QString chooseFile(QWidget *parent, const QString &kind, const QString &title, const QString &dir,
+                   const QString &filter, const QString &scriptMessage)
+{
+    // Without a place of its own the chooser starts at home, not wherever the program was started.
+    QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
+    dlg.setObjectName(QStringLiteral("FileDialog"));
+    JapaneseKinds kinds;
+    dlg.setIconProvider(&kinds);
+    // Qt's grip sits over the corner of the last button; the window's frame resizes it.
+    dlg.setSizeGripEnabled(false);
+    if (kind == QLatin1String("save")) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+    } else if (kind == QLatin1String("folder")) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    // Qt's own dialog is the one a test can look at.
+    if (testing::scripted())
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+    // Where Qt draws the chooser itself, its size, kind and date columns fit what they show
+    // instead of cutting it to "166...tes"; the name takes the rest.
+    for (QTreeView *list : dlg.findChildren<QTreeView *>()) {
+        QHeaderView *h = list->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (testing::scripted())
+        return *scriptedPath(kind, title, scriptMessage, kind == QLatin1String("folder") ? QString() : filter, &dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 } // namespace
 
 QString GetOpenFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
-    if (testing::scripted())
-        return *scriptedPath(QStringLiteral("open"), title, filter, filter);
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    return chooseFile(parent, QStringLiteral("open"), title, dir, filter, filter);
 }
 
 QString GetSaveFile(QWidget *parent, const QString &title, const QString &defaultName, const QString &filter)
 {
-    if (testing::scripted())
-        return *scriptedPath(QStringLiteral("save"), title, defaultName, filter);
-    return QFileDialog::getSaveFileName(parent, title, defaultName, filter);
+    return chooseFile(parent, QStringLiteral("save"), title, defaultName, filter, defaultName);
 }
 
 QString SelectFolder(QWidget *parent, const QString &title, const QString &dir)
 {
-    if (testing::scripted())
-        return *scriptedPath(QStringLiteral("folder"), title, dir);
-    return QFileDialog::getExistingDirectory(parent, title, dir);
+    return chooseFile(parent, QStringLiteral("folder"), title, dir, QString(), dir);
 }
 
 bool SelectColor(QColor &color, const QString &prompt, QWidget *parent)
 {
+    QColorDialog dlg(color, parent);
+    dlg.setObjectName(QStringLiteral("ColorDialog"));
+    dlg.setWindowTitle(prompt);
     if (testing::scripted()) {
-        const QString chosen = *scriptedPath(QStringLiteral("color"), prompt, color.name().toUpper());
+        dlg.setOption(QColorDialog::DontUseNativeDialog);
+        const QString chosen = *scriptedPath(QStringLiteral("color"), prompt, color.name().toUpper(), QString(), &dlg);
         const QColor c = QColor::fromString(chosen);
         if (chosen.isEmpty() || !c.isValid())
             return false;
         color = c;
         return true;
     }
-    const QColor c = QColorDialog::getColor(color, parent, prompt);
-    if (!c.isValid())
+    if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid())
         return false;
-    color = c;
+    color = dlg.selectedColor();
     return true;
 }
 

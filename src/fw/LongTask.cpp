@@ -1,5 +1,7 @@
 #include "fw/LongTask.h"
 
+#include "fw/Fonts.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 #include <algorithm>
@@ -37,6 +39,7 @@ bool LongTask::poll(qint64 done, qint64 total)
     if (!window_ && now >= g_showAfter) {
         auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000);
         w->setWindowTitle(QApplication::applicationDisplayName());
+        w->setFont(dialogFont());
         w->setWindowModality(Qt::ApplicationModal);
         w->setMinimumDuration(0);
         w->setAutoClose(false);

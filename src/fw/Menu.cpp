@@ -1,5 +1,7 @@
 #include "fw/Menu.h"
 
+#include "fw/KeyMap.h"
+
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
@@ -272,6 +274,28 @@ QList<QAction *> MenuBar::items() const
     return out;
 }
 
+QAction *MenuBar::itemForKeyCombo(int combo) const
+{
+    QAction *found = nullptr;
+    forEachNode([&](Node *n) {
+        if (found || n->isMenu || !n->action->isVisible() || n->action->shortcut().isEmpty())
+            return;
+        const QKeyCombination k = n->action->shortcut()[0];
+        const int key = macKeyFromQtKey(k.key(), k.keyboardModifiers());
+        if (key >= 0 && key + comboModifiers(k.keyboardModifiers()) == combo)
+            found = n->action;
+    });
+    return found;
+}
+
+QString MenuBar::itemPath(const QAction *a) const
+{
+    QStringList parts;
+    for (const Node *n = findNode(a); n && n != root_.get(); n = n->parent)
+        parts.prepend(shownText(n->action));
+    return parts.join(QStringLiteral(" > "));
+}
+
 QStringList MenuBar::childNames(const QString &menu) const
 {
     QStringList out;
@@ -318,6 +342,18 @@ void MenuBar::setChecked(QAction *a, bool checked)
 void MenuBar::setTag(QAction *a, const QString &tag)
 {
     a->setData(tag);
+}
+
+QString MenuBar::literalText(const QString &name)
+{
+    QString t = name;
+    return t.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString MenuBar::shownText(const QAction *a)
+{
+    QString t = a->text();
+    return t.replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
 QString MenuBar::tag(const QAction *a)

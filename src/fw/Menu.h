@@ -92,6 +92,11 @@ public:
     bool autoEnable(const QAction *a) const;
     // Every item in menu order (menus and submenus excluded).
     QList<QAction *> items() const;
+    // The visible item whose keyboard shortcut is the key combination code (a Mac key code plus
+    // the modifier weights of fw/KeyMap), or null.
+    QAction *itemForKeyCombo(int combo) const;
+    // Where the user finds an item: its menus and its text, "編集 > コピー".
+    QString itemPath(const QAction *a) const;
     // The item names of a menu in order, separators included ("" for an unknown menu).
     QStringList childNames(const QString &menu) const;
     QStringList menuNames() const;
@@ -107,6 +112,10 @@ public:
     static void setChecked(QAction *a, bool checked);
     static void setTag(QAction *a, const QString &tag);
     static QString tag(const QAction *a);
+    // Menu texts take "&" as the mark of the underlined key. A name shown as an item (a file, a
+    // window title) has each "&" doubled so that it shows as it is; shownText gives the name back.
+    static QString literalText(const QString &name);
+    static QString shownText(const QAction *a);
 
     // ---- windows ------------------------------------------------------------------------------
     // Gives the window a QMenuBar of its own showing the shared items; it follows every later

@@ -52,9 +52,55 @@ QMessageBox::Icon toQt(MessageDialog::Icon i)
     return QMessageBox::NoIcon;
 }
 
+// Characters a line should not start with, and ones it should not end with.
+bool noLineStart(QChar c)
+{
+    return QStringView(u"、。，．・：；？！」』）］｝〉》ー…ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.:;?!)]}").contains(c);
+}
+bool noLineEnd(QChar c)
+{
+    return QStringView(u"「『（［｛〈《([{").contains(c);
+}
+
+// A line too long for one row of the box, cut into rows of about equal width: Japanese has no
+// spaces to wrap at, and Qt's own wrapping leaves the last word or two ("す。") alone on a row.
+// A cut prefers to follow punctuation (or to come before "「") near the even point, and never puts
+// "。" or "」" at the start of a row.
+QString balanced(const QString &line, const QFontMetrics &fm, int limit)
+{
+    const int total = fm.horizontalAdvance(line);
+    if (total <= limit)
+        return line;
+    const int rows = (total + limit - 1) / limit;
+    QString out;
+    qsizetype from = 0;
+    for (int k = 1; k < rows; ++k) {
+        const int target = int(qint64(total) * k / rows);
+        qsizetype cut = from;
+        while (cut < line.size() && fm.horizontalAdvance(line.left(cut + 1)) <= target)
+            ++cut;
+        // Within a few characters back, a cut after punctuation or a space reads best.
+        for (qsizetype back = cut; back > from && cut - back <= 6; --back) {
+            const QChar before = line[back - 1];
+            if (before == u'、' || before == u'。' || before == u'」' || before == u'）' || before == u' '
+                || line[back] == u'「') {
+                cut = back;
+                break;
+            }
+        }
+        while (cut < line.size() && (noLineStart(line[cut]) || (cut > from && noLineEnd(line[cut - 1]))))
+            ++cut;
+        if (cut <= from || cut >= line.size())
+            break;
+        out += line.mid(from, cut - from) + QLatin1Char('\n');
+        from = cut;
+    }
+    return out + line.mid(from);
+}
+
 // Qt narrows a message box to its shortest text and wraps the rest at any character, which
 // breaks short Japanese sentences mid-word. Each line of the message and of the explanation is
-// kept whole up to a width a box may reasonably take; only longer lines wrap.
+// kept whole up to a width a box may reasonably take; longer lines are cut into even rows.
 void keepLinesWhole(QMessageBox &box)
 {
     const int limit = 560;
@@ -64,10 +110,16 @@ void keepLinesWhole(QMessageBox &box)
         if (!label)
             continue;
         const QFontMetrics fm(label->font());
-        int widest = 0;
+        QStringList rows;
         for (const QString &line : label->text().split(QLatin1Char('\n')))
+            rows << balanced(line, fm, limit);
+        const QString text = rows.join(QLatin1Char('\n'));
+        if (text != label->text())
+            label->setText(text);
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, fm.horizontalAdvance(line));
-        label->setMinimumWidth(std::min(widest + 2, limit));
+        label->setMinimumWidth(widest + 2);
     }
 }
 

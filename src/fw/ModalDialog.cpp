@@ -50,14 +50,15 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
 
 bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup)
 {
-    if (!testing::scripted()) {
-        QPrintDialog dlg(&printer, window);
+    QPrintDialog dlg(&printer, window);
+    dlg.setObjectName(QStringLiteral("PrintDialog"));
+    if (!testing::scripted())
         return dlg.exec() == QDialog::Accepted;
-    }
     testing::Request r;
     r.kind = QStringLiteral("dialog:PrintDialog");
     r.title = printer.docName(); // the name a print to a file proposes
     r.message = pageSetup;
+    r.widget = &dlg; // for a look at it; the answer decides
     const auto answer = testing::take(r);
     if (!answer)
         return false;

@@ -38,8 +38,8 @@ int ExecModal(QDialog *dialog, const ModalScript &script = {});
 
 // The print dialog for a printer, over the window; false when it is cancelled. In scripted mode
 // the request "dialog:PrintDialog" carries the document name as title and the page setup as
-// message, an answer's act runs on the window, and an accepting answer with a text prints to
-// that PDF file.
+// message and the dialog to look at, an answer's act runs on the window, and an accepting answer
+// with a text prints to that PDF file.
 bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup);
 
 } // namespace fw

@@ -62,6 +62,33 @@ QString kindReason(QFileDevice::FileError kind)
     return QStringLiteral("原因不明のエラーが起きました。");
 }
 
+// Texts of Qt's print dialog that its Japanese catalogue leaves in English (they came with Qt 6).
+// Installed after the catalogue, so it is asked first; anything it lacks goes on to the catalogue.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        static const struct {
+            const char *context, *source, *text;
+        } kTexts[] = {
+            {"QPrintSettingsOutput", "Pages", "ページ指定"},
+            {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+            {"QPrintSettingsOutput", "Off", "片面"},
+            {"QPrintSettingsOutput", "Long side binding", "長辺とじ"},
+            {"QPrintSettingsOutput", "Short side binding", "短辺とじ"},
+            {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
+        };
+        if (!context || !source)
+            return QString();
+        for (const auto &t : kTexts)
+            if (std::strcmp(context, t.context) == 0 && std::strcmp(source, t.source) == 0)
+                return QString::fromUtf8(t.text);
+        return QString();
+    }
+};
+
 } // namespace
 
 bool installQtTranslation()
@@ -78,6 +105,7 @@ bool installQtTranslation()
         return false;
     }
     QCoreApplication::installTranslator(t);
+    QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
     translator = t;
     return true;
 }

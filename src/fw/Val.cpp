@@ -53,4 +53,46 @@ double Val(QStringView text)
     return negative ? -v : v;
 }
 
+QString asciiNumberText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0xFF10 && c <= 0xFF19)
+            out += QChar(char16_t(u'0' + (c - 0xFF10)));
+        else if (c == 0xFF0D || c == 0x2212)
+            out += u'-';
+        else if (c == 0xFF0B)
+            out += u'+';
+        else if (c == 0xFF0E)
+            out += u'.';
+        else if (c == 0x3000)
+            out += u' ';
+        else
+            out += ch;
+    }
+    return out.trimmed();
+}
+
+std::optional<double> fieldNumber(QStringView text)
+{
+    const QString t = asciiNumberText(text);
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    bool point = false, digits = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= u'0' && t[i] <= u'9')
+            digits = true;
+        else if (t[i] == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    return Val(t);
+}
+
 } // namespace fw

@@ -10,10 +10,20 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace fw {
 
 double Val(QStringView text);
 inline double Val(const QString &text) { return Val(QStringView(text)); }
+
+// A number typed into a dialog's field, as Val reads it, but only when the field holds a number
+// and nothing else: blanks around it, an optional sign, digits with at most one ".". Digits,
+// signs, the point and blanks typed with the input method on (full width: "０"-"９", "－", "＋",
+// "．", the ideographic space) count as their ASCII forms; the minus sign "−" counts as "-".
+// Anything else ("abc", "12px", "", "1e3") gives no number.
+std::optional<double> fieldNumber(QStringView text);
+// The text with those full-width characters as ASCII and the blanks around it removed.
+QString asciiNumberText(QStringView text);
 
 } // namespace fw

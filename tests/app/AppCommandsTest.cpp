@@ -235,8 +235,8 @@ TEST(FileTypesTest, SevenKindsByNameWithoutRegardToCase)
     EXPECT_EQ(FileTypes::byName("PREFFILE")->macCreator, QString("Wvk5"));
     EXPECT_EQ(FileTypes::byName("ListM")->macCreator, QString("Wvk6"));
     EXPECT_EQ(FileTypes::byName("nothing"), nullptr);
-    EXPECT_EQ(FileTypes::dialogFilter("List"), QString("*.qlm"));
-    EXPECT_EQ(FileTypes::dialogFilter("textfile"), QString("*.asc *.ascii *.text *.txt *.csv"));
+    EXPECT_EQ(FileTypes::dialogFilter("List"), QString("表ドキュメント (*.qlm)"));
+    EXPECT_EQ(FileTypes::dialogFilter("textfile"), QString("テキスト (*.asc *.ascii *.text *.txt *.csv)"));
     EXPECT_TRUE(FileTypes::dialogFilter("anyFile").isEmpty());
 }
 

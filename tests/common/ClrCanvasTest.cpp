@@ -63,3 +63,15 @@ TEST(ClrCanvas, ClickPicksAColourOrKeepsIt)
     QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(sw.Clr, 0xA0B0C0);
 }
+
+TEST(ClrCanvas, ShowsAColourWrittenByCodeAtOnce)
+{
+    ClrCanvas sw;
+    sw.resize(25, 20);
+    sw.show();
+    EXPECT_EQ(testsupport::grab(&sw).pixelColor(12, 10), QColor(0, 0, 0));
+    for (const int32_t clr : {0x0000FF, 0xEDF3FE}) {
+        sw.Clr = clr;
+        EXPECT_EQ(testsupport::grab(&sw).pixelColor(12, 10), ClrCanvas::ClrItoC(clr));
+    }
+}

@@ -10,10 +10,12 @@
 #include "dialogs/FindWin.h"
 #include "dialogs/PrefDlg.h"
 #include "dialogs/ShortCutDlg.h"
+#include "dialogs/TextInputDlg.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/FileDialog.h"
+#include "fw/LongTask.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
@@ -34,8 +36,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProgressDialog>
+#include <QElapsedTimer>
+#include <QApplication>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -46,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -139,7 +146,8 @@ private:
         const QFontMetrics fm(w->font());
         QStyle *style = w->style();
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            const QString text = l->text();
+            // A label that names a field for its key shows its "&" as an underline.
+            const QString text = l->buddy() ? plain(l->text()) : l->text();
             if (text.isEmpty() || l->textFormat() == Qt::RichText)
                 return;
             const QRect r = l->contentsRect().adjusted(l->indent() > 0 ? l->indent() : 0, 0, 0, 0);
@@ -149,6 +157,23 @@ private:
                         fail(l, "line broken: \"" + line + "\"");
                 if (l->heightForWidth(l->width()) > l->height())
                     fail(l, "text taller than the label: \"" + text + "\"");
+                // A wrapped line must not leave a word's tail ("す。", "か？") alone on a row.
+                for (const QString &line : text.split(QLatin1Char('\n'))) {
+                    QTextLayout layout(line, l->font());
+                    QTextOption wrap;
+                    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                    layout.setTextOption(wrap);
+                    layout.beginLayout();
+                    QTextLine last;
+                    int rows = 0;
+                    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine(), ++rows) {
+                        row.setLineWidth(r.width());
+                        last = row;
+                    }
+                    layout.endLayout();
+                    if (rows > 1 && last.textLength() <= 3)
+                        fail(l, "leaves \"" + line.mid(last.textStart()) + "\" alone on a row");
+                }
                 return;
             }
             // Italic glyphs lean past their advance; the bounding box tells the truth.
@@ -289,6 +314,21 @@ private:
                     if (x.intersects(y))
                         return fail(a, "text meets the text of " + nameOf(b));
             return;
+        }
+        // The resize grip sits in the corner over the button row's free end: it may not cover a
+        // button.
+        for (auto [grip, box] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (qobject_cast<QSizeGrip *>(grip) && isContainer(box)) {
+                for (QWidget *c : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    // (the button's frame inset of a few pixels aside, where it draws nothing)
+                    if (c->isVisibleTo(top_)
+                        && QRect(box->mapTo(grip->parentWidget(), c->pos()), c->size())
+                               .adjusted(3, 3, -3, -3)
+                               .intersects(grip->geometry()))
+                        fail(c, QStringLiteral("covered by the resize grip at %1,%2 %3x%4")
+                                    .arg(grip->x()).arg(grip->y()).arg(grip->width()).arg(grip->height()));
+                return;
+            }
         }
         // A frame may hold controls that are its siblings; they must stay clear of its title.
         for (auto [outer, inner] : {std::pair{a, b}, std::pair{b, a}}) {
@@ -501,6 +541,122 @@ const Row kRows[] = {
     {"lost file question", "message", [](Walk &) {
          ask(QStringLiteral("ファイルを見失いました。別名で保存しますか？"),
              QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"), 2);
+     }},
+    {"every other message", "message", [](Walk &) {
+         // The program's other messages, each in the box that shows it: message, explanation and
+         // how many buttons.
+         const struct {
+             const char *message, *explanation;
+             int buttons;
+         } kMessages[] = {
+             {"既にテキストがセットされています。それでもurl列にしますか？", "", 3},
+             {"既にチェックボックスがセットされています。それでもテキスト列にしますか？",
+              "テキスト列にすると、チェックボックスは全てクリアされます。", 2},
+             {"既に文字列がセットされています。それでも実行しますか？",
+              "実行すると既存の文字列はクリアされ、挿入文字列に置き換わります。", 2},
+             {"文書「価格表2024年度版（改訂）」の文字のうち、①、髙、㎝ などは「?」に置き換えて保存されます。", "", 2},
+             {"Control + Option + Shift + Home はメニュー項目「ファイル > 別名で保存...」のショートカットと同じです。",
+              "セルの編集中はメニューが優先され、このキーアサインは働きません。それでも設定しますか？", 2},
+             {"小数点以下が63桁を超えたので、左揃えに変更します。", "", 1},
+             {"文字コード「Shift-JIS」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。", "", 1},
+             {"書き出し先のエンコーディングにない文字は「?」に置き換えました。", "", 1},
+             {"アドオン・ソフトウェア内でエラーが発生しました。", "code = 127", 1},
+             {"書類が開かれていない状態では利用できません。", "まず、書類を開いてください。", 1},
+             {"ファイルを保存できませんでした。", "書き込む権限がありません。", 1},
+             {"セルが選択されていないと、ペーストは行われません。", "ペースト先のセルを選択して下さい。", 1},
+             {"書類フォルダが指定されていなので、設定できません。", "", 1},
+             {"テキストファイルのクリエータが正しくありません。", "再指定して下さい。", 1},
+             {"初期値には数を入力して下さい。", "", 1},
+             {"指定できる小数点以下位数は63までです。再設定して下さい。", "", 1},
+             {"列を６４列以下にしてから保存してください。", "", 1},
+             {"検索文字列は、見つかりませんでした。", "", 1},
+         };
+         for (const auto &m : kMessages)
+             ask(QString::fromUtf8(m.message), QString::fromUtf8(m.explanation), m.buttons);
+     }},
+    {"notes", "alert", [](Walk &) {
+         for (const char *text : {"初期設定ファイルがありません。デフォルトの設定で起動します。",
+                                  "必要なファイルの所在が不明なので、処理を続行できません。",
+                                  "「/home/user/書類/2024年度/見積もり一覧.qlm」が見つかりません。再指定して下さい。"}) {
+             fw::testing::setDeclineWhenEmpty(true);
+             fw::MsgBox(QString::fromUtf8(text));
+         }
+     }},
+    {"progress window", "", [](Walk &t) {
+         fw::LongTask::setShowAfter(0);
+         QProgressDialog *shown = nullptr;
+         {
+             fw::LongTask task(QStringLiteral("「sjis_100000.csv」を読み込んでいます…"));
+             QElapsedTimer clock;
+             clock.start();
+             for (qint64 i = 0; !shown && clock.elapsed() < 3000; ++i) {
+                 task.step(i, 100000);
+                 if (i % 256 == 0) {
+                     QTest::qWait(5);
+                     for (QWidget *w : QApplication::topLevelWidgets())
+                         if (auto *p = qobject_cast<QProgressDialog *>(w); p && p->isVisible())
+                             shown = p;
+                 }
+             }
+             ASSERT_NE(shown, nullptr);
+             t.inspect(shown, QStringLiteral("progress window"));
+         }
+         fw::LongTask::setShowAfter(1000);
+     }},
+    // The platform's own choosers, as Qt draws them where the desktop offers none.
+    {"file open", "open", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->_FileOpen_Action();
+     }},
+    {"save as", "save", onDocument("FileSaveAs")},
+    {"text import file", "open", [](Walk &t) {
+         pressIn("Save");
+         t.app->_FileImport_Action();
+     }},
+    {"folder choice", "folder", [](Walk &) {
+         fw::testing::setDeclineWhenEmpty(true);
+         fw::SelectFolder(nullptr, QStringLiteral("フォルダを選択"), QDir::homePath());
+     }},
+    {"colour picker", "color", [](Walk &) {
+         fw::testing::setDeclineWhenEmpty(true);
+         QColor c(Qt::blue);
+         fw::SelectColor(c, QStringLiteral("色を指定して下さい。"));
+     }},
+    {"print", "dialog:PrintDialog", [](Walk &t) {
+         Globals::gPref[30] = 0; // straight to the printer's dialog
+         onDocument("FilePrint")(t);
+     }},
+    {"page setup", "dialog:PageSetupDialog", [](Walk &t) {
+         fw::testing::setDeclineWhenEmpty(true);
+         t.app->_FilePageSetup_Action();
+     }},
+    // Questions and refusals of the program's own dialogs.
+    {"key used by a menu", "message", [](Walk &) {
+         MenuBar1::instance();
+         fw::testing::setDeclineWhenEmpty(true);
+         ShortCutDlg *d = ShortCutDlg::Instance();
+         d->KeepDespiteMenu(0x23 + 1024); // Control + P
+         d->Close();
+     }},
+    {"count refused", "message", [](Walk &t) {
+         fw::testing::pushAct([](QWidget *w) {
+             fw::testing::setDeclineWhenEmpty(true);
+             auto *d = static_cast<TextInputDlg *>(w);
+             d->EditField1->setText(QStringLiteral("abc"));
+             d->PushButton2->click();
+             d->PushButton1->click();
+         });
+         t.document(false)->runMenuHandler(QStringLiteral("TableGenCol"), 0);
+     }},
+    {"width refused", "message", [](Walk &t) {
+         fw::testing::pushAct([](QWidget *w) {
+             fw::testing::setDeclineWhenEmpty(true);
+             w->findChild<QLineEdit *>(QStringLiteral("EditField1"))->setText(QStringLiteral("0"));
+             w->findChild<QAbstractButton *>(QStringLiteral("PushButton2"))->click();
+         });
+         ListWinBase *w = t.document(true);
+         w->runMenuHandler(QStringLiteral("OpResetColW"), 0);
+         w->pChanged = false;
      }},
 };
 

@@ -320,3 +320,43 @@ TEST_F(ShortCut, RealKeyEventsHeldThroughTheWait)
     }, 1);
     EXPECT_EQ(messages(), QStringList{"無効なキーアサインです。"});
 }
+
+TEST_F(ShortCut, AKeyAMenuItemUsesIsAskedAboutAndKeptOnlyWhenTheUserSaysSo)
+{
+    MenuBar1::instance();
+    constexpr int kP = 0x23, kS = 0x01;
+    const struct {
+        const char *name;
+        QList<int> keys;
+        int answer;    // to the question; -1 none asked
+        QString item;  // the menu item named
+        QString text;  // what the row shows afterwards
+    } cases[] = {
+        {"keep", {mk::Control, kP}, Globals::CautionCancel, "ファイル > プリント...", "Control + P"},
+        {"decline", {mk::Control, kP}, Globals::CautionAction, "ファイル > プリント...", "Control + Option + End"},
+        {"with shift", {mk::Control, mk::Shift, kS}, Globals::CautionAction, "ファイル > 別名で保存...",
+         "Control + Option + End"},
+        {"free combination", {mk::Option, kP}, -1, "", "Option + P"},
+    };
+    for (const auto &c : cases) {
+        fw::testing::reset();
+        fw::testing::pushAct([&c](QWidget *w) {
+            auto *d = static_cast<ShortCutDlg *>(w);
+            capture(d, 2, c.keys);
+            EXPECT_EQ(d->Cell(2, 1), c.text) << c.name;
+            d->PushButton2_Action();
+        });
+        if (c.answer >= 0)
+            fw::testing::pushButton(c.answer);
+        app->ShowShortCutDlg();
+        EXPECT_EQ(fw::testing::unanswered(), 0) << c.name;
+        const QStringList said = messages();
+        if (c.answer < 0) {
+            EXPECT_TRUE(said.isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1) << c.name;
+        EXPECT_TRUE(said[0].contains("「" + c.item + "」")) << said[0].toStdString();
+        EXPECT_EQ(fw::testing::asked().last().buttons, (QStringList{"キャンセル", "設定する"}));
+    }
+}

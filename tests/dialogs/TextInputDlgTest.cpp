@@ -1,9 +1,10 @@
 // The count dialog of "ｎ行生成..." / "ｎ列生成...": prompts, a fresh field every time, the
-// default and cancel buttons, and the text handed back untouched.
+// default and cancel buttons, and only a count in range handed back.
 #include "dialogs/TextInputDlg.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,12 +17,15 @@ namespace {
 const QString kRowPrompt = QStringLiteral("行数を入力して下さい。(1〜999)");
 const QString kColPrompt = QStringLiteral("列数を入力して下さい。(総計64迄)");
 
-// Types into the real field and ends the dialog with a real key press.
+// Types into the real field, as the input method commits text, and ends the dialog with a real
+// key press.
 void typeAndPress(const QString &text, Qt::Key key)
 {
     fw::testing::pushAct([text, key](QWidget *w) {
         auto *d = static_cast<TextInputDlg *>(w);
-        QTest::keyClicks(d->EditField1, text);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(d->EditField1, &commit);
         QTest::keyClick(d->EditField1, key);
     });
 }
@@ -56,14 +60,52 @@ TEST(TextInputDlg, EndingKeysAndTexts)
     };
     const Case cases[] = {
         {"12", Qt::Key_Return, QString("12")},
-        {"", Qt::Key_Enter, QString("")},            // an empty field still goes back
-        {"-5abc", Qt::Key_Return, QString("-5abc")}, // nothing is filtered
-        {"100000", Qt::Key_Return, QString("100000")},
+        {"999", Qt::Key_Enter, QString("999")},
+        {"８０", Qt::Key_Return, QString("80")},         // typed with the input method on
+        {"\u3000２．５ ", Qt::Key_Return, QString("2.5")}, // the caller drops the fraction
         {"7", Qt::Key_Escape, std::nullopt},
     };
     for (const Case &c : cases) {
         typeAndPress(c.typed, c.key);
         EXPECT_EQ(TextInputDlg::Ask(), c.expected) << c.typed.toStdString();
+    }
+}
+
+TEST(TextInputDlg, ACountOutsideTheRangeIsRefusedAndTheDialogStaysOpen)
+{
+    const QString tooMany = QStringLiteral("作成できる列は最大６４列迄です。");
+    struct Case {
+        QString typed;
+        int32_t most;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", 999, "1〜999の数を入力して下さい。"},     {"abc", 999, "1〜999の数を入力して下さい。"},
+        {"-5abc", 999, "1〜999の数を入力して下さい。"}, {"0", 999, "1〜999の数を入力して下さい。"},
+        {"1000", 999, "1〜999の数を入力して下さい。"},  {"-3", 60, "1〜60の数を入力して下さい。"},
+        {"61", 60, tooMany},                           {"1", 0, tooMany},
+    };
+    for (const Case &c : cases) {
+        fw::testing::reset();
+        fw::testing::pushAct([&c](QWidget *w) {
+            auto *d = static_cast<TextInputDlg *>(w);
+            QTest::keyClicks(d->EditField1, c.typed);
+            QTest::keyClick(d->EditField1, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << c.typed.toStdString();
+            ASSERT_EQ(fw::testing::asked().size(), 2);
+            EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.typed.toStdString();
+            // The field is selected for typing over.
+            EXPECT_EQ(d->EditField1->selectedText(), d->EditField1->text());
+            if (c.most < 1) {
+                QTest::keyClick(d->EditField1, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(d->EditField1, "1");
+            QTest::keyClick(d->EditField1, Qt::Key_Return);
+        });
+        fw::testing::pushButton(1); // the message's OK
+        const auto got = TextInputDlg::Ask(kColPrompt, c.most, c.most == 60 || c.most < 1 ? tooMany : QString());
+        EXPECT_EQ(got, c.most < 1 ? std::nullopt : std::optional<QString>("1")) << c.typed.toStdString();
     }
 }
 

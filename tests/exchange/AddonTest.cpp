@@ -125,6 +125,22 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
     EXPECT_EQ(QDir(App::prefFolder()).entryList(QDir::Files), prefsBefore);
 }
 
+TEST_F(Addons, AnAmpersandInItsNameShowsAsItIsAndTheAddonStillRuns)
+{
+    writeAddon("A&B.sh", "AB,1,import,UTF-8", "x\\n1\\n");
+    start();
+    ASSERT_EQ(app->pAcnt, 1);
+    // Doubled, the "&" is shown rather than taken as the mark of an underlined key.
+    EXPECT_EQ(addonItem(0)->text(), QStringLiteral("A&&B.sh"));
+    EXPECT_EQ(fw::MenuBar::shownText(addonItem(0)), QStringLiteral("A&B.sh"));
+    const QString input = files.filePath(QStringLiteral("in.xls"));
+    writeFile(input, "binary");
+    fw::testing::pushButton(1); // the import options: 実行
+    fw::testing::pushText(input);
+    app->Plugins(0);
+    EXPECT_EQ(addonArgs(), (QStringList{input, QStringLiteral("Shift-JIS")}));
+}
+
 TEST_F(Addons, ImportFailuresAreReported)
 {
     writeAddon("fails", "F,1,import,UTF-8", "a,b", 2);

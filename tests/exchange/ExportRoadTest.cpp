@@ -99,20 +99,25 @@ TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("ファイルを書き出せませんでした。|") + bad));
 }
 
-TEST_F(ExportRoad, AHugeSpaceCountIsRefused)
+TEST_F(ExportRoad, ASpaceCountThatIsNoneOrTooLargeIsRefusedInTheDialog)
 {
     ListWin *w = sample();
     ASSERT_NE(w, nullptr);
-    fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<ListWinExport *>(d);
-        e->RadioButton3->click();
-        e->EditField1->setText(QStringLiteral("2000000000"));
-        e->Save->click();
-    });
-    fw::testing::pushButton(2);
-    w->RunMenuCommand(QStringLiteral("FileExport"));
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("スペースの個数が多すぎます。")));
+    for (const char *typed : {"2000000000", "0", "", "abc"}) {
+        fw::testing::reset();
+        fw::testing::pushAct([typed](QWidget *d) {
+            auto *e = static_cast<ListWinExport *>(d);
+            e->RadioButton3->click();
+            e->EditField1->setText(QString::fromUtf8(typed));
+            e->Save->click();
+            EXPECT_FALSE(e->pReturn) << typed; // still open
+            e->Cancel->click();
+        });
+        fw::testing::pushButton(1);
+        w->RunMenuCommand(QStringLiteral("FileExport"));
+        ASSERT_EQ(messages().size(), 1) << typed;
+        EXPECT_EQ(messages()[0], QStringLiteral("スペースの個数には1〜1000の数を入力して下さい。|")) << typed;
+    }
 }
 
 TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)

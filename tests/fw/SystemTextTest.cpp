@@ -20,6 +20,9 @@ TEST(SystemText, QtsOwnDialogsAndButtonsSpeakJapanese)
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
     EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("アドレス:"));
+    // What the catalogue lacks of the print dialog.
+    EXPECT_EQ(QCoreApplication::translate("QPrintSettingsOutput", "Pages"), QStringLiteral("ページ指定"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintSettingsOutput", "Double Sided Printing"), QStringLiteral("両面印刷"));
 }
 
 TEST(SystemText, FileErrorsAreGivenInJapanese)

@@ -25,3 +25,21 @@ TEST(Val, ReadsTheLeadingDecimalNumber)
     EXPECT_GT(fw::Val(QString(400, QLatin1Char('9'))), 1e300);
     EXPECT_EQ(fw::Val(QStringLiteral("１２")), 0);
 }
+
+TEST(Val, AFieldHoldsANumberAndNothingElseTypedInEitherWidth)
+{
+    const struct {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"80", 80},           {" 12.5 ", 12.5},    {"-50", -50},       {"+3", 3},
+        {"８０", 80},         {"－５", -5},        {"＋７", 7},        {"１．５", 1.5},
+        {"\u3000９\u3000", 9}, {"\u22122", -2},    {"0", 0},
+        {"", std::nullopt},   {"abc", std::nullopt}, {"12px", std::nullopt}, {"1e3", std::nullopt},
+        {"-", std::nullopt},  {".", std::nullopt}, {"1.2.3", std::nullopt}, {"1 2", std::nullopt},
+        {"８０ｐｘ", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fw::fieldNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(fw::asciiNumberText(QStringLiteral(" －１２．５\u3000")), QStringLiteral("-12.5"));
+}

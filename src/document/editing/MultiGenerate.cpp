@@ -17,7 +17,9 @@ void ListWinM::ListGenRow()
 
 void ListWinM::ListGenCol()
 {
-    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"))) {
+    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
+                                             MultiTableOps::kMaxColumns - realColumnCount(),
+                                             QStringLiteral("作成できる列は最大６４列迄です。"))) {
         const int32_t n = MultiTableOps::countOf(*typed);
         if (n >= 1 && n + realColumnCount() <= MultiTableOps::kMaxColumns) {
             for (int32_t i = 0; i < n; ++i)

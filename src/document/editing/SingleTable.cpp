@@ -210,9 +210,11 @@ void ListWin::ListGenRow()
 
 void ListWin::ListGenCol()
 {
-    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"))) {
+    const int64_t present = headerHasColumns() ? grid()->ColumnCount() : 0;
+    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
+                                             int32_t(kMaxColumns - present),
+                                             QStringLiteral("作成できる列は最大６４列迄です。"))) {
         const int64_t n = typedCount(*typed);
-        const int64_t present = headerHasColumns() ? grid()->ColumnCount() : 0;
         if (n >= 1 && present + n <= kMaxColumns) {
             for (int64_t i = 0; i < n; ++i)
                 makeColumn();

@@ -2,6 +2,7 @@
 
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
+#include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
 #include "fw/Val.h"
@@ -140,7 +141,6 @@ void ListWinColInfo::SetEnable(bool enable, const QString &kind)
     CheckBox2->setChecked(false);
     CheckBox3->setChecked(url);
     TxtClr->Clr = Globals::gClrCtoI(url ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    TxtClr->update();
 }
 
 namespace {
@@ -232,14 +232,14 @@ bool ListWinColInfo::FillCheck3(int32_t code)
 
 void ListWinColInfo::okAction()
 {
-    const double v = fw::Val(EditField2->text());
+    if (!NumberField::read(this, EditField3, QStringLiteral("列幅"), settingsText::kMinColumnWidth,
+                           settingsText::kMaxColumnWidth))
+        return;
     // The column word holds 0 to 63 decimal places; anything else would spill into its other
     // fields when saved.
-    if (v >= 64 || v < 0) {
-        Globals::gCautionDlg1(this, QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。"),
-                              QString());
+    if (!NumberField::read(this, EditField2, QString(), 0, 63,
+                           QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。")))
         return;
-    }
     if (pCheck == 1)
         ClearColumnT();
     if (pCheck == 2)

@@ -1,6 +1,7 @@
 #include "document/settings/ListWinColIns.h"
 
 #include "common/Globals.h"
+#include "common/NumberField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <limits>
 
 QPointer<ListWinColIns> ListWinColIns::s_instance;
 
@@ -126,4 +128,27 @@ int32_t ListWinColIns::selectedKind() const
     if (RadioButton5->isChecked())
         return 5;
     return 1;
+}
+
+void ListWinColIns::okAction()
+{
+    using NumberField::read;
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    // Rows past the grid's end are brought back to its last row; "to row 0" (what an empty grid
+    // is preset with) fills nothing.
+    if (!read(this, EditField1, QStringLiteral("開始行"), 1, kMost)
+        || !read(this, EditField2, QStringLiteral("終了行"), 0, kMost))
+        return;
+    const int32_t kind = selectedKind();
+    if (kind == 1
+        && (!read(this, EditField11, QStringLiteral("初期値"), kLeast, kMost)
+            || !read(this, EditField12, QStringLiteral("ピッチ"), kLeast, kMost)))
+        return;
+    if ((kind == 2 || kind == 3)
+        && (!read(this, EditField21, QStringLiteral("年"), 1, 9999)
+            || !read(this, EditField23, QStringLiteral("月"), 1, 12)
+            || !read(this, EditField25, QStringLiteral("日"), 1, 31)))
+        return;
+    SettingsDialog::okAction();
 }

@@ -26,6 +26,9 @@ public:
     // The kind whose radio button is selected (1 when, oddly, none is).
     int32_t selectedKind() const;
 
+    // Refuses a range or a value of the selected kind that is no number or out of range.
+    void okAction() override;
+
 private:
     ListWinColIns();
     static QPointer<ListWinColIns> s_instance;

@@ -1,5 +1,8 @@
 #include "document/settings/ListWinColW.h"
 
+#include "common/NumberField.h"
+#include "document/settings/SettingsText.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,4 +29,11 @@ ListWinColW::ListWinColW()
     PushButton1 = button(QStringLiteral("PushButton1"), QStringLiteral("キャンセル"), 112, 85, 82, 20);
     PushButton2 = button(QStringLiteral("PushButton2"), QStringLiteral("変更"), 206, 85, 70, 20);
     makeButtons(PushButton2, PushButton1);
+}
+
+void ListWinColW::okAction()
+{
+    if (NumberField::read(this, EditField1, QStringLiteral("列幅"), settingsText::kMinColumnWidth,
+                          settingsText::kMaxColumnWidth))
+        SettingsDialog::okAction();
 }

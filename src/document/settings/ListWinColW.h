@@ -15,6 +15,8 @@ public:
     QLineEdit *EditField1;
     QPushButton *PushButton1, *PushButton2; // "キャンセル", "変更"
 
+    void okAction() override; // a width the grid cannot take keeps the dialog open
+
 private:
     ListWinColW();
     static QPointer<ListWinColW> s_instance;

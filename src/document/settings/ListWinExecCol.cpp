@@ -21,13 +21,11 @@ using fw::Val;
 
 namespace {
 
-// Widths the grid can draw into and the column word can hold.
-constexpr int32_t kMinWidth = 1;
-constexpr int32_t kMaxWidth = 32767;
-
+// The dialogs refuse widths outside the range; a caller that passes text itself still gets a
+// width the grid can draw.
 int32_t widthOf(const QString &text)
 {
-    return std::clamp(toInt32(Val(text)), kMinWidth, kMaxWidth);
+    return std::clamp(toInt32(Val(text)), settingsText::kMinColumnWidth, settingsText::kMaxColumnWidth);
 }
 
 const char *kindWord(int32_t kind)

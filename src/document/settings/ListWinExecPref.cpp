@@ -29,6 +29,7 @@ void ListWinExec::ShowPrefDlg()
     d->PopupMenu1->setCurrentIndex(pPref[15] >= 1 && pPref[15] <= 5 ? pPref[15] - 1 : -1);
     d->PopupMenu2->setCurrentIndex(pPref[16] >= 1 && pPref[16] <= 5 ? pPref[16] - 1 : -1);
     d->CheckBox1->setChecked(gConvIB(pPref[17], true));
+    d->BGColorStat(d->CheckBox1->isChecked());
     (pPref[18] == 0 ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
     d->Canvas1->Clr = pPref[19];
     (pPref[3] == 2 ? d->RadioButton7 : pPref[3] == 1 ? d->RadioButton6 : d->RadioButton5)->setChecked(true);

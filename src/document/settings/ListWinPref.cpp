@@ -101,7 +101,6 @@ ListWinPref::ListWinPref()
 void ListWinPref::PushButton1_Action()
 {
     Canvas1->Clr = Globals::gClrCtoI(Globals::gClr[13]);
-    Canvas1->update();
 }
 
 void ListWinPref::BGColorStat(bool on)

@@ -552,16 +552,23 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         const char *typed;
         bool ok;
         int added;
-    } cases[] = {{"999", true, 999}, {"1000", true, 0}, {"0", true, 0}, {"abc", true, 0},
-                 {"2.5", true, 2}, {"5", false, 0}};
+        bool refused;
+    } cases[] = {{"999", true, 999, false}, {"1000", true, 0, true}, {"0", true, 0, true},
+                 {"abc", true, 0, true},    {"2.5", true, 2, false},  {"１２", true, 12, false},
+                 {"5", false, 0, false}};
     table(0, 1);
     for (const Case &c : cases) {
+        fw::testing::reset();
         w->grid()->DeleteAllRows();
         w->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
+        if (c.refused)
+            fw::testing::pushButton(1);
         w->ListGenRow();
         EXPECT_EQ(w->grid()->ListCount, c.added) << c.typed;
-        EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
+        EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
+        EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
+                  c.refused) << c.typed;
         EXPECT_TRUE(w->pChanged);
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
@@ -575,7 +582,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         int after;
         bool refused;
     } cases[] = {{0, "64", 64, false}, {10, "54", 64, false}, {10, "55", 10, true},
-                 {3, "0", 3, true}, {3, "", 3, true}, {0, "2", 2, false}};
+                 {0, "２", 2, false}, {0, "2", 2, false}};
     for (const Case &c : cases) {
         fw::testing::reset();
         if (w->header()->Column) {

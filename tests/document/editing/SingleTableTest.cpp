@@ -47,16 +47,23 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         const char *typed;
         bool ok;
         int added;
-    } cases[] = {{"999", true, 999}, {"1000", true, 0}, {"0", true, 0}, {"-3", true, 0},
-                 {"2.5", true, 2}, {"abc", true, 0}, {"5", false, 0}};
+        bool refused;
+    } cases[] = {{"999", true, 999, false}, {"1000", true, 0, true}, {"0", true, 0, true},
+                 {"-3", true, 0, true},     {"2.5", true, 2, false},  {"abc", true, 0, true},
+                 {"８０", true, 80, false}, {"5", false, 0, false}};
     table(1, 0);
     for (const Case &c : cases) {
+        fw::testing::reset();
         g()->DeleteAllRows();
         win->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
+        if (c.refused)
+            fw::testing::pushButton(1);
         win->ListGenRow();
         EXPECT_EQ(g()->ListCount(), c.added) << c.typed;
-        EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
+        EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
+        EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
+                  c.refused) << c.typed;
         // Refreshed and marked changed in every case.
         EXPECT_TRUE(win->pChanged);
         EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
@@ -71,7 +78,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         int after;
         bool refused;
     } cases[] = {{0, "64", 64, false}, {60, "4", 64, false}, {60, "5", 60, true},
-                 {3, "0", 3, true}, {3, "-1", 3, true}, {3, "", 3, true}, {0, "2", 2, false}};
+                 {0, "２", 2, false}, {0, "2", 2, false}};
     for (const Case &c : cases) {
         fw::testing::reset();
         if (win->header()->Column) {

@@ -155,8 +155,8 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
              setText(d, "EditField11", "1"); setText(d, "EditField12", "1"); },
          {"", "1", "2", "3", ""}},
         {"rows beyond the grid", [](QWidget *d) {
-             setText(d, "EditField1", ""); setText(d, "EditField2", "99");
-             setText(d, "EditField11", "1.9"); setText(d, "EditField12", "x"); },
+             setText(d, "EditField1", "1"); setText(d, "EditField2", "99");
+             setText(d, "EditField11", "1.9"); setText(d, "EditField12", "０"); },
          {"1", "1", "1", "1", "1"}},
         {"month/day", [](QWidget *d) { click(d, "RadioButton2"); ctl<QCheckBox>(d, "CheckBox2")->setChecked(true); },
          {"02/28", "02/29", "03/01", "03/02", "03/03"}},
@@ -182,6 +182,45 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
         EXPECT_EQ(column(0), QStringList({"", "", "", "", ""})) << c.name;
         EXPECT_TRUE(lw()->pDone) << c.name;
         EXPECT_TRUE(win->pChanged) << c.name;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_P(AutoInsert, AFieldWithoutAUsableNumberIsRefusedAndTheDialogStaysOpen)
+{
+    struct Bad {
+        const char *kind, *field, *typed, *message;
+    };
+    const Bad cases[] = {
+        {"RadioButton1", "EditField1", "", "開始行には1以上の数を入力して下さい。"},
+        {"RadioButton1", "EditField1", "0", "開始行には1以上の数を入力して下さい。"},
+        {"RadioButton1", "EditField2", "-1", "終了行には0以上の数を入力して下さい。"},
+        {"RadioButton1", "EditField11", "abc", "初期値には数を入力して下さい。"},
+        {"RadioButton1", "EditField12", "2x", "ピッチには数を入力して下さい。"},
+        {"RadioButton2", "EditField21", "", "年には1〜9999の数を入力して下さい。"},
+        {"RadioButton3", "EditField23", "13", "月には1〜12の数を入力して下さい。"},
+        {"RadioButton3", "EditField25", "３２", "日には1〜31の数を入力して下さい。"},
+    };
+    for (const Bad &c : cases) {
+        SetUp();
+        table(1, 3);
+        fw::testing::pushAct([&](QWidget *d) {
+            click(d, c.kind);
+            setText(d, "EditField11", "1");
+            setText(d, "EditField12", "1");
+            setText(d, c.field, QString::fromUtf8(c.typed));
+            click(d, "Save");
+            EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message)) << c.field;
+            EXPECT_FALSE(static_cast<SettingsDialog *>(d)->pReturn) << c.field; // not ended
+            // Put right, the same dialog runs.
+            setText(d, c.field, QStringLiteral("２"));
+            click(d, "Save");
+        });
+        fw::testing::pushButton(1);
+        win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
+        EXPECT_TRUE(lw()->pDone) << c.field;
+        EXPECT_FALSE(column(0).join(QString()).isEmpty()) << c.field;
         TearDown();
     }
     SetUp();
@@ -234,6 +273,8 @@ TEST_P(AutoInsert, EmptyGridAsksNothingYetCounts)
     QStringList seen;
     fw::testing::pushAct([&](QWidget *d) {
         seen << text(d, "EditField1") << text(d, "EditField2");
+        setText(d, "EditField11", QStringLiteral("1"));
+        setText(d, "EditField12", QStringLiteral("1"));
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);

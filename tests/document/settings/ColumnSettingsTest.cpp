@@ -126,35 +126,38 @@ TEST_P(ColumnSettings, OutOfRangeCodesOpenWithNothingSelected)
 
 TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
 {
+    const QString places = QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。");
+    const QString width = QStringLiteral("列幅には1〜32767の数を入力して下さい。");
     struct Case {
-        const char *places;
-        bool refused;
-        const char *width;
-        int storedWidth;
+        const char *places, *width;
+        QString message; // empty: taken
+        int storedPlaces, storedWidth;
     };
     const Case cases[] = {
-        {"63", false, "0", 1},  {"64", true, "", 0},     {"-1", true, "", 0},
-        {"ab", false, "-5", 1}, {"0", false, "99999", 32767},
+        {"63", "80", {}, 63, 80},    {"６３", "８０", {}, 63, 80}, {"2", "32767", {}, 2, 32767},
+        {"0", "12.7", {}, 0, 12},    {"64", "80", places, 0, 0},   {"-1", "80", places, 0, 0},
+        {"ab", "80", places, 0, 0},  {"0", "0", width, 0, 0},      {"0", "-50", width, 0, 0},
+        {"0", "", width, 0, 0},      {"0", "99999", width, 0, 0},  {"0", "abc", width, 0, 0},
     };
     for (const Case &c : cases) {
         SetUp();
         threeColumns();
+        const bool refused = !c.message.isEmpty();
         runSetCol([&](QWidget *d) {
-            setText(d, "EditField2", QString::fromLatin1(c.places));
-            setText(d, "EditField3", QString::fromLatin1(c.width));
-            if (c.refused)
+            setText(d, "EditField2", QString::fromUtf8(c.places));
+            setText(d, "EditField3", QString::fromUtf8(c.width));
+            if (refused)
                 fw::testing::pushButton(Globals::CautionAction); // the message
             click(d, "Save");
-            EXPECT_EQ(static_cast<ListWinColInfo *>(d)->pReturn, !c.refused) << c.places;
-            if (c.refused)
+            EXPECT_EQ(static_cast<ListWinColInfo *>(d)->pReturn, !refused) << c.places << " " << c.width;
+            if (refused)
                 click(d, "Cancel");
         });
-        if (c.refused) {
-            EXPECT_EQ(fw::testing::asked()[1].message,
-                      QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。"));
+        if (refused) {
+            EXPECT_EQ(fw::testing::asked()[1].message, c.message) << c.places << " " << c.width;
             EXPECT_FALSE(lw()->pDone);
         } else {
-            EXPECT_EQ(g()->tAlignOff[1], QString::fromLatin1(c.places).toInt());
+            EXPECT_EQ(g()->tAlignOff[1], c.storedPlaces);
             EXPECT_EQ(g()->ColumnWidth[1], c.storedWidth);
         }
         TearDown();

@@ -191,6 +191,21 @@ TEST_P(DocumentSettings, FontNameInOtherLetterCaseSelectsTheInstalledFont)
     EXPECT_EQ(win->pPrefS[0], installed);
 }
 
+TEST_P(DocumentSettings, StripeControlsFollowTheStripeBoxWhenOpened)
+{
+    // The same rule as for the defaults of new documents: off greys the colour, its reset and
+    // the odd/even choice.
+    for (const int32_t stripes : {0, 1}) {
+        win->pPref[17] = stripes;
+        fw::testing::pushAct([&](QWidget *d) {
+            for (const char *n : {"StaticText5", "Canvas1", "PushButton1", "RadioButton1", "RadioButton2"})
+                EXPECT_EQ(ctl<QWidget>(d, n)->isEnabled(), stripes == 1) << n << " stripes " << stripes;
+            click(d, "Cancel");
+        });
+        win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    }
+}
+
 TEST_P(DocumentSettings, SingleLineEditionKeepsTheRowModeFixed)
 {
     Globals::gTarget = QStringLiteral("Quelmo");

@@ -46,6 +46,10 @@ TEST_P(Dialogs, ReturnConfirmsEscapeAndCloseCancel)
     for (const auto &w : ways) {
         SettingsDialog *d = GetParam().make();
         EXPECT_EQ(d->objectName(), QString::fromLatin1(GetParam().name));
+        // Their commands fill the number fields, which OK reads.
+        for (QLineEdit *f : d->findChildren<QLineEdit *>())
+            if (f->text().isEmpty())
+                f->setText(QStringLiteral("1"));
         d->pReturn = !w.confirmed;
         fw::testing::pushAct([&](QWidget *) {
             d->show();
