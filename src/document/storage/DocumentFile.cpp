@@ -65,7 +65,9 @@ void Document::resize(int32_t c, int32_t r)
     c = std::max(c, 0);
     r = std::max(r, 0);
     const qsizetype oldC = columns();
-    if (c != oldC && !cells.isEmpty()) {
+    if (cellText) {
+        cells.clear();
+    } else if (c != oldC && !cells.isEmpty()) {
         // Keep each cell at its row and column.
         QList<QString> moved(qsizetype(r) * c);
         std::vector<uint8_t> mc(checked.empty() ? 0 : size_t(r) * size_t(c));
@@ -235,7 +237,8 @@ void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighl
 
 // ---- reading --------------------------------------------------------------------------------
 
-ReadResult read(const QByteArray &bytes, Document &out)
+ReadResult read(const QByteArray &bytes, Document &out,
+                const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -334,9 +337,15 @@ ReadResult read(const QByteArray &bytes, Document &out)
         if (R > 0 && perRow > s.remaining() / R)
             return damaged();
         doc.cells.resize(qsizetype(R) * C);
-        for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i)
-            if (!counted(doc.cells[i]))
+        for (int32_t y = 0; y < R; ++y) {
+            if (progress && !progress(y, R)) {
+                r.cancelled = true;
                 return damaged();
+            }
+            for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
+                if (!counted(doc.cells[i]))
+                    return damaged();
+        }
         if (int64_t(R) * 4 > s.remaining())
             return damaged();
         doc.rowHeights.reserve(R);
@@ -377,8 +386,15 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
     for (const QString &h : doc.headings)
         estimate += 8 + h.size() * 2;
     estimate += qsizetype(C) * 4 + qsizetype(R) * 4;
-    for (qsizetype i = 0, total = qsizetype(R) * C; i < total && i < doc.cells.size(); ++i)
-        estimate += 4 + doc.cells[i].size() * 2;
+    const auto cellText = [&doc](int32_t row, int32_t col) -> QStringView {
+        if (doc.cellText)
+            return doc.cellText(row, col);
+        const qsizetype i = qsizetype(row) * doc.columns() + col;
+        return i < doc.cells.size() ? QStringView(doc.cells[i]) : QStringView();
+    };
+    for (int32_t y = 0; y < R; ++y)
+        for (int32_t c = 0; c < C; ++c)
+            estimate += 4 + cellText(y, c).size() * 2;
     QByteArray buffer;
     buffer.reserve(estimate);
     fw::BinaryStream s(std::move(buffer));
@@ -401,7 +417,7 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
         ShiftJisCodec codec;
         QByteArray scratch;
         scratch.reserve(256);
-        const auto counted = [&](const QString &text, int32_t row, int32_t col) {
+        const auto counted = [&](QStringView text, int32_t row, int32_t col) {
             scratch.resize(0);
             QString bad;
             const auto e = codec.encodeAppend(text, scratch, unmappable ? &bad : nullptr);
@@ -421,11 +437,10 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
         static const QByteArray kTrue("true"), kFalse("false");
         for (int32_t y = 0; y < R; ++y) {
             for (int32_t c = 0; c < C; ++c) {
-                const qsizetype i = qsizetype(y) * C + c;
                 if (isCheck[size_t(c)])
                     s.WriteBlock(doc.isChecked(y, c) ? kTrue : kFalse);
                 else
-                    counted(i < doc.cells.size() ? doc.cells[i] : QString(), y, c);
+                    counted(cellText(y, c), y, c);
             }
         }
         for (int32_t y = 0; y < R; ++y)

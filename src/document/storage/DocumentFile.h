@@ -17,8 +17,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,6 +87,9 @@ struct Document {
     QList<QString> cells;      // rows * columns
     std::vector<uint8_t> checked; // rows * columns, 1 = checked; may be empty (nothing checked)
     QList<int32_t> rowHeights; // one per row
+    // When set, the writer takes each cell's text from here (a grid read in place) and cells
+    // stays empty: a save then makes no second copy of a million texts.
+    std::function<QStringView(int32_t row, int32_t col)> cellText;
 
     int32_t columns() const { return static_cast<int32_t>(headings.size()); }
     int32_t rows() const { return static_cast<int32_t>(rowHeights.size()); }
@@ -92,7 +97,8 @@ struct Document {
     int32_t kindOf(int32_t col) const { return ColumnInfo::unpack(rinfo.value(col)).kind; }
 
     // Fills settings 1 and 2 from the column block and sizes every per-column and per-cell list
-    // to match: the writer's view of a document is its column block.
+    // to match (cells not, while cellText gives them): the writer's view of a document is its
+    // column block.
     void resize(int32_t columns, int32_t rows);
 };
 
@@ -109,13 +115,17 @@ struct ReadResult {
     // keep the values the caller started from.
     int32_t settingsRead = 0;
     int32_t stringSettingsRead = 0;
+    bool cancelled = false; // the progress callback said stop (error is then set too)
     explicit operator bool() const { return !error; }
 };
 
 // Reads a whole file into doc. doc comes in with the values a new window starts from (its
 // settings above all); on success the file's values replace them, and the column block is
 // filled. On an error doc is left exactly as it came in.
-ReadResult read(const QByteArray &bytes, Document &doc);
+// progress, when given, is told now and then how many of the rows are read (done of total);
+// when it answers false, reading stops and doc is left as it came in.
+ReadResult read(const QByteArray &bytes, Document &doc,
+                const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // The open-time check: the header's version and settings 0 to 3, without reading further.
 struct HeaderInfo {

@@ -135,14 +135,14 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     return sjis;
 }
 
-ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(const QString &text, QByteArray &out,
+ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray &out,
                                                    QString *firstBad)
 {
     Encoded r;
     const qsizetype n = text.size();
     if (n == 0)
         return r;
-    const QChar *u = text.constData();
+    const QChar *u = text.data();
     qsizetype i = 0;
     while (i < n && u[i].unicode() < 0x80 && plainByte(static_cast<unsigned char>(u[i].unicode())))
         ++i;

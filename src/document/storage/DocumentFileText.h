@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <memory>
 
 namespace docfile {
@@ -33,7 +34,7 @@ public:
         qsizetype bytes = 0;
         bool bad = false;
     };
-    Encoded encodeAppend(const QString &text, QByteArray &out, QString *firstBad = nullptr);
+    Encoded encodeAppend(QStringView text, QByteArray &out, QString *firstBad = nullptr);
 
     // Whether a byte or a UTF-16 unit stands for itself: all of ASCII.
     static bool plainByte(unsigned char b) { return b < 0x80; }

@@ -52,19 +52,29 @@ public:
             doc.headings[c] = cm_.cmHeading(c);
             doc.colours[c] = Globals::gClrCtoI(cm_.tColors.value(c, QColor(0, 0, 0)));
         }
-        doc.checked.assign(size_t(R) * size_t(C), 0);
+        doc.checked.clear(); // nothing checked until a check-box column says otherwise
         for (int32_t c = 0; c < C; ++c) {
             const bool check = cm_.myCellKind.value(c) == docfile::KindCheck;
+            if (!check && doc.cellText)
+                continue; // the writer reads these texts in place
+            if (check && doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
             for (int32_t r = 0; r < R; ++r) {
                 const qsizetype i = qsizetype(r) * C + c;
                 if (check)
                     doc.checked[size_t(i)] = cm_.cmCheck(r, c);
-                else
+                else if (!doc.cellText)
                     doc.cells[i] = cm_.cmText(r, c);
             }
         }
         for (int32_t r = 0; r < R; ++r)
             doc.rowHeights[r] = rowHeight(r);
+    }
+
+    std::function<QStringView(int32_t, int32_t)> cellTexts() const override
+    {
+        const ColumnModel *cm = &cm_;
+        return [cm](int32_t r, int32_t c) { return cm->cmTextView(r, c); };
     }
 
     void setColumnCount(int32_t columns) override { cm_.cmSetColumnCount(columns); }
@@ -198,6 +208,8 @@ public:
         }
         const int borderR = cm_.CellBorderR, borderB = cm_.CellBorderB;
         for (int32_t r = 0; r < R; ++r) {
+            if (progress && !progress(r, R))
+                return;
             const qsizetype base = qsizetype(r) * C;
             g_.AddRow(doc.cells[base]);
             doc.cells[base] = QString(); // the grid holds its own copy now
@@ -273,21 +285,28 @@ public:
     {
         takeColumns(doc);
         const int32_t C = doc.columns(), R = doc.rows();
+        // The grid's tables are sized once for all rows (row by row, each would be copied as it
+        // grows, and the scroll range set a million times), then the texts moved in.
+        const int first = g_.ListCount;
+        g_.appendRows(R);
         for (int32_t r = 0; r < R; ++r) {
+            if (progress && !progress(r, R))
+                return;
             const qsizetype base = qsizetype(r) * C;
-            g_.AddRow(doc.cells[base]);
-            for (int32_t c = 1; c < C; ++c)
-                g_.Cell(r, c) = std::move(doc.cells[base + c]);
-            doc.cells[base] = QString();
+            for (int32_t c = 0; c < C; ++c)
+                g_.Cell(first + r, c) = std::move(doc.cells[base + c]);
         }
+        doc.cells = QList<QString>();
         for (int32_t c = 0; c < C; ++c) {
             if (docfile::ColumnInfo::unpack(doc.rinfo.value(c)).kind != docfile::KindCheck)
                 continue;
             for (int32_t r = 0; r < R; ++r)
-                g_.CellCheck(r, c) = doc.isChecked(r, c);
+                g_.CellCheck(first + r, c) = doc.isChecked(r, c);
         }
+        std::vector<int> heights = g_.RowHeight.heights();
         for (int32_t r = 0; r < R; ++r)
-            g_.RowHeight(r) = doc.rowHeights[r];
+            heights[size_t(first + r)] = doc.rowHeights[r];
+        g_.RowHeight.assign(std::move(heights));
         g_.xRowHeightRefresh();
     }
     QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
