@@ -560,6 +560,38 @@ TEST(DocumentFile, EncodingMatchesTheProgramsShiftJis)
     }
 }
 
+// The codec converts cell texts by lookups; every character and every two-byte sequence must
+// come out as the program's Shift-JIS converter gives it, alone and beside kanji and controls.
+TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)
+{
+    ShiftJisCodec codec;
+    const fw::TextEncoding sj(fw::TextEncoding::ShiftJIS);
+    int mismatches = 0;
+    for (char32_t c = 0x80; c < 0x10000 && mismatches < 5; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString t = QString(QChar(char16_t(c))) + QStringLiteral("漢");
+        bool ok = false;
+        const QByteArray want = sj.encode(t, &ok);
+        QByteArray out;
+        const auto e = codec.encodeAppend(t, out);
+        if (e.bad == ok || (ok && out != want)) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+        }
+    }
+    for (int lead = 0x80; lead < 0x100 && mismatches < 5; ++lead)
+        for (int trail = 0; trail < 0x100 && mismatches < 5; ++trail) {
+            const QByteArray b = QByteArray("\x8A\xBF", 2) + char(lead) + char(trail) + "\x1A";
+            bool ok = false;
+            const QString want = sj.decode(b, &ok);
+            if (ok && codec.decode(b.constData(), b.size()) != want) {
+                ++mismatches;
+                ADD_FAILURE() << std::hex << lead << " " << trail;
+            }
+        }
+}
+
 TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
 {
     Document d = sample();

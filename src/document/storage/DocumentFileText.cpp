@@ -53,6 +53,134 @@ bool hasUtf16Mark(const char *p, qsizetype len)
     return (a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE);
 }
 
+// The table as two lookups, for the texts of a million cells: one converter call per cell costs
+// more than the conversion itself. Each entry is what the converter gives for that one character
+// or byte sequence (the table is stateless, so a sequence converts the same inside any text);
+// whatever is not in them (broken bytes, unmappable characters, surrogates) takes the
+// converter's road, so that every text converts exactly as it always did.
+struct Tables {
+    bool singleOk[256] = {};
+    char16_t single[256] = {};
+    char16_t dbl[128 * 256] = {};   // lead 0x80..0xFF, any trail; 0: not a character
+    uint16_t bytes[0x10000] = {};   // 1..0xFF one byte, above two (lead, trail); 0: not here
+    bool ok = false;
+
+    Tables()
+    {
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_open(kShiftJisTable, &err);
+        if (!cnv)
+            return;
+        Flags flags;
+        err = U_ZERO_ERROR;
+        ucnv_setToUCallBack(cnv, toUFlag, &flags, nullptr, nullptr, &err);
+        err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv, fromUFlag, &flags, nullptr, nullptr, &err);
+        UChar u[4];
+        const auto toU = [&](const char *b, int32_t n) -> int32_t {
+            flags = {};
+            UErrorCode e = U_ZERO_ERROR;
+            const int32_t k = ucnv_toUChars(cnv, u, 4, b, n, &e);
+            return U_SUCCESS(e) && !flags.bad && k == 1 ? int32_t(u[0]) : -1;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const int32_t v = toU(&c, 1);
+            if (v < 0)
+                continue;
+            singleOk[b] = true;
+            // The control bytes the table moves come back to their own places, as decode does.
+            char16_t ch = char16_t(v);
+            if (b == 0x1A || b == 0x1C || b == 0x7F)
+                ch = char16_t(b);
+            single[b] = ch;
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            if (singleOk[lead])
+                continue;
+            for (int trail = 0x40; trail < 0x100; ++trail) {
+                const char b[2] = {char(lead), char(trail)};
+                const int32_t v = toU(b, 2);
+                if (v > 0)
+                    dbl[(lead - 0x80) * 256 + trail] = char16_t(v);
+            }
+        }
+        char out[8];
+        for (int32_t c = 1; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000)
+                continue;
+            flags = {};
+            UErrorCode e = U_ZERO_ERROR;
+            const UChar in = UChar(c);
+            const int32_t n = ucnv_fromUChars(cnv, out, sizeof out, &in, 1, &e);
+            if (U_FAILURE(e) || flags.bad)
+                continue;
+            if (n == 1 && out[0] != 0)
+                bytes[c] = uint8_t(out[0]);
+            else if (n == 2 && uint8_t(out[0]) > 0)
+                bytes[c] = uint16_t(uint8_t(out[0]) << 8 | uint8_t(out[1]));
+        }
+        ucnv_close(cnv);
+        ok = true;
+    }
+};
+
+const Tables &tables()
+{
+    static const Tables t;
+    return t;
+}
+
+// The text of these bytes by the tables, or false where a byte sequence is not in them.
+bool decodeByTable(const char *data, qsizetype len, QString &out)
+{
+    const Tables &t = tables();
+    if (!t.ok)
+        return false;
+    out.resize(len); // never more units than bytes
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (t.singleOk[b]) {
+            d[n++] = t.single[b];
+            continue;
+        }
+        if (b < 0x80 || i + 1 >= len)
+            return false;
+        const char16_t u = t.dbl[(b - 0x80) * 256 + static_cast<unsigned char>(data[++i])];
+        if (!u)
+            return false;
+        d[n++] = u;
+    }
+    out.truncate(n);
+    return true;
+}
+
+// The bytes of a text by the tables, appended to out, or false (out as it was) where a
+// character is not in them.
+bool encodeByTable(const QChar *u, qsizetype n, QByteArray &out)
+{
+    const Tables &t = tables();
+    if (!t.ok)
+        return false;
+    const qsizetype start = out.size();
+    out.resize(start + 2 * n);
+    char *d = out.data() + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint16_t v = t.bytes[u[i].unicode()];
+        if (!v) {
+            out.resize(start);
+            return false;
+        }
+        if (v > 0xFF)
+            *d++ = char(v >> 8);
+        *d++ = char(v);
+    }
+    out.resize(d - out.constData());
+    return true;
+}
+
 } // namespace
 
 struct ShiftJisCodec::Impl {
@@ -101,6 +229,9 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
         return QString::fromLatin1(data, len);
 
     QString sjis;
+    if (decodeByTable(data, len, sjis))
+        return sjis;
+    sjis.clear();
     d->toFlags.bad = !d->toU;
     if (d->toU) {
         // One byte never gives more than one UTF-16 unit in this table; the margin covers the
@@ -165,6 +296,10 @@ ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray 
     QString prepared;
     if (fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, u, n, prepared))
         u = prepared.constData();
+    if (encodeByTable(u, n, out)) {
+        r.bytes = out.size() - start;
+        return r;
+    }
     d->fromFlags = {};
     const qsizetype cap = UCNV_GET_MAX_BYTES_FOR_STRING(n, 2) + 8;
     out.resize(start + cap);
