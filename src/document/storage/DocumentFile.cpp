@@ -413,40 +413,46 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
     for (const QByteArray &t : doc.prefS)
         s.WritePString(t.left(255));
 
+    QByteArray out = s.takeData();
     if (C > 0) {
+        // The column block goes straight into the file's bytes: a count's place is kept, the
+        // text encoded after it, and the count filled in.
+        const auto int32 = [&out](int32_t v) {
+            const qsizetype at = out.size();
+            out.resize(at + 4);
+            qToBigEndian<qint32>(v, out.data() + at);
+        };
         ShiftJisCodec codec;
-        QByteArray scratch;
-        scratch.reserve(256);
         const auto counted = [&](QStringView text, int32_t row, int32_t col) {
-            scratch.resize(0);
+            const qsizetype at = out.size();
+            out.resize(at + 4);
             QString bad;
-            const auto e = codec.encodeAppend(text, scratch, unmappable ? &bad : nullptr);
+            const auto e = codec.encodeAppend(text, out, unmappable ? &bad : nullptr);
             if (e.bad && unmappable && unmappable->size() < maxReported)
                 unmappable->append({row, col, bad});
-            s.WriteBlock(scratch);
+            qToBigEndian<qint32>(qint32(out.size() - at - 4), out.data() + at);
         };
         for (int32_t c = 0; c < C; ++c) {
-            s.WriteInt32(doc.rinfo.value(c));
+            int32(doc.rinfo.value(c));
             counted(doc.headings.value(c), -1, c);
         }
         for (int32_t c = 0; c < C; ++c)
-            s.WriteInt32(doc.colours.value(c));
+            int32(doc.colours.value(c));
         std::vector<bool> isCheck(static_cast<size_t>(C), false);
         for (int32_t c = 0; c < C; ++c)
             isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
-        static const QByteArray kTrue("true"), kFalse("false");
         for (int32_t y = 0; y < R; ++y) {
             for (int32_t c = 0; c < C; ++c) {
                 if (isCheck[size_t(c)])
-                    s.WriteBlock(doc.isChecked(y, c) ? kTrue : kFalse);
+                    counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
                 else
                     counted(cellText(y, c), y, c);
             }
         }
         for (int32_t y = 0; y < R; ++y)
-            s.WriteInt32(doc.rowHeights.value(y));
+            int32(doc.rowHeights.value(y));
     }
-    return s.takeData();
+    return out;
 }
 
 } // namespace docfile

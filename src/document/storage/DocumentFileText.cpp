@@ -131,14 +131,13 @@ const Tables &tables()
     return t;
 }
 
-// The text of these bytes by the tables, or false where a byte sequence is not in them.
-bool decodeByTable(const char *data, qsizetype len, QString &out)
+// The units of these bytes by the tables into d (room for len units): how many, or -1 where a
+// byte sequence is not in them.
+qsizetype decodeByTable(const char *data, qsizetype len, char16_t *d)
 {
     const Tables &t = tables();
     if (!t.ok)
-        return false;
-    out.resize(len); // never more units than bytes
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+        return -1;
     qsizetype n = 0;
     for (qsizetype i = 0; i < len; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
@@ -147,14 +146,13 @@ bool decodeByTable(const char *data, qsizetype len, QString &out)
             continue;
         }
         if (b < 0x80 || i + 1 >= len)
-            return false;
+            return -1;
         const char16_t u = t.dbl[(b - 0x80) * 256 + static_cast<unsigned char>(data[++i])];
         if (!u)
-            return false;
+            return -1;
         d[n++] = u;
     }
-    out.truncate(n);
-    return true;
+    return n;
 }
 
 // The bytes of a text by the tables, appended to out, or false (out as it was) where a
@@ -228,10 +226,14 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     if (i == len)
         return QString::fromLatin1(data, len);
 
+    // Through the scratch buffer, so that the text is made at its exact size: Japanese text has
+    // fewer units than bytes, and a million cells keep whatever room they are given.
+    if (d->scratch.size() < size_t(len) + 8)
+        d->scratch.resize(size_t(len) + 8);
+    const qsizetype units = decodeByTable(data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
+    if (units >= 0)
+        return QString(reinterpret_cast<const QChar *>(d->scratch.data()), units);
     QString sjis;
-    if (decodeByTable(data, len, sjis))
-        return sjis;
-    sjis.clear();
     d->toFlags.bad = !d->toU;
     if (d->toU) {
         // One byte never gives more than one UTF-16 unit in this table; the margin covers the
