@@ -357,16 +357,42 @@ TEST(DocumentFile, WrongVersionWithColumnsIsRefusedAndChangesNothing)
 TEST(DocumentFile, EveryTruncationIsRefused)
 {
     const QByteArray bytes = write(sample());
-    for (qsizetype n = 0; n < bytes.size(); ++n) {
-        Document d = newMultiLine();
-        const ReadResult r = read(bytes.left(n), d);
-        ASSERT_TRUE(r.error.has_value()) << n;
-        EXPECT_EQ(*r.error, ReadError::Damaged) << n;
-        EXPECT_EQ(d.pref, newMultiLine().pref);
-        EXPECT_TRUE(d.cells.isEmpty());
-    }
+    for (const bool later : {false, true})
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            Document d = newMultiLine();
+            const ReadResult r = read(bytes.left(n), d, {}, later);
+            ASSERT_TRUE(r.error.has_value()) << n;
+            EXPECT_EQ(*r.error, ReadError::Damaged) << n;
+            EXPECT_EQ(d.pref, newMultiLine().pref);
+            EXPECT_TRUE(d.cells.isEmpty());
+            EXPECT_LT(d.cellsAt, 0);
+        }
     Document d;
     EXPECT_TRUE(read(bytes + "trailing", d));
+}
+
+// A loader may leave the cells in the file's bytes and decode them into its own storage later:
+// it gets the same texts and check states as a whole read gives.
+TEST(DocumentFile, CellsReadLaterAreTheCellsReadAtOnce)
+{
+    Document in = sample();
+    in.cells[5] = QStringLiteral("髙①Ⅲ㎝");
+    in.cells[8] = QString("caf\u00e9"); // é: no Shift-JIS form, stored as "?"
+    const QByteArray bytes = write(in);
+    Document now, later;
+    ASSERT_TRUE(read(bytes, now));
+    ASSERT_TRUE(read(bytes, later, {}, true));
+    EXPECT_TRUE(later.cells.isEmpty());
+    QList<QString> cells(later.rows() * later.columns());
+    ASSERT_TRUE(readCells(later, [&](int32_t r, int32_t c, QString &&t) { cells[r * later.columns() + c] = t; }));
+    EXPECT_EQ(cells, now.cells);
+    EXPECT_EQ(later.checked, now.checked);
+    EXPECT_TRUE(later.cellBytes.isEmpty());
+
+    // A stop asked for part-way gives false.
+    Document stopped;
+    ASSERT_TRUE(read(bytes, stopped, {}, true));
+    EXPECT_FALSE(readCells(stopped, [](int32_t, int32_t, QString &&) {}, [](qint64 done, qint64) { return done < 2; }));
 }
 
 TEST(DocumentFile, HostileCountsAreRefusedQuickly)

@@ -238,7 +238,7 @@ void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighl
 // ---- reading --------------------------------------------------------------------------------
 
 ReadResult read(const QByteArray &bytes, Document &out,
-                const std::function<bool(qint64 done, qint64 total)> &progress)
+                const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -336,15 +336,28 @@ ReadResult read(const QByteArray &bytes, Document &out,
 
         if (R > 0 && perRow > s.remaining() / R)
             return damaged();
-        doc.cells.resize(qsizetype(R) * C);
-        for (int32_t y = 0; y < R; ++y) {
-            if (progress && !progress(y, R)) {
-                r.cancelled = true;
-                return damaged();
-            }
-            for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
-                if (!counted(doc.cells[i]))
+        if (cellsLater) {
+            // Only the counts: each must fit in what is left.
+            doc.cellsAt = s.position();
+            for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i) {
+                if (s.remaining() < 4)
                     return damaged();
+                const int32_t len = s.ReadInt32();
+                if (len < 0 || len > s.remaining())
+                    return damaged();
+                s.setPosition(s.position() + len);
+            }
+        } else {
+            doc.cells.resize(qsizetype(R) * C);
+            for (int32_t y = 0; y < R; ++y) {
+                if (progress && !progress(y, R)) {
+                    r.cancelled = true;
+                    return damaged();
+                }
+                for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
+                    if (!counted(doc.cells[i]))
+                        return damaged();
+            }
         }
         if (int64_t(R) * 4 > s.remaining())
             return damaged();
@@ -353,7 +366,7 @@ ReadResult read(const QByteArray &bytes, Document &out,
             doc.rowHeights.append(s.ReadInt32());
 
         // Check-box columns keep their state, not their text.
-        for (int32_t c = 0; c < C; ++c) {
+        for (int32_t c = 0; c < C && !cellsLater; ++c) {
             if (ColumnInfo::unpack(doc.rinfo[c]).kind != KindCheck)
                 continue;
             if (doc.checked.empty())
@@ -368,8 +381,47 @@ ReadResult read(const QByteArray &bytes, Document &out,
     if (s.overran())
         return damaged();
     // Whatever follows the last row height is not ours to read.
+    if (doc.cellsAt >= 0)
+        doc.cellBytes = bytes;
     out = std::move(doc);
     return r;
+}
+
+bool readCells(Document &doc, const std::function<void(int32_t row, int32_t col, QString &&text)> &put,
+               const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    if (doc.cellsAt < 0)
+        return true;
+    const int32_t C = doc.columns(), R = doc.rows();
+    std::vector<char> isCheck(size_t(std::max(C, 0)), 0);
+    for (int32_t c = 0; c < C; ++c)
+        if (ColumnInfo::unpack(doc.rinfo.value(c)).kind == KindCheck) {
+            isCheck[size_t(c)] = 1;
+            if (doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
+        }
+    // read checked every count against the bytes; they are read here as they were checked.
+    ShiftJisCodec codec;
+    const char *p = doc.cellBytes.constData() + doc.cellsAt;
+    bool whole = true;
+    for (int32_t y = 0; y < R && whole; ++y) {
+        if (progress && !progress(y, R)) {
+            whole = false;
+            break;
+        }
+        for (int32_t c = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p);
+            QString text = codec.decode(p + 4, len);
+            p += 4 + len;
+            if (isCheck[size_t(c)])
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(text);
+            else
+                put(y, c, std::move(text));
+        }
+    }
+    doc.cellBytes = QByteArray();
+    doc.cellsAt = -1;
+    return whole;
 }
 
 // ---- writing --------------------------------------------------------------------------------

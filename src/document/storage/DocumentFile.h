@@ -90,6 +90,11 @@ struct Document {
     // When set, the writer takes each cell's text from here (a grid read in place) and cells
     // stays empty: a save then makes no second copy of a million texts.
     std::function<QStringView(int32_t row, int32_t col)> cellText;
+    // When read was asked to leave the cells where they are: the file's bytes (shared, not
+    // copied) and where the cell block starts in them, already checked whole; cells and
+    // checked are then empty until readCells. -1: the cells were read into cells.
+    QByteArray cellBytes;
+    qsizetype cellsAt = -1;
 
     int32_t columns() const { return static_cast<int32_t>(headings.size()); }
     int32_t rows() const { return static_cast<int32_t>(rowHeights.size()); }
@@ -124,8 +129,15 @@ struct ReadResult {
 // filled. On an error doc is left exactly as it came in.
 // progress, when given, is told now and then how many of the rows are read (done of total);
 // when it answers false, reading stops and doc is left as it came in.
+// With cellsLater, the cells are checked but left in the bytes (see Document::cellsAt), so that
+// a loader can decode them straight into its own storage with readCells.
 ReadResult read(const QByteArray &bytes, Document &doc,
-                const std::function<bool(qint64 done, qint64 total)> &progress = {});
+                const std::function<bool(qint64 done, qint64 total)> &progress = {}, bool cellsLater = false);
+
+// The cells read left in the bytes, row by row: each text cell's text goes to put, a check-box
+// cell's state into doc.checked. False when progress said stop. The bytes are let go after.
+bool readCells(Document &doc, const std::function<void(int32_t row, int32_t col, QString &&text)> &put,
+               const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // The open-time check: the header's version and settings 0 to 3, without reading further.
 struct HeaderInfo {

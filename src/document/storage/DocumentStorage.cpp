@@ -362,15 +362,18 @@ bool DocumentStorage::LoadFile()
     }
 
     // A long open keeps the program answering and can be given up: reading the cells is the
-    // first half of the progress, putting them into the grid the second. A window given up on
-    // is never shown; its maker throws it away.
+    // first half of the progress, putting them into the grid the second (or all of it, for a
+    // grid that decodes the cells itself). A window given up on is never shown; its maker throws
+    // it away.
     fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
+    const bool cellsLater = g.takesCellsLater();
     docfile::Document doc;
     doc.pref = w.pPref;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
     const docfile::ReadResult r =
-        docfile::read(bytes, doc, [&task](qint64 done, qint64 total) { return task.step(done, 2 * total); });
+        docfile::read(bytes, doc, [&task](qint64 done, qint64 total) { return task.step(done, 2 * total); },
+                      cellsLater);
     bytes = QByteArray(); // the file's bytes are not needed past here
     if (r.cancelled)
         return false;
@@ -411,7 +414,9 @@ bool DocumentStorage::LoadFile()
             for (int32_t &h : doc.rowHeights)
                 if (h < 1)
                     h = rowHeight;
-        g.progress = [&task](qint64 done, qint64 total) { return task.step(total + done, 2 * total); };
+        g.progress = [&task, cellsLater](qint64 done, qint64 total) {
+            return cellsLater ? task.step(done, total) : task.step(total + done, 2 * total);
+        };
         g.loadColumnBlock(std::move(doc));
         g.progress = nullptr;
         if (task.cancelled())

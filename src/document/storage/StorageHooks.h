@@ -42,6 +42,9 @@ public:
     // Headings, colours, cells (moved in), check states and row heights of doc; no column
     // selected afterwards; the grid's total height follows the row heights.
     virtual void loadColumnBlock(docfile::Document &&doc) = 0;
+    // Whether loadColumnBlock takes a document whose cells are still in the file's bytes
+    // (docfile::read with cellsLater), to decode them straight into the grid.
+    virtual bool takesCellsLater() const { return false; }
     // Told by loadColumnBlock how many rows are in (done of total) now and then; false: stop
     // filling, the load is being given up.
     std::function<bool(qint64 done, qint64 total)> progress;

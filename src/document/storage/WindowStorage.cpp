@@ -289,7 +289,13 @@ public:
         // grows, and the scroll range set a million times), then the texts moved in.
         const int first = g_.ListCount;
         g_.appendRows(R);
-        for (int32_t r = 0; r < R; ++r) {
+        if (doc.cellsAt >= 0) {
+            // Decoded from the file's bytes into their cells: no list of a million texts beside.
+            const auto put = [this, first](int32_t r, int32_t c, QString &&t) { g_.Cell(first + r, c) = std::move(t); };
+            if (!docfile::readCells(doc, put, progress))
+                return;
+        }
+        for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
             if (progress && !progress(r, R))
                 return;
             const qsizetype base = qsizetype(r) * C;
@@ -309,6 +315,7 @@ public:
         g_.RowHeight.assign(std::move(heights));
         g_.xRowHeightRefresh();
     }
+    bool takesCellsLater() const override { return true; }
     QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
     void setScrollOffsets(int32_t x, int32_t y) override
     {
