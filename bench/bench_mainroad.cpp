@@ -5,7 +5,8 @@
 // inside it (import, save, export), one that only imports and saves (timed and measured whole,
 // from outside), and one that reopens the document. Peak memory is each process's own, as the
 // system counted it for that child (wait4's ru_maxrss). The floor is `iconv -f CP932` of the
-// same file, timed in the same run.
+// same file, timed in the same run. Every process runs three times; the best times count, and
+// the highest peaks.
 //
 //   bench_mainroad            all sizes
 //   bench_mainroad 100000     the sizes named
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -267,6 +269,30 @@ Run runChild(const QStringList &args)
     return r;
 }
 
+// The same child n times: the best time of each phase (the machine is shared; what the program
+// can do is its best run), the highest peak memory.
+Run bestOf(const QStringList &args, int n)
+{
+    Run best;
+    for (int i = 0; i < n; ++i) {
+        const Run r = runChild(args);
+        if (!r.ok)
+            return r;
+        if (i == 0) {
+            best = r;
+            continue;
+        }
+        best.wall = std::min(best.wall, r.wall);
+        best.peakMiB = std::max(best.peakMiB, r.peakMiB);
+        for (auto it = r.v.begin(); it != r.v.end(); ++it) {
+            const bool memory = it.key().endsWith(QLatin1String("Kb")) || it.key() == QLatin1String("cellBytes");
+            double &v = best.v[it.key()];
+            v = memory ? std::max(v, it.value()) : std::min(v, it.value());
+        }
+    }
+    return best;
+}
+
 // The decoding floor: a whole iconv process over the same file, best of three.
 double iconvFloor(const QString &csv)
 {
@@ -321,9 +347,9 @@ int main(int argc, char **argv)
             f.write(makeCsv(rows));
         }
         const double floor = iconvFloor(csv);
-        const Run a = runChild({QStringLiteral("--import"), csv, qlm, txt});
-        const Run w = runChild({QStringLiteral("--import-save"), csv, qlm2});
-        const Run b = runChild({QStringLiteral("--reopen"), qlm});
+        const Run a = bestOf({QStringLiteral("--import"), csv, qlm, txt}, 3);
+        const Run w = bestOf({QStringLiteral("--import-save"), csv, qlm2}, 3);
+        const Run b = bestOf({QStringLiteral("--reopen"), qlm}, 3);
         const auto val = [](const Run &r, const char *k) { return r.v.value(QString::fromLatin1(k), -1); };
         std::printf("== %d rows x 10 columns, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
                     double(QFileInfo(csv).size()) / 1e6, double(QFileInfo(qlm).size()) / 1e6);
