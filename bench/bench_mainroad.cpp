@@ -3,7 +3,8 @@
 // 1 000 000 rows is imported with the defaults, exported, saved as a document, and the document
 // reopened. Each size runs in fresh processes of this program: one that times the phases
 // inside it (import, save, export), one that only imports and saves (timed and measured whole,
-// from outside), and one that reopens the document. Peak memory is each process's own, as the
+// from outside), and two that reopen the document: in a multi-line window, as this edition
+// opens documents, and in a single-line one, as the other edition does. Peak memory is each process's own, as the
 // system counted it for that child (wait4's ru_maxrss). The floor is `iconv -f CP932` of the
 // same file, timed in the same run. Every process runs three times; the best times count, and
 // the highest peaks.
@@ -11,7 +12,7 @@
 //   bench_mainroad            all sizes
 //   bench_mainroad 100000     the sizes named
 //   bench_mainroad --make 100000 file.csv; --import file.csv doc.qlm out.txt; --reopen doc.qlm;
-//   --import-save file.csv doc.qlm
+//   --reopen-single doc.qlm; --import-save file.csv doc.qlm
 //                             one phase alone, for a profiler
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
@@ -184,7 +185,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
     std::_Exit(0);
 }
 
-int childReopen(int argc, char **argv, const QString &qlm)
+int childReopen(int argc, char **argv, const QString &qlm, bool single)
 {
     Env env;
     QApplication qapp(argc, argv);
@@ -192,6 +193,8 @@ int childReopen(int argc, char **argv, const QString &qlm)
     fw::testing::setDeclineWhenEmpty(true);
     Globals::ResetAll();
     App app;
+    if (single)
+        app.setEdition(QStringLiteral("Quelmo")); // the edition that opens documents in single-line windows
     app.MakeDefaultView();
     app.Event_Open();
     const long start = statusKb("VmRSS");
@@ -320,7 +323,9 @@ int main(int argc, char **argv)
     if (argc >= 4 && std::strcmp(argv[1], "--import-save") == 0)
         return childImportSave(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "--reopen") == 0)
-        return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), false);
+    if (argc >= 3 && std::strcmp(argv[1], "--reopen-single") == 0)
+        return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
 
     if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
         // Only the file, for profiling one phase by hand.
@@ -334,7 +339,7 @@ int main(int argc, char **argv)
     if (sizes.isEmpty())
         sizes = {100000, 300000, 1000000};
     QTemporaryDir dir;
-    QMap<int, double> importSave, reopen;
+    QMap<int, double> importSave, reopen, reopenSingle;
     int failures = 0;
     for (const int rows : sizes) {
         const QString csv = dir.filePath(QStringLiteral("rows%1.csv").arg(rows));
@@ -350,10 +355,12 @@ int main(int argc, char **argv)
         const Run a = bestOf({QStringLiteral("--import"), csv, qlm, txt}, 3);
         const Run w = bestOf({QStringLiteral("--import-save"), csv, qlm2}, 3);
         const Run b = bestOf({QStringLiteral("--reopen"), qlm}, 3);
+        const Run bs = bestOf({QStringLiteral("--reopen-single"), qlm}, 3);
         const auto val = [](const Run &r, const char *k) { return r.v.value(QString::fromLatin1(k), -1); };
         std::printf("== %d rows x 10 columns, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
                     double(QFileInfo(csv).size()) / 1e6, double(QFileInfo(qlm).size()) / 1e6);
-        if (!a.ok || !b.ok || !w.ok || val(a, "rows") != rows || val(b, "rows") != rows || val(w, "rows") != rows) {
+        if (!a.ok || !b.ok || !w.ok || !bs.ok || val(a, "rows") != rows || val(b, "rows") != rows ||
+            val(w, "rows") != rows || val(bs, "rows") != rows) {
             std::printf("   FAILED (import %s, %.0f rows; import + save %s; reopen %s, %.0f rows)\n",
                         a.ok ? "ok" : "failed", val(a, "rows"), w.ok ? "ok" : "failed", b.ok ? "ok" : "failed",
                         val(b, "rows"));
@@ -368,23 +375,27 @@ int main(int argc, char **argv)
                       {"export", val(a, "export")},
                       {"save", val(a, "save")},
                       {"reopen", val(b, "reopen")},
+                      {"reopen, single-line", val(bs, "reopen")},
                       {"whole import + save", w.wall},
                       {"whole reopen", b.wall}};
         for (const auto &ph : phases)
             std::printf("   %-23s  %7.3f s  %5.2fx iconv\n", ph.name, ph.s, ph.s / floor);
         std::printf("   peak memory, whole processes: import + save %.0f MiB; import + save + export %.0f MiB; "
-                    "reopen %.0f MiB (start-up %.0f MiB)\n",
-                    w.peakMiB, a.peakMiB, b.peakMiB, mib(long(val(a, "startKb"))));
+                    "reopen %.0f MiB, single-line %.0f MiB (start-up %.0f MiB)\n",
+                    w.peakMiB, a.peakMiB, b.peakMiB, bs.peakMiB, mib(long(val(a, "startKb"))));
         const double cells = double(rows) * 10.0;
         std::printf("   bytes per cell: single-line grid after import %.1f (heap); multi-line grid after reopen "
                     "%.1f (resident growth)\n",
                     val(a, "cellBytes") / cells, val(b, "heldKb") * 1024.0 / cells);
         importSave.insert(rows, w.wall);
         reopen.insert(rows, val(b, "reopen"));
+        reopenSingle.insert(rows, val(bs, "reopen"));
         std::fflush(stdout);
     }
     if (importSave.contains(300000) && importSave.contains(1000000))
-        std::printf("growth 300 000 -> 1 000 000 rows (linear: 3.33x): whole import + save %.2fx, reopen %.2fx\n",
-                    importSave[1000000] / importSave[300000], reopen[1000000] / reopen[300000]);
+        std::printf("growth 300 000 -> 1 000 000 rows (linear: 3.33x): whole import + save %.2fx, reopen %.2fx, "
+                    "single-line %.2fx\n",
+                    importSave[1000000] / importSave[300000], reopen[1000000] / reopen[300000],
+                    reopenSingle[1000000] / reopenSingle[300000]);
     return failures ? 1 : 0;
 }

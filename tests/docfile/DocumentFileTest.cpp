@@ -384,7 +384,10 @@ TEST(DocumentFile, CellsReadLaterAreTheCellsReadAtOnce)
     ASSERT_TRUE(read(bytes, later, {}, true));
     EXPECT_TRUE(later.cells.isEmpty());
     QList<QString> cells(later.rows() * later.columns());
-    ASSERT_TRUE(readCells(later, [&](int32_t r, int32_t c, QString &&t) { cells[r * later.columns() + c] = t; }));
+    ASSERT_TRUE(readCells(later, [&](int32_t r, std::vector<QString> &texts) {
+        for (int32_t c = 0; c < later.columns(); ++c)
+            cells[r * later.columns() + c] = texts[size_t(c)];
+    }));
     EXPECT_EQ(cells, now.cells);
     EXPECT_EQ(later.checked, now.checked);
     EXPECT_TRUE(later.cellBytes.isEmpty());
@@ -392,7 +395,7 @@ TEST(DocumentFile, CellsReadLaterAreTheCellsReadAtOnce)
     // A stop asked for part-way gives false.
     Document stopped;
     ASSERT_TRUE(read(bytes, stopped, {}, true));
-    EXPECT_FALSE(readCells(stopped, [](int32_t, int32_t, QString &&) {}, [](qint64 done, qint64) { return done < 2; }));
+    EXPECT_FALSE(readCells(stopped, [](int32_t, std::vector<QString> &) {}, [](qint64 done, qint64) { return done < 2; }));
 }
 
 TEST(DocumentFile, HostileCountsAreRefusedQuickly)

@@ -387,7 +387,7 @@ ReadResult read(const QByteArray &bytes, Document &out,
     return r;
 }
 
-bool readCells(Document &doc, const std::function<void(int32_t row, int32_t col, QString &&text)> &put,
+bool readCells(Document &doc, const std::function<void(int32_t row, std::vector<QString> &texts)> &putRow,
                const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     if (doc.cellsAt < 0)
@@ -404,6 +404,7 @@ bool readCells(Document &doc, const std::function<void(int32_t row, int32_t col,
     ShiftJisCodec codec;
     const char *p = doc.cellBytes.constData() + doc.cellsAt;
     bool whole = true;
+    std::vector<QString> texts(isCheck.size());
     for (int32_t y = 0; y < R && whole; ++y) {
         if (progress && !progress(y, R)) {
             whole = false;
@@ -411,13 +412,15 @@ bool readCells(Document &doc, const std::function<void(int32_t row, int32_t col,
         }
         for (int32_t c = 0; c < C; ++c) {
             const int32_t len = qFromBigEndian<qint32>(p);
-            QString text = codec.decode(p + 4, len);
+            QString &text = texts[size_t(c)];
+            text = codec.decode(p + 4, len);
             p += 4 + len;
-            if (isCheck[size_t(c)])
+            if (isCheck[size_t(c)]) {
                 doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(text);
-            else
-                put(y, c, std::move(text));
+                text.clear();
+            }
         }
+        putRow(y, texts);
     }
     doc.cellBytes = QByteArray();
     doc.cellsAt = -1;

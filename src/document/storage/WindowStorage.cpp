@@ -181,6 +181,7 @@ public:
         g_.xDrawMode = -1;
     }
     void loadEnd() override { g_.xDrawMode = savedDrawMode_; }
+    bool takesCellsLater() const override { return true; }
     void setRowMetrics(int32_t h, int32_t margin) override
     {
         g_.setDefaultRowHeight(h);
@@ -207,16 +208,16 @@ public:
                              i.bold, i.italic, i.underline});
         }
         const int borderR = cm_.CellBorderR, borderB = cm_.CellBorderB;
-        for (int32_t r = 0; r < R; ++r) {
-            if (progress && !progress(r, R))
-                return;
-            const qsizetype base = qsizetype(r) * C;
-            g_.AddRow(doc.cells[base]);
-            doc.cells[base] = QString(); // the grid holds its own copy now
+        // Each row goes in whole, its texts in one block (cell by cell, the row's block would be
+        // made again for every cell), and the list box catches up once at the end.
+        std::vector<QStringView> texts(size_t(std::max(C, 0)));
+        g_.reserveRows(g_.ListCount() + R);
+        const auto putRow = [&](int32_t r, const auto &row) {
+            for (int32_t c = 0; c < C; ++c)
+                texts[size_t(c)] = row(c);
+            g_.appendRowTexts(texts.data(), C);
             for (int32_t c = 0; c < C; ++c) {
                 const Look &l = looks[size_t(c)];
-                if (c > 0)
-                    g_.putText(r, c, std::exchange(doc.cells[base + c], QString()));
                 if (l.check) {
                     g_.putCheck(r, c, doc.isChecked(r, c));
                     g_.putType(r, c, fw::ListBox::TypeCheckbox);
@@ -225,7 +226,25 @@ public:
                 }
                 g_.putBorders(r, c, borderR, borderB);
             }
+        };
+        if (doc.cellsAt >= 0) {
+            // Decoded from the file's bytes a row at a time, and copied into the row's block.
+            const auto fromBytes = [&](int32_t r, std::vector<QString> &row) {
+                putRow(r, [&row](int32_t c) { return QStringView(row[size_t(c)]); });
+            };
+            if (!docfile::readCells(doc, fromBytes, progress))
+                return;
         }
+        for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
+            if (progress && !progress(r, R))
+                return;
+            const qsizetype base = qsizetype(r) * C;
+            putRow(r, [&](int32_t c) { return QStringView(doc.cells[base + c]); });
+            for (int32_t c = 0; c < C; ++c)
+                doc.cells[base + c] = QString(); // the grid holds its own copy now
+        }
+        doc.cells = QList<QString>();
+        g_.endAppendRows();
         styled_ = true;
         // Every stored height is kept, however many rows there are.
         g_.RowHeight.ensureRows(R);
@@ -291,7 +310,10 @@ public:
         g_.appendRows(R);
         if (doc.cellsAt >= 0) {
             // Decoded from the file's bytes into their cells: no list of a million texts beside.
-            const auto put = [this, first](int32_t r, int32_t c, QString &&t) { g_.Cell(first + r, c) = std::move(t); };
+            const auto put = [this, first, C](int32_t r, std::vector<QString> &texts) {
+                for (int32_t c = 0; c < C; ++c)
+                    g_.Cell(first + r, c) = std::move(texts[size_t(c)]);
+            };
             if (!docfile::readCells(doc, put, progress))
                 return;
         }
