@@ -63,6 +63,7 @@ struct Tables {
     char16_t single[256] = {};
     char16_t dbl[128 * 256] = {};   // lead 0x80..0xFF, any trail; 0: not a character
     uint16_t bytes[0x10000] = {};   // 1..0xFF one byte, above two (lead, trail); 0: not here
+                                    // (of the character's written form, see encodeAppend)
     bool ok = false;
 
     Tables()
@@ -109,9 +110,14 @@ struct Tables {
         for (int32_t c = 1; c < 0x10000; ++c) {
             if (c >= 0xD800 && c < 0xE000)
                 continue;
+            // A character typed in an input method's JIS form takes its Windows form's bytes,
+            // as encodeAppend writes it: the lookup covers that step too.
+            const QChar typed{char16_t(c)};
+            QString windowsForm;
+            const bool changed = fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, &typed, 1, windowsForm);
             flags = {};
             UErrorCode e = U_ZERO_ERROR;
-            const UChar in = UChar(c);
+            const UChar in = changed ? UChar(windowsForm.at(0).unicode()) : UChar(c);
             const int32_t n = ucnv_fromUChars(cnv, out, sizeof out, &in, 1, &e);
             if (U_FAILURE(e) || flags.bad)
                 continue;
@@ -294,14 +300,15 @@ ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray 
         r.bad = true;
         return r;
     }
-    // The JIS forms that input methods type take the bytes of their Windows forms.
-    QString prepared;
-    if (fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, u, n, prepared))
-        u = prepared.constData();
+    // The lookup gives the JIS forms that input methods type the bytes of their Windows forms.
     if (encodeByTable(u, n, out)) {
         r.bytes = out.size() - start;
         return r;
     }
+    // The JIS forms that input methods type take the bytes of their Windows forms.
+    QString prepared;
+    if (fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, u, n, prepared))
+        u = prepared.constData();
     d->fromFlags = {};
     const qsizetype cap = UCNV_GET_MAX_BYTES_FOR_STRING(n, 2) + 8;
     out.resize(start + cap);
