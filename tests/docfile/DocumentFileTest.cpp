@@ -378,24 +378,31 @@ TEST(DocumentFile, CellsReadLaterAreTheCellsReadAtOnce)
     Document in = sample();
     in.cells[5] = QStringLiteral("髙①Ⅲ㎝");
     in.cells[8] = QString("caf\u00e9"); // é: no Shift-JIS form, stored as "?"
-    const QByteArray bytes = write(in);
+    in.cells[9] = QStringLiteral("ZZZZZZ");
+    in.cells[11] = QStringLiteral("YYYY");
+    in.cells[6] = QString(); // an empty text
+    QByteArray bytes = write(in);
+    // Texts another program stored: UTF-16 with its mark, and bytes that are no text.
+    bytes.replace("ZZZZZZ", QByteArray("\xFE\xFF\x65\xE5\x67\x2C", 6));
+    bytes.replace("YYYY", QByteArray("\x81\x20" "ab", 4));
     Document now, later;
     ASSERT_TRUE(read(bytes, now));
     ASSERT_TRUE(read(bytes, later, {}, true));
     EXPECT_TRUE(later.cells.isEmpty());
     QList<QString> cells(later.rows() * later.columns());
-    ASSERT_TRUE(readCells(later, [&](int32_t r, std::vector<QString> &texts) {
+    ASSERT_TRUE(readCells(later, [&](int32_t r, const QStringView *texts) {
         for (int32_t c = 0; c < later.columns(); ++c)
-            cells[r * later.columns() + c] = texts[size_t(c)];
+            cells[r * later.columns() + c] = texts[c].toString();
     }));
     EXPECT_EQ(cells, now.cells);
+    EXPECT_EQ(now.cells[9], QStringLiteral("日本"));
     EXPECT_EQ(later.checked, now.checked);
     EXPECT_TRUE(later.cellBytes.isEmpty());
 
     // A stop asked for part-way gives false.
     Document stopped;
     ASSERT_TRUE(read(bytes, stopped, {}, true));
-    EXPECT_FALSE(readCells(stopped, [](int32_t, std::vector<QString> &) {}, [](qint64 done, qint64) { return done < 2; }));
+    EXPECT_FALSE(readCells(stopped, [](int32_t, const QStringView *) {}, [](qint64 done, qint64) { return done < 2; }));
 }
 
 TEST(DocumentFile, HostileCountsAreRefusedQuickly)

@@ -182,7 +182,7 @@ bool readPString(fw::BinaryStream &s, QByteArray &out)
     return !s.overran();
 }
 
-bool equalsTrue(const QString &t)
+bool equalsTrue(QStringView t)
 {
     return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -387,7 +387,7 @@ ReadResult read(const QByteArray &bytes, Document &out,
     return r;
 }
 
-bool readCells(Document &doc, const std::function<void(int32_t row, std::vector<QString> &texts)> &putRow,
+bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
                const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     if (doc.cellsAt < 0)
@@ -400,27 +400,50 @@ bool readCells(Document &doc, const std::function<void(int32_t row, std::vector<
             if (doc.checked.empty())
                 doc.checked.assign(size_t(R) * size_t(C), 0);
         }
-    // read checked every count against the bytes; they are read here as they were checked.
+    // read checked every count against the bytes; they are read here as they were checked. A
+    // row's texts are decoded side by side into one buffer, made no text of their own.
     ShiftJisCodec codec;
     const char *p = doc.cellBytes.constData() + doc.cellsAt;
     bool whole = true;
-    std::vector<QString> texts(isCheck.size());
+    std::vector<char16_t> units;
+    std::vector<QString> longRoad(isCheck.size());
+    std::vector<QStringView> texts(isCheck.size());
     for (int32_t y = 0; y < R && whole; ++y) {
         if (progress && !progress(y, R)) {
             whole = false;
             break;
         }
+        qsizetype rowBytes = 0;
+        for (int32_t c = 0, at = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p + at);
+            rowBytes += len;
+            at += 4 + len;
+        }
+        if (units.size() < size_t(rowBytes)) // never more units than bytes
+            units.resize(size_t(rowBytes));
+        qsizetype used = 0;
         for (int32_t c = 0; c < C; ++c) {
             const int32_t len = qFromBigEndian<qint32>(p);
-            QString &text = texts[size_t(c)];
-            text = codec.decode(p + 4, len);
+            const char *text = p + 4;
             p += 4 + len;
+            QStringView &view = texts[size_t(c)];
+            view = QStringView();
+            if (len > 0) {
+                const qsizetype n = codec.decodeInto(text, len, units.data() + used);
+                if (n >= 0) {
+                    view = QStringView(units.data() + used, n);
+                    used += n;
+                } else {
+                    longRoad[size_t(c)] = codec.decode(text, len);
+                    view = longRoad[size_t(c)];
+                }
+            }
             if (isCheck[size_t(c)]) {
-                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(text);
-                text.clear();
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(view);
+                view = QStringView();
             }
         }
-        putRow(y, texts);
+        putRow(y, texts.data());
     }
     doc.cellBytes = QByteArray();
     doc.cellsAt = -1;

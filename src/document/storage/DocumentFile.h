@@ -134,10 +134,10 @@ struct ReadResult {
 ReadResult read(const QByteArray &bytes, Document &doc,
                 const std::function<bool(qint64 done, qint64 total)> &progress = {}, bool cellsLater = false);
 
-// The cells read left in the bytes, row by row: each row's texts go to putRow (one per column,
-// to be taken or moved away; empty in check-box columns), a check-box cell's state into
-// doc.checked. False when progress said stop. The bytes are let go after.
-bool readCells(Document &doc, const std::function<void(int32_t row, std::vector<QString> &texts)> &putRow,
+// The cells read left in the bytes, row by row: each row's texts go to putRow, one per column
+// (valid during the call only; null for an empty text and in check-box columns), a check-box
+// cell's state into doc.checked. False when progress said stop. The bytes are let go after.
+bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
                const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // The open-time check: the header's version and settings 0 to 3, without reading further.

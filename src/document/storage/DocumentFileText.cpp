@@ -222,6 +222,21 @@ struct ShiftJisCodec::Impl {
 ShiftJisCodec::ShiftJisCodec() : d(std::make_unique<Impl>()) {}
 ShiftJisCodec::~ShiftJisCodec() = default;
 
+qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *out)
+{
+    if (len <= 0)
+        return 0;
+    qsizetype i = 0;
+    while (i < len && plainByte(static_cast<unsigned char>(data[i])))
+        ++i;
+    if (i == len) { // as decode reads plain text: each byte its own character
+        for (qsizetype k = 0; k < len; ++k)
+            out[k] = char16_t(static_cast<unsigned char>(data[k]));
+        return len;
+    }
+    return decodeByTable(data, len, out);
+}
+
 QString ShiftJisCodec::decode(const char *data, qsizetype len)
 {
     if (len <= 0)

@@ -228,9 +228,9 @@ public:
             }
         };
         if (doc.cellsAt >= 0) {
-            // Decoded from the file's bytes a row at a time, and copied into the row's block.
-            const auto fromBytes = [&](int32_t r, std::vector<QString> &row) {
-                putRow(r, [&row](int32_t c) { return QStringView(row[size_t(c)]); });
+            // Decoded from the file's bytes a row at a time, straight into the row's block.
+            const auto fromBytes = [&](int32_t r, const QStringView *row) {
+                putRow(r, [row](int32_t c) { return row[c]; });
             };
             if (!docfile::readCells(doc, fromBytes, progress))
                 return;
@@ -310,9 +310,9 @@ public:
         g_.appendRows(R);
         if (doc.cellsAt >= 0) {
             // Decoded from the file's bytes into their cells: no list of a million texts beside.
-            const auto put = [this, first, C](int32_t r, std::vector<QString> &texts) {
+            const auto put = [this, first, C](int32_t r, const QStringView *texts) {
                 for (int32_t c = 0; c < C; ++c)
-                    g_.Cell(first + r, c) = std::move(texts[size_t(c)]);
+                    g_.Cell(first + r, c) = texts[c].toString();
             };
             if (!docfile::readCells(doc, put, progress))
                 return;
