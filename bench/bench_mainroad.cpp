@@ -1,13 +1,18 @@
 // The main road at scale, whole processes: a 10-column Japanese Shift-JIS CSV (ID, name, kana
 // reading, date, prefecture, item, quantity, price, code, note) of 100 000, 300 000 and
 // 1 000 000 rows is imported with the defaults, exported, saved as a document, and the document
-// reopened. Each size runs in fresh processes of this program (one for import + export + save,
-// one for reopen), so that every peak memory figure is that process's own. The floor is
-// `iconv -f CP932` of the same file, timed in the same run.
+// reopened. Each size runs in fresh processes of this program: one that times the phases
+// inside it (import, save, export), one that only imports and saves (timed and measured whole,
+// from outside), and two that reopen the document: in a multi-line window, as this edition
+// opens documents, and in a single-line one, as the other edition does. Peak memory is each process's own, as the
+// system counted it for that child (wait4's ru_maxrss). The floor is `iconv -f CP932` of the
+// same file, timed in the same run. Every process runs three times; the best times count, and
+// the highest peaks.
 //
 //   bench_mainroad            all sizes
 //   bench_mainroad 100000     the sizes named
-//   bench_mainroad --make 100000 file.csv; --import file.csv doc.qlm out.txt; --reopen doc.qlm
+//   bench_mainroad --make 100000 file.csv; --import file.csv doc.qlm out.txt; --reopen doc.qlm;
+//   --reopen-single doc.qlm; --import-save file.csv doc.qlm
 //                             one phase alone, for a profiler
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
@@ -27,12 +32,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +140,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     if (!w)
         return 2;
     report("rows", w->grid()->ListCount());
+    report("cellBytes", double(w->grid()->cellBytes()));
 
     fw::testing::pushText(qlm);
     t.restart();
@@ -154,7 +163,8 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     std::_Exit(0);
 }
 
-int childReopen(int argc, char **argv, const QString &qlm)
+// Only what a person does to turn the text into a document: import, save. Timed from outside.
+int childImportSave(int argc, char **argv, const QString &csv, const QString &qlm)
 {
     Env env;
     QApplication qapp(argc, argv);
@@ -162,6 +172,29 @@ int childReopen(int argc, char **argv, const QString &qlm)
     fw::testing::setDeclineWhenEmpty(true);
     Globals::ResetAll();
     App app;
+    app.MakeDefaultView();
+    app.Event_Open();
+    ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+    if (!w)
+        return 2;
+    fw::testing::pushText(qlm);
+    if (!WindowStorage::SaveFile(*w, w->Title(), false))
+        return 3;
+    report("rows", w->grid()->ListCount());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int childReopen(int argc, char **argv, const QString &qlm, bool single)
+{
+    Env env;
+    QApplication qapp(argc, argv);
+    fw::testing::setScripted(true);
+    fw::testing::setDeclineWhenEmpty(true);
+    Globals::ResetAll();
+    App app;
+    if (single)
+        app.setEdition(QStringLiteral("Quelmo")); // the edition that opens documents in single-line windows
     app.MakeDefaultView();
     app.Event_Open();
     const long start = statusKb("VmRSS");
@@ -190,26 +223,77 @@ int childReopen(int argc, char **argv, const QString &qlm)
 struct Run {
     QMap<QString, double> v;
     double wall = 0;
+    double peakMiB = 0; // the whole process's peak resident memory
     bool ok = false;
 };
 
+// This program again with args, its output read, its resources taken from wait4 for it alone.
 Run runChild(const QStringList &args)
 {
     Run r;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QList<QByteArray> argBytes{QFile::encodeName(QCoreApplication::applicationFilePath())};
+    for (const QString &a : args)
+        argBytes << QFile::encodeName(a);
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return r;
     QElapsedTimer t;
     t.start();
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    QByteArray text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, n);
+    close(out[0]);
+    int status = 0;
+    struct rusage ru {};
+    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid)
+        return r;
     r.wall = double(t.nsecsElapsed()) / 1e9;
-    r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+    r.peakMiB = double(ru.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (const QByteArray &line : text.split('\n')) {
         const int eq = line.indexOf('=');
         if (eq > 0)
             r.v.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
     }
     return r;
+}
+
+// The same child n times: the best time of each phase (the machine is shared; what the program
+// can do is its best run), the highest peak memory.
+Run bestOf(const QStringList &args, int n)
+{
+    Run best;
+    for (int i = 0; i < n; ++i) {
+        const Run r = runChild(args);
+        if (!r.ok)
+            return r;
+        if (i == 0) {
+            best = r;
+            continue;
+        }
+        best.wall = std::min(best.wall, r.wall);
+        best.peakMiB = std::max(best.peakMiB, r.peakMiB);
+        for (auto it = r.v.begin(); it != r.v.end(); ++it) {
+            const bool memory = it.key().endsWith(QLatin1String("Kb")) || it.key() == QLatin1String("cellBytes");
+            double &v = best.v[it.key()];
+            v = memory ? std::max(v, it.value()) : std::min(v, it.value());
+        }
+    }
+    return best;
 }
 
 // The decoding floor: a whole iconv process over the same file, best of three.
@@ -236,8 +320,12 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--import") == 0 && argc >= 5)
         return childImport(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]));
+    if (argc >= 4 && std::strcmp(argv[1], "--import-save") == 0)
+        return childImportSave(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "--reopen") == 0)
-        return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), false);
+    if (argc >= 3 && std::strcmp(argv[1], "--reopen-single") == 0)
+        return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
 
     if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
         // Only the file, for profiling one phase by hand.
@@ -251,11 +339,12 @@ int main(int argc, char **argv)
     if (sizes.isEmpty())
         sizes = {100000, 300000, 1000000};
     QTemporaryDir dir;
-    QMap<int, double> importSave;
+    QMap<int, double> importSave, reopen, reopenSingle;
     int failures = 0;
     for (const int rows : sizes) {
         const QString csv = dir.filePath(QStringLiteral("rows%1.csv").arg(rows));
         const QString qlm = dir.filePath(QStringLiteral("rows%1.qlm").arg(rows));
+        const QString qlm2 = dir.filePath(QStringLiteral("rows%1-whole.qlm").arg(rows));
         const QString txt = dir.filePath(QStringLiteral("rows%1.txt").arg(rows));
         {
             QFile f(csv);
@@ -263,37 +352,50 @@ int main(int argc, char **argv)
             f.write(makeCsv(rows));
         }
         const double floor = iconvFloor(csv);
-        const Run a = runChild({QStringLiteral("--import"), csv, qlm, txt});
-        const Run b = runChild({QStringLiteral("--reopen"), qlm});
+        const Run a = bestOf({QStringLiteral("--import"), csv, qlm, txt}, 3);
+        const Run w = bestOf({QStringLiteral("--import-save"), csv, qlm2}, 3);
+        const Run b = bestOf({QStringLiteral("--reopen"), qlm}, 3);
+        const Run bs = bestOf({QStringLiteral("--reopen-single"), qlm}, 3);
         const auto val = [](const Run &r, const char *k) { return r.v.value(QString::fromLatin1(k), -1); };
         std::printf("== %d rows x 10 columns, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
                     double(QFileInfo(csv).size()) / 1e6, double(QFileInfo(qlm).size()) / 1e6);
-        if (!a.ok || !b.ok || val(a, "rows") != rows || val(b, "rows") != rows) {
-            std::printf("   FAILED (import %s, %.0f rows; reopen %s, %.0f rows)\n", a.ok ? "ok" : "failed",
-                        val(a, "rows"), b.ok ? "ok" : "failed", val(b, "rows"));
+        if (!a.ok || !b.ok || !w.ok || !bs.ok || val(a, "rows") != rows || val(b, "rows") != rows ||
+            val(w, "rows") != rows || val(bs, "rows") != rows) {
+            std::printf("   FAILED (import %s, %.0f rows; import + save %s; reopen %s, %.0f rows)\n",
+                        a.ok ? "ok" : "failed", val(a, "rows"), w.ok ? "ok" : "failed", b.ok ? "ok" : "failed",
+                        val(b, "rows"));
             ++failures;
             continue;
         }
-        std::printf("   iconv -f CP932 (floor)  %7.3f s\n", floor);
+        std::printf("   iconv -f CP932 (floor)   %7.3f s\n", floor);
         const struct {
-            const char *name, *key;
-            const Run &run;
-        } phases[] = {{"import", "import", a}, {"export", "export", a}, {"save", "save", a}, {"reopen", "reopen", b}};
-        for (const auto &ph : phases) {
-            const double s = val(ph.run, ph.key);
-            std::printf("   %-22s  %7.3f s  %5.2fx iconv\n", ph.name, s, s / floor);
-        }
-        std::printf("   whole process, import + export + save: %.3f s wall (start-up %.0f MiB)\n", a.wall,
-                    mib(long(val(a, "startKb"))));
-        std::printf("   peak memory: import + save %.0f MiB; with export %.0f MiB; reopen process %.0f MiB\n",
-                    mib(long(val(a, "importSaveKb"))), mib(long(val(a, "peakKb"))), mib(long(val(b, "peakKb"))));
-        std::printf("   table held after reopen: %.0f MiB, %.1f bytes per cell\n", mib(long(val(b, "heldKb"))),
-                    val(b, "heldKb") * 1024.0 / (double(rows) * 10.0));
-        importSave.insert(rows, val(a, "import") + val(a, "save"));
+            const char *name;
+            double s;
+        } phases[] = {{"import", val(a, "import")},
+                      {"export", val(a, "export")},
+                      {"save", val(a, "save")},
+                      {"reopen", val(b, "reopen")},
+                      {"reopen, single-line", val(bs, "reopen")},
+                      {"whole import + save", w.wall},
+                      {"whole reopen", b.wall}};
+        for (const auto &ph : phases)
+            std::printf("   %-23s  %7.3f s  %5.2fx iconv\n", ph.name, ph.s, ph.s / floor);
+        std::printf("   peak memory, whole processes: import + save %.0f MiB; import + save + export %.0f MiB; "
+                    "reopen %.0f MiB, single-line %.0f MiB (start-up %.0f MiB)\n",
+                    w.peakMiB, a.peakMiB, b.peakMiB, bs.peakMiB, mib(long(val(a, "startKb"))));
+        const double cells = double(rows) * 10.0;
+        std::printf("   bytes per cell: single-line grid after import %.1f (heap); multi-line grid after reopen "
+                    "%.1f (resident growth)\n",
+                    val(a, "cellBytes") / cells, val(b, "heldKb") * 1024.0 / cells);
+        importSave.insert(rows, w.wall);
+        reopen.insert(rows, val(b, "reopen"));
+        reopenSingle.insert(rows, val(bs, "reopen"));
         std::fflush(stdout);
     }
     if (importSave.contains(300000) && importSave.contains(1000000))
-        std::printf("growth 300 000 -> 1 000 000 rows, import + save: %.2fx (linear: 3.33x)\n",
-                    importSave[1000000] / importSave[300000]);
+        std::printf("growth 300 000 -> 1 000 000 rows (linear: 3.33x): whole import + save %.2fx, reopen %.2fx, "
+                    "single-line %.2fx\n",
+                    importSave[1000000] / importSave[300000], reopen[1000000] / reopen[300000],
+                    reopenSingle[1000000] / reopenSingle[300000]);
     return failures ? 1 : 0;
 }

@@ -12,6 +12,7 @@ int GridTable::columnCount() const { return m_grid.cmColumnCount(); }
 int GridTable::rowCount() const { return m_grid.cmRowCount(); }
 QString GridTable::heading(int column) const { return m_grid.cmHeading(column); }
 QString GridTable::text(int row, int column) const { return m_grid.cmText(row, column); }
+QStringView GridTable::textView(int row, int column) const { return m_grid.cmTextView(row, column); }
 bool GridTable::check(int row, int column) const { return m_grid.cmCheck(row, column); }
 int GridTable::cellKind(int column) const { return m_grid.myCellKind.value(column, 0); }
 
@@ -28,11 +29,12 @@ QString exportSeparator(const ExportOptions &o)
 namespace {
 
 // A check-box cell is written as its mark, whatever text it holds.
-QString fieldText(const TableSource &t, int row, int column)
+void appendField(QString &out, const TableSource &t, int row, int column)
 {
     if (t.cellKind(column) == 1)
-        return Globals::gConvBS(t.check(row, column), true);
-    return t.text(row, column);
+        out += Globals::gConvBS(t.check(row, column), true);
+    else
+        out += t.textView(row, column);
 }
 
 } // namespace
@@ -61,7 +63,10 @@ QString exportText(const TableSource &t, const ExportOptions &o)
         for (int k = 0; k < width; ++k) {
             if (k > 0)
                 out += sep;
-            out += o.transpose ? fieldText(t, k, l) : fieldText(t, l, k);
+            if (o.transpose)
+                appendField(out, t, k, l);
+            else
+                appendField(out, t, l, k);
         }
         out += lineEndComma;
         if (!o.noLineBreaks)
@@ -102,7 +107,7 @@ QByteArray addonTableStream(const TableSource &t, bool header, bool transpose,
         for (int k = 0; k < width; ++k) {
             if (k > 0)
                 out += u',';
-            out += transpose ? t.text(k, l) : t.text(l, k);
+            out += transpose ? t.textView(k, l) : t.textView(l, k);
         }
         out += kLineEnd;
     }

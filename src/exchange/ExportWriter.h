@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 class ColumnModel;
@@ -22,8 +23,18 @@ public:
     virtual int rowCount() const = 0;
     virtual QString heading(int column) const = 0;
     virtual QString text(int row, int column) const = 0;
+    // The same text for a pass over every cell: a grid hands out its own without a copy. Valid
+    // until the next call.
+    virtual QStringView textView(int row, int column) const
+    {
+        scratch_ = text(row, column);
+        return scratch_;
+    }
     virtual bool check(int row, int column) const = 0;
     virtual int cellKind(int column) const = 0; // 0 text, 1 check box, 2 link
+
+private:
+    mutable QString scratch_;
 };
 
 // A document grid seen through its column layer.
@@ -34,6 +45,7 @@ public:
     int rowCount() const override;
     QString heading(int column) const override;
     QString text(int row, int column) const override;
+    QStringView textView(int row, int column) const override;
     bool check(int row, int column) const override;
     int cellKind(int column) const override;
 

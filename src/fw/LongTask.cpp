@@ -1,6 +1,7 @@
 #include "fw/LongTask.h"
 
 #include "fw/Fonts.h"
+#include "fw/Testing.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -33,10 +34,11 @@ bool LongTask::poll(qint64 done, qint64 total)
     if (cancelled_)
         return false;
     const qint64 now = clock_.elapsed();
-    if (now - lastYield_ < kYieldEvery || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    const bool show = !window_ && now >= g_showAfter;
+    if ((!show && now - lastYield_ < kYieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
     lastYield_ = now;
-    if (!window_ && now >= g_showAfter) {
+    if (show) {
         auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000);
         w->setWindowTitle(QApplication::applicationDisplayName());
         w->setFont(dialogFont());
@@ -47,6 +49,18 @@ bool LongTask::poll(qint64 done, qint64 total)
         QObject::connect(w, &QProgressDialog::canceled, w, [this] { cancelled_ = true; });
         window_ = w;
         w->show();
+        // A test plays the person in front of the window (who may press キャンセル) through the
+        // dialog seam, when it queued an answer for it.
+        if (testing::scripted() && testing::nextExpects(QStringLiteral("progress"))) {
+            testing::Request r;
+            r.kind = QStringLiteral("progress");
+            r.title = w->windowTitle();
+            r.message = label_;
+            r.buttons = {QStringLiteral("キャンセル")};
+            r.widget = w;
+            if (const auto a = testing::take(r); a && a->act)
+                a->act(w);
+        }
     }
     if (window_ && total > 0)
         window_->setValue(int(std::min<qint64>(1000, done * 1000 / total)));

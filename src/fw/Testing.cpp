@@ -69,6 +69,12 @@ std::optional<Answer> take(const Request &r)
     return a;
 }
 
+bool nextExpects(const QString &kind)
+{
+    const State &s = st();
+    return !s.queue.empty() && s.queue.front().expectKind == kind;
+}
+
 const QList<Request> &asked() { return st().asked; }
 int pending() { return int(st().queue.size()); }
 int unanswered() { return st().unanswered; }

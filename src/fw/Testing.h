@@ -52,6 +52,10 @@ void setDeclineWhenEmpty(bool on);
 // for tests that look at every dialog the program shows. reset() removes it.
 void setObserver(std::function<void(const Request &)> observer);
 
+// Whether the next queued answer is meant for this kind of request (its expectKind). A window
+// that asks nothing, such as a progress window, takes an answer only when one was queued for it.
+bool nextExpects(const QString &kind);
+
 const QList<Request> &asked();
 int pending();       // answers pushed but not used
 int unanswered();    // dialogs shown with an empty queue, or with an answer of the wrong kind

@@ -79,6 +79,9 @@ public:
     virtual void cmSetWidthText(const QString &text) = 0;
     virtual int cmRowCount() const = 0;
     virtual QString cmText(int row, int column) const = 0;
+    // The same text without a copy, for passes over every cell (saving, exporting): valid until
+    // that cell is next written.
+    virtual QStringView cmTextView(int row, int column) const = 0;
     virtual void cmSetText(int row, int column, const QString &text) = 0;
     virtual bool cmCheck(int row, int column) const = 0;
     virtual void cmSetCheck(int row, int column, bool on) = 0;

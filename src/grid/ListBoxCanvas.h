@@ -115,6 +115,9 @@ public:
     // the cell's text changed (CellTextChange has then been raised).
     bool storeEditor();
     virtual void AddRow(const QString &text);
+    // n empty rows at the end, as n calls of AddRow with empty text would leave them, with every
+    // table sized once: the loader's road for a whole document.
+    void appendRows(int n);
     virtual void RemoveRow(int row);
     virtual void InsertRow(int row, const QString &text);
     virtual void DeleteAllRows();

@@ -163,6 +163,20 @@ public:
         tree_[k] = s;
         total_ += h;
     }
+    // n rows of height h at the end, the tree rebuilt once.
+    void appendMany(int n, int h)
+    {
+        if (n <= 0)
+            return;
+        h_.resize(h_.size() + size_t(n), h);
+        rebuild();
+    }
+    // Every row's height at once, the tree rebuilt once.
+    void assign(std::vector<int> heights)
+    {
+        h_ = std::move(heights);
+        rebuild();
+    }
     void insert(int at, int h)
     {
         at = std::clamp(at, 0, size());

@@ -17,6 +17,17 @@ void ListBoxCanvas::AddRow(const QString &text)
     xResetScrollV();
 }
 
+void ListBoxCanvas::appendRows(int n)
+{
+    if (n <= 0)
+        return;
+    ListCount += n;
+    xRedimArrays(ListCount - 1, ColumnCount() - 1);
+    RowHeight.appendMany(n, xDefaultRowHeight);
+    xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+}
+
 void ListBoxCanvas::RemoveRow(int row)
 {
     // A row that does not exist (the owner's ListIndex may point one past the end after the

@@ -1,5 +1,7 @@
 #include "grid/ListBoxExM.h"
 
+#include <QPlainTextEdit>
+
 ListBoxExM::ListBoxExM(QWidget *parent) : ListBoxCanvas(parent) {}
 
 void ListBoxExM::cmSetHeading(int column, const QString &text)
@@ -20,7 +22,17 @@ void ListBoxExM::cmApplyFont()
 void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                                bool underline)
 {
-    setCellType(row, column, 0);
+    // A text cell closes the editor. When it is closed and parked already, closing it again
+    // changes nothing but the DrawMode, and DrawList comes here for every cell of the table:
+    // two widget calls a cell would cost more than the rest of a whole document's load.
+    const bool parked = xEditRow < 0 && xEditCol < 0 &&
+                        (!ActiveCell || (ActiveCell->y() == -500 && ActiveCell->size() == QSize(1, 1)));
+    if (parked) {
+        xCellType(row, column) = 0;
+        xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+    } else {
+        setCellType(row, column, 0);
+    }
     CellAlignment(row, column) = align;
     CellAlignmentOffset(row, column) = offset;
     setCellBold(row, column, bold);

@@ -20,6 +20,7 @@ public:
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     int cmRowCount() const override { return ListCount; }
     QString cmText(int row, int column) const override { return Cell(row, column); }
+    QStringView cmTextView(int row, int column) const override { return Cell(row, column); }
     void cmSetText(int row, int column, const QString &text) override { Cell(row, column) = text; }
     bool cmCheck(int row, int column) const override { return CellCheck(row, column); }
     void cmSetCheck(int row, int column, bool on) override { CellCheck(row, column) = on; }

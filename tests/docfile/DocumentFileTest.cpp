@@ -357,16 +357,52 @@ TEST(DocumentFile, WrongVersionWithColumnsIsRefusedAndChangesNothing)
 TEST(DocumentFile, EveryTruncationIsRefused)
 {
     const QByteArray bytes = write(sample());
-    for (qsizetype n = 0; n < bytes.size(); ++n) {
-        Document d = newMultiLine();
-        const ReadResult r = read(bytes.left(n), d);
-        ASSERT_TRUE(r.error.has_value()) << n;
-        EXPECT_EQ(*r.error, ReadError::Damaged) << n;
-        EXPECT_EQ(d.pref, newMultiLine().pref);
-        EXPECT_TRUE(d.cells.isEmpty());
-    }
+    for (const bool later : {false, true})
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            Document d = newMultiLine();
+            const ReadResult r = read(bytes.left(n), d, {}, later);
+            ASSERT_TRUE(r.error.has_value()) << n;
+            EXPECT_EQ(*r.error, ReadError::Damaged) << n;
+            EXPECT_EQ(d.pref, newMultiLine().pref);
+            EXPECT_TRUE(d.cells.isEmpty());
+            EXPECT_LT(d.cellsAt, 0);
+        }
     Document d;
     EXPECT_TRUE(read(bytes + "trailing", d));
+}
+
+// A loader may leave the cells in the file's bytes and decode them into its own storage later:
+// it gets the same texts and check states as a whole read gives.
+TEST(DocumentFile, CellsReadLaterAreTheCellsReadAtOnce)
+{
+    Document in = sample();
+    in.cells[5] = QStringLiteral("髙①Ⅲ㎝");
+    in.cells[8] = QString("caf\u00e9"); // é: no Shift-JIS form, stored as "?"
+    in.cells[9] = QStringLiteral("ZZZZZZ");
+    in.cells[11] = QStringLiteral("YYYY");
+    in.cells[6] = QString(); // an empty text
+    QByteArray bytes = write(in);
+    // Texts another program stored: UTF-16 with its mark, and bytes that are no text.
+    bytes.replace("ZZZZZZ", QByteArray("\xFE\xFF\x65\xE5\x67\x2C", 6));
+    bytes.replace("YYYY", QByteArray("\x81\x20" "ab", 4));
+    Document now, later;
+    ASSERT_TRUE(read(bytes, now));
+    ASSERT_TRUE(read(bytes, later, {}, true));
+    EXPECT_TRUE(later.cells.isEmpty());
+    QList<QString> cells(later.rows() * later.columns());
+    ASSERT_TRUE(readCells(later, [&](int32_t r, const QStringView *texts) {
+        for (int32_t c = 0; c < later.columns(); ++c)
+            cells[r * later.columns() + c] = texts[c].toString();
+    }));
+    EXPECT_EQ(cells, now.cells);
+    EXPECT_EQ(now.cells[9], QStringLiteral("日本"));
+    EXPECT_EQ(later.checked, now.checked);
+    EXPECT_TRUE(later.cellBytes.isEmpty());
+
+    // A stop asked for part-way gives false.
+    Document stopped;
+    ASSERT_TRUE(read(bytes, stopped, {}, true));
+    EXPECT_FALSE(readCells(stopped, [](int32_t, const QStringView *) {}, [](qint64 done, qint64) { return done < 2; }));
 }
 
 TEST(DocumentFile, HostileCountsAreRefusedQuickly)
@@ -558,6 +594,38 @@ TEST(DocumentFile, EncodingMatchesTheProgramsShiftJis)
         EXPECT_EQ(e.bytes, out.size() - 1);
         EXPECT_EQ(codec.decode(out.constData() + 1, out.size() - 1), t);
     }
+}
+
+// The codec converts cell texts by lookups; every character and every two-byte sequence must
+// come out as the program's Shift-JIS converter gives it, alone and beside kanji and controls.
+TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)
+{
+    ShiftJisCodec codec;
+    const fw::TextEncoding sj(fw::TextEncoding::ShiftJIS);
+    int mismatches = 0;
+    for (char32_t c = 0x80; c < 0x10000 && mismatches < 5; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString t = QString(QChar(char16_t(c))) + QStringLiteral("漢");
+        bool ok = false;
+        const QByteArray want = sj.encode(t, &ok);
+        QByteArray out;
+        const auto e = codec.encodeAppend(t, out);
+        if (e.bad == ok || (ok && out != want)) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << unsigned(c);
+        }
+    }
+    for (int lead = 0x80; lead < 0x100 && mismatches < 5; ++lead)
+        for (int trail = 0; trail < 0x100 && mismatches < 5; ++trail) {
+            const QByteArray b = QByteArray("\x8A\xBF", 2) + char(lead) + char(trail) + "\x1A";
+            bool ok = false;
+            const QString want = sj.decode(b, &ok);
+            if (ok && codec.decode(b.constData(), b.size()) != want) {
+                ++mismatches;
+                ADD_FAILURE() << std::hex << lead << " " << trail;
+            }
+        }
 }
 
 TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)

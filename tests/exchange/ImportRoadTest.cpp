@@ -2,14 +2,18 @@
 #include "ExchangeFixture.h"
 
 #include "exchange/ExchangeDialogs.h"
+#include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTest>
 #include <functional>
 
 using exchange::ListWinImport;
@@ -224,6 +228,40 @@ TEST_F(ImportRoad, CancellingEitherDialogDoesNothing)
     for (const auto &r : fw::testing::asked())
         kinds << r.kind;
     EXPECT_EQ(kinds, (QStringList{"dialog:ListWinImport", "dialog:ListWinImport", "open"}));
+}
+
+TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
+{
+    QByteArray text = "a,b,c\n";
+    for (int i = 0; i < 3000; ++i)
+        text += QByteArray::number(i) + ",x,y\n";
+    const QString path = files.filePath(QStringLiteral("long.csv"));
+    writeFile(path, text);
+    const int windows = int(Globals::gIwinS.size());
+    fw::LongTask::setShowAfter(0); // short work here: the window comes up at the first look at the clock
+    answerImport(QStringLiteral("UTF-8"));
+    fw::testing::pushText(path);
+    bool shown = false;
+    fw::testing::Answer cancel;
+    cancel.expectKind = QStringLiteral("progress");
+    cancel.act = [&shown](QWidget *w) {
+        shown = w->isVisible();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    };
+    fw::testing::push(cancel);
+    app->ShowImportDlg();
+    fw::LongTask::setShowAfter(1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(fw::testing::pending(), 0);
+    for (int i = windows; i < Globals::gIwinS.size(); ++i)
+        EXPECT_TRUE(Globals::gIwinS[i].isNull()) << "a window of the cancelled import is left";
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(t->isVisible() && (qobject_cast<ListWinBase *>(t) || qobject_cast<QProgressDialog *>(t)));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)

@@ -65,7 +65,9 @@ void Document::resize(int32_t c, int32_t r)
     c = std::max(c, 0);
     r = std::max(r, 0);
     const qsizetype oldC = columns();
-    if (c != oldC && !cells.isEmpty()) {
+    if (cellText) {
+        cells.clear();
+    } else if (c != oldC && !cells.isEmpty()) {
         // Keep each cell at its row and column.
         QList<QString> moved(qsizetype(r) * c);
         std::vector<uint8_t> mc(checked.empty() ? 0 : size_t(r) * size_t(c));
@@ -180,7 +182,7 @@ bool readPString(fw::BinaryStream &s, QByteArray &out)
     return !s.overran();
 }
 
-bool equalsTrue(const QString &t)
+bool equalsTrue(QStringView t)
 {
     return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
@@ -235,7 +237,8 @@ void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighl
 
 // ---- reading --------------------------------------------------------------------------------
 
-ReadResult read(const QByteArray &bytes, Document &out)
+ReadResult read(const QByteArray &bytes, Document &out,
+                const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -333,10 +336,29 @@ ReadResult read(const QByteArray &bytes, Document &out)
 
         if (R > 0 && perRow > s.remaining() / R)
             return damaged();
-        doc.cells.resize(qsizetype(R) * C);
-        for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i)
-            if (!counted(doc.cells[i]))
-                return damaged();
+        if (cellsLater) {
+            // Only the counts: each must fit in what is left.
+            doc.cellsAt = s.position();
+            for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i) {
+                if (s.remaining() < 4)
+                    return damaged();
+                const int32_t len = s.ReadInt32();
+                if (len < 0 || len > s.remaining())
+                    return damaged();
+                s.setPosition(s.position() + len);
+            }
+        } else {
+            doc.cells.resize(qsizetype(R) * C);
+            for (int32_t y = 0; y < R; ++y) {
+                if (progress && !progress(y, R)) {
+                    r.cancelled = true;
+                    return damaged();
+                }
+                for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
+                    if (!counted(doc.cells[i]))
+                        return damaged();
+            }
+        }
         if (int64_t(R) * 4 > s.remaining())
             return damaged();
         doc.rowHeights.reserve(R);
@@ -344,7 +366,7 @@ ReadResult read(const QByteArray &bytes, Document &out)
             doc.rowHeights.append(s.ReadInt32());
 
         // Check-box columns keep their state, not their text.
-        for (int32_t c = 0; c < C; ++c) {
+        for (int32_t c = 0; c < C && !cellsLater; ++c) {
             if (ColumnInfo::unpack(doc.rinfo[c]).kind != KindCheck)
                 continue;
             if (doc.checked.empty())
@@ -359,8 +381,73 @@ ReadResult read(const QByteArray &bytes, Document &out)
     if (s.overran())
         return damaged();
     // Whatever follows the last row height is not ours to read.
+    if (doc.cellsAt >= 0)
+        doc.cellBytes = bytes;
     out = std::move(doc);
     return r;
+}
+
+bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
+               const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    if (doc.cellsAt < 0)
+        return true;
+    const int32_t C = doc.columns(), R = doc.rows();
+    std::vector<char> isCheck(size_t(std::max(C, 0)), 0);
+    for (int32_t c = 0; c < C; ++c)
+        if (ColumnInfo::unpack(doc.rinfo.value(c)).kind == KindCheck) {
+            isCheck[size_t(c)] = 1;
+            if (doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
+        }
+    // read checked every count against the bytes; they are read here as they were checked. A
+    // row's texts are decoded side by side into one buffer, made no text of their own.
+    ShiftJisCodec codec;
+    const char *p = doc.cellBytes.constData() + doc.cellsAt;
+    bool whole = true;
+    std::vector<char16_t> units;
+    std::vector<QString> longRoad(isCheck.size());
+    std::vector<QStringView> texts(isCheck.size());
+    for (int32_t y = 0; y < R && whole; ++y) {
+        if (progress && !progress(y, R)) {
+            whole = false;
+            break;
+        }
+        qsizetype rowBytes = 0;
+        for (int32_t c = 0, at = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p + at);
+            rowBytes += len;
+            at += 4 + len;
+        }
+        if (units.size() < size_t(rowBytes)) // never more units than bytes
+            units.resize(size_t(rowBytes));
+        qsizetype used = 0;
+        for (int32_t c = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p);
+            const char *text = p + 4;
+            p += 4 + len;
+            QStringView &view = texts[size_t(c)];
+            view = QStringView();
+            if (len > 0) {
+                const qsizetype n = codec.decodeInto(text, len, units.data() + used);
+                if (n >= 0) {
+                    view = QStringView(units.data() + used, n);
+                    used += n;
+                } else {
+                    longRoad[size_t(c)] = codec.decode(text, len);
+                    view = longRoad[size_t(c)];
+                }
+            }
+            if (isCheck[size_t(c)]) {
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(view);
+                view = QStringView();
+            }
+        }
+        putRow(y, texts.data());
+    }
+    doc.cellBytes = QByteArray();
+    doc.cellsAt = -1;
+    return whole;
 }
 
 // ---- writing --------------------------------------------------------------------------------
@@ -377,8 +464,15 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
     for (const QString &h : doc.headings)
         estimate += 8 + h.size() * 2;
     estimate += qsizetype(C) * 4 + qsizetype(R) * 4;
-    for (qsizetype i = 0, total = qsizetype(R) * C; i < total && i < doc.cells.size(); ++i)
-        estimate += 4 + doc.cells[i].size() * 2;
+    const auto cellText = [&doc](int32_t row, int32_t col) -> QStringView {
+        if (doc.cellText)
+            return doc.cellText(row, col);
+        const qsizetype i = qsizetype(row) * doc.columns() + col;
+        return i < doc.cells.size() ? QStringView(doc.cells[i]) : QStringView();
+    };
+    for (int32_t y = 0; y < R; ++y)
+        for (int32_t c = 0; c < C; ++c)
+            estimate += 4 + cellText(y, c).size() * 2;
     QByteArray buffer;
     buffer.reserve(estimate);
     fw::BinaryStream s(std::move(buffer));
@@ -397,41 +491,46 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
     for (const QByteArray &t : doc.prefS)
         s.WritePString(t.left(255));
 
+    QByteArray out = s.takeData();
     if (C > 0) {
+        // The column block goes straight into the file's bytes: a count's place is kept, the
+        // text encoded after it, and the count filled in.
+        const auto int32 = [&out](int32_t v) {
+            const qsizetype at = out.size();
+            out.resize(at + 4);
+            qToBigEndian<qint32>(v, out.data() + at);
+        };
         ShiftJisCodec codec;
-        QByteArray scratch;
-        scratch.reserve(256);
-        const auto counted = [&](const QString &text, int32_t row, int32_t col) {
-            scratch.resize(0);
+        const auto counted = [&](QStringView text, int32_t row, int32_t col) {
+            const qsizetype at = out.size();
+            out.resize(at + 4);
             QString bad;
-            const auto e = codec.encodeAppend(text, scratch, unmappable ? &bad : nullptr);
+            const auto e = codec.encodeAppend(text, out, unmappable ? &bad : nullptr);
             if (e.bad && unmappable && unmappable->size() < maxReported)
                 unmappable->append({row, col, bad});
-            s.WriteBlock(scratch);
+            qToBigEndian<qint32>(qint32(out.size() - at - 4), out.data() + at);
         };
         for (int32_t c = 0; c < C; ++c) {
-            s.WriteInt32(doc.rinfo.value(c));
+            int32(doc.rinfo.value(c));
             counted(doc.headings.value(c), -1, c);
         }
         for (int32_t c = 0; c < C; ++c)
-            s.WriteInt32(doc.colours.value(c));
+            int32(doc.colours.value(c));
         std::vector<bool> isCheck(static_cast<size_t>(C), false);
         for (int32_t c = 0; c < C; ++c)
             isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
-        static const QByteArray kTrue("true"), kFalse("false");
         for (int32_t y = 0; y < R; ++y) {
             for (int32_t c = 0; c < C; ++c) {
-                const qsizetype i = qsizetype(y) * C + c;
                 if (isCheck[size_t(c)])
-                    s.WriteBlock(doc.isChecked(y, c) ? kTrue : kFalse);
+                    counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
                 else
-                    counted(i < doc.cells.size() ? doc.cells[i] : QString(), y, c);
+                    counted(cellText(y, c), y, c);
             }
         }
         for (int32_t y = 0; y < R; ++y)
-            s.WriteInt32(doc.rowHeights.value(y));
+            int32(doc.rowHeights.value(y));
     }
-    return s.takeData();
+    return out;
 }
 
 } // namespace docfile

@@ -17,8 +17,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,6 +87,14 @@ struct Document {
     QList<QString> cells;      // rows * columns
     std::vector<uint8_t> checked; // rows * columns, 1 = checked; may be empty (nothing checked)
     QList<int32_t> rowHeights; // one per row
+    // When set, the writer takes each cell's text from here (a grid read in place) and cells
+    // stays empty: a save then makes no second copy of a million texts.
+    std::function<QStringView(int32_t row, int32_t col)> cellText;
+    // When read was asked to leave the cells where they are: the file's bytes (shared, not
+    // copied) and where the cell block starts in them, already checked whole; cells and
+    // checked are then empty until readCells. -1: the cells were read into cells.
+    QByteArray cellBytes;
+    qsizetype cellsAt = -1;
 
     int32_t columns() const { return static_cast<int32_t>(headings.size()); }
     int32_t rows() const { return static_cast<int32_t>(rowHeights.size()); }
@@ -92,7 +102,8 @@ struct Document {
     int32_t kindOf(int32_t col) const { return ColumnInfo::unpack(rinfo.value(col)).kind; }
 
     // Fills settings 1 and 2 from the column block and sizes every per-column and per-cell list
-    // to match: the writer's view of a document is its column block.
+    // to match (cells not, while cellText gives them): the writer's view of a document is its
+    // column block.
     void resize(int32_t columns, int32_t rows);
 };
 
@@ -109,13 +120,25 @@ struct ReadResult {
     // keep the values the caller started from.
     int32_t settingsRead = 0;
     int32_t stringSettingsRead = 0;
+    bool cancelled = false; // the progress callback said stop (error is then set too)
     explicit operator bool() const { return !error; }
 };
 
 // Reads a whole file into doc. doc comes in with the values a new window starts from (its
 // settings above all); on success the file's values replace them, and the column block is
 // filled. On an error doc is left exactly as it came in.
-ReadResult read(const QByteArray &bytes, Document &doc);
+// progress, when given, is told now and then how many of the rows are read (done of total);
+// when it answers false, reading stops and doc is left as it came in.
+// With cellsLater, the cells are checked but left in the bytes (see Document::cellsAt), so that
+// a loader can decode them straight into its own storage with readCells.
+ReadResult read(const QByteArray &bytes, Document &doc,
+                const std::function<bool(qint64 done, qint64 total)> &progress = {}, bool cellsLater = false);
+
+// The cells read left in the bytes, row by row: each row's texts go to putRow, one per column
+// (valid during the call only; null for an empty text and in check-box columns), a check-box
+// cell's state into doc.checked. False when progress said stop. The bytes are let go after.
+bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
+               const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // The open-time check: the header's version and settings 0 to 3, without reading further.
 struct HeaderInfo {

@@ -53,6 +53,138 @@ bool hasUtf16Mark(const char *p, qsizetype len)
     return (a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE);
 }
 
+// The table as two lookups, for the texts of a million cells: one converter call per cell costs
+// more than the conversion itself. Each entry is what the converter gives for that one character
+// or byte sequence (the table is stateless, so a sequence converts the same inside any text);
+// whatever is not in them (broken bytes, unmappable characters, surrogates) takes the
+// converter's road, so that every text converts exactly as it always did.
+struct Tables {
+    bool singleOk[256] = {};
+    char16_t single[256] = {};
+    char16_t dbl[128 * 256] = {};   // lead 0x80..0xFF, any trail; 0: not a character
+    uint16_t bytes[0x10000] = {};   // 1..0xFF one byte, above two (lead, trail); 0: not here
+                                    // (of the character's written form, see encodeAppend)
+    bool ok = false;
+
+    Tables()
+    {
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_open(kShiftJisTable, &err);
+        if (!cnv)
+            return;
+        Flags flags;
+        err = U_ZERO_ERROR;
+        ucnv_setToUCallBack(cnv, toUFlag, &flags, nullptr, nullptr, &err);
+        err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv, fromUFlag, &flags, nullptr, nullptr, &err);
+        UChar u[4];
+        const auto toU = [&](const char *b, int32_t n) -> int32_t {
+            flags = {};
+            UErrorCode e = U_ZERO_ERROR;
+            const int32_t k = ucnv_toUChars(cnv, u, 4, b, n, &e);
+            return U_SUCCESS(e) && !flags.bad && k == 1 ? int32_t(u[0]) : -1;
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const int32_t v = toU(&c, 1);
+            if (v < 0)
+                continue;
+            singleOk[b] = true;
+            // The control bytes the table moves come back to their own places, as decode does.
+            char16_t ch = char16_t(v);
+            if (b == 0x1A || b == 0x1C || b == 0x7F)
+                ch = char16_t(b);
+            single[b] = ch;
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            if (singleOk[lead])
+                continue;
+            for (int trail = 0x40; trail < 0x100; ++trail) {
+                const char b[2] = {char(lead), char(trail)};
+                const int32_t v = toU(b, 2);
+                if (v > 0)
+                    dbl[(lead - 0x80) * 256 + trail] = char16_t(v);
+            }
+        }
+        char out[8];
+        for (int32_t c = 1; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000)
+                continue;
+            // A character typed in an input method's JIS form takes its Windows form's bytes,
+            // as encodeAppend writes it: the lookup covers that step too.
+            const QChar typed{char16_t(c)};
+            QString windowsForm;
+            const bool changed = fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, &typed, 1, windowsForm);
+            flags = {};
+            UErrorCode e = U_ZERO_ERROR;
+            const UChar in = changed ? UChar(windowsForm.at(0).unicode()) : UChar(c);
+            const int32_t n = ucnv_fromUChars(cnv, out, sizeof out, &in, 1, &e);
+            if (U_FAILURE(e) || flags.bad)
+                continue;
+            if (n == 1 && out[0] != 0)
+                bytes[c] = uint8_t(out[0]);
+            else if (n == 2 && uint8_t(out[0]) > 0)
+                bytes[c] = uint16_t(uint8_t(out[0]) << 8 | uint8_t(out[1]));
+        }
+        ucnv_close(cnv);
+        ok = true;
+    }
+};
+
+const Tables &tables()
+{
+    static const Tables t;
+    return t;
+}
+
+// The units of these bytes by the tables into d (room for len units): how many, or -1 where a
+// byte sequence is not in them.
+qsizetype decodeByTable(const char *data, qsizetype len, char16_t *d)
+{
+    const Tables &t = tables();
+    if (!t.ok)
+        return -1;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (t.singleOk[b]) {
+            d[n++] = t.single[b];
+            continue;
+        }
+        if (b < 0x80 || i + 1 >= len)
+            return -1;
+        const char16_t u = t.dbl[(b - 0x80) * 256 + static_cast<unsigned char>(data[++i])];
+        if (!u)
+            return -1;
+        d[n++] = u;
+    }
+    return n;
+}
+
+// The bytes of a text by the tables, appended to out, or false (out as it was) where a
+// character is not in them.
+bool encodeByTable(const QChar *u, qsizetype n, QByteArray &out)
+{
+    const Tables &t = tables();
+    if (!t.ok)
+        return false;
+    const qsizetype start = out.size();
+    out.resize(start + 2 * n);
+    char *d = out.data() + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint16_t v = t.bytes[u[i].unicode()];
+        if (!v) {
+            out.resize(start);
+            return false;
+        }
+        if (v > 0xFF)
+            *d++ = char(v >> 8);
+        *d++ = char(v);
+    }
+    out.resize(d - out.constData());
+    return true;
+}
+
 } // namespace
 
 struct ShiftJisCodec::Impl {
@@ -90,6 +222,21 @@ struct ShiftJisCodec::Impl {
 ShiftJisCodec::ShiftJisCodec() : d(std::make_unique<Impl>()) {}
 ShiftJisCodec::~ShiftJisCodec() = default;
 
+qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *out)
+{
+    if (len <= 0)
+        return 0;
+    qsizetype i = 0;
+    while (i < len && plainByte(static_cast<unsigned char>(data[i])))
+        ++i;
+    if (i == len) { // as decode reads plain text: each byte its own character
+        for (qsizetype k = 0; k < len; ++k)
+            out[k] = char16_t(static_cast<unsigned char>(data[k]));
+        return len;
+    }
+    return decodeByTable(data, len, out);
+}
+
 QString ShiftJisCodec::decode(const char *data, qsizetype len)
 {
     if (len <= 0)
@@ -100,6 +247,13 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     if (i == len)
         return QString::fromLatin1(data, len);
 
+    // Through the scratch buffer, so that the text is made at its exact size: Japanese text has
+    // fewer units than bytes, and a million cells keep whatever room they are given.
+    if (d->scratch.size() < size_t(len) + 8)
+        d->scratch.resize(size_t(len) + 8);
+    const qsizetype units = decodeByTable(data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
+    if (units >= 0)
+        return QString(reinterpret_cast<const QChar *>(d->scratch.data()), units);
     QString sjis;
     d->toFlags.bad = !d->toU;
     if (d->toU) {
@@ -135,14 +289,14 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     return sjis;
 }
 
-ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(const QString &text, QByteArray &out,
+ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray &out,
                                                    QString *firstBad)
 {
     Encoded r;
     const qsizetype n = text.size();
     if (n == 0)
         return r;
-    const QChar *u = text.constData();
+    const QChar *u = text.data();
     qsizetype i = 0;
     while (i < n && u[i].unicode() < 0x80 && plainByte(static_cast<unsigned char>(u[i].unicode())))
         ++i;
@@ -159,6 +313,11 @@ ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(const QString &text, QByteArr
         out.append(QByteArray(n, '?'));
         r.bytes = n;
         r.bad = true;
+        return r;
+    }
+    // The lookup gives the JIS forms that input methods type the bytes of their Windows forms.
+    if (encodeByTable(u, n, out)) {
+        r.bytes = out.size() - start;
         return r;
     }
     // The JIS forms that input methods type take the bytes of their Windows forms.

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <memory>
 
 namespace docfile {
@@ -24,6 +25,10 @@ public:
     // text that is valid in both UTF-8 and Shift-JIS reads as Shift-JIS, the encoding this program
     // writes, so that no text it saved ever comes back changed.
     QString decode(const char *data, qsizetype len);
+    // The same text written into out (room for len units), for a caller that keeps it in its own
+    // storage: how many units, or -1 when the bytes need decode's longer road (broken bytes, a
+    // text stored in a Unicode form).
+    qsizetype decodeInto(const char *data, qsizetype len, char16_t *out);
 
     // Appends the Shift-JIS form of text to out and returns the number of bytes appended (the JIS
     // forms that input methods type go to the bytes of their Windows forms, as fw::TextEncoding
@@ -33,7 +38,7 @@ public:
         qsizetype bytes = 0;
         bool bad = false;
     };
-    Encoded encodeAppend(const QString &text, QByteArray &out, QString *firstBad = nullptr);
+    Encoded encodeAppend(QStringView text, QByteArray &out, QString *firstBad = nullptr);
 
     // Whether a byte or a UTF-16 unit stands for itself: all of ASCII.
     static bool plainByte(unsigned char b) { return b < 0x80; }

@@ -5,6 +5,7 @@
 #include "document/storage/StorageHooks.h"
 #include "document/window/ListWinBase.h"
 #include "fw/FileDialog.h"
+#include "fw/LongTask.h"
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
 #include "fw/SystemText.h"
@@ -223,6 +224,7 @@ docfile::Document DocumentStorage::snapshot()
                                    ? was
                                    : docstorage::prefSBytes(w.pPrefS[size_t(i)]);
     }
+    doc.cellText = g.cellTexts();
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
@@ -359,12 +361,22 @@ bool DocumentStorage::LoadFile()
         }
     }
 
+    // A long open keeps the program answering and can be given up: reading the cells is the
+    // first half of the progress, putting them into the grid the second (or all of it, for a
+    // grid that decodes the cells itself). A window given up on is never shown; its maker throws
+    // it away.
+    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
+    const bool cellsLater = g.takesCellsLater();
     docfile::Document doc;
     doc.pref = w.pPref;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
-    const docfile::ReadResult r = docfile::read(bytes, doc);
+    const docfile::ReadResult r =
+        docfile::read(bytes, doc, [&task](qint64 done, qint64 total) { return task.step(done, 2 * total); },
+                      cellsLater);
     bytes = QByteArray(); // the file's bytes are not needed past here
+    if (r.cancelled)
+        return false;
     if (!r) {
         Globals::gCautionDlg1(&w, docfile::messageFor(*r.error), QString());
         return false;
@@ -402,7 +414,13 @@ bool DocumentStorage::LoadFile()
             for (int32_t &h : doc.rowHeights)
                 if (h < 1)
                     h = rowHeight;
+        g.progress = [&task, cellsLater](qint64 done, qint64 total) {
+            return cellsLater ? task.step(done, total) : task.step(total + done, 2 * total);
+        };
         g.loadColumnBlock(std::move(doc));
+        g.progress = nullptr;
+        if (task.cancelled())
+            return false;
     }
     LoadFileRowInfo(rinfo);
     g.drawList();

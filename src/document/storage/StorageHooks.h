@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class StorageHooks {
 public:
@@ -25,6 +26,9 @@ public:
     // columns x rows of the grid into doc, which is already sized to them. A single-line grid
     // gives 0 for a row without a stored height.
     virtual void snapshotColumnBlock(docfile::Document &doc) const = 0;
+    // Where the writer may read the cells in place instead (see Document::cellText); empty: the
+    // snapshot copies them. Valid while the grid is not written.
+    virtual std::function<QStringView(int32_t, int32_t)> cellTexts() const { return {}; }
 
     // ---- what the loader sets -----------------------------------------------------------------
     virtual void loadBegin() = 0;                // drawing held back until loadEnd
@@ -38,6 +42,12 @@ public:
     // Headings, colours, cells (moved in), check states and row heights of doc; no column
     // selected afterwards; the grid's total height follows the row heights.
     virtual void loadColumnBlock(docfile::Document &&doc) = 0;
+    // Whether loadColumnBlock takes a document whose cells are still in the file's bytes
+    // (docfile::read with cellsLater), to decode them straight into the grid.
+    virtual bool takesCellsLater() const { return false; }
+    // Told by loadColumnBlock how many rows are in (done of total) now and then; false: stop
+    // filling, the load is being given up.
+    std::function<bool(qint64 done, qint64 total)> progress;
     // The column styles and widths as the grid takes them (ColumnInfo::forGrid already applied);
     // the grid sets its total width, its width list (empty without columns) and its scroll range.
     virtual void applyColumnInfo(const QList<docfile::ColumnInfo> &columns) = 0;

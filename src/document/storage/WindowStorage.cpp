@@ -52,19 +52,29 @@ public:
             doc.headings[c] = cm_.cmHeading(c);
             doc.colours[c] = Globals::gClrCtoI(cm_.tColors.value(c, QColor(0, 0, 0)));
         }
-        doc.checked.assign(size_t(R) * size_t(C), 0);
+        doc.checked.clear(); // nothing checked until a check-box column says otherwise
         for (int32_t c = 0; c < C; ++c) {
             const bool check = cm_.myCellKind.value(c) == docfile::KindCheck;
+            if (!check && doc.cellText)
+                continue; // the writer reads these texts in place
+            if (check && doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
             for (int32_t r = 0; r < R; ++r) {
                 const qsizetype i = qsizetype(r) * C + c;
                 if (check)
                     doc.checked[size_t(i)] = cm_.cmCheck(r, c);
-                else
+                else if (!doc.cellText)
                     doc.cells[i] = cm_.cmText(r, c);
             }
         }
         for (int32_t r = 0; r < R; ++r)
             doc.rowHeights[r] = rowHeight(r);
+    }
+
+    std::function<QStringView(int32_t, int32_t)> cellTexts() const override
+    {
+        const ColumnModel *cm = &cm_;
+        return [cm](int32_t r, int32_t c) { return cm->cmTextView(r, c); };
     }
 
     void setColumnCount(int32_t columns) override { cm_.cmSetColumnCount(columns); }
@@ -171,6 +181,7 @@ public:
         g_.xDrawMode = -1;
     }
     void loadEnd() override { g_.xDrawMode = savedDrawMode_; }
+    bool takesCellsLater() const override { return true; }
     void setRowMetrics(int32_t h, int32_t margin) override
     {
         g_.setDefaultRowHeight(h);
@@ -197,14 +208,16 @@ public:
                              i.bold, i.italic, i.underline});
         }
         const int borderR = cm_.CellBorderR, borderB = cm_.CellBorderB;
-        for (int32_t r = 0; r < R; ++r) {
-            const qsizetype base = qsizetype(r) * C;
-            g_.AddRow(doc.cells[base]);
-            doc.cells[base] = QString(); // the grid holds its own copy now
+        // Each row goes in whole, its texts in one block (cell by cell, the row's block would be
+        // made again for every cell), and the list box catches up once at the end.
+        std::vector<QStringView> texts(size_t(std::max(C, 0)));
+        g_.reserveRows(g_.ListCount() + R);
+        const auto putRow = [&](int32_t r, const auto &row) {
+            for (int32_t c = 0; c < C; ++c)
+                texts[size_t(c)] = row(c);
+            g_.appendRowTexts(texts.data(), C);
             for (int32_t c = 0; c < C; ++c) {
                 const Look &l = looks[size_t(c)];
-                if (c > 0)
-                    g_.putText(r, c, std::exchange(doc.cells[base + c], QString()));
                 if (l.check) {
                     g_.putCheck(r, c, doc.isChecked(r, c));
                     g_.putType(r, c, fw::ListBox::TypeCheckbox);
@@ -213,7 +226,25 @@ public:
                 }
                 g_.putBorders(r, c, borderR, borderB);
             }
+        };
+        if (doc.cellsAt >= 0) {
+            // Decoded from the file's bytes a row at a time, straight into the row's block.
+            const auto fromBytes = [&](int32_t r, const QStringView *row) {
+                putRow(r, [row](int32_t c) { return row[c]; });
+            };
+            if (!docfile::readCells(doc, fromBytes, progress))
+                return;
         }
+        for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
+            if (progress && !progress(r, R))
+                return;
+            const qsizetype base = qsizetype(r) * C;
+            putRow(r, [&](int32_t c) { return QStringView(doc.cells[base + c]); });
+            for (int32_t c = 0; c < C; ++c)
+                doc.cells[base + c] = QString(); // the grid holds its own copy now
+        }
+        doc.cells = QList<QString>();
+        g_.endAppendRows();
         styled_ = true;
         // Every stored height is kept, however many rows there are.
         g_.RowHeight.ensureRows(R);
@@ -273,23 +304,40 @@ public:
     {
         takeColumns(doc);
         const int32_t C = doc.columns(), R = doc.rows();
-        for (int32_t r = 0; r < R; ++r) {
-            const qsizetype base = qsizetype(r) * C;
-            g_.AddRow(doc.cells[base]);
-            for (int32_t c = 1; c < C; ++c)
-                g_.Cell(r, c) = std::move(doc.cells[base + c]);
-            doc.cells[base] = QString();
+        // The grid's tables are sized once for all rows (row by row, each would be copied as it
+        // grows, and the scroll range set a million times), then the texts moved in.
+        const int first = g_.ListCount;
+        g_.appendRows(R);
+        if (doc.cellsAt >= 0) {
+            // Decoded from the file's bytes into their cells: no list of a million texts beside.
+            const auto put = [this, first, C](int32_t r, const QStringView *texts) {
+                for (int32_t c = 0; c < C; ++c)
+                    g_.Cell(first + r, c) = texts[c].toString();
+            };
+            if (!docfile::readCells(doc, put, progress))
+                return;
         }
+        for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
+            if (progress && !progress(r, R))
+                return;
+            const qsizetype base = qsizetype(r) * C;
+            for (int32_t c = 0; c < C; ++c)
+                g_.Cell(first + r, c) = std::move(doc.cells[base + c]);
+        }
+        doc.cells = QList<QString>();
         for (int32_t c = 0; c < C; ++c) {
             if (docfile::ColumnInfo::unpack(doc.rinfo.value(c)).kind != docfile::KindCheck)
                 continue;
             for (int32_t r = 0; r < R; ++r)
-                g_.CellCheck(r, c) = doc.isChecked(r, c);
+                g_.CellCheck(first + r, c) = doc.isChecked(r, c);
         }
+        std::vector<int> heights = g_.RowHeight.heights();
         for (int32_t r = 0; r < R; ++r)
-            g_.RowHeight(r) = doc.rowHeights[r];
+            heights[size_t(first + r)] = doc.rowHeights[r];
+        g_.RowHeight.assign(std::move(heights));
         g_.xRowHeightRefresh();
     }
+    bool takesCellsLater() const override { return true; }
     QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
     void setScrollOffsets(int32_t x, int32_t y) override
     {
