@@ -1,0 +1,88 @@
+// The column header and the status placard as a person uses them, the same in both window kinds:
+// a heading dragged onto another column's place takes its column there, and a click on the
+// placard ends the edit and leaves nothing chosen for the row commands.
+#include "journeys/Journey.h"
+
+using namespace journey;
+
+namespace {
+
+struct Kind {
+    const char *edition;
+    bool multiLine;
+};
+
+class HeaderJourney : public Journey, public ::testing::WithParamInterface<Kind> {
+protected:
+    // A document of 3 columns and 3 rows opened from its file; cell (0, 0) is empty.
+    void open()
+    {
+        DocSpec spec;
+        spec.rows = 3;
+        spec.multiLine = GetParam().multiLine;
+        spec.cell = [](int r, int c) {
+            return r == 0 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c);
+        };
+        path = writeDocument(QStringLiteral("列.qlm"), spec);
+        start({path}, QString::fromLatin1(GetParam().edition));
+    }
+    QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
+    // The middle of a column's heading, in the header's coordinates.
+    QPoint heading(int column) const
+    {
+        const QPoint inGrid = cellRect(0, column).center();
+        const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), inGrid));
+        return {at.x(), head()->height() / 2};
+    }
+    QWidget *placard() const { return front()->findChild<QWidget *>(QStringLiteral("Placard1")); }
+    QStringList savedRow(int row)
+    {
+        const docfile::Document doc = readDocument(path);
+        QStringList cells;
+        for (int c = 0; c < doc.columns(); ++c)
+            cells << doc.cells.value(row * doc.columns() + c);
+        return cells;
+    }
+
+    QString path;
+};
+
+TEST_P(HeaderJourney, AHeadingDraggedOntoAnotherColumnTakesItsColumnThere)
+{
+    open();
+    ASSERT_NE(head(), nullptr);
+    drag(head(), heading(0), heading(2));
+    EXPECT_EQ(title(), QStringLiteral("列.qlm*"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    EXPECT_EQ(savedRow(1), QStringList({"r1c1", "r1c2", "r1c0"}));
+}
+
+TEST_P(HeaderJourney, APlacardClickStoresTheEditAndLeavesNoRowForTheRowCommands)
+{
+    open();
+    fw::testing::setDeclineWhenEmpty(true);
+    // A click on a cell of the middle row, then on the placard away from its button.
+    click(0, 0);
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("typed"));
+    pause();
+    click(1, 1);
+    pause();
+    clickAt(placard(), QPoint(placard()->width() / 2, placard()->height() / 2));
+    EXPECT_EQ(editor(), nullptr);
+    const qsizetype before = fw::testing::asked().size();
+    choose(QStringLiteral("表"), QStringLiteral("一行削除"));
+    ASSERT_GT(fw::testing::asked().size(), before);
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    EXPECT_EQ(readDocument(path).rows(), 3);
+    EXPECT_EQ(savedRow(0).value(0), QStringLiteral("typed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, HeaderJourney,
+                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
+                         [](const auto &info) {
+                             return std::string(info.param.multiLine ? "multi" : "single");
+                         });
+
+} // namespace
