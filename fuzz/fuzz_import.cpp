@@ -13,15 +13,30 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 QTemporaryDir *g_dir = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform's word on every window the import raises says nothing about the input;
+// without it the fuzzer's own lines can be read. Every other message still shows.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text == QLatin1String("This plugin does not support raise()"))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_previousHandler = qInstallMessageHandler(quietHandler);
     static QApplication app(*argc, *argv);
     fw::testing::setScripted(true);
     g_dir = new QTemporaryDir;
