@@ -196,43 +196,11 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
     return true;
 }
 
-// ---- the highlighted block ----------------------------------------------------------------------
-
-void ListWinM::SetHighLight(int32_t row1, int32_t column1, int32_t row2, int32_t column2)
-{
-    pHighStRow = std::min(row1, row2);
-    pHighEdRow = std::max(row1, row2);
-    pHighStCol = std::min(column1, column2);
-    pHighEdCol = std::max(column1, column2);
-    ListBox1Refresh(-1, -1, 0, 0);
-    DmyField->setFocus();
-    if (pHighStCol == pHighEdCol && grid()->myCellKind.value(pHighStCol, 0) == 1 &&
-        pHighStCol >= 0)
-        pMultiCheck = pHighStCol;
-}
-
-void ListWinM::SelRowCol(const QString &kind)
-{
-    DmyField->setFocus();
-    if (kind == QStringLiteral("row")) {
-        pHighStRow = pHighEdRow = pRow;
-        pHighStCol = 0;
-        pHighEdCol = realColumnCount() - 1;
-    } else {
-        pHighStRow = 0;
-        pHighEdRow = grid()->ListCount - 1;
-        pHighStCol = pHighEdCol = pColumn;
-    }
-    pHighLight = true;
-    grid()->xHighLight = 1;
-    ListBox1Refresh(-1, -1, 0, 0);
-    grid()->ListIndex = -1;
-    pRCsel = true;
-}
+// ---- the block clipped to the table ---------------------------------------------------------------
 
 int32_t ListWinM::realColumnCount() const
 {
-    return header()->Column ? grid()->ColumnCount() : 0;
+    return tableColumnCount();
 }
 
 bool ListWinM::clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const

@@ -161,45 +161,34 @@ void ListWin::ListBox1_Change()
         grid()->setListIndex(-1);
 }
 
-void ListWin::chooseRow(int32_t row)
+void ListWin::gridSetListIndex(int32_t row)
 {
     choosingRow_ = true;
     grid()->setListIndex(row);
     choosingRow_ = false;
 }
 
-// ---- the highlighted block ----------------------------------------------------------------
+// ---- the cell context menu ------------------------------------------------------------------
 
-void ListWin::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+bool ListWin::ListBox1_MouseDown(int32_t, int32_t)
 {
-    pHighStRow = std::min(row1, row2);
-    pHighEdRow = std::max(row1, row2);
-    pHighStCol = std::min(col1, col2);
-    pHighEdCol = std::max(col1, col2);
-    ListBox1Refresh(-1, -1, 0, 0);
-    DmyField->setFocus(Qt::OtherFocusReason);
-    grid()->cmCommitEdit();
-    if (pHighStCol == pHighEdCol && cellKind(pHighStCol) == 1)
-        pMultiCheck = pHighStCol;
+    // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
+    if (grid()->IsContextualClick() && pEditCell) {
+        const QString item = runContextMenu(
+            {QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")});
+        if (!item.isEmpty())
+            ContextualMenu1_Action(item);
+    }
+    return false;
 }
+
+// ---- the highlighted block ----------------------------------------------------------------
 
 bool ListWin::highlighted(int32_t row, int32_t column) const
 {
     if (pHighLight)
         return pHighStRow <= row && row <= pHighEdRow && pHighStCol <= column && column <= pHighEdCol;
     return pCheckBox && row == pPosCellRow && column == pPosCellCol;
-}
-
-void ListWin::CheckAllCell(bool state)
-{
-    ListBoxEx *g = grid();
-    const int32_t c = selectedColumn();
-    if (c < 0)
-        return;
-    for (int r = 0, n = g->ListCount(); r < n; ++r)
-        g->putCheck(r, c, state);
-    g->Refresh();
-    wChanged(true);
 }
 
 // ---- links ------------------------------------------------------------------------------------

@@ -28,22 +28,9 @@ public:
     bool ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column);
     bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
-    // ---- table commands ----------------------------------------------------------------------
-    void ListAddCol() override;
-    void ListAddRow() override;
-    void ListRemoveRow() override;
-    void ListRemoveCol() override;
-    void ListInsCol() override;
-    void ListInsRow() override;
-    void ListDelAll() override;
-    void ListDelAllRow() override;
-    void ListGenCol() override;
-    void ListGenRow() override;
+    // ---- table commands (the rest are the kind's, document/editing/SharedTable.cpp) ----------
     void SortA(bool text) override;
     void SortD(bool text) override;
-    void SortCol(bool ascending, bool numeric) override;
-    void ClearCol() override;
-    void ClearAll() override;
     void ResetColWidth() override;
     bool EditMenuCopy() override;
     bool EditMenuCut() override;
@@ -62,8 +49,6 @@ public:
     void ListBox1_MouseMove(int32_t x, int32_t y);
     void ListBox1_MouseExit();
     bool ListBox1_MouseDown(int32_t x, int32_t y);
-    void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
-    void CheckAllCell(bool state) override;
     void ExecInetAction(int32_t row, int32_t column) override;
     int32_t SetCellAlign(int32_t column);
     void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
@@ -76,8 +61,6 @@ public:
     bool xCellKeyDown(const QString &control, const QString &key);
 
     // ---- header, scrolling, context menus ---------------------------------------------------
-    void ListMoveCol(int32_t to) override;
-    void SelRowCol(const QString &kind) override;
 
 protected:
     void CreateControls() override;
@@ -85,7 +68,13 @@ protected:
     void openControls() override;
 
     void fillCommandObject(ListWinExec &lw) override;
-    void gridSetListIndex(int32_t row) override { grid()->setListIndex(row); }
+    int32_t gridListIndex() const override { return grid()->ListIndex(); }
+    // Makes the row the list box's selected row, the one the row commands take.
+    void gridSetListIndex(int32_t row) override;
+    bool menuChoosesRow() const override { return true; }
+    // The list box's editor ends when it loses the focus; in a window that is not active the
+    // focus does not move, and the edit ends all the same.
+    void editorLeft() override { grid()->cmCommitEdit(); }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;
@@ -100,11 +89,6 @@ private:
     static int moveCommandFor(int32_t code);
     void moveEditorTo(int command, int32_t row, int32_t column, bool align);
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
-    void caution(const QString &message);
-    void makeColumn();
-    void dropStaleSelection();
-    // Makes the row the list box's selected row, the one the row commands take.
-    void chooseRow(int32_t row);
     void sortRows(int direction, bool text);
     QString liveCellText(int row, int column) const;
     void writeCell(int row, int column, const QString &text);

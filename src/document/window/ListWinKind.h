@@ -25,11 +25,53 @@ public:
     // document/editing/SharedPlacard.cpp
     void Placard1_MouseUp(int32_t x, int32_t y) override;
 
+    // ---- the table commands and the highlighted block (document/editing/SharedTable.cpp) ----
+    void ListAddRow() override;
+    void ListGenRow() override;
+    void ListInsRow() override;
+    void ListRemoveRow() override;
+    void ListDelAllRow() override;
+    void ListAddCol() override;
+    void ListGenCol() override;
+    void ListInsCol() override;
+    void ListRemoveCol() override;
+    void ListDelAll() override;
+    void ListMoveCol(int32_t to) override;
+    void SortCol(bool ascending, bool numeric) override;
+    void ClearCol() override;
+    void ClearAll() override;
+    void CheckAllCell(bool state) override;
+    // Records the block spanned by two corner cells in any order; the caller sets pHighLight.
+    void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+    // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn
+    // becomes the block.
+    void SelRowCol(const QString &kind) override;
+
 protected:
     explicit ListWinKind(QWidget *parent) : ListWinBase(parent) {}
 
-    // The grid's selected row (-1 none).
+    // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
+    virtual int32_t gridListIndex() const = 0;
     virtual void gridSetListIndex(int32_t row) = 0;
+    // "行を選択" also makes its row the selected row: in a kind whose cell clicks select no row,
+    // it is the way to choose one for the row commands.
+    virtual bool menuChoosesRow() const { return false; }
+    // The focus went from the cell editor to DmyField (a Shift-click, "行を選択", "列を選択"): what
+    // the kind's editor does then. The canvas grid's editor stays open without the focus.
+    virtual void editorLeft() {}
+
+    // A one-button message on the window.
+    void caution(const QString &message);
+    // Real columns of the table (none while it holds only its placeholder).
+    int32_t tableColumnCount() const;
+    // Stores and closes the cell editor.
+    void endEdit();
+    // One more column: the first real one replaces the placeholder.
+    void makeColumn();
+    // Drops what names rows or columns that went away.
+    void dropStaleSelection();
+    // The status of a table without columns.
+    void showNoColumns();
 
     void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }

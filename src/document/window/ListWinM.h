@@ -45,9 +45,6 @@ public:
     bool ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const;
     bool ListBox1_MouseDown(int32_t x, int32_t y);
     void ListBox1_MouseMove(int32_t x, int32_t y);
-    // The highlighted block.
-    void SetHighLight(int32_t row1, int32_t column1, int32_t row2, int32_t column2);
-    void SelRowCol(const QString &kind) override;
     // The cell editor.
     int32_t SetCellAlign(int32_t column) const;
     void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
@@ -68,25 +65,10 @@ public:
     int32_t EditMenuPasteRow(const QString &text) const;
     int32_t EditMenuPasteCol(const QString &line) const;
 
-    // ---- table operations (document/editing/MultiTableOps.cpp) ----
-    void ListAddCol() override;
-    void ListAddRow() override;
-    void ListRemoveRow() override;
-    void ListRemoveCol() override;
-    void ListInsCol() override;
-    void ListInsRow() override;
-    void ListDelAll() override;
-    void ListGenCol() override;
-    void ListGenRow() override;
-    void ListDelAllRow() override;
+    // ---- row sort (document/editing/MultiSort.cpp; the other table commands are the kind's) ----
     void SortA(bool text) override;
     void SortD(bool text) override;
-    void SortCol(bool ascending, bool numeric) override;
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
-    void ClearCol() override;
-    void ClearAll() override;
-    void ListMoveCol(int32_t target) override;
-    void CheckAllCell(bool flag) override;
 
 
 protected:
@@ -95,6 +77,7 @@ protected:
     void openControls() override;
 
     void fillCommandObject(ListWinExec &lw) override;
+    int32_t gridListIndex() const override { return grid()->ListIndex; }
     void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;

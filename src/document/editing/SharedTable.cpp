@@ -1,0 +1,485 @@
+// The table commands of both window kinds: adding, generating, inserting and deleting rows and
+// columns, moving and ordering columns, clearing cells, checking every box of a column, and the
+// highlighted block that a Shift-click or "行を選択" / "列を選択" makes. Each kind says how its grid
+// holds the selected row (gridListIndex, gridSetListIndex) and whether "行を選択" chooses a row.
+#include "document/window/ListWinKind.h"
+
+#include "common/Globals.h"
+#include "dialogs/TextInputDlg.h"
+#include "document/storage/DocumentFile.h"
+#include "fw/Val.h"
+#include "grid/CanvasHeader.h"
+#include "grid/CanvasHeaderM.h"
+#include "grid/ListBoxCanvasText.h"
+#include "grid/ListBoxEx.h"
+#include "grid/ListBoxExM.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <cmath>
+
+namespace {
+using docfile::kMaxColumns;
+
+const QString kTooManyColumns = QStringLiteral("作成できる列は最大６４列迄です。");
+
+// The count typed into the number dialog: its leading number, fraction dropped; a number out of
+// every sensible range reads as 0 so that the callers' limits refuse it.
+int64_t typedCount(const QString &text)
+{
+    const double v = std::trunc(fw::Val(text));
+    return std::isfinite(v) && std::fabs(v) < 1e9 ? int64_t(v) : 0;
+}
+
+// Only "キャンセル" (or dismissing the question) stops the command.
+bool confirmed(QWidget *owner, const QString &question)
+{
+    return Globals::gCautionDlg(owner, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
+                                question, QStringLiteral("実行後の取り消しはできません。")) !=
+           Globals::CautionCancel;
+}
+} // namespace
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::caution(const QString &message)
+{
+    Globals::gCautionDlg1(this, message, QString());
+}
+
+template <class Grid, class Header>
+int32_t ListWinKind<Grid, Header>::tableColumnCount() const
+{
+    return headerHasColumns() ? grid()->ColumnCount() : 0;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::endEdit()
+{
+    // The editor's text is stored before the cells it may stand on go, move or change under it.
+    grid()->cmCommitEdit();
+    pEditCell = false;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::makeColumn()
+{
+    Grid *g = grid();
+    if (!headerHasColumns()) {
+        // The placeholder becomes the first real column.
+        g->AddColumn0(g->ColumnWidthDefault);
+        header()->Column = true;
+    } else {
+        g->AddColumn(g->ColumnWidthDefault);
+    }
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::dropStaleSelection()
+{
+    // Rows or columns went away: a block, a current cell, an editor position or a selected column
+    // past the table must not be used to reach cells that no longer exist.
+    Grid *g = grid();
+    const int rows = g->cmRowCount(), cols = tableColumnCount();
+    if (pHighLight && (pHighEdRow >= rows || pHighEdCol >= cols)) {
+        pHighLight = false;
+        pMultiCheck = -1;
+        g->xHighLight = -1;
+    }
+    if (pPosRow >= rows || pPosCol >= cols)
+        pPosRow = pPosCol = -1;
+    if (pPosCellRow >= rows || pPosCellCol >= cols)
+        pPosCellRow = pPosCellCol = -1;
+    if (g->myHeadingIndex >= cols)
+        g->myHeadingIndex = -1;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::showNoColumns()
+{
+    pRCinfo = QStringLiteral("0列 x 0行");
+    StaticText1->setText(QStringLiteral("[0,0] ") + pRCinfo);
+}
+
+// ---- rows -------------------------------------------------------------------------------------
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListAddRow()
+{
+    grid()->AddRow(QString());
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListGenRow()
+{
+    if (const auto typed = TextInputDlg::Ask()) {
+        const int64_t n = typedCount(*typed);
+        if (n >= 1 && n <= 999)
+            for (int64_t i = 0; i < n; ++i)
+                grid()->AddRow(QString());
+    }
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListInsRow()
+{
+    Grid *g = grid();
+    const int32_t row = gridListIndex();
+    // A selection left behind by removed rows counts as none.
+    if (row >= 0 && row < g->cmRowCount()) {
+        g->InsertRow(row, QString());
+        // The new row takes the chosen place, where the selection stays.
+        gridSetListIndex(row);
+    } else {
+        g->AddRow(QString());
+    }
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListRemoveRow()
+{
+    Grid *g = grid();
+    const int32_t row = gridListIndex();
+    if (row < 0 || row >= g->cmRowCount()) {
+        caution(QStringLiteral("削除したい行を選択して下さい。"));
+        return;
+    }
+    endEdit();
+    g->RemoveRow(row);
+    // The row that moves up into the removed one's place is selected now; after the last row
+    // nothing is, so that another "一行削除" asks for a row.
+    gridSetListIndex(row < g->cmRowCount() ? row : -1);
+    dropStaleSelection();
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListDelAllRow()
+{
+    if (!confirmed(this, QStringLiteral("本当に全ての行を削除しますか？")))
+        return;
+    endEdit();
+    grid()->DeleteAllRows();
+    gridSetListIndex(-1);
+    dropStaleSelection();
+    SetDone();
+}
+
+// ---- columns ----------------------------------------------------------------------------------
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListAddCol()
+{
+    if (tableColumnCount() >= kMaxColumns) {
+        caution(kTooManyColumns);
+        return;
+    }
+    makeColumn();
+    headerDrawCanvas();
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListGenCol()
+{
+    const int64_t present = tableColumnCount();
+    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
+                                             int32_t(kMaxColumns - present), kTooManyColumns)) {
+        const int64_t n = typedCount(*typed);
+        if (n >= 1 && present + n <= kMaxColumns) {
+            for (int64_t i = 0; i < n; ++i)
+                makeColumn();
+            headerDrawCanvas();
+        } else {
+            caution(kTooManyColumns);
+        }
+    }
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListInsCol()
+{
+    Grid *g = grid();
+    const int32_t c = selectedColumn();
+    if (c < 0) {
+        caution(QStringLiteral("列を指定して下さい。"));
+        return;
+    }
+    if (g->cmRowCount() < 1) {
+        caution(QStringLiteral("行がないと、挿入はできません。"));
+        return;
+    }
+    DmyField->setFocus(Qt::OtherFocusReason);
+    gridSetListIndex(-1);
+    if (pHighLight) {
+        pHighLight = false;
+        ListBox1Refresh(-1, -1, 0, 0);
+    }
+    endEdit();
+    g->InsertColumn(c, QString(), g->ColumnWidthDefault);
+    // The current and the anchor's cells moved right with their columns; the positions would
+    // now name the new empty column.
+    if (pPosCol >= c)
+        ++pPosCol;
+    if (pPosCellCol >= c)
+        ++pPosCellCol;
+    headerDrawCanvas();
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListRemoveCol()
+{
+    Grid *g = grid();
+    const int32_t c = selectedColumn();
+    if (c < 0) {
+        caution(QStringLiteral("削除したい列を選択して下さい。"));
+        return;
+    }
+    endEdit();
+    const bool last = g->ColumnCount() == 1;
+    // The selected column stays selected: the one that moves into the removed one's place.
+    // Removing the only column empties the table (the column layer drops the rows with it).
+    g->RemoveColumn(c);
+    if (last) {
+        header()->Column = false;
+        g->myHeadingIndex = -1;
+        gridSetListIndex(-1);
+    }
+    dropStaleSelection();
+    headerDrawCanvas();
+    SetDone();
+    if (last)
+        showNoColumns();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListDelAll()
+{
+    if (!confirmed(this, QStringLiteral("本当に全ての行列を削除しますか？")))
+        return;
+    endEdit();
+    Grid *g = grid();
+    g->DeleteAllRows();
+    header()->Column = false;
+    headerDrawCanvas();
+    g->resetToNoColumns(false);
+    g->FontDefault = pPrefS[0];
+    g->FontSizeDefault = pPref[50];
+    int32_t rowHeight = 0, margin = 0;
+    Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, margin);
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = margin;
+    g->myHeadingIndex = -1;
+    gridSetListIndex(-1);
+    g->ResetScroll();
+    if (pHighLight) {
+        pHighLight = false;
+        g->xHighLight = -1;
+    }
+    pMultiCheck = -1;
+    pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
+    showNoColumns();
+    g->DrawList();
+    // Changed flag and modified mark together, so that closing asks to save.
+    wChanged(true);
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
+{
+    Grid *g = grid();
+    const int32_t from = selectedColumn();
+    if (from < 0) {
+        caution(QStringLiteral("列を指定して下さい。"));
+        return;
+    }
+    if (g->cmRowCount() < 1) {
+        caution(QStringLiteral("行がないと、入れ替えはできません。"));
+        return;
+    }
+    if (to < 0 || to >= tableColumnCount())
+        return;
+    DmyField->setFocus(Qt::OtherFocusReason);
+    gridSetListIndex(-1);
+    if (pHighLight) {
+        pHighLight = false;
+        ListBox1Refresh(-1, -1, 0, 0);
+    }
+    endEdit();
+    g->MoveColumn(from, to);
+    // The current cell and the editor's cell moved with their columns.
+    auto follow = [from, to](int32_t &c) {
+        if (c == from)
+            c = to;
+        else if (from < to && c > from && c <= to)
+            --c;
+        else if (to < from && c >= to && c < from)
+            ++c;
+    };
+    follow(pPosCol);
+    follow(pPosCellCol);
+    g->myHeadingIndex = -1;
+    headerDrawCanvas();
+    SetDone();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
+{
+    Grid *g = grid();
+    const int n = tableColumnCount();
+    if (n < 2)
+        return;
+    std::vector<int> order;
+    const int dir = ascending ? 1 : -1;
+    std::vector<QString> headings(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        headings[size_t(i)] = g->cmHeading(i);
+    if (numeric) {
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            keys[size_t(i)] = fw::Val(headings[size_t(i)]);
+        order = grid::stableOrderByNumber(keys, dir);
+    } else {
+        std::vector<const QString *> ptrs(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            ptrs[size_t(i)] = &headings[size_t(i)];
+        order = grid::stableOrderByText(grid::TextSortKeys(ptrs), dir);
+    }
+    bool moved = false;
+    for (int i = 0; i < n && !moved; ++i)
+        moved = order[size_t(i)] != i;
+    if (!moved)
+        return;
+    endEdit();
+    g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
+    headerDrawCanvas();
+    SetDone();
+}
+
+// ---- clearing and checking ------------------------------------------------------------------
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ClearCol()
+{
+    const int32_t c = selectedColumn();
+    if (c < 0)
+        return;
+    if (!confirmed(this, QStringLiteral("本当に列の全ての内容をクリアしますか？")))
+        return;
+    Grid *g = grid();
+    // An edit in progress would put its text back into the emptied cell when it ends.
+    endEdit();
+    for (int r = 0, n = g->cmRowCount(); r < n; ++r)
+        g->cmSetText(r, c, QString());
+    wChanged(true);
+    g->DrawList();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ClearAll()
+{
+    if (!confirmed(this, QStringLiteral("本当に行列の全ての内容をクリアしますか？")))
+        return;
+    Grid *g = grid();
+    endEdit();
+    const int cols = tableColumnCount();
+    for (int r = 0, n = g->cmRowCount(); r < n; ++r)
+        for (int c = 0; c < cols; ++c)
+            g->cmSetText(r, c, QString());
+    wChanged(true);
+    g->DrawList();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::CheckAllCell(bool state)
+{
+    Grid *g = grid();
+    const int32_t c = selectedColumn();
+    if (c < 0)
+        return;
+    bool changed = false;
+    for (int r = 0, n = g->cmRowCount(); r < n; ++r) {
+        if (g->cmCheck(r, c) != state) {
+            g->cmSetCheck(r, c, state);
+            changed = true;
+        }
+    }
+    ListBox1Refresh(-1, -1, 0, 0);
+    // The marks are stored with the document: new ones are offered for saving.
+    if (changed)
+        wChanged(true);
+}
+
+// ---- the highlighted block --------------------------------------------------------------------
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+{
+    pHighStRow = std::min(row1, row2);
+    pHighEdRow = std::max(row1, row2);
+    pHighStCol = std::min(col1, col2);
+    pHighEdCol = std::max(col1, col2);
+    ListBox1Refresh(-1, -1, 0, 0);
+    DmyField->setFocus(Qt::OtherFocusReason);
+    editorLeft();
+    if (pHighStCol >= 0 && pHighStCol == pHighEdCol && grid()->myCellKind.value(pHighStCol, 0) == 1)
+        pMultiCheck = pHighStCol;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
+{
+    Grid *g = grid();
+    DmyField->setFocus(Qt::OtherFocusReason);
+    editorLeft();
+    const bool row = kind == QStringLiteral("row");
+    if (row) {
+        pHighStRow = pHighEdRow = pRow;
+        pHighStCol = 0;
+        pHighEdCol = g->ColumnCount() - 1;
+    } else {
+        pHighStRow = 0;
+        pHighEdRow = g->cmRowCount() - 1;
+        pHighStCol = pHighEdCol = pColumn;
+    }
+    pHighLight = true;
+    g->xHighLight = 1;
+    ListBox1Refresh(-1, -1, 0, 0);
+    gridSetListIndex(row && menuChoosesRow() ? pRow : -1);
+    pRCsel = true;
+}
+
+#define QUELMO_TABLE_COMMANDS(G, H)                                                              \
+    template void ListWinKind<G, H>::caution(const QString &);                                   \
+    template int32_t ListWinKind<G, H>::tableColumnCount() const;                                \
+    template void ListWinKind<G, H>::endEdit();                                                  \
+    template void ListWinKind<G, H>::makeColumn();                                               \
+    template void ListWinKind<G, H>::dropStaleSelection();                                       \
+    template void ListWinKind<G, H>::showNoColumns();                                            \
+    template void ListWinKind<G, H>::ListAddRow();                                               \
+    template void ListWinKind<G, H>::ListGenRow();                                               \
+    template void ListWinKind<G, H>::ListInsRow();                                               \
+    template void ListWinKind<G, H>::ListRemoveRow();                                            \
+    template void ListWinKind<G, H>::ListDelAllRow();                                            \
+    template void ListWinKind<G, H>::ListAddCol();                                               \
+    template void ListWinKind<G, H>::ListGenCol();                                               \
+    template void ListWinKind<G, H>::ListInsCol();                                               \
+    template void ListWinKind<G, H>::ListRemoveCol();                                            \
+    template void ListWinKind<G, H>::ListDelAll();                                               \
+    template void ListWinKind<G, H>::ListMoveCol(int32_t);                                       \
+    template void ListWinKind<G, H>::SortCol(bool, bool);                                        \
+    template void ListWinKind<G, H>::ClearCol();                                                 \
+    template void ListWinKind<G, H>::ClearAll();                                                 \
+    template void ListWinKind<G, H>::CheckAllCell(bool);                                         \
+    template void ListWinKind<G, H>::SetHighLight(int32_t, int32_t, int32_t, int32_t);           \
+    template void ListWinKind<G, H>::SelRowCol(const QString &);
+
+QUELMO_TABLE_COMMANDS(ListBoxEx, CanvasHeader)
+QUELMO_TABLE_COMMANDS(ListBoxExM, CanvasHeaderM)

@@ -1,0 +1,89 @@
+// The row sort of the single-line window, with the keys taken once per sort, and the column
+// width reset.
+#include "document/window/ListWin.h"
+
+#include "document/settings/ListWinExec.h"
+#include "fw/Val.h"
+#include "grid/ListBoxCanvasText.h"
+
+#include <algorithm>
+
+// ---- sorting --------------------------------------------------------------------------------
+
+void ListWin::sortRows(int direction, bool text)
+{
+    const int32_t c = selectedColumn();
+    if (c < 0) {
+        caution(QStringLiteral("列を指定して下さい。"));
+        return;
+    }
+    pSort = text;
+    ListBoxEx *g = grid();
+    // What is typed in the editor counts: it goes into its cell before the keys are taken.
+    g->cmCommitEdit();
+    const int n = g->ListCount();
+    // Keys are taken once per row; the list box compares rows by their index before the sort.
+    if (text) {
+        std::vector<QString> texts(static_cast<size_t>(n));
+        std::vector<const QString *> ptrs(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            texts[size_t(r)] = g->Cell(r, c);
+            ptrs[size_t(r)] = &texts[size_t(r)];
+        }
+        sortTextKeys_ = std::make_unique<grid::TextSortKeys>(ptrs);
+    } else {
+        sortNumKeys_.assign(size_t(n), 0.0);
+        for (int r = 0; r < n; ++r)
+            sortNumKeys_[size_t(r)] = fw::Val(g->Cell(r, c));
+    }
+    g->setColumnSortDirection(c, direction);
+    g->setHeadingIndex(c);
+    sortTextKeys_.reset();
+    sortNumKeys_.clear();
+    wChanged(true);
+}
+
+void ListWin::SortA(bool text)
+{
+    sortRows(1, text);
+}
+
+void ListWin::SortD(bool text)
+{
+    sortRows(-1, text);
+}
+
+bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
+{
+    if (pSort) {
+        // Text: one collation, by the keys taken for this sort.
+        if (!sortTextKeys_ || size_t(std::max(row1, row2)) >= sortTextKeys_->size())
+            return false;
+        result = sortTextKeys_->compare(size_t(row1), size_t(row2));
+        return true;
+    }
+    double a, b;
+    if (size_t(std::max(row1, row2)) < sortNumKeys_.size()) {
+        a = sortNumKeys_[size_t(row1)];
+        b = sortNumKeys_[size_t(row2)];
+    } else {
+        a = fw::Val(grid()->Cell(row1, column));
+        b = fw::Val(grid()->Cell(row2, column));
+    }
+    result = a == b ? 0 : (b < a ? 1 : -1);
+    return true;
+}
+
+// ---- column widths ----------------------------------------------------------------------------
+
+void ListWin::ResetColWidth()
+{
+    // The dialog and the widths are the command object's; the window shows the result.
+    if (!headerHasColumns())
+        return;
+    pLw->ResetColWidth();
+    if (pLw->pDone) {
+        headerDrawCanvas();
+        SetDone();
+    }
+}
