@@ -1,6 +1,7 @@
 // The column header and the status placard as a person uses them, the same in both window kinds:
-// a heading dragged onto another column's place takes its column there, and a click on the
-// placard ends the edit and leaves nothing chosen for the row commands.
+// a heading dragged onto another column's place takes its column there, a chosen heading stays
+// chosen for the column that takes a removed one's place, and a click on the placard ends the
+// edit and leaves nothing chosen for the row commands.
 #include "journeys/Journey.h"
 
 using namespace journey;
@@ -77,6 +78,26 @@ TEST_P(HeaderJourney, APlacardClickStoresTheEditAndLeavesNoRowForTheRowCommands)
     choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
     EXPECT_EQ(readDocument(path).rows(), 3);
     EXPECT_EQ(savedRow(0).value(0), QStringLiteral("typed"));
+}
+
+TEST_P(HeaderJourney, AChosenHeadingStaysChosenForTheColumnThatTakesARemovedOnesPlace)
+{
+    open();
+    ASSERT_NE(head(), nullptr);
+    pause();
+    clickAt(head(), heading(0));
+    pause();
+    const qsizetype before = fw::testing::asked().size();
+    // Each removal leaves the heading at the same place chosen, the column that moved into it.
+    choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+    choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+    EXPECT_EQ(fw::testing::asked().size(), before);
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    EXPECT_EQ(savedRow(1), QStringList({"r1c2"}));
+    // The last column goes too: a table without columns, as a new window has it.
+    choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+    EXPECT_EQ(fw::testing::asked().size(), before);
+    EXPECT_EQ(statusLine(), QStringLiteral("[0,0] 0列 x 0行"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, HeaderJourney,
