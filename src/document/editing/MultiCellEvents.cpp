@@ -235,15 +235,6 @@ int32_t ListWinM::realColumnCount() const
     return header()->Column ? grid()->ColumnCount() : 0;
 }
 
-bool ListWinM::clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const
-{
-    r0 = std::max(0, pHighStRow);
-    c0 = std::max(0, pHighStCol);
-    r1 = std::min(pHighEdRow, grid()->ListCount - 1);
-    c1 = std::min(pHighEdCol, grid()->ColumnCount() - 1);
-    return r0 <= r1 && c0 <= c1;
-}
-
 // ---- placing the cell editor --------------------------------------------------------------------
 
 int32_t ListWinM::SetCellAlign(int32_t column) const
