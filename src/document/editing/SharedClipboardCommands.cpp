@@ -39,50 +39,49 @@ void ListWinBase::copyBlock(bool cut)
                                             writeCellText(r, c, QString());
                                         return text;
                                     }));
-    pHighH = pHighEdRow - pHighStRow;
-    pHighW = pHighEdCol - pHighStCol;
+}
+
+void ListWinBase::clipCommand(EditorClip op)
+{
+    if (pHighLight) {
+        if (op == EditorClip::Clear) {
+            const int32_t r1 = std::min(pHighEdRow, gridRowCount() - 1);
+            const int32_t c1 = std::min(pHighEdCol, tableColumns() - 1);
+            for (int32_t r = std::max(pHighStRow, 0); r <= r1; ++r)
+                for (int32_t c = std::max(pHighStCol, 0); c <= c1; ++c)
+                    writeCellText(r, c, QString());
+        } else {
+            copyBlock(op == EditorClip::Cut);
+        }
+        // The extent of the block this window last copied, cut or cleared.
+        pHighH = pHighEdRow - pHighStRow;
+        pHighW = pHighEdCol - pHighStCol;
+        if (op != EditorClip::Copy)
+            ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
+    } else {
+        editorClip(op);
+        pHighH = pHighW = 0;
+    }
+    // The block stays highlighted; Copy leaves the document as it is.
+    if (op != EditorClip::Copy)
+        wChanged(true);
 }
 
 bool ListWinBase::EditMenuCopy()
 {
-    if (pHighLight) {
-        copyBlock(false);
-    } else {
-        editorClip(EditorClip::Copy);
-        pHighH = pHighW = 0;
-    }
+    clipCommand(EditorClip::Copy);
     return true;
 }
 
 bool ListWinBase::EditMenuCut()
 {
-    if (pHighLight) {
-        copyBlock(true);
-        ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
-    } else {
-        editorClip(EditorClip::Cut);
-        pHighH = pHighW = 0;
-    }
-    wChanged(true);
+    clipCommand(EditorClip::Cut);
     return true;
 }
 
 bool ListWinBase::EditMenuClear()
 {
-    if (pHighLight) {
-        const int32_t r1 = std::min(pHighEdRow, gridRowCount() - 1);
-        const int32_t c1 = std::min(pHighEdCol, tableColumns() - 1);
-        for (int32_t r = std::max(pHighStRow, 0); r <= r1; ++r)
-            for (int32_t c = std::max(pHighStCol, 0); c <= c1; ++c)
-                writeCellText(r, c, QString());
-        pHighH = pHighEdRow - pHighStRow;
-        pHighW = pHighEdCol - pHighStCol;
-        ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
-    } else {
-        editorClip(EditorClip::Clear);
-        pHighH = pHighW = 0;
-    }
-    wChanged(true);
+    clipCommand(EditorClip::Clear);
     return true;
 }
 

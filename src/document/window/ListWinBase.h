@@ -399,6 +399,8 @@ private:
     void setPasteOwner(bool documentActive);
     // The clipboard commands' own steps (SharedClipboardCommands.cpp).
     int32_t tableColumns() const;  // real columns only: a table without columns has none
+    // Copy, Cut or Clear: on the block's cells or on the editor's text.
+    void clipCommand(EditorClip op);
     void copyBlock(bool cut);
     int32_t pasteRow() const;      // the paste's top-left cell
     int32_t pasteColumn() const;
