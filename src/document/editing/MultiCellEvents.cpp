@@ -39,8 +39,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         return false;
     pRow = row;
     pColumn = column;
-    const Qt::KeyboardModifiers mods = grid()->lastModifiers();
-    if (mods & Qt::ShiftModifier) {
+    if (fw::KeyState::held(Qt::ShiftModifier)) {
         pHighLight = true;
         // Without a current cell yet the block starts at the clicked cell itself.
         const bool anchored = pPosRow >= 0 && pPosCol >= 0;
@@ -70,7 +69,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         pEditCell = false;
         ListBox1Refresh(row, column, row, column);
     } else if (kind == 2) {
-        if (mods & Qt::AltModifier) {
+        if (fw::KeyState::held(Qt::AltModifier)) {
             pCheckBox = false;
             pMultiCheck = -1;
             ExecInetAction(row, column);
@@ -168,7 +167,7 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
     StaticText1->setText(QStringLiteral("[%1,%2] ").arg(pPosX).arg(pPosY) + pRCinfo);
     const bool link = grid()->myCellKind.value(pPosX - 1, 0) == 2
                       && !grid()->Cell(pPosY - 1, pPosX - 1).isEmpty()
-                      && (grid()->lastModifiers() & Qt::AltModifier);
+                      && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
 
