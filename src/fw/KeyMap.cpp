@@ -212,6 +212,11 @@ void KeyState::clear()
     m_down.reset();
 }
 
+bool KeyState::held(Qt::KeyboardModifier m)
+{
+    return (QGuiApplication::keyboardModifiers() | instance().modifiers()) & m;
+}
+
 void KeyState::syncModifiers(Qt::KeyboardModifiers mods)
 {
     // A modifier pressed while another application had the focus is known only from the flags.

@@ -44,6 +44,9 @@ public:
     // Shift/Option/Command/Control held now, as tracked from key events (a modifier pressed while
     // another application had the focus is learnt from the next key event's flags).
     Qt::KeyboardModifiers modifiers() const;
+    // Whether a modifier is held for the command being run: as the input event that gave it
+    // carried it, or as tracked from key events. The one way commands read Shift and Option.
+    static bool held(Qt::KeyboardModifier m);
 
     // For tests and for code that learns of keys another way.
     void press(int macCode);

@@ -39,8 +39,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         return false;
     pRow = row;
     pColumn = column;
-    const Qt::KeyboardModifiers mods = grid()->lastModifiers();
-    if (mods & Qt::ShiftModifier) {
+    if (fw::KeyState::held(Qt::ShiftModifier)) {
         pHighLight = true;
         // Without a current cell yet the block starts at the clicked cell itself.
         const bool anchored = pPosRow >= 0 && pPosCol >= 0;
@@ -70,7 +69,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         pEditCell = false;
         ListBox1Refresh(row, column, row, column);
     } else if (kind == 2) {
-        if (mods & Qt::AltModifier) {
+        if (fw::KeyState::held(Qt::AltModifier)) {
             pCheckBox = false;
             pMultiCheck = -1;
             ExecInetAction(row, column);
@@ -168,7 +167,7 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
     StaticText1->setText(QStringLiteral("[%1,%2] ").arg(pPosX).arg(pPosY) + pRCinfo);
     const bool link = grid()->myCellKind.value(pPosX - 1, 0) == 2
                       && !grid()->Cell(pPosY - 1, pPosX - 1).isEmpty()
-                      && (grid()->lastModifiers() & Qt::AltModifier);
+                      && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
 
@@ -180,7 +179,7 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
     ListBox1_MouseMove(x, y);
     pColumn = pPosX - 1;
     pRow = pPosY - 1;
-    if (pRow < 0 || pColumn < 0 || pColumn >= realColumnCount())
+    if (pRow < 0 || pColumn < 0 || pColumn >= tableColumns())
         return false;
     QStringList items;
     if (grid()->myCellKind.value(pColumn, 0) == 2)
@@ -194,22 +193,6 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
     if (!fw::testing::scripted() && QGuiApplication::mouseButtons() == Qt::NoButton)
         pRCsel = false;
     return true;
-}
-
-// ---- the block clipped to the table ---------------------------------------------------------------
-
-int32_t ListWinM::realColumnCount() const
-{
-    return tableColumnCount();
-}
-
-bool ListWinM::clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const
-{
-    r0 = std::max(0, pHighStRow);
-    c0 = std::max(0, pHighStCol);
-    r1 = std::min(pHighEdRow, grid()->ListCount - 1);
-    c1 = std::min(pHighEdCol, grid()->ColumnCount() - 1);
-    return r0 <= r1 && c0 <= c1;
 }
 
 // ---- placing the cell editor --------------------------------------------------------------------
@@ -275,7 +258,7 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
     if (command < 0 || code < 0)
         return false;
     const int32_t rows = grid()->ListCount;
-    const int32_t cols = realColumnCount();
+    const int32_t cols = tableColumns();
     auto finish = [&] {
         // The cell the editor goes to is brought into view: typing never goes into a cell out
         // of sight.

@@ -49,12 +49,6 @@ void ListWinKind<Grid, Header>::caution(const QString &message)
 }
 
 template <class Grid, class Header>
-int32_t ListWinKind<Grid, Header>::tableColumnCount() const
-{
-    return headerHasColumns() ? grid()->ColumnCount() : 0;
-}
-
-template <class Grid, class Header>
 void ListWinKind<Grid, Header>::endEdit()
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
@@ -81,7 +75,7 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
     // Rows or columns went away: a block, a current cell, an editor position or a selected column
     // past the table must not be used to reach cells that no longer exist.
     Grid *g = grid();
-    const int rows = g->cmRowCount(), cols = tableColumnCount();
+    const int rows = g->cmRowCount(), cols = tableColumns();
     if (pHighLight && (pHighEdRow >= rows || pHighEdCol >= cols)) {
         pHighLight = false;
         pMultiCheck = -1;
@@ -174,7 +168,7 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListAddCol()
 {
-    if (tableColumnCount() >= kMaxColumns) {
+    if (tableColumns() >= kMaxColumns) {
         caution(kTooManyColumns);
         return;
     }
@@ -186,7 +180,7 @@ void ListWinKind<Grid, Header>::ListAddCol()
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListGenCol()
 {
-    const int64_t present = tableColumnCount();
+    const int64_t present = tableColumns();
     if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
                                              int32_t(kMaxColumns - present), kTooManyColumns)) {
         const int64_t n = typedCount(*typed);
@@ -303,7 +297,7 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
         caution(QStringLiteral("行がないと、入れ替えはできません。"));
         return;
     }
-    if (to < 0 || to >= tableColumnCount())
+    if (to < 0 || to >= tableColumns())
         return;
     DmyField->setFocus(Qt::OtherFocusReason);
     gridSetListIndex(-1);
@@ -333,7 +327,7 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
 {
     Grid *g = grid();
-    const int n = tableColumnCount();
+    const int n = tableColumns();
     if (n < 2)
         return;
     std::vector<int> order;
@@ -389,7 +383,7 @@ void ListWinKind<Grid, Header>::ClearAll()
         return;
     Grid *g = grid();
     endEdit();
-    const int cols = tableColumnCount();
+    const int cols = tableColumns();
     for (int r = 0, n = g->cmRowCount(); r < n; ++r)
         for (int c = 0; c < cols; ++c)
             g->cmSetText(r, c, QString());
@@ -458,7 +452,6 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
 
 #define QUELMO_TABLE_COMMANDS(G, H)                                                              \
     template void ListWinKind<G, H>::caution(const QString &);                                   \
-    template int32_t ListWinKind<G, H>::tableColumnCount() const;                                \
     template void ListWinKind<G, H>::endEdit();                                                  \
     template void ListWinKind<G, H>::makeColumn();                                               \
     template void ListWinKind<G, H>::dropStaleSelection();                                       \

@@ -20,12 +20,6 @@
 
 namespace {
 
-bool held(Qt::KeyboardModifier m)
-{
-    // Mouse events carry their modifiers; keys held are also tracked from key events.
-    return (QGuiApplication::keyboardModifiers() | fw::KeyState::instance().modifiers()) & m;
-}
-
 // Bytes a text takes in Shift-JIS: one for ASCII and half-width katakana, two for the rest.
 int sjisBytes(const QString &s)
 {
@@ -77,7 +71,7 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
         } else {
             StaticText1->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + pRCinfo);
             const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
-                              held(Qt::AltModifier);
+                              fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
         }
     }
@@ -106,7 +100,7 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
     pColumn = column;
     const int32_t kind = cellKind(column);
     // A Shift-click needs a current cell to span from; without one it is a plain click.
-    if (held(Qt::ShiftModifier) && pPosRow >= 0 && pPosCol >= 0) {
+    if (fw::KeyState::held(Qt::ShiftModifier) && pPosRow >= 0 && pPosCol >= 0) {
         pHighLight = true;
         SetHighLight(pPosRow, pPosCol, row, column);
     } else {
@@ -114,7 +108,7 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
             pHighLight = false;
             ListBox1Refresh(-1, -1, 0, 0);
         }
-        const bool option = held(Qt::AltModifier);
+        const bool option = fw::KeyState::held(Qt::AltModifier);
         if (kind == 0 || (kind == 2 && !option)) {
             pCheckBox = false;
             g->EditCell(row, column);

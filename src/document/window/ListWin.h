@@ -32,14 +32,6 @@ public:
     void SortA(bool text) override;
     void SortD(bool text) override;
     void ResetColWidth() override;
-    bool EditMenuCopy() override;
-    bool EditMenuCut() override;
-    bool EditMenuClear() override;
-    bool EditMenuPaste() override;
-    // The last row a text pasted as a block covers from the paste cell, and the last column one
-    // of its lines covers.
-    int32_t EditMenuPasteRow(const QString &text) const;
-    int32_t EditMenuPasteCol(const QString &line) const;
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
     // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
@@ -80,6 +72,8 @@ protected:
     bool editorSelStart(int32_t &pos) const override;
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
+    void editorClip(EditorClip op, const QString &text) override;
+    void writeCellText(int32_t row, int32_t column, const QString &text) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -91,11 +85,6 @@ private:
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
     void sortRows(int direction, bool text);
     QString liveCellText(int row, int column) const;
-    void writeCell(int row, int column, const QString &text);
-    int tableColumns() const;
-    void copyBlock(bool cut);
-    int32_t pasteRow() const;
-    int32_t pasteColumn() const;
 
     // Keys of the row sort under way, by row index before the sort.
     std::unique_ptr<grid::TextSortKeys> sortTextKeys_;

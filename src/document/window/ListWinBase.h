@@ -275,10 +275,19 @@ public:
     // then move on from it.
     void ShowFoundCell(int32_t row, int32_t column);
     virtual void ResetColWidth() {}
-    virtual bool EditMenuCopy() { return true; }
-    virtual bool EditMenuCut() { return true; }
-    virtual bool EditMenuClear() { return true; }
-    virtual bool EditMenuPaste() { return true; }
+    // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
+    // (document/editing/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
+    // the text of the cell editor when no block is highlighted. Always true.
+    bool EditMenuCopy();
+    bool EditMenuCut();
+    bool EditMenuClear();
+    bool EditMenuPaste();
+    // Paste as with the Option key held (option) or not.
+    bool EditMenuPasteAs(bool option);
+    // The last row a text pasted as a block covers from the paste cell, and the last column one
+    // of its lines covers.
+    int32_t EditMenuPasteRow(const QString &text) const;
+    int32_t EditMenuPasteCol(const QString &line) const;
 
     // ---- window events ------------------------------------------------------------------------
     void Event_Open();
@@ -357,6 +366,14 @@ protected:
     virtual int &gridDrawMode() = 0;
     // After the document settings dialog: what only one kind's grid applies itself.
     virtual void applyDocumentSettings() = 0;
+    // What Copy, Cut, Clear and Paste do to the kind's own cell editor when no block is
+    // highlighted: copy its selection, cut it, empty its whole text, or put a text in place of
+    // its selection.
+    enum class EditorClip { Copy, Cut, Clear, Insert };
+    virtual void editorClip(EditorClip op, const QString &text = QString()) = 0;
+    // Writes a cell's text for Cut, Clear and Paste; the cell editor open on that cell shows
+    // the new text and keeps it.
+    virtual void writeCellText(int32_t row, int32_t column, const QString &text) = 0;
 
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -368,6 +385,8 @@ protected:
     QString runContextMenu(const QStringList &items);
     // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
     void letClipboardKeysThrough(QWidget *editor);
+    // Real columns only: a table without columns has none.
+    int32_t tableColumns() const;
 
 private:
     struct Placed {
@@ -380,6 +399,12 @@ private:
     void applyAnchors(const QSize &size);
     void contentResized(const QSize &size);
     void setPasteOwner(bool documentActive);
+    // The clipboard commands' own steps (SharedClipboardCommands.cpp).
+    // Copy, Cut or Clear: on the block's cells or on the editor's text.
+    void clipCommand(EditorClip op);
+    void copyBlock(bool cut);
+    int32_t pasteRow() const;      // the paste's top-left cell
+    int32_t pasteColumn() const;
 
     Content *content_ = nullptr;
     QList<Placed> placed_;

@@ -62,8 +62,6 @@ protected:
 
     // A one-button message on the window.
     void caution(const QString &message);
-    // Real columns of the table (none while it holds only its placeholder).
-    int32_t tableColumnCount() const;
     // Stores and closes the cell editor.
     void endEdit();
     // One more column: the first real one replaces the placeholder.

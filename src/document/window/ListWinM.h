@@ -55,16 +55,6 @@ public:
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
 
-    // ---- clipboard (document/editing/MultiClipboard.cpp) ----
-    bool EditMenuCopy() override;
-    bool EditMenuCut() override;
-    bool EditMenuClear() override;
-    bool EditMenuPaste() override;
-    // Paste as with the Option key held (option) or not.
-    bool EditMenuPasteAs(bool option);
-    int32_t EditMenuPasteRow(const QString &text) const;
-    int32_t EditMenuPasteCol(const QString &line) const;
-
     // ---- row sort (document/editing/MultiSort.cpp; the other table commands are the kind's) ----
     void SortA(bool text) override;
     void SortD(bool text) override;
@@ -85,18 +75,15 @@ protected:
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
     void afterInitClass() override;
+    // The clipboard commands' steps on the cell editor (document/editing/MultiClipboard.cpp).
+    void editorClip(EditorClip op, const QString &text) override;
+    void writeCellText(int32_t row, int32_t column, const QString &text) override;
 
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     // The press on the grid being handled is a contextual one (right button or Ctrl+click).
     bool gridContextPress_ = false;
-    // The block clipped to the table; false when nothing of it lies inside.
-    bool clippedBlock(int32_t &r0, int32_t &c0, int32_t &r1, int32_t &c1) const;
-    // Empties the cell editor when it stands on a cell of the block.
-    void emptyEditorInsideBlock();
-    // Rows and real columns of the table (a table without columns has none).
-    int32_t realColumnCount() const;
     void rowSort(bool text, int direction);
     // The cell line mode and the highlight colour, from the document settings.
     void applyGridModeAndHighlight();

@@ -1,0 +1,241 @@
+// The list box's cells: reading and writing texts, check marks, looks and headings.
+#include "fw/ListBox.h"
+#include "fw/ListBoxPrivate.h"
+
+#include <QLineEdit>
+
+namespace fw {
+
+using namespace listbox;
+
+template <typename F>
+bool ListBox::editLook(int row, int column, F change)
+{
+    if (!inside(row, column))
+        return false;
+    CellLook l = m_cells.look(row, column);
+    const CellLook before = l;
+    change(l);
+    if (l == before)
+        return false;
+    m_cells.setLook(row, column, l);
+    return true;
+}
+
+QString ListBox::Cell(int row, int column) const
+{
+    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
+        return m_editor->text(); // the edit in progress is the cell's text
+    return inside(row, column) ? m_cells.text(row, column).toString() : QString();
+}
+
+QStringView ListBox::CellView(int row, int column) const
+{
+    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged) {
+        m_editText = m_editor->text();
+        return m_editText;
+    }
+    return inside(row, column) ? m_cells.text(row, column) : QStringView();
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    if (!inside(row, column))
+        return;
+    m_cells.setText(row, column, text);
+    if (row == m_editRow && column == m_editCol && m_editor) {
+        m_closing = true; // a programmatic change is not the user's edit
+        m_editor->setText(text);
+        m_closing = false;
+        m_editorChanged = false;
+    }
+    repaintCells();
+}
+
+void ListBox::putText(int row, int column, QStringView text)
+{
+    if (inside(row, column))
+        m_cells.setText(row, column, text);
+}
+
+void ListBox::appendRowTexts(const QStringView *texts, int n)
+{
+    m_cells.appendRow(texts, n);
+}
+
+void ListBox::endAppendRows()
+{
+    updateVerticalRange();
+    placeEditor();
+    repaintCells();
+}
+
+void ListBox::putCheck(int row, int column, bool on)
+{
+    if (inside(row, column))
+        m_cells.setCheck(row, column, on);
+}
+
+void ListBox::permuteCellContents(const std::vector<int> &src, int clearBorders)
+{
+    m_cells.permuteTexts(src);
+    if (clearBorders >= 0 && clearBorders < m_columns)
+        for (int r = 0; r < ListCount(); ++r)
+            editLook(r, clearBorders, [](CellLook &l) { l.borderR = l.borderB = 0; });
+}
+
+void ListBox::putType(int row, int column, int type)
+{
+    editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
+}
+
+void ListBox::putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
+                       bool underline)
+{
+    editLook(row, column, [&](CellLook &l) {
+        l.type = int8_t(type);
+        l.align = int8_t(align);
+        l.alignOffset = offset;
+        uint8_t f = 0;
+        if (bold)
+            f |= kBold;
+        if (italic)
+            f |= kItalic;
+        if (underline)
+            f |= kUnderline;
+        l.styles = f;
+    });
+}
+
+void ListBox::putBorders(int row, int column, int right, int bottom)
+{
+    editLook(row, column, [&](CellLook &l) {
+        l.borderR = int8_t(right);
+        l.borderB = int8_t(bottom);
+    });
+}
+
+bool ListBox::CellCheck(int row, int column) const
+{
+    return inside(row, column) && m_cells.check(row, column);
+}
+
+void ListBox::setCellCheck(int row, int column, bool on)
+{
+    setFlag(row, column, kCheck, on);
+}
+
+void ListBox::setFlag(int row, int column, uint8_t bit, bool on)
+{
+    if (!inside(row, column))
+        return;
+    bool changed;
+    if (bit == kCheck) {
+        changed = m_cells.check(row, column) != on;
+        if (changed)
+            m_cells.setCheck(row, column, on);
+    } else {
+        changed = editLook(row, column, [&](CellLook &l) {
+            l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
+        });
+    }
+    if (changed)
+        repaintCells();
+}
+
+int ListBox::CellType(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).type : 0;
+}
+
+void ListBox::setCellType(int row, int column, int type)
+{
+    if (!inside(row, column))
+        return;
+    if (type == 0 && row == m_editRow && column == m_editCol)
+        closeEditor(true);
+    if (m_cells.look(row, column).type != type) {
+        editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
+        repaintCells();
+    }
+}
+
+int ListBox::CellAlignment(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).align : 0;
+}
+
+void ListBox::setCellAlignment(int row, int column, int align)
+{
+    if (inside(row, column) && m_cells.look(row, column).align != align) {
+        editLook(row, column, [align](CellLook &l) { l.align = int8_t(align); });
+        repaintCells();
+    }
+}
+
+int ListBox::CellAlignmentOffset(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).alignOffset : 0;
+}
+
+void ListBox::setCellAlignmentOffset(int row, int column, int offset)
+{
+    if (editLook(row, column, [offset](CellLook &l) { l.alignOffset = offset; }))
+        repaintCells();
+}
+
+bool ListBox::CellBold(int row, int column) const
+{
+    return inside(row, column) && (m_cells.look(row, column).styles & kBold);
+}
+void ListBox::setCellBold(int row, int column, bool on) { setFlag(row, column, kBold, on); }
+
+bool ListBox::CellItalic(int row, int column) const
+{
+    return inside(row, column) && (m_cells.look(row, column).styles & kItalic);
+}
+void ListBox::setCellItalic(int row, int column, bool on) { setFlag(row, column, kItalic, on); }
+
+bool ListBox::CellUnderline(int row, int column) const
+{
+    return inside(row, column) && (m_cells.look(row, column).styles & kUnderline);
+}
+void ListBox::setCellUnderline(int row, int column, bool on) { setFlag(row, column, kUnderline, on); }
+
+int ListBox::CellBorderRight(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).borderR : 0;
+}
+
+void ListBox::setCellBorderRight(int row, int column, int code)
+{
+    if (inside(row, column) && m_cells.look(row, column).borderR != code) {
+        editLook(row, column, [code](CellLook &l) { l.borderR = int8_t(code); });
+        repaintCells();
+    }
+}
+
+int ListBox::CellBorderBottom(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).borderB : 0;
+}
+
+void ListBox::setCellBorderBottom(int row, int column, int code)
+{
+    if (inside(row, column) && m_cells.look(row, column).borderB != code) {
+        editLook(row, column, [code](CellLook &l) { l.borderB = int8_t(code); });
+        repaintCells();
+    }
+}
+
+QString ListBox::Heading(int column) const
+{
+    return column >= 0 && column < m_headings.size() ? m_headings[column] : QString();
+}
+
+void ListBox::setHeading(int column, const QString &text)
+{
+    if (column >= 0 && column < m_headings.size())
+        m_headings[column] = text;
+}
+} // namespace fw
