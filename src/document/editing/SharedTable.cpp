@@ -196,18 +196,23 @@ void ListWinKind<Grid, Header>::ListGenCol()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListInsCol()
+int32_t ListWinKind<Grid, Header>::shiftableColumn(const QString &noRows)
 {
-    Grid *g = grid();
     const int32_t c = selectedColumn();
     if (c < 0) {
         caution(QStringLiteral("列を指定して下さい。"));
-        return;
+        return -1;
     }
-    if (g->cmRowCount() < 1) {
-        caution(QStringLiteral("行がないと、挿入はできません。"));
-        return;
+    if (grid()->cmRowCount() < 1) {
+        caution(noRows);
+        return -1;
     }
+    return c;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::leaveCellsForShift()
+{
     DmyField->setFocus(Qt::OtherFocusReason);
     gridSetListIndex(-1);
     if (pHighLight) {
@@ -215,7 +220,16 @@ void ListWinKind<Grid, Header>::ListInsCol()
         ListBox1Refresh(-1, -1, 0, 0);
     }
     endEdit();
-    g->InsertColumn(c, QString(), g->ColumnWidthDefault);
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ListInsCol()
+{
+    const int32_t c = shiftableColumn(QStringLiteral("行がないと、挿入はできません。"));
+    if (c < 0)
+        return;
+    leaveCellsForShift();
+    grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
     // The current and the anchor's cells moved right with their columns; the positions would
     // now name the new empty column.
     if (pPosCol >= c)
@@ -263,12 +277,7 @@ void ListWinKind<Grid, Header>::ListDelAll()
     header()->Column = false;
     headerDrawCanvas();
     g->resetToNoColumns(false);
-    g->FontDefault = pPrefS[0];
-    g->FontSizeDefault = pPref[50];
-    int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, margin);
-    gridSetDefaultRowHeight(rowHeight);
-    g->vMargin = margin;
+    applyDocumentFont();
     g->myHeadingIndex = -1;
     gridSetListIndex(-1);
     g->ResetScroll();
@@ -288,24 +297,10 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
 {
     Grid *g = grid();
-    const int32_t from = selectedColumn();
-    if (from < 0) {
-        caution(QStringLiteral("列を指定して下さい。"));
+    const int32_t from = shiftableColumn(QStringLiteral("行がないと、入れ替えはできません。"));
+    if (from < 0 || to < 0 || to >= tableColumns())
         return;
-    }
-    if (g->cmRowCount() < 1) {
-        caution(QStringLiteral("行がないと、入れ替えはできません。"));
-        return;
-    }
-    if (to < 0 || to >= tableColumns())
-        return;
-    DmyField->setFocus(Qt::OtherFocusReason);
-    gridSetListIndex(-1);
-    if (pHighLight) {
-        pHighLight = false;
-        ListBox1Refresh(-1, -1, 0, 0);
-    }
-    endEdit();
+    leaveCellsForShift();
     g->MoveColumn(from, to);
     // The current cell and the editor's cell moved with their columns.
     auto follow = [from, to](int32_t &c) {
@@ -321,6 +316,36 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
     g->myHeadingIndex = -1;
     headerDrawCanvas();
     SetDone();
+}
+
+// ---- sorting rows -----------------------------------------------------------------------------
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
+{
+    const int32_t c = selectedColumn();
+    if (c < 0) {
+        caution(QStringLiteral("列を指定して下さい。"));
+        return;
+    }
+    pSort = text;
+    // What is typed in the editor counts: it goes into its cell, and the edit ends, before the
+    // rows move.
+    endEdit();
+    orderRows(c, direction);
+    wChanged(true);
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::SortA(bool text)
+{
+    sortRows(1, text);
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::SortD(bool text)
+{
+    sortRows(-1, text);
 }
 
 template <class Grid, class Header>
@@ -467,6 +492,11 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
     template void ListWinKind<G, H>::ListRemoveCol();                                            \
     template void ListWinKind<G, H>::ListDelAll();                                               \
     template void ListWinKind<G, H>::ListMoveCol(int32_t);                                       \
+    template int32_t ListWinKind<G, H>::shiftableColumn(const QString &);                        \
+    template void ListWinKind<G, H>::leaveCellsForShift();                                       \
+    template void ListWinKind<G, H>::sortRows(int, bool);                                        \
+    template void ListWinKind<G, H>::SortA(bool);                                                \
+    template void ListWinKind<G, H>::SortD(bool);                                                \
     template void ListWinKind<G, H>::SortCol(bool, bool);                                        \
     template void ListWinKind<G, H>::ClearCol();                                                 \
     template void ListWinKind<G, H>::ClearAll();                                                 \

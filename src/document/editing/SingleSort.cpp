@@ -10,20 +10,12 @@
 
 // ---- sorting --------------------------------------------------------------------------------
 
-void ListWin::sortRows(int direction, bool text)
+void ListWin::orderRows(int32_t c, int direction)
 {
-    const int32_t c = selectedColumn();
-    if (c < 0) {
-        caution(QStringLiteral("列を指定して下さい。"));
-        return;
-    }
-    pSort = text;
     ListBoxEx *g = grid();
-    // What is typed in the editor counts: it goes into its cell before the keys are taken.
-    g->cmCommitEdit();
     const int n = g->ListCount();
     // Keys are taken once per row; the list box compares rows by their index before the sort.
-    if (text) {
+    if (pSort) {
         std::vector<QString> texts(static_cast<size_t>(n));
         std::vector<const QString *> ptrs(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r) {
@@ -40,17 +32,6 @@ void ListWin::sortRows(int direction, bool text)
     g->setHeadingIndex(c);
     sortTextKeys_.reset();
     sortNumKeys_.clear();
-    wChanged(true);
-}
-
-void ListWin::SortA(bool text)
-{
-    sortRows(1, text);
-}
-
-void ListWin::SortD(bool text)
-{
-    sortRows(-1, text);
 }
 
 bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)

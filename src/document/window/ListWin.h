@@ -29,8 +29,6 @@ public:
     bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
     // ---- table commands (the rest are the kind's, document/editing/SharedTable.cpp) ----------
-    void SortA(bool text) override;
-    void SortD(bool text) override;
     void ResetColWidth() override;
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
@@ -64,6 +62,7 @@ protected:
     // Makes the row the list box's selected row, the one the row commands take.
     void gridSetListIndex(int32_t row) override;
     bool menuChoosesRow() const override { return true; }
+    void orderRows(int32_t column, int direction) override;
     // The list box's editor ends when it loses the focus; in a window that is not active the
     // focus does not move, and the edit ends all the same.
     void editorLeft() override { grid()->cmCommitEdit(); }
@@ -83,7 +82,6 @@ private:
     static int moveCommandFor(int32_t code);
     void moveEditorTo(int command, int32_t row, int32_t column, bool align);
     bool runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align);
-    void sortRows(int direction, bool text);
     QString liveCellText(int row, int column) const;
 
     // Keys of the row sort under way, by row index before the sort.

@@ -307,6 +307,17 @@ void ListWinBase::InitPref()
         pPrefS[i].clear();
 }
 
+void ListWinBase::applyDocumentFont()
+{
+    ColumnModel *g = columns();
+    g->FontDefault = pPrefS[0];
+    g->FontSizeDefault = pPref[50];
+    int32_t rowHeight = 0, margin = 0;
+    Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, margin);
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = margin;
+}
+
 void ListWinBase::InitList()
 {
     ColumnModel *g = columns();
@@ -314,12 +325,7 @@ void ListWinBase::InitList()
     // An empty document shows one placeholder column, which the first added column takes over.
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
-    g->FontDefault = pPrefS[0];
-    g->FontSizeDefault = pPref[50];
-    int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, offset);
-    gridSetDefaultRowHeight(rowHeight);
-    g->vMargin = offset;
+    applyDocumentFont();
     g->CellBorderB = pPref[15];
     g->CellBorderR = pPref[16];
     g->myHeadingIndex = -1;

@@ -354,6 +354,8 @@ protected:
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
+    // The grid's font, row height and text margin from the document's font settings (0, 50).
+    void applyDocumentFont();
     virtual void gridSetScrollX(int32_t pixels) = 0;
     virtual void setGridAutoHideScrollbars(bool on) = 0;
     // Cell editor around activation.

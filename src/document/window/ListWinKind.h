@@ -37,6 +37,9 @@ public:
     void ListRemoveCol() override;
     void ListDelAll() override;
     void ListMoveCol(int32_t to) override;
+    // The rows ordered by the selected column's cells, as text or as numbers.
+    void SortA(bool text) override;
+    void SortD(bool text) override;
     void SortCol(bool ascending, bool numeric) override;
     void ClearCol() override;
     void ClearAll() override;
@@ -70,6 +73,13 @@ protected:
     void dropStaleSelection();
     // The status of a table without columns.
     void showNoColumns();
+    // "一列挿入" and the column move need a selected column and rows to carry (-1 after the
+    // message); before the columns shift the focus, the row selection, the block and the edit go.
+    int32_t shiftableColumn(const QString &noRows);
+    void leaveCellsForShift();
+    void sortRows(int direction, bool text);
+    // The grid orders its rows by a column (pSort says text or numbers) in a direction.
+    virtual void orderRows(int32_t column, int direction) = 0;
 
     void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }

@@ -55,9 +55,7 @@ public:
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
 
-    // ---- row sort (document/editing/MultiSort.cpp; the other table commands are the kind's) ----
-    void SortA(bool text) override;
-    void SortD(bool text) override;
+    // ---- row sort (document/editing/MultiSort.cpp) ----
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
 
@@ -69,6 +67,7 @@ protected:
     void fillCommandObject(ListWinExec &lw) override;
     int32_t gridListIndex() const override { return grid()->ListIndex; }
     void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
+    void orderRows(int32_t column, int direction) override;
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;
@@ -84,7 +83,6 @@ protected:
 private:
     // The press on the grid being handled is a contextual one (right button or Ctrl+click).
     bool gridContextPress_ = false;
-    void rowSort(bool text, int direction);
     // The cell line mode and the highlight colour, from the document settings.
     void applyGridModeAndHighlight();
 };
