@@ -5,7 +5,7 @@
 #include "exchange/Addons.h"
 
 #include "common/DebugConsoleModule.h"
-#include "fw/Testing.h"
+#include "fw/ModalDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,19 +132,18 @@ void prepare(QProcess &p, const QString &program, const QStringList &arguments, 
 // the add-on ended by itself.
 bool waitOrCancel(QProcess &p, QWidget *owner)
 {
-    if (fw::testing::scripted()) {
-        // Scripted runs have nobody to press cancel: wait as the add-on takes.
+    const auto progress = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
+                                             QStringLiteral("キャンセル"), owner);
+    if (!progress) {
+        // Nobody to press cancel: wait as the add-on takes.
         return p.waitForFinished(-1);
     }
-    QProgressDialog progress(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
-                             QStringLiteral("キャンセル"), 0, 0, owner);
-    progress.setObjectName(QStringLiteral("AddonProgress"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    progress.setValue(0); // starts the clock after which the window shows itself
+    progress->setObjectName(QStringLiteral("AddonProgress"));
+    progress->setMinimumDuration(500);
+    progress->setValue(0); // starts the clock after which the window shows itself
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     // The application quitting ends the wait too (and with it the add-on).
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     if (p.state() != QProcess::NotRunning)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace fw {
 
@@ -74,6 +75,16 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
         printer.setOutputFileName(answer->text);
     }
     return true;
+}
+
+std::unique_ptr<QProgressDialog> ProgressWindow(const QString &label, const QString &cancel,
+                                                QWidget *window)
+{
+    if (testing::scripted())
+        return nullptr;
+    auto progress = std::make_unique<QProgressDialog>(label, cancel, 0, 0, window);
+    progress->setWindowModality(Qt::ApplicationModal);
+    return progress;
 }
 
 } // namespace fw

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 
 namespace fw {
@@ -41,5 +43,12 @@ int ExecModal(QDialog *dialog, const ModalScript &script = {});
 // message and the dialog to look at, an answer's act runs on the window, and an accepting answer
 // with a text prints to that PDF file.
 bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup);
+
+// An application-modal progress window with a cancel button over the window, hidden until the
+// caller shows it (or its minimum duration passes), for work a person may want to stop. In
+// scripted mode there is nobody to press its cancel button: none (null), and the work runs to
+// its end.
+std::unique_ptr<QProgressDialog> ProgressWindow(const QString &label, const QString &cancel,
+                                                QWidget *window);
 
 } // namespace fw

@@ -4,13 +4,19 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 
 namespace fw {
 
+namespace {
+bool lastMenuOnScreen = false;
+}
+
 QString PopupMenu(QMenu *menu, const QStringList &items)
 {
-    if (testing::scripted()) {
+    lastMenuOnScreen = !testing::scripted();
+    if (!lastMenuOnScreen) {
         testing::Request r;
         r.kind = QStringLiteral("menu");
         r.buttons = items;
@@ -26,6 +32,11 @@ QString PopupMenu(QMenu *menu, const QStringList &items)
     }
     QAction *chosen = menu->exec(QCursor::pos());
     return chosen ? chosen->text() : QString();
+}
+
+bool PopupMenuTookRelease()
+{
+    return lastMenuOnScreen && QGuiApplication::mouseButtons() == Qt::NoButton;
 }
 
 } // namespace fw

@@ -10,5 +10,8 @@ class QMenu;
 namespace fw {
 
 QString PopupMenu(QMenu *menu, const QStringList &items);
+// The last menu, shown on a press, took that press's release itself: no release of the click
+// is still to come. A scripted menu never does (its press's release is still on its way).
+bool PopupMenuTookRelease();
 
 } // namespace fw

@@ -7,7 +7,6 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/ModalDialog.h"
-#include "fw/Testing.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 #include "printing/PrintJob.h"
@@ -25,7 +24,7 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <algorithm>
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -39,11 +38,10 @@ public:
     {
         applyUnits();
         clock_.start();
-        if (!fw::testing::scripted()) {
-            // The print blocks the window; the progress dialog is the way to stop it.
-            progress_.emplace(QStringLiteral("プリント中..."), QStringLiteral("キャンセル"), 0, 0,
-                              window);
-            progress_->setWindowModality(Qt::ApplicationModal);
+        // The print blocks the window; the progress dialog is the way to stop it.
+        progress_ = fw::ProgressWindow(QStringLiteral("プリント中..."), QStringLiteral("キャンセル"),
+                                       window);
+        if (progress_) {
             progress_->setAutoReset(false);
             progress_->setAutoClose(false);
             progress_->hide();
@@ -93,7 +91,7 @@ private:
     QPointer<QWidget> window_;
     QElapsedTimer clock_;
     QElapsedTimer total_;
-    std::optional<QProgressDialog> progress_;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 } // namespace

@@ -7,13 +7,12 @@
 #include "common/Globals.h"
 #include "document/editing/MultiLink.h"
 #include "document/settings/ListWinExec.h"
-#include "fw/Testing.h"
+#include "fw/PopupMenu.h"
 #include "grid/GridPictures.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -190,7 +189,7 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
         ContextualMenu1_Action(chosen);
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
-    if (!fw::testing::scripted() && QGuiApplication::mouseButtons() == Qt::NoButton)
+    if (fw::PopupMenuTookRelease())
         pRCsel = false;
     return true;
 }
