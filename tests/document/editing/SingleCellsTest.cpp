@@ -238,8 +238,14 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));
     EXPECT_FALSE(g()->CellCheck(0, 0));
+    EXPECT_TRUE(win->pChanged);
+    // Marks already as asked change nothing, and leave nothing to save.
+    win->pChanged = false;
+    win->CheckAllCell(true);
+    EXPECT_FALSE(win->pChanged);
     win->CheckAllCell(false);
     EXPECT_FALSE(g()->CellCheck(999, 1));
+    EXPECT_TRUE(win->pChanged);
 }
 
 TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
