@@ -166,7 +166,8 @@ public:
             return;
         }
         auto &runs = col.runs;
-        size_t i = runAt(col, r);
+        // Looks are set a column at a time from the top: the row is then in the last run.
+        size_t i = r >= runs.back().start ? runs.size() - 1 : runAt(col, r);
         if (runs[i].value == v)
             return;
         const int s = runs[i].start;
@@ -188,6 +189,16 @@ public:
             runs.erase(runs.begin() + ptrdiff_t(i));
         if (runs.size() > kMaxRuns)
             makeDense(col);
+    }
+
+    // Every row of column c to v (as set(r, c, v) for each row, in one step).
+    void fillColumn(int c, const T &v)
+    {
+        if (c < 0 || c >= cols_ || rows_ == 0)
+            return;
+        Column &col = columns_[size_t(c)];
+        col = Column();
+        col.runs.push_back(Run{0, v});
     }
 
     // Re-dimensions to rows 0..lastRow and columns 0..lastCol (a bound of -1 empties that

@@ -294,6 +294,11 @@ TEST(ListBoxCanvasModel, LookArrayReadsAsAPlainTable)
             for (int r : order)
                 next.push_back(plain[size_t(r)]);
             plain = std::move(next);
+        } else if (op == 5 && rows > 0) { // a column in one step
+            const int c = int(rng() % cols()), v = anyValue();
+            a.fillColumn(c, v);
+            for (auto &row : plain)
+                row[size_t(c)] = v;
         } else if (rows > 0) { // one cell
             const int r = int(rng() % rows), c = int(rng() % cols()), v = anyValue();
             a(r, c) = v;
