@@ -1,5 +1,6 @@
 // Text import and export of a large table through the windows themselves: 100 000 rows x 10
 // columns of short Japanese text, in Shift-JIS and UTF-8.
+#include "BenchHome.h"
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
@@ -18,12 +19,7 @@
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome home;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
     Globals::ResetAll();

@@ -2,6 +2,7 @@
 // 100 000-row file into a window and closing it ("保存しない"). The heap in use (mallinfo2) and
 // the resident size are read before the first cycle and after each; what stays after the third
 // cycle is the import's lasting cost (limit: 8 MB of heap, the bounded debug log included).
+#include "BenchHome.h"
 #include "app/App.h"
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
@@ -49,12 +50,7 @@ void settle()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchHome home;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
     Globals::ResetAll();

@@ -14,6 +14,7 @@
 //   bench_mainroad --make 100000 file.csv; --import file.csv doc.qlm out.txt; --reopen doc.qlm;
 //   --reopen-single doc.qlm; --import-save file.csv doc.qlm
 //                             one phase alone, for a profiler
+#include "BenchHome.h"
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
@@ -106,23 +107,11 @@ QByteArray makeCsv(int rows)
 
 // ---- the child processes ----------------------------------------------------------------
 
-struct Env {
-    QTemporaryDir home;
-    Env()
-    {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-};
-
 void report(const char *key, double value) { std::printf("%s=%.6f\n", key, value); }
 
 int childImport(int argc, char **argv, const QString &csv, const QString &qlm, const QString &txt)
 {
-    Env env;
+    BenchHome env;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true);
@@ -166,7 +155,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
 // Only what a person does to turn the text into a document: import, save. Timed from outside.
 int childImportSave(int argc, char **argv, const QString &csv, const QString &qlm)
 {
-    Env env;
+    BenchHome env;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true);
@@ -187,7 +176,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
 
 int childReopen(int argc, char **argv, const QString &qlm, bool single)
 {
-    Env env;
+    BenchHome env;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true);

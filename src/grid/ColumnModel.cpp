@@ -138,15 +138,22 @@ void ColumnModel::DrawList()
         const bool checkbox = myCellKind[c] == 1;
         const int align = tAlign[c] + 1;
         const bool bold = myBold.value(c), italic = myItalic.value(c), underline = myUnderline.value(c);
-        for (int r = 0; r < rows; ++r) {
-            if (checkbox)
-                cmSetCheckboxCell(r, c);
-            else
-                cmSetTextCell(r, c, align, offset, bold, italic, underline);
-            cmSetBorders(r, c, CellBorderR, CellBorderB);
-        }
+        cmSetColumnLooks(c, rows, checkbox, align, offset, bold, italic, underline, CellBorderR,
+                         CellBorderB);
     }
     cmRefresh();
+}
+
+void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                                   bool italic, bool underline, int right, int bottom)
+{
+    for (int r = 0; r < rows; ++r) {
+        if (checkbox)
+            cmSetCheckboxCell(r, column);
+        else
+            cmSetTextCell(r, column, align, offset, bold, italic, underline);
+        cmSetBorders(r, column, right, bottom);
+    }
 }
 
 int32_t ColumnModel::PeriodOffset(int32_t decimals)

@@ -99,6 +99,11 @@ public:
     virtual void cmSetCheckboxCell(int row, int column) = 0;
     virtual void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                                bool underline) = 0;
+    // One column's looks for rows 0..rows-1 at once: a check-box or a styled text cell each,
+    // with the given borders. By default cell by cell through the writers above; a grid that
+    // keeps looks by column sets them in one step.
+    virtual void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                                  bool italic, bool underline, int right, int bottom);
     virtual void cmRefresh() = 0;
     virtual void cmDeleteAllRows() = 0;
     // The grid control's own width and the allowance its scroll maximum adds.

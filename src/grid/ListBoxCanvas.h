@@ -50,8 +50,8 @@ public:
     // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
     QString TextFont;                        // font of the cells and of the in-place editor
     int ListCount = 0;                       // number of rows; only the row operations change it
-    grid::Array2D<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    grid::Array2D<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
+    grid::LookArray<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    grid::LookArray<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
     QStringList Heading;                     // column headings
     grid::Array2D<grid::Flag> CellCheck{1, 1};     // check state of check-box cells
     int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
@@ -63,8 +63,8 @@ public:
     grid::RowHeightList RowHeight;           // height of each row in pixels
     int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
     grid::Array2D<QString> Cell{1, 1};       // cell texts; lines separated by CR (U+000D)
-    grid::Array2D<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
-    grid::Array2D<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
+    grid::LookArray<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
+    grid::LookArray<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
     QWidget *ListWin1 = nullptr;             // back pointer to the owning window; never read
     int xDrawMode = 0;                       // the DrawMode
@@ -211,7 +211,7 @@ protected:
     int xColumnCount = 0;
     QString xColumnWidths;
     int xTextSize = 0;
-    grid::Array2D<int> xCellType{1, 1};
+    grid::LookArray<int> xCellType{1, 1};
     int xDefaultRowHeight = 17;
     int xScrollPositionX = 0;
     int xScrollPosition = 0;

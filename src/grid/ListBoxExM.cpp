@@ -25,9 +25,7 @@ void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool 
     // A text cell closes the editor. When it is closed and parked already, closing it again
     // changes nothing but the DrawMode, and DrawList comes here for every cell of the table:
     // two widget calls a cell would cost more than the rest of a whole document's load.
-    const bool parked = xEditRow < 0 && xEditCol < 0 &&
-                        (!ActiveCell || (ActiveCell->y() == -500 && ActiveCell->size() == QSize(1, 1)));
-    if (parked) {
+    if (editorParked()) {
         xCellType(row, column) = 0;
         xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
     } else {
@@ -38,6 +36,40 @@ void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool 
     setCellBold(row, column, bold);
     setCellItalic(row, column, italic);
     setCellUnderline(row, column, underline);
+}
+
+void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset,
+                                  bool bold, bool italic, bool underline, int right, int bottom)
+{
+    // The canvas keeps looks by column, so a whole column is set in one step, leaving what the
+    // cell-by-cell writers would leave. Where they would do more than store looks (a text cell
+    // that closes an open editor) or the tables are not the column's length, they run.
+    const bool whole = rows > 0 && column >= 0 && column < xCellType.cols() && rows == xCellType.rows() &&
+                       rows == CellAlignment.rows() && rows == CellBorderRight.rows();
+    if (!whole || (!checkbox && !editorParked())) {
+        ColumnModel::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
+                                      right, bottom);
+        return;
+    }
+    if (checkbox) {
+        xCellType.fillColumn(column, 2);
+    } else {
+        xCellType.fillColumn(column, 0);
+        xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+        CellAlignment.fillColumn(column, align);
+        CellAlignmentOffset.fillColumn(column, offset);
+        setCellBold(0, column, bold);
+        setCellItalic(0, column, italic);
+        setCellUnderline(0, column, underline);
+    }
+    CellBorderRight.fillColumn(column, right);
+    CellBorderBottom.fillColumn(column, bottom);
+}
+
+bool ListBoxExM::editorParked() const
+{
+    return xEditRow < 0 && xEditCol < 0 &&
+           (!ActiveCell || (ActiveCell->y() == -500 && ActiveCell->size() == QSize(1, 1)));
 }
 
 void ListBoxExM::cmCommitEdit()

@@ -36,6 +36,8 @@ public:
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                        bool underline) override;
+    void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                          bool italic, bool underline, int right, int bottom) override;
     void cmRefresh() override { Refresh(); }
     void cmDeleteAllRows() override { DeleteAllRows(); }
     void cmCommitEdit() override;
@@ -43,4 +45,8 @@ public:
     int cmWidth() const override { return width(); }
     int cmScrollAllowance() const override { return 0; }
     void cmAfterResetScroll() override;
+
+private:
+    // The in-place editor is closed and parked: closing it again would change only the DrawMode.
+    bool editorParked() const;
 };
