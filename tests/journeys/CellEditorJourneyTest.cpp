@@ -26,13 +26,13 @@ const Kind kBothKinds[] = {{"Zudirevivav", true}, {"Quelmo", false}};
 class CellEditorJourney : public Journey {
 protected:
     // A document whose columns are set up by `setColumn` (alignment, width, places).
-    QString writeShaped(const QString &name, const DocSpec &spec,
+    QString writeShaped(const QString &name, const DocShape &shape,
                         const std::function<void(int, docfile::ColumnInfo &)> &setColumn)
     {
         docfile::Document d;
-        const bool read = bool(docfile::read(documentBytes(spec), d));
+        const bool read = bool(docfile::read(documentBytes(shape), d));
         EXPECT_TRUE(read);
-        for (int c = 0; c < spec.columns; ++c) {
+        for (int c = 0; c < shape.columns; ++c) {
             docfile::ColumnInfo info = docfile::ColumnInfo::unpack(d.rinfo[c]);
             setColumn(c, info);
             d.rinfo[c] = info.pack();
@@ -76,10 +76,10 @@ class CellEditorKinds : public CellEditorJourney, public ::testing::WithParamInt
 TEST_P(CellEditorKinds, AFortyThousandCharacterCellEditedAtItsEndKeepsEveryCharacter)
 {
     const QString longText = QString(40000, QLatin1Char('a'));
-    DocSpec spec;
-    spec.multiLine = GetParam().multiLine;
-    spec.cell = [&](int r, int c) { return r == 0 && c == 0 ? longText : QStringLiteral("r%1c%2").arg(r).arg(c); };
-    const QString path = writeDocument(QStringLiteral("長い.qlm"), spec);
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.cell = [&](int r, int c) { return r == 0 && c == 0 ? longText : QStringLiteral("r%1c%2").arg(r).arg(c); };
+    const QString path = writeDocument(QStringLiteral("長い.qlm"), shape);
     start({path}, QString::fromLatin1(GetParam().edition));
 
     click(0, 0);
@@ -169,16 +169,16 @@ class CaretJourney : public CellEditorJourney,
 TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
 {
     const auto &[kind, k] = GetParam();
-    DocSpec spec;
-    spec.multiLine = kind.multiLine;
-    spec.columns = 2;
-    spec.rows = 3;
-    spec.cell = [&](int r, int c) {
+    DocShape shape;
+    shape.multiLine = kind.multiLine;
+    shape.columns = 2;
+    shape.rows = 3;
+    shape.cell = [&](int r, int c) {
         if (c == 1)
             return r == 0 ? QString::fromUtf8(k.text) : QStringLiteral("abcdefghijklmnopqrstuvwxyz");
         return QStringLiteral("r%1").arg(r);
     };
-    const QString path = writeShaped(QStringLiteral("揃え.qlm"), spec, [&](int c, docfile::ColumnInfo &info) {
+    const QString path = writeShaped(QStringLiteral("揃え.qlm"), shape, [&](int c, docfile::ColumnInfo &info) {
         info.width = c == 1 ? k.width : 100;
         info.align = c == 1 ? k.align : 0;
         info.decimals = c == 1 && k.align == 3 ? 1 : 0;
@@ -243,11 +243,11 @@ class MoveJourney : public CellEditorJourney, public ::testing::WithParamInterfa
 TEST_P(MoveJourney, TheCellTheKeysReachIsOnScreenAndTakesWhatIsTyped)
 {
     const MoveCase &k = GetParam();
-    DocSpec spec;
-    spec.multiLine = k.multiLine;
-    spec.columns = 10;
-    spec.rows = 999;
-    const QString path = writeDocument(QStringLiteral("千行.qlm"), spec);
+    DocShape shape;
+    shape.multiLine = k.multiLine;
+    shape.columns = 10;
+    shape.rows = 999;
+    const QString path = writeDocument(QStringLiteral("千行.qlm"), shape);
     start({path}, QString::fromLatin1(k.multiLine ? "Zudirevivav" : "Quelmo"));
 
     click(0, 0);
@@ -271,14 +271,14 @@ INSTANTIATE_TEST_SUITE_P(Moves, MoveJourney, ::testing::ValuesIn(kMoveCases),
 
 TEST_P(CellEditorKinds, FindBringsAMatchFarDownIntoViewAndOpensItForTyping)
 {
-    DocSpec spec;
-    spec.multiLine = GetParam().multiLine;
-    spec.columns = 10;
-    spec.rows = 6000;
-    spec.cell = [](int r, int c) {
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.columns = 10;
+    shape.rows = 6000;
+    shape.cell = [](int r, int c) {
         return r == 5000 && c == 6 ? QStringLiteral("みつけた") : QStringLiteral("r%1c%2").arg(r).arg(c);
     };
-    const QString path = writeDocument(QStringLiteral("検索.qlm"), spec);
+    const QString path = writeDocument(QStringLiteral("検索.qlm"), shape);
     start({path}, QString::fromLatin1(GetParam().edition));
 
     choose(QStringLiteral("操作"), QStringLiteral("検索..."));
@@ -340,10 +340,10 @@ class RowJourney : public CellEditorJourney, public ::testing::WithParamInterfac
 TEST_P(RowJourney, ARowChosenFromTheCellMenuIsTheOneTheRowCommandTakes)
 {
     const RowCase &k = GetParam();
-    DocSpec spec;
-    spec.multiLine = false;
-    spec.cell = [](int r, int c) { return c == 0 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"); };
-    const QString path = writeDocument(QStringLiteral("行.qlm"), spec);
+    DocShape shape;
+    shape.multiLine = false;
+    shape.cell = [](int r, int c) { return c == 0 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"); };
+    const QString path = writeDocument(QStringLiteral("行.qlm"), shape);
     start({path}, QStringLiteral("Quelmo"));
 
     click(2, 1);

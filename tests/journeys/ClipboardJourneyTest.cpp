@@ -15,17 +15,17 @@ class ClipboardJourney : public Journey, public ::testing::WithParamInterface<Ki
 protected:
     QString open(const QString &name)
     {
-        DocSpec spec;
-        spec.multiLine = GetParam().multiLine;
-        spec.rows = 6;
-        spec.cell = [](int r, int c) {
+        DocShape shape;
+        shape.multiLine = GetParam().multiLine;
+        shape.rows = 6;
+        shape.cell = [](int r, int c) {
             if (r == 0 && c == 1)
                 return QStringLiteral("say \"hi\"");
             if (r == 1 && c == 0)
                 return QString();
             return QStringLiteral("r%1c%2").arg(r).arg(c);
         };
-        const QString path = writeDocument(name, spec);
+        const QString path = writeDocument(name, shape);
         start({path}, QString::fromLatin1(GetParam().edition));
         return path;
     }

@@ -29,9 +29,9 @@ void commit(QWidget *field, const QString &text)
 
 TEST_P(DialogJourney, AWidthTypedInFullWidthSetsEveryColumnAfterOneWithoutANumberIsRefused)
 {
-    DocSpec spec;
-    spec.multiLine = GetParam().multiLine;
-    start({writeDocument(QStringLiteral("幅.qlm"), spec)}, QString::fromLatin1(GetParam().edition));
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    start({writeDocument(QStringLiteral("幅.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
     ASSERT_EQ(cellRect(0, 1).left() - cellRect(0, 0).left(), 100);
 
     fw::testing::pushAct([](QWidget *d) {

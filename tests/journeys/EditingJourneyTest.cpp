@@ -16,10 +16,10 @@ class EditingJourney : public Journey, public ::testing::WithParamInterface<Kind
 
 TEST_P(EditingJourney, TypingIntoAClickedCellOfAnOpenedDocumentIsSaved)
 {
-    DocSpec spec;
-    spec.multiLine = GetParam().multiLine;
-    spec.cell = [](int r, int c) { return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.cell = [](int r, int c) { return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path}, QString::fromLatin1(GetParam().edition));
     EXPECT_EQ(title(), QStringLiteral("表.qlm"));
 

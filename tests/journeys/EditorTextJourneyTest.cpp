@@ -19,12 +19,12 @@ protected:
     // file's bytes as they were before anything was done.
     void open()
     {
-        DocSpec spec;
-        spec.multiLine = GetParam().multiLine;
-        spec.cell = [](int r, int c) {
+        DocShape shape;
+        shape.multiLine = GetParam().multiLine;
+        shape.cell = [](int r, int c) {
             return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c);
         };
-        path = writeDocument(QStringLiteral("表.qlm"), spec);
+        path = writeDocument(QStringLiteral("表.qlm"), shape);
         before = fileBytes(path);
         start({path}, QString::fromLatin1(GetParam().edition));
         ASSERT_EQ(title(), QStringLiteral("表.qlm"));
@@ -127,12 +127,12 @@ TEST_P(EditorTextJourney, ClosingOrQuittingWithTheEditorOpenAsksAndDoesAsAnswere
 
 TEST_P(EditorTextJourney, TheColumnSumCountsTheNumberBeingTyped)
 {
-    DocSpec spec;
-    spec.multiLine = GetParam().multiLine;
-    spec.columns = 2;
-    spec.rows = 3;
-    spec.cell = [](int r, int c) { return c == 0 && r < 2 ? QString::number(r + 1) : QString(); };
-    const QString file = writeDocument(QStringLiteral("数.qlm"), spec);
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.columns = 2;
+    shape.rows = 3;
+    shape.cell = [](int r, int c) { return c == 0 && r < 2 ? QString::number(r + 1) : QString(); };
+    const QString file = writeDocument(QStringLiteral("数.qlm"), shape);
     start({file}, QString::fromLatin1(GetParam().edition));
     fw::testing::setDeclineWhenEmpty(true); // the message that shows the sum
 
@@ -151,12 +151,12 @@ TEST_P(EditorTextJourney, TheColumnSumCountsTheNumberBeingTyped)
 
 TEST_P(EditorTextJourney, FindNextSeesTheTextBeingTyped)
 {
-    DocSpec spec;
-    spec.multiLine = GetParam().multiLine;
-    spec.cell = [](int r, int c) {
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.cell = [](int r, int c) {
         return r == 0 && c == 0 ? QStringLiteral("qqq") : r == 1 && c == 1 ? QString() : QStringLiteral("x");
     };
-    start({writeDocument(QStringLiteral("探す.qlm"), spec)}, QString::fromLatin1(GetParam().edition));
+    start({writeDocument(QStringLiteral("探す.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
     fw::testing::setDeclineWhenEmpty(true); // a not-found message, if one comes
 
     // qqq is found in the first cell through the find window.

@@ -38,10 +38,10 @@ QRect inkBox(const QImage &img, const QRect &area)
 
 TEST_F(Journey, TheWheelScrollsThreeRowsAPageIsTheVisibleHeight)
 {
-    DocSpec spec;
-    spec.rows = 2000;
-    spec.rowHeight = 19; // the height new rows get: one step of the arrows
-    const QString path = writeDocument(QStringLiteral("長い表.qlm"), spec);
+    DocShape shape;
+    shape.rows = 2000;
+    shape.rowHeight = 19; // the height new rows get: one step of the arrows
+    const QString path = writeDocument(QStringLiteral("長い表.qlm"), shape);
     start({path});
     QWidget *grid = gridSurface();
     const QImage before = gridPixels();
@@ -68,8 +68,8 @@ TEST_F(Journey, TheWheelScrollsThreeRowsAPageIsTheVisibleHeight)
 
 TEST_F(Journey, TheStatusLineAndThePointerFollowThePointerOverTheGrid)
 {
-    DocSpec spec;
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    DocShape shape;
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     QWidget *grid = gridSurface();
     moveTo(grid, cellRect(2, 1).center());
@@ -86,8 +86,8 @@ TEST_F(Journey, TheStatusLineAndThePointerFollowThePointerOverTheGrid)
 
 TEST_F(Journey, ResettingTheColumnWidthsResizesEveryColumn)
 {
-    DocSpec spec;
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    DocShape shape;
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     fw::testing::pushAct([](QWidget *w) {
         auto *d = static_cast<ListWinColW *>(w);
@@ -107,13 +107,13 @@ TEST_F(Journey, ResettingTheColumnWidthsResizesEveryColumn)
 
 TEST_F(Journey, TheCellEditorShowsTheCellsLinesWhereTheCellShowsThem)
 {
-    DocSpec spec;
-    spec.columnWidth = 300;
-    spec.cell = [](int r, int c) {
+    DocShape shape;
+    shape.columnWidth = 300;
+    shape.cell = [](int r, int c) {
         return r == 1 && c == 1 ? QStringLiteral("Hg一行目\rHg二行目\rHg三行目")
                                 : QStringLiteral("r%1c%2").arg(r).arg(c);
     };
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     // The row is made tall enough for its three lines by dragging its lower edge.
     QWidget *grid = gridSurface();

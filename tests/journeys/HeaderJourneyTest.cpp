@@ -18,13 +18,13 @@ protected:
     // A document of 3 columns and 3 rows opened from its file; cell (0, 0) is empty.
     void open()
     {
-        DocSpec spec;
-        spec.rows = 3;
-        spec.multiLine = GetParam().multiLine;
-        spec.cell = [](int r, int c) {
+        DocShape shape;
+        shape.rows = 3;
+        shape.multiLine = GetParam().multiLine;
+        shape.cell = [](int r, int c) {
             return r == 0 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c);
         };
-        path = writeDocument(QStringLiteral("列.qlm"), spec);
+        path = writeDocument(QStringLiteral("列.qlm"), shape);
         start({path}, QString::fromLatin1(GetParam().edition));
     }
     QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }

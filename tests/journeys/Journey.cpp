@@ -13,25 +13,25 @@
 
 namespace journey {
 
-QByteArray documentBytes(const DocSpec &spec)
+QByteArray documentBytes(const DocShape &shape)
 {
     docfile::Document d;
     d.pref[docfile::SetRowHeightMode] =
-        spec.rowHeightMode >= 0 ? spec.rowHeightMode : (spec.multiLine ? 2 : 0);
+        shape.rowHeightMode >= 0 ? shape.rowHeightMode : (shape.multiLine ? 2 : 0);
     d.pref[docfile::SetFontSize] = 12;
-    d.pref[docfile::SetDefaultRowHeight] = spec.rowHeight;
+    d.pref[docfile::SetDefaultRowHeight] = shape.rowHeight;
     d.prefS[0] = "osaka";
-    d.resize(spec.columns, spec.rows);
-    for (int c = 0; c < spec.columns; ++c) {
+    d.resize(shape.columns, shape.rows);
+    for (int c = 0; c < shape.columns; ++c) {
         docfile::ColumnInfo info;
-        info.width = spec.columnWidth;
+        info.width = shape.columnWidth;
         d.rinfo[c] = info.pack();
         d.headings[c] = QStringLiteral("列%1").arg(c + 1);
     }
-    for (int r = 0; r < spec.rows; ++r) {
-        for (int c = 0; c < spec.columns; ++c)
-            d.cells[r * spec.columns + c] = spec.cell(r, c);
-        d.rowHeights[r] = spec.rowHeight > 0 ? spec.rowHeight : 18;
+    for (int r = 0; r < shape.rows; ++r) {
+        for (int c = 0; c < shape.columns; ++c)
+            d.cells[r * shape.columns + c] = shape.cell(r, c);
+        d.rowHeights[r] = shape.rowHeight > 0 ? shape.rowHeight : 18;
     }
     return docfile::write(d);
 }
@@ -78,12 +78,12 @@ void Journey::pause()
     pausedTicks_ += 60;
 }
 
-QString Journey::writeDocument(const QString &name, const DocSpec &spec)
+QString Journey::writeDocument(const QString &name, const DocShape &shape)
 {
     const QString path = dir.filePath(name);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
-        f.write(documentBytes(spec));
+        f.write(documentBytes(shape));
     return path;
 }
 

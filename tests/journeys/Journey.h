@@ -36,7 +36,7 @@
 namespace journey {
 
 // A document file as a person would have one: columns of text with the given cells.
-struct DocSpec {
+struct DocShape {
     int columns = 3;
     int rows = 5;
     bool multiLine = true;                 // row-height mode: 2 by dragging (multi), 0 fixed
@@ -48,7 +48,7 @@ struct DocSpec {
     int columnWidth = 100;
 };
 
-QByteArray documentBytes(const DocSpec &spec);
+QByteArray documentBytes(const DocShape &shape);
 // The cells of a document file (rows * columns, row-major); empty when it does not read.
 docfile::Document readDocument(const QString &path);
 
@@ -62,7 +62,7 @@ protected:
 
     // ---- starting ----------------------------------------------------------------------------
     // A document file in the journey's folder.
-    QString writeDocument(const QString &name, const DocSpec &spec);
+    QString writeDocument(const QString &name, const DocShape &shape);
     // The program started with these files on its command line, in the given edition
     // ("Quelmo" makes single-line windows, "Zudirevivav" multi-line ones); returns once the
     // front document window is shown and active.

@@ -40,11 +40,11 @@ int visibleWindows()
 
 TEST_P(LongOpenJourney, CancelLeavesNoWindowAndTheFileOpensWholeWhenLetRun)
 {
-    DocSpec spec;
-    spec.columns = 4;
-    spec.rows = 3000;
-    spec.multiLine = GetParam().multiLine;
-    const QString path = writeDocument(QStringLiteral("大きな表.qlm"), spec);
+    DocShape shape;
+    shape.columns = 4;
+    shape.rows = 3000;
+    shape.multiLine = GetParam().multiLine;
+    const QString path = writeDocument(QStringLiteral("大きな表.qlm"), shape);
     const QByteArray before = fileBytes(path);
     start({}, QString::fromLatin1(GetParam().edition));
     // The open here is short; the window comes up the first time the work looks at the clock,

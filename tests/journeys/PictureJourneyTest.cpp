@@ -28,10 +28,10 @@ class PictureJourney : public Journey, public ::testing::WithParamInterface<Comm
 
 TEST_P(PictureJourney, AfterACommandOnAHighlightedBlockTheGridShowsTheDocument)
 {
-    DocSpec spec;
-    spec.rows = 6;
-    spec.cell = patterned;
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    DocShape shape;
+    shape.rows = 6;
+    shape.cell = patterned;
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     QRect before[6][3];
     for (int r = 0; r < 6; ++r)
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Journey, CutShowsTheCutCellsEmptyAndPutsThemOnTheClipboard)
 {
-    DocSpec spec;
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    DocShape shape;
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     click(1, 0);
     click(2, 1, Qt::ShiftModifier);
@@ -93,13 +93,13 @@ TEST_F(Journey, CutShowsTheCutCellsEmptyAndPutsThemOnTheClipboard)
 
 TEST_F(Journey, AfterWideningAWindowWithRowsSizedByTheirLinesThePictureIsWhole)
 {
-    DocSpec spec;
-    spec.rows = 12;
-    spec.rowHeightMode = 1;
-    spec.cell = [](int r, int c) {
+    DocShape shape;
+    shape.rows = 12;
+    shape.rowHeightMode = 1;
+    shape.cell = [](int r, int c) {
         return r % 2 ? QStringLiteral("一行目\r二行目\r三行目") : QStringLiteral("r%1c%2").arg(r).arg(c);
     };
-    const QString path = writeDocument(QStringLiteral("表.qlm"), spec);
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     ListWinBase *w = front();
     w->resize(w->width() + 200, w->height() + 150);

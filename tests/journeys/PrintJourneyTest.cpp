@@ -28,11 +28,11 @@ TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     // A document whose first column is wider than a sheet.
-    DocSpec spec;
-    spec.columns = 2;
-    spec.rows = 2;
-    spec.multiLine = GetParam() != std::string("Quelmo");
-    docfile::Document d = readDocument(writeDocument(QStringLiteral("名簿.qlm"), spec));
+    DocShape shape;
+    shape.columns = 2;
+    shape.rows = 2;
+    shape.multiLine = GetParam() != std::string("Quelmo");
+    docfile::Document d = readDocument(writeDocument(QStringLiteral("名簿.qlm"), shape));
     docfile::ColumnInfo wide;
     wide.width = 700;
     d.rinfo[0] = wide.pack();
