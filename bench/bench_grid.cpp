@@ -68,7 +68,7 @@ std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
     if (text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g->Cell(r, c) = QString::number(r % 1000) + QLatin1Char(',') + QString::number(c);
+                g->SetCell(r, c, QString::number(r % 1000) + QLatin1Char(',') + QString::number(c));
     g->CellBorderBottom(0, 0) = 3;
     g->CellBorderRight(0, 0) = 2;
     g->xDrawMode = 0;
@@ -108,14 +108,14 @@ double sortSeconds(bool numeric)
     for (int run = 0; run < 5; ++run) {
         for (int r = 0; r < rows; ++r) {
             if (numeric) {
-                g->Cell(r, 0) = QString::number(double(rng() % 10000000) / 100.0);
+                g->SetCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
             } else {
                 QString s;
                 for (int i = 0; i < 8; ++i)
                     s += QChar(u'a' + char16_t(rng() % 26));
-                g->Cell(r, 0) = s;
+                g->SetCell(r, 0, s);
             }
-            g->Cell(r, 1) = QString::number(r);
+            g->SetCell(r, 1, QString::number(r));
         }
         QElapsedTimer t;
         t.start();
@@ -184,14 +184,13 @@ int demo()
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
         grid->AddRow(QString::number(r + 1));
-        grid->Cell(r, 1) = QStringLiteral("行 %1").arg(rng() % 5000);
-        grid->Cell(r, 2) = QString::number(double(rng() % 100000) / 100.0, 'f', 2);
+        grid->SetCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
+        grid->SetCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
         grid->CellAlignment(r, 2) = 3;
         grid->setCellType(r, 3, 2);
         grid->CellCheck(r, 3) = rng() % 2 == 0;
-        grid->Cell(r, 4) = (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト");
-        grid->Cell(r, 4).replace(QStringLiteral("\\r"), QStringLiteral("\r"));
-        grid->Cell(r, 5) = QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません");
+        grid->SetCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
+        grid->SetCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
     }
     for (int r = 0; r < 10000; r += 7)
         grid->RowHeight(r) = 34;

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         w->grid()->AddRow(QString());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            w->grid()->Cell(r, c) = QString::number((r * 7919 + c * 104729) % 100003) + ".25";
+            w->grid()->SetCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");
     std::printf("table: %d rows x %d columns\n", kRows, kCols);
 
     measure("copy a whole column (block)", [&] {

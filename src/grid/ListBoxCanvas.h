@@ -28,6 +28,7 @@
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
 #include "grid/ListBoxCanvasArrays.h"
+#include "grid/TextTable.h"
 
 #include <QColor>
 #include <QImage>
@@ -47,6 +48,13 @@ public:
     explicit ListBoxCanvas(QWidget *parent = nullptr);
     ~ListBoxCanvas() override;
 
+    // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
+    // copy. Out-of-range reads give empty text and writes are dropped.
+    QString CellText(int row, int column) const { return Cell.text(row, column); }
+    QStringView CellView(int row, int column) const { return Cell.view(row, column); }
+    void SetCell(int row, int column, QStringView text) { Cell.set(row, column, text); }
+    void SetCell(int row, int column, const QString &text) { Cell.set(row, column, text); }
+
     // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
     QString TextFont;                        // font of the cells and of the in-place editor
     int ListCount = 0;                       // number of rows; only the row operations change it
@@ -62,7 +70,7 @@ public:
     QScrollBar *ScrollbarV = nullptr;        // the owner's vertical scroll bar
     grid::RowHeightList RowHeight;           // height of each row in pixels
     int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
-    grid::Array2D<QString> Cell{1, 1};       // cell texts; lines separated by CR (U+000D)
+    grid::TextTable Cell{1, 1};              // cell texts (CellText/CellView/SetCell); lines separated by CR
     grid::LookArray<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
     grid::LookArray<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused

@@ -203,7 +203,7 @@ void ListBoxCanvas::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
             const int64_t left = columnLeft(c), wc = columnWidth(c);
             if (wc <= 0 || left >= cx1 || left + wc <= cx0)
                 continue;
-            drawCellOn(g, r, c, Cell(r, c));
+            drawCellOn(g, r, c, CellText(r, c));
         }
     }
     g.resize(xListPic.width(), xListPic.height());
@@ -256,7 +256,7 @@ void ListBoxCanvas::xDrawList2(bool full, int row1, int column1, int row2, int c
             const int64_t left = columnLeft(c), wc = columnWidth(c);
             if (wc <= 0 || left >= cx1 || left + wc <= cx0)
                 continue;
-            drawCellOn(g, r, c, Cell(r, c));
+            drawCellOn(g, r, c, CellText(r, c));
         }
     }
     g.resize(xListPic.width(), xListPic.height());

@@ -66,7 +66,7 @@ void ListBoxCanvas::placeEditor(int row, int column)
     const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12);
     ActiveCell->setFont(font);
     fillingEditor_ = true;
-    ActiveCell->setPlainText(toEditor(Cell(row, column)));
+    ActiveCell->setPlainText(toEditor(CellText(row, column)));
     fillingEditor_ = false;
     xEditRow = row;
     xEditCol = column;
@@ -82,7 +82,7 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
 {
     if (row < 0 || column < 0 || row >= ListCount || column >= ColumnCount())
         return 0;
-    const QString text = Cell(row, column);
+    const QString text = CellText(row, column);
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
     const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);
@@ -175,7 +175,7 @@ void ListBoxCanvas::followEditor()
 bool ListBoxCanvas::storeEditor()
 {
     if (xEditRow < 0 || xEditCol < 0 || !ActiveCell || xEditRow >= ListCount
-        || xEditCol >= ColumnCount() || editorText() == Cell(xEditRow, xEditCol))
+        || xEditCol >= ColumnCount() || editorText() == CellView(xEditRow, xEditCol))
         return false;
     xActiveCellDone(false, true);
     return true;
@@ -194,8 +194,8 @@ void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
     if (xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
         && xEditCol < ColumnCount()) {
         const QString text = editorText();
-        if (text != Cell(xEditRow, xEditCol)) {
-            Cell(xEditRow, xEditCol) = text;
+        if (text != CellView(xEditRow, xEditCol)) {
+            SetCell(xEditRow, xEditCol, text);
             xRowHeightAutoResize(xEditRow, xEditCol, text);
             if (CellTextChange)
                 CellTextChange(xEditRow, xEditCol);

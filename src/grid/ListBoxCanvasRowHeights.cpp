@@ -24,7 +24,7 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
         for (int r = 0; r < RowHeight.size(); ++r) {
             int m = 0;
             for (int c = 0; c < xColumnCount; ++c)
-                m = std::max(m, grid::lineCount(Cell(r, c)));
+                m = std::max(m, grid::lineCount(CellView(r, c)));
             RowHeight(r) = saturated(int64_t(height) * std::max(m, 1));
         }
     }
@@ -44,7 +44,7 @@ void ListBoxCanvas::xRowHeightAutoResize(int row, int column, const QString &tex
         return;
     int m = 0;
     for (int c = 0; c < ColumnCount(); ++c)
-        m = std::max(m, grid::lineCount(c == column ? text : Cell(row, c)));
+        m = std::max(m, grid::lineCount(c == column ? QStringView(text) : CellView(row, c)));
     const int h = saturated(int64_t(m) * (int64_t(TextSize()) + 4));
     if (RowHeight.at(row) < h) {
         RowHeight(row) = h;

@@ -11,7 +11,7 @@ void ListBoxCanvas::AddRow(const QString &text)
     xRedimArrays(ListCount - 1, ColumnCount() - 1);
     const int r = ListCount - 1;
     if (ColumnCount() > 0)
-        Cell(r, 0) = text;
+        SetCell(r, 0, text);
     RowHeight.append(xDefaultRowHeight);
     xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
@@ -72,7 +72,7 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
     }
     // The only caller passes an empty text; a text given here goes into column 0, as AddRow does.
     if (!text.isEmpty() && ColumnCount() > 0)
-        Cell(std::min(row, ListCount - 1), 0) = text;
+        SetCell(std::min(row, ListCount - 1), 0, text);
     xDrawList(QStringLiteral("InsertRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
 }

@@ -30,12 +30,12 @@ void ListBoxCanvas::xSort(bool numeric)
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            keys[size_t(r)] = fw::Val(Cell(r, col));
+            keys[size_t(r)] = fw::Val(CellView(r, col));
         order = grid::stableOrderByNumber(keys, d);
     } else {
-        std::vector<const QString *> texts(static_cast<size_t>(n));
+        std::vector<QStringView> texts(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            texts[size_t(r)] = &Cell(r, col);
+            texts[size_t(r)] = CellView(r, col);
         order = grid::stableOrderByText(grid::TextSortKeys(texts), d);
     }
     bool moved = false;

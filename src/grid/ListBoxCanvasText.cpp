@@ -11,7 +11,7 @@
 
 namespace grid {
 
-int lineCount(const QString &text)
+int lineCount(QStringView text)
 {
     if (text.isEmpty())
         return 0;
@@ -37,16 +37,27 @@ UCollator *collator()
 } // namespace
 
 TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
+    : TextSortKeys([&texts] {
+          std::vector<QStringView> views;
+          views.reserve(texts.size());
+          for (const QString *t : texts)
+              views.emplace_back(*t);
+          return views;
+      }())
+{
+}
+
+TextSortKeys::TextSortKeys(const std::vector<QStringView> &texts)
 {
     UCollator *col = collator();
     offsets_.reserve(texts.size() + 1);
     offsets_.push_back(0);
     bytes_.reserve(texts.size() * 16);
     uint8_t buf[256];
-    for (const QString *t : texts) {
+    for (const QStringView t : texts) {
         if (col) {
-            const auto *s = reinterpret_cast<const UChar *>(t->utf16());
-            const int32_t len = int32_t(t->size());
+            const auto *s = reinterpret_cast<const UChar *>((t.isEmpty() ? u"" : t.utf16()));
+            const int32_t len = int32_t(t.size());
             const int32_t need = ucol_getSortKey(col, s, len, buf, int32_t(sizeof buf));
             if (need <= int32_t(sizeof buf)) {
                 bytes_.insert(bytes_.end(), buf, buf + std::max(0, need));
@@ -56,8 +67,8 @@ TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
                 ucol_getSortKey(col, s, len, bytes_.data() + at, need);
             }
         } else {
-            const auto *s = reinterpret_cast<const uint8_t *>(t->utf16());
-            bytes_.insert(bytes_.end(), s, s + t->size() * 2);
+            const auto *s = reinterpret_cast<const uint8_t *>((t.isEmpty() ? u"" : t.utf16()));
+            bytes_.insert(bytes_.end(), s, s + t.size() * 2);
         }
         offsets_.push_back(bytes_.size());
     }

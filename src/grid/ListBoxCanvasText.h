@@ -3,19 +3,21 @@
 // of CR-separated lines of a cell, and sort keys for comparing cells as text.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <vector>
 
 namespace grid {
 
 // The number of CR-separated lines: 0 for an empty text, else one more than the CRs.
-int lineCount(const QString &text);
+int lineCount(QStringView text);
 
 // Collation keys of texts under one collation (ICU, Japanese rules); equal keys mean equal texts
 // under that collation. Comparing keys is a byte comparison.
 class TextSortKeys {
 public:
     explicit TextSortKeys(const std::vector<const QString *> &texts);
+    explicit TextSortKeys(const std::vector<QStringView> &texts);
     // -1, 0 or 1 as key a sorts before, with or after key b.
     int compare(size_t a, size_t b) const;
     // The first eight bytes of key a, big-endian, zero-padded: a.prefix < b.prefix implies

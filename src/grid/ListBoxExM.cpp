@@ -87,25 +87,24 @@ void ListBoxExM::cmAfterResetScroll()
 
 void ListBoxExM::cmPermuteCells(const std::vector<int> &src, int clearBorders)
 {
-    // Row by row over the canvas's row-major arrays, moving the texts rather than copying them.
+    // The texts are copied column by column into a fresh table (each column's texts live in
+    // their own block, so a moved column's texts must change blocks); the rest row by row.
     const int n = int(src.size());
-    std::vector<QString> texts(static_cast<size_t>(n));
+    grid::TextTable texts(Cell.rows(), Cell.cols());
+    for (int c = 0; c < Cell.cols(); ++c)
+        for (int r = 0; r < Cell.rows(); ++r) {
+            const int from = r < ListCount && c < n ? src[size_t(c)] : c;
+            texts.set(r, c, Cell.view(r, from)); // an index outside gives empty text
+        }
+    Cell = std::move(texts);
     std::vector<char> checks(static_cast<size_t>(n));
     for (int r = 0; r < ListCount; ++r) {
         for (int c = 0; c < n; ++c) {
             const int s = src[size_t(c)];
-            if (s >= 0 && Cell.contains(r, s)) {
-                texts[size_t(c)] = std::move(Cell(r, s));
-                checks[size_t(c)] = CellCheck(r, s);
-            } else {
-                texts[size_t(c)] = QString();
-                checks[size_t(c)] = 0;
-            }
+            checks[size_t(c)] = s >= 0 && CellCheck.contains(r, s) && CellCheck(r, s);
         }
-        for (int c = 0; c < n; ++c) {
-            Cell(r, c) = std::move(texts[size_t(c)]);
+        for (int c = 0; c < n; ++c)
             CellCheck(r, c) = checks[size_t(c)] != 0;
-        }
         if (clearBorders >= 0) {
             CellBorderRight(r, clearBorders) = 0;
             CellBorderBottom(r, clearBorders) = 0;

@@ -19,9 +19,9 @@ public:
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     int cmRowCount() const override { return ListCount; }
-    QString cmText(int row, int column) const override { return Cell(row, column); }
-    QStringView cmTextView(int row, int column) const override { return Cell(row, column); }
-    void cmSetText(int row, int column, const QString &text) override { Cell(row, column) = text; }
+    QString cmText(int row, int column) const override { return CellText(row, column); }
+    QStringView cmTextView(int row, int column) const override { return CellView(row, column); }
+    void cmSetText(int row, int column, const QString &text) override { SetCell(row, column, text); }
     bool cmCheck(int row, int column) const override { return CellCheck(row, column); }
     void cmSetCheck(int row, int column, bool on) override { CellCheck(row, column) = on; }
     QString cmHeading(int column) const override { return Heading.value(column); }

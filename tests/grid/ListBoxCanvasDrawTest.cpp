@@ -75,7 +75,7 @@ TEST(ListBoxCanvasDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     o.fill(3, 2);
     o.render();
     g.xDrawMode = -1;
-    g.Cell(0, 0) = QString();
+    g.SetCell(0, 0, QString());
     g.InvalidateCell(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
@@ -111,7 +111,7 @@ TEST(ListBoxCanvasDraw, SolidLinesBelowRowsAndRightOfColumns)
 {
     GridOwner o;
     o.fill(3, 2);
-    o.grid->Cell(0, 0) = QString(); // keep the sampled pixels free of text
+    o.grid->SetCell(0, 0, QString()); // keep the sampled pixels free of text
     const QImage img = o.render();
     // Top edge of the canvas in the border colour.
     EXPECT_EQ(img.pixel(300, 0), qRgb(192, 192, 192));
@@ -165,7 +165,7 @@ TEST(ListBoxCanvasDraw, LineCodesChooseTheStylePerDirection)
         o.fill(2, 2);
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)
-                o.grid->Cell(r, col) = QString();
+                o.grid->SetCell(r, col, QString());
         o.grid->CellBorderBottom(0, 0) = c.h;
         o.grid->CellBorderRight(0, 0) = c.v;
         const QImage img = o.render();
@@ -190,7 +190,7 @@ TEST(ListBoxCanvasDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
     o.fill(3, 3, 0);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            g.Cell(r, c) = QString();
+            g.SetCell(r, c, QString());
     o.render();
     g.CellBorderBottom(0, 0) = 3;
     g.CellBorderRight(0, 0) = 3;
@@ -214,8 +214,8 @@ TEST(ListBoxCanvasDraw, TextBaselinesFollowTheTextSize)
     TestGrid &g = *o.grid;
     o.fill(1, 2, 0);
     g.RowHeight(0) = 40;
-    g.Cell(0, 0) = "H\rH";
-    g.Cell(0, 1) = QString();
+    g.SetCell(0, 0, "H\rH");
+    g.SetCell(0, 1, QString());
     const QImage img = o.render();
     // Interior top is y 1; baselines at 12 and 27 of the interior; an "H" stands on its baseline.
     const QRect first = inkBox(img, QRect(1, 1, 98, 14));
@@ -248,8 +248,8 @@ TEST(ListBoxCanvasDraw, AlignmentPlacesEachLine)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(2, 1, 0);
-        g.Cell(0, 0) = c.text;
-        g.Cell(1, 0) = c.text;
+        g.SetCell(0, 0, c.text);
+        g.SetCell(1, 0, c.text);
         g.CellAlignment(1, 0) = c.align;
         g.CellAlignmentOffset(1, 0) = c.offset;
         const QImage img = o.render();
@@ -266,11 +266,11 @@ TEST(ListBoxCanvasDraw, CellsNeverSpillIntoTheirNeighbours)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.Cell(0, 0) = QString(40, QLatin1Char('W'));
-    g.Cell(0, 1) = QString();
+    g.SetCell(0, 0, QString(40, QLatin1Char('W')));
+    g.SetCell(0, 1, QString());
     g.CellAlignment(1, 1) = 3;
-    g.Cell(1, 1) = QString(40, QLatin1Char('W'));
-    g.Cell(1, 0) = QString();
+    g.SetCell(1, 1, QString(40, QLatin1Char('W')));
+    g.SetCell(1, 0, QString());
     const QImage img = o.render();
     for (int y = 1; y < 17; ++y)
         EXPECT_TRUE(isBlack(img, 99, y)) << y; // the grid line stays
@@ -420,7 +420,7 @@ TEST(ListBoxCanvasDraw, ScrolledPictureEqualsAFreshRepaint)
         TestGrid &g = *o.grid;
         o.fill(200, 5, c.borders);
         g.RowHeight(3) = 40;
-        g.Cell(3, 1) = "two\rlines";
+        g.SetCell(3, 1, "two\rlines");
         o.render();
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
@@ -494,9 +494,9 @@ TEST(ListBoxCanvasDraw, InsertRowTextGoesIntoColumnZero)
     o.fill(2, 2);
     g.InsertRow(1, "new");
     g.InsertRow(9, "end");
-    EXPECT_EQ(g.Cell(1, 0), "new");
-    EXPECT_EQ(g.Cell(3, 0), "end");
-    EXPECT_EQ(g.Cell(2, 0), "1,0");
+    EXPECT_EQ(g.CellText(1, 0), "new");
+    EXPECT_EQ(g.CellText(3, 0), "end");
+    EXPECT_EQ(g.CellText(2, 0), "1,0");
 }
 
 TEST(ListBoxCanvasDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnoresWhite)
@@ -555,7 +555,7 @@ TEST(ListBoxCanvasDraw, AHiddenColumnKeepsItsVerticalLine)
     g.setColumnWidths("100,0,100");
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
-            g.Cell(r, c) = QString();
+            g.SetCell(r, c, QString());
     const QImage img = o.render();
     // Lines at 99 (column 0), 99 again (hidden column 1: 100 + 0 - 1) and 199.
     EXPECT_TRUE(isBlack(img, 99, 10));

@@ -20,7 +20,7 @@ TEST(ListBoxCanvasEdit, EditorCoversTheCellInterior)
         TestGrid &g = *o.grid;
         o.fill(5, 3);
         g.RowHeight(2) = 40;
-        g.Cell(c.row, c.col) = "one\rtwo";
+        g.SetCell(c.row, c.col, "one\rtwo");
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
         g.EditCell(c.row, c.col);
@@ -47,7 +47,7 @@ TEST(ListBoxCanvasEdit, CommitStoresLinesWithCrAndReportsTheChange)
     g.EditCell(1, 1);
     o.edit->setPlainText("first\nsecond");
     g.EditCell(0, 0);
-    EXPECT_EQ(g.Cell(1, 1), "first\rsecond");
+    EXPECT_EQ(g.CellText(1, 1), "first\rsecond");
     EXPECT_EQ(o.log.filter("CellTextChange"), QStringList({"CellTextChange 1 1"}));
     // Unchanged text: nothing stored, nothing raised.
     g.EditCell(0, 1);
@@ -65,7 +65,7 @@ TEST(ListBoxCanvasEdit, ReopeningTheSameCellCommitsAndReloads)
     cur.setPosition(3);
     o.edit->setTextCursor(cur);
     g.EditCell(1, 0);
-    EXPECT_EQ(g.Cell(1, 0), "new");
+    EXPECT_EQ(g.CellText(1, 0), "new");
     EXPECT_EQ(o.edit->toPlainText(), "new");
     EXPECT_EQ(o.edit->textCursor().position(), 0);
     EXPECT_EQ(o.log.filter("CellTextChange").size(), 1);
@@ -88,7 +88,7 @@ TEST(ListBoxCanvasEdit, AnInvalidCellEndsEditing)
         EXPECT_EQ(g.xEditRow, -1);
         EXPECT_EQ(g.xEditCol, -1);
         EXPECT_EQ(g.xDrawMode, c.mode);
-        EXPECT_EQ(g.Cell(0, 0), "kept");
+        EXPECT_EQ(g.CellText(0, 0), "kept");
     }
 }
 
@@ -123,7 +123,7 @@ TEST(ListBoxCanvasEdit, CellTypeZeroCommitsTheEditor)
     g.EditCell(0, 0);
     o.edit->setPlainText("done");
     g.setCellType(1, 1, 0);
-    EXPECT_EQ(g.Cell(0, 0), "done");
+    EXPECT_EQ(g.CellText(0, 0), "done");
     EXPECT_EQ(g.xEditRow, -1);
 }
 
@@ -138,7 +138,7 @@ TEST(ListBoxCanvasEdit, LosingFocusCommitsThenReportsThePressedCell)
     o.edit->setPlainText("typed");
     o.log.clear();
     g.Event_LostFocus();
-    EXPECT_EQ(g.Cell(0, 0), "typed");
+    EXPECT_EQ(g.CellText(0, 0), "typed");
     EXPECT_TRUE(parked(o.edit));
     EXPECT_EQ(o.log, QStringList({"CellTextChange 0 0", "CellLostFocus 2 1", "LostFocus"}));
 }
@@ -148,7 +148,7 @@ TEST(ListBoxCanvasEdit, CommittedTextIsPaintedInItsCell)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.Cell(1, 1) = QString();
+    g.SetCell(1, 1, QString());
     o.render();
     auto ink = [&] {
         const QImage img = g.screenImage();
@@ -205,7 +205,7 @@ TEST(ListBoxCanvasEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     ASSERT_EQ(g.screenImage().pixel(100, 25), red); // the frame's inner column is the cell's first
     o.edit->setPlainText("typed");
     g.EditCell(2, 1); // commits (1, 1) and repaints it
-    EXPECT_EQ(g.Cell(1, 1), "typed");
+    EXPECT_EQ(g.CellText(1, 1), "typed");
     const QImage img = g.screenImage();
     for (int y : {20, 25, 30}) {
         EXPECT_EQ(img.pixel(99, y), red) << y;
@@ -235,7 +235,7 @@ TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
     g.EditCell(-1, -1);
     EXPECT_EQ(g.RowHeight(0), 64); // rows never shrink here
 
-    g.Cell(1, 1) = "a\rb\rc";
+    g.SetCell(1, 1, "a\rb\rc");
     g.EditCell(1, 0);
     o.edit->setPlainText("x");
     g.EditCell(-1, -1);
@@ -262,7 +262,7 @@ TEST(ListBoxCanvasEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoint)
     TestGrid &g = *o.grid;
     o.fill(5, 3);
     g.RowHeight(1) = 60;
-    g.Cell(1, 1) = "ab\rcdef";
+    g.SetCell(1, 1, "ab\rcdef");
     const QFontMetrics fm(fw::fontFor(g.TextFont, 12));
     const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {

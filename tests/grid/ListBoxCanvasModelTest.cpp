@@ -67,8 +67,8 @@ TEST(ListBoxCanvasModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryCol
     EXPECT_EQ(g.Heading[2], "third");
     ASSERT_GE(g.Cell.cols(), 3);
     ASSERT_GE(int(g.xBold.size()), 3);
-    g.Cell(0, 2) = "written";
-    EXPECT_EQ(g.Cell(0, 2), "written");
+    g.SetCell(0, 2, "written");
+    EXPECT_EQ(g.CellText(0, 2), "written");
     g.setColumnWidths("100,100,100");
     g.InvalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
     EXPECT_GT(g.repaintCount(), 0);
@@ -152,7 +152,7 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     g.setColumnCount(2);
     g.AddRow("");
     g.AddRow("");
-    g.Cell(1, 1) = "a\rb\rc";
+    g.SetCell(1, 1, "a\rb\rc");
     g.RowHeight(0) = 30;
     g.RowHeight(1) = 40;
 
@@ -191,10 +191,10 @@ TEST(ListBoxCanvasModel, RowHeightRefreshAfterDirectWrites)
 
 TEST(ListBoxCanvasModel, LineCount)
 {
-    EXPECT_EQ(grid::lineCount(""), 0);
-    EXPECT_EQ(grid::lineCount("a"), 1);
-    EXPECT_EQ(grid::lineCount("a\r"), 2);
-    EXPECT_EQ(grid::lineCount("a\rb\rc"), 3);
+    EXPECT_EQ(grid::lineCount(u""), 0);
+    EXPECT_EQ(grid::lineCount(u"a"), 1);
+    EXPECT_EQ(grid::lineCount(u"a\r"), 2);
+    EXPECT_EQ(grid::lineCount(u"a\rb\rc"), 3);
 }
 
 TEST(ListBoxCanvasModel, RowHeightSumsMatchAPlainWalk)
@@ -345,11 +345,11 @@ TEST(ListBoxCanvasModel, OutOfRangeCellsReadEmptyAndDropWrites)
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
     g.AddRow("a");
-    EXPECT_EQ(g.Cell(5, 0), QString());
-    g.Cell(5, 0) = "lost";
-    g.Cell(-1, -1) = "lost";
-    EXPECT_EQ(g.Cell(5, 0), QString());
-    EXPECT_EQ(g.Cell(0, 0), "a");
+    EXPECT_EQ(g.CellText(5, 0), QString());
+    g.SetCell(5, 0, "lost");
+    g.SetCell(-1, -1, "lost");
+    EXPECT_EQ(g.CellText(5, 0), QString());
+    EXPECT_EQ(g.CellText(0, 0), "a");
     EXPECT_EQ(g.CellType(9, 9), 0);
     g.setCellType(9, 9, 2);
     EXPECT_EQ(g.RowHeight(9), 0);
@@ -361,17 +361,17 @@ TEST(ListBoxCanvasModel, LoweredColumnsComeBackUntilARowOperation)
     TestGrid &g = *o.grid;
     g.setColumnCount(3);
     g.AddRow("a");
-    g.Cell(0, 2) = "kept";
+    g.SetCell(0, 2, "kept");
     g.setCellBold(0, 2, true);
     g.setColumnCount(2);
     g.setColumnCount(3);
-    EXPECT_EQ(g.Cell(0, 2), "kept");
+    EXPECT_EQ(g.CellText(0, 2), "kept");
     EXPECT_TRUE(g.xBold[2]);
     g.setColumnCount(2);
     g.AddRow("b"); // the arrays now hold two columns
     EXPECT_EQ(g.Cell.cols(), 2);
     g.setColumnCount(3);
-    EXPECT_EQ(g.Cell(0, 2), "");
+    EXPECT_EQ(g.CellText(0, 2), "");
     EXPECT_FALSE(g.xBold[2]);
-    EXPECT_EQ(g.Cell(1, 0), "b");
+    EXPECT_EQ(g.CellText(1, 0), "b");
 }

@@ -78,7 +78,7 @@ void GridOwner::fill(int rows, int cols, int borders)
         grid->AddRow(QString());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            grid->Cell(r, c) = QStringLiteral("%1,%2").arg(r).arg(c);
+            grid->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
     grid->CellBorderBottom(0, 0) = borders;
     grid->CellBorderRight(0, 0) = borders;
 }

@@ -58,7 +58,7 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
              g.setCellBold(0, -3, true);
              g.setCellItalic(0, 1 << 20, true);
              g.setCellUnderline(-5, 99, true);
-             g.Cell(-1, 0) = "lost";
+             g.SetCell(-1, 0, "lost");
              g.CellCheck(7, -7) = true;
              (void)g.CellType(-1, -1);
          }},
@@ -118,7 +118,7 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
              EXPECT_GT(g.DefaultRowHeight(), 0);
              g.MultiLine = 1;
              if (g.ListCount > 0 && g.ColumnCount() > 0)
-                 g.Cell(0, 0) = "a\rb\rc";
+                 g.SetCell(0, 0, "a\rb\rc");
              g.setDefaultRowHeight(INT_MAX / 2);
              for (int r = 0; r < g.RowHeight.size(); ++r)
                  EXPECT_GE(g.RowHeight(r), 0) << r;
@@ -184,7 +184,7 @@ TEST(ListBoxCanvasRobust, BlockRepaintKeepsItsEdgesAndStartsDotsAtItsOwnCorner)
     o.fill(4, 3, 2);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
-            g.Cell(r, c) = QString();
+            g.SetCell(r, c, QString());
     const QImage before = o.render();
     // Whole table: vertical dots on even y, horizontal dots on even x.
     EXPECT_EQ(before.pixel(199, 20), qRgb(0, 0, 0));

@@ -29,9 +29,9 @@ TEST(ListBoxCanvasRows, AddRowPutsTheTextInColumnZero)
     g.setColumnCount(3);
     g.AddRow("word");
     EXPECT_EQ(g.ListCount, 1);
-    EXPECT_EQ(g.Cell(0, 0), "word");
-    EXPECT_EQ(g.Cell(0, 1), "");
-    EXPECT_EQ(g.Cell(0, 2), "");
+    EXPECT_EQ(g.CellText(0, 0), "word");
+    EXPECT_EQ(g.CellText(0, 1), "");
+    EXPECT_EQ(g.CellText(0, 2), "");
     EXPECT_EQ(g.RowHeight(0), 17);
     EXPECT_EQ(g.totalHeight(), 17);
     EXPECT_EQ(g.Cell.rows(), 1);
@@ -48,7 +48,7 @@ TEST(ListBoxCanvasRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWithoutCo
     g.setColumnCount(1);
     g.AddRow("a\rb");
     EXPECT_EQ(g.RowHeight(1), 17);
-    EXPECT_EQ(g.Cell(1, 0), "a\rb");
+    EXPECT_EQ(g.CellText(1, 0), "a\rb");
 }
 
 TEST(ListBoxCanvasRows, RemoveRowKeepsTheOtherRowsHeights)
@@ -107,10 +107,10 @@ TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
     g.CellBorderRight(1, 1) = 3;
     g.InsertRow(1, "");
     EXPECT_EQ(g.ListCount, 4);
-    EXPECT_EQ(g.Cell(0, 0), "A");
-    EXPECT_EQ(g.Cell(1, 0), "");
-    EXPECT_EQ(g.Cell(2, 0), "B");
-    EXPECT_EQ(g.Cell(3, 0), "C");
+    EXPECT_EQ(g.CellText(0, 0), "A");
+    EXPECT_EQ(g.CellText(1, 0), "");
+    EXPECT_EQ(g.CellText(2, 0), "B");
+    EXPECT_EQ(g.CellText(3, 0), "C");
     EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
     EXPECT_EQ(g.totalHeight(), 77);
     EXPECT_FALSE(g.CellCheck(1, 1));
@@ -125,7 +125,7 @@ TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
     g.InsertRow(g.ListCount, "");
     EXPECT_EQ(g.ListCount, 5);
     EXPECT_EQ(g.RowHeight(4), 17);
-    EXPECT_EQ(g.Cell(4, 0), "");
+    EXPECT_EQ(g.CellText(4, 0), "");
 }
 
 TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
@@ -145,7 +145,7 @@ TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
     EXPECT_FALSE(g.verticalScrollActive());
     g.AddRow("");
     EXPECT_FALSE(g.CellCheck(0, 0));
-    EXPECT_EQ(g.Cell(0, 0), "");
+    EXPECT_EQ(g.CellText(0, 0), "");
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
     EXPECT_EQ(g.Heading, QStringList({"0", "1"}));
     EXPECT_TRUE(g.xBold[1]);
@@ -162,13 +162,13 @@ TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddKeepsItDeleteAllForgets
     EXPECT_EQ(g.xEditRow, 1);
     g.InsertRow(0, "");
     EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.Cell(2, 0), "typed");
+    EXPECT_EQ(g.CellText(2, 0), "typed");
 
     g.EditCell(2, 1);
     o.edit->setPlainText("again");
     g.RemoveRow(0);
     EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.Cell(1, 1), "again");
+    EXPECT_EQ(g.CellText(1, 1), "again");
 
     // Deleting every row commits nothing (the cell is gone) and forgets the edited cell, so the
     // typed text never lands in a row added afterwards.
@@ -181,6 +181,6 @@ TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddKeepsItDeleteAllForgets
     EXPECT_LT(o.edit->y(), 0);
     g.AddRow("");
     g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
-    EXPECT_EQ(g.Cell(0, 0), "");
+    EXPECT_EQ(g.CellText(0, 0), "");
     EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
 }

@@ -10,7 +10,7 @@ QStringList column(const TestGrid &g, int c)
 {
     QStringList out;
     for (int r = 0; r < g.ListCount; ++r)
-        out << g.Cell(r, c);
+        out << g.CellText(r, c);
     return out;
 }
 
@@ -18,8 +18,8 @@ void rows(GridOwner &o, const QStringList &keys)
 {
     o.fill(int(keys.size()), 2);
     for (int r = 0; r < keys.size(); ++r) {
-        o.grid->Cell(r, 0) = keys[r];
-        o.grid->Cell(r, 1) = QString::number(r); // where the row came from
+        o.grid->SetCell(r, 0, keys[r]);
+        o.grid->SetCell(r, 1, QString::number(r)); // where the row came from
     }
 }
 
@@ -129,9 +129,9 @@ TEST(ListBoxCanvasSort, AnOpenEditIsCommittedIntoItsOwnRowFirst)
     g.ColumnSortDirection[0] = 1;
     g.setHeadingIndex(0);
     EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.Cell(1, 0), "b");
-    EXPECT_EQ(g.Cell(1, 1), "edited in row b");
-    EXPECT_EQ(g.Cell(0, 1), "1");
+    EXPECT_EQ(g.CellText(1, 0), "b");
+    EXPECT_EQ(g.CellText(1, 1), "edited in row b");
+    EXPECT_EQ(g.CellText(0, 1), "1");
 }
 
 TEST(ListBoxCanvasSort, TheNewOrderIsShownInEveryDrawMode)

@@ -165,7 +165,7 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
     }
     StaticText1->setText(QStringLiteral("[%1,%2] ").arg(pPosX).arg(pPosY) + pRCinfo);
     const bool link = grid()->myCellKind.value(pPosX - 1, 0) == 2
-                      && !grid()->Cell(pPosY - 1, pPosX - 1).isEmpty()
+                      && !grid()->CellView(pPosY - 1, pPosX - 1).isEmpty()
                       && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
@@ -329,12 +329,12 @@ void ListWinM::SetPeriodExpansion(int32_t column)
     const int32_t before = g->tAlignOff[column];
     int longest = 0;
     for (int r = 0; r < g->ListCount; ++r) {
-        const QString &t = g->Cell(r, column);
+        const QStringView t = g->CellView(r, column);
         const qsizetype dot = t.indexOf(QLatin1Char('.'));
         if (dot < 0)
             continue;
         const qsizetype next = t.indexOf(QLatin1Char('.'), dot + 1);
-        const QString fraction = t.mid(dot + 1, next < 0 ? -1 : next - dot - 1);
+        const QStringView fraction = t.mid(dot + 1, next < 0 ? -1 : next - dot - 1);
         // Counted in bytes of the stored text: a double-byte character counts two.
         int bytes = 0;
         for (QChar ch : fraction)
@@ -376,7 +376,7 @@ void ListWinM::ExecInetAction(int32_t row, int32_t column)
 {
     if (row < 0 || column < 0 || row >= grid()->ListCount || column >= grid()->ColumnCount())
         return;
-    const QUrl url = MultiLink::urlForCell(grid()->Cell(row, column));
+    const QUrl url = MultiLink::urlForCell(grid()->CellText(row, column));
     if (url.isValid() && !url.isEmpty() && linkOpener())
         linkOpener()(url);
 }

@@ -312,7 +312,7 @@ public:
             // Decoded from the file's bytes into their cells: no list of a million texts beside.
             const auto put = [this, first, C](int32_t r, const QStringView *texts) {
                 for (int32_t c = 0; c < C; ++c)
-                    g_.Cell(first + r, c) = texts[c].toString();
+                    g_.SetCell(first + r, c, texts[c]);
             };
             if (!docfile::readCells(doc, put, progress))
                 return;
@@ -322,7 +322,7 @@ public:
                 return;
             const qsizetype base = qsizetype(r) * C;
             for (int32_t c = 0; c < C; ++c)
-                g_.Cell(first + r, c) = std::move(doc.cells[base + c]);
+                g_.SetCell(first + r, c, doc.cells[base + c]);
         }
         doc.cells = QList<QString>();
         for (int32_t c = 0; c < C; ++c) {

@@ -66,7 +66,7 @@ protected:
             w->ListAddRow();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                w->grid()->Cell(r, c) = QStringLiteral("%1,%2").arg(r).arg(c);
+                w->grid()->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
         w->wChanged(false);
     }
     QPoint cellCentre(int row, int column) const
@@ -84,7 +84,7 @@ protected:
     {
         QStringList l;
         for (int r = 0; r < w->grid()->ListCount; ++r)
-            l << w->grid()->Cell(r, column);
+            l << w->grid()->CellText(r, column);
         return l;
     }
     std::unique_ptr<fw::ManualTicks> ticks;
@@ -110,7 +110,7 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
     EXPECT_FALSE(w->pChanged);
     w->EditField1->setPlainText(QStringLiteral("new"));
     click(2, 2);
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("new"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("new"));
     EXPECT_TRUE(w->pChanged);
 }
 
@@ -187,7 +187,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     EXPECT_TRUE(w->pCheckBox);
     EXPECT_FALSE(w->pEditCell);
     // The text typed before is stored, not left in an editor nobody counts as open.
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("typed"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("typed"));
     EXPECT_LT(w->grid()->editRow(), 0);
     EXPECT_TRUE(w->pChanged);
     EXPECT_EQ(std::make_pair(w->pPosRow, w->pPosCol), std::make_pair(2, 1));
@@ -249,7 +249,7 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
     click(0, 0);
     w->EditField1->setPlainText(QStringLiteral("abc"));
     QTest::keyClick(w->EditField1, Qt::Key_Tab);
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("abc"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("abc"));
     EXPECT_EQ(w->grid()->editColumn(), 1);
     EXPECT_TRUE(w->pChanged);
 }
@@ -274,10 +274,10 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     const QStringList cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("3"),
                                QStringLiteral("1.2.345")};
     for (int r = 0; r < 4; ++r)
-        g->Cell(r, 0) = cells[r];
+        g->SetCell(r, 0, cells[r]);
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 2);
-    g->Cell(1, 0) = QStringLiteral("1.5\r2.75");
+    g->SetCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 3);
     // Off: the places stay as set.
@@ -294,11 +294,11 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     auto *g = w->grid();
     g->tAlign[0] = 3;
     g->tAlignOffA[0] = true;
-    g->Cell(0, 0) = QStringLiteral("1.") + QString(63, QLatin1Char('5'));
+    g->SetCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 63);
     EXPECT_EQ(g->tAlign[0], 3);
-    g->Cell(0, 0) = QStringLiteral("1.") + QString(64, QLatin1Char('5'));
+    g->SetCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     fw::testing::pushButton(2);
     w->SetPeriodExpansion(0);
     ASSERT_FALSE(fw::testing::asked().isEmpty());
@@ -313,10 +313,10 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
 TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
 {
     table(2, 2);
-    w->grid()->Cell(0, 0) = QStringLiteral("a");
-    w->grid()->Cell(0, 1) = QStringLiteral("b");
-    w->grid()->Cell(1, 0) = QStringLiteral("x\ry");
-    w->grid()->Cell(1, 1) = QString();
+    w->grid()->SetCell(0, 0, QStringLiteral("a"));
+    w->grid()->SetCell(0, 1, QStringLiteral("b"));
+    w->grid()->SetCell(1, 0, QStringLiteral("x\ry"));
+    w->grid()->SetCell(1, 1, QString());
     w->pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     EXPECT_TRUE(w->EditMenuCopy());
@@ -444,7 +444,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
             w->ListAddRow();
         for (int r = 0; r < 6; ++r)
             for (int col = 0; col < 4; ++col)
-                w->grid()->Cell(r, col) = k;
+                w->grid()->SetCell(r, col, k);
         click(c.row, c.column);
         // The own block's recorded size plays no part: the text says how large it is.
         w->pHighH = 0;
@@ -469,8 +469,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     table(5, 3);
     const QStringList row0{"a", "", "x\ry"}, row1{"say \"hi\"", "t\tu", "表〜"};
     for (int c = 0; c < 3; ++c) {
-        w->grid()->Cell(0, c) = row0[c];
-        w->grid()->Cell(1, c) = row1[c];
+        w->grid()->SetCell(0, c, row0[c]);
+        w->grid()->SetCell(1, c, row1[c]);
     }
     w->grid()->CellCheck(1, 1) = true;
     QApplication::setActiveWindow(w);
@@ -509,8 +509,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("one\ntwo"));
     click(0, 0);
-    EXPECT_EQ(w->grid()->Cell(2, 2), QStringLiteral("one\rtwo"));
-    EXPECT_EQ(w->grid()->Cell(3, 2), QStringLiteral("x\ry"));
+    EXPECT_EQ(w->grid()->CellText(2, 2), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(w->grid()->CellText(3, 2), QStringLiteral("x\ry"));
 }
 
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
@@ -661,9 +661,9 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     EXPECT_FALSE(w->pHighLight);
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
     EXPECT_EQ(w->grid()->Heading.value(1), QStringLiteral("1"));
-    EXPECT_EQ(w->grid()->Cell(0, 2), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,1"));
     EXPECT_TRUE(bool(w->grid()->CellCheck(0, 2)));
-    EXPECT_TRUE(w->grid()->Cell(0, 1).isEmpty());
+    EXPECT_TRUE(w->grid()->CellText(0, 1).isEmpty());
     const int total = w->grid()->totWidth;
     w->grid()->ColumnWidth[3] = 40;
     w->grid()->totWidth = total - 100 + 40;
@@ -754,8 +754,8 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         w->grid()->DeleteAllRows();
         for (int r = 0; r < c.in.size(); ++r) {
             w->grid()->AddRow(QString());
-            w->grid()->Cell(r, 1) = c.in[r];
-            w->grid()->Cell(r, 0) = QString::number(r);
+            w->grid()->SetCell(r, 1, c.in[r]);
+            w->grid()->SetCell(r, 0, QString::number(r));
         }
         w->grid()->CellCheck(0, 0) = true;
         w->wChanged(false);
@@ -779,8 +779,8 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
 TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
 {
     table(2, 1);
-    w->grid()->Cell(0, 0) = QStringLiteral("3");
-    w->grid()->Cell(1, 0) = QStringLiteral("12");
+    w->grid()->SetCell(0, 0, QStringLiteral("3"));
+    w->grid()->SetCell(1, 0, QStringLiteral("12"));
     int result = 99;
     w->pSort = true;
     EXPECT_FALSE(w->ListBox1_CompareRows(0, 1, 0, result));
@@ -800,7 +800,7 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                         QStringLiteral("10")}));
     // Cells travel with their heading.
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,2"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->pChanged);
     w->SortCol(true, false);
     EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
@@ -824,8 +824,8 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     w->hscrollbar->setValue(0);
     w->grid()->myHeadingIndex = 0;
     w->ListMoveCol(2);
-    EXPECT_EQ(w->grid()->Cell(0, 2), QStringLiteral("0,0"));
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,1"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
@@ -849,12 +849,12 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     w->grid()->myHeadingIndex = 1;
     fw::testing::pushButton(1);
     w->ClearCol();
-    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     fw::testing::pushButton(2);
     w->ClearCol();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
     EXPECT_TRUE(w->pChanged);
     fw::testing::pushButton(2);
@@ -878,7 +878,7 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
     EXPECT_TRUE(w->pChanged);
-    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     w->wChanged(false);
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
     EXPECT_FALSE(w->pChanged); // nothing changed
@@ -956,7 +956,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
 {
     table(2, 2);
     w->grid()->myCellKind[1] = 2;
-    w->grid()->Cell(0, 1) = QStringLiteral("example.jp");
+    w->grid()->SetCell(0, 1, QStringLiteral("example.jp"));
     QList<QUrl> opened;
     ListWinM::linkOpener() = [&](const QUrl &u) { opened << u; };
     click(0, 1, Qt::AltModifier);
@@ -1025,7 +1025,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     QTest::mouseClick(w->head, Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
     EXPECT_FALSE(w->pContext); // cleared at the release
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,0")); // no column moved
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0")); // no column moved
 }
 
 TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
@@ -1041,8 +1041,8 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     ticks->advance(600);
     w->head_MouseUp(250, 10);
     EXPECT_FALSE(w->pColMov);
-    EXPECT_EQ((QStringList{w->grid()->Cell(0, 0), w->grid()->Cell(0, 1), w->grid()->Cell(0, 2),
-                           w->grid()->Cell(0, 3)}),
+    EXPECT_EQ((QStringList{w->grid()->CellText(0, 0), w->grid()->CellText(0, 1), w->grid()->CellText(0, 2),
+                           w->grid()->CellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
@@ -1060,7 +1060,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     w->pCellSst = 3;
     QTest::mouseClick(w->Placard1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_FALSE(w->pHighLight);
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
     EXPECT_EQ(w->pPosCellRow, -1);
     EXPECT_FALSE(w->pEditCell);
@@ -1078,7 +1078,7 @@ namespace {
 TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
 {
     table(3, 3);
-    w->grid()->Cell(2, 2) = QStringLiteral("abcdefghijklmnop");
+    w->grid()->SetCell(2, 2, QStringLiteral("abcdefghijklmnop"));
     auto *g = w->grid();
     const int y = int(g->rowTop(2)) + g->RowHeight.at(2) / 2;
     const int left = int(g->columnLeft(2));
@@ -1120,9 +1120,9 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     w->EditMenuPasteAs(false);
     EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("X"));
     w->grid()->EditCell(-1, -1);
-    EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("0,0"));
-    EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("X"));
-    EXPECT_EQ(w->grid()->Cell(0, 2), QStringLiteral("Y"));
+    EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("X"));
+    EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("Y"));
 }
 
 TEST_F(MultiEdit, SortingEndsTheEditSoAPasteCannotLoseTheCorner)
@@ -1235,7 +1235,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         click(2, 2); // absorbed by the row selection
         click(2, 2);
         EXPECT_EQ(texts(1), (QStringList{QStringLiteral("0,1"), QString(), QStringLiteral("2,1")}));
-        EXPECT_EQ(w->grid()->Cell(1, 0), QString());
+        EXPECT_EQ(w->grid()->CellText(1, 0), QString());
         // Outside the block the editor keeps its text.
         w->pHighLight = true;
         w->SetHighLight(0, 0, 0, 0);

@@ -1000,7 +1000,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     std::function<QString()> text;
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         m->grid()->AddRow(QString());
-        m->grid()->Cell(0, 0) = QStringLiteral("abcdef");
+        m->grid()->SetCell(0, 0, QStringLiteral("abcdef"));
         m->grid()->EditCell(0, 0);
         m->EditField1->moveCursor(QTextCursor::Start);
         for (int i = 0; i < 3; ++i)
@@ -1071,8 +1071,8 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         for (int i = 0; i < 3; ++i)
             m->grid()->AddRow(QString());
-        m->grid()->Cell(0, 0) = QStringLiteral("■■■");
-        m->grid()->Cell(1, 0) = QStringLiteral("■■■");
+        m->grid()->SetCell(0, 0, QStringLiteral("■■■"));
+        m->grid()->SetCell(1, 0, QStringLiteral("■■■"));
     } else {
         auto *s = static_cast<ListWin *>(w);
         for (int i = 0; i < 3; ++i)

@@ -1,0 +1,94 @@
+// The grid's bulk text storage against a plain table of strings: random edits (including texts
+// taken from the table itself), row inserts, removals, permutations and re-dimensions must read
+// back the same, through the compactions they trigger.
+#include "grid/ListBoxCanvasArrays.h"
+#include "grid/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <numeric>
+#include <random>
+
+namespace {
+
+void expectSame(const grid::TextTable &t, const grid::Array2D<QString> &ref)
+{
+    ASSERT_EQ(t.rows(), ref.rows());
+    ASSERT_EQ(t.cols(), ref.cols());
+    for (int r = 0; r < ref.rows(); ++r)
+        for (int c = 0; c < ref.cols(); ++c)
+            ASSERT_EQ(t.text(r, c), ref(r, c)) << r << "," << c;
+}
+
+} // namespace
+
+TEST(TextTable, RandomOperationsReadBackAsAPlainTable)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rnd(seed);
+        grid::TextTable t(6, 3);
+        grid::Array2D<QString> ref(6, 3);
+        const auto pick = [&rnd](int n) { return int(rnd() % unsigned(std::max(1, n))); };
+        for (int step = 0; step < 6000; ++step) {
+            const int op = pick(20);
+            const int r = pick(ref.rows()), c = pick(ref.cols());
+            if (op < 12) { // a new text, often long enough to force growth and compaction
+                const QString s = QString(pick(600), QChar(u'a' + pick(26))) + QString::number(step);
+                t.set(r, c, s);
+                ref(r, c) = s;
+            } else if (op < 14) { // a text taken from the table itself, whole or in part
+                const int r2 = pick(ref.rows()), c2 = pick(ref.cols());
+                const QStringView v = t.view(r2, c2);
+                const int from = pick(int(v.size()) + 1);
+                const QString expect = ref(r2, c2).mid(from);
+                t.set(r, c, v.mid(from));
+                ref(r, c) = expect;
+            } else if (op == 14) {
+                t.set(r, c, QStringView());
+                ref(r, c) = QString();
+            } else if (op == 15) {
+                t.insertRow(r);
+                ref.insertRow(r);
+            } else if (op == 16 && ref.rows() > 1) {
+                t.removeRow(r);
+                ref.removeRow(r);
+            } else if (op == 17) {
+                std::vector<int> order(size_t(ref.rows()));
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), rnd);
+                t.permuteRows(order);
+                ref.permuteRows(order);
+            } else if (op == 18) {
+                const int rows = 1 + pick(12), cols = 1 + pick(5);
+                t.redim(rows - 1, cols - 1);
+                ref.redim(rows - 1, cols - 1);
+            } else {
+                t.set(r, c, u"短い\r二行");
+                ref(r, c) = QStringLiteral("短い\r二行");
+            }
+            expectSame(t, ref);
+        }
+        // Dead text never grows without bound: the blocks stay within a small multiple of the live text.
+        size_t live = 0;
+        for (int r = 0; r < ref.rows(); ++r)
+            for (int c = 0; c < ref.cols(); ++c)
+                live += size_t(ref(r, c).size());
+        EXPECT_LE(t.bytes(), 2 * (3 * live + 4096 * size_t(ref.cols())) + 64 * size_t(ref.rows() * ref.cols()) + 4096);
+    }
+}
+
+TEST(TextTable, OutOfRangeReadsAreEmptyAndWritesAreDropped)
+{
+    grid::TextTable t(2, 2);
+    t.set(5, 0, u"x");
+    t.set(0, -1, u"x");
+    EXPECT_TRUE(t.view(5, 0).isEmpty());
+    EXPECT_TRUE(t.text(-1, 1).isNull() || t.text(-1, 1).isEmpty());
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_TRUE(t.view(r, c).isEmpty());
+    t.clearRows();
+    EXPECT_EQ(t.rows(), 0);
+    EXPECT_EQ(t.cols(), 2);
+}
