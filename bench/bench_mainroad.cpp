@@ -143,9 +143,9 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
         return 3;
 
     exchange::ExportOptions e; // the export dialog's defaults
-    fw::testing::pushText(txt);
+    // Timed, like the save, from the moment the file is chosen.
     t.restart();
-    const bool exported = exchange::ShowExportDlgTxt(*w, e);
+    const bool exported = exchange::WriteExportTxt(*w, e, txt);
     report("export", double(t.nsecsElapsed()) / 1e9);
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)

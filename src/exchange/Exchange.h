@@ -22,6 +22,8 @@ void ShowImportDlgTxt(const ImportOptions &options);
 // Writes the window's table with the options to a file the user names. False when nothing was
 // written (cancelled, or a failure the user has been told of).
 bool ShowExportDlgTxt(ListWinBase &window, const ExportOptions &options);
+// The export once its file is chosen: writes the table there and tells the user of any trouble.
+bool WriteExportTxt(ListWinBase &window, const ExportOptions &options, const QString &path);
 
 // The add-on roads.
 void PluginsImport(int index);

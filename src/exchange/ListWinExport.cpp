@@ -71,6 +71,11 @@ bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
                                          QDir(start).filePath(w.Title() + QStringLiteral(".txt")));
     if (path.isEmpty())
         return false;
+    return WriteExportTxt(w, o, path);
+}
+
+bool WriteExportTxt(ListWinBase &w, const ExportOptions &o, const QString &path)
+{
     bool complete = true;
     const QByteArray bytes = encodeForFile(exportText(GridTable(*w.columns()), o), o.encoding, &complete);
     QString error;
