@@ -107,18 +107,35 @@ QByteArray makeCsv(int rows)
 
 // ---- the child processes ----------------------------------------------------------------
 
+// A child process's program, started as the user starts it, with a home of its own and every
+// question it might ask declined. The members are made in the order the program needs.
+struct ChildProgram {
+    BenchHome env;
+    QApplication qapp;
+    bool prepared;
+    App app;
+    ChildProgram(int &argc, char **argv, const QString &edition = QString())
+        : qapp(argc, argv), prepared(prepare())
+    {
+        if (!edition.isEmpty())
+            app.setEdition(edition);
+        app.MakeDefaultView();
+        app.Event_Open();
+    }
+    static bool prepare()
+    {
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        Globals::ResetAll();
+        return true;
+    }
+};
+
 void report(const char *key, double value) { std::printf("%s=%.6f\n", key, value); }
 
 int childImport(int argc, char **argv, const QString &csv, const QString &qlm, const QString &txt)
 {
-    BenchHome env;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
-    App app;
-    app.MakeDefaultView();
-    app.Event_Open();
+    ChildProgram program(argc, argv);
     report("startKb", double(statusKb("VmHWM")));
 
     exchange::ImportOptions o; // the import dialog's defaults
@@ -158,14 +175,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
 // Only what a person does to turn the text into a document: import, save. Timed from outside.
 int childImportSave(int argc, char **argv, const QString &csv, const QString &qlm)
 {
-    BenchHome env;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
-    App app;
-    app.MakeDefaultView();
-    app.Event_Open();
+    ChildProgram program(argc, argv);
     ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
     if (!w)
         return 2;
@@ -179,20 +189,12 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
 
 int childReopen(int argc, char **argv, const QString &qlm, bool single)
 {
-    BenchHome env;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
-    App app;
-    if (single)
-        app.setEdition(QStringLiteral("Quelmo")); // the edition that opens documents in single-line windows
-    app.MakeDefaultView();
-    app.Event_Open();
+    // The other edition opens documents in single-line windows.
+    ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
     const long start = statusKb("VmRSS");
     QElapsedTimer t;
     t.start();
-    app.Event_OpenDocument(qlm);
+    program.app.Event_OpenDocument(qlm);
     report("reopen", double(t.nsecsElapsed()) / 1e9);
     int rows = -1;
     for (const auto &w : Globals::gIwinS)
