@@ -27,12 +27,24 @@ function(quelmo_library name)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
 endfunction()
 
-# quelmo_test(NAME DIR folder DEPS lib...): one GoogleTest executable from tests/<folder>/**.cpp
+# quelmo_test(NAME DIR folder DEPS lib... [SOURCES file...] [PLATFORM qpa] [LOCK resource]):
+# one GoogleTest executable from tests/<folder>/**.cpp (plus SOURCES, relative to tests/), its
+# tests run on the given Qt platform (offscreen unless told), one at a time where a LOCK is named.
 function(quelmo_test name)
-  cmake_parse_arguments(Q "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "DIR;PLATFORM;LOCK" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${Q_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${Q_DIR}/*.h)
   if(NOT srcs)
     return()
+  endif()
+  foreach(f IN LISTS Q_SOURCES)
+    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/${f})
+  endforeach()
+  if(NOT Q_PLATFORM)
+    set(Q_PLATFORM offscreen)
+  endif()
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=${Q_PLATFORM}" TIMEOUT 300)
+  if(Q_LOCK)
+    list(APPEND props RESOURCE_LOCK ${Q_LOCK})
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE quelmo_testsupport ${Q_DEPS})
@@ -42,5 +54,5 @@ function(quelmo_test name)
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ${props})
 endfunction()

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <functional>
@@ -37,3 +38,8 @@ QString dataPath(const QString &name)
 }
 
 } // namespace testsupport
+
+bool testsupport::onRealX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}

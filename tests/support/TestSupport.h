@@ -13,5 +13,7 @@ QImage grab(QWidget *w);
 bool waitFor(const std::function<bool()> &cond, int ms = 5000);
 // The fixture folder tests/data.
 QString dataPath(const QString &name);
+// Whether the test runs on a real X server (the xcb platform); tests that need one skip elsewhere.
+bool onRealX11();
 
 } // namespace testsupport

@@ -1,0 +1,20 @@
+// The program on a real X server: its first document window is the one that takes the keyboard.
+#include "journeys/Journey.h"
+#include "support/TestSupport.h"
+
+namespace {
+class StartOnX11 : public journey::Journey {};
+
+TEST_F(StartOnX11, TheOpenedDocumentTakesTheKeyboard)
+{
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+    const QString path = writeDocument(QStringLiteral("a.qlm"), journey::DocShape{});
+    start({path});
+    click(1, 1);
+    type(QStringLiteral("x"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(journey::readDocument(path).cells.value(1 * 3 + 1), QStringLiteral("x"));
+}
+} // namespace
