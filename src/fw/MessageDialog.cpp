@@ -1,6 +1,7 @@
 #include "fw/MessageDialog.h"
 
 #include "fw/Fonts.h"
+#include "fw/ModalDialog.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
@@ -139,6 +140,7 @@ MessageDialog::Result MessageDialog::ShowModal()
 
 MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
 {
+    const OwnerComesBack back(owner);
     Box box(owner);
     box.setIcon(toQt(icon));
     box.setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
@@ -201,6 +203,7 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
 
 void MsgBox(const QString &message, QWidget *owner)
 {
+    const OwnerComesBack back(owner);
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), message,
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
