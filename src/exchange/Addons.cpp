@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -22,6 +23,22 @@ int &describeTimeoutMs()
     return ms;
 }
 
+qint64 &addonOutputLimit()
+{
+    static qint64 bytes = qint64(512) * 1024 * 1024;
+    return bytes;
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kb = 1024, mb = 1024 * 1024;
+    if (bytes >= mb)
+        return QString::number(double(bytes) / mb, 'g', 4) + QStringLiteral(" MB");
+    if (bytes >= kb)
+        return QString::number(double(bytes) / kb, 'g', 4) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" バイト");
+}
+
 QString programOf(const QFileInfo &item)
 {
     if (!item.isDir())
@@ -33,12 +50,16 @@ QString programOf(const QFileInfo &item)
 bool describeAddon(const QFileInfo &item, AddonInfoLine &info)
 {
     const QString program = programOf(item);
-    const AddonRun run = program.isEmpty() ? AddonRun{} : runAddon(program, {}, nullptr, describeTimeoutMs());
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const AddonRun run = program.isEmpty() ? AddonRun{}
+                                           : runAddon(program, {}, nullptr, describeTimeoutMs(), &out,
+                                                      kDescriptionReadLimit);
     if (!run.ran || run.exitCode != 0) {
         info = AddonInfoLine::fallback(item.fileName());
         return true;
     }
-    return parseDescription(run.out, info);
+    return parseDescription(out.data().left(kDescriptionKeep), info);
 }
 
 QString locateProgram(const QString &itemName, QWidget *owner)

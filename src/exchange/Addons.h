@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,6 +13,7 @@
 
 class QAction;
 class QFileInfo;
+class QIODevice;
 class QWidget;
 
 namespace exchange {
@@ -33,6 +35,15 @@ struct AddonInfoLine {
 QString addonFolder();
 // How long a description run may take before it counts as failed (10 s; tests shorten it).
 int &describeTimeoutMs();
+// What of a description run's output is kept: its first line is all that counts.
+inline constexpr qint64 kDescriptionKeep = 4 * 1024;
+// What a description run may print in all (a line of help after the description is fine); one
+// that prints more is flooding, and is ended.
+inline constexpr qint64 kDescriptionReadLimit = 64 * 1024;
+// The most an import add-on may print (512 MB; tests lower it). One that prints more is ended.
+qint64 &addonOutputLimit();
+// A byte count as the user reads it: "512 MB", "64 KB", "100 バイト".
+QString sizeText(qint64 bytes);
 
 // The first line of an output: before the first CR LF, else the first LF, else the first CR.
 QString firstLine(const QString &out);
@@ -76,6 +87,8 @@ enum class AddonFailure {
     TimedOut,      // ended by us after the time allowed
     Crashed,       // ended by a signal
     Cancelled,     // the user stopped it
+    TooMuchOutput, // ended by us: it printed more than its output limit
+    OutputNotKept, // ended by us: what it printed could not be written where it goes
 };
 
 // A finished run of an add-on.
@@ -83,10 +96,12 @@ struct AddonRun {
     bool ran = false;      // started and ended by itself with an exit status
     bool cancelled = false; // the user stopped it
     int exitCode = -1;     // its status; -1 when it could not start or crashed
-    QByteArray out;        // standard output
     AddonFailure failure = AddonFailure::None;
     QString program;
     int timeoutMs = -1;
+    qint64 outputBytes = 0;  // how much of its standard output was taken
+    qint64 outputLimit = -1; // the limit it ran under (-1: none)
+    QString outputError;     // why its output could not be written (OutputNotKept)
 };
 // The reason a run failed, in the user's words: "code = n" for an exit status, else what
 // happened to the program.
@@ -96,13 +111,16 @@ QString failureText(const AddonRun &run);
 void reportAddonError(QWidget *owner, int code);
 // The same message, its explanation naming the run's real reason.
 void reportAddonError(QWidget *owner, const AddonRun &run);
-// Runs program with arguments; stdin from input (nothing: /dev/null); standard error goes to the
+// Runs program with arguments; stdin from input (nothing: /dev/null); standard output is written
+// to output as it arrives (nothing: dropped), never gathered in memory, and a run that prints
+// more than outputLimit bytes (-1: no limit) is ended (TooMuchOutput); standard error goes to the
 // debug console. timeoutMs >= 0 ends a run that takes longer (a failed run). timeoutMs < 0 waits
 // as long as the add-on takes, with a progress window (over owner) whose "キャンセル" (or its
-// closing) stops it. The add-on runs in a process group of its own: whenever it is stopped,
-// everything it started is ended with it (TERM, then KILL after a short grace).
+// closing) stops it. The add-on runs in a process group of its own: whenever it is stopped, and
+// when it has ended by itself, everything it started is ended with it (TERM, then KILL after a
+// short grace), so that no background job of a script outlives its run.
 AddonRun runAddon(const QString &program, const QStringList &arguments,
-                  const QByteArray *input = nullptr, int timeoutMs = -1, bool keepOutput = true,
-                  QWidget *owner = nullptr);
+                  const QByteArray *input = nullptr, int timeoutMs = -1, QIODevice *output = nullptr,
+                  qint64 outputLimit = -1, QWidget *owner = nullptr);
 
 } // namespace exchange

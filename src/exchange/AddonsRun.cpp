@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,6 +53,8 @@ public:
     {
         setChildProcessModifier([] { ::setpgid(0, 0); });
         connect(this, &QProcess::started, this, [this] { group_ = static_cast<pid_t>(processId()); });
+        // Connected first, so that whatever else hears of the end hears of it with nothing left.
+        connect(this, &QProcess::finished, this, &GroupProcess::endLeftovers);
         live().insert(this);
     }
     ~GroupProcess() override
@@ -68,40 +71,65 @@ public:
         return set;
     }
 
-    // Ends the groups of the processes still running: TERM to every member, a short grace in
-    // which they may end by themselves, then KILL to whatever is left.
+    // Ends the groups of the processes still running, or whose leader has ended with members
+    // left: TERM to every member, a short grace in which they may end by themselves, then KILL
+    // to whatever is left. The group numbers are taken first: a leader that ends meanwhile
+    // forgets its own.
     static void endGroups(const QList<GroupProcess *> &processes)
     {
-        QList<GroupProcess *> running;
+        QList<GroupProcess *> targets;
+        QList<pid_t> groups;
         for (GroupProcess *p : processes)
-            if (p->state() != QProcess::NotRunning && p->group() > 0)
-                running.append(p);
-        if (running.isEmpty())
+            if (p->group_ > 0 && !p->ending_ && (p->state() != QProcess::NotRunning || groupAlive(p->group_))) {
+                p->ending_ = true;
+                targets.append(p);
+                groups.append(p->group_);
+            }
+        if (targets.isEmpty())
             return;
-        for (GroupProcess *p : running)
-            ::kill(-p->group(), SIGTERM);
+        for (pid_t g : std::as_const(groups))
+            ::kill(-g, SIGTERM);
         QElapsedTimer t;
         t.start();
         for (;;) {
             bool left = false;
-            for (GroupProcess *p : running) {
-                if (p->state() != QProcess::NotRunning)
-                    p->waitForFinished(5);
-                left = left || p->state() != QProcess::NotRunning || groupAlive(p->group());
+            for (qsizetype k = 0; k < targets.size(); ++k) {
+                if (targets[k]->state() != QProcess::NotRunning)
+                    targets[k]->waitForFinished(5);
+                left = left || targets[k]->state() != QProcess::NotRunning || groupAlive(groups[k]);
             }
             if (!left || t.elapsed() >= kGraceMs)
                 break;
             QThread::msleep(10);
         }
-        for (GroupProcess *p : running)
-            ::kill(-p->group(), SIGKILL);
-        for (GroupProcess *p : running)
+        for (pid_t g : std::as_const(groups))
+            if (groupAlive(g))
+                ::kill(-g, SIGKILL);
+        for (GroupProcess *p : std::as_const(targets))
             if (p->state() != QProcess::NotRunning)
                 p->waitForFinished(2000);
+        for (GroupProcess *p : std::as_const(targets)) {
+            p->ending_ = false;
+            if (p->state() == QProcess::NotRunning)
+                p->group_ = 0;
+        }
     }
 
 private:
+    // The leader has ended by itself; what it left running in its group (a background job of a
+    // script: "(sleep 300 &)") would go on with nobody to stop it, and even outlive the program.
+    // Once the group is empty its number is forgotten: the system may give it to another group.
+    void endLeftovers()
+    {
+        if (ending_)
+            return; // being ended already; that forgets the group when it is done
+        if (group_ > 0 && groupAlive(group_))
+            endGroups({this});
+        group_ = 0;
+    }
+
     pid_t group_ = 0;
+    bool ending_ = false;
 };
 
 // Why a program did not start, as far as the file tells.
@@ -116,39 +144,106 @@ AddonFailure startFailure(const QString &program)
 }
 
 void prepare(QProcess &p, const QString &program, const QStringList &arguments, bool withInput,
-             bool keepOutput)
+             bool readOutput)
 {
     p.setProgram(program);
     p.setArguments(arguments);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     if (!withInput)
         p.setStandardInputFile(QProcess::nullDevice());
-    if (!keepOutput)
+    if (!readOutput)
         p.setStandardOutputFile(QProcess::nullDevice());
 }
 
-// Waits for a run without a time limit. The interface stays alive, a progress window appears
-// once the run takes a while, and its cancel button (or closing it) stops the add-on. True when
-// the add-on ended by itself.
-bool waitOrCancel(QProcess &p, QWidget *owner)
+// The most of a run's standard error kept for the log; the rest is dropped.
+constexpr qint64 kErrorKeep = 64 * 1024;
+
+// Keeps the start of a stream and drops the rest.
+void keepStart(QByteArray &kept, const QByteArray &chunk, qint64 most)
 {
-    const auto progress = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
-                                             QStringLiteral("キャンセル"), owner);
-    if (!progress) {
-        // Nobody to press cancel: wait as the add-on takes.
-        return p.waitForFinished(-1);
+    if (kept.size() < most)
+        kept += chunk.left(most - kept.size());
+}
+
+// A run's output on its way out, taken as it arrives so that no more than one read is ever held:
+// the standard output written where it goes, the start of the standard error kept for the log.
+class OutputPump {
+public:
+    OutputPump(QProcess &p, QIODevice *output, qint64 limit, AddonRun &run)
+        : p_(p), output_(output), limit_(limit), run_(run)
+    {
     }
-    progress->setObjectName(QStringLiteral("AddonProgress"));
-    progress->setMinimumDuration(500);
-    progress->setValue(0); // starts the clock after which the window shows itself
+    // False once the run has to end: it printed more than the limit, or its output refused it.
+    bool pump()
+    {
+        takeErrors();
+        if (!output_ || stopped_)
+            return !stopped_;
+        const QByteArray chunk = p_.readAllStandardOutput();
+        if (chunk.isEmpty())
+            return true;
+        if (limit_ >= 0 && run_.outputBytes + chunk.size() > limit_) {
+            run_.failure = AddonFailure::TooMuchOutput;
+            stopped_ = true;
+            return false;
+        }
+        run_.outputBytes += chunk.size();
+        if (output_->write(chunk) != chunk.size()) {
+            run_.failure = AddonFailure::OutputNotKept;
+            run_.outputError = output_->errorString();
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+    void takeErrors() { keepStart(errors_, p_.readAllStandardError(), kErrorKeep); }
+    bool stopped() const { return stopped_; }
+    const QByteArray &errors() const { return errors_; }
+
+private:
+    QProcess &p_;
+    QIODevice *output_;
+    qint64 limit_;
+    AddonRun &run_;
+    QByteArray errors_;
+    bool stopped_ = false;
+};
+
+// Waits for a run until it ends, taking its output as it arrives. timeoutMs >= 0 ends the wait
+// after that time; otherwise a progress window appears once the run takes a while (unless
+// nobody is there to press its button), and its cancel button (or closing it) ends the wait.
+// The application quitting ends it too. The wait runs the event loop, not a blocking wait,
+// because only the event loop hands over each read as it comes. True when the add-on ended by
+// itself and its output was all taken.
+bool waitForRun(QProcess &p, int timeoutMs, QWidget *owner, OutputPump &pump)
+{
+    std::unique_ptr<QProgressDialog> progress;
+    if (timeoutMs < 0)
+        progress = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
+                                      QStringLiteral("キャンセル"), owner);
     QEventLoop loop;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    // The application quitting ends the wait too (and with it the add-on).
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] {
+        if (!pump.pump())
+            loop.quit();
+    });
+    QObject::connect(&p, &QProcess::readyReadStandardError, &loop, [&] { pump.takeErrors(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    QTimer timer;
+    if (timeoutMs >= 0) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+    }
+    if (progress) {
+        progress->setObjectName(QStringLiteral("AddonProgress"));
+        progress->setMinimumDuration(500);
+        progress->setValue(0); // starts the clock after which the window shows itself
+        QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    }
     if (p.state() != QProcess::NotRunning)
-        loop.exec();
-    return p.state() == QProcess::NotRunning;
+        loop.exec(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return pump.pump() && p.state() == QProcess::NotRunning;
 }
 
 // The description runs of one start-up, all at once.
@@ -160,6 +255,9 @@ public:
     {
         results_.resize(items.size());
         processes_.resize(items.size());
+        kept_.resize(items.size());
+        read_.resize(items.size());
+        errors_.resize(items.size());
         left_ = static_cast<int>(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
             results_[i] = AddonInfoLine::fallback(items[i].fileName());
@@ -171,6 +269,9 @@ public:
             auto *p = new GroupProcess(this);
             processes_[i] = p;
             prepare(*p, program, {}, false, true);
+            connect(p, &QProcess::readyReadStandardOutput, this, [this, i] { take(i); });
+            connect(p, &QProcess::readyReadStandardError, this,
+                    [this, i] { keepStart(errors_[i], processes_[i]->readAllStandardError(), kErrorKeep); });
             connect(p, &QProcess::finished, this, [this, i] { ended(i); });
             connect(p, &QProcess::errorOccurred, this, [this, i](QProcess::ProcessError e) {
                 if (e == QProcess::FailedToStart) {
@@ -212,20 +313,51 @@ public:
     }
 
 private:
+    // Takes what a run printed as it arrives. Only the start is kept, for the first line; the
+    // rest is counted and dropped, and a run that goes on printing is ended.
+    void take(qsizetype i)
+    {
+        GroupProcess *p = processes_[i];
+        if (!p || settled(i))
+            return;
+        const QByteArray chunk = p->readAllStandardOutput();
+        read_[i] += chunk.size();
+        if (kept_[i].size() < kDescriptionKeep)
+            kept_[i] += chunk.left(kDescriptionKeep - kept_[i].size());
+        if (read_[i] > kDescriptionReadLimit && !flooded_.contains(i)) {
+            flooded_.insert(i);
+            DebugConsoleModule::TRACE(QStringLiteral("add-on description: %1 prints too much, ended")
+                                          .arg(p->program()));
+            GroupProcess::endGroups({p});
+        }
+    }
+
+    static bool hasLineEnd(const QByteArray &out)
+    {
+        return out.contains('\n') || out.contains('\r');
+    }
+
     void ended(qsizetype i)
     {
         GroupProcess *p = processes_[i];
         if (!p || settled(i))
             return;
-        traceError(p->readAllStandardError());
-        // A run stopped for its time counts as failed, whatever it answered to being stopped.
-        if (!stopping_ && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0) {
+        take(i);
+        keepStart(errors_[i], p->readAllStandardError(), kErrorKeep);
+        traceError(errors_[i]);
+        errors_[i].clear();
+        // A run stopped for its time counts as failed, whatever it answered to being stopped. One
+        // ended for printing too much has described itself if its first line was complete.
+        const bool flooded = flooded_.contains(i);
+        const bool byItself = !flooded && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        if (!stopping_ && (byItself || (flooded && hasLineEnd(kept_[i])))) {
             AddonInfoLine info;
-            if (parseDescription(p->readAllStandardOutput(), info))
+            if (parseDescription(kept_[i], info))
                 results_[i] = info;
             else
                 results_[i].reset();
         }
+        kept_[i].clear();
         settle(i);
     }
 
@@ -260,6 +392,10 @@ private:
     Done done_;
     QList<std::optional<AddonInfoLine>> results_;
     QList<GroupProcess *> processes_;
+    QList<QByteArray> kept_;
+    QList<QByteArray> errors_;
+    QList<qint64> read_;
+    QSet<qsizetype> flooded_;
     QSet<qsizetype> done_i_;
     QTimer timer_;
     int left_ = 0;
@@ -276,13 +412,16 @@ QPointer<DescriptionScan> &currentScan()
 } // namespace
 
 AddonRun runAddon(const QString &program, const QStringList &arguments, const QByteArray *input,
-                  int timeoutMs, bool keepOutput, QWidget *owner)
+                  int timeoutMs, QIODevice *output, qint64 outputLimit, QWidget *owner)
 {
     AddonRun run;
     run.program = program;
     run.timeoutMs = timeoutMs;
+    run.outputLimit = outputLimit;
     GroupProcess p;
-    prepare(p, program, arguments, input != nullptr, keepOutput);
+    const bool readOutput = output != nullptr;
+    prepare(p, program, arguments, input != nullptr, readOutput);
+    OutputPump pump(p, output, outputLimit, run);
     p.start();
     if (!p.waitForStarted()) {
         run.failure = startFailure(program);
@@ -295,17 +434,18 @@ AddonRun runAddon(const QString &program, const QStringList &arguments, const QB
         // that reads to the end of its input.
         p.closeWriteChannel();
     }
-    const bool ended = timeoutMs >= 0 ? p.waitForFinished(timeoutMs) : waitOrCancel(p, owner);
+    const bool ended = waitForRun(p, timeoutMs, owner, pump);
     if (!ended) {
-        run.cancelled = timeoutMs < 0;
-        run.failure = run.cancelled ? AddonFailure::Cancelled : AddonFailure::TimedOut;
+        if (!pump.stopped()) {
+            run.cancelled = timeoutMs < 0;
+            run.failure = run.cancelled ? AddonFailure::Cancelled : AddonFailure::TimedOut;
+        }
         GroupProcess::endGroups({&p});
-        traceError(p.readAllStandardError());
+        pump.takeErrors();
+        traceError(pump.errors());
         return run;
     }
-    if (keepOutput)
-        run.out = p.readAllStandardOutput();
-    traceError(p.readAllStandardError());
+    traceError(pump.errors());
     if (p.exitStatus() != QProcess::NormalExit) {
         run.failure = AddonFailure::Crashed;
         return run;
@@ -335,6 +475,12 @@ QString failureText(const AddonRun &run)
         return QStringLiteral("プログラム「%1」が異常終了しました。").arg(name);
     case AddonFailure::Cancelled:
         return QStringLiteral("プログラム「%1」を中止しました。").arg(name);
+    case AddonFailure::TooMuchOutput:
+        return QStringLiteral("プログラム「%1」の出力が%2を超えたので止めました。読み込めるのは%2までです。")
+            .arg(name, sizeText(run.outputLimit));
+    case AddonFailure::OutputNotKept:
+        return QStringLiteral("プログラム「%1」の出力を書き込めなかったので止めました。%2")
+            .arg(name, run.outputError);
     }
     return QStringLiteral("code = ") + QString::number(run.exitCode);
 }

@@ -130,34 +130,49 @@ void PluginsImportExec(int index, const ImportOptions &o)
     const QString input = fw::GetOpenFile(nullptr, QString());
     if (input.isEmpty())
         return;
+    // The output goes to a file of its own as it arrives, never one the user keeps under the
+    // same name in the folder, and never whole into memory.
+    QString body, extension;
+    Globals::gExtractBodyAndExtn(QFileInfo(input).fileName(), body, extension);
+    QDir().mkpath(App::prefFolder());
+    QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
+    if (!file.open()) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
+                              file.fileTemplate() + QStringLiteral("\n") + fw::fileErrorReason(file));
+        return;
+    }
     // Arguments, not a command line: the input file and the encoding chosen in the dialog.
-    const AddonRun run = runAddon(program, {QFileInfo(input).absoluteFilePath(), o.encoding});
+    const AddonRun run = runAddon(program, {QFileInfo(input).absoluteFilePath(), o.encoding}, nullptr, -1,
+                                  &file, addonOutputLimit());
     if (run.cancelled)
         return;
-    if (!run.ran || run.exitCode != 0) {
+    if (run.failure == AddonFailure::TooMuchOutput) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。"),
+                              failureText(run));
+        return;
+    }
+    if (run.failure != AddonFailure::OutputNotKept && (!run.ran || run.exitCode != 0)) {
         reportAddonError(nullptr, run);
         return;
     }
-    PluginsImportOut(index, run.out, o, QFileInfo(input).fileName());
+    if (run.failure == AddonFailure::OutputNotKept || !file.flush()) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
+                              file.fileName() + QStringLiteral("\n")
+                                  + (run.outputError.isEmpty() ? fw::fileErrorReason(file) : run.outputError));
+        return;
+    }
+    file.close();
+    PluginsImportOut(index, file.fileName(), o, QFileInfo(input).fileName());
 }
 
-void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &options,
+void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,
                       const QString &inputName)
 {
     QString body, extension;
     Globals::gExtractBodyAndExtn(inputName, body, extension);
-    // A file of its own, never one the user keeps under the same name in the folder.
-    QDir().mkpath(App::prefFolder());
-    QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
-    if (!file.open() || file.write(output) != output.size() || !file.flush()) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
-                              file.fileName() + QStringLiteral("\n") + fw::fileErrorReason(file));
-        return;
-    }
-    file.close();
     ImportOptions o = options;
     o.encoding = addonInfo(index).encoding;
-    openTextImport(o, file.fileName(), Globals::gExtractBody(body + QStringLiteral(".txt")));
+    openTextImport(o, outputFile, Globals::gExtractBody(body + QStringLiteral(".txt")));
 }
 
 } // namespace exchange

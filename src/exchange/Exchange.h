@@ -28,7 +28,9 @@ bool WriteExportTxt(ListWinBase &window, const ExportOptions &options, const QSt
 // The add-on roads.
 void PluginsImport(int index);
 void PluginsImportExec(int index, const ImportOptions &options);
-void PluginsImportOut(int index, const QByteArray &output, const ImportOptions &options,
+// Opens what the add-on wrote into outputFile, read in the add-on's own encoding and titled after
+// the input file.
+void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,
                       const QString &inputName);
 void PluginsExport(ListWinBase &window, int index);
 void PluginsExportExec(ListWinBase &window, int index, bool header, const QString &encoding,

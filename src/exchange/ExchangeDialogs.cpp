@@ -213,9 +213,9 @@ ListWinExport::ListWinExport(QWidget *parent) : QDialog(parent)
 
 void ListWinExport::Save_Action()
 {
-    // The count matters only when spaces separate the fields.
+    // The count matters only when spaces separate the fields; none at all joins them.
     if (RadioButton3->isChecked()
-        && !NumberField::read(this, EditField1, QStringLiteral("スペースの個数"), 1, kMaxSpaceCount))
+        && !NumberField::read(this, EditField1, QStringLiteral("スペースの個数"), 0, kMaxSpaceCount))
         return;
     pReturn = true;
     QDialog::accept();

@@ -4,6 +4,8 @@
 #include "common/TextEnco.h"
 #include "grid/ColumnModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace exchange {
@@ -116,6 +118,74 @@ QByteArray addonTableStream(const TableSource &t, bool header, bool transpose,
         *ok = true;
     bytes += char(4);
     return bytes;
+}
+
+UnmappableFound findUnmappable(const TableSource &t, const QString &encoding, bool headings,
+                               bool checkMarks, int keep)
+{
+    const fw::TextEncoding enc = TextEnco::gEncGet(encoding);
+    // Each character is tried once: a table holds few distinct ones.
+    QHash<char32_t, bool> lacks;
+    UnmappableFound found;
+    const auto scan = [&](QStringView text, int row, int column) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.unicode() < 0x80)
+                continue;
+            char32_t code = c.unicode();
+            qsizetype n = 1;
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, text.at(i + 1));
+                n = 2;
+            }
+            auto it = lacks.constFind(code);
+            if (it == lacks.constEnd()) {
+                bool ok = true;
+                enc.encode(text.mid(i, n).toString(), &ok);
+                it = lacks.insert(code, !ok);
+            }
+            if (*it) {
+                if (found.first.size() < keep)
+                    found.first.append({row, column, code});
+                ++found.total;
+            }
+            i += n - 1;
+        }
+    };
+    const int cols = t.columnCount();
+    if (headings)
+        for (int c = 0; c < cols; ++c)
+            scan(t.heading(c), -1, c);
+    const int rows = t.rowCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (!(checkMarks && t.cellKind(c) == 1))
+                scan(t.textView(r, c), r, c);
+    return found;
+}
+
+QString unmappableText(const TableSource &t, const QString &encoding, const UnmappableFound &found)
+{
+    QStringList lines;
+    lines << QStringLiteral("エンコーディング: ") + encoding;
+    if (found.total == 0)
+        return lines.join(u'\n');
+    lines << QStringLiteral("置き換えた文字は全部で%1個です。").arg(found.total);
+    for (const Unmappable &u : found.first) {
+        QString heading = t.heading(u.column);
+        if (heading.size() > 20)
+            heading = heading.left(19) + u'…';
+        const QString where = (u.row < 0 ? QStringLiteral("見出し") : QStringLiteral("%1行目").arg(u.row + 1))
+                              + QStringLiteral("・%1列目").arg(u.column + 1)
+                              + (heading.isEmpty() ? QString() : QStringLiteral("「%1」").arg(heading));
+        const char32_t code = u.character;
+        lines << QStringLiteral("%1の「%2」(U+%3)")
+                     .arg(where, QString::fromUcs4(&code, 1),
+                          QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    if (found.total > found.first.size())
+        lines << QStringLiteral("ほか%1個").arg(found.total - found.first.size());
+    return lines.join(u'\n');
 }
 
 QString addonColumnAttrs(const QList<ColumnAttrs> &columns)

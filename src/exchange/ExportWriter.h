@@ -79,6 +79,25 @@ QString exportText(const TableSource &table, const ExportOptions &options);
 // ok is false when some character had no code in the encoding.
 QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok = nullptr);
 
+// Where the characters an encoding lacks stand in a table: what a writer that replaced them
+// with "?" tells the user, so that they can be found among thousands of rows.
+struct Unmappable {
+    int row = 0;      // -1: the heading line
+    int column = 0;
+    char32_t character = 0;
+};
+struct UnmappableFound {
+    QList<Unmappable> first; // at most the number asked for, in reading order (headings first)
+    qsizetype total = 0;     // every one, repeats included
+};
+// The characters of the written texts that encoding lacks: the headings when headings is true,
+// and every cell's text, but for check-box cells when they are written as marks.
+UnmappableFound findUnmappable(const TableSource &table, const QString &encoding, bool headings,
+                               bool checkMarks, int keep = 5);
+// The explanation of the warning: the encoding, how many characters in all, and where the first
+// ones stand ("3行目・2列目「住所」の「😀」(U+1F600)", rows and columns counted from 1).
+QString unmappableText(const TableSource &table, const QString &encoding, const UnmappableFound &found);
+
 // The table stream of an export add-on: the lines (heading line only without transpose) in the
 // add-on's encoding, then the byte 04.
 QByteArray addonTableStream(const TableSource &table, bool header, bool transpose,

@@ -54,11 +54,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
 }
 
 // The file is written, but a character the encoding lacks stands as a substitute: say so rather
-// than let the loss pass unnoticed.
-void reportUnmappable(QWidget *owner, const QString &encoding)
+// than let the loss pass unnoticed, and say where, so that it can be found in a long table.
+void reportUnmappable(QWidget *owner, const TableSource &table, const QString &encoding, bool headings,
+                      bool checkMarks)
 {
+    const UnmappableFound found = findUnmappable(table, encoding, headings, checkMarks);
     Globals::gCautionDlg1(owner, QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
-                          QStringLiteral("エンコーディング: ") + encoding);
+                          unmappableText(table, encoding, found));
 }
 
 } // namespace
@@ -77,7 +79,8 @@ bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
 bool WriteExportTxt(ListWinBase &w, const ExportOptions &o, const QString &path)
 {
     bool complete = true;
-    const QByteArray bytes = encodeForFile(exportText(GridTable(*w.columns()), o), o.encoding, &complete);
+    const GridTable table(*w.columns());
+    const QByteArray bytes = encodeForFile(exportText(table, o), o.encoding, &complete);
     QString error;
     if (!writeWhole(path, bytes, error)) {
         Globals::gCautionDlg1(&w, QStringLiteral("ファイルを書き出せませんでした。"),
@@ -85,7 +88,7 @@ bool WriteExportTxt(ListWinBase &w, const ExportOptions &o, const QString &path)
         return false;
     }
     if (!complete)
-        reportUnmappable(&w, o.encoding);
+        reportUnmappable(&w, table, o.encoding, o.header && !o.transpose, true);
     return true;
 }
 
@@ -122,12 +125,12 @@ void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &en
         arguments << addonColumnAttrs(gridColumnAttrs(*w.columns()));
     const QString streamEncoding = addonInfo(index).encoding;
     bool complete = true;
-    const QByteArray stream =
-        addonTableStream(GridTable(*w.columns()), header, transpose, streamEncoding, &complete);
+    const GridTable table(*w.columns());
+    const QByteArray stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
     if (!complete)
-        reportUnmappable(&w, streamEncoding);
+        reportUnmappable(&w, table, streamEncoding, header && !transpose, false);
     // The add-on's own output is not read: it writes the file it was given.
-    const AddonRun run = runAddon(program, arguments, &stream, -1, false, &w);
+    const AddonRun run = runAddon(program, arguments, &stream, -1, nullptr, -1, &w);
     if (!run.cancelled && (!run.ran || run.exitCode != 0))
         reportAddonError(&w, run);
 }

@@ -95,30 +95,6 @@ bool allAscii(const QChar *u, qsizetype n)
     return true;
 }
 
-// ISO-2022-JP has no half-width katakana; mail and text tools write them full-width, as we do.
-QString widenHalfwidthKana(const QString &text)
-{
-    auto isHalf = [](QChar c) { return c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F; };
-    if (std::none_of(text.begin(), text.end(), isHalf))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!isHalf(text.at(i))) {
-            out += text.at(i++);
-            continue;
-        }
-        qsizetype j = i;
-        while (j < text.size() && isHalf(text.at(j)))
-            ++j;
-        // NFKC joins a kana with its following (semi-)voiced mark into one full-width character.
-        out += text.mid(i, j - i).normalized(QString::NormalizationForm_KC);
-        i = j;
-    }
-    return out;
-}
-
 bool hasPrefix(const QByteArray &b, std::initializer_list<unsigned char> p)
 {
     if (b.size() < static_cast<qsizetype>(p.size()))
@@ -184,6 +160,54 @@ QByteArray encodeWith(UConverter *cnv, const QString &text, bool &bad)
     }
     bad = true;
     return {};
+}
+
+// Text in a Japanese table, its input-method forms first taken to the forms the table holds.
+QByteArray encodeJapanese(UConverter *cnv, TextEncoding::Kind kind, QStringView text, bool &bad)
+{
+    QString prepared;
+    const bool changed = textenc::prepareForWriting(kind, text.data(), text.size(), prepared);
+    return encodeWith(cnv, changed ? prepared : text.toString(), bad);
+}
+
+bool isHalfwidthKana(QChar c)
+{
+    return c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F;
+}
+
+// JIS text with half-width katakana marks them with ESC ( I, the set reading takes them from, so
+// that a file read and written again keeps them as they were. The ICU table writes only the
+// other sets (and would widen the kana), so each run of kana is put between the escapes here;
+// every piece the table writes starts and ends in ASCII. Where one piece's closing escape meets
+// the next piece's opening one, the closing one goes: readers refuse an escape sequence that
+// selects a set no character uses.
+QByteArray encodeJis(UConverter *cnv, const QString &text, bool &bad)
+{
+    const qsizetype n = text.size();
+    if (std::none_of(text.begin(), text.end(), isHalfwidthKana))
+        return encodeJapanese(cnv, TextEncoding::ISO2022JP, text, bad);
+    static const QByteArray toAscii("\x1B(B");
+    QByteArray out;
+    const auto append = [&out](const QByteArray &piece) {
+        if (out.endsWith(toAscii) && piece.startsWith('\x1B'))
+            out.chop(toAscii.size());
+        out += piece;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && !isHalfwidthKana(text.at(j)))
+            ++j;
+        if (j > i)
+            append(encodeJapanese(cnv, TextEncoding::ISO2022JP, QStringView(text).mid(i, j - i), bad));
+        if (j == n)
+            break;
+        QByteArray kana("\x1B(I");
+        for (i = j; i < n && isHalfwidthKana(text.at(i)); ++i)
+            kana += char(text.at(i).unicode() - 0xFF61 + 0x21);
+        append(kana + toAscii);
+    }
+    return out;
 }
 
 // How a byte string reads as Shift-JIS or EUC-JP: characters typical of Japanese text count for
@@ -457,10 +481,7 @@ QByteArray TextEncoding::encode(const QString &text, bool *ok) const
     }
     UConverter *cnv = converter(m_kind);
     if (cnv) {
-        const QString source = m_kind == ISO2022JP ? widenHalfwidthKana(text) : text;
-        QString prepared;
-        const bool changed = textenc::prepareForWriting(m_kind, source.constData(), source.size(), prepared);
-        out = encodeWith(cnv, changed ? prepared : source, bad);
+        out = m_kind == ISO2022JP ? encodeJis(cnv, text, bad) : encodeJapanese(cnv, m_kind, text, bad);
     } else {
         bad = !text.isEmpty();
     }

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <csignal>
@@ -56,6 +57,32 @@ bool endsSoon(qint64 pid)
     for (int i = 0; i < 100 && !ended(pid); ++i)
         QThread::msleep(20);
     return ended(pid);
+}
+
+// No process of the group is left, not even one waiting to be reaped.
+bool groupGoneSoon(qint64 group)
+{
+    for (int i = 0; i < 100 && ::kill(-static_cast<pid_t>(group), 0) == 0; ++i)
+        QThread::msleep(20);
+    return ::kill(-static_cast<pid_t>(group), 0) != 0;
+}
+
+// The most memory this process has held since the last reset, and the reset (to what it holds
+// now); in bytes.
+qint64 peakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+bool resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 } // namespace
@@ -195,4 +222,97 @@ TEST_F(AddonGroups, AnImportAddonThatCannotRunIsReportedWithItsReason)
     app->Plugins(0);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。|プログラム「conv」には実行の許可がありません。"));
+}
+
+TEST_F(AddonGroups, WhatARunLeavesBehindWhenItEndsByItselfIsEnded)
+{
+    // The description and the run each leave a sleep in their group and end at once, well.
+    const QString dir = log.path();
+    const QString program = executable(
+        QStringLiteral("leaves"),
+        "#!/bin/sh\n"
+        "if [ $# -eq 0 ]; then echo $$ > '" + dir.toUtf8() + "/group-d'; (sleep 300 & echo $! > '" + dir.toUtf8() + "/pid-d');"
+        " echo 'L,1,export,UTF-8'; exit 0; fi\n"
+        "echo $$ > '" + dir.toUtf8() + "/group-r'\n"
+        "(sleep 300 & echo $! > '" + dir.toUtf8() + "/pid-r')\n"
+        "cat > /dev/null\n");
+    start();
+    const qint64 described = recordedPid(dir + "/pid-d");
+    pids << described;
+    ASSERT_GT(described, 0);
+    ASSERT_EQ(app->pAcnt, 1);
+    EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"L", "1", "export", "UTF-8"}));
+    EXPECT_TRUE(endsSoon(described));
+    EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group-d")));
+
+    const QByteArray input = "a,b\n\x04";
+    const exchange::AddonRun run = exchange::runAddon(program, {QStringLiteral("out")}, &input);
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.exitCode, 0);
+    const qint64 ran = recordedPid(dir + "/pid-r");
+    pids << ran;
+    ASSERT_GT(ran, 0);
+    EXPECT_TRUE(endsSoon(ran));
+    EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group-r")));
+}
+
+TEST_F(AddonGroups, ADescriptionRunThatFloodsItsOutputIsEndedAndKeepsLittle)
+{
+    // 200 MB each: one after its description line, one without any line end.
+    executable(QStringLiteral("a-lines"), "#!/bin/sh\necho 'F,1,export,UTF-8'\nyes 'more and more text' | head -c 200000000\n");
+    executable(QStringLiteral("b-zeros"), "#!/bin/sh\nhead -c 200000000 /dev/zero\n");
+    const int saved = exchange::describeTimeoutMs();
+    exchange::describeTimeoutMs() = 120000; // ended for what it prints, not for its time
+    ASSERT_TRUE(resetPeakMemory());
+    const qint64 before = peakMemory();
+    start();
+    const qint64 peak = peakMemory();
+    exchange::describeTimeoutMs() = saved;
+    EXPECT_LT(peak - before, qint64(100) * 1024 * 1024);
+    ASSERT_EQ(app->pAcnt, 2);
+    EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"F", "1", "export", "UTF-8"}));
+    EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"b-zeros", "unknown", "import", "Shift-JIS"}));
+}
+
+TEST_F(AddonGroups, AnImportAddonsOutputGoesToItsFileAsItArrives)
+{
+    const QString program = executable(QStringLiteral("big"), "#!/bin/sh\nhead -c 200000000 /dev/zero\n");
+    QTemporaryFile out;
+    ASSERT_TRUE(out.open());
+    ASSERT_TRUE(resetPeakMemory());
+    const qint64 before = peakMemory();
+    const exchange::AddonRun run = exchange::runAddon(program, {}, nullptr, -1, &out, exchange::addonOutputLimit());
+    const qint64 peak = peakMemory();
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.outputBytes, 200000000);
+    out.flush();
+    EXPECT_EQ(out.size(), 200000000);
+    EXPECT_LT(peak - before, qint64(50) * 1024 * 1024);
+}
+
+TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
+{
+    const QString dir = log.path();
+    executable(QStringLiteral("flood"), "#!/bin/sh\n"
+                                        "if [ $# -eq 0 ]; then echo 'Y,1,import,UTF-8'; exit 0; fi\n"
+                                        "echo $$ > '" + dir.toUtf8() + "/group'\n"
+                                        "yes 'a,b,c'\n");
+    start();
+    ASSERT_EQ(app->pAcnt, 1);
+    const qint64 saved = exchange::addonOutputLimit();
+    exchange::addonOutputLimit() = 1024 * 1024;
+    const QString input = files.filePath(QStringLiteral("in.dat"));
+    writeFile(input, "x");
+    const qsizetype windows = Globals::gIwinS.size();
+    fw::testing::pushButton(1);
+    fw::testing::pushText(input);
+    fw::testing::pushButton(1);
+    app->Plugins(0);
+    exchange::addonOutputLimit() = saved;
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"
+                                            "プログラム「flood」の出力が1 MBを超えたので止めました。読み込めるのは1 MBまでです。"));
+    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_TRUE(QDir(App::prefFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group")));
 }

@@ -55,6 +55,8 @@ TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
         {{}, "A,B\n1,2\n3,4\n"},
         {[](ListWinExport *d) { d->RadioButton2->click(); }, "A\tB\n1\t2\n3\t4\n"},
         {[](ListWinExport *d) { d->RadioButton3->click(); d->EditField1->setText("2"); d->CheckBoxH->setChecked(false); }, "1  2\n3  4\n"},
+        // No space at all joins the fields.
+        {[](ListWinExport *d) { d->RadioButton3->click(); d->EditField1->setText("0"); d->CheckBoxH->setChecked(false); }, "12\n34\n"},
         {[](ListWinExport *d) { d->CheckBoxR->click(); d->CheckBoxNR->click(); }, "A,B\n1,2,3,4,\n"},
         {[](ListWinExport *d) { d->CheckBox1->click(); d->CheckBoxR->click(); }, "1,3,\n2,4,\n"},
         {[](ListWinExport *d) { d->PopupMenu1->setCurrentText("UTF-16"); d->CheckBoxH->setChecked(false); },
@@ -99,11 +101,11 @@ TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("ファイルを書き出せませんでした。|") + bad));
 }
 
-TEST_F(ExportRoad, ASpaceCountThatIsNoneOrTooLargeIsRefusedInTheDialog)
+TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
 {
     ListWin *w = sample();
     ASSERT_NE(w, nullptr);
-    for (const char *typed : {"2000000000", "0", "", "abc"}) {
+    for (const char *typed : {"2000000000", "1001", "-1", "", "abc"}) {
         fw::testing::reset();
         fw::testing::pushAct([typed](QWidget *d) {
             auto *e = static_cast<ListWinExport *>(d);
@@ -116,7 +118,7 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneOrTooLargeIsRefusedInTheDialog)
         fw::testing::pushButton(1);
         w->RunMenuCommand(QStringLiteral("FileExport"));
         ASSERT_EQ(messages().size(), 1) << typed;
-        EXPECT_EQ(messages()[0], QStringLiteral("スペースの個数には1〜1000の数を入力して下さい。|")) << typed;
+        EXPECT_EQ(messages()[0], QStringLiteral("スペースの個数には0〜1000の数を入力して下さい。|")) << typed;
     }
 }
 
@@ -243,7 +245,9 @@ TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
     EXPECT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.endsWith("2\n3,4\n"));
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。")));
+    EXPECT_EQ(messages()[0], QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。|"
+                                            "エンコーディング: Shift-JIS\n置き換えた文字は全部で1個です。\n"
+                                            "1行目・1列目「A」の「😀」(U+1F600)"));
 }
 
 TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
@@ -285,4 +289,22 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
     w->RunMenuCommand(QStringLiteral("FileExport"));
     EXPECT_TRUE(readFile(out).startsWith("x?,"));
     EXPECT_EQ(messages().size(), 1);
+}
+
+TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCell(0, 0, QStringLiteral("ｶﾀｶﾅ"));
+    w->grid()->setCell(0, 1, QStringLiteral("漢字ｶﾞｲﾄﾞ"));
+    const QByteArray bytes = exportWith(w, [](ListWinExport *e) { e->PopupMenu1->setCurrentText(QStringLiteral("JIS")); });
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(bytes.contains("\x1B(I"));
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("JIS");
+    ListWin *back = exchange::openTextImport(o, files.filePath(QStringLiteral("out.txt")), QStringLiteral("back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->grid()->Cell(0, 0), QStringLiteral("ｶﾀｶﾅ"));
+    EXPECT_EQ(back->grid()->Cell(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
+    EXPECT_EQ(back->grid()->Cell(1, 1), QStringLiteral("4"));
 }

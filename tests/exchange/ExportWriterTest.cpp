@@ -192,3 +192,29 @@ TEST(AddonColumnAttrs, WorkedExampleAndEdges)
     EXPECT_EQ(addonColumnAttrs({{5, 2, QColor(255, 16, 1), true, true, true}}), QStringLiteral("5;right;#FF1001;b;i;u"));
     EXPECT_EQ(addonColumnAttrs({{5, 9, QColor(0, 0, 0), false, false, false}}), QStringLiteral("5;;#000000;;;"));
 }
+
+TEST(ExportWriter, CharactersTheEncodingLacksAreFoundWhereTheyStand)
+{
+    MemTable t;
+    t.heads = {"名前", "✓印", "住所"};
+    t.rows = {{"山田", "😀", "a\u2603b\u2603"}, {"ok", "x", "髙①"}, {"\u2603", "\u2603", "\U0001F600"}};
+    t.kinds = {0, 1, 0};
+    t.checks = {{false, true, false}, {false, false, false}, {false, true, false}};
+    // The check-box column is written as marks, so its texts are not written at all.
+    const UnmappableFound marks = findUnmappable(t, QStringLiteral("Shift-JIS"), true, true, 3);
+    EXPECT_EQ(marks.total, 5); // ✓ of the heading, ☃ twice in row 1, ☃ and 😀 in row 3
+    EXPECT_EQ(unmappableText(t, QStringLiteral("Shift-JIS"), marks),
+              QStringLiteral("エンコーディング: Shift-JIS\n置き換えた文字は全部で5個です。\n"
+                             "見出し・2列目「✓印」の「✓」(U+2713)\n"
+                             "1行目・3列目「住所」の「☃」(U+2603)\n"
+                             "1行目・3列目「住所」の「☃」(U+2603)\n"
+                             "ほか2個"));
+    // The add-on stream sends every text, headings only when asked.
+    const UnmappableFound all = findUnmappable(t, QStringLiteral("Shift-JIS"), false, false);
+    EXPECT_EQ(all.total, 6);
+    ASSERT_EQ(all.first.size(), 5);
+    EXPECT_EQ(all.first[0].row, 0);
+    EXPECT_EQ(all.first[0].column, 1);
+    EXPECT_EQ(all.first[0].character, U'\U0001F600');
+    EXPECT_EQ(findUnmappable(t, QStringLiteral("UTF-8"), true, false).total, 0);
+}

@@ -38,8 +38,7 @@ TEST(TextEncoding, EveryJapaneseEncodingRoundTrips)
     for (auto k : {TextEncoding::ShiftJIS, TextEncoding::UTF8, TextEncoding::UTF16, TextEncoding::ISO2022JP,
                    TextEncoding::EUCJP}) {
         const TextEncoding enc(k);
-        const QString text = kJapanese + QStringLiteral(" ABC 123 ①")
-                             + (k == TextEncoding::ISO2022JP ? QString() : QStringLiteral("ｶﾀｶﾅ"));
+        const QString text = kJapanese + QStringLiteral(" ABC 123 ①ｶﾀｶﾅ");
         bool okE = false, okD = false;
         const QByteArray b = enc.encode(text, &okE);
         EXPECT_TRUE(okE) << enc.internetName().toStdString();
@@ -48,13 +47,25 @@ TEST(TextEncoding, EveryJapaneseEncodingRoundTrips)
     }
 }
 
-TEST(TextEncoding, JisWritesHalfwidthKanaFullwidth)
+TEST(TextEncoding, JisKeepsHalfwidthKanaInTheirOwnSet)
 {
     const TextEncoding jis(TextEncoding::ISO2022JP);
-    bool ok = false;
-    const QByteArray b = jis.encode(QStringLiteral("ｶﾞｲﾄﾞ abc"), &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(jis.decode(b), QStringLiteral("ガイド abc"));
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("ｶﾞｲﾄﾞ abc"), QByteArray("\x1B(I" "6^2D^" "\x1B(B abc")},
+        // One escape sequence between two sets, never two in a row.
+        {QStringLiteral("漢ｶﾅ字｡"), QByteArray("\x1B$B4A" "\x1B(I" "6E" "\x1B$B;z" "\x1B(I!\x1B(B")},
+        {QStringLiteral("aｱb"), QByteArray("a\x1B(I1\x1B(Bb")},
+    };
+    for (const auto &c : cases) {
+        bool ok = false;
+        const QByteArray b = jis.encode(c.text, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(b, c.bytes) << b.toStdString();
+        EXPECT_EQ(jis.decode(b), c.text);
+    }
 }
 
 TEST(TextEncoding, Utf16WritesNoMarkAndReadsEitherMark)

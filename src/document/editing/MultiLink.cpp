@@ -21,6 +21,31 @@ QString leadingScheme(const QString &t)
     return m.captured(1).toLower();
 }
 
+// A mail link as far as it is safe to hand on: the address, with only the subject and body of
+// its parameters. The others ask the mail program for more than a new message to someone:
+// "attach" with a local file's path has made mail programs attach that file, unseen.
+QUrl safeMailUrl(const QUrl &url)
+{
+    QString address = url.path(QUrl::FullyEncoded);
+    // An address cannot carry parameters of its own in disguise ("a@b.jp%3Fattach=…").
+    const qsizetype hidden = QUrl::fromPercentEncoding(address.toUtf8()).indexOf(u'?');
+    if (hidden >= 0)
+        address = QString::fromUtf8(
+            QUrl::toPercentEncoding(QUrl::fromPercentEncoding(address.toUtf8()).left(hidden), "@,!$'()*+;=:"));
+    QStringList kept;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QString &item : query.split(u'&', Qt::SkipEmptyParts)) {
+        const QString key = QUrl::fromPercentEncoding(item.section(u'=', 0, 0).toUtf8()).trimmed().toLower();
+        if (key == QLatin1String("subject") || key == QLatin1String("body"))
+            kept << item;
+    }
+    QString text = QStringLiteral("mailto:") + address;
+    if (!kept.isEmpty())
+        text += u'?' + kept.join(u'&');
+    const QUrl safe(text, QUrl::TolerantMode);
+    return safe.isValid() ? safe : QUrl();
+}
+
 } // namespace
 
 QUrl urlForCell(const QString &text)
@@ -53,7 +78,9 @@ QUrl urlForCell(const QString &text)
     if (!url.isValid() || (parsed != QLatin1String("http") && parsed != QLatin1String("https") &&
                            parsed != QLatin1String("ftp") && parsed != QLatin1String("mailto")))
         return QUrl();
-    if (parsed != QLatin1String("mailto") && url.host().isEmpty())
+    if (parsed == QLatin1String("mailto"))
+        return safeMailUrl(url);
+    if (url.host().isEmpty())
         return QUrl();
     return url;
 }

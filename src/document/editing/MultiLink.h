@@ -10,7 +10,8 @@ namespace MultiLink {
 
 // The URL to open for a link cell's text, or an empty URL when nothing should open: blanks
 // trimmed; a text with its own http, https, ftp or mailto scheme (any case) as it is; otherwise
-// "mailto:" in front of a text holding "@" and "http://" in front of any other.
+// "mailto:" in front of a text holding "@" and "http://" in front of any other. A mail link keeps
+// its address and its subject and body, nothing else (no attachments, no further recipients).
 QUrl urlForCell(const QString &text);
 
 } // namespace MultiLink

@@ -946,6 +946,13 @@ TEST(MultiLinkTest, AddressesForCellTexts)
         {"example.jp:8080/a", "http://example.jp:8080/a"},
         {"localhost:8080", "http://localhost:8080"},
         {"http:", ""},
+        // A mail link keeps its address, subject and body; nothing else reaches the mail program.
+        {"mailto:a@example.jp?attach=/etc/passwd", "mailto:a@example.jp"},
+        {"a@example.jp?subject=Hi&attach=/home/u/.ssh/id_rsa&body=x", "mailto:a@example.jp?subject=Hi&body=x"},
+        {"MAILTO:a@example.jp?Attachment=%2Fetc%2Fpasswd&Subject=%E4%BA%88", "mailto:a@example.jp?Subject=予"},
+        {"mailto:a@example.jp?cc=b@example.jp&%61ttach=/x&bcc=c@example.jp&to=d@example.jp", "mailto:a@example.jp"},
+        {"mailto:a@example.jp%3Fattach=/etc/passwd", "mailto:a@example.jp"},
+        {"mailto:a@example.jp#attach=/x", "mailto:a@example.jp"},
     };
     for (const Case &c : cases) {
         const QUrl u = MultiLink::urlForCell(QString::fromUtf8(c.text));
