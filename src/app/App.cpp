@@ -138,6 +138,8 @@ void App::InitVal()
     MenuBar1 *bar = MenuBar1::instance();
     bar->item(QStringLiteral("AppleAbout"))->setText(Globals::gTarget + QStringLiteral("について..."));
     bar->item(QStringLiteral("AppleHome"))->setText(Globals::gTarget + QStringLiteral("のホームページに接続..."));
+    if (window1_)
+        window1_->setWindowTitle(Globals::gTarget);
     pWcnt_ = 0;
 }
 

@@ -83,6 +83,9 @@ void MenuBar1::Untitled2()
               {"EditKey", "キーアサイン設定...", "", false},
           });
     item(QStringLiteral("EditPref"))->setMenuRole(QAction::NoRole);
+    // The two Paste items take turns; until a document window comes to the front the plain one,
+    // which carries the shortcut, is the one shown.
+    item(QStringLiteral("EditPaste2"))->setVisible(false);
 }
 
 void MenuBar1::Untitled3()
@@ -154,6 +157,7 @@ void MenuBar1::Untitled6()
     build(*this, "Win", "ウィンドウ",
           {
               {"WinDoc", "＜なし＞", "", false},
+              {"WinSep1", "-", "", false},
               {"AppleAbout", "Quelmoについて...", "", false},
               {"AppleHome", "Quelmoのホームページに接続...", "", false},
           });

@@ -4,13 +4,15 @@
 #include "app/MenuBar1.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPalette>
 
 Window1::Window1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Window1"));
     MenuBar1::instance()->install(this);
-    setWindowTitle(QStringLiteral("名称未設定"));
+    // The window stands for the program, not for a document: it bears the program's name.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     auto *content = new QWidget(this);
     content->setAutoFillBackground(true);
     QPalette pal = content->palette();

@@ -10,7 +10,6 @@
 AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("AboutPanel"));
-    setWindowTitle(QStringLiteral("名称未設定"));
     setFixedSize(400, 240);
     setModal(true);
     StaticText2 = makeLabel(QStringLiteral("StaticText2"), 30, 85, 340, 150, 10, QColor(51, 0, 0), false);
@@ -52,6 +51,8 @@ void AboutPanel::setText(QLabel *label, const QString &text)
 void AboutPanel::Event_Open()
 {
     setText(StaticText3, Globals::gTarget);
+    // The box has no title bar; the name still shows where windows are listed.
+    setWindowTitle(Globals::gTarget + QStringLiteral("について"));
 }
 
 bool AboutPanel::Event_MouseDown(int, int)

@@ -44,6 +44,7 @@ void App::ShowPrefDlg()
         d->CheckBox1->setVisible(true);
         d->CheckBox1->setChecked(gConvIB(gPref[41], true));
     }
+    d->ApplyEnablingRules();
 
     d->ShowModal();
     if (d->pReturn) {

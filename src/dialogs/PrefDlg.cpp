@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <sys/xattr.h>
 
 namespace {
@@ -207,6 +208,19 @@ void PrefDlg::RadioButton4_Action()
     }
 }
 
+void PrefDlg::ApplyEnablingRules()
+{
+    ChkDocFolder_Action();
+    if (RadioButton1->isChecked())
+        RadioButton1_Action();
+    else if (RadioButton2->isChecked())
+        RadioButton2_Action();
+    else if (RadioButton3->isChecked())
+        RadioButton3_Action();
+    else if (RadioButton4->isChecked())
+        RadioButton4_Action();
+}
+
 void PrefDlg::ChkDocFolder_Action()
 {
     if (ChkDocFolder->isChecked()) {
@@ -362,8 +376,12 @@ bool PrefDlg::ChkPaths()
 
 bool PrefDlg::ChkCre()
 {
+    // A creator code is four bytes of printable ASCII.
     const QString t = EditCre->text();
-    if (t.isEmpty() || t.toUtf8().size() != 4) {
+    const bool fourAscii = t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
+    });
+    if (!fourAscii) {
         Globals::gCautionDlg1(this, QStringLiteral("テキストファイルのクリエータが正しくありません。"), kAgain);
         return false;
     }
@@ -416,6 +434,9 @@ void PrefDlg::PushButton1_Action()
 void PrefDlg::GenDocPrefDlg()
 {
     ListWinPref *d = ListWinPref::Instance();
+    // New documents take no row-height mode or highlight colour from the defaults: the tab that
+    // sets them has nothing to set here.
+    d->TabPanel1->setTabEnabled(3, false);
     // Preset from the stored defaults, never from what was confirmed earlier in this dialog.
     d->fillFonts(Globals::gPrefS[11]);
     d->fillSizes(Globals::gPref[37]);

@@ -59,6 +59,9 @@ public:
     void Save_Action();
     void Cancel_Action();
     void Event_Open();
+    // Runs the enabling rules of the documents-folder box and the start-up action for the values
+    // as they stand; the caller presets values only, then calls this once.
+    void ApplyEnablingRules();
 
     // Makes the path the documents folder and shows it, the folder's own name first.
     void SetDocPopUp1(const QString &path);

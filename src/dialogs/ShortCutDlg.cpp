@@ -8,7 +8,6 @@
 #include "fw/ModalDialog.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -40,7 +39,8 @@ ShortCutDlg::ShortCutDlg() : QDialog(nullptr)
     setWindowTitle(QStringLiteral("キーアサイン設定"));
     setModal(true);
     setFixedSize(400, 290);
-    // The capture reads the keys held when the timer fires, from the key events seen.
+    // The capture reads the keys held when the timer fires: from the keyboard where the platform
+    // can tell, else from the key events seen.
     fw::KeyState::install();
     CreateControls();
 }
@@ -76,7 +76,6 @@ void ShortCutDlg::CreateControls()
     ListBox1->setDragEnabled(false);
     ListBox1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ListBox1->horizontalHeader()->setSectionsClickable(true);
-    ListBox1->installEventFilter(this);
     connect(ListBox1, &QTableWidget::itemSelectionChanged, this, [this] { ListBox1_Change(); });
     // A click on a heading sorts by that column; the caller matches rows by their labels when
     // it reads them back, so the order does not matter to it.
@@ -211,6 +210,8 @@ void ShortCutDlg::BevelButton1_Action()
     if (capturing_)
         return;
     capturing_ = true;
+    // The keys held for the capture never act on the dialog, nor on a message it shows.
+    fw::KeyState::instance().beginCapture(this);
     PushButton1->setEnabled(false);
     PushButton2->setEnabled(false);
     Timer1->start();
@@ -222,7 +223,12 @@ void ShortCutDlg::Timer1_Action()
     if (!capturing_)
         return;
     Timer1->stop();
+    fw::KeyState &keys = fw::KeyState::instance();
+    keys.readKeyboard();
     const int32_t code = CheckKeyDown::gGetKeyCode();
+    // From here the keys still held are kept back until released: the messages below and the
+    // dialog's buttons must not take them.
+    keys.endCapture();
     if (code == -1) {
         Globals::gCautionDlg1(this, QStringLiteral("無効なキーアサインです。"), QStringLiteral("再設定して下さい。"));
     } else {
@@ -255,6 +261,7 @@ bool ShortCutDlg::KeepDespiteMenu(int32_t code)
 
 void ShortCutDlg::endCapture()
 {
+    fw::KeyState::instance().endCapture();
     capturing_ = false;
     BevelButton1->setText(kCaptureCaption);
     PushButton1->setEnabled(true);
@@ -311,26 +318,6 @@ void ShortCutDlg::reject()
     QDialog::reject();
 }
 
-void ShortCutDlg::keyPressEvent(QKeyEvent *e)
-{
-    if (capturing_) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-bool ShortCutDlg::eventFilter(QObject *watched, QEvent *e)
-{
-    // Keys held for a capture (arrows, Tab, Return) must not move the list's selection.
-    if (capturing_ && watched == ListBox1 &&
-        (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)) {
-        e->accept();
-        return true;
-    }
-    return QDialog::eventFilter(watched, e);
-}
-
 void ShortCutDlg::ShowModal()
 {
     fw::ModalScript script;
@@ -346,6 +333,8 @@ void ShortCutDlg::Close()
     if (s_instance == this)
         s_instance = nullptr;
     Timer1->stop();
+    if (capturing_)
+        endCapture();
     hide();
     deleteLater();
 }

@@ -59,8 +59,6 @@ public:
 
 protected:
     void reject() override;
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     ShortCutDlg();

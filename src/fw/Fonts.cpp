@@ -1,6 +1,7 @@
 #include "fw/Fonts.h"
 
 #include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 
 namespace fw {
@@ -51,11 +52,35 @@ QFont dialogFont(int pixelSize)
     return f;
 }
 
+QStringList familyNames(const QStringList &databaseFamilies)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString &f : databaseFamilies) {
+        QString name = f;
+        if (name.endsWith(QLatin1Char(']'))) {
+            const qsizetype open = name.lastIndexOf(QStringLiteral(" ["));
+            if (open > 0)
+                name.truncate(open);
+        }
+        if (!seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            out << name;
+        }
+    }
+    return out;
+}
+
+QStringList installedFamilies()
+{
+    return familyNames(QFontDatabase::families());
+}
+
 bool isFontInstalled(const QString &name)
 {
     if (name.compare(u"osaka", Qt::CaseInsensitive) == 0 || name == u"System")
         return true;
-    return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+    return installedFamilies().contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace fw

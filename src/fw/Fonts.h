@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace fw {
 
@@ -13,6 +14,11 @@ void installFontSubstitutes();
 // The font for a stored name and pixel size.
 QFont fontFor(const QString &name, int pixelSize, bool bold = false, bool italic = false,
               bool underline = false);
+// The font families as a person picks them: one name per family, the foundry that the font
+// database adds to a family several foundries make ("Nimbus Sans [URW ]") taken off, in the
+// database's order.
+QStringList familyNames(const QStringList &databaseFamilies);
+QStringList installedFamilies();
 // Whether the name is offered as installed (the substitutes count as installed).
 bool isFontInstalled(const QString &name);
 // The installed Japanese family that stands in for the Mac font names.

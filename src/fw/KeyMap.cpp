@@ -3,7 +3,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <optional>
 #include <unordered_map>
+
+#ifdef QUELMO_HAVE_XCB
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
 
 namespace fw {
 
@@ -95,6 +102,13 @@ bool isModifierCode(int code)
 {
     return code == mackey::Command || code == mackey::Shift || code == mackey::Option
            || code == mackey::Control || code == mackey::CapsLock || code == mackey::Fn;
+}
+
+// A key as the capture keeps it back: its Mac code, or past them the Qt key for one without.
+int keyId(const QKeyEvent *e)
+{
+    const int code = macKeyCode(e);
+    return code >= 0 ? code : 128 + (e->key() & 0x7FFFFFF);
 }
 
 } // namespace
@@ -210,6 +224,114 @@ void KeyState::release(int macCode)
 void KeyState::clear()
 {
     m_down.reset();
+    m_keptBack.clear();
+}
+
+void KeyState::forgetKeys()
+{
+    for (int code = 0; code < 128; ++code)
+        if (!isModifierCode(code))
+            m_down.reset(static_cast<size_t>(code));
+}
+
+namespace {
+
+// The keys the keyboard holds now, by Mac code, where the platform can tell (X11).
+std::optional<std::bitset<128>> keyboardNow()
+{
+#ifdef QUELMO_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    xcb_query_keymap_reply_t *r = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    if (!r)
+        return std::nullopt;
+    // One bit per X key code; the X key codes are XKB's.
+    std::bitset<128> down;
+    for (quint32 keycode = 8; keycode < 256; ++keycode) {
+        if (!(r->keys[keycode / 8] & (1u << (keycode % 8))))
+            continue;
+        const int code = macKeyFromScanCode(keycode);
+        if (code >= 0)
+            down.set(static_cast<size_t>(code));
+    }
+    std::free(r);
+    return down;
+#else
+    return std::nullopt;
+#endif
+}
+
+} // namespace
+
+bool KeyState::readKeyboard()
+{
+    const auto now = keyboardNow();
+    if (now)
+        m_down = *now;
+    return now.has_value();
+}
+
+void KeyState::beginCapture(QObject *owner)
+{
+    install();
+    m_captureOwner = owner;
+    m_keptBack.clear();
+}
+
+void KeyState::endCapture()
+{
+    if (!capturing())
+        return;
+    m_captureOwner = nullptr;
+    // Where the keyboard can tell, it alone says which keys are still down; a press whose
+    // release never came to the program is no key held.
+    const auto now = keyboardNow();
+    const std::bitset<128> down = now ? *now : m_down;
+    for (int code = 0; code < 128; ++code) {
+        if (down.test(static_cast<size_t>(code)))
+            m_keptBack.insert(code);
+        else if (now)
+            m_keptBack.remove(code);
+    }
+}
+
+bool KeyState::keepBack(QEvent *event)
+{
+    if (!keepingKeysBack())
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const int id = keyId(ke);
+    const bool release = event->type() == QEvent::KeyRelease;
+    if (capturing()) {
+        if (event->type() == QEvent::KeyPress)
+            m_keptBack.insert(id);
+        else if (release && !ke->isAutoRepeat())
+            m_keptBack.remove(id);
+        return true;
+    }
+    if (!m_keptBack.contains(id))
+        return false;
+    // The keyboard, where it can tell, decides: the auto-repeat flags of the events are a guess
+    // that a busy program gets wrong (a repeat then comes as a release and a fresh press).
+    if (id < 128) {
+        if (const auto now = keyboardNow()) {
+            if (now->test(static_cast<size_t>(id)))
+                return true;
+            m_keptBack.remove(id);
+            return release;
+        }
+    }
+    if (!release && !ke->isAutoRepeat()) {
+        // Pressed anew: the release that ended the hold went elsewhere.
+        if (event->type() == QEvent::KeyPress)
+            m_keptBack.remove(id);
+        return false;
+    }
+    if (release && !ke->isAutoRepeat())
+        m_keptBack.remove(id);
+    return true;
 }
 
 bool KeyState::held(Qt::KeyboardModifier m)
@@ -235,6 +357,12 @@ void KeyState::syncModifiers(Qt::KeyboardModifiers mods)
 bool KeyState::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (keepBack(event)) {
+            event->accept(); // no shortcut either
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *ke = static_cast<QKeyEvent *>(event);
@@ -247,8 +375,23 @@ bool KeyState::eventFilter(QObject *watched, QEvent *event)
             else if (!ke->isAutoRepeat())
                 release(code);
         }
+        if (keepBack(event)) {
+            event->accept();
+            return true;
+        }
         break;
     }
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        // A window opening, closing or losing the focus takes the releases of the keys held then
+        // away from where they were pressed. Tooltips take no keys.
+        if (watched->isWidgetType()) {
+            const auto *w = static_cast<const QWidget *>(watched);
+            if (w->isWindow() && w->windowType() != Qt::ToolTip)
+                forgetKeys();
+        }
+        break;
     case QEvent::ApplicationDeactivate:
         clear();
         break;

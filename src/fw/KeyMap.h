@@ -4,6 +4,8 @@
 // Option, Meta/Super is Command, Shift is Shift.
 
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <Qt>
 #include <bitset>
 
@@ -32,8 +34,10 @@ int macKeyFromScanCode(quint32 xkbKeycode);
 int keyComboCode(const QKeyEvent *e);
 int comboModifiers(Qt::KeyboardModifiers mods);
 
-// Which keys are held now, tracked from the application's own key events (there is no
-// whole-keyboard query on Linux). Cleared when the application loses the focus.
+// Which keys are held now, tracked from the application's own key events. A release can go to a
+// window that has just closed, to another application or nowhere, so held non-modifier keys are
+// forgotten whenever a window opens, closes or loses the focus, and everything when the
+// application does; where the platform can tell (X11), readKeyboard() asks the keyboard itself.
 class KeyState : public QObject {
 public:
     static KeyState &instance();
@@ -48,10 +52,27 @@ public:
     // carried it, or as tracked from key events. The one way commands read Shift and Option.
     static bool held(Qt::KeyboardModifier m);
 
-    // For tests and for code that learns of keys another way.
+    // Takes the keys the keyboard holds now as the state, where the platform can tell (X11);
+    // elsewhere returns false and keeps what key events told.
+    bool readKeyboard();
+
+    // Keys held for a key capture must not act on any window. From beginCapture() on, every key
+    // event is kept from the widgets; after endCapture(), the events of the keys pressed
+    // meanwhile and of the keys held then, each until its release (an auto-repeat is no
+    // release). A fresh press of such a key means its release went elsewhere: it acts as usual.
+    // The capture ends by itself when its owner goes.
+    void beginCapture(QObject *owner);
+    void endCapture();
+    bool capturing() const { return !m_captureOwner.isNull(); }
+    bool keepingKeysBack() const { return capturing() || !m_keptBack.isEmpty(); }
+
+    // For tests and for code that learns of keys another way. clear() forgets every key, also
+    // those kept back after a capture.
     void press(int macCode);
     void release(int macCode);
     void clear();
+    // Forgets the held keys other than the modifiers (whose state every key event carries).
+    void forgetKeys();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,7 +80,10 @@ protected:
 private:
     KeyState() = default;
     void syncModifiers(Qt::KeyboardModifiers mods);
+    bool keepBack(QEvent *event);
     std::bitset<128> m_down;
+    QPointer<QObject> m_captureOwner;
+    QSet<int> m_keptBack; // keys by keyId()
 };
 
 } // namespace fw

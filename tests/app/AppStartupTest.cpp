@@ -86,7 +86,7 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
     EXPECT_EQ(liveWindows(), 0);
     ASSERT_NE(app->defaultWindow(), nullptr);
     EXPECT_TRUE(app->defaultWindow()->isVisible());
-    EXPECT_EQ(app->defaultWindow()->windowTitle(), QString("名称未設定"));
+    EXPECT_EQ(app->defaultWindow()->windowTitle(), QString("Zudirevivav")) << "the program's name alone";
     EXPECT_NE(app->defaultWindow()->menuBar(), nullptr);
 }
 

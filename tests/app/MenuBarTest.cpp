@@ -61,8 +61,9 @@ TEST_F(MenuBarTest, MenusAndItemsInOrder)
     EXPECT_EQ(bar->childNames("OpSortCol"),
               (QStringList{"OpSortColA", "OpSortColAn", "OpSortColD", "OpSortColDn"}));
     EXPECT_EQ(bar->childNames("Addon"), (QStringList{"AddonInfo", "UntitledMenu0", "AddonName"}));
-    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "AppleAbout", "AppleHome"}));
-    EXPECT_EQ(bar->items().size(), 63); // every item but the six menus and the submenu
+    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "WinSep1", "AppleAbout", "AppleHome"}));
+    EXPECT_TRUE(bar->item("WinSep1")->isSeparator()) << "the window list stands apart from the program's items";
+    EXPECT_EQ(bar->items().size(), 64); // every item but the six menus and the submenu
 }
 
 TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
@@ -136,6 +137,7 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         {"UntitledMenu0", "", "", true},
         {"AddonName", "＜なし＞", "", false},
         {"WinDoc", "＜なし＞", "", false},
+        {"WinSep1", "", "", false},
         {"AppleAbout", "Quelmoについて...", "", false},
         {"AppleHome", "Quelmoのホームページに接続...", "", false},
     };
@@ -153,8 +155,10 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromUtf8(c.keys));
         EXPECT_EQ(bar->autoEnable(a), c.autoEnable);
-        EXPECT_TRUE(a->isVisible());
-        EXPECT_TRUE(a->isEnabled()); // nothing is created disabled; the enabling pass decides
+        // The document's own Paste shows only while a document window is in front.
+        const bool shown = QByteArray(c.name) != "EditPaste2";
+        EXPECT_EQ(a->isVisible(), shown);
+        EXPECT_EQ(a->isEnabled(), shown); // nothing shown is created disabled; the enabling pass decides
         EXPECT_FALSE(a->isChecked());
     }
     const std::pair<const char *, const char *> menus[] = {
@@ -174,7 +178,7 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
     int separators = 0;
     for (QAction *a : bar->items())
         separators += a->isSeparator() ? 1 : 0;
-    EXPECT_EQ(separators, 13); // UntitledMenu0..8, 10..12 and EditSep1
+    EXPECT_EQ(separators, 14); // UntitledMenu0..8, 10..12, EditSep1 and WinSep1
 }
 
 TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)
@@ -188,16 +192,17 @@ TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)
     EXPECT_EQ(bar->count("WinDoc"), 3);
     EXPECT_EQ(bar->item("WinDoc", 1), one);
     EXPECT_EQ(bar->indexOf(two), 2);
-    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "WinDoc", "WinDoc", "AppleAbout", "AppleHome"}));
+    EXPECT_EQ(bar->childNames("Win"),
+              (QStringList{"WinDoc", "WinDoc", "WinDoc", "WinSep1", "AppleAbout", "AppleHome"}));
     QMenu *win = w.menuBar()->findChild<QMenu *>("Win");
     ASSERT_NE(win, nullptr);
-    ASSERT_EQ(win->actions().size(), 5);
+    ASSERT_EQ(win->actions().size(), 6);
     EXPECT_EQ(win->actions()[2], two);
     bar->RemoveEntry("WinDoc", 2);
     bar->RemoveEntry("WinDoc", 1);
     bar->RemoveEntry("WinDoc", 0); // the first entry always stays
     EXPECT_EQ(bar->count("WinDoc"), 1);
-    EXPECT_EQ(win->actions().size(), 3);
+    EXPECT_EQ(win->actions().size(), 4);
     EXPECT_EQ(bar->item("WinDoc", 1), nullptr);
 }
 
@@ -344,6 +349,17 @@ TEST_F(MenuBarTest, ShortcutFiresOnlyWhenEnabledAtThatMoment)
     const int before = bar->enablingPasses();
     QTest::keyClicks(edit, "abc");
     EXPECT_EQ(bar->enablingPasses(), before);
+}
+
+TEST_F(MenuBarTest, OnePasteShowsBeforeAnyDocument)
+{
+    QMainWindow w;
+    bar->install(&w);
+    QStringList shown;
+    for (QAction *a : w.menuBar()->findChild<QMenu *>("Edit")->actions())
+        if (a->isVisible() && a->text() == QStringLiteral("ペースト"))
+            shown << a->shortcut().toString();
+    EXPECT_EQ(shown, QStringList{"Ctrl+V"});
 }
 
 TEST_F(MenuBarTest, CommandKeySwapKeepsOneOwnerOfTheKey)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace CheckKeyDown;
@@ -140,4 +141,71 @@ TEST(KeyNames, EveryNamedCode)
         const auto it = expected.find(c);
         EXPECT_EQ(gGetKeyName(c), it == expected.end() ? QString() : it->second) << std::hex << c;
     }
+}
+
+TEST_F(Keys, AKeyWhoseReleaseGoesElsewhereIsForgottenWhenAWindowComesOrGoes)
+{
+    QLineEdit w;
+    w.show();
+    const std::function<void()> windowEvents[] = {
+        [] { QLineEdit other; other.show(); },                  // a window opens (and closes)
+        [&] {
+            QEvent e(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(&w, &e);
+        },
+    };
+    for (const auto &happen : windowEvents) {
+        QTest::keyPress(&w, Qt::Key_K, Qt::ControlModifier); // released where we never see it
+        EXPECT_EQ(gGetKeyCode(), 1024 + 0x28);
+        happen();
+        EXPECT_FALSE(gCheckKeyDown(0x28)) << "the key is no longer taken as held";
+        EXPECT_TRUE(gCheckKeyDown(0x3B)) << "modifiers follow every key event's flags";
+        QTest::keyRelease(&w, Qt::Key_Control);
+    }
+}
+
+TEST_F(Keys, KeysHeldForACaptureAreKeptFromTheWidgetsUntilReleased)
+{
+    QLineEdit w;
+    w.show();
+    auto send = [&](bool press, Qt::Key key, bool repeat) {
+        QTest::simulateEvent(&w, press, key, {}, key == Qt::Key_X ? "x" : "y", repeat);
+    };
+    fw::KeyState &keys = fw::KeyState::instance();
+    {
+        QObject owner;
+        keys.beginCapture(&owner);
+        send(true, Qt::Key_X, false);
+        send(false, Qt::Key_Y, false); // a release of a key pressed before: nothing
+        send(true, Qt::Key_Y, false);
+        send(false, Qt::Key_Y, false); // pressed and released within the capture
+        EXPECT_TRUE(gCheckKeyDown(0x07)) << "the capture still sees the keys";
+        keys.endCapture();
+        for (int i = 0; i < 3; ++i) {
+            send(false, Qt::Key_X, true);
+            send(true, Qt::Key_X, true);
+        }
+        EXPECT_TRUE(keys.keepingKeysBack());
+        send(true, Qt::Key_Y, false);
+        send(false, Qt::Key_Y, false);
+        EXPECT_EQ(w.text(), "y") << "only the key held for the capture is kept back";
+        send(false, Qt::Key_X, false);
+        EXPECT_FALSE(keys.keepingKeysBack());
+        send(true, Qt::Key_X, false);
+        EXPECT_EQ(w.text(), "yx");
+        send(false, Qt::Key_X, false);
+
+        // A release that went elsewhere: the next fresh press acts.
+        keys.beginCapture(&owner);
+        send(true, Qt::Key_X, false);
+        keys.endCapture();
+        send(true, Qt::Key_X, false);
+        EXPECT_EQ(w.text(), "yxx");
+        send(false, Qt::Key_X, false);
+
+        keys.beginCapture(&owner);
+    }
+    EXPECT_FALSE(keys.capturing()) << "the capture ends with its owner";
+    send(true, Qt::Key_Y, false);
+    EXPECT_EQ(w.text(), "yxxy");
 }

@@ -95,6 +95,10 @@ public:
     void check(QWidget *top)
     {
         top_ = top;
+        // A dialog is never titled like a document nobody has named yet; the window lists show
+        // the title even of a box without a title bar.
+        if (top->windowTitle() == QStringLiteral("名称未設定"))
+            fail(top, "titled \"名称未設定\"");
         walk(top);
     }
 
@@ -493,7 +497,10 @@ const Row kRows[] = {
          t.app->ShowShortCutDlg();
      }},
     {"about box", "dialog:AboutPanel", [](Walk &t) {
-         fw::testing::setDeclineWhenEmpty(true);
+         fw::testing::pushAct([](QWidget *w) {
+             EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint) << "the box has no title bar";
+             EXPECT_EQ(w->windowTitle(), Globals::gTarget + QStringLiteral("について"));
+         });
          t.app->GenAboutPanel();
      }},
     {"text import options", "dialog:ListWinImport", [](Walk &t) {

@@ -1,6 +1,7 @@
 // The preferences dialog and the application's driver of it: presetting and reading back every
 // preference, the Option-only box, the path popups and choosers, the enabling rules, the checks
 // of "保存", and the editor of the defaults of new documents.
+#include "fw/Fonts.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "common/ClrCanvas.h"
@@ -223,6 +224,9 @@ TEST_F(Pref, SaveChecks)
         {"empty creator", [](PrefDlg *d) { d->EditCre->setText(""); }, kBadCreator},
         {"spaces count", [](PrefDlg *d) { d->EditCre->setText("ttx "); }, ""},
         {"four letters of two bytes", [](PrefDlg *d) { d->EditCre->setText("ｔｔ"); }, kBadCreator},
+        {"a kana is one letter, not three", [](PrefDlg *d) { d->EditCre->setText("aあ"); }, kBadCreator},
+        {"two accented letters", [](PrefDlg *d) { d->EditCre->setText("éé"); }, kBadCreator},
+        {"printable ASCII", [](PrefDlg *d) { d->EditCre->setText("R*~!"); }, ""},
         {"paths checked first", [](PrefDlg *d) {
              d->RadioButton2->click();
              d->EditCre->setText("x");
@@ -358,6 +362,55 @@ TEST_F(Pref, EnablingRules)
     EXPECT_TRUE(d.RadioButton2->isEnabled());
 }
 
+TEST_F(Pref, EnablingRulesHoldAsTheDialogOpens)
+{
+    const struct {
+        const char *name;
+        int32_t folder, action;
+        bool folderControls, documentChoice, documentControls;
+        const char *checked;
+    } cases[] = {
+        {"no folder, a given document", 0, 2, false, false, false, "RadioButton4"},
+        {"no folder, new document", 0, 1, false, false, false, "RadioButton1"},
+        {"folder, a given document", 1, 2, true, true, true, "RadioButton2"},
+        {"folder, open dialog", 1, 3, true, true, false, "RadioButton3"},
+    };
+    for (const auto &c : cases) {
+        Globals::gPref[20] = c.folder;
+        Globals::gPref[26] = c.action;
+        Globals::gPrefS[19] = "/home/u/Docs/";
+        Globals::gPrefS[14] = "List1";
+        run([&](PrefDlg *d) {
+            EXPECT_EQ(d->PopupMenu1->isEnabled(), c.folderControls) << c.name;
+            EXPECT_EQ(d->SetFolder->isEnabled(), c.folderControls) << c.name;
+            EXPECT_EQ(d->RadioButton2->isEnabled(), c.documentChoice) << c.name;
+            EXPECT_EQ(d->PopupMenu2->isEnabled(), c.documentControls) << c.name;
+            EXPECT_EQ(d->SetDoc->isEnabled(), c.documentControls) << c.name;
+            EXPECT_EQ(d->SetDocClr->isEnabled(), c.documentControls) << c.name;
+            EXPECT_TRUE(d->findChild<QRadioButton *>(c.checked)->isChecked()) << c.name;
+            d->Cancel_Action();
+        });
+    }
+}
+
+TEST_F(Pref, DocumentDefaultsOfferOnlyWhatNewDocumentsTake)
+{
+    EXPECT_TRUE(ListWinPref::Instance()->TabPanel1->isTabEnabled(3)) << "a document's own settings have it";
+    ListWinPref::Instance()->Close();
+    run([](PrefDlg *d) {
+        fw::testing::pushAct([](QWidget *w) {
+            auto *l = static_cast<ListWinPref *>(w);
+            EXPECT_EQ(l->TabPanel1->tabText(3), "拡張機能");
+            EXPECT_FALSE(l->TabPanel1->isTabEnabled(3)) << "row height and highlight are not defaults";
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(l->TabPanel1->isTabEnabled(i)) << i;
+            l->okAction();
+        });
+        d->PushButton1_Action();
+        d->Cancel_Action();
+    });
+}
+
 TEST_F(Pref, PathsAndFolderFlagRoundTrip)
 {
     Globals::gPref[20] = 1;
@@ -383,7 +436,7 @@ TEST_F(Pref, PathsAndFolderFlagRoundTrip)
 
 TEST_F(Pref, DocumentDefaultsPresetAndCommit)
 {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = fw::installedFamilies();
     ASSERT_FALSE(families.isEmpty());
     const QString installed = families.first();
     struct Case {

@@ -360,3 +360,85 @@ TEST_F(ShortCut, AKeyAMenuItemUsesIsAskedAboutAndKeptOnlyWhenTheUserSaysSo)
         EXPECT_EQ(fw::testing::asked().last().buttons, (QStringList{"キャンセル", "設定する"}));
     }
 }
+
+TEST_F(ShortCut, AKeyWhoseReleaseWentElsewhereIsNotHeldForTheNextCapture)
+{
+    fw::testing::pushAct([](QWidget *w) {
+        auto *d = static_cast<ShortCutDlg *>(w);
+        QTest::qWait(20); // let activation settle: a deactivation forgets held keys
+        d->ListBox1->selectRow(6);
+        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+        d->Timer1_Action(); // nothing held: refused, and the message goes on Return
+        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+        d->Timer1_Action(); // still nothing held
+        EXPECT_EQ(d->Cell(6, 2), "4144") << "the Return that closed the message is not held";
+        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+        QTest::keyPress(d->ListBox1, Qt::Key_K, Qt::ControlModifier);
+        d->Timer1_Action();
+        QTest::keyRelease(d->ListBox1, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(d->Cell(6, 1), "Control + K");
+        d->PushButton1_Action();
+    });
+    // The message box goes on the press; its release reaches no window of the program.
+    fw::testing::pushAct([](QWidget *box) {
+        box->show();
+        QTest::keyPress(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+    });
+    fw::testing::pushButton(1);
+    app->ShowShortCutDlg();
+    EXPECT_EQ(messages(), (QStringList{"無効なキーアサインです。", "無効なキーアサインです。"}));
+    EXPECT_EQ(Globals::gKeyCode[6], 1024 + 0x28);
+}
+
+TEST_F(ShortCut, KeysHeldForACaptureNeverActOnTheDialog)
+{
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+    } cases[] = {
+        {"Return held past the wait (保存)", Qt::Key_Return, {}, "Return"},
+        {"Escape held past the wait (キャンセル)", Qt::Key_Escape, {}, "Esc"},
+        {"Shift + Tab (moves the selection)", Qt::Key_Backtab, Qt::ShiftModifier, "Shift + Tab"},
+        {"Down (moves the selection)", Qt::Key_Down, {}, "↓"},
+    };
+    for (const auto &c : cases) {
+        fw::testing::reset();
+        fw::KeyState::instance().clear();
+        bool stayed = false;
+        fw::testing::pushAct([&](QWidget *w) {
+            auto *d = static_cast<ShortCutDlg *>(w);
+            QTest::qWait(20);
+            d->ListBox1->setFocus();
+            d->ListBox1->selectRow(2);
+            QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+            auto hold = [&](bool press, bool repeat) {
+                QTest::simulateEvent(d->ListBox1, press, c.key, c.mods, QString(), repeat);
+            };
+            if (c.mods & Qt::ShiftModifier)
+                QTest::simulateEvent(d->ListBox1, true, Qt::Key_Shift, Qt::ShiftModifier, QString(), false);
+            hold(true, false);
+            hold(true, true);
+            d->Timer1_Action();
+            for (int i = 0; i < 3; ++i) {
+                hold(false, true);
+                hold(true, true);
+            }
+            hold(false, false);
+            if (c.mods & Qt::ShiftModifier)
+                QTest::simulateEvent(d->ListBox1, false, Qt::Key_Shift, {}, QString(), false);
+            stayed = d->isVisible();
+            EXPECT_EQ(d->SelectedRow(), 2) << c.name;
+            EXPECT_EQ(d->Cell(2, 1), c.text) << c.name;
+            // Released: keys act again, so Escape is キャンセル once more.
+            QTest::keyClick(d->ListBox1, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible()) << c.name;
+        });
+        app->ShowShortCutDlg();
+        EXPECT_TRUE(stayed) << c.name;
+        EXPECT_EQ(Globals::gKeyCode[2], 3191) << c.name;
+        EXPECT_FALSE(fw::KeyState::instance().keepingKeysBack()) << c.name;
+    }
+}

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
+#include <optional>
 
 QPointer<ListWinColInfo> ListWinColInfo::s_instance;
 
@@ -236,9 +238,12 @@ void ListWinColInfo::okAction()
                            settingsText::kMaxColumnWidth))
         return;
     // The column word holds 0 to 63 decimal places; anything else would spill into its other
-    // fields when saved.
-    if (!NumberField::read(this, EditField2, QString(), 0, 63,
-                           QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。")))
+    // fields when saved. Only a number above them is told that 63 is the most.
+    const std::optional<double> places = fw::fieldNumber(EditField2->text());
+    const bool aboveMost = places && std::trunc(*places) > 63;
+    if (!NumberField::read(this, EditField2, QStringLiteral("小数点以下位数"), 0, 63,
+                           aboveMost ? QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。")
+                                     : QString()))
         return;
     if (pCheck == 1)
         ClearColumnT();

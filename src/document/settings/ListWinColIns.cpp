@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <limits>
 
 QPointer<ListWinColIns> ListWinColIns::s_instance;
@@ -135,10 +136,10 @@ void ListWinColIns::okAction()
     using NumberField::read;
     constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
     constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
-    // Rows past the grid's end are brought back to its last row; "to row 0" (what an empty grid
-    // is preset with) fills nothing.
-    if (!read(this, EditField1, QStringLiteral("開始行"), 1, kMost)
-        || !read(this, EditField2, QStringLiteral("終了行"), 0, kMost))
+    // The rows are the table's; "to row 0" (what an empty table is preset with) fills nothing.
+    const int32_t rows = pRowCount < 0 ? kMost : pRowCount;
+    if (!read(this, EditField1, QStringLiteral("開始行"), 1, std::max<int32_t>(1, rows))
+        || !read(this, EditField2, QStringLiteral("終了行"), 0, rows))
         return;
     const int32_t kind = selectedKind();
     if (kind == 1

@@ -26,6 +26,10 @@ public:
     // The kind whose radio button is selected (1 when, oddly, none is).
     int32_t selectedKind() const;
 
+    // The table's rows, which the two row fields are bounded by (set by the command; -1 leaves
+    // them unbounded).
+    int32_t pRowCount = -1;
+
     // Refuses a range or a value of the selected kind that is no number or out of range.
     void okAction() override;
 

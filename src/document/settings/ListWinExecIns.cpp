@@ -57,6 +57,7 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
     d->ColNo->setText(QString::number(int64_t(column) + 1));
     d->EditField1->setText(QString::number(int64_t(firstRow) + 1));
     d->EditField2->setText(QString::number(int64_t(lastRow) + 1));
+    d->pRowCount = g->cmRowCount();
     d->EditField21->setText(QString::number(Globals::gYY));
     d->EditField23->setText(QString::number(Globals::gMM));
     d->EditField25->setText(QString::number(Globals::gDD));

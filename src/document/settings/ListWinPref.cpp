@@ -2,11 +2,11 @@
 
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
+#include "fw/Fonts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -135,7 +135,7 @@ void ListWinPref::presetSize(int32_t size)
 
 void ListWinPref::fillFonts(const QString &name)
 {
-    FontName->addItems(QFontDatabase::families());
+    FontName->addItems(fw::installedFamilies());
     presetFont(name);
 }
 

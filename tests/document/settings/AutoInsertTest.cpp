@@ -154,8 +154,8 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
              setText(d, "EditField1", "2"); setText(d, "EditField2", "4");
              setText(d, "EditField11", "1"); setText(d, "EditField12", "1"); },
          {"", "1", "2", "3", ""}},
-        {"rows beyond the grid", [](QWidget *d) {
-             setText(d, "EditField1", "1"); setText(d, "EditField2", "99");
+        {"to the last row", [](QWidget *d) {
+             setText(d, "EditField1", "1"); setText(d, "EditField2", "5");
              setText(d, "EditField11", "1.9"); setText(d, "EditField12", "０"); },
          {"1", "1", "1", "1", "1"}},
         {"month/day", [](QWidget *d) { click(d, "RadioButton2"); ctl<QCheckBox>(d, "CheckBox2")->setChecked(true); },
@@ -193,9 +193,12 @@ TEST_P(AutoInsert, AFieldWithoutAUsableNumberIsRefusedAndTheDialogStaysOpen)
         const char *kind, *field, *typed, *message;
     };
     const Bad cases[] = {
-        {"RadioButton1", "EditField1", "", "開始行には1以上の数を入力して下さい。"},
-        {"RadioButton1", "EditField1", "0", "開始行には1以上の数を入力して下さい。"},
-        {"RadioButton1", "EditField2", "-1", "終了行には0以上の数を入力して下さい。"},
+        {"RadioButton1", "EditField1", "", "開始行には1〜3の数を入力して下さい。"},
+        {"RadioButton1", "EditField1", "0", "開始行には1〜3の数を入力して下さい。"},
+        {"RadioButton1", "EditField1", "4", "開始行には1〜3の数を入力して下さい。"},
+        {"RadioButton1", "EditField1", "99999999999", "開始行には1〜3の数を入力して下さい。"},
+        {"RadioButton1", "EditField2", "-1", "終了行には0〜3の数を入力して下さい。"},
+        {"RadioButton1", "EditField2", "99", "終了行には0〜3の数を入力して下さい。"},
         {"RadioButton1", "EditField11", "abc", "初期値には数を入力して下さい。"},
         {"RadioButton1", "EditField12", "2x", "ピッチには数を入力して下さい。"},
         {"RadioButton2", "EditField21", "", "年には1〜9999の数を入力して下さい。"},

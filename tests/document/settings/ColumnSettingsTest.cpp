@@ -126,7 +126,8 @@ TEST_P(ColumnSettings, OutOfRangeCodesOpenWithNothingSelected)
 
 TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
 {
-    const QString places = QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。");
+    const QString most = QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。");
+    const QString places = QStringLiteral("小数点以下位数には0〜63の数を入力して下さい。");
     const QString width = QStringLiteral("列幅には1〜32767の数を入力して下さい。");
     struct Case {
         const char *places, *width;
@@ -135,8 +136,8 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
     };
     const Case cases[] = {
         {"63", "80", {}, 63, 80},    {"６３", "８０", {}, 63, 80}, {"2", "32767", {}, 2, 32767},
-        {"0", "12.7", {}, 0, 12},    {"64", "80", places, 0, 0},   {"-1", "80", places, 0, 0},
-        {"ab", "80", places, 0, 0},  {"0", "0", width, 0, 0},      {"0", "-50", width, 0, 0},
+        {"0", "12.7", {}, 0, 12},    {"64", "80", most, 0, 0},     {"-1", "80", places, 0, 0},
+        {"ab", "80", places, 0, 0},  {"", "80", places, 0, 0},    {"99999999999", "80", most, 0, 0},  {"0", "0", width, 0, 0},      {"0", "-50", width, 0, 0},
         {"0", "", width, 0, 0},      {"0", "99999", width, 0, 0},  {"0", "abc", width, 0, 0},
     };
     for (const Case &c : cases) {

@@ -1,4 +1,5 @@
 // The document settings dialog and command.
+#include "fw/Fonts.h"
 #include "SettingsTestSupport.h"
 
 #include "common/ClrCanvas.h"
@@ -175,7 +176,7 @@ TEST_P(DocumentSettings, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
 
 TEST_P(DocumentSettings, FontNameInOtherLetterCaseSelectsTheInstalledFont)
 {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = fw::installedFamilies();
     ASSERT_FALSE(families.isEmpty());
     const QString installed = families.first();
     const QString other = installed.toUpper() != installed ? installed.toUpper() : installed.toLower();

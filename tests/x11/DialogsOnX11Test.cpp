@@ -1,0 +1,195 @@
+// Dialogs on a real X server. The key-assignment capture takes the keys the keyboard holds,
+// whatever key events the program did or did not see, and keys held past it never act on the
+// dialog (keys are held through the server's test extension, as a keyboard holds them). The
+// about box asks the window manager for no frame.
+#include "journeys/Journey.h"
+#include "support/TestSupport.h"
+
+#include "dialogs/ShortCutDlg.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdlib>
+
+#if __has_include(<xcb/xcbext.h>)
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#define HAVE_XCB_HEADERS 1
+#endif
+
+namespace {
+
+#ifdef HAVE_XCB_HEADERS
+// The XTEST extension's FakeInput request: presses or releases a key as the keyboard does.
+class FakeKeyboard {
+public:
+    FakeKeyboard()
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        c_ = x11 ? x11->connection() : nullptr;
+        if (!c_)
+            return;
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c_, &extension_);
+        usable_ = ext && ext->present;
+    }
+    bool usable() const { return usable_; }
+    // X key codes: evdev codes + 8.
+    void press(uint8_t keycode) { send(2, keycode); }
+    void release(uint8_t keycode) { send(3, keycode); }
+
+private:
+    void send(uint8_t type, uint8_t keycode)
+    {
+        struct {
+            uint8_t major, minor;
+            uint16_t length;
+            uint8_t type, detail;
+            uint8_t pad0[2];
+            uint32_t time, root;
+            uint8_t pad1[8];
+            int16_t rootX, rootY;
+            uint8_t pad2[7];
+            uint8_t deviceid;
+        } req{};
+        static_assert(sizeof req == 36);
+        req.type = type;
+        req.detail = keycode;
+        iovec parts[4] = {};
+        parts[2].iov_base = &req;
+        parts[2].iov_len = sizeof req;
+        const xcb_protocol_request_t proto = {2, &extension_, 2 /* FakeInput */, 1};
+        xcb_send_request(c_, 0, parts + 2, &proto);
+        xcb_flush(c_);
+    }
+    xcb_connection_t *c_ = nullptr;
+    bool usable_ = false;
+    static inline xcb_extension_t extension_ = {"XTEST", 0};
+};
+#endif
+
+constexpr uint8_t kReturn = 36, kEscape = 9, kControl = 37, kK = 45;
+
+class DialogsOnX11 : public journey::Journey {};
+
+TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialogAlone)
+{
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+#ifndef HAVE_XCB_HEADERS
+    GTEST_SKIP() << "needs the xcb headers";
+#else
+    start({});
+    FakeKeyboard keyboard;
+    if (!keyboard.usable())
+        GTEST_SKIP() << "the X server has no test extension";
+
+    bool stayedOpen = false;
+    fw::testing::pushAct([&](QWidget *w) {
+        auto *d = static_cast<ShortCutDlg *>(w);
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->Timer1->setInterval(300); // the length of the wait is not under test
+        auto capture = [&](int row, const std::function<void()> &during) {
+            d->ListBox1->selectRow(row);
+            QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+            during();
+            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->Capturing(); }, 3000));
+        };
+        // A Return press whose release went elsewhere: the keyboard holds nothing.
+        capture(6, [&] { QTest::keyPress(d->ListBox1, Qt::Key_Return); });
+        EXPECT_EQ(d->Cell(6, 2), "4144");
+        capture(6, [&] {
+            keyboard.press(kControl);
+            keyboard.press(kK);
+            settle(50);
+        });
+        keyboard.release(kK);
+        keyboard.release(kControl);
+        settle(50);
+        EXPECT_EQ(d->Cell(6, 1), "Control + K");
+        // Escape held well past the capture (auto-repeating) is no キャンセル.
+        capture(0, [&] {
+            keyboard.press(kEscape);
+            settle(50);
+        });
+        settle(1200);
+        keyboard.release(kEscape);
+        settle(50);
+        stayedOpen = d->isVisible();
+        EXPECT_EQ(d->Cell(0, 1), "Esc");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+    });
+    // The refusal goes on the Return key, pressed and released at the keyboard.
+    fw::testing::pushAct([&](QWidget *box) {
+        box->show();
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        keyboard.press(kReturn);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 2000));
+        keyboard.release(kReturn);
+        settle(50);
+        EXPECT_FALSE(box->isVisible());
+    });
+    choose(QStringLiteral("編集"), QStringLiteral("キーアサイン設定..."));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+    EXPECT_EQ(Globals::gKeyCode[6], 1024 + 0x28);
+    EXPECT_EQ(Globals::gKeyCode[0], 0x35);
+#endif
+}
+
+#ifdef HAVE_XCB_HEADERS
+// The decorations a window asks the window manager for (the Motif hints Qt sets): -1 when it
+// asks nothing.
+int askedDecorations(QWidget *w)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return -1;
+    const QByteArray name("_MOTIF_WM_HINTS");
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return -1;
+    xcb_get_property_reply_t *prop = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w->winId()), atom->atom, XCB_ATOM_ANY, 0, 5), nullptr);
+    free(atom);
+    int result = -1;
+    if (prop && xcb_get_property_value_length(prop) >= 12) {
+        const auto *hints = static_cast<const uint32_t *>(xcb_get_property_value(prop));
+        if (hints[0] & 2) // decorations given
+            result = int(hints[2]);
+    }
+    free(prop);
+    return result;
+}
+#endif
+
+TEST_F(DialogsOnX11, TheAboutBoxHasNoTitleBar)
+{
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+#ifndef HAVE_XCB_HEADERS
+    GTEST_SKIP() << "needs the xcb headers";
+#else
+    start({});
+    int decorations = -2;
+    QString title;
+    fw::testing::pushAct([&](QWidget *w) {
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        decorations = askedDecorations(w);
+        title = w->windowTitle();
+        w->hide();
+    });
+    choose(QStringLiteral("ウィンドウ"), QStringLiteral("Zudirevivavについて..."));
+    EXPECT_EQ(decorations, 0) << "the window manager is asked for no frame";
+    EXPECT_EQ(title, QStringLiteral("Zudirevivavについて"));
+    EXPECT_EQ(menuWindow()->windowTitle(), QStringLiteral("Zudirevivav")) << "the menu bar's window";
+#endif
+}
+
+} // namespace
