@@ -17,6 +17,8 @@ struct Run {
     QMap<QString, double> v;
     double wall = 0;
     double peakMiB = 0; // the whole process's peak resident memory
+    double user = 0, system = 0; // the whole process's processor time
+    long faults = 0;             // the whole process's page faults
     bool ok = false;
 };
 
@@ -55,6 +57,9 @@ inline Run runChild(const QStringList &args)
         return r;
     r.wall = double(t.nsecsElapsed()) / 1e9;
     r.peakMiB = double(ru.ru_maxrss) / 1024.0;
+    r.user = double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
+    r.system = double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
+    r.faults = ru.ru_minflt + ru.ru_majflt;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     for (const QByteArray &line : text.split('\n')) {
         const int eq = line.indexOf('=');

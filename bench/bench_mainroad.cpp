@@ -14,6 +14,13 @@
 //   bench_mainroad --make 100000 file.csv; --import file.csv doc.qlm out.txt; --reopen doc.qlm;
 //   --reopen-single doc.qlm; --import-save file.csv doc.qlm
 //                             one phase alone, for a profiler
+//   bench_mainroad --interactive [sizes]
+//                             the interactive table alone (100 000 and 1 000 000 rows unless named):
+//                             sorts, column and row commands, find, save after an edit, and the
+//                             program opening a document from its command line to its first paint,
+//                             each in five fresh processes; run after the main road by default
+//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|find|save|memory> doc.qlm
+//                             one command alone, for a profiler
 #include "BenchChild.h"
 #include "BenchHome.h"
 #include "app/App.h"
@@ -22,6 +29,8 @@
 #include "document/storage/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "dialogs/FindWin.h"
+#include "grid/ListBoxExM.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
 
@@ -33,15 +42,19 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -213,6 +226,138 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     std::_Exit(0);
 }
 
+
+// ---- the interactive table --------------------------------------------------------------
+
+// The process's own clock of work done and pages touched, for one command's share.
+struct Usage {
+    double user = 0, system = 0;
+    long faults = 0;
+    static Usage now()
+    {
+        struct rusage ru {};
+        getrusage(RUSAGE_SELF, &ru);
+        Usage u;
+        u.user = double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
+        u.system = double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
+        u.faults = ru.ru_minflt + ru.ru_majflt;
+        return u;
+    }
+};
+
+int64_t monotonicNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// One command on the opened document in a multi-line window, as a person gives it (the column
+// or row chosen first, the command's own questions answered), timed alone.
+int childCommand(int argc, char **argv, const QString &command, const QString &qlm)
+{
+    ChildProgram program(argc, argv);
+    program.app.Event_OpenDocument(qlm);
+    ListWinM *w = nullptr;
+    for (const auto &m : Globals::gIwinM)
+        if (m)
+            w = m;
+    if (!w)
+        return 2;
+    ListBoxExM *g = w->grid();
+    const int rows = g->ListCount;
+    w->show();
+    QCoreApplication::processEvents();
+    report("rows", rows);
+    report("openKb", double(statusKb("VmRSS")));
+    std::function<void()> act;
+    FindWin *find = nullptr;
+    if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
+        const bool text = command == QLatin1String("sort-text");
+        g->myHeadingIndex = text ? 1 : 7; // the names; the prices
+        act = [w, text] { w->SortA(text); };
+    } else if (command == QLatin1String("insert-column")) {
+        g->myHeadingIndex = 3;
+        act = [w] { w->ListInsCol(); };
+    } else if (command == QLatin1String("remove-column")) {
+        g->myHeadingIndex = 3;
+        act = [w] { w->ListRemoveCol(); };
+    } else if (command == QLatin1String("insert-row")) {
+        g->ListIndex = 0;
+        act = [w] { w->ListInsRow(); };
+    } else if (command == QLatin1String("find")) {
+        // A text only the last row holds.
+        g->SetCell(rows - 1, 9, QStringLiteral("最終行の目印"));
+        find = FindWin::Instance();
+        find->EditField1->setText(QStringLiteral("最終行の目印"));
+        act = [find] { find->DoFind(); };
+    } else if (command == QLatin1String("save")) {
+        // One cell typed into, then saved over the same file.
+        g->SetCell(5, 9, QStringLiteral("編集しました"));
+        w->wChanged(true);
+        fw::testing::pushText(qlm);
+        act = [w] { WindowStorage::FileSaveAction(*w, false); };
+    } else if (command == QLatin1String("memory")) {
+        g->myHeadingIndex = 3;
+        act = [w] {
+            w->ListInsCol();
+            report("insertedKb", double(statusKb("VmRSS")));
+            fw::testing::pushButton(Globals::CautionAction);
+            w->ListDelAll();
+            report("clearedKb", double(statusKb("VmRSS")));
+        };
+    } else {
+        return 4;
+    }
+    const Usage before = Usage::now();
+    QElapsedTimer t;
+    t.start();
+    act();
+    const double wall = double(t.nsecsElapsed()) / 1e9;
+    const Usage after = Usage::now();
+    report("wall", wall);
+    report("user", after.user - before.user);
+    report("system", after.system - before.system);
+    report("faults", double(after.faults - before.faults));
+    if (command == QLatin1String("find") && find && find->pCnt != 1)
+        return 5;
+    if (command == QLatin1String("insert-column") && g->ColumnCount() != 11)
+        return 6;
+    if (command == QLatin1String("insert-row") && g->ListCount != rows + 1)
+        return 7;
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The program started as main starts it, with the document named on its command line, until
+// the document's grid first paints. The parent's clock at the start comes as an argument.
+int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
+{
+    BenchHome env;
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(App::buildEdition());
+    QApplication::setApplicationDisplayName(App::buildEdition());
+    QApplication::setQuitOnLastWindowClosed(false);
+    struct FirstPaint : QObject {
+        int64_t start;
+        explicit FirstPaint(int64_t s) : start(s) {}
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && dynamic_cast<ListBoxCanvas *>(o)) {
+                report("firstPaint", double(monotonicNs() - start) / 1e9);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+            return false;
+        }
+    } watch(startNs);
+    qapp.installEventFilter(&watch);
+    App app;
+    app.Run({qlm});
+    QApplication::exec();
+    return 3;
+}
+
 // ---- the parent -------------------------------------------------------------------------
 
 // The same child n times: the best time of each phase (the machine is shared; what the program
@@ -256,6 +401,132 @@ double iconvFloor(const QString &csv)
     return best;
 }
 
+
+// ---- the interactive table, from the parent -----------------------------------------------
+
+struct Spread {
+    double median = -1, low = -1, high = -1;
+};
+
+Spread spreadOf(std::vector<double> v)
+{
+    Spread s;
+    if (v.empty())
+        return s;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.low = v.front();
+    s.high = v.back();
+    return s;
+}
+
+struct CommandFigures {
+    Spread wall, user, system, faults, inserted, cleared, open;
+    bool ok = false;
+};
+
+// A command's child run `runs` times: medians and spreads of each figure.
+CommandFigures commandFigures(const QStringList &args, int runs, const char *timeKey)
+{
+    std::vector<double> wall, user, system, faults, inserted, cleared, open;
+    CommandFigures f;
+    for (int i = 0; i < runs; ++i) {
+        // The program's start is timed from this moment.
+        const Run r = runChild(args.first() == QLatin1String("--first-paint")
+                                   ? args + QStringList{QString::number(monotonicNs())}
+                                   : args);
+        if (!r.ok || !r.v.contains(QString::fromLatin1(timeKey)))
+            return f;
+        wall.push_back(r.v.value(QString::fromLatin1(timeKey)));
+        user.push_back(r.v.value(QStringLiteral("user"), r.user));
+        system.push_back(r.v.value(QStringLiteral("system"), r.system));
+        faults.push_back(r.v.value(QStringLiteral("faults"), double(r.faults)));
+        inserted.push_back(r.v.value(QStringLiteral("insertedKb"), -1) / 1024.0);
+        cleared.push_back(r.v.value(QStringLiteral("clearedKb"), -1) / 1024.0);
+        open.push_back(r.v.value(QStringLiteral("openKb"), -1) / 1024.0);
+    }
+    f.wall = spreadOf(wall);
+    f.user = spreadOf(user);
+    f.system = spreadOf(system);
+    f.faults = spreadOf(faults);
+    f.inserted = spreadOf(inserted);
+    f.cleared = spreadOf(cleared);
+    f.open = spreadOf(open);
+    f.ok = true;
+    return f;
+}
+
+// The commands a person gives a big table, each timed alone in fresh processes, at each size,
+// with the growth from the first size to the last.
+int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
+{
+    constexpr int kRuns = 5;
+    const struct {
+        const char *command; // the child's command; "first-paint" is the program's start
+        const char *name;
+    } commands[] = {{"sort-text", "text sort (names)"},
+                    {"sort-number", "numeric sort (prices)"},
+                    {"insert-column", "一列挿入"},
+                    {"remove-column", "一列削除"},
+                    {"insert-row", "一行挿入 (at the top)"},
+                    {"find", "検索 of the last row"},
+                    {"save", "保存 after one edit"},
+                    {"first-paint", "open from the command line to first paint"}};
+    QMap<QString, QMap<int, double>> medians;
+    int failures = 0;
+    std::printf("== interactive table, multi-line window, 10 columns; medians of %d runs [lowest-highest], "
+                "the command's own user and system time and page faults\n",
+                kRuns);
+    for (const int rows : sizes) {
+        const QString csv = dir.filePath(QStringLiteral("table%1.csv").arg(rows));
+        const QString qlm = dir.filePath(QStringLiteral("table%1.qlm").arg(rows));
+        {
+            QFile f(csv);
+            f.open(QIODevice::WriteOnly);
+            f.write(makeCsv(rows));
+        }
+        if (!runChild({QStringLiteral("--import-save"), csv, qlm}).ok) {
+            std::printf("   %d rows: the document could not be made\n", rows);
+            ++failures;
+            continue;
+        }
+        std::printf("-- %d rows\n", rows);
+        for (const auto &c : commands) {
+            const bool paint = std::strcmp(c.command, "first-paint") == 0;
+            const QStringList args = paint ? QStringList{QStringLiteral("--first-paint"), qlm}
+                                           : QStringList{QStringLiteral("--command"), QString::fromLatin1(c.command), qlm};
+            const CommandFigures f = commandFigures(args, kRuns, paint ? "firstPaint" : "wall");
+            if (!f.ok) {
+                std::printf("   %-44s FAILED\n", c.name);
+                ++failures;
+                continue;
+            }
+            medians[QString::fromLatin1(c.command)][rows] = f.wall.median;
+            std::printf("   %-44s %7.3f s [%.3f-%.3f]  user %.3f s  system %.3f s  faults %.0f\n", c.name,
+                        f.wall.median, f.wall.low, f.wall.high, f.user.median, f.system.median, f.faults.median);
+        }
+        const CommandFigures m = commandFigures({QStringLiteral("--command"), QStringLiteral("memory"), qlm}, kRuns, "wall");
+        if (m.ok)
+            std::printf("   resident memory: opened %.0f MiB, after 一列挿入 %.0f MiB [%.0f-%.0f], after 全削除 %.0f MiB "
+                        "[%.0f-%.0f]\n",
+                        m.open.median, m.inserted.median, m.inserted.low, m.inserted.high, m.cleared.median,
+                        m.cleared.low, m.cleared.high);
+        else
+            ++failures;
+        std::fflush(stdout);
+    }
+    if (sizes.size() >= 2) {
+        const int a = sizes.front(), b = sizes.back();
+        std::printf("growth %d -> %d rows (linear: %.1fx):", a, b, double(b) / double(a));
+        for (const auto &c : commands) {
+            const auto &m = medians.value(QString::fromLatin1(c.command));
+            if (m.contains(a) && m.contains(b) && m[a] > 0)
+                std::printf(" %s %.1fx;", c.command, m[b] / m[a]);
+        }
+        std::printf("\n");
+    }
+    return failures;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,18 +541,27 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--reopen-single") == 0)
         return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
 
+    if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
+        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 4 && std::strcmp(argv[1], "--first-paint") == 0)
+        return childFirstPaint(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
+
     if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
         // Only the file, for profiling one phase by hand.
         QFile f(QString::fromLocal8Bit(argv[3]));
         return f.open(QIODevice::WriteOnly) && f.write(makeCsv(std::atoi(argv[2]))) > 0 ? 0 : 1;
     }
     QCoreApplication qapp(argc, argv);
+    const bool interactiveOnly = argc >= 2 && std::strcmp(argv[1], "--interactive") == 0;
     QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
+    for (int i = interactiveOnly ? 2 : 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {100000, 300000, 1000000};
     QTemporaryDir dir;
+    if (interactiveOnly)
+        return interactiveTable(sizes.isEmpty() ? QList<int>{100000, 1000000} : sizes, dir) ? 1 : 0;
+    const bool allSizes = sizes.isEmpty();
+    if (allSizes)
+        sizes = {100000, 300000, 1000000};
     QMap<int, double> importSave, reopen, reopenSingle;
     int failures = 0;
     for (const int rows : sizes) {
@@ -340,5 +620,7 @@ int main(int argc, char **argv)
                     "single-line %.2fx\n",
                     importSave[1000000] / importSave[300000], reopen[1000000] / reopen[300000],
                     reopenSingle[1000000] / reopenSingle[300000]);
+    if (allSizes)
+        failures += interactiveTable({100000, 1000000}, dir);
     return failures ? 1 : 0;
 }

@@ -335,12 +335,19 @@ void FindWin::FindContentCurrent()
     // The cell being typed into is searched as it shows.
     if (win)
         win->storeEditor();
+    // The search text is taken once; the cells are read in place, without a copy each. A view
+    // is used at once, before the next pause lets anything write to the table.
+    const QString needle = EditField1->text();
+    bool missed = false;
+    unsigned sincePause = 0;
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win && open() && row <= win->gridRowCount() - 1) {
-        int32_t column = firstColumn;
-        while (win && open() && column <= win->gridColumnCount() - 1 && row <= win->gridRowCount() - 1) {
-            if (Contains(win->columns()->cmText(row, column), EditField1->text())) {
+        const ColumnModel *cells = win->columns();
+        const int32_t columns = win->gridColumnCount();
+        for (int32_t column = firstColumn; column < columns; ++column) {
+            const QStringView text = cells->cmTextView(row, column);
+            if (!needle.isEmpty() && text.size() >= needle.size() && text.contains(needle, Qt::CaseInsensitive)) {
                 win->show();
                 win->raise();
                 win->activateWindow();
@@ -353,15 +360,18 @@ void FindWin::FindContentCurrent()
                 Globals::gFindNext = true;
                 return;
             }
-            PushButton2->setEnabled(false);
-            Globals::gFindNext = false;
-            letEventsThrough();
-            ++column;
+            if (!missed) {
+                missed = true;
+                PushButton2->setEnabled(false);
+                Globals::gFindNext = false;
+            }
         }
-        if (!win || !open())
-            return;
         firstColumn = 0;
-        letEventsThrough();
         ++row;
+        // The clock is read once every so many rows, not at each cell.
+        if (++sincePause >= 256) {
+            sincePause = 0;
+            letEventsThrough();
+        }
     }
 }

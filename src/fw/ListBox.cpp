@@ -261,6 +261,20 @@ void ListBox::setHeadingIndex(int column)
             result = m_cells.text(a, column).compare(m_cells.text(b, column));
         return dir * result < 0;
     });
+    applyRowOrder(order);
+}
+
+void ListBox::sortRowsInOrder(int column, const std::vector<int> &order)
+{
+    m_headingIndex = column;
+    if (column < 0 || column >= m_columns || ListCount() < 2 || order.size() != size_t(ListCount()))
+        return;
+    closeEditor(true);
+    applyRowOrder(order);
+}
+
+void ListBox::applyRowOrder(const std::vector<int> &order)
+{
     m_cells.permuteRows(order);
     m_listIndex = -1;
     rowsPermuted(order);

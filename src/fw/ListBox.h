@@ -156,6 +156,10 @@ public:
     int HeadingIndex() const { return m_headingIndex; }
     // Sorts all rows by that column (stable), whole rows moving with all their cells.
     void setHeadingIndex(int column);
+    // The end of a sort by column whose order the owner worked out itself (row i takes old row
+    // order[i], a permutation of the rows): the same as setHeadingIndex leaves, without a
+    // comparison per pair of rows.
+    void sortRowsInOrder(int column, const std::vector<int> &order);
 
     // ---- in-place editor -----------------------------------------------------------------
     // Opens the editor over the cell with its text; a cell outside the table only closes it.
@@ -218,6 +222,7 @@ private:
     }
     void setFlag(int row, int column, uint8_t bit, bool on);
     void layoutWidths();
+    void applyRowOrder(const std::vector<int> &order);
     void updateVerticalRange();
     void placeEditor();
     void closeEditor(bool store);

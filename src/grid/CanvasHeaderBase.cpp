@@ -198,8 +198,10 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
     }
     lastx = x;
     lasty = y;
+    // A width changes no cell's looks: a repaint of what shows is all the grid needs (restyling
+    // every cell at every pointer step would cost the whole table per step).
     if (g)
-        g->DrawList();
+        g->cmRefresh();
     DrawCanvas();
 }
 

@@ -58,6 +58,13 @@ public:
     {
         const int nr = std::max(0, lastRow + 1);
         const int nc = std::max(0, lastCol + 1);
+        if (nr == 0 || nc == 0) {
+            // Nothing left: the storage is given back, not kept for later.
+            data_ = std::vector<T>();
+            rows_ = nr;
+            cols_ = nc;
+            return;
+        }
         if (nc == cols_) {
             data_.resize(size_t(nr) * size_t(nc));
             rows_ = nr;
@@ -76,6 +83,9 @@ public:
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
+        // Grown by an eighth, not doubled: a long table takes a row without twice its memory.
+        if (data_.size() + size_t(cols_) > data_.capacity())
+            data_.reserve(data_.size() + data_.size() / 8 + size_t(cols_) * 64);
         data_.insert(data_.begin() + ptrdiff_t(size_t(at) * cols_), size_t(cols_), T());
         ++rows_;
     }
@@ -87,7 +97,25 @@ public:
         data_.erase(first, first + cols_);
         --rows_;
     }
-    void clearRows() { redim(-1, cols_ - 1); }
+    // No rows left, and their storage given back.
+    void clearRows()
+    {
+        data_ = std::vector<T>();
+        rows_ = 0;
+    }
+    // Column c of the result is old column src[c] (columns past src stay), default where src[c]
+    // names no column.
+    void permuteColumns(const std::vector<int> &src)
+    {
+        std::vector<T> next(data_.size());
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c) {
+                const int s = size_t(c) < src.size() ? src[size_t(c)] : c;
+                if (s >= 0 && s < cols_)
+                    next[size_t(r) * cols_ + c] = std::move(data_[size_t(r) * cols_ + s]);
+            }
+        data_ = std::move(next);
+    }
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order)
     {
@@ -291,6 +319,20 @@ public:
                 col = Column();
     }
     void clearRows() { redim(-1, cols_ - 1); }
+    // Column c of the result is old column src[c] (columns past src stay), default values where
+    // src[c] names no column. Moves whole columns.
+    void permuteColumns(const std::vector<int> &src)
+    {
+        std::vector<Column> next(columns_.size());
+        for (size_t c = 0; c < next.size(); ++c) {
+            const int s = c < src.size() ? src[c] : int(c);
+            if (s >= 0 && s < cols_)
+                next[c] = std::move(columns_[size_t(s)]);
+            else if (rows_ > 0)
+                next[c].runs.push_back(Run{0, T()});
+        }
+        columns_ = std::move(next);
+    }
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order)
     {
@@ -461,10 +503,12 @@ public:
         h_.erase(h_.begin() + at);
         rebuild();
     }
+    // No rows, and their storage given back.
     void clear()
     {
-        h_.clear();
-        rebuild();
+        h_ = std::vector<int>();
+        tree_ = std::vector<int64_t>{0};
+        total_ = 0;
     }
     void resize(int n, int h)
     {

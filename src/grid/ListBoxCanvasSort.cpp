@@ -36,7 +36,7 @@ void ListBoxCanvas::xSort(bool numeric)
         std::vector<QStringView> texts(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
             texts[size_t(r)] = CellView(r, col);
-        order = grid::stableOrderByText(grid::TextSortKeys(texts), d);
+        order = grid::stableOrderByText(texts, d);
     }
     bool moved = false;
     for (int r = 0; r < n && !moved; ++r)

@@ -20,9 +20,9 @@ public:
     explicit TextSortKeys(const std::vector<QStringView> &texts);
     // -1, 0 or 1 as key a sorts before, with or after key b.
     int compare(size_t a, size_t b) const;
-    // The first eight bytes of key a, big-endian, zero-padded: a.prefix < b.prefix implies
-    // key a sorts first.
-    uint64_t prefix(size_t a) const;
+    // Eight bytes of key a from byte `from` on, big-endian, zero-padded: where the bytes before
+    // are equal, a.prefix < b.prefix implies key a sorts first.
+    uint64_t prefix(size_t a, size_t from = 0) const;
     size_t size() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
 
 private:
@@ -34,5 +34,9 @@ private:
 // ascending, -1 descending; rows with equal keys keep their previous order.
 std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction);
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
+// The same for the rows' texts themselves, as a table column holds them: each distinct text is
+// given its collation key once (a column of a million rows holds far fewer distinct texts),
+// and the rows are then placed by their text's rank in one linear pass.
+std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction);
 
 } // namespace grid

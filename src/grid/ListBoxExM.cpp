@@ -87,27 +87,15 @@ void ListBoxExM::cmAfterResetScroll()
 
 void ListBoxExM::cmPermuteCells(const std::vector<int> &src, int clearBorders)
 {
-    // The texts are copied column by column into a fresh table (each column's texts live in
-    // their own block, so a moved column's texts must change blocks); the rest row by row.
-    const int n = int(src.size());
-    grid::TextTable texts(Cell.rows(), Cell.cols());
-    for (int c = 0; c < Cell.cols(); ++c)
-        for (int r = 0; r < Cell.rows(); ++r) {
-            const int from = r < ListCount && c < n ? src[size_t(c)] : c;
-            texts.set(r, c, Cell.view(r, from)); // an index outside gives empty text
-        }
-    Cell = std::move(texts);
-    std::vector<char> checks(static_cast<size_t>(n));
-    for (int r = 0; r < ListCount; ++r) {
-        for (int c = 0; c < n; ++c) {
-            const int s = src[size_t(c)];
-            checks[size_t(c)] = s >= 0 && CellCheck.contains(r, s) && CellCheck(r, s);
-        }
-        for (int c = 0; c < n; ++c)
-            CellCheck(r, c) = checks[size_t(c)] != 0;
-        if (clearBorders >= 0) {
-            CellBorderRight(r, clearBorders) = 0;
-            CellBorderBottom(r, clearBorders) = 0;
-        }
+    // Each column's texts and looks are a unit of their own: whole columns change places, and
+    // a column that goes takes its storage with it. Columns past src stay where they are.
+    std::vector<int> from(static_cast<size_t>(Cell.cols()));
+    for (size_t c = 0; c < from.size(); ++c)
+        from[c] = c < src.size() ? src[c] : int(c);
+    Cell.permuteColumns(from);
+    CellCheck.permuteColumns(from);
+    if (clearBorders >= 0) {
+        CellBorderRight.fillColumn(clearBorders, 0);
+        CellBorderBottom.fillColumn(clearBorders, 0);
     }
 }

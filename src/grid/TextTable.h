@@ -1,10 +1,12 @@
 #pragma once
-// The cell texts of the canvas grid, kept in bulk: each column's texts live one after another in
-// one UTF-16 block, and each cell holds only where its text starts and how long it is. A million
-// cells cost a few large allocations instead of a million small ones, and row operations (insert,
-// remove, sort) move the 8-byte places, never the texts. An edit appends its text to the column's
-// block (or overwrites in place when it fits) and the block is compacted once its dead text
-// outweighs the live text.
+// The cell texts of the canvas grid, kept in bulk and by column: each column's texts live one
+// after another in one UTF-16 block, and each cell of the column holds only where its text starts
+// and how long it is. A million cells cost a few large allocations instead of a million small
+// ones; row operations (insert, remove, sort) move the 8-byte places, never the texts; and a
+// column is a unit of its own, so that inserting, removing or moving a column moves one column's
+// storage and nothing else. A column that has never held text keeps no places at all. An edit
+// appends its text to the column's block (or overwrites in place when it fits) and the block is
+// compacted once its dead text outweighs the live text.
 //
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
 // change, clear): a write may move the column's block.
@@ -13,10 +15,111 @@
 #include <QStringView>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace grid {
+
+// A growable array of plain 8-byte values kept with realloc: a column of a million places that
+// grows by a row is extended where it lies (the system moves its pages, nothing is copied),
+// and it grows by an eighth at a time, so that inserting a row into a long table costs one move
+// of the places below it and no new memory to touch.
+template <typename T>
+class PlainArray {
+public:
+    PlainArray() = default;
+    PlainArray(const PlainArray &o) { *this = o; }
+    PlainArray(PlainArray &&o) noexcept { swap(o); }
+    PlainArray &operator=(const PlainArray &o)
+    {
+        if (this != &o) {
+            reallocate(o.size_);
+            if (o.size_)
+                std::memcpy(data_, o.data_, o.size_ * sizeof(T));
+            size_ = o.size_;
+        }
+        return *this;
+    }
+    PlainArray &operator=(PlainArray &&o) noexcept
+    {
+        PlainArray gone(std::move(*this));
+        swap(o);
+        return *this;
+    }
+    ~PlainArray() { std::free(data_); }
+    void swap(PlainArray &o) noexcept
+    {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(cap_, o.cap_);
+    }
+
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return cap_; }
+    T *begin() { return data_; }
+    T *end() { return data_ + size_; }
+    T &operator[](size_t i) { return data_[i]; }
+    const T &operator[](size_t i) const { return data_[i]; }
+
+    // n default (all-zero) values, replacing what was held.
+    void assignZero(size_t n)
+    {
+        std::free(data_);
+        data_ = nullptr;
+        size_ = cap_ = 0;
+        if (n == 0)
+            return;
+        data_ = static_cast<T *>(std::calloc(n, sizeof(T)));
+        if (!data_)
+            throw std::bad_alloc();
+        size_ = cap_ = n;
+    }
+    void resize(size_t n)
+    {
+        if (n > cap_)
+            reallocate(n);
+        if (n > size_)
+            std::memset(static_cast<void *>(data_ + size_), 0, (n - size_) * sizeof(T));
+        size_ = n;
+    }
+    void insertZero(size_t at)
+    {
+        if (size_ == cap_)
+            reallocate(cap_ + std::max<size_t>(cap_ / 8, 64));
+        std::memmove(static_cast<void *>(data_ + at + 1), data_ + at, (size_ - at) * sizeof(T));
+        std::memset(static_cast<void *>(data_ + at), 0, sizeof(T));
+        ++size_;
+    }
+    void erase(size_t at)
+    {
+        std::memmove(static_cast<void *>(data_ + at), data_ + at + 1, (size_ - at - 1) * sizeof(T));
+        --size_;
+    }
+
+private:
+    void reallocate(size_t cap)
+    {
+        if (cap == 0) {
+            std::free(data_);
+            data_ = nullptr;
+            size_ = cap_ = 0;
+            return;
+        }
+        T *p = static_cast<T *>(std::realloc(static_cast<void *>(data_), cap * sizeof(T)));
+        if (!p)
+            throw std::bad_alloc();
+        data_ = p;
+        cap_ = cap;
+        size_ = std::min(size_, cap_);
+    }
+    T *data_ = nullptr;
+    size_t size_ = 0;
+    size_t cap_ = 0;
+};
 
 class TextTable {
 public:
@@ -24,17 +127,20 @@ public:
     TextTable(int rows, int cols) { redim(rows - 1, cols - 1); }
 
     int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows_ && c < cols_; }
+    int cols() const { return int(cols_.size()); }
+    bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows_ && c < cols(); }
 
     QStringView view(int r, int c) const
     {
         if (!contains(r, c))
             return {};
-        const Span s = spans_[index(r, c)];
+        const Column &col = cols_[size_t(c)];
+        if (col.spans.empty())
+            return {};
+        const Span s = col.spans[size_t(r)];
         if (s.len == 0)
             return {};
-        return QStringView(cols_data_[size_t(c)].text.data() + s.off, qsizetype(s.len));
+        return QStringView(col.text.data() + s.off, qsizetype(s.len));
     }
     QString text(int r, int c) const { return view(r, c).toString(); }
 
@@ -43,9 +149,14 @@ public:
     {
         if (!contains(r, c))
             return;
-        Column &col = cols_data_[size_t(c)];
-        Span &s = spans_[index(r, c)];
+        Column &col = cols_[size_t(c)];
         const size_t n = size_t(t.size());
+        if (col.spans.empty()) {
+            if (n == 0)
+                return;
+            col.spans.assignZero(size_t(rows_));
+        }
+        Span &s = col.spans[size_t(r)];
         const char16_t *src = reinterpret_cast<const char16_t *>(t.utf16());
         if (n <= s.len) {
             // Fits where the old text was (also when t is a view of that very text).
@@ -69,7 +180,7 @@ public:
         col.live -= s.len;
         if (col.dead > col.live + n && col.dead > 4096) {
             s.len = 0;
-            compact(c);
+            compact(col);
         }
         s.off = uint32_t(col.text.size());
         s.len = uint32_t(n);
@@ -83,44 +194,46 @@ public:
     {
         const int nr = std::max(0, lastRow + 1);
         const int nc = std::max(0, lastCol + 1);
-        for (int r = nr; r < rows_; ++r)
-            dropRow(r);
-        if (nc == cols_) {
-            spans_.resize(size_t(nr) * size_t(nc));
-            rows_ = nr;
+        cols_.resize(size_t(nc));
+        if (nr == 0) {
+            clearRows();
             return;
         }
-        std::vector<Span> next(size_t(nr) * size_t(nc));
-        const int kr = std::min(nr, rows_), kc = std::min(nc, cols_);
-        for (int r = 0; r < kr; ++r)
-            for (int c = 0; c < kc; ++c)
-                next[size_t(r) * nc + c] = spans_[index(r, c)];
-        spans_ = std::move(next);
-        cols_data_.resize(size_t(nc));
+        for (Column &col : cols_) {
+            if (col.spans.empty())
+                continue;
+            for (int r = nr; r < rows_; ++r)
+                drop(col, r);
+            col.spans.resize(size_t(nr));
+        }
         rows_ = nr;
-        cols_ = nc;
     }
     // Inserts an empty row before row at (at == rows() appends).
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
-        spans_.insert(spans_.begin() + ptrdiff_t(size_t(at) * cols_), size_t(cols_), Span());
+        for (Column &col : cols_)
+            if (!col.spans.empty())
+                col.spans.insertZero(size_t(at));
         ++rows_;
     }
     void removeRow(int at)
     {
         if (at < 0 || at >= rows_)
             return;
-        dropRow(at);
-        auto first = spans_.begin() + ptrdiff_t(size_t(at) * cols_);
-        spans_.erase(first, first + cols_);
+        for (Column &col : cols_) {
+            if (col.spans.empty())
+                continue;
+            drop(col, at);
+            col.spans.erase(size_t(at));
+        }
         --rows_;
     }
+    // No rows left; every column's storage is given back.
     void clearRows()
     {
-        spans_.clear();
         rows_ = 0;
-        for (Column &col : cols_data_)
+        for (Column &col : cols_)
             col = Column();
     }
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
@@ -128,23 +241,39 @@ public:
     {
         if (order.size() != size_t(rows_))
             return;
-        std::vector<Span> next(spans_.size());
-        for (int r = 0; r < rows_; ++r)
-            std::copy_n(spans_.begin() + ptrdiff_t(size_t(order[r]) * cols_), cols_,
-                        next.begin() + ptrdiff_t(size_t(r) * cols_));
-        spans_ = std::move(next);
+        PlainArray<Span> next;
+        for (Column &col : cols_) {
+            if (col.spans.empty())
+                continue;
+            next.resize(size_t(rows_));
+            for (size_t r = 0; r < next.size(); ++r)
+                next[r] = col.spans[size_t(order[r])];
+            col.spans.swap(next);
+        }
+    }
+    // Column c of the result is old column src[c], or an empty column where src[c] < 0 or names
+    // no column; an old column that src does not name is dropped with its storage. Each old
+    // column appears in src at most once. Moves whole columns: costs the column count, not the
+    // cell count.
+    void permuteColumns(const std::vector<int> &src)
+    {
+        std::vector<Column> next(src.size());
+        for (size_t c = 0; c < src.size(); ++c)
+            if (src[c] >= 0 && src[c] < cols())
+                next[c] = std::move(cols_[size_t(src[c])]);
+        cols_ = std::move(next);
     }
     // Makes room for chars more UTF-16 units in column c (a load knows roughly what comes).
     void reserve(int c, size_t chars)
     {
-        if (c >= 0 && c < cols_)
-            cols_data_[size_t(c)].text.reserve(cols_data_[size_t(c)].text.size() + chars);
+        if (c >= 0 && c < cols())
+            cols_[size_t(c)].text.reserve(cols_[size_t(c)].text.size() + chars);
     }
     size_t bytes() const
     {
-        size_t b = spans_.capacity() * sizeof(Span);
-        for (const Column &col : cols_data_)
-            b += col.text.capacity() * sizeof(char16_t);
+        size_t b = cols_.capacity() * sizeof(Column);
+        for (const Column &col : cols_)
+            b += col.spans.capacity() * sizeof(Span) + col.text.capacity() * sizeof(char16_t);
         return b;
     }
 
@@ -154,28 +283,24 @@ private:
         uint32_t len = 0;
     };
     struct Column {
+        PlainArray<Span> spans; // one per row; empty while the column holds no text at all
         std::vector<char16_t> text;
         size_t live = 0; // units referenced by cells
         size_t dead = 0; // units no cell references any more
     };
 
-    size_t index(int r, int c) const { return size_t(r) * size_t(cols_) + size_t(c); }
-    void dropRow(int r)
+    static void drop(Column &col, int r)
     {
-        for (int c = 0; c < cols_; ++c) {
-            Span &s = spans_[index(r, c)];
-            cols_data_[size_t(c)].dead += s.len;
-            cols_data_[size_t(c)].live -= s.len;
-            s = Span();
-        }
+        Span &s = col.spans[size_t(r)];
+        col.dead += s.len;
+        col.live -= s.len;
+        s = Span();
     }
-    void compact(int c)
+    static void compact(Column &col)
     {
-        Column &col = cols_data_[size_t(c)];
         std::vector<char16_t> next;
         next.reserve(col.live + col.live / 2);
-        for (int r = 0; r < rows_; ++r) {
-            Span &s = spans_[index(r, c)];
+        for (Span &s : col.spans) {
             if (s.len == 0)
                 continue;
             const uint32_t off = uint32_t(next.size());
@@ -186,10 +311,8 @@ private:
         col.dead = 0;
     }
 
-    std::vector<Span> spans_;
-    std::vector<Column> cols_data_;
+    std::vector<Column> cols_;
     int rows_ = 0;
-    int cols_ = 0;
 };
 
 } // namespace grid

@@ -189,6 +189,22 @@ TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
     EXPECT_EQ(kit->bar->pageStep(), int(400.0 * (400.0 / 97)));
 }
 
+TEST_P(HeaderMouse, DragOnEdgeRestylesNoCell)
+{
+    // A width step repaints what shows; it never walks the rows to set their looks again, which
+    // on a long table would cost the whole table at every pointer step.
+    kit->model->cmSetBorders(1, 0, 3, 3);
+    move(100);
+    ASSERT_TRUE(head->ResizeMode);
+    press(100);
+    move(140);
+    move(150);
+    release(150);
+    EXPECT_EQ(kit->gridWidthText(), "150,80");
+    EXPECT_EQ(kit->borderRight(1, 0), 3);
+    EXPECT_EQ(kit->borderBottom(1, 0), 3);
+}
+
 TEST_P(HeaderMouse, WideningLastColumnRaisesScrollMaximumBySixteen)
 {
     move(180);

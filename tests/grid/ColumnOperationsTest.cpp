@@ -421,6 +421,26 @@ TEST_P(ColumnLayer, InsertIntoSixtyFourColumnsGivesSixtyFive)
     EXPECT_EQ(kit->model->totWidth, 650);
 }
 
+TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
+{
+    // Each column's texts stay one block: an inserted empty column costs next to nothing, a
+    // removed one takes its storage with it, and removing every row gives the rows' storage back.
+    MultiKit kit;
+    kit.build({100, 80, 120}, 3000);
+    ListBoxExM &g = *kit.g;
+    const auto held = [&g] { return g.Cell.bytes() + g.CellCheck.bytes(); };
+    const size_t filled = held();
+    g.InsertColumn(1, QString(), 100);
+    EXPECT_LE(held(), filled + 3000 * 2);
+    EXPECT_EQ(g.CellText(2999, 2), QStringLiteral("B2999"));
+    g.RemoveColumn(1);
+    g.RemoveColumn(1);
+    EXPECT_LT(g.Cell.bytes(), filled * 3 / 4);
+    EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
+    g.DeleteAllRows();
+    EXPECT_LE(held() + g.RowHeight.heights().capacity() * sizeof(int), 1024u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGrids, ColumnLayer, ::testing::Values(GridKind::Single, GridKind::Multi),
                          [](const auto &info) { return std::string(kindName(info.param)); });
 

@@ -1,6 +1,12 @@
 // The canvas grid's sorting: one question to the owner, a stable keyed sort, rows moving whole,
 // and the new order shown whatever the DrawMode.
 #include "grid/ListBoxCanvasOwner.h"
+#include "grid/ListBoxCanvasText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -153,5 +159,47 @@ TEST(ListBoxCanvasSort, TheNewOrderIsShownInEveryDrawMode)
             for (int x = 20; x < 60; ++x)
                 ink += qGray(img.pixel(x, y)) < 128;
         EXPECT_EQ(ink, 0) << mode;
+    }
+}
+
+TEST(ListBoxCanvasSort, TextOrderByDistinctTextsMatchesTheOrderByEveryKey)
+{
+    // Many repeated texts, texts that differ but collate alike (an ignorable control character,
+    // width), and empty ones: the order made from each distinct text's key once must be the
+    // stable order that comparing every row's own key gives.
+    const QStringList words = {"佐藤", "鈴木", "さとう", "サトウ", "ｻﾄｳ", "b", "B", "a\u0001", "a", "", "10", "9",
+                               "東京都", "とうきょう", "ボールペン", "ほーるぺん"};
+    std::mt19937 rnd(7);
+    for (const int n : {2, 5, 300, 5000}) {
+        std::vector<QString> texts(static_cast<size_t>(n));
+        for (QString &t : texts)
+            t = words[int(rnd() % unsigned(words.size()))] + (rnd() % 4 == 0 ? words[int(rnd() % 3)] : QString());
+        std::vector<QStringView> views(texts.begin(), texts.end());
+        const grid::TextSortKeys every(views);
+        for (const int direction : {1, -1})
+            EXPECT_EQ(grid::stableOrderByText(views, direction), grid::stableOrderByText(every, direction))
+                << n << " rows, direction " << direction;
+    }
+}
+
+TEST(ListBoxCanvasSort, NumberOrderIsTheStableOrderByValue)
+{
+    // Negative, zero and minus zero (equal), fractions, huge values and many repeats: the order
+    // must be what a stable comparison sort by value gives, both ways.
+    const std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 2.5, -2.5, 100.0, 1e300, -1e300, 0.001, -0.001,
+                                        HUGE_VAL, 3.0, 3.0000000001};
+    std::mt19937 rnd(11);
+    for (const int n : {1, 2, 17, 4000}) {
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (double &k : keys)
+            k = values[rnd() % values.size()];
+        for (const int direction : {1, -1}) {
+            std::vector<int> expect(static_cast<size_t>(n));
+            std::iota(expect.begin(), expect.end(), 0);
+            std::stable_sort(expect.begin(), expect.end(), [&](int a, int b) {
+                return direction == 1 ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+            });
+            EXPECT_EQ(grid::stableOrderByNumber(keys, direction), expect) << n << " rows, direction " << direction;
+        }
     }
 }

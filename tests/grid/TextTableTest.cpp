@@ -1,6 +1,6 @@
 // The grid's bulk text storage against a plain table of strings: random edits (including texts
-// taken from the table itself), row inserts, removals, permutations and re-dimensions must read
-// back the same, through the compactions they trigger.
+// taken from the table itself), row and column inserts, removals, permutations and re-dimensions
+// must read back the same, through the compactions they trigger.
 #include "grid/ListBoxCanvasArrays.h"
 #include "grid/TextTable.h"
 
@@ -31,7 +31,7 @@ TEST(TextTable, RandomOperationsReadBackAsAPlainTable)
         grid::Array2D<QString> ref(6, 3);
         const auto pick = [&rnd](int n) { return int(rnd() % unsigned(std::max(1, n))); };
         for (int step = 0; step < 6000; ++step) {
-            const int op = pick(20);
+            const int op = pick(24);
             const int r = pick(ref.rows()), c = pick(ref.cols());
             if (op < 12) { // a new text, often long enough to force growth and compaction
                 const QString s = QString(pick(600), QChar(u'a' + pick(26))) + QString::number(step);
@@ -63,9 +63,34 @@ TEST(TextTable, RandomOperationsReadBackAsAPlainTable)
                 const int rows = 1 + pick(12), cols = 1 + pick(5);
                 t.redim(rows - 1, cols - 1);
                 ref.redim(rows - 1, cols - 1);
-            } else {
+            } else if (op == 19) {
                 t.set(r, c, u"短い\r二行");
                 ref(r, c) = QStringLiteral("短い\r二行");
+            } else if (op == 20) { // an empty column inserted before column at
+                const int at = pick(ref.cols() + 1), n = ref.cols();
+                std::vector<int> src(size_t(n) + 1);
+                for (int k = 0; k <= n; ++k)
+                    src[size_t(k)] = k < at ? k : k == at ? -1 : k - 1;
+                t.permuteColumns(src);
+                ref.redim(ref.rows() - 1, n);
+                ref.permuteColumns(src);
+            } else if (op == 21 && ref.cols() > 1) { // column c removed
+                const int n = ref.cols();
+                std::vector<int> src(size_t(n) - 1);
+                for (int k = 0; k < n - 1; ++k)
+                    src[size_t(k)] = k < c ? k : k + 1;
+                t.permuteColumns(src);
+                ref.permuteColumns(src);
+                ref.redim(ref.rows() - 1, n - 2);
+            } else if (op == 22) { // the columns reordered
+                std::vector<int> src(size_t(ref.cols()));
+                std::iota(src.begin(), src.end(), 0);
+                std::shuffle(src.begin(), src.end(), rnd);
+                t.permuteColumns(src);
+                ref.permuteColumns(src);
+            } else if (pick(8) == 0) {
+                t.clearRows();
+                ref.clearRows();
             }
             expectSame(t, ref);
         }
@@ -91,4 +116,23 @@ TEST(TextTable, OutOfRangeReadsAreEmptyAndWritesAreDropped)
     t.clearRows();
     EXPECT_EQ(t.rows(), 0);
     EXPECT_EQ(t.cols(), 2);
+}
+
+TEST(TextTable, AnEmptyColumnCostsNothingAndARemovedOneGivesItsStorageBack)
+{
+    constexpr int kRows = 20000;
+    grid::TextTable t(kRows, 3);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 3; ++c)
+            t.set(r, c, QStringLiteral("セル%1-%2").arg(r).arg(c));
+    const size_t filled = t.bytes();
+    t.permuteColumns({0, -1, 1, 2}); // an empty column before column 1
+    EXPECT_LE(t.bytes(), filled + 256);
+    EXPECT_EQ(t.text(kRows - 1, 2), QStringLiteral("セル%1-1").arg(kRows - 1));
+    EXPECT_TRUE(t.view(kRows - 1, 1).isEmpty());
+    t.permuteColumns({0, 1, 3}); // column 2 (old column 1) removed
+    EXPECT_LT(t.bytes(), filled * 3 / 4);
+    EXPECT_EQ(t.text(7, 2), QStringLiteral("セル7-2"));
+    t.clearRows();
+    EXPECT_LE(t.bytes(), 256u);
 }

@@ -14,24 +14,27 @@ void ListWin::orderRows(int32_t c, int direction)
 {
     ListBoxEx *g = grid();
     const int n = g->ListCount();
-    // Keys are taken once per row; the list box compares rows by their index before the sort.
-    if (pSort) {
-        std::vector<QString> texts(static_cast<size_t>(n));
-        std::vector<const QString *> ptrs(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r) {
-            texts[size_t(r)] = g->Cell(r, c);
-            ptrs[size_t(r)] = &texts[size_t(r)];
-        }
-        sortTextKeys_ = std::make_unique<grid::TextSortKeys>(ptrs);
-    } else {
-        sortNumKeys_.assign(size_t(n), 0.0);
-        for (int r = 0; r < n; ++r)
-            sortNumKeys_[size_t(r)] = fw::Val(g->Cell(r, c));
-    }
     g->setColumnSortDirection(c, direction);
-    g->setHeadingIndex(c);
-    sortTextKeys_.reset();
-    sortNumKeys_.clear();
+    if (c < 0 || c >= g->ColumnCount() || n < 2) {
+        g->setHeadingIndex(c);
+        return;
+    }
+    // The order is worked out here from keys taken once per row (text: each distinct text's
+    // collation key once; numbers: each text's leading number), and the rows move once.
+    const int dir = g->ColumnSortDirection(c);
+    std::vector<int> order;
+    if (pSort) {
+        std::vector<QStringView> texts(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            texts[size_t(r)] = g->CellView(r, c);
+        order = grid::stableOrderByText(texts, dir);
+    } else {
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            keys[size_t(r)] = fw::Val(g->CellView(r, c));
+        order = grid::stableOrderByNumber(keys, dir);
+    }
+    g->sortRowsInOrder(c, order);
 }
 
 bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)

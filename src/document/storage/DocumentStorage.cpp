@@ -282,9 +282,27 @@ bool DocumentStorage::writeTo(const QString &path)
     }
     QByteArray bytes;
     {
-        const docfile::Document doc = snapshot();
+        docfile::Document doc = snapshot();
+        // A long save keeps the program answering and can be given up before the file is
+        // touched. The writer reads every text cell twice (measuring, then writing); each reading
+        // counts as progress. Given up, the rest reads as empty and the bytes are thrown away.
+        fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)));
+        bool cancelled = false;
+        if (doc.cellText) {
+            const qint64 total = 2 * qint64(std::max(doc.rows(), 0)) * std::max(doc.columns(), 0);
+            qint64 done = 0;
+            doc.cellText = [&task, &cancelled, &done, total, read = doc.cellText](int32_t r, int32_t c) {
+                if (cancelled || !task.step(++done, total)) {
+                    cancelled = true;
+                    return QStringView();
+                }
+                return read(r, c);
+            };
+        }
         QList<docfile::Unmappable> bad;
         bytes = docfile::write(doc, &bad, 5);
+        if (cancelled)
+            return false;
         if (!bad.isEmpty()) {
             QStringList where;
             for (const auto &u : bad)

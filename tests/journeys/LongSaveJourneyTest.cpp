@@ -1,0 +1,75 @@
+// A person saves a document that takes a while: a progress window with キャンセル comes up;
+// pressing キャンセル leaves the file exactly as it was and the document still marked changed,
+// and the save goes through whole when it is let run.
+#include "journeys/Journey.h"
+
+#include "fw/LongTask.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+
+using namespace journey;
+
+namespace {
+
+class LongSaveJourney : public Journey, public ::testing::WithParamInterface<const char *> {
+protected:
+    void TearDown() override
+    {
+        fw::LongTask::setShowAfter(1000);
+        Journey::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(LongSaveJourney, CancelLeavesTheOldFileWholeAndTheDocumentChanged)
+{
+    DocShape shape;
+    shape.columns = 4;
+    shape.rows = 3000;
+    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    const QString path = writeDocument(QStringLiteral("保存する表.qlm"), shape);
+    const QByteArray before = fileBytes(path);
+    start({path}, QString::fromLatin1(GetParam()));
+    // A change to save: a new row at the end.
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    ASSERT_TRUE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    // The save here is short; the window comes up the first time the work looks at the clock,
+    // as it does a second into a long one.
+    fw::LongTask::setShowAfter(0);
+
+    bool shown = false;
+    fw::testing::Answer cancel;
+    cancel.expectKind = QStringLiteral("progress");
+    cancel.act = [&](QWidget *w) {
+        shown = w->isVisible() && qobject_cast<QProgressDialog *>(w);
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    };
+    fw::testing::push(cancel);
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    settle();
+
+    EXPECT_TRUE(shown) << "no progress window came up";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(fileBytes(path), before) << "a cancelled save touched the file";
+    EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << "the change is no longer offered for saving";
+    for (const fw::testing::Request &r : fw::testing::asked())
+        EXPECT_EQ(r.kind, QStringLiteral("progress")) << "a cancel is no failure to report: " << qPrintable(r.message);
+
+    // Let run, the save goes through with the new row.
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    settle();
+    EXPECT_NE(fileBytes(path), before);
+    EXPECT_FALSE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("4列 x 3001行"))) << qPrintable(statusLine());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongSaveJourney, ::testing::Values("Zudirevivav", "Quelmo"),
+                         [](const auto &info) {
+                             return std::string(QString::fromLatin1(info.param) == QLatin1String("Quelmo")
+                                                    ? "SingleLine"
+                                                    : "MultiLine");
+                         });
