@@ -132,6 +132,7 @@ void prepare(QProcess &p, const QString &program, const QStringList &arguments, 
 // the add-on ended by itself.
 bool waitOrCancel(QProcess &p, QWidget *owner)
 {
+    const fw::OwnerComesBack back(owner);
     const auto progress = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),
                                              QStringLiteral("キャンセル"), owner);
     if (!progress) {

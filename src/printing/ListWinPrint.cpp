@@ -91,6 +91,8 @@ private:
     QPointer<QWidget> window_;
     QElapsedTimer clock_;
     QElapsedTimer total_;
+    // Outlives the progress window: the document is in front again once it goes.
+    fw::OwnerComesBack back_{window_};
     std::unique_ptr<QProgressDialog> progress_;
 };
 
