@@ -72,11 +72,13 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
     return decided && accepted ? QDialog::Accepted : QDialog::Rejected;
 }
 
-bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup)
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages)
 {
     const OwnerComesBack back(window);
     QPrintDialog dlg(&printer, window);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
+    if (pages > 0)
+        dlg.setMinMax(1, pages);
     if (!testing::scripted())
         return dlg.exec() == QDialog::Accepted;
     testing::Request r;
@@ -87,8 +89,14 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
     const auto answer = testing::take(r);
     if (!answer)
         return false;
-    if (answer->act)
-        answer->act(window);
+    if (answer->act) {
+        // The dialog fills its controls from the printer as it shows.
+        dlg.show();
+        answer->act(&dlg);
+        if (answer->button == QDialog::Accepted)
+            dlg.accept(); // the choices reach the printer
+        dlg.hide();
+    }
     if (answer->button != QDialog::Accepted)
         return false;
     if (!answer->text.isEmpty()) {
