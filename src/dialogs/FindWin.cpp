@@ -78,26 +78,32 @@ void watchActivations()
     });
 }
 
-// Beside the document in front, on its screen: to its right where there is room, else to its
-// left, else over its lower right corner; never over its title and menus.
+// Beside the document in front, on its screen: to its right, else to its left, else below it,
+// wherever it fits whole; else over the document's lower right corner. Never over its title and
+// menus.
 void placeBeside(QWidget *find, const ListWinBase *doc)
 {
     if (!doc)
         return;
     const QRect d = doc->frameGeometry();
+    const QSize size = find->frameGeometry().size().expandedTo(find->size());
+    const int gap = 8;
     QScreen *screen = doc->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const QSize frame = find->frameGeometry().size().expandedTo(find->size());
-    const int gap = 8;
-    QPoint at(d.right() + 1 + gap, d.top());
-    if (area.isValid() && at.x() + frame.width() > area.right() + 1) {
-        at.setX(d.left() - gap - frame.width());
-        if (at.x() < area.left())
-            at = QPoint(d.right() + 1 - gap - frame.width(), d.bottom() + 1 - gap - frame.height());
-    }
+    const QPoint candidates[] = {
+        {d.right() + 1 + gap, d.top()},
+        {d.left() - gap - size.width(), d.top()},
+        {d.left(), d.bottom() + 1 + gap},
+    };
+    QPoint at(d.right() + 1 - gap - size.width(), d.bottom() + 1 - gap - size.height());
+    for (const QPoint &p : candidates)
+        if (!area.isValid() || area.contains(QRect(p, size))) {
+            at = p;
+            break;
+        }
     if (area.isValid()) {
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
     }
     find->move(at);
 }

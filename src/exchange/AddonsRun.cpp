@@ -217,6 +217,7 @@ private:
 // itself and its output was all taken.
 bool waitForRun(QProcess &p, int timeoutMs, QWidget *owner, OutputPump &pump)
 {
+    const fw::OwnerComesBack back(owner);
     std::unique_ptr<QProgressDialog> progress;
     if (timeoutMs < 0)
         progress = fw::ProgressWindow(QStringLiteral("アドオン・ソフトウェアを実行しています…"),

@@ -144,6 +144,8 @@ private:
     QPointer<QWidget> window_;
     QElapsedTimer clock_;
     QElapsedTimer total_;
+    // Outlives the progress window: the document is in front again once it goes.
+    fw::OwnerComesBack back_{window_};
     std::unique_ptr<QProgressDialog> progress_;
     int sheet_ = 0;
     int sheets_ = 0;

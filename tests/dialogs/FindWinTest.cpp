@@ -328,6 +328,10 @@ TEST_P(Find, FindWindowEnablesItsTwoMenuItems)
 
 TEST_P(Find, GoesWithTheLastDocument)
 {
+    // Documents that earlier tests of this program left shown are no part of this one.
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (qobject_cast<ListWinBase *>(t))
+            t->hide();
     ListWinBase *a = document({{"a"}});
     ListWinBase *b = document({{"b"}});
     QPointer<FindWin> f = findFrom(a, "zzz");

@@ -51,8 +51,9 @@ TEST_P(FindWinJourney, ComesUpBesideTheDocumentClearOfItsMenusAndEscapePutsItAwa
     const QRect menus(doc->frameGeometry().topLeft(), onScreen(doc->menuBar()).bottomRight());
     EXPECT_FALSE(find->frameGeometry().intersects(menus))
         << "the find window at (" << find->x() << "," << find->y() << ") covers the document's menus";
-    // Beside it: level with the document's top or below it, on its screen.
+    // Beside it, on its screen, where it covers none of the document if there is room.
     EXPECT_GE(find->frameGeometry().top(), doc->frameGeometry().top());
+    EXPECT_FALSE(find->frameGeometry().intersects(doc->frameGeometry()));
 
     key(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find || !find->isVisible(); }, 2000))
