@@ -2,6 +2,7 @@
 
 #include "fw/Testing.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPageLayout>
 #include <QPointer>
@@ -11,8 +12,30 @@
 
 namespace fw {
 
+OwnerComesBack::OwnerComesBack(QWidget *owner)
+    : window_(owner ? owner->window() : QApplication::activeWindow())
+{
+    wasActive_ = window_ && window_->isActiveWindow();
+}
+
+OwnerComesBack::~OwnerComesBack()
+{
+    QWidget *w = window_;
+    if (!w || !w->isVisible() || w->isActiveWindow())
+        return;
+    // Another dialog still up keeps the front; a window that was not in front before the dialog
+    // only comes back when nothing else is.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != w)
+        return;
+    if (!wasActive_ && QApplication::activeWindow())
+        return;
+    w->raise();
+    w->activateWindow();
+}
+
 int ExecModal(QDialog *dialog, const ModalScript &script)
 {
+    const OwnerComesBack back(dialog->parentWidget());
     if (!testing::scripted())
         return dialog->exec();
     testing::Request r;
@@ -51,6 +74,7 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
 
 bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages)
 {
+    const OwnerComesBack back(window);
     QPrintDialog dlg(&printer, window);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
     if (pages > 0)

@@ -8,12 +8,30 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
+
 class QDialog;
 class QPrinter;
 class QProgressDialog;
 class QWidget;
 
 namespace fw {
+
+// Lives as long as a dialog is up (declare it before the dialog): when it ends, the window the
+// dialog belongs to (its owner's window, else the window in front when it began) is the active
+// one again. Without a window manager, and under some, the keyboard focus goes nowhere when a
+// dialog closes: the window's menus and shortcuts would stay dead until it is clicked.
+class OwnerComesBack {
+public:
+    explicit OwnerComesBack(QWidget *owner = nullptr);
+    ~OwnerComesBack();
+    OwnerComesBack(const OwnerComesBack &) = delete;
+    OwnerComesBack &operator=(const OwnerComesBack &) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    bool wasActive_ = false;
+};
 
 // What a dialog tells the scripted person, and what the answer's button does to it.
 struct ModalScript {

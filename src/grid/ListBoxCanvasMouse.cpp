@@ -53,7 +53,9 @@ bool ListBoxCanvas::Event_MouseDown(int x, int y)
     xPrevFlg = true;
     xRow = row;
     xCol = column;
-    if (t - xLastClicked < xDblclickTime && row >= 0)
+    // A second press counts as a double click only on the cell of the first: a quick click on
+    // another cell is a click of its own, which must not be lost.
+    if (t - xLastClicked < xDblclickTime && row >= 0 && row == xRow_prev && column == xCol_prev)
         return false;
     xLastClicked = t;
     ListIndex = row;

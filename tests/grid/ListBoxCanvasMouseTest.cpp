@@ -89,22 +89,33 @@ TEST_F(ListBoxCanvasMouse, AClickMovesLessThanSixPixels)
     }
 }
 
-TEST_F(ListBoxCanvasMouse, ASecondPressWithinTheIntervalIsSwallowed)
+TEST_F(ListBoxCanvasMouse, ASecondPressWithinTheIntervalOnTheSameCellIsSwallowed)
 {
     later();
     click({50, 5});
     ticks.advance(39);
     o.log.clear();
-    click({250, 40}); // another cell, 39 ticks later
+    click({60, 8}); // the same cell, 39 ticks later
     EXPECT_TRUE(o.log.isEmpty());
     EXPECT_EQ(g.ListIndex, 0);
-    EXPECT_EQ(g.xRow, 2);
-    EXPECT_EQ(g.xCol, 2);
-    EXPECT_EQ(g.xRow_prev, 0);
     ticks.advance(40);
     click({250, 40});
     EXPECT_EQ(g.ListIndex, 2);
     EXPECT_EQ(events("CellClick").size(), 1);
+}
+
+TEST_F(ListBoxCanvasMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
+{
+    later();
+    click({50, 5});
+    ticks.advance(10);
+    o.log.clear();
+    click({250, 40}); // another cell, 10 ticks later
+    EXPECT_EQ(g.ListIndex, 2);
+    EXPECT_EQ(g.xRow, 2);
+    EXPECT_EQ(g.xCol, 2);
+    EXPECT_EQ(g.xRow_prev, 0);
+    EXPECT_EQ(events("CellClick"), QStringList({"CellClick 2 2 250 40"}));
 }
 
 TEST_F(ListBoxCanvasMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceForADoubleClick)
