@@ -1,6 +1,7 @@
 #pragma once
 // A benchmark's child process: this program again with other arguments, its "key=value" lines
-// read, its own peak memory as the system counted it for that child alone (wait4's ru_maxrss).
+// read, its own peak memory as the system counted it for that child alone (wait4's ru_maxrss);
+// and a process's own memory figures as the system keeps them.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,10 +9,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <fstream>
+#include <string>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// A figure of /proc/self/status in kB ("VmHWM": the peak resident memory, "VmRSS": the current),
+// or -1.
+inline long statusKb(const char *key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(k, 0) == 0)
+            return std::stol(line.substr(k.size()));
+    return -1;
+}
 
 struct Run {
     QMap<QString, double> v;

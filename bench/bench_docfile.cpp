@@ -2,6 +2,7 @@
 // text. Prints the time of each, and the peak memory while opening against the size of the
 // opened document in memory.
 #include "document/storage/DocumentFile.h"
+#include "BenchChild.h"
 #include "BenchDocument.h"
 
 #include <QCoreApplication>
@@ -91,17 +92,6 @@ void *aligned_alloc(size_t a, size_t n)
 }
 
 namespace {
-
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(f, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
 
 // Starts a new peak: the kernel's high-water mark is set back to the current size.
 void resetPeak()

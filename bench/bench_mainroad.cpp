@@ -59,17 +59,6 @@
 
 namespace {
 
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(f, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
-
 double mib(long kb) { return double(kb) / 1024.0; }
 
 // ---- the file ---------------------------------------------------------------------------

@@ -36,17 +36,6 @@
 
 namespace {
 
-long statusKb(const char *key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const std::string k = std::string(key) + ":";
-    while (std::getline(f, line))
-        if (line.rfind(k, 0) == 0)
-            return std::stol(line.substr(k.size()));
-    return -1;
-}
-
 // One print in this process: the document opened in a multi-line window, printed once.
 int childPrint(int argc, char **argv)
 {
