@@ -5,7 +5,10 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
+#include <string.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFiles, "quelmo.files")
@@ -123,12 +126,15 @@ QString fileErrorReason(QFileDevice::FileError kind, const QString &systemText)
 {
     if (!systemText.isEmpty())
         qCWarning(lcFiles).noquote() << "file error" << int(kind) << systemText;
-    // Qt words the reason as strerror does (or through its own translation of the same text).
+    // Qt words the reason as strerror does in the user's language, or, for the commonest ones,
+    // in its own English words or their translation: all three are known here.
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
     for (const Reason &r : kReasons) {
-        const QString c = QString::fromLocal8Bit(std::strerror(r.error));
-        if (systemText.compare(c, Qt::CaseInsensitive) == 0 ||
-            systemText.contains(c, Qt::CaseInsensitive) ||
-            systemText == QCoreApplication::translate("QIODevice", std::strerror(r.error)))
+        const QString local = QString::fromLocal8Bit(std::strerror(r.error));
+        const char *source = english ? ::strerror_l(r.error, english) : std::strerror(r.error);
+        if (systemText.contains(local, Qt::CaseInsensitive) ||
+            systemText.contains(QLatin1String(source), Qt::CaseInsensitive) ||
+            systemText == QCoreApplication::translate("QIODevice", source))
             return QString::fromUtf8(r.text);
     }
     return kindReason(kind);
