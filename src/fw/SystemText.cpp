@@ -128,10 +128,13 @@ QString fileErrorReason(QFileDevice::FileError kind, const QString &systemText)
         qCWarning(lcFiles).noquote() << "file error" << int(kind) << systemText;
     // Qt words the reason as strerror does in the user's language, or, for the commonest ones,
     // in its own English words or their translation: all three are known here.
-    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    // (strerror_l with the C locale is no way to the English words: once a process has set a
+    // Japanese locale, glibc's message catalogue still answers in Japanese.)
     for (const Reason &r : kReasons) {
         const QString local = QString::fromLocal8Bit(std::strerror(r.error));
-        const char *source = english ? ::strerror_l(r.error, english) : std::strerror(r.error);
+        const char *source = ::strerrordesc_np(r.error);
+        if (!source)
+            continue;
         if (systemText.contains(local, Qt::CaseInsensitive) ||
             systemText.contains(QLatin1String(source), Qt::CaseInsensitive) ||
             systemText == QCoreApplication::translate("QIODevice", source))
