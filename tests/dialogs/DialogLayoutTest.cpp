@@ -24,6 +24,7 @@
 #include "grid/CanvasHeaderBase.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -56,6 +57,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -381,6 +383,13 @@ public:
                 w->pChanged = false;
                 delete w.data();
             }
+        // The windows made here are no registered documents; they go too, or a later test finds
+        // documents still open.
+        for (QPointer<ListWinBase> &w : documents)
+            if (w) {
+                w->pChanged = false;
+                delete w.data();
+            }
         app.reset();
         MenuBar1::release();
         Globals::ResetAll();
@@ -416,6 +425,7 @@ public:
     ListWinBase *document(bool multi)
     {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        documents.emplace_back(w);
         w->InitApp();
         ColumnModel *g = w->columns();
         g->AddColumn0(100);
@@ -435,6 +445,7 @@ public:
     }
 
     std::unique_ptr<App> app;
+    std::vector<QPointer<ListWinBase>> documents;
     Checker checker;
     QStringList seen;
     QString shots;
