@@ -5,6 +5,7 @@
 #include "document/storage/StorageHooks.h"
 #include "document/window/ListWinBase.h"
 #include "fw/FileDialog.h"
+#include "fw/FileRead.h"
 #include "fw/LongTask.h"
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
@@ -347,33 +348,39 @@ bool DocumentStorage::CloseWin()
 bool DocumentStorage::LoadFile()
 {
     const QString path = QFileInfo(w.pIdxPath).absoluteFilePath();
-    QByteArray bytes;
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged), QString());
-            return false;
-        }
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged), QString());
-            return false;
-        }
-    }
 
-    // A long open keeps the program answering and can be given up: reading the cells is the
-    // first half of the progress, putting them into the grid the second (or all of it, for a
-    // grid that decodes the cells itself). A window given up on is never shown; its maker throws
-    // it away.
+    // A long open keeps the program answering and can be given up, from its first second:
+    // reading the file is the first fifth of the progress, checking it the next part, putting
+    // the cells into the grid the rest (the larger rest for a grid that decodes the cells
+    // itself). A window given up on is never shown; its maker throws it away.
     fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
     const bool cellsLater = g.takesCellsLater();
+    const qint64 checkedAt = cellsLater ? 300 : 600;
+    const auto share = [&task](qint64 from, qint64 to, bool now) {
+        return [&task, from, to, now](qint64 done, qint64 total) {
+            const qint64 at = from + (to - from) * done / std::max<qint64>(total, 1);
+            return now ? task.report(at, 1000) : task.step(at, 1000);
+        };
+    };
+    QByteArray bytes;
+    {
+        // Only a regular file, and no more of it than a read may hold.
+        fw::FileBytes in = fw::readRegularFile(path, share(0, 200, true));
+        if (in.status == fw::FileBytes::Cancelled)
+            return false;
+        if (!in.ok()) {
+            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged),
+                                  in.status == fw::FileBytes::CannotOpen ? QString() : in.reason);
+            return false;
+        }
+        bytes = std::move(in.bytes);
+    }
+
     docfile::Document doc;
     doc.pref = w.pPref;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
-    const docfile::ReadResult r =
-        docfile::read(bytes, doc, [&task](qint64 done, qint64 total) { return task.step(done, 2 * total); },
-                      cellsLater);
+    const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), cellsLater);
     bytes = QByteArray(); // the file's bytes are not needed past here
     if (r.cancelled)
         return false;
@@ -414,9 +421,7 @@ bool DocumentStorage::LoadFile()
             for (int32_t &h : doc.rowHeights)
                 if (h < 1)
                     h = rowHeight;
-        g.progress = [&task, cellsLater](qint64 done, qint64 total) {
-            return cellsLater ? task.step(done, total) : task.step(total + done, 2 * total);
-        };
+        g.progress = share(checkedAt, 1000, false);
         g.loadColumnBlock(std::move(doc));
         g.progress = nullptr;
         if (task.cancelled())
