@@ -167,6 +167,7 @@ int main(int argc, char **argv)
                     if (d->value() < 800)
                         return;
                     watch->stop();
+                    std::printf("(キャンセル at %d %%, heap %.1f MB) ", d->value() / 10, heapMb());
                     for (QPushButton *b : d->findChildren<QPushButton *>())
                         if (b->text() == QStringLiteral("キャンセル"))
                             b->click();
