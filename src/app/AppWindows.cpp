@@ -9,6 +9,7 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/FileDialog.h"
+#include "fw/Memory.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,9 +21,6 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -62,15 +60,6 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// A closed document leaves its cells' memory free but kept by the allocator; a large one is
-// given back to the system, so that closing a document shrinks the program again.
-void returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 // The documents folder when it is an existing folder, else "" (the dialog's own default).
 QString documentsFolder()
 {
@@ -102,7 +91,7 @@ void App::MenuAddDoc(const QString &title, int32_t kind)
                             : kind == 2 ? static_cast<QObject *>(Globals::gIwinM.value(Globals::gIcntM).data())
                                         : nullptr;
     if (window)
-        QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedMemory); });
+        QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &fw::returnFreedMemory); });
     ++pWcnt_;
     ++pWEcnt_;
     updateDefaultWindow();
@@ -347,9 +336,11 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     if (!path.isEmpty() && w->property("loadFailed").toBool()) {
         // The loader has told the user why. A window left tied to the file would write its
         // empty grid over the document on the next save, so it goes, unregistered.
+        // Never shown, it goes now, with what it had read; a document closed gives its memory
+        // back to the system, and so does one given up on.
         w->pIdxPath.clear();
-        w->hide();
-        w->deleteLater();
+        delete w;
+        fw::returnFreedMemory();
         return;
     }
     if (!path.isEmpty())

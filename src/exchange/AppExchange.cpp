@@ -12,6 +12,7 @@
 #include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
+#include "fw/Memory.h"
 #include "fw/SystemText.h"
 
 #include <QAction>
@@ -27,42 +28,37 @@
 
 namespace exchange {
 
-ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
+namespace {
+
+ListWin *importWindow(const ImportOptions &o, const QString &path, const QString &title)
 {
     // The file is read once, before any window exists: a file that cannot be read leaves
-    // nothing half made behind. It is decoded whole and kept as one text; the lines are cut
-    // from it where they lie, first to size the table, then to fill it.
+    // nothing half made behind. It is read in pieces with the progress window from the start,
+    // decoded and kept as one text; the lines are cut from it where they lie, first to size the
+    // table, then to fill it.
     fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()));
     auto text = std::make_shared<ImportText>();
     text->task = &task;
-    QString error;
-    bool whole = true;
-    if (!readText(path, o.encoding, text->text, &error, &whole)) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path);
+    if (!readImport(path, o, task, *text))
         return nullptr;
-    }
-    int widest = 0;
-    {
-        FieldSplitter split(o);
-        qsizetype lines = 0;
-        forEachLine(text->text, [&](QStringView line) {
-            widest = std::max(widest, split.count(line));
-            ++lines;
-            return true;
-        });
-        text->lines = lines;
-    }
-    if (widest == 0) {
+    if (text->widest == 0) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
         return nullptr;
     }
     // Bytes that are no text of the chosen encoding (most often: another encoding was chosen)
     // would otherwise turn into replacement marks without a word, and a save would keep them.
     // The table still opens, so that the user can look at what was read.
-    if (!whole)
+    if (!text->whole)
         Globals::gCautionDlg1(nullptr, QStringLiteral("読めない文字がありました。"),
                               QStringLiteral("文字コード「%1」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")
                                   .arg(o.encoding));
+    // A table wider than a document holds could be edited but never saved: the user hears of it
+    // now, and the table keeps the columns it can save.
+    const int widest = std::min(text->widest, kMaxImportColumns);
+    if (text->widest > kMaxImportColumns)
+        Globals::gCautionDlg1(nullptr, QStringLiteral("作成できる列は最大６４列迄です。"),
+                              QStringLiteral("このファイルには%1列の行があります。先頭の６４列だけを読み込み、残りの列は読み込みませんでした。")
+                                  .arg(text->widest));
     App *app = App::instance();
     auto *w = new ListWin();
     Globals::gIwinS.append(w);
@@ -83,9 +79,10 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     setPendingImport(w, std::move(text));
     w->InitApp();
     if (w->property("loadFailed").toBool()) {
-        // Cancelled or unreadable: the window was never shown, and goes.
-        w->hide();
-        w->deleteLater();
+        // Cancelled or unreadable: the window was never shown, and goes now, with the rows it
+        // had taken.
+        setPendingImport(w, nullptr);
+        delete w;
         return nullptr;
     }
     w->SetTitle(title);
@@ -94,6 +91,18 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     w->show();
     w->raise();
     w->activateWindow();
+    return w;
+}
+
+} // namespace
+
+ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
+{
+    ListWin *w = importWindow(o, path, title);
+    // An import given up on (cancelled, refused) has let go of all it read and loaded, its
+    // progress window included: that memory goes back to the system.
+    if (!w)
+        fw::returnFreedMemory();
     return w;
 }
 

@@ -5,12 +5,14 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "exchange/ImportRules.h"
+#include "fw/FileRead.h"
 #include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
 
 #include <QHash>
 #include <QLabel>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,25 +96,74 @@ private:
     ListBoxExM *multi_ = nullptr;
 };
 
+// The shares of the progress window: reading the file, decoding it, measuring its lines, and
+// loading the rows into the grid, in thousandths.
+constexpr qint64 kReadEnd = 250, kDecodeEnd = 400, kScanEnd = 500, kAll = 1000;
+
+std::function<bool(qint64, qint64)> share(fw::LongTask &task, qint64 from, qint64 to)
+{
+    return [&task, from, to](qint64 done, qint64 total) {
+        return task.report(from + (to - from) * std::min(done, total) / std::max<qint64>(total, 1), kAll);
+    };
+}
+
 } // namespace
+
+bool readImport(const QString &path, const ImportOptions &o, fw::LongTask &task, ImportText &out)
+{
+    fw::FileBytes in = fw::readRegularFile(path, share(task, 0, kReadEnd));
+    if (in.status == fw::FileBytes::Cancelled)
+        return false;
+    if (!in.ok()) {
+        // A file that is not there says no more than its name.
+        const QString why = in.status == fw::FileBytes::CannotOpen ? QString() : u'\n' + in.reason;
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
+        return false;
+    }
+    std::optional<QString> text = decodeText(in.bytes, o.encoding, &out.whole, share(task, kReadEnd, kDecodeEnd));
+    in.bytes = QByteArray(); // decoded: the bytes go before the grid fills
+    if (!text)
+        return false;
+    out.text = std::move(*text);
+    FieldSplitter split(o);
+    qsizetype lines = 0;
+    int widest = 0;
+    const char16_t *begin = QStringView(out.text).utf16();
+    const qsizetype size = out.text.size();
+    const auto scan = share(task, kDecodeEnd, kScanEnd);
+    if (!forEachLine(out.text, [&](QStringView line) {
+            widest = std::max(widest, split.count(line));
+            ++lines;
+            return (lines & 1023) != 0 || scan(line.utf16() - begin, size);
+        }))
+        return false;
+    out.lines = lines;
+    out.widest = widest;
+    return true;
+}
 
 void setPendingImport(const ListWinBase *window, std::shared_ptr<ImportText> text)
 {
-    pending().insert(window, std::move(text));
+    if (text)
+        pending().insert(window, std::move(text));
+    else
+        pending().remove(window);
 }
 
 bool LoadFileText(ListWinBase &w)
 {
+    const ImportOptions o = optionsOf(w);
     std::shared_ptr<ImportText> in = pending().take(&w);
+    std::unique_ptr<fw::LongTask> ownTask;
     if (!in) {
+        ownTask = std::make_unique<fw::LongTask>(QStringLiteral("読み込んでいます…"));
         in = std::make_shared<ImportText>();
-        if (!readText(w.pIdxPath, w.pEnc, in->text)) {
+        in->task = ownTask.get();
+        if (!readImport(w.pIdxPath, o, *ownTask, *in)) {
             w.setProperty("loadFailed", true);
             return false;
         }
-        forEachLine(in->text, [&](QStringView) { return ++in->lines, true; });
     }
-    const ImportOptions o = optionsOf(w);
     ColumnModel *g = w.columns();
     RowSink sink(w);
 
@@ -140,7 +191,6 @@ bool LoadFileText(ListWinBase &w)
     // Each line is cut where it lies in the decoded text and its fields go straight into the
     // grid: no list of lines or fields is made beside it.
     FieldSplitter split(o);
-    std::unique_ptr<fw::LongTask> ownTask;
     fw::LongTask *task = in->task;
     if (!task) {
         ownTask = std::make_unique<fw::LongTask>(QStringLiteral("読み込んでいます…"));
@@ -158,7 +208,7 @@ bool LoadFileText(ListWinBase &w)
         }
         sink.addRow(split.split(text, n), n);
         ++r;
-        return task->step(line, in->lines);
+        return task->step(kScanEnd + (kAll - kScanEnd) * line / std::max<qsizetype>(in->lines, 1), kAll);
     });
     if (!whole) {
         w.setProperty("loadFailed", true);

@@ -1,10 +1,10 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
-#include "fw/SystemText.h"
+#include "fw/FileRead.h"
 
-#include <QFile>
 #include <algorithm>
+#include <cstring>
 
 namespace exchange {
 
@@ -47,15 +47,20 @@ QString gReduceSpaceES(const QString &text)
 
 QString gReduceSpace2(const QString &text)
 {
+    // One pass, no list of pieces: a line of a million blanks costs what the line costs.
     QString out;
     out.reserve(text.size());
-    for (const QStringView piece : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
-        out += piece;
-        out += u' ';
+    bool blank = false;
+    for (const QChar ch : text) {
+        if (ch == u' ') {
+            blank = !out.isEmpty();
+            continue;
+        }
+        if (blank)
+            out += u' ';
+        blank = false;
+        out += ch;
     }
-    // Only the blank the join appended goes: a tab ending the last piece is field content.
-    if (!out.isEmpty())
-        out.chop(1);
     return out;
 }
 
@@ -206,24 +211,104 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-bool readText(const QString &path, const QString &encoding, QString &text, QString *error, bool *whole)
+namespace {
+
+// Where the next piece may end: at the line end (a byte 0A) past `from`, so that no character
+// and no line end of two bytes is cut; the piece ends before it.
+qsizetype pieceEnd(const QByteArray &bytes, qsizetype from, qsizetype piece, int unit, bool little)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = fw::fileErrorReason(f);
-        return false;
+    const qsizetype n = bytes.size();
+    // Whole units, and at least one: a piece always moves on.
+    qsizetype at = from + (unit == 2 ? std::max<qsizetype>(piece - piece % 2, 2) : piece);
+    if (at >= n)
+        return n;
+    const char *p = bytes.constData();
+    while (at < n) {
+        if (unit == 1) {
+            const void *lf = std::memchr(p + at, '\n', size_t(n - at));
+            return lf ? static_cast<const char *>(lf) - p : n;
+        }
+        if (at + 1 < n && p[at + (little ? 0 : 1)] == '\n' && p[at + (little ? 1 : 0)] == 0)
+            return at;
+        at += 2;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = fw::fileErrorReason(f);
-        return false;
+    return n;
+}
+
+} // namespace
+
+std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding, bool *whole,
+                                  const std::function<bool(qint64, qint64)> &progress, qsizetype pieceBytes)
+{
+    using fw::TextEncoding;
+    const TextEncoding enc = encoding == u"Auto"
+                                 ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
+                                 : TextEnco::gEncGet(encoding);
+    // A line end is one byte 0A in the encodings that never use that byte inside a character;
+    // in UTF-16 it is one unit, in the byte order of the whole text. ISO-2022-JP carries its
+    // state from line to line: it is decoded in one piece.
+    int unit = 1;
+    bool little = false;
+    qsizetype start = 0;
+    QByteArray mark;
+    if (enc.kind() == TextEncoding::UTF16) {
+        unit = 2;
+        const auto *u = reinterpret_cast<const unsigned char *>(bytes.constData());
+        const bool le = bytes.size() >= 2 && u[0] == 0xFF && u[1] == 0xFE;
+        const bool be = bytes.size() >= 2 && u[0] == 0xFE && u[1] == 0xFF;
+        little = le || (!be && fw::textenc::looksLittleEndian(bytes.constData(), bytes.size()));
+        start = le || be ? 2 : 0;
+        // Each piece is read with the mark of the whole text's byte order.
+        mark = little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+    } else if (enc.kind() == TextEncoding::ISO2022JP) {
+        pieceBytes = bytes.size();
     }
-    text = TextEnco::decode(bytes, encoding, whole);
+    QString text;
+    bool allRead = true;
+    const qsizetype n = bytes.size();
+    qsizetype at = start;
+    // No piece gives more characters than it has bytes (UTF-16: than half its bytes): the text
+    // is made in one block, never copied to grow.
+    if (n - start > pieceBytes)
+        text.reserve(unit == 2 ? (n - start) / 2 + 1 : n);
+    while (at < n || (at == start && text.isEmpty())) {
+        if (progress && !progress(at, n))
+            return std::nullopt;
+        const qsizetype end = pieceEnd(bytes, at, std::max<qsizetype>(pieceBytes, 1), unit, little);
+        const QByteArray piece = unit == 2 ? mark + QByteArrayView(bytes).sliced(at, end - at).toByteArray()
+                                           : (at == 0 && end == n ? bytes : bytes.sliced(at, end - at));
+        bool ok = true;
+        const QString part = enc.decode(piece, &ok);
+        allRead = allRead && ok;
+        if (at == start && end == n)
+            text = part; // one piece: no copy
+        else
+            text += part;
+        at = end;
+        if (at >= n)
+            break;
+    }
+    text.squeeze();
+    if (progress && !progress(n, n))
+        return std::nullopt;
+    if (whole)
+        *whole = allRead;
     // A byte-order mark is no part of the first line.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    return text;
+}
+
+bool readText(const QString &path, const QString &encoding, QString &text, QString *error, bool *whole)
+{
+    fw::FileBytes in = fw::readRegularFile(path);
+    if (!in.ok()) {
+        if (error)
+            *error = in.reason;
+        return false;
+    }
+    std::optional<QString> t = decodeText(in.bytes, encoding, whole);
+    text = std::move(*t);
     return true;
 }
 
@@ -319,10 +404,21 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
         }
         return out_;
     }
+    // The rewritten line is cut where it lies, and only as far as the fields wanted.
     normal_ = gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma);
-    slow_ = fields(normal_, delimiter_);
-    for (int k = 0; k < limit && k < slow_.size(); ++k)
-        out_.push_back(clean(slow_[k], scratch_[size_t(k)]));
+    if (normal_.isEmpty())
+        return out_;
+    const QStringView all(normal_);
+    qsizetype pos = 0;
+    for (int k = 0; k < limit; ++k) {
+        qsizetype end = delimiter_.isEmpty() ? -1 : all.indexOf(delimiter_, pos);
+        if (end < 0)
+            end = all.size();
+        out_.push_back(clean(all.sliced(pos, end - pos), scratch_[size_t(k)]));
+        if (end == all.size())
+            break;
+        pos = end + delimiter_.size();
+    }
     return out_;
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace exchange {
@@ -64,9 +66,20 @@ int widestLine(const QStringList &lines, const ImportOptions &options);
 // ---- the streaming road: one decoded text, cut where it lies ----------------------------------
 
 // Reads and decodes a whole text file in the named encoding, without a leading byte-order mark;
-// as readTextLines, but the text stays whole.
+// as readTextLines, but the text stays whole. Only a regular file is read, and no more of it
+// than fw::fileReadLimit().
 bool readText(const QString &path, const QString &encoding, QString &text, QString *error = nullptr,
               bool *whole = nullptr);
+
+// The most columns an import keeps: a table of more could never be saved.
+inline constexpr int kMaxImportColumns = 64;
+
+// Decodes bytes as TextEnco::decode does, without a leading byte-order mark, in pieces of about
+// pieceBytes cut at line ends (where the encoding lets a line end be found in the bytes), and
+// tells progress(bytes decoded, all bytes) between pieces. Nothing when progress said stop.
+std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding, bool *whole = nullptr,
+                                  const std::function<bool(qint64 done, qint64 total)> &progress = {},
+                                  qsizetype pieceBytes = qsizetype(4) << 20);
 
 // Calls f(line) for each line of a text, cut as splitLines cuts it; stops early (and answers
 // false) when f answers false.
@@ -115,7 +128,6 @@ private:
     char16_t direct_ = 0; // the one separator, when only one is chosen
     QString delimiter_;
     QString normal_;
-    QStringList slow_;
     std::vector<QStringView> out_;
     std::vector<QString> scratch_;
 };

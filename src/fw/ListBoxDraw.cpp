@@ -1,6 +1,7 @@
 // Drawing the list box: the cells' fonts, where their texts stand, and painting.
 #include "fw/ListBox.h"
 #include "fw/ListBoxPrivate.h"
+#include "fw/ShownText.h"
 
 #include "fw/Fonts.h"
 
@@ -98,7 +99,7 @@ void ListBox::paintCell(QPainter &p, int row, int column, const QRect &r, bool r
     if (!realRow)
         return;
     const CellLook &c = m_cells.look(row, column);
-    const QString text = m_cells.text(row, column).toString();
+    const QString text = fw::shownText(m_cells.text(row, column), c.align, r.width()).toString();
     p.save();
     p.setClipRect(r);
     const QFont font = cellFont(c.styles);

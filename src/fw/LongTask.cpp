@@ -10,7 +10,7 @@
 namespace fw {
 
 namespace {
-int g_showAfter = 1000;
+int g_showAfter = LongTask::kShowAfter;
 constexpr int kYieldEvery = 50;
 } // namespace
 

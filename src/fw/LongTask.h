@@ -1,5 +1,5 @@
 #pragma once
-// A long piece of work that keeps the program answering: past about a second it shows a progress
+// A long piece of work that keeps the program answering: within a second it shows a progress
 // window with a キャンセル button, and about every 50 ms it lets pending events be handled. The
 // window is application-modal, so that nothing else can be done to the documents meanwhile; the
 // only thing a person can do is cancel.
@@ -28,9 +28,14 @@ public:
             return !cancelled_;
         return poll(done, total);
     }
+    // The same for work that comes in few large pieces (a file read piece by piece): it looks
+    // at the clock every time.
+    bool report(qint64 done, qint64 total) { return poll(done, total); }
     bool cancelled() const { return cancelled_; }
 
-    // How long work runs before its window shows (tests shorten it).
+    // How long work runs before its window shows (tests shorten it): early enough that the
+    // window stands within a second of the command, whatever piece of the work is running then.
+    static constexpr int kShowAfter = 750;
     static void setShowAfter(int ms);
 
 private:

@@ -1,6 +1,7 @@
 #include "grid/CanvasHeaderBase.h"
 
 #include "fw/Fonts.h"
+#include "fw/ShownText.h"
 #include "grid/ColumnModel.h"
 #include "grid/GridPictures.h"
 
@@ -67,7 +68,9 @@ void CanvasHeaderBase::buildPicture()
             else
                 drawStrip(p, grid::headbk1(), QRect(x + 1, 0, cw - 1, H));
         }
-        const QString text = g->cmHeading(i);
+        // Centred: a heading far wider than its column shows its middle.
+        const QString title = g->cmHeading(i);
+        const QString text = fw::shownText(title, 2, cw).toString();
         const int w = int(fm.horizontalAdvance(text));
         if (w > 0 && cw > 2 * m) {
             // The heading is drawn on its own small picture that carries the column's

@@ -587,6 +587,9 @@ const Row kRows[] = {
              {"初期値には数を入力して下さい。", "", 1},
              {"指定できる小数点以下位数は63までです。再設定して下さい。", "", 1},
              {"列を６４列以下にしてから保存してください。", "", 1},
+             {"ファイルを開けませんでした。", "/home/user/書類/2024年度/取引先一覧.csv\n通常のファイルではありません（デバイスやパイプなどは読み込めません）。", 1},
+             {"ファイルを開けませんでした。", "/home/user/書類/2024年度/取引先一覧.csv\nファイルが大きすぎます（読み込めるのは 256 MB までです）。", 1},
+             {"作成できる列は最大６４列迄です。", "このファイルには100000列の行があります。先頭の６４列だけを読み込み、残りの列は読み込みませんでした。", 1},
              {"検索文字列は、見つかりませんでした。", "", 1},
          };
          for (const auto &m : kMessages)
@@ -619,7 +622,7 @@ const Row kRows[] = {
              ASSERT_NE(shown, nullptr);
              t.inspect(shown, QStringLiteral("progress window"));
          }
-         fw::LongTask::setShowAfter(1000);
+         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
      }},
     // The platform's own choosers, as Qt draws them where the desktop offers none.
     {"file open", "open", [](Walk &t) {

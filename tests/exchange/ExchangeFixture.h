@@ -10,6 +10,7 @@
 #include "document/window/ListWinM.h"
 #include "exchange/Addons.h"
 #include "fw/Testing.h"
+#include "support/ShownMessages.h"
 
 #include <QAction>
 #include <QDir>
@@ -125,14 +126,7 @@ protected:
     static QAction *addonItem(int i) { return MenuBar1::instance()->item(QStringLiteral("AddonName"), i); }
 
     // The messages shown so far (kind "message"), as "message|explanation".
-    static QStringList messages()
-    {
-        QStringList out;
-        for (const auto &r : fw::testing::asked())
-            if (r.kind == u"message")
-                out << r.message + u'|' + r.explanation;
-        return out;
-    }
+    static QStringList messages() { return testsupport::shownMessages(); }
 
     static ListWin *lastImport() { return Globals::gIwinS.isEmpty() ? nullptr : Globals::gIwinS.last().data(); }
 

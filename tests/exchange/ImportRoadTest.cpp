@@ -2,8 +2,10 @@
 #include "ExchangeFixture.h"
 
 #include "exchange/ExchangeDialogs.h"
+#include "fw/FileRead.h"
 #include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +16,9 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <sys/stat.h>
 
 using exchange::ListWinImport;
 
@@ -40,6 +44,32 @@ protected:
     {
         ExchangeFixture::SetUp();
         start();
+    }
+    void TearDown() override
+    {
+        fw::setFileReadLimit(fw::kDefaultFileReadLimit);
+        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+        ExchangeFixture::TearDown();
+    }
+    static void pressCancel(QProgressDialog *d)
+    {
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Imports the file at path with the progress window up from the start; act plays the person
+    // in front of it when it first shows.
+    void importWithProgress(const QString &path, std::function<void(QProgressDialog *)> act)
+    {
+        fw::LongTask::setShowAfter(0);
+        answerImport(QStringLiteral("UTF-8"));
+        fw::testing::pushText(path);
+        fw::testing::Answer a;
+        a.expectKind = QStringLiteral("progress");
+        a.act = [act](QWidget *w) { act(static_cast<QProgressDialog *>(w)); };
+        fw::testing::push(a);
+        app->ShowImportDlg();
+        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     }
     // Imports a file of these bytes under this name; the window it made, if any.
     ListWin *import(const QString &name, const QByteArray &bytes, const QString &encoding = QStringLiteral("UTF-8"),
@@ -144,16 +174,173 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
     }
 }
 
-TEST_F(ImportRoad, SeventyFieldsGiveSeventyColumns)
+TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
 {
+    for (const int fields : {65, 70, 100000}) {
+        SCOPED_TRACE(fields);
+        QStringList f;
+        for (int i = 0; i < fields; ++i)
+            f << QString::number(i);
+        const qsizetype before = messages().size();
+        ListWin *w = import(QStringLiteral("wide.txt"), (f.join(u',') + QStringLiteral("\n1,2\n")).toUtf8(),
+                            QStringLiteral("UTF-8"), [](ListWinImport *d) { d->CheckBox1->setChecked(false); }, true);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->grid()->ColumnCount(), 64);
+        EXPECT_EQ(w->pRinfo.size(), 64);
+        EXPECT_EQ(w->grid()->Cell(0, 63), QStringLiteral("63"));
+        EXPECT_EQ(w->grid()->Cell(1, 1), QStringLiteral("2"));
+        ASSERT_EQ(messages().size(), before + 1);
+        EXPECT_EQ(messages().last(),
+                  QStringLiteral("作成できる列は最大６４列迄です。|このファイルには%1列の行があります。先頭の６４列だけを読み込み、残りの列は読み込みませんでした。")
+                      .arg(fields));
+        // What was kept can be saved as it stands.
+        const QString doc = files.filePath(QStringLiteral("wide%1.qlm").arg(fields));
+        fw::testing::pushText(doc);
+        w->_FileSave_Action();
+        EXPECT_EQ(readFile(doc).left(8), QByteArray("\x07quelm:1"));
+        EXPECT_EQ(messages().size(), before + 1);
+    }
+    // 64 fields are no news.
     QStringList f;
-    for (int i = 0; i < 70; ++i)
+    for (int i = 0; i < 64; ++i)
         f << QString::number(i);
-    ListWin *w = import(QStringLiteral("wide.txt"), f.join(u',').toUtf8(), QStringLiteral("UTF-8"),
-                        [](ListWinImport *d) { d->CheckBox1->setChecked(false); });
+    const qsizetype before = messages().size();
+    ListWin *w = import(QStringLiteral("w64.txt"), f.join(u',').toUtf8());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->grid()->ColumnCount(), 70);
-    EXPECT_EQ(w->grid()->Cell(0, 69), QStringLiteral("69"));
+    EXPECT_EQ(w->grid()->ColumnCount(), 64);
+    EXPECT_EQ(messages().size(), before);
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+}
+
+TEST_F(ImportRoad, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    // A pipe would hold the program in its open for good, a device would never end.
+    const QString fifo = files.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = files.filePath(QStringLiteral("folder.csv"));
+    QDir().mkpath(folder);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), folder}) {
+        SCOPED_TRACE(path.toStdString());
+        const int windows = int(Globals::gIwinS.size());
+        answerImport(QStringLiteral("UTF-8"));
+        fw::testing::pushText(path);
+        fw::testing::pushButton(2);
+        app->ShowImportDlg();
+        EXPECT_EQ(Globals::gIwinS.size(), windows);
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages().last(), QStringLiteral("ファイルを開けませんでした。|") + path +
+                                         QStringLiteral("\n通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
+    }
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+}
+
+TEST_F(ImportRoad, AFileOverTheReadLimitIsRefusedNamingTheLimit)
+{
+    fw::setFileReadLimit(64 * 1024);
+    const QByteArray line("0123456,abcdefg\n"); // 16 bytes
+    const int windows = int(Globals::gIwinS.size());
+    EXPECT_EQ(import(QStringLiteral("over.csv"), line.repeated(4096) + "x", QStringLiteral("UTF-8"), {}, true), nullptr);
+    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + files.filePath(QStringLiteral("over.csv")) +
+                                      QStringLiteral("\nファイルが大きすぎます（読み込めるのは 64 KB までです）。")});
+    // Up to the limit is fine.
+    ListWin *w = import(QStringLiteral("at.csv"), line.repeated(4096));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid()->ListCount(), 4095);
+}
+
+TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
+{
+    const QByteArray bytes = QByteArray("12345678,abcdefgh\n").repeated(1 << 20); // 18 MB
+    const QString path = files.filePath(QStringLiteral("big.csv"));
+    writeFile(path, bytes);
+    // A small import first makes what every import shares (dialogs, fonts).
+    ASSERT_NE(import(QStringLiteral("small.csv"), "a,b\n1,2\n"), nullptr);
+    const int windows = int(Globals::gIwinS.size());
+    qint64 grown = -1;
+    QString label;
+    const qint64 before = testsupport::residentNow();
+    importWithProgress(path, [&](QProgressDialog *d) {
+        grown = testsupport::residentNow() - before;
+        label = d->labelText();
+        pressCancel(d);
+    });
+    EXPECT_EQ(label, QStringLiteral("「big.csv」を読み込んでいます…"));
+    ASSERT_GE(grown, 0) << "no progress window came up";
+    EXPECT_LT(grown, bytes.size() / 4) << "the file was read before the progress window stood";
+    for (int i = windows; i < Globals::gIwinS.size(); ++i)
+        EXPECT_TRUE(Globals::gIwinS[i].isNull()) << "a window of the cancelled import is left";
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
+{
+    QByteArray bytes;
+    for (int r = 0; r < 1000000; ++r)
+        bytes += QByteArray::number(r) + ",\xE6\x9D\xB1,x\n";
+    const QString path = files.filePath(QStringLiteral("rows.csv"));
+    writeFile(path, bytes);
+    // The person cancels once rows are going into the grid (the second half of the progress).
+    const auto cancelLate = [](QProgressDialog *d) {
+        auto *watch = new QTimer(d);
+        QObject::connect(watch, &QTimer::timeout, d, [d, watch] {
+            if (d->value() > 500) {
+                watch->stop();
+                pressCancel(d);
+            }
+        });
+        watch->start(0);
+    };
+    const auto cycle = [&] {
+        importWithProgress(path, cancelLate);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    cycle(); // the first import makes what every later one shares (fonts, caches)
+    const qint64 heap0 = testsupport::heapInUse(), resident0 = testsupport::residentNow();
+    for (int i = 0; i < 3; ++i)
+        cycle();
+    const qint64 heap = testsupport::heapInUse() - heap0, resident = testsupport::residentNow() - resident0;
+
+    EXPECT_LT(heap, 5 << 20) << heap;
+    EXPECT_LT(resident, 5 << 20) << resident;
+    for (const auto &w : Globals::gIwinS)
+        EXPECT_FALSE(w && w->pImport) << "a window of a cancelled import is left";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ImportRoad, ALongLineCostsASmallMultipleOfItsText)
+{
+    constexpr qsizetype kLine = 8 << 20;
+    const struct {
+        const char *name;
+        QByteArray unit;
+        std::function<void(ListWinImport *)> setup;
+        bool wide;
+    } cases[] = {
+        {"no separator", "abcdefgh", {}, false},
+        {"commas", "1234567,", {}, true},
+        {"escaped commas", "12\\,456,", {}, true},
+        {"spaces", "12  567 ",
+         [](ListWinImport *d) {
+             d->RadioButton3->click();
+             d->CheckBoxS->setChecked(true);
+         },
+         true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QByteArray bytes = k.unit.repeated(kLine / k.unit.size()) + "\nx\n";
+        testsupport::resetPeakResident();
+        const qint64 base = testsupport::residentNow();
+        ListWin *w = import(QStringLiteral("long.txt"), bytes, QStringLiteral("UTF-8"), k.setup, k.wide);
+        ASSERT_NE(w, nullptr);
+        ASSERT_GE(w->grid()->ColumnCount(), 1);
+        (void)testsupport::grab(w); // painted as the user sees it
+        const qint64 peak = testsupport::peakResident() - base;
+        EXPECT_LT(peak, 10 * bytes.size()) << peak / 1048576 << " MB at the peak";
+        delete w;
+    }
 }
 
 TEST_F(ImportRoad, ShiftJisAndUtf16FilesReadAlike)
@@ -252,7 +439,7 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
     };
     fw::testing::push(cancel);
     app->ShowImportDlg();
-    fw::LongTask::setShowAfter(1000);
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(shown);

@@ -1,6 +1,8 @@
 // The import line rules: separators, escaped commas, blanks, field clean-up and line splitting.
 #include "exchange/ImportRules.h"
 
+#include "common/TextEnco.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -239,4 +241,52 @@ TEST(Scan, WidestLineAfterTokenising)
         o.sepCode = k.code;
         EXPECT_EQ(widestLine(k.lines, o), k.widest) << k.lines.join(u'|').toStdString();
     }
+}
+
+TEST(Lines, DecodingInPiecesReadsAsDecodingWhole)
+{
+    // Pieces of a few bytes, so that cuts fall everywhere they may: the same text, and the same
+    // word on bytes that are no text, as one decode of the whole.
+    const QByteArray le16("\xFF\xFE" "A\0\n\0\x3D\xD8\x00\xDE\n\0B\0\r\0\n\0", 18);
+    const QByteArray be16("\0A\0\n\xD8\x3D\xDE\x00\0\n\0B", 12);
+    const struct {
+        const char *encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", "a,\xE3\x81\x82\n\xE3\x81\nb\r\nc\n\xEF\xBB\xBF" "d\n"},
+        {"UTF-8", "\xEF\xBB\xBFhead\nx"},
+        {"UTF-8", ""},
+        {"Shift-JIS", "\x96\xBC,b\n\x82\n\x82\xA0\x1A\n\x7F\x1C\n"},
+        {"EUC", "\xA4\xA2\n\xA4\n\x8E\xB1"},
+        {"JIS", "\x1B$B$\"\n$\"\x1B(B\n"},
+        {"UTF-16", le16},
+        {"UTF-16", le16.left(17)},
+        {"UTF-16", be16},
+        {"UTF-16", "\xFE\xFF"},
+        {"Auto", "\x96\xBC,b\n\x82\xE8\x82\xF1\n"},
+    };
+    for (const auto &k : cases) {
+        const QString enc = QString::fromUtf8(k.encoding);
+        bool wholeOk = true;
+        QString expected = TextEnco::decode(k.bytes, enc, &wholeOk);
+        if (expected.startsWith(QChar(0xFEFF)))
+            expected.remove(0, 1);
+        for (const qsizetype piece : {1, 2, 3, 5, 64}) {
+            SCOPED_TRACE(std::string(k.encoding) + " " + k.bytes.toHex().toStdString() + " piece " + std::to_string(piece));
+            bool ok = !wholeOk;
+            qint64 last = -1;
+            const std::optional<QString> got = decodeText(k.bytes, enc, &ok, [&](qint64 done, qint64 total) {
+                EXPECT_GE(done, last);
+                EXPECT_EQ(total, k.bytes.size());
+                last = done;
+                return true;
+            }, piece);
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, expected);
+            EXPECT_EQ(ok, wholeOk);
+            EXPECT_EQ(last, k.bytes.size());
+        }
+    }
+    // Told to stop, it stops.
+    EXPECT_FALSE(decodeText("a\nb\nc\n", QStringLiteral("UTF-8"), nullptr, [](qint64, qint64) { return false; }, 1));
 }

@@ -21,7 +21,7 @@ class LongOpenJourney : public Journey, public ::testing::WithParamInterface<Kin
 protected:
     void TearDown() override
     {
-        fw::LongTask::setShowAfter(1000);
+        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
         Journey::TearDown();
     }
 };

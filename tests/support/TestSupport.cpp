@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <functional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace testsupport {
 
@@ -43,3 +47,46 @@ bool testsupport::onRealX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
+
+namespace testsupport {
+
+namespace {
+qint64 statusBytes(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+} // namespace
+
+qint64 heapInUse()
+{
+#ifdef __GLIBC__
+    return qint64(mallinfo2().uordblks + mallinfo2().hblkhd);
+#else
+    return 0;
+#endif
+}
+
+qint64 residentNow()
+{
+    return statusBytes("VmRSS:");
+}
+
+qint64 peakResident()
+{
+    return statusBytes("VmHWM:");
+}
+
+void resetPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+} // namespace testsupport

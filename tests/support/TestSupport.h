@@ -16,4 +16,12 @@ QString dataPath(const QString &name);
 // Whether the test runs on a real X server (the xcb platform); tests that need one skip elsewhere.
 bool onRealX11();
 
+// The process's own memory, in bytes: what the allocator has handed out and not had back (0
+// where the allocator does not tell, as under a sanitizer), what is resident now, and the most
+// that was resident since the last resetPeakResident().
+qint64 heapInUse();
+qint64 residentNow();
+qint64 peakResident();
+void resetPeakResident();
+
 } // namespace testsupport

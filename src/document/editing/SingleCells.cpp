@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "document/editing/MultiLink.h"
 #include "fw/KeyMap.h"
+#include "fw/ShownText.h"
 #include "grid/GridPictures.h"
 
 #include <QDesktopServices>
@@ -406,6 +407,8 @@ bool ListWin::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, i
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));
-    g.drawText(QPoint(x, y), grid()->Cell(row, column));
+    g.drawText(QPoint(x, y), fw::shownText(grid()->CellView(row, column), grid()->CellAlignment(row, column),
+                                           g.clipBoundingRect().toRect().width())
+                                 .toString());
     return true;
 }

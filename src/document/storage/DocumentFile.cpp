@@ -246,9 +246,11 @@ void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighl
 
 // ---- reading --------------------------------------------------------------------------------
 
-std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out)
+std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
+                                           const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     out.clear();
+    const qint64 size = dev.isSequential() ? 0 : dev.size();
     bool tooLarge = false, failed = false, ended = false;
     // Makes the first upto bytes of the document available; false when the data ends first (or
     // the document would pass the limit). Reads a little ahead, never far past what is asked.
@@ -268,6 +270,8 @@ std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out)
             out.resize(at + std::max<qint64>(n, 0));
             failed = n < 0;
             ended = n == 0;
+            if (progress && !failed && !progress(out.size(), std::max<qint64>(size, out.size())))
+                failed = true;
         }
         return true;
     };

@@ -156,7 +156,11 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
 // document whose counts go past kMaxDocumentBytes is refused (TooLarge) before that much is
 // read; a device that fails gives Damaged. A document that ends early, or is otherwise not
 // whole, comes back as the bytes there are, for read() to refuse with the right message.
-std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out);
+// progress, when given, hears after every read how many bytes are in (of the device's size, or
+// of what is in when that is more); false from it ends the read at once with Damaged and no bytes,
+// which the caller knows as its own cancel.
+std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
+                                           const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // The settings a window applies, held to what the settings dialog can set, so that no value
 // from a file reaches the drawing beyond that (font size 9..36, cell borders 1..5, row height

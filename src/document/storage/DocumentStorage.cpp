@@ -5,6 +5,7 @@
 #include "document/storage/StorageHooks.h"
 #include "document/window/ListWinBase.h"
 #include "fw/FileDialog.h"
+#include "fw/FileRead.h"
 #include "fw/LongTask.h"
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
@@ -377,19 +378,45 @@ bool DocumentStorage::CloseWin()
 bool DocumentStorage::LoadFile()
 {
     const QString path = QFileInfo(w.pIdxPath).absoluteFilePath();
-    // Only the document is read, however large the file around it.
+
+    // A long open keeps the program answering and can be given up, from its first second:
+    // reading the file is the first fifth of the progress, checking it the next part, putting
+    // the cells into the grid the rest (the larger rest for a grid that decodes the cells
+    // itself). A window given up on is never shown; its maker throws it away.
+    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
+    const bool cellsLater = g.takesCellsLater();
+    const qint64 checkedAt = cellsLater ? 300 : 600;
+    const auto share = [&task](qint64 from, qint64 to, bool now) {
+        return [&task, from, to, now](qint64 done, qint64 total) {
+            const qint64 at = from + (to - from) * done / std::max<qint64>(total, 1);
+            return now ? task.report(at, 1000) : task.step(at, 1000);
+        };
+    };
     QByteArray bytes;
     {
-        QFile f(path);
-        std::optional<docfile::ReadError> refused = docfile::ReadError::Damaged;
+        // Only a regular file, and only the document in it, however large the file around it.
+        QFile f;
+        if (fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
+            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged),
+                                  opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
+            return false;
+        }
+        bool cancelled = false;
+        const auto reading = share(0, 200, true);
+        std::optional<docfile::ReadError> refused;
         QString why;
         try {
-            if (f.open(QIODevice::ReadOnly))
-                refused = docfile::readDocumentBytes(f, bytes);
+            refused = docfile::readDocumentBytes(f, bytes, [&](qint64 done, qint64 total) {
+                cancelled = !reading(done, total);
+                return !cancelled;
+            });
         } catch (const std::bad_alloc &) {
             bytes = QByteArray();
+            refused = docfile::ReadError::Damaged;
             why = QStringLiteral("メモリが足りません。");
         }
+        if (cancelled)
+            return false;
         if (refused) {
             Globals::gCautionDlg1(&w, docfile::messageFor(*refused),
                                   why.isEmpty() ? docfile::explanationFor(*refused) : why);
@@ -397,19 +424,11 @@ bool DocumentStorage::LoadFile()
         }
     }
 
-    // A long open keeps the program answering and can be given up: reading the cells is the
-    // first half of the progress, putting them into the grid the second (or all of it, for a
-    // grid that decodes the cells itself). A window given up on is never shown; its maker throws
-    // it away.
-    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
-    const bool cellsLater = g.takesCellsLater();
     docfile::Document doc;
     doc.pref = w.pPref;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
-    const docfile::ReadResult r =
-        docfile::read(bytes, doc, [&task](qint64 done, qint64 total) { return task.step(done, 2 * total); },
-                      cellsLater);
+    const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), cellsLater);
     bytes = QByteArray(); // the file's bytes are not needed past here
     if (r.cancelled)
         return false;
@@ -450,9 +469,7 @@ bool DocumentStorage::LoadFile()
             for (int32_t &h : doc.rowHeights)
                 if (h < 1)
                     h = rowHeight;
-        g.progress = [&task, cellsLater](qint64 done, qint64 total) {
-            return cellsLater ? task.step(done, total) : task.step(total + done, 2 * total);
-        };
+        g.progress = share(checkedAt, 1000, false);
         g.loadColumnBlock(std::move(doc));
         g.progress = nullptr;
         if (task.cancelled())

@@ -6,13 +6,17 @@
 #include "document/storage/StorageHooks.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "fw/LongTask.h"
 #include "fw/Testing.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -886,6 +890,62 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     o->pIdxPath = path("missing.qlm");
     fw::testing::pushButton(0);
     EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
+}
+
+TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
+{
+    // A pipe would hold the open for good; a device would never end.
+    const QString fifo = path("pipe.qlm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &file : {fifo, QStringLiteral("/dev/zero")}) {
+        ListWinBase *o = make(GetParam().multi);
+        MemoryGrid back;
+        o->pIdxPath = file;
+        fw::testing::pushButton(0);
+        EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
+        EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
+        EXPECT_EQ(fw::testing::asked().last().explanation,
+                  QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
+        EXPECT_TRUE(o->pDoc.isEmpty());
+    }
+}
+
+TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
+{
+    docfile::Document d;
+    d.resize(2, 300000);
+    for (QString &cell : d.cells)
+        cell = QStringLiteral("12345678901234567890");
+    const QByteArray bytes = docfile::write(d);
+    const QString file = path("big.qlm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    d = docfile::Document();
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = file;
+    qint64 grown = -1;
+    fw::testing::Answer cancel;
+    cancel.expectKind = QStringLiteral("progress");
+    const qint64 before = testsupport::residentNow();
+    cancel.act = [&](QWidget *w) {
+        grown = testsupport::residentNow() - before;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("キャンセル"))
+                b->click();
+    };
+    fw::testing::push(cancel);
+    fw::LongTask::setShowAfter(0);
+    const bool opened = DocumentStorage(*o, back).LoadFile();
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    EXPECT_FALSE(opened);
+    ASSERT_GE(grown, 0) << "no progress window came up";
+    EXPECT_LT(grown, bytes.size() / 4) << "the file was read before the progress window stood";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_TRUE(o->pDoc.isEmpty());
 }
 
 TEST_P(Storage, FontCheckAndOlderFiles)

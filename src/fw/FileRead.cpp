@@ -1,0 +1,135 @@
+#include "fw/FileRead.h"
+
+#include "fw/SystemText.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+
+namespace {
+qint64 g_limit = kDefaultFileReadLimit;
+// Small enough that a cancel is heard within a moment, large enough that reading costs what
+// the disk costs.
+constexpr qint64 kPiece = qint64(4) << 20;
+
+FileBytes refused(FileBytes::Status s, const QString &reason)
+{
+    FileBytes r;
+    r.status = s;
+    r.reason = reason;
+    return r;
+}
+
+QString notRegular()
+{
+    return QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。");
+}
+
+QString tooBig()
+{
+    return QStringLiteral("ファイルが大きすぎます（読み込めるのは %1 までです）。").arg(byteCountText(fileReadLimit()));
+}
+
+QString reasonOf(int error)
+{
+    const QString r = errnoReason(error);
+    return r.isEmpty() ? QStringLiteral("ファイルを読めませんでした。") : r;
+}
+} // namespace
+
+qint64 fileReadLimit()
+{
+    return g_limit;
+}
+
+void setFileReadLimit(qint64 bytes)
+{
+    g_limit = std::max<qint64>(bytes, 1);
+}
+
+QString byteCountText(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KB").arg(bytes >> 10);
+    return QStringLiteral("%1 バイト").arg(bytes);
+}
+
+FileBytes openRegularFile(const QString &path, QFile &f, qint64 *size)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a pipe waits for a writer, and opening some devices
+    // does something by itself.
+    struct stat st {};
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0)
+        return refused(FileBytes::CannotOpen, reasonOf(path.isEmpty() ? ENOENT : errno));
+    if (!S_ISREG(st.st_mode))
+        return refused(FileBytes::NotRegular, notRegular());
+    // Opened without waiting, and looked at again: the name may stand for something else by now.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return refused(FileBytes::CannotOpen, reasonOf(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(FileBytes::NotRegular, notRegular());
+    }
+    if (!f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(FileBytes::CannotOpen, fileErrorReason(f));
+    }
+    if (size)
+        *size = st.st_size;
+    return FileBytes{};
+}
+
+FileBytes readRegularFile(const QString &path, const std::function<bool(qint64, qint64)> &progress)
+{
+    QFile f;
+    qint64 size = 0;
+    if (FileBytes opened = openRegularFile(path, f, &size); !opened.ok())
+        return opened;
+    if (size > fileReadLimit())
+        return refused(FileBytes::TooBig, tooBig());
+    const qint64 limit = fileReadLimit();
+    const qint64 total = std::min<qint64>(size, limit);
+    FileBytes r;
+    // What the size promises, and no more: a file that grows is read in pieces up to the limit.
+    r.bytes.reserve(total);
+    QByteArray extra;
+    for (;;) {
+        if (progress && !progress(r.bytes.size(), total))
+            return refused(FileBytes::Cancelled, QString());
+        const qsizetype at = r.bytes.size();
+        qint64 got = 0;
+        if (at < total) {
+            // Into the room reserved for it: the bytes are held once, never copied to grow.
+            const qint64 want = std::min(kPiece, total - at);
+            r.bytes.resize(at + want);
+            got = f.read(r.bytes.data() + at, want);
+            r.bytes.resize(at + std::max<qint64>(got, 0));
+        } else {
+            // Past the size the file had: the end, or a file that grows.
+            extra.resize(std::min(kPiece, limit + 1 - at));
+            got = f.read(extra.data(), extra.size());
+            if (got > 0)
+                r.bytes.append(extra.constData(), got);
+        }
+        if (got < 0)
+            return refused(FileBytes::Failed, fileErrorReason(f));
+        if (r.bytes.size() > limit)
+            return refused(FileBytes::TooBig, tooBig());
+        if (got == 0)
+            break;
+    }
+    if (progress && !progress(r.bytes.size(), std::max(total, qint64(r.bytes.size()))))
+        return refused(FileBytes::Cancelled, QString());
+    return r;
+}
+
+} // namespace fw

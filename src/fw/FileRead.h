@@ -1,0 +1,40 @@
+#pragma once
+// Reading a whole file from outside, bounded: only a regular file is opened (a pipe or a device
+// can hold the open, or the read, for ever, and a device can be endless), and no more than a
+// stated limit is read, however big the file is or grows while it is read. The bytes come in
+// pieces, so that a caller can show progress and be cancelled from the first piece on.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <functional>
+
+namespace fw {
+
+struct FileBytes {
+    enum Status { Read, CannotOpen, NotRegular, TooBig, Failed, Cancelled };
+    Status status = Read;
+    QByteArray bytes;
+    // Why it was refused, as a Japanese sentence (empty for Read and Cancelled).
+    QString reason;
+    bool ok() const { return status == Read; }
+};
+
+// The most bytes a file read may hold: 256 MB, some millions of cells, which a document or an
+// import turns into a small multiple of it in memory. Tests lower it.
+inline constexpr qint64 kDefaultFileReadLimit = qint64(256) << 20;
+qint64 fileReadLimit();
+void setFileReadLimit(qint64 bytes);
+// A byte count as the messages show it: "256 MB", "64 KB", "100 バイト".
+QString byteCountText(qint64 bytes);
+
+// Opens the regular file at path for reading into f, without waiting on it: a pipe, a device or a
+// folder is refused (NotRegular) before it is opened. size, when given, takes the file's size.
+FileBytes openRegularFile(const QString &path, QFile &f, qint64 *size = nullptr);
+
+// The whole file at path. progress, when given, hears after every piece how many bytes are in
+// (done of total, the file's size as the system tells it); false from it stops the read
+// (status Cancelled, no bytes).
+FileBytes readRegularFile(const QString &path, const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+} // namespace fw
