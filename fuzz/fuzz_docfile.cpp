@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the document file reader, on both of its roads: the whole read, and
 // the two-step read every open uses (the file checked with the cells left in its bytes, then the
-// cells decoded row by row). Both must agree on every input. A file that reads must also write,
+// cells decoded row by row). Both must agree on every input, and so must a read from a file,
+// which takes only the bytes the counts describe. A file that reads must also write,
 // and what it writes must read back to the same document.
 #include "document/storage/DocumentFile.h"
 #include "document/storage/DocumentFileWPos.h"
 
+#include <QBuffer>
 #include <cstdint>
 #include <cstdlib>
 
@@ -38,6 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (int32_t c = 0; c < C; ++c)
                 if (later.isChecked(y, c) != doc.isChecked(y, c))
                     std::abort();
+    }
+    // Reading from a file takes only the bytes the document's counts describe: a beginning of
+    // the input, which reads as the whole input does.
+    {
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        QByteArray taken;
+        const auto refused = docfile::readDocumentBytes(device, taken);
+        docfile::Document fromFile;
+        if (refused) {
+            if (*refused != docfile::ReadError::TooLarge || r)
+                std::abort();
+        } else if (!bytes.startsWith(taken) || bool(docfile::read(taken, fromFile)) != bool(r) ||
+                   (r && (fromFile.cells != doc.cells || fromFile.pref != doc.pref))) {
+            std::abort();
+        }
     }
     if (!r)
         return 0;
