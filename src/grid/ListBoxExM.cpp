@@ -46,6 +46,11 @@ void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align
     // that closes an open editor) or the tables are not the column's length, they run.
     const bool whole = rows > 0 && column >= 0 && column < xCellType.cols() && rows == xCellType.rows() &&
                        rows == CellAlignment.rows() && rows == CellBorderRight.rows();
+    // An editor still open closes at the column's first text cell and stays closed for the
+    // rest: closing it here first leaves the same, and the column is then set in one step
+    // instead of a cell at a time (which a million rows would feel at every command).
+    if (whole && !checkbox && !editorParked())
+        EditCell(-1, -1);
     if (!whole || (!checkbox && !editorParked())) {
         ColumnModel::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
                                       right, bottom);
