@@ -14,6 +14,7 @@
 //   bench_mainroad --make 100000 file.csv; --import file.csv doc.qlm out.txt; --reopen doc.qlm;
 //   --reopen-single doc.qlm; --import-save file.csv doc.qlm
 //                             one phase alone, for a profiler
+#include "BenchChild.h"
 #include "BenchHome.h"
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
@@ -213,58 +214,6 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
 }
 
 // ---- the parent -------------------------------------------------------------------------
-
-struct Run {
-    QMap<QString, double> v;
-    double wall = 0;
-    double peakMiB = 0; // the whole process's peak resident memory
-    bool ok = false;
-};
-
-// This program again with args, its output read, its resources taken from wait4 for it alone.
-Run runChild(const QStringList &args)
-{
-    Run r;
-    QList<QByteArray> argBytes{QFile::encodeName(QCoreApplication::applicationFilePath())};
-    for (const QString &a : args)
-        argBytes << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return r;
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    QByteArray text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, n);
-    close(out[0]);
-    int status = 0;
-    struct rusage ru {};
-    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid)
-        return r;
-    r.wall = double(t.nsecsElapsed()) / 1e9;
-    r.peakMiB = double(ru.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    for (const QByteArray &line : text.split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0)
-            r.v.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
-    }
-    return r;
-}
 
 // The same child n times: the best time of each phase (the machine is shared; what the program
 // can do is its best run), the highest peak memory.

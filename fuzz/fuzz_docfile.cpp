@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to the document file reader. A file that reads must also write, and what
-// it writes must read back to the same document.
+// Feeds arbitrary bytes to the document file reader, on both of its roads: the whole read, and
+// the two-step read every open uses (the file checked with the cells left in its bytes, then the
+// cells decoded row by row). Both must agree on every input. A file that reads must also write,
+// and what it writes must read back to the same document.
 #include "document/storage/DocumentFile.h"
 #include "document/storage/DocumentFileWPos.h"
 
@@ -15,8 +17,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     docfile::Document doc;
     const docfile::ReadResult r = docfile::read(bytes, doc);
+
+    docfile::Document later;
+    const docfile::ReadResult r2 = docfile::read(bytes, later, {}, true);
+    if (bool(r) != bool(r2) || r.error != r2.error)
+        std::abort();
+    if (r2) {
+        const int32_t C = later.columns();
+        qsizetype rowsPut = 0;
+        const bool whole = docfile::readCells(later, [&](int32_t row, const QStringView *texts) {
+            if (row != rowsPut++)
+                std::abort();
+            for (int32_t c = 0; c < C; ++c)
+                if (texts[c] != QStringView(doc.cells[qsizetype(row) * C + c]))
+                    std::abort();
+        });
+        if (!whole || rowsPut != later.rows() || later.rows() != doc.rows())
+            std::abort();
+        for (int32_t y = 0; y < doc.rows(); ++y)
+            for (int32_t c = 0; c < C; ++c)
+                if (later.isChecked(y, c) != doc.isChecked(y, c))
+                    std::abort();
+    }
     if (!r)
         return 0;
+
     const QByteArray again = docfile::write(doc);
     docfile::Document back;
     if (!docfile::read(again, back))

@@ -26,7 +26,7 @@ QString gAbsPath_dc(const QByteArray &reference, bool askForFile)
     const QString path = QString::fromUtf8(reference);
     if (QFileInfo::exists(path))
         return path;
-    fw::MsgBox(QStringLiteral("「") + QString::fromUtf8(Globals::gAbsPath_ex(reference)) +
+    fw::MsgBox(QStringLiteral("「") + fw::shortName(QString::fromUtf8(Globals::gAbsPath_ex(reference))) +
                QStringLiteral("」が見つかりません。再指定して下さい。"));
     if (askForFile)
         return fw::GetOpenFile(nullptr, QStringLiteral("開く"), QString(),

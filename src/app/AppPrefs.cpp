@@ -11,6 +11,7 @@
 #include "document/storage/DocumentFile.h"
 #include "fw/BinaryStream.h"
 #include "fw/MessageDialog.h"
+#include "fw/SystemText.h"
 #include "fw/TextEncoding.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(bytes) != bytes.size()) {
+    if (!fw::writeFully(f, bytes)) {
         f.cancelWriting();
         return false;
     }
@@ -102,8 +103,14 @@ void App::OpenPref()
         return;
     }
 
-    // Parsed whole into local tables first.
+    // Parsed whole into local tables first. A damaged file gives nothing: the defaults stay, and
+    // the user is told once, with the file named, rather than asked about folders that are junk.
     const preffile::Prefs parsed = preffile::parsePrefs(bytes);
+    if (parsed.damaged) {
+        fw::MsgBox(QStringLiteral("初期設定ファイル「%1」が壊れているため、デフォルトの設定で起動します。")
+                       .arg(fw::shortName(QDir::toNativeSeparators(path))));
+        return;
+    }
     const auto &pref = parsed.pref;
     const auto &text = parsed.text;
 
@@ -136,6 +143,16 @@ void App::OpenPref()
         Globals::gPrefS[i] = resolved;
     }
     OpenPrefDefault();
+    // The document defaults a new window takes are held to what the settings dialog can set,
+    // as a document's own settings are when it is opened.
+    std::array<int32_t, docfile::kSettings> doc{};
+    for (int i = 0; i < 6; ++i)
+        doc[size_t(docfile::SetLinesH + i)] = Globals::gPref[31 + i];
+    doc[docfile::SetFontSize] = Globals::gPref[37];
+    docfile::boundSettings(doc);
+    for (int i = 0; i < 6; ++i)
+        Globals::gPref[31 + i] = doc[size_t(docfile::SetLinesH + i)];
+    Globals::gPref[37] = doc[docfile::SetFontSize];
 }
 
 void App::OpenPrefDefault()

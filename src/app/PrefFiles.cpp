@@ -38,11 +38,11 @@ int Prefs::textSlots() const
 
 Prefs parsePrefs(const QByteArray &bytes)
 {
-    // Data that ends early reads as empty texts and zero counts, as the file was always read;
-    // entries beyond the tables are read past and dropped, and a huge count ends with the data.
+    // Data that ends early reads as empty texts and zero counts, and a huge count ends with the
+    // data; such a file is marked damaged, and so is one whose header or counts no version wrote.
     Prefs p;
     fw::BinaryStream s(bytes);
-    s.ReadPString(); // header "pref", not compared
+    const QByteArray header = s.ReadPString();
     p.prefCount = s.ReadInt32();
     for (int32_t i = 0; i < p.prefCount; ++i) {
         if (i >= Globals::kPrefCount && s.atEnd())
@@ -52,13 +52,23 @@ Prefs parsePrefs(const QByteArray &bytes)
             p.pref[i] = docfile::settingValue(t);
     }
     p.textCount = s.ReadInt32();
+    bool negativeBlock = false;
     for (int32_t i = 0; i < p.textCount; ++i) {
         if (i >= Globals::kPrefSCount && s.atEnd())
             break;
-        const QByteArray t = isFolderSlot(i) ? s.ReadBlock() : s.ReadPString();
+        QByteArray t;
+        if (isFolderSlot(i)) {
+            const int32_t n = s.ReadInt32();
+            negativeBlock = negativeBlock || n < 0;
+            t = s.Read(n);
+        } else {
+            t = s.ReadPString();
+        }
         if (i < Globals::kPrefSCount)
             p.text[i] = t;
     }
+    p.damaged = header != "pref" || s.overran() || negativeBlock || p.prefCount < 0 || p.prefCount > Globals::kPrefCount ||
+                p.textCount < 0 || p.textCount > Globals::kPrefSCount;
     return p;
 }
 

@@ -24,6 +24,10 @@ struct Prefs {
     std::array<int32_t, Globals::kPrefCount> pref{};
     int32_t textCount = 0;
     std::array<QByteArray, Globals::kPrefSCount> text{}; // raw bytes; 17..19 are folder paths
+    // Not a preferences file as any version wrote one: another header than "pref", a count
+    // below 0 or above its table (51 and 21), or data that ends before the entries its counts
+    // promise. Nothing of such a file is used.
+    bool damaged = false;
     // How many slots of each table the file names (the counts clamped to the tables).
     int prefSlots() const;
     int textSlots() const;

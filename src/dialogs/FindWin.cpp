@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 QPointer<FindWin> FindWin::s_instance;
 
@@ -27,11 +29,40 @@ QList<QPointer<ListWinBase>> &recentDocuments()
     return list;
 }
 
+bool usable(const ListWinBase *w)
+{
+    return w && w->isVisible();
+}
+
+bool anyDocumentShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (usable(qobject_cast<ListWinBase *>(w)))
+            return true;
+    return false;
+}
+
+// The find window searches documents: once the last one has closed it has nothing to do, and it
+// goes with it.
+void closeWithLastDocument(ListWinBase *win)
+{
+    static const char *const kWatched = "quelmoFindWatched";
+    if (win->property(kWatched).toBool())
+        return;
+    win->setProperty(kWatched, true);
+    // The going window is off the list of windows by the time it tells.
+    QObject::connect(win, &QObject::destroyed, qApp, [] {
+        if (FindWin *f = FindWin::Existing(); f && !anyDocumentShown())
+            f->close();
+    });
+}
+
 void noteFront(ListWinBase *win)
 {
     auto &list = recentDocuments();
     list.removeIf([win](const QPointer<ListWinBase> &p) { return !p || p == win; });
     list.prepend(win);
+    closeWithLastDocument(win);
 }
 
 void watchActivations()
@@ -47,9 +78,28 @@ void watchActivations()
     });
 }
 
-bool usable(const ListWinBase *w)
+// Beside the document in front, on its screen: to its right where there is room, else to its
+// left, else over its lower right corner; never over its title and menus.
+void placeBeside(QWidget *find, const ListWinBase *doc)
 {
-    return w && w->isVisible();
+    if (!doc)
+        return;
+    const QRect d = doc->frameGeometry();
+    QScreen *screen = doc->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QSize frame = find->frameGeometry().size().expandedTo(find->size());
+    const int gap = 8;
+    QPoint at(d.right() + 1 + gap, d.top());
+    if (area.isValid() && at.x() + frame.width() > area.right() + 1) {
+        at.setX(d.left() - gap - frame.width());
+        if (at.x() < area.left())
+            at = QPoint(d.right() + 1 - gap - frame.width(), d.bottom() + 1 - gap - frame.height());
+    }
+    if (area.isValid()) {
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    }
+    find->move(at);
 }
 
 } // namespace
@@ -58,6 +108,11 @@ FindWin *FindWin::Instance()
 {
     if (!s_instance) {
         s_instance = new FindWin();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *doc = qobject_cast<ListWinBase *>(w))
+                closeWithLastDocument(doc);
+        const auto &recent = recentDocuments();
+        placeBeside(s_instance, recent.isEmpty() ? nullptr : recent.first().data());
         s_instance->show();
     }
     return s_instance;
@@ -148,6 +203,9 @@ void FindWin::AddMenuHandlers()
     connect(close, &QShortcut::activated, this, [this] { _FileClose_Action(); });
     auto *next = new QShortcut(QKeySequence(QStringLiteral("Ctrl+G")), this);
     connect(next, &QShortcut::activated, this, [this] { _OpFindNext_Action(); });
+    // As with any small tool window, Escape puts it away.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { _FileClose_Action(); });
 }
 
 void FindWin::Event_EnableMenuItems()

@@ -1,5 +1,6 @@
 #include "fw/FileDialog.h"
 
+#include "fw/ModalDialog.h"
 #include "fw/Testing.h"
 
 #include <QColorDialog>
@@ -43,6 +44,9 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
     r.explanation = filter;
     r.widget = dialog;
     const auto a = testing::take(r);
+    // An answer may act on the chooser as a person would (show it, close it) before it decides.
+    if (a && a->act)
+        a->act(dialog);
     if (!a || a->button == 0)
         return QString();
     return a->text;
@@ -52,6 +56,7 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
 QString chooseFile(QWidget *parent, const QString &kind, const QString &title, const QString &dir,
                    const QString &filter, const QString &scriptMessage)
 {
+    const OwnerComesBack back(parent);
     // Without a place of its own the chooser starts at home, not wherever the program was started.
     QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
     dlg.setObjectName(QStringLiteral("FileDialog"));
@@ -105,6 +110,7 @@ QString SelectFolder(QWidget *parent, const QString &title, const QString &dir)
 
 bool SelectColor(QColor &color, const QString &prompt, QWidget *parent)
 {
+    const OwnerComesBack back(parent);
     QColorDialog dlg(color, parent);
     dlg.setObjectName(QStringLiteral("ColorDialog"));
     dlg.setWindowTitle(prompt);

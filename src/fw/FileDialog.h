@@ -2,7 +2,8 @@
 // The standard file and colour choosers, window-modal on a parent when one is given. In scripted
 // mode (tests) each asks fw::testing instead: kinds "open", "save", "folder" take the chosen path
 // from Answer::text (an empty text or button 0 cancels), and "open" and "save" show their filter
-// as Request::explanation; "color" takes "#RRGGBB" from Answer::text.
+// as Request::explanation; "color" takes "#RRGGBB" from Answer::text. An answer's act runs on the
+// chooser first.
 
 #include <QColor>
 #include <QString>

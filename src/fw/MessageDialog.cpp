@@ -1,14 +1,17 @@
 #include "fw/MessageDialog.h"
 
 #include "fw/Fonts.h"
+#include "fw/ModalDialog.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace fw {
 
@@ -98,21 +101,56 @@ QString balanced(const QString &line, const QFontMetrics &fm, int limit)
     return out + line.mid(from);
 }
 
+// A row still wider than limit (a run that offers no place to break) cut where it must be.
+QStringList hardCut(const QString &row, const QFontMetrics &fm, int limit)
+{
+    QStringList out;
+    QString rest = row;
+    while (fm.horizontalAdvance(rest) > limit) {
+        qsizetype cut = 1;
+        while (cut < rest.size() && fm.horizontalAdvance(rest.left(cut + 1)) <= limit)
+            ++cut;
+        if (cut < rest.size() && rest[cut].isLowSurrogate())
+            --cut;
+        cut = std::max<qsizetype>(cut, 1);
+        out << rest.left(cut);
+        rest = rest.mid(cut);
+    }
+    out << rest;
+    return out;
+}
+
 // Qt narrows a message box to its shortest text and wraps the rest at any character, which
 // breaks short Japanese sentences mid-word. Each line of the message and of the explanation is
-// kept whole up to a width a box may reasonably take; longer lines are cut into even rows.
-void keepLinesWhole(QMessageBox &box)
+// kept whole up to a width a box may reasonably take; longer lines are cut into even rows. The
+// two texts share the height of the screen the box opens on, less the room its frame, margins
+// and buttons take, so that the buttons always stay on the screen.
+void keepLinesWhole(QMessageBox &box, QWidget *owner)
 {
     const int limit = 560;
     box.setFont(dialogFont());
+    QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    // What is left of the screen's height after the title bar, the margins and the buttons.
+    const int heightBudget = std::max(120, (screen ? screen->availableGeometry().height() : 600) - 200);
     for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
         auto *label = box.findChild<QLabel *>(QString::fromLatin1(name));
         if (!label)
             continue;
         const QFontMetrics fm(label->font());
+        const qsizetype maxRows = std::max(2, heightBudget / 2 / std::max(1, fm.lineSpacing()));
+        // No row holds more than this many characters, so that more need not be measured.
+        const qsizetype maxChars = (maxRows + 1) * (limit / std::max(1, fm.averageCharWidth() / 2));
         QStringList rows;
-        for (const QString &line : label->text().split(QLatin1Char('\n')))
-            rows << balanced(line, fm, limit);
+        for (const QString &line : label->text().split(QLatin1Char('\n'))) {
+            if (rows.size() > maxRows)
+                break;
+            for (const QString &row : balanced(line.left(maxChars), fm, limit).split(QLatin1Char('\n')))
+                rows << hardCut(row, fm, limit);
+        }
+        if (rows.size() > maxRows) {
+            rows.resize(maxRows - 1);
+            rows << QStringLiteral("…");
+        }
         const QString text = rows.join(QLatin1Char('\n'));
         if (text != label->text())
             label->setText(text);
@@ -139,13 +177,14 @@ MessageDialog::Result MessageDialog::ShowModal()
 
 MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
 {
+    const OwnerComesBack back(owner);
     Box box(owner);
     box.setIcon(toQt(icon));
     box.setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
     box.setText(Message);
     box.setInformativeText(Explanation);
     box.setTextFormat(Qt::PlainText);
-    keepLinesWhole(box);
+    keepLinesWhole(box, owner);
     QPushButton *action = box.addButton(ActionButton.Caption, QMessageBox::AcceptRole);
     QPushButton *cancel = nullptr, *alternate = nullptr;
     if (CancelButton.Visible)
@@ -201,10 +240,11 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
 
 void MsgBox(const QString &message, QWidget *owner)
 {
+    const OwnerComesBack back(owner);
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), message,
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    keepLinesWhole(box);
+    keepLinesWhole(box, owner);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     if (testing::scripted()) {
         testing::Request r;
@@ -216,6 +256,23 @@ void MsgBox(const QString &message, QWidget *owner)
         return;
     }
     box.exec();
+}
+
+QString shortName(const QString &name, int maxChars)
+{
+    QString one = name;
+    for (QChar &c : one)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    if (one.size() <= maxChars)
+        return one;
+    // The end of a path names the file, so both ends are kept; a surrogate pair stays whole.
+    qsizetype head = (maxChars - 1) / 2, tail = maxChars - 1 - head;
+    if (head > 0 && one[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && one[one.size() - tail].isLowSurrogate())
+        --tail;
+    return one.left(head) + QStringLiteral("…") + one.right(tail);
 }
 
 void Beep()

@@ -1,6 +1,7 @@
 #pragma once
 // The message dialog: an icon, a message, an explanation and up to three buttons (action,
-// cancel, alternate). With an owner window it is window-modal on that window; without one it is
+// cancel, alternate). However long its texts, a box never grows past its screen: rows beyond
+// what the screen holds are left out, marked "…". With an owner window it is window-modal on that window; without one it is
 // application-modal. The result tells which button closed it; Escape and the window's close
 // button count as the cancel button. In scripted mode (tests) it asks fw::testing instead
 // (kind "message"; Answer::button is a Result value).
@@ -43,6 +44,11 @@ public:
 
 // A plain notice with one OK button (scripted kind "alert").
 void MsgBox(const QString &message, QWidget *owner = nullptr);
+
+// A name (a path, a title) as a message quotes it: on one row, and cut to maxChars characters
+// by keeping its start and its end around "…", so that a name from a damaged file reads as a
+// name and not as a page. Line breaks and other control characters show as blanks.
+QString shortName(const QString &name, int maxChars = 60);
 
 // The system beep. Tests read beepCount() since the counter exists only for them.
 void Beep();

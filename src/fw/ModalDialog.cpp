@@ -2,6 +2,7 @@
 
 #include "fw/Testing.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPageLayout>
 #include <QPointer>
@@ -11,8 +12,30 @@
 
 namespace fw {
 
+OwnerComesBack::OwnerComesBack(QWidget *owner)
+    : window_(owner ? owner->window() : QApplication::activeWindow())
+{
+    wasActive_ = window_ && window_->isActiveWindow();
+}
+
+OwnerComesBack::~OwnerComesBack()
+{
+    QWidget *w = window_;
+    if (!w || !w->isVisible() || w->isActiveWindow())
+        return;
+    // Another dialog still up keeps the front; a window that was not in front before the dialog
+    // only comes back when nothing else is.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != w)
+        return;
+    if (!wasActive_ && QApplication::activeWindow())
+        return;
+    w->raise();
+    w->activateWindow();
+}
+
 int ExecModal(QDialog *dialog, const ModalScript &script)
 {
+    const OwnerComesBack back(dialog->parentWidget());
     if (!testing::scripted())
         return dialog->exec();
     testing::Request r;
@@ -49,10 +72,13 @@ int ExecModal(QDialog *dialog, const ModalScript &script)
     return decided && accepted ? QDialog::Accepted : QDialog::Rejected;
 }
 
-bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup)
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages)
 {
+    const OwnerComesBack back(window);
     QPrintDialog dlg(&printer, window);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
+    if (pages > 0)
+        dlg.setMinMax(1, pages);
     if (!testing::scripted())
         return dlg.exec() == QDialog::Accepted;
     testing::Request r;
@@ -63,8 +89,14 @@ bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetu
     const auto answer = testing::take(r);
     if (!answer)
         return false;
-    if (answer->act)
-        answer->act(window);
+    if (answer->act) {
+        // The dialog fills its controls from the printer as it shows.
+        dlg.show();
+        answer->act(&dlg);
+        if (answer->button == QDialog::Accepted)
+            dlg.accept(); // the choices reach the printer
+        dlg.hide();
+    }
     if (answer->button != QDialog::Accepted)
         return false;
     if (!answer->text.isEmpty()) {

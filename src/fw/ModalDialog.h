@@ -8,12 +8,30 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
+
 class QDialog;
 class QPrinter;
 class QProgressDialog;
 class QWidget;
 
 namespace fw {
+
+// Lives as long as a dialog is up (declare it before the dialog): when it ends, the window the
+// dialog belongs to (its owner's window, else the window in front when it began) is the active
+// one again. Without a window manager, and under some, the keyboard focus goes nowhere when a
+// dialog closes: the window's menus and shortcuts would stay dead until it is clicked.
+class OwnerComesBack {
+public:
+    explicit OwnerComesBack(QWidget *owner = nullptr);
+    ~OwnerComesBack();
+    OwnerComesBack(const OwnerComesBack &) = delete;
+    OwnerComesBack &operator=(const OwnerComesBack &) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    bool wasActive_ = false;
+};
 
 // What a dialog tells the scripted person, and what the answer's button does to it.
 struct ModalScript {
@@ -38,11 +56,13 @@ struct ModalScript {
 // QDialog::Accepted when the button accepted, else QDialog::Rejected.
 int ExecModal(QDialog *dialog, const ModalScript &script = {});
 
-// The print dialog for a printer, over the window; false when it is cancelled. In scripted mode
+// The print dialog for a printer, over the window; false when it is cancelled. pages, when above
+// 0, is the number of pages the print has, which the dialog's page range offers. In scripted mode
 // the request "dialog:PrintDialog" carries the document name as title and the page setup as
-// message and the dialog to look at, an answer's act runs on the window, and an accepting answer
-// with a text prints to that PDF file.
-bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup);
+// message and the dialog to look at; an answer's act runs on the dialog, shown, as a person's
+// hands would, and an accepting answer then applies the dialog's choices to the printer as its
+// OK button does. An accepting answer with a text prints to that PDF file.
+bool ExecPrintDialog(QPrinter &printer, QWidget *window, const QString &pageSetup, int pages = 0);
 
 // An application-modal progress window with a cancel button over the window, hidden until the
 // caller shows it (or its minimum duration passes), for work a person may want to stop. In

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFiles, "quelmo.files")
 
@@ -136,6 +137,30 @@ QString fileErrorReason(QFileDevice::FileError kind, const QString &systemText)
 QString fileErrorReason(const QFileDevice &file)
 {
     return fileErrorReason(file.error(), file.errorString());
+}
+
+bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
+{
+    const auto fail = [&](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = f.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
+        done += n;
+    }
+    if (!f.flush())
+        return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
+    if (f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        qCWarning(lcFiles).noquote() << "fsync failed:" << std::strerror(error);
+        const QString why = errnoReason(error);
+        return fail(why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
+    }
+    return true;
 }
 
 } // namespace fw

@@ -3,6 +3,7 @@
 // dialogs and standard buttons, and Japanese reasons for failed file operations (the system's
 // own wording goes to the log, where a developer reads it).
 
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
@@ -18,5 +19,11 @@ QString fileErrorReason(const QFileDevice &file);
 QString fileErrorReason(QFileDevice::FileError kind, const QString &systemText);
 // The Japanese reason for a system error number; empty for one we have no text for.
 QString errnoReason(int error);
+
+// Writes bytes whole into the open file f and onto its disk. A write the system cuts short (a
+// full disk takes what fits, and says nothing) is carried on until the system names its reason;
+// the buffer is flushed and the file synced, so that a failure shows here and not as an empty
+// file after a "successful" commit. False, with the reason in reason, when any step failed.
+bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason = nullptr);
 
 } // namespace fw

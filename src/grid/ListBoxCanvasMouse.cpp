@@ -54,8 +54,10 @@ bool ListBoxCanvas::Event_MouseDown(int x, int y)
     xPrevFlg = true;
     xRow = row;
     xCol = column;
-    if (t - xLastClicked < xDblclickTime && row >= 0 && std::abs(x - lastClickX_) < 6
-        && std::abs(y - lastClickY_) < 6)
+    // A second press counts as a double click only on the cell of the first and less than 6
+    // pixels from it: a quick click elsewhere is a click of its own, which must not be lost.
+    if (t - xLastClicked < xDblclickTime && row >= 0 && row == xRow_prev && column == xCol_prev
+        && std::abs(x - lastClickX_) < 6 && std::abs(y - lastClickY_) < 6)
         return false;
     xLastClicked = t;
     lastClickX_ = x;

@@ -6,7 +6,9 @@
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
+#include "fw/Testing.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 #include "printing/PrintJob.h"
@@ -18,13 +20,27 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <algorithm>
+#include <climits>
 #include <memory>
+
+namespace {
+// How long a print runs before its progress window shows.
+int g_progressShowAfter = 500;
+} // namespace
+
+namespace printing {
+void setProgressShowAfter(int ms)
+{
+    g_progressShowAfter = ms;
+}
+} // namespace printing
 
 namespace {
 
@@ -38,12 +54,17 @@ public:
     {
         applyUnits();
         clock_.start();
-        // The print blocks the window; the progress dialog is the way to stop it.
-        progress_ = fw::ProgressWindow(QStringLiteral("プリント中..."), QStringLiteral("キャンセル"),
-                                       window);
-        if (progress_) {
+        // The print blocks the window; the progress window is the way to stop it. Tests have
+        // nobody to press its button: it shows there only for a test that plays that person.
+        if (!fw::testing::scripted() || fw::testing::nextExpects(QStringLiteral("progress"))) {
+            progress_ = std::make_unique<QProgressDialog>(QStringLiteral("プリント中..."),
+                                                          QStringLiteral("キャンセル"), 0, 0, window);
+            progress_->setWindowModality(Qt::ApplicationModal);
+            progress_->setWindowTitle(QStringLiteral("プリント"));
+            progress_->setFont(fw::dialogFont());
             progress_->setAutoReset(false);
             progress_->setAutoClose(false);
+            progress_->setMinimumDuration(INT_MAX); // shown by keepGoing, not by a value
             progress_->hide();
         }
         total_.start();
@@ -60,6 +81,14 @@ public:
         return keepGoing();
     }
 
+    void startSheet(int number, int total) override
+    {
+        sheet_ = number;
+        sheets_ = total;
+        if (progress_ && progress_->isVisible())
+            showSheet();
+    }
+
     // Lets pending work run now and then (not at every step: a sheet has thousands of dashes),
     // keeping the user's input away from the document while its sheets are drawn.
     bool keepGoing() override
@@ -67,8 +96,8 @@ public:
         if (clock_.elapsed() >= 50) {
             clock_.restart();
             // A short print shows no progress; a long one offers its Cancel after half a second.
-            if (progress_ && !progress_->isVisible() && total_.elapsed() >= 500)
-                progress_->show();
+            if (progress_ && !progress_->isVisible() && sheet_ > 0 && total_.elapsed() >= g_progressShowAfter)
+                showProgress();
             if (progress_ && progress_->isVisible())
                 QCoreApplication::processEvents(); // only the modal progress dialog takes input
             else
@@ -85,6 +114,30 @@ private:
         painter_.scale(scale, scale);
     }
 
+    // The sheet being printed and how many this print puts on paper.
+    void showSheet()
+    {
+        progress_->setLabelText(QStringLiteral("プリント中... %1 / %2 ページ").arg(sheet_).arg(sheets_));
+        progress_->setMaximum(std::max(1, sheets_));
+        progress_->setValue(std::clamp(sheet_ - 1, 0, std::max(1, sheets_)));
+    }
+
+    void showProgress()
+    {
+        showSheet();
+        progress_->show();
+        if (fw::testing::scripted() && fw::testing::nextExpects(QStringLiteral("progress"))) {
+            fw::testing::Request r;
+            r.kind = QStringLiteral("progress");
+            r.title = progress_->windowTitle();
+            r.message = progress_->labelText();
+            r.buttons = {QStringLiteral("キャンセル")};
+            r.widget = progress_.get();
+            if (const auto a = fw::testing::take(r); a && a->act)
+                a->act(progress_.get());
+        }
+    }
+
     QPrinter &printer_;
     QPainter &painter_;
     PainterGraphics graphics_;
@@ -92,7 +145,52 @@ private:
     QElapsedTimer clock_;
     QElapsedTimer total_;
     std::unique_ptr<QProgressDialog> progress_;
+    int sheet_ = 0;
+    int sheets_ = 0;
 };
+
+// The paper leaves no room for the headings and one row: the print is refused, with the reason.
+void tellNoRoom(QWidget *window)
+{
+    Globals::gCautionDlg1(window, QStringLiteral("用紙にプリントできる範囲がありません。"),
+                          QStringLiteral("余白が大きすぎるか用紙が小さすぎます。ページ設定で用紙の大きさか余白を変えてください。"));
+}
+
+// What the print dialog asked for beyond the paper: the range of sheets, and the copies and
+// their order where the printer does not make them itself (a PDF file, for one).
+SheetRun runOf(const QPrinter &printer)
+{
+    SheetRun run;
+    if (printer.printRange() == QPrinter::PageRange) {
+        const QPageRanges ranges = printer.pageRanges();
+        if (!ranges.isEmpty())
+            run.wanted = [ranges](int n) { return ranges.contains(n); };
+    }
+    if (!printer.supportsMultipleCopies()) {
+        run.copies = std::clamp(printer.copyCount(), 1, 999);
+        run.collate = printer.collateCopies();
+    }
+    run.reverse = printer.outputFormat() != QPrinter::NativeFormat
+                  && printer.pageOrder() == QPrinter::LastPageFirst;
+    return run;
+}
+
+PrintSource sourceOf(ListWinBase &w)
+{
+    PrintSource src;
+    if (w.kind() == ListWinBase::KindSingle) {
+        ListBoxEx *g = static_cast<ListWin &>(w).grid();
+        src = PrintSource::fromColumns(*g);
+        src.defaultRowHeight = g->DefaultRowHeight();
+        src.setRowHeights(g->ListCount(), [g](int r) { return g->RowHeight.at(r); }, true);
+    } else {
+        ListBoxExM *g = static_cast<ListWinM &>(w).grid();
+        src = PrintSource::fromColumns(*g);
+        src.defaultRowHeight = g->DefaultRowHeight();
+        src.setRowHeights(g->ListCount, [g](int r) { return g->RowHeight.at(r); }, false);
+    }
+    return src;
+}
 
 } // namespace
 
@@ -150,13 +248,18 @@ void ListWinBase::PrintFile()
             sheet.pageHeight = qRound(paint.height());
         }
     }
-    // A page with no room for rows or columns prints nothing.
-    if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0)
+    // A page with no room for rows or columns cannot be printed: the user learns why.
+    if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0) {
+        tellNoRoom(this);
         return;
+    }
+    // The grid as it stands now; the user cannot change it until the print ends (the dialogs
+    // are modal, and the print keeps the user's input away).
+    PrintSource src = sourceOf(*this);
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
     printer.setDocName(Title());
-    if (!fw::ExecPrintDialog(printer, this, Globals::gPgSet) || !self)
+    if (!fw::ExecPrintDialog(printer, this, Globals::gPgSet, sheetCount(src, opt, sheet)) || !self)
         return;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
@@ -165,21 +268,16 @@ void ListWinBase::PrintFile()
         sheet.pageWidth = std::min(sheet.pageWidth, int(printable.width()));
         sheet.pageHeight = std::min(sheet.pageHeight, int(printable.height()));
     }
-    if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0)
+    if (printable.width() <= 0 || printable.height() <= 0 || sheet.pageWidth - 60 <= 0
+        || sheet.pageHeight - 100 <= 0) {
+        tellNoRoom(this);
         return;
-
-    // The grid as it stands now; the user cannot change it until the print ends.
-    PrintSource src;
-    if (kind() == KindSingle) {
-        ListBoxEx *g = static_cast<ListWin *>(this)->grid();
-        src = PrintSource::fromColumns(*g);
-        src.defaultRowHeight = g->DefaultRowHeight();
-        src.setRowHeights(g->ListCount(), [g](int r) { return g->RowHeight.at(r); }, true);
-    } else {
-        ListBoxExM *g = static_cast<ListWinM *>(this)->grid();
-        src = PrintSource::fromColumns(*g);
-        src.defaultRowHeight = g->DefaultRowHeight();
-        src.setRowHeights(g->ListCount, [g](int r) { return g->RowHeight.at(r); }, false);
+    }
+    const SheetRun run = runOf(printer);
+    if (runSheetCount(sheetCount(src, opt, sheet), run) == 0) {
+        Globals::gCautionDlg1(this, QStringLiteral("指定されたページはありません。"),
+                              QStringLiteral("この書類のページの範囲の中で指定してください。"));
+        return;
     }
     sheet.title = Title();
     sheet.date = QLocale(QLocale::Japanese, QLocale::Japan)
@@ -195,7 +293,7 @@ void ListWinBase::PrintFile()
     bool done = false;
     {
         PrinterSink sink(printer, painter, this);
-        done = printSheets(src, opt, sheet, sink);
+        done = printSheets(src, opt, sheet, sink, run);
     }
     if (done) {
         if (!painter.end())

@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
+#include <initializer_list>
 
 namespace printing {
 
@@ -17,21 +19,35 @@ namespace {
 // text of a printed file then reads back as radicals (山田 as ⼭⽥) and their digits as nothing:
 // such a file cannot be searched or copied from. Printing draws those fonts' texts in a Japanese
 // font whose glyphs each stand for one character.
+// A font's family as the font list holds it: fontconfig gives Qt a font's family in the
+// language of the user's locale where the font names one, so the Japanese fonts are listed as
+// 「IPA Pゴシック」 under a Japanese locale and as "IPAPGothic" under any other. Each candidate
+// is sought under both its names.
+struct FamilyNames {
+    const char *latin;
+    const char *japanese;
+};
+
+QString installedFamily(std::initializer_list<FamilyNames> wanted)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const FamilyNames &want : wanted)
+        for (const QString &name : {QString::fromLatin1(want.latin), QString::fromUtf8(want.japanese)})
+            for (const QString &family : families)
+                if (family.compare(name, Qt::CaseInsensitive) == 0)
+                    return family;
+    return QString();
+}
+
 QString textSafeFamily(bool mono)
 {
-    static const QString proportional = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char *want : {"IPAPGothic", "VL PGothic", "IPAGothic", "VL Gothic"})
-            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
-                return QString::fromLatin1(want);
-        return QString();
-    }();
+    static const QString proportional = installedFamily({{"IPAPGothic", "IPA Pゴシック"},
+                                                         {"VL PGothic", "VL Pゴシック"},
+                                                         {"IPAGothic", "IPAゴシック"},
+                                                         {"VL Gothic", "VL ゴシック"}});
     static const QString fixed = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char *want : {"IPAGothic", "VL Gothic"})
-            if (families.contains(QString::fromLatin1(want), Qt::CaseInsensitive))
-                return QString::fromLatin1(want);
-        return proportional;
+        const QString f = installedFamily({{"IPAGothic", "IPAゴシック"}, {"VL Gothic", "VL ゴシック"}});
+        return f.isEmpty() ? proportional : f;
     }();
     return mono ? fixed : proportional;
 }
@@ -165,7 +181,6 @@ void PrintPicture::DrawPicture(const PrintPicture &picture, int dx, int dy, int 
 
 void PainterGraphics::useText(const TextState &s)
 {
-    flush();
     if (!haveFont_ || s.font != font_.font || s.size != font_.size || s.bold != font_.bold
         || s.italic != font_.italic || s.underline != font_.underline) {
         p_.setFont(fontOf(s));
@@ -183,7 +198,6 @@ void PainterGraphics::useClip(const QRect &clip)
 {
     if (clip == clip_)
         return;
-    flush();
     clip_ = clip;
     if (clip.isNull())
         p_.setClipping(false);
@@ -195,22 +209,115 @@ void PainterGraphics::fill(const QRect &area, const QColor &color)
 {
     if (area.isEmpty())
         return;
-    if (!dashes_.empty() && color != dashColor_)
+    if (color != dashColor_)
         flush();
     dashColor_ = color;
     dashes_.emplace_back(area.x(), area.y(), area.width(), area.height());
 }
 
+// The part of an edge's dashes inside lo..hi − 1, as runs that each begin a dash: a cut dash
+// stays as a run of its own.
+void PainterGraphics::addRun(std::vector<DotRun> &runs, int at, int start, int span, int lo, int hi)
+{
+    int a = std::max(start, lo);
+    const int b = std::min(start + span, hi);
+    const int phase = (a - start) % 3;
+    if (phase == 2) {
+        ++a; // in a gap
+    } else if (phase == 1) {
+        if (a < b)
+            runs.push_back({at, a, 1}); // the second unit of a dash
+        a += 2;
+    }
+    if (a < b)
+        runs.push_back({at, a, b - a});
+}
+
+void PainterGraphics::dots(const QRect &outline, const QRect &clip, const QColor &color)
+{
+    if (clip.isEmpty())
+        return;
+    if (color != dashColor_)
+        flush();
+    dashColor_ = color;
+    const int x = outline.x(), y = outline.y();
+    const int w = std::max(0, outline.width()), h = std::max(0, outline.height());
+    // As forEachDash: w div 3 + 1 dashes of 2 units along each horizontal edge, h div 3 + 1
+    // along each vertical one.
+    const int hSpan = 3 * (w / 3) + 2, vSpan = 3 * (h / 3) + 2;
+    const int left = clip.left(), right = clip.left() + clip.width();
+    const int top = clip.top(), bottom = clip.top() + clip.height();
+    for (int row : {y, y + h})
+        if (row >= top && row < bottom)
+            addRun(rows_, row, x, hSpan, left, right);
+    for (int column : {x, x + w})
+        if (column >= left && column < right)
+            addRun(columns_, column, y, vSpan, top, bottom);
+}
+
+void PainterGraphics::strokeRuns(std::vector<DotRun> &runs, bool horizontal)
+{
+    if (runs.empty())
+        return;
+    // The edges along one row or column of units that meet or overlap are one dotted line, in
+    // the rhythm of its first edge: an edge shared by two neighbouring outlines is drawn once,
+    // and a table's frames are one line for each of its row and column lines, where each
+    // outline's edges would begin their dashes afresh.
+    std::sort(runs.begin(), runs.end());
+    QPainterPath path;
+    DotRun cur = runs.front();
+    auto addLine = [&](const DotRun &r) {
+        if (horizontal) {
+            path.moveTo(r.start, r.at);
+            path.lineTo(r.start + r.length, r.at);
+        } else {
+            path.moveTo(r.at, r.start);
+            path.lineTo(r.at, r.start + r.length);
+        }
+    };
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const DotRun &r = runs[i];
+        const int end = cur.start + cur.length;
+        if (r.at == cur.at && r.start <= end + 1) {
+            cur.length = std::max(end, r.start + r.length) - cur.start;
+            continue;
+        }
+        addLine(cur);
+        cur = r;
+    }
+    addLine(cur);
+    runs.clear();
+    // The lines run along the middle of their units; the path's own points stay whole numbers.
+    p_.save();
+    p_.translate(horizontal ? 0.0 : 0.5, horizontal ? 0.5 : 0.0);
+    QPen pen(dashColor_);
+    pen.setWidth(1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern({2, 1});
+    p_.setPen(pen);
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPath(path);
+    p_.restore();
+}
+
 void PainterGraphics::flush()
 {
-    if (dashes_.empty())
+    if (dashes_.empty() && rows_.empty() && columns_.empty())
         return;
-    p_.setPen(Qt::NoPen);
+    // Everything waiting here is cut to where it shows already.
+    const QRect clip = clip_;
+    useClip(QRect());
+    if (!dashes_.empty()) {
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(dashColor_);
+        p_.drawRects(dashes_.data(), int(dashes_.size()));
+        p_.setBrush(Qt::NoBrush);
+        dashes_.clear();
+    }
+    strokeRuns(rows_, true);
+    strokeRuns(columns_, false);
     havePen_ = false;
-    p_.setBrush(dashColor_);
-    p_.drawRects(dashes_.data(), int(dashes_.size()));
-    p_.setBrush(Qt::NoBrush);
-    dashes_.clear();
+    useClip(clip);
 }
 
 void PainterGraphics::viewChanged()
@@ -232,6 +339,16 @@ void PainterGraphics::DrawLine(int x1, int y1, int x2, int y2)
     if (!viewClip_.isNull())
         a &= viewClip_;
     fill(a, state.color);
+}
+
+void PainterGraphics::DrawDots(int x, int y, int w, int h)
+{
+    const QRect outline(x + viewDx_, y, w, h);
+    // The units the dashes may cover: up to one past the right and bottom edges.
+    QRect clip(outline.x(), outline.y(), std::max(0, w) + 2, std::max(0, h) + 2);
+    if (!viewClip_.isNull())
+        clip &= viewClip_;
+    dots(outline, clip, state.color);
 }
 
 void PainterGraphics::DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh,
@@ -265,13 +382,10 @@ void PainterGraphics::DrawPicture(const PrintPicture &picture, int dx, int dy, i
         const QRect clip = op.clip.translated(shift) & window;
         if (clip.isEmpty())
             continue;
-        if (op.kind == PictureOp::Fill) {
+        if (op.kind == PictureOp::Fill)
             fill(op.area.translated(shift) & clip, op.state.color);
-        } else {
-            const QRect f = op.area.translated(shift);
-            forEachDash(f.x(), f.y(), f.width(), f.height(),
-                        [&](const QRect &d) { fill(d & clip, op.state.color); });
-        }
+        else
+            dots(op.area.translated(shift), clip, op.state.color);
     }
 }
 

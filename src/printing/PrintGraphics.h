@@ -144,18 +144,31 @@ public:
 
     void DrawString(const QString &text, int x, int y) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawDots(int x, int y, int w, int h) override;
     void DrawPicture(const PrintPicture &picture, int dx, int dy, int dw, int dh, int sx, int sy,
                      int sw, int sh) override;
-    // Puts the dashes drawn so far on the page; before the sheet ends.
+    // Puts the lines and dotted outlines drawn so far on the page; before the sheet ends.
     void flush();
 
 protected:
     void viewChanged() override;
 
 private:
+    // A dotted edge: units start to start + length − 1 along a row (horizontal) or a column of
+    // units, dashes of two units every three from start; the same edge of two neighbouring
+    // outlines is one run.
+    struct DotRun {
+        int at;     // the row (horizontal) or column (vertical) of units
+        int start;
+        int length;
+        auto operator<=>(const DotRun &) const = default;
+    };
     void useText(const TextState &s);
     void useClip(const QRect &clip);
     void fill(const QRect &area, const QColor &color);
+    void dots(const QRect &outline, const QRect &clip, const QColor &color);
+    void addRun(std::vector<DotRun> &runs, int at, int start, int span, int lo, int hi);
+    void strokeRuns(std::vector<DotRun> &runs, bool horizontal);
 
     QPainter &p_;
     // The font, pen and clip last given to the painter: each change costs the output a state
@@ -165,9 +178,12 @@ private:
     bool havePen_ = false;
     QColor pen_;
     QRect clip_; // null: no clipping
-    // Dashes of one colour waiting to go on the page together: a frame is hundreds of them, and
-    // one fill of many rectangles costs the output a fraction of a fill each.
+    // Lines and dotted edges of one colour waiting to go on the page together, at the end of
+    // the sheet: a table's frames are thousands of edges, and one stroke of one path with a
+    // dash pattern costs the output a few bytes an edge where a rectangle a dash costs hundreds.
+    // Frames lie over the texts, as each frame over its own cell's text.
     std::vector<QRectF> dashes_;
+    std::vector<DotRun> rows_, columns_;
     QColor dashColor_;
 };
 

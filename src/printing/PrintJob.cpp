@@ -106,10 +106,12 @@ std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printabl
                     break;
                 continue;
             }
+            const int next = c < columns ? firstBeyond(c, lefts[size_t(c)] + W) : columns;
+            // The column that would cross the sheet's edge begins the next sheet; this one
+            // stops before it, so that no column is printed twice.
+            if (next < columns)
+                s.limit = int(lefts[size_t(next)] - lefts[size_t(c)]) - 1;
             strips.push_back(s);
-            if (c >= columns)
-                break;
-            const int next = firstBeyond(c, lefts[size_t(c)] + W);
             if (next >= columns)
                 break;
             c = next;
@@ -146,63 +148,126 @@ std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printabl
     return strips;
 }
 
-bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet,
-                 PageSink &sink)
+namespace {
+
+struct Layout {
+    int W = 0, H = 0;
+    std::vector<int> breaks;
+    std::vector<Strip> strips;
+    int rowPages() const { return int(breaks.size()) - 1; }
+    int sheets() const { return rowPages() * int(strips.size()); }
+};
+
+bool layOut(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet, Layout &l)
 {
-    const int W = sheet.pageWidth - 60;
-    const int H = sheet.pageHeight - 100;
-    if (W <= 0 || H <= 0)
+    l.W = sheet.pageWidth - 60;
+    l.H = sheet.pageHeight - 100;
+    if (l.W <= 0 || l.H <= 0)
         return false;
-    const std::vector<int> breaks = pageBreaks(src.rowHeight, H);
-    if (!sink.keepGoing())
-        return false;
-    const std::vector<Strip> strips = columnStrips(src.width, W, opt.quality);
-    const int pages = int(breaks.size()) - 1;
+    l.breaks = pageBreaks(src.rowHeight, l.H);
+    l.strips = columnStrips(src.width, l.W, opt.quality);
+    return true;
+}
 
-    PrintGraphics &g = sink.page();
-    g.setTextFont(QStringLiteral("osaka"));
-    g.setTextSize(9);
-    g.setForeColor(QColor(0, 0, 0));
-
-    for (int p = 0; p < pages; ++p) {
-        const int firstRow = breaks[size_t(p)];
-        const int lastRow = p < pages - 1 ? breaks[size_t(p) + 1] - 1 : src.rowCount - 1;
-        for (size_t k = 0; k < strips.size(); ++k) {
-            const Strip &s = strips[k];
-            PrintGraphics &page = sink.page();
-            if (opt.name)
-                page.DrawString(sheet.title, 40, 30);
-            if (opt.date)
-                page.DrawString(sheet.date, 440, 30);
-            if (opt.quality) {
-                if (s.alone) {
-                    // A column wider than the sheet: this sheet shows the next printable width
-                    // of it, cut at the edges of the printable area.
-                    page.setView(-s.offset, QRect(45, 0, W + 1, sheet.pageHeight));
-                }
-                PrintFileQHeader(page, src, s.firstColumn, s.xOrigin, W, opt.frames);
-                PrintFileQList(page, src, firstRow, lastRow, s.firstColumn, s.xOrigin, W, H,
-                               opt.frames);
-                if (s.alone)
-                    page.clearView();
-            } else {
-                const auto head = PrintFileLHeader(src, s.firstColumn, s.xOrigin, s.limit, opt.frames);
-                page.DrawPicture(*head, 46, 50, s.width, H, s.sourceX, 0, s.width, H);
-                const auto rows = PrintFileLList(src, firstRow, lastRow, s.firstColumn, s.xOrigin,
-                                                 s.limit, H, opt.frames);
-                page.DrawPicture(*rows, 46, 70, s.width, H, s.sourceX, 0, s.width, H);
-            }
-            if (opt.page)
-                page.DrawString(QStringLiteral("page ") + QString::number(p + 1),
-                                int(sheet.pageWidth / 2.0), sheet.pageHeight - 14);
-            if (!sink.keepGoing())
-                return false;
-            const bool last = p == pages - 1 && k + 1 == strips.size();
-            if (!last && !sink.newPage())
-                return false;
-        }
+// Sheet number n (from 1) of the run's order, skipping the sheets it does not want: calls f with
+// each sheet number the run puts on paper, in order, until f returns false.
+template <class F> bool forEachRunSheet(int sheets, const SheetRun &run, F &&f)
+{
+    const int copies = std::max(1, run.copies);
+    auto wanted = [&](int n) { return !run.wanted || run.wanted(n); };
+    auto nth = [&](int i) { return run.reverse ? sheets - i : i + 1; };
+    if (run.collate || copies == 1) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int i = 0; i < sheets; ++i)
+                if (wanted(nth(i)) && !f(nth(i)))
+                    return false;
+    } else {
+        for (int i = 0; i < sheets; ++i)
+            for (int copy = 0; copy < copies && wanted(nth(i)); ++copy)
+                if (!f(nth(i)))
+                    return false;
     }
     return true;
+}
+
+} // namespace
+
+int sheetCount(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet)
+{
+    Layout l;
+    return layOut(src, opt, sheet, l) ? l.sheets() : 0;
+}
+
+int64_t runSheetCount(int sheets, const SheetRun &run)
+{
+    int64_t n = 0;
+    for (int i = 1; i <= sheets; ++i)
+        if (!run.wanted || run.wanted(i))
+            ++n;
+    return n * std::max(1, run.copies);
+}
+
+bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet,
+                 PageSink &sink, const SheetRun &run)
+{
+    Layout l;
+    if (!layOut(src, opt, sheet, l))
+        return false;
+    if (!sink.keepGoing())
+        return false;
+    const int W = l.W;
+    const int H = l.H;
+    const int pages = l.rowPages();
+    const int perPage = int(l.strips.size());
+    const int64_t total = runSheetCount(l.sheets(), run);
+    if (total <= 0)
+        return true;
+
+    int64_t printed = 0;
+    return forEachRunSheet(l.sheets(), run, [&](int n) {
+        if (printed > 0 && !sink.newPage())
+            return false;
+        ++printed;
+        sink.startSheet(int(std::min<int64_t>(printed, INT32_MAX)), int(std::min<int64_t>(total, INT32_MAX)));
+        const int p = (n - 1) / perPage;
+        const Strip &s = l.strips[size_t((n - 1) % perPage)];
+        const int firstRow = l.breaks[size_t(p)];
+        const int lastRow = p < pages - 1 ? l.breaks[size_t(p) + 1] - 1 : src.rowCount - 1;
+        PrintGraphics &page = sink.page();
+        // The header line is "osaka" 9 black on every sheet, whichever sheets came before.
+        page.setTextFont(QStringLiteral("osaka"));
+        page.setTextSize(9);
+        page.setBold(false);
+        page.setItalic(false);
+        page.setUnderline(false);
+        page.setForeColor(QColor(0, 0, 0));
+        if (opt.name)
+            page.DrawString(sheet.title, 40, 30);
+        if (opt.date)
+            page.DrawString(sheet.date, 440, 30);
+        if (opt.quality) {
+            if (s.alone) {
+                // A column wider than the sheet: this sheet shows the next printable width
+                // of it, cut at the edges of the printable area.
+                page.setView(-s.offset, QRect(45, 0, W + 1, sheet.pageHeight));
+            }
+            PrintFileQHeader(page, src, s.firstColumn, s.xOrigin, s.limit, opt.frames);
+            PrintFileQList(page, src, firstRow, lastRow, s.firstColumn, s.xOrigin, s.limit, H,
+                           opt.frames);
+            if (s.alone)
+                page.clearView();
+        } else {
+            const auto head = PrintFileLHeader(src, s.firstColumn, s.xOrigin, s.limit, opt.frames);
+            page.DrawPicture(*head, 46, 50, s.width, H, s.sourceX, 0, s.width, H);
+            const auto rows = PrintFileLList(src, firstRow, lastRow, s.firstColumn, s.xOrigin,
+                                             s.limit, H, opt.frames);
+            page.DrawPicture(*rows, 46, 70, s.width, H, s.sourceX, 0, s.width, H);
+        }
+        if (opt.page)
+            page.DrawString(QStringLiteral("page ") + QString::number(p + 1),
+                            int(sheet.pageWidth / 2.0), sheet.pageHeight - 14);
+        return sink.keepGoing();
+    });
 }
 
 } // namespace printing

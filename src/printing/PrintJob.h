@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace printing {
@@ -41,6 +42,8 @@ public:
     virtual PrintGraphics &page() = 0;
     virtual bool newPage() = 0;
     virtual bool keepGoing() = 0;
+    // A sheet begins: the number-th of the total this print puts on paper (from 1).
+    virtual void startSheet(int /*number*/, int /*total*/) {}
 };
 
 // Entry 0 is 0, every further entry but the last the first row of a row page, the last entry
@@ -72,8 +75,26 @@ struct SheetText {
     QString date;
 };
 
-// Prints every sheet; false when the print was stopped before its end.
+// Which of the sheets go on paper, how often and in which order, as the print dialog asks.
+// Sheets are numbered from 1 in the order of the document (row page by row page, strip by strip).
+struct SheetRun {
+    std::function<bool(int)> wanted; // empty: every sheet
+    int copies = 1;
+    bool collate = true;  // whole copies one after the other, else each sheet copies times
+    bool reverse = false; // the last sheet first
+};
+
+// The number of sheets of the whole print; 0 when the page has no printable area.
+int sheetCount(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet);
+// How many sheets the run puts on paper.
+int64_t runSheetCount(int sheets, const SheetRun &run);
+
+// How long a print to a printer runs before its progress window shows (tests shorten it).
+void setProgressShowAfter(int ms);
+
+// Prints the sheets the run asks for; false when the print was stopped before its end or the
+// page has no printable area.
 bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet,
-                 PageSink &sink);
+                 PageSink &sink, const SheetRun &run = {});
 
 } // namespace printing

@@ -190,7 +190,9 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     app->Startup({});
     for (int i = 0; i <= 50; ++i)
         Globals::gPref[i] = i * 7 - 20;
-    Globals::gPref[31] = 4;
+    // The document defaults as the settings dialog sets them.
+    for (const auto &[slot, value] : {std::pair{31, 4}, {32, 3}, {33, 1}, {34, 1}, {35, 0x123456}, {36, 1}, {37, 18}})
+        Globals::gPref[slot] = value;
     Globals::gPrefS[11] = QStringLiteral("ヒラギノ角ゴ");
     Globals::gPrefS[14] = QStringLiteral("sub:文書.qlm");
     Globals::gPrefS[19] = folder; // characters Shift-JIS lacks survive: the path is kept as UTF-8
@@ -274,10 +276,12 @@ TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)
 
 TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
 {
+    // A file whose header or counts no version wrote is damaged: nothing of it is used.
     struct Case {
         const char *name;
         std::function<PrefFile()> make;
         std::function<void()> check;
+        bool damaged = true;
     };
     const Case cases[] = {
         {"integer count far beyond the data",
@@ -288,8 +292,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[50], 150);
-             EXPECT_EQ(Globals::gPrefS[11], QString("osaka")); // no texts: defaults stay
+             EXPECT_EQ(Globals::gPref[50], 0);
+             EXPECT_EQ(Globals::gPrefS[11], QString("osaka"));
          }},
         {"more entries than slots are read past",
          [] {
@@ -303,9 +307,9 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[50], 150);
-             EXPECT_EQ(Globals::gPrefS[0], QString("t0"));
-             EXPECT_EQ(Globals::gPrefS[20], QString("t20"));
+             EXPECT_EQ(Globals::gPref[50], 0);
+             EXPECT_TRUE(Globals::gPrefS[0].isEmpty());
+             EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
          }},
         {"negative counts read nothing",
          [] {
@@ -330,7 +334,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPrefS[16], QString("t16"));
+             EXPECT_TRUE(Globals::gPrefS[16].isEmpty());
          }},
         {"a folder block with a negative length",
          [] {
@@ -348,9 +352,9 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[19], 119);
-             EXPECT_EQ(Globals::gPref[20], 0); // read past the end: empty text, 0
-             EXPECT_EQ(Globals::gPref[31], 2); // then the document defaults come back
+             EXPECT_EQ(Globals::gPref[19], 1);
+             EXPECT_EQ(Globals::gPref[20], 0);
+             EXPECT_EQ(Globals::gPref[31], 2);
              EXPECT_EQ(Globals::gPref[37], 12);
          }},
         {"an empty file",
@@ -369,17 +373,27 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
          [] {
              EXPECT_EQ(Globals::gPref[26], 0);
              EXPECT_EQ(Globals::gPref[27], 12);
-         }},
-        {"another header text is accepted",
+         },
+         false},
+        {"another header text",
          [] {
              PrefFile f = fullPrefFile(100);
              f.header = "junk";
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[50], 150);
-             EXPECT_EQ(Globals::gPrefS[20], QString("t20"));
+             EXPECT_EQ(Globals::gPref[50], 0);
+             EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
          }},
+        {"bytes that are no preferences at all",
+         [] {
+             PrefFile f;
+             f.header = QByteArray(255, '\xff');
+             f.intCount = -1;
+             f.tail = QByteArray(5000, '\xef');
+             return f;
+         },
+         [] { EXPECT_EQ(Globals::gPref[37], 12); }},
         {"a text count of 17 leaves 17 to 20 alone",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -390,19 +404,74 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
          [] {
              EXPECT_EQ(Globals::gPrefS[16], QString("t16"));
              EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
-         }},
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         writeFile(prefPath(), c.make().bytes());
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        if (c.damaged)
+            fw::testing::pushButton(1);
         app->InitVal();
         app->InitColor();
         app->InitPref();
         app->OpenPref();
         c.check();
+        // Said once, in one short message that names the file.
+        ASSERT_EQ(fw::testing::asked().size(), c.damaged ? 1 : 0);
+        if (c.damaged) {
+            EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
+            EXPECT_EQ(fw::testing::asked()[0].message,
+                      QString("初期設定ファイル「%1」が壊れているため、デフォルトの設定で起動します。")
+                          .arg(QDir::toNativeSeparators(prefPath())));
+        }
     }
+}
+
+TEST_F(AppStartupTest, DocumentDefaultsFromTheFileAreHeldToTheDialogsRanges)
+{
+    PrefFile f = fullPrefFile(100);
+    f.ints[31] = "99";
+    f.ints[32] = "-4";
+    f.ints[33] = "7";
+    f.ints[35] = "-1";
+    f.ints[36] = "-2147483648";
+    f.ints[37] = "2147483647";
+    writeFile(prefPath(), f.bytes());
+    app->InitVal();
+    app->InitColor();
+    app->InitPref();
+    app->OpenPref();
+    EXPECT_EQ(Globals::gPref[31], 5);
+    EXPECT_EQ(Globals::gPref[32], 1);
+    EXPECT_EQ(Globals::gPref[33], 1);
+    EXPECT_EQ(Globals::gPref[35], 0xFFFFFF);
+    EXPECT_EQ(Globals::gPref[36], 1);
+    EXPECT_EQ(Globals::gPref[37], 36);
+    EXPECT_EQ(Globals::gPref[40], 140); // not a document default: as read
+}
+
+TEST_F(AppStartupTest, AFolderNameOfJunkIsQuotedAtAReadableLength)
+{
+    PrefFile f = fullPrefFile(100);
+    f.texts[19] = QByteArray(3000, '\xff');
+    writeFile(prefPath(), f.bytes());
+    fw::testing::pushButton(1);        // the notice
+    fw::testing::pushText(QString());  // the folder chooser, cancelled
+    fw::testing::pushButton(1);        // "必要なファイル..."
+    app->InitVal();
+    app->InitColor();
+    app->InitPref();
+    app->OpenPref();
+    ASSERT_EQ(fw::testing::asked().size(), 3);
+    const QString notice = fw::testing::asked()[0].message;
+    EXPECT_TRUE(notice.endsWith(QString("」が見つかりません。再指定して下さい。")));
+    EXPECT_LE(notice.size(), 90);
+    EXPECT_TRUE(Globals::gPrefS[19].isEmpty());
 }
 
 TEST_F(AppStartupTest, FileWithoutDocumentDefaultsGetsThemBack)

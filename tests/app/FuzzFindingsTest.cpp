@@ -52,7 +52,19 @@ TEST(FuzzFindings, PreferencesKeysAndAddonDescriptions)
     }
     for (const QByteArray &bytes : findings("docfile")) {
         docfile::Document doc;
-        if (docfile::read(bytes, doc)) {
+        const bool whole = bool(docfile::read(bytes, doc));
+        // The two-step read every open uses agrees with the whole read.
+        docfile::Document later;
+        EXPECT_EQ(bool(docfile::read(bytes, later, {}, true)), whole);
+        if (whole) {
+            QList<QString> cells;
+            EXPECT_TRUE(docfile::readCells(later, [&](int32_t, const QStringView *texts) {
+                for (int32_t c = 0; c < later.columns(); ++c)
+                    cells << texts[c].toString();
+            }));
+            EXPECT_EQ(cells.size(), doc.cells.size());
+            for (qsizetype i = 0; i < cells.size() && i < doc.cells.size(); ++i)
+                EXPECT_EQ(cells[i], doc.cells[i]);
             docfile::Document back;
             EXPECT_TRUE(docfile::read(docfile::write(doc), back));
         }

@@ -326,6 +326,22 @@ TEST_P(Find, FindWindowEnablesItsTwoMenuItems)
     }
 }
 
+TEST_P(Find, GoesWithTheLastDocument)
+{
+    ListWinBase *a = document({{"a"}});
+    ListWinBase *b = document({{"b"}});
+    QPointer<FindWin> f = findFrom(a, "zzz");
+    for (ListWinBase *w : {a, b}) {
+        EXPECT_EQ(FindWin::Existing(), f.data());
+        w->pChanged = false;
+        w->close();
+        delete w;
+    }
+    EXPECT_EQ(FindWin::Existing(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+}
+
 TEST(FindWinNoDocument, BothMessagesInOrder)
 {
     Globals::ResetAll();
@@ -372,6 +388,7 @@ TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
     QList<QStringList> rows;
     for (int r = 0; r < 400; ++r)
         rows << QStringList{"a", "b"};
+    document({{"other"}}); // still open when the target goes, so the find window stays
     ListWinBase *w = document(rows);
     FindWin *f = findFrom(w, "zzz");
     // The document goes away at the first pause of the step.

@@ -5,6 +5,9 @@
 #include "fw/TextEncoding.h"
 
 #include <QElapsedTimer>
+#include <QIODevice>
+#include <QtEndian>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace docfile;
@@ -457,6 +460,111 @@ TEST(DocumentFile, HostileCountsAreRefusedQuickly)
     EXPECT_EQ(r.settingsRead, 0);
     EXPECT_EQ(d.pref, newMultiLine().pref);
     EXPECT_LT(t.elapsed(), 5000); // a hang would show here long before any timeout
+}
+
+namespace {
+
+// A file of any length without its memory: the given bytes, then zeros up to the length. It
+// counts how many bytes were asked of it, and can be made to fail.
+class LongDevice : public QIODevice {
+public:
+    LongDevice(QByteArray head, qint64 length) : head_(std::move(head)), length_(length) { open(ReadOnly); }
+    qint64 asked = 0;
+    bool fail = false;
+    qint64 size() const override { return length_; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        asked += max;
+        if (fail)
+            return -1;
+        const qint64 n = std::min(max, length_ - pos());
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = pos() + i < head_.size() ? head_[pos() + i] : '\0';
+        return std::max<qint64>(n, 0);
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray head_;
+    qint64 length_;
+};
+
+} // namespace
+
+TEST(DocumentFile, OnlyTheBytesTheCountsDescribeAreRead)
+{
+    const QByteArray bytes = write(sample());
+    constexpr qint64 kFar = qint64(3) << 30;
+    {
+        // Three gigabytes after the document cost nothing.
+        LongDevice dev(bytes, kFar);
+        QByteArray out;
+        EXPECT_FALSE(readDocumentBytes(dev, out).has_value());
+        EXPECT_EQ(out, bytes);
+        EXPECT_LE(dev.asked, 1 << 20);
+    }
+    {
+        // A document that says it is larger than any opened is refused before it is read.
+        Document wide;
+        wide.resize(64, 0);
+        const QByteArray head = write(wide);
+        QByteArray promised = head;
+        // Settings 2 as the count of rows: rewrite it in the bytes.
+        const QByteArray zeroRows = QByteArray("\x01" "0", 2);
+        const qsizetype at = head.indexOf(QByteArray("\x02" "64", 3)) + 3;
+        ASSERT_EQ(head.mid(at, 2), zeroRows);
+        promised.replace(at, 2, QByteArray("\x0a" "2147483647", 11));
+        LongDevice dev(promised, kFar);
+        QByteArray out;
+        EXPECT_EQ(readDocumentBytes(dev, out), ReadError::TooLarge);
+        EXPECT_TRUE(out.isEmpty());
+        EXPECT_LE(dev.asked, 1 << 20);
+        EXPECT_FALSE(explanationFor(ReadError::TooLarge).isEmpty());
+        // A text count past the limit, the same.
+        QByteArray longText = bytes;
+        const qsizetype cell = longText.indexOf(sjis(QStringLiteral("行0"))) - 4;
+        ASSERT_GT(cell, 0);
+        qToBigEndian<qint32>(0x7FFFFFF0, longText.data() + cell);
+        LongDevice dev2(longText, kFar);
+        EXPECT_EQ(readDocumentBytes(dev2, out), ReadError::TooLarge);
+        EXPECT_LE(dev2.asked, 1 << 20);
+    }
+    // A document cut short comes back as it is, for the reader to refuse as damaged; a device
+    // that fails is damaged outright.
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        LongDevice dev(bytes.left(n), n);
+        QByteArray out;
+        ASSERT_FALSE(readDocumentBytes(dev, out).has_value()) << n;
+        EXPECT_EQ(out, bytes.left(n)) << n;
+        Document d;
+        EXPECT_FALSE(read(out, d)) << n;
+    }
+    LongDevice broken(bytes, bytes.size());
+    broken.fail = true;
+    QByteArray out;
+    EXPECT_EQ(readDocumentBytes(broken, out), ReadError::Damaged);
+}
+
+TEST(DocumentFile, SettingsAreHeldToTheDialogsRanges)
+{
+    std::array<int32_t, kSettings> pref{};
+    for (int i = 0; i < kSettings; ++i)
+        pref[size_t(i)] = i % 2 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    boundSettings(pref);
+    EXPECT_EQ(pref[SetFontSize], 9);
+    EXPECT_EQ(pref[SetRowHeightMode], 2);
+    EXPECT_EQ(pref[SetLinesH], 5);
+    EXPECT_EQ(pref[SetLinesV], 1);
+    EXPECT_EQ(pref[SetStripes], 1);
+    EXPECT_EQ(pref[SetStripeOdd], 1); // any other than 0 is the even rows
+    EXPECT_EQ(pref[SetStripeColour], 0xFFFFFF);
+    EXPECT_EQ(pref[SetHeaderLook], 1);
+    EXPECT_EQ(pref[SetOwnHighlight], 1);
+    EXPECT_EQ(pref[SetHighlightColour], 0);
+    EXPECT_EQ(pref[40], std::numeric_limits<int32_t>::min()); // reserved: kept
+    EXPECT_EQ(pref[1], std::numeric_limits<int32_t>::max());
 }
 
 TEST(DocumentFile, DamagedBytesAreReadOrRefusedNeverTrusted)

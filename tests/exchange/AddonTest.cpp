@@ -263,7 +263,8 @@ TEST_F(Addons, ADescriptionRunThatHangsOrReadsItsInputDoesNotHoldTheStartUp)
     for (const char *name : {"hangs", "reads"})
         QFile::setPermissions(folder + "/" + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const int saved = exchange::describeTimeoutMs();
-    exchange::describeTimeoutMs() = 300;
+    // Long enough for the quick one on a loaded machine, far below the hanging one's 30 s.
+    exchange::describeTimeoutMs() = 3000;
     start();
     exchange::describeTimeoutMs() = saved;
     ASSERT_EQ(app->pAcnt, 2);

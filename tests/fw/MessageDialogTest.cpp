@@ -3,6 +3,8 @@
 #include "fw/Testing.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +101,57 @@ TEST(MessageDialog, PlainNotice)
     ASSERT_EQ(t::asked().size(), 1);
     EXPECT_EQ(t::asked()[0].kind, u"alert");
     EXPECT_EQ(t::asked()[0].buttons, QStringList{"OK"});
+}
+
+TEST(MessageDialog, NoTextMakesABoxTallerOrWiderThanItsScreen)
+{
+    ASSERT_TRUE(QGuiApplication::primaryScreen());
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    // A page of replacement characters (no place to break a row), many short lines, and a run of
+    // characters that may not start a row.
+    const QString texts[] = {QString(10000, QChar(0xFFFD)), QStringLiteral("行\n").repeated(400),
+                             QString(3000, QChar(u'。'))};
+    for (const QString &text : texts) {
+        QSize box, button;
+        QRect ok;
+        t::setObserver([&](const t::Request &r) {
+            ASSERT_TRUE(r.widget);
+            r.widget->adjustSize();
+            box = r.widget->size();
+            if (auto *b = r.widget->findChild<QPushButton *>())
+                ok = b->geometry();
+        });
+        t::pushButton(1);
+        fw::MsgBox(text);
+        EXPECT_LE(box.height(), avail.height()) << text.size();
+        EXPECT_LE(box.width(), avail.width()) << text.size();
+        EXPECT_TRUE(QRect(QPoint(), box).contains(ok)) << text.size();
+        fw::MessageDialog d;
+        d.Message = text;
+        d.Explanation = text;
+        t::pushButton(fw::MessageDialog::Action);
+        d.ShowModal();
+        EXPECT_LE(box.height(), avail.height()) << text.size();
+        EXPECT_LE(box.width(), avail.width()) << text.size();
+        t::reset();
+        t::setScripted(true);
+    }
+}
+
+TEST(MessageDialog, QuotedNamesAreCutToAReadableLength)
+{
+    EXPECT_EQ(fw::shortName(QStringLiteral("/home/a/表.qlm")), QStringLiteral("/home/a/表.qlm"));
+    const QString cut = fw::shortName(QStringLiteral("/") + QString(500, QChar(0xFFFD)) + QStringLiteral("/end.qlm"), 40);
+    EXPECT_EQ(cut.size(), 40);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("/\uFFFD")));
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("/end.qlm")));
+    EXPECT_TRUE(cut.contains(QStringLiteral("…")));
+    // One row, and a surrogate pair is never cut in two.
+    EXPECT_EQ(fw::shortName(QStringLiteral("a\nb\rc\td")), QStringLiteral("a b c d"));
+    const QString pairs = fw::shortName(QString::fromUtf8("😀").repeated(50), 11);
+    EXPECT_FALSE(pairs.front().isLowSurrogate());
+    EXPECT_FALSE(pairs.back().isHighSurrogate());
+    EXPECT_EQ(pairs.count(QStringLiteral("😀")) * 2 + 1, pairs.size());
 }
 
 TEST(FileDialogs, ScriptedPathsAndCancel)

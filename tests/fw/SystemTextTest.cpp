@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -61,4 +62,26 @@ TEST(SystemText, FileErrorsAreGivenInJapanese)
               QStringLiteral("ディスクの空き容量が足りません。"));
     EXPECT_EQ(fw::fileErrorReason(QFileDevice::UnspecifiedError, QStringLiteral("Unknown error")),
               QStringLiteral("原因不明のエラーが起きました。"));
+}
+
+TEST(SystemText, AFullDiskIsNamedWhereverTheWriteStops)
+{
+    // The system's full device takes nothing: buffered or not, small or large, the reason is the
+    // full disk, never an unknown error.
+    for (const qsizetype size : {qsizetype(10), qsizetype(1) << 20}) {
+        for (const bool unbuffered : {false, true}) {
+            QFile f(QStringLiteral("/dev/full"));
+            if (!f.open(QIODevice::WriteOnly | (unbuffered ? QIODevice::Unbuffered : QIODevice::NotOpen)))
+                GTEST_SKIP() << "no /dev/full";
+            QString why;
+            EXPECT_FALSE(fw::writeFully(f, QByteArray(size, 'x'), &why)) << size;
+            EXPECT_EQ(why, QStringLiteral("ディスクの空き容量が足りません。")) << size << unbuffered;
+        }
+    }
+    QTemporaryDir dir;
+    QFile ok(dir.filePath(QStringLiteral("ok")));
+    ASSERT_TRUE(ok.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(fw::writeFully(ok, QByteArray(100000, 'y')));
+    ok.close();
+    EXPECT_EQ(QFileInfo(ok).size(), 100000);
 }

@@ -98,17 +98,28 @@ TEST_F(ListBoxCanvasMouse, ASecondPressWithinTheIntervalAndSixPixelsIsSwallowed)
     click({55, 10}); // the same spot within 5 pixels, 39 ticks later
     EXPECT_TRUE(o.log.isEmpty());
     EXPECT_EQ(g.ListIndex, 0);
-    // Six pixels away, or another cell, is a click of its own however quick.
+    // Six pixels away on the same cell is a click of its own however quick.
     ticks.advance(10);
     click({50, 11});
     EXPECT_EQ(events("CellClick").size(), 1);
-    ticks.advance(10);
+    ticks.advance(40);
     click({250, 40});
+    EXPECT_EQ(g.ListIndex, 2);
+    EXPECT_EQ(events("CellClick").size(), 2);
+}
+
+TEST_F(ListBoxCanvasMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
+{
+    later();
+    click({50, 5});
+    ticks.advance(10);
+    o.log.clear();
+    click({250, 40}); // another cell, 10 ticks later
     EXPECT_EQ(g.ListIndex, 2);
     EXPECT_EQ(g.xRow, 2);
     EXPECT_EQ(g.xCol, 2);
     EXPECT_EQ(g.xRow_prev, 0);
-    EXPECT_EQ(events("CellClick").size(), 2);
+    EXPECT_EQ(events("CellClick"), QStringList({"CellClick 2 2 250 40"}));
 }
 
 TEST_F(ListBoxCanvasMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceForADoubleClick)

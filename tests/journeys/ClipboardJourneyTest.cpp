@@ -73,6 +73,28 @@ TEST_P(ClipboardJourney, WhatLinuxInputTypesIsSavedAsShiftJis)
     EXPECT_EQ(readDocument(path).cells.value(2 * 3 + 2), QStringLiteral("r2c210時～12時\\"));
 }
 
+TEST_P(ClipboardJourney, APlainPasteOfAnotherProgramsLinesTakesTheFirstWhateverTheirEnds)
+{
+    const QString path = open(QStringLiteral("lines.qlm"));
+    // Editors, browsers and spreadsheets end lines with LF, some with CR LF, old ones with CR.
+    const QString ends[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+    for (int i = 0; i < 3; ++i) {
+        QApplication::clipboard()->setText(QStringLiteral("first%1second%1third%1").arg(ends[i]));
+        click(1 + i, 0);
+        ASSERT_NE(editor(), nullptr);
+        key(Qt::Key_End);
+        key(Qt::Key_V, Qt::ControlModifier);
+    }
+    click(5, 2);
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.rows(), 6);
+    EXPECT_EQ(saved.cells.value(1 * 3), QStringLiteral("first"));
+    EXPECT_EQ(saved.cells.value(2 * 3), QStringLiteral("r2c0first"));
+    EXPECT_EQ(saved.cells.value(3 * 3), QStringLiteral("r3c0first"));
+    EXPECT_EQ(saved.cells.value(4 * 3), QStringLiteral("r4c0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, ClipboardJourney,
                          ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
                          [](const auto &info) {

@@ -100,6 +100,39 @@ TEST_P(HeaderJourney, AChosenHeadingStaysChosenForTheColumnThatTakesARemovedOnes
     EXPECT_EQ(statusLine(), QStringLiteral("[0,0] 0列 x 0行"));
 }
 
+// A table emptied of its columns is a change like any other: it can be saved.
+TEST_P(HeaderJourney, ADocumentWhoseLastColumnWasRemovedIsSaved)
+{
+    open();
+    pause();
+    clickAt(head(), heading(0));
+    for (int i = 0; i < 3; ++i)
+        choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+    EXPECT_EQ(title(), QStringLiteral("列.qlm*"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(title(), QStringLiteral("列.qlm"));
+    docfile::Document saved;
+    ASSERT_TRUE(bool(docfile::read(fileBytes(path), saved)));
+    EXPECT_EQ(saved.columns(), 0);
+    EXPECT_EQ(saved.rows(), 0);
+}
+
+TEST_P(HeaderJourney, ADocumentEmptiedByDeletingEverythingIsSavedUnderAnotherName)
+{
+    open();
+    fw::testing::pushButton(Globals::CautionAction);
+    choose(QStringLiteral("表"), QStringLiteral("全削除"));
+    EXPECT_EQ(title(), QStringLiteral("列.qlm*"));
+    const QString other = dir.filePath(QStringLiteral("空.qlm"));
+    fw::testing::pushText(other);
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    EXPECT_EQ(title(), QStringLiteral("空.qlm"));
+    docfile::Document saved;
+    ASSERT_TRUE(bool(docfile::read(fileBytes(other), saved)));
+    EXPECT_EQ(saved.columns(), 0);
+    EXPECT_EQ(readDocument(path).columns(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, HeaderJourney,
                          ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
                          [](const auto &info) {

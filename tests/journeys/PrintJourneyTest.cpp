@@ -2,7 +2,11 @@
 // text reads back as the characters in the cells.
 #include "journeys/Journey.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -59,6 +63,68 @@ TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
     const QString text = pdfText(pdf);
     for (const char *word : {"山田太郎", "髙①Ⅲ㎝", "xyz", "ｶﾀｶﾅ", "備考"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " is not in\n" << text.toStdString();
+}
+
+namespace {
+
+// The text of every sheet of a printed file, sheet by sheet.
+QStringList pdfSheets(const QString &path)
+{
+    QStringList sheets = pdfText(path).split(QChar(12));
+    if (!sheets.isEmpty() && sheets.last().trimmed().isEmpty())
+        sheets.removeLast();
+    return sheets;
+}
+
+} // namespace
+
+TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // Three columns of 300 points: two never share a sheet 518 points wide.
+    DocShape shape;
+    shape.columns = 3;
+    shape.rows = 100;
+    shape.columnWidth = 300;
+    shape.multiLine = GetParam() != std::string("Quelmo");
+    shape.cell = [](int r, int c) { return QStringLiteral("第%1行%2列").arg(r).arg(QChar(u"一二三"[c])); };
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
+
+    // The preferences: quality-first, frames.
+    fw::testing::pushAct([](QWidget *w) {
+        w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
+        w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
+        w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
+    });
+    choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
+
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+    fw::testing::push({QDialog::Accepted, whole, {}, QStringLiteral("dialog:PrintDialog")});
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QStringList sheets = pdfSheets(whole);
+    ASSERT_GE(sheets.size(), 6); // three sheets of each row page
+    ASSERT_EQ(sheets.size() % 3, 0);
+    // Each column's cells on exactly one sheet of the row page, its own.
+    for (int c = 0; c < 3; ++c) {
+        const QString cell = QStringLiteral("第0行%1列").arg(QChar(u"一二三"[c]));
+        for (int i = 0; i < sheets.size(); ++i)
+            EXPECT_EQ(sheets[i].count(cell), i == c ? 1 : 0) << "sheet " << i << " " << cell.toStdString();
+    }
+
+    // Sheets 2 and 3 only, chosen in the print dialog.
+    const QString part = dir.filePath(QStringLiteral("part.pdf"));
+    fw::testing::push({QDialog::Accepted, part, [](QWidget *w) {
+                           w->findChild<QRadioButton *>(QStringLiteral("printRange"))->click();
+                           w->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+                           w->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(3);
+                       },
+                       QStringLiteral("dialog:PrintDialog")});
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QStringList chosen = pdfSheets(part);
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[0], sheets[1]);
+    EXPECT_EQ(chosen[1], sheets[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, PrintJourney, ::testing::Values("Zudirevivav", "Quelmo"),

@@ -11,6 +11,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QPageLayout>
 #include <QDate>
@@ -285,13 +288,26 @@ TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
     EXPECT_EQ(Globals::gPref[27], 10); // the preferences keep their values
 }
 
-TEST_P(PrintWindow, APageSetupWithoutRoomPrintsNothing)
+TEST_P(PrintWindow, APageSetupWithoutRoomIsRefusedWithItsReason)
 {
     table(2, 3);
-    Globals::gPgSet = PageSetup::toSetupString(
-        QPageLayout(QPageSize(QSizeF(50, 50), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-    win->PrintFile();
-    EXPECT_TRUE(fw::testing::asked().isEmpty());
+    for (const QPageLayout &layout :
+         {QPageLayout(QPageSize(QSizeF(50, 50), QPageSize::Point), QPageLayout::Portrait, QMarginsF()),
+          QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 140, 10, 140),
+                      QPageLayout::Millimeter)}) {
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        Globals::gPgSet = PageSetup::toSetupString(layout);
+        fw::testing::pushButton(Globals::CautionAction);
+        win->PrintFile();
+        ASSERT_EQ(fw::testing::asked().size(), 1);
+        const auto &told = fw::testing::asked()[0];
+        EXPECT_EQ(told.kind, QStringLiteral("message"));
+        EXPECT_EQ(told.message, QStringLiteral("用紙にプリントできる範囲がありません。"));
+        EXPECT_TRUE(told.explanation.contains(QStringLiteral("ページ設定"))) << told.explanation.toStdString();
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
@@ -629,4 +645,117 @@ TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
         EXPECT_NEAR(page->x0, area.left() + int(layoutWidth / 2), 0.6) << quality;
         EXPECT_LE(page->x0, area.left() + area.width() / 2) << quality;
     }
+}
+
+namespace {
+
+// The cells of the 8-column table that show on a sheet, as "r<row>c<col>" words.
+QStringList cellWords(const std::vector<PdfWord> &sheet)
+{
+    QStringList out;
+    static const QRegularExpression cell(QStringLiteral("^r[0-9]+c[0-9]+$"));
+    for (const PdfWord &w : sheet)
+        if (cell.match(w.text).hasMatch())
+            out << w.text;
+    return out;
+}
+
+} // namespace
+
+TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    table(8, 100); // two strips of several row pages
+    Globals::gPref[27] = 100;
+    for (int quality : {0, 1}) {
+        Globals::gPref[29] = quality;
+        // The whole print, to know each sheet by its cells.
+        QFile::remove(pdf);
+        fw::testing::pushText(pdf, QDialog::Accepted);
+        win->PrintFile();
+        const auto all = pdfWords(pdf);
+        ASSERT_GE(all.size(), 4u) << quality;
+        // Sheets 2 and 3, twice, each copy whole, chosen with the dialog's own controls.
+        QFile::remove(pdf);
+        int offered = 0;
+        fw::testing::push({QDialog::Accepted, pdf, [&offered](QWidget *w) {
+                               auto *to = w->findChild<QSpinBox *>(QStringLiteral("to"));
+                               ASSERT_TRUE(to);
+                               offered = to->maximum();
+                               w->findChild<QRadioButton *>(QStringLiteral("printRange"))->click();
+                               w->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+                               to->setValue(3);
+                               w->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
+                               w->findChild<QCheckBox *>(QStringLiteral("collate"))->setChecked(true);
+                           },
+                           QStringLiteral("dialog:PrintDialog")});
+        win->PrintFile();
+        EXPECT_EQ(offered, int(all.size())) << quality; // the dialog offers the print's sheets
+        const auto chosen = pdfWords(pdf);
+        ASSERT_EQ(chosen.size(), 4u) << quality;
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(cellWords(chosen[i]), cellWords(all[1 + i % 2])) << quality << " sheet " << i;
+        EXPECT_FALSE(cellWords(chosen[0]).isEmpty());
+        EXPECT_NE(cellWords(chosen[0]), cellWords(chosen[1]));
+    }
+}
+
+TEST_P(PrintWindow, FramesAddLittleToThePrintedFile)
+{
+    table(5, 300);
+    Globals::gPref[27] = 111;
+    for (int quality : {0, 1}) {
+        Globals::gPref[29] = quality;
+        qint64 size[2] = {0, 0};
+        for (int frames : {0, 1}) {
+            Globals::gPref[28] = frames;
+            QFile::remove(pdf);
+            fw::testing::pushText(pdf, QDialog::Accepted);
+            win->PrintFile();
+            size[frames] = QFileInfo(pdf).size();
+        }
+        ASSERT_GT(size[0], 0);
+        EXPECT_LE(double(size[1]) / double(size[0]), 1.5) << quality << ": " << size[1] << " against " << size[0];
+    }
+}
+
+TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
+{
+    table(8, 2000);
+    printing::setProgressShowAfter(0);
+    for (int quality : {0, 1}) {
+        Globals::gPref[29] = quality;
+        QFile::remove(pdf);
+        QStringList seen;
+        fw::testing::pushText(pdf, QDialog::Accepted);
+        fw::testing::push({-1, {}, [&seen](QWidget *w) {
+                               auto *progress = qobject_cast<QProgressDialog *>(w);
+                               ASSERT_TRUE(progress);
+                               seen << progress->labelText();
+                               // Looks again whenever the print lets events through.
+                               auto *look = new QTimer(progress);
+                               QObject::connect(look, &QTimer::timeout, progress, [&seen, progress] {
+                                   if (seen.last() != progress->labelText())
+                                       seen << progress->labelText();
+                               });
+                               look->start(0);
+                           },
+                           QStringLiteral("progress")});
+        win->PrintFile();
+        const int sheets = pdfPages(pdf);
+        ASSERT_GT(sheets, 10);
+        ASSERT_GE(seen.size(), 2) << quality;
+        static const QRegularExpression label(QStringLiteral("^プリント中\\.\\.\\. ([0-9]+) / ([0-9]+) ページ$"));
+        int previous = 0;
+        for (const QString &text : seen) {
+            const auto m = label.match(text);
+            ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+            EXPECT_EQ(m.captured(2).toInt(), sheets) << text.toStdString();
+            EXPECT_GT(m.captured(1).toInt(), previous) << text.toStdString();
+            EXPECT_LE(m.captured(1).toInt(), sheets) << text.toStdString();
+            previous = m.captured(1).toInt();
+        }
+    }
+    printing::setProgressShowAfter(500);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace printing;
 using namespace printkit;
 
@@ -75,14 +77,17 @@ TEST(ColumnStrips, EachColumnThatFitsShowsWholeAndWiderOnesAreCut)
          {{0, 0, 0, 0, 518, 518, false}, {1, 418, 282, 700, 518, 1218, false}}},
         // Quality-first: each sheet begins with a whole column; one wider than a sheet has
         // sheets of its own.
-        {"eight", eight, 518, true, {{0, 0, 0, 0, 518, 518, false}, {5, 0, 0, 0, 518, 518, false}}},
+        // A sheet stops before the column that would cross its edge.
+        {"eight", eight, 518, true, {{0, 0, 0, 0, 518, 499, false}, {5, 0, 0, 0, 518, 518, false}}},
+        {"three of 300", std::vector<int32_t>(3, 300), 518, true,
+         {{0, 0, 0, 0, 518, 299, false}, {1, 0, 0, 0, 518, 299, false}, {2, 0, 0, 0, 518, 518, false}}},
         {"700+100", {700, 100}, 518, true,
          {{0, 0, 0, 0, 518, 518, true}, {0, 518, 0, 0, 518, 518, true}, {1, 0, 0, 0, 518, 518, false}}},
         {"1200+100+100", {1200, 100, 100}, 518, true,
          {{0, 0, 0, 0, 518, 518, true}, {0, 518, 0, 0, 518, 518, true},
           {0, 1036, 0, 0, 518, 518, true}, {1, 0, 0, 0, 518, 518, false}}},
         {"100+700+100", {100, 700, 100}, 518, true,
-         {{0, 0, 0, 0, 518, 518, false}, {1, 0, 0, 0, 518, 518, true},
+         {{0, 0, 0, 0, 518, 99, false}, {1, 0, 0, 0, 518, 518, true},
           {1, 518, 0, 0, 518, 518, true}, {2, 0, 0, 0, 518, 518, false}}},
         {"no columns", {}, 518, true, {{0, 0, 0, 0, 518, 518, false}}},
     };
@@ -200,6 +205,67 @@ TEST_P(Sheets, APageWithoutPrintableRoomPrintsNothing)
     }
 }
 
+namespace {
+
+// Which sheet of the 8-column, 41-row table a recorded sheet is (1 to 4: row page by row page,
+// strip by strip), or 0.
+int sheetOfTable(const PrintPicture &p)
+{
+    const bool first = findText(p, "r0c0") || findText(p, "r0c5");
+    const bool second = findText(p, "r40c0") || findText(p, "r40c5");
+    const bool left = findText(p, "h0"), right = findText(p, "h5");
+    if (first == second || left == right)
+        return 0;
+    return (first ? 1 : 3) + (left ? 0 : 1);
+}
+
+} // namespace
+
+TEST_P(Sheets, TheRunPrintsTheChosenSheetsInItsOrderAsOftenAsAsked)
+{
+    Grid g;
+    g.widths.assign(8, 100);  // two strips
+    g.heights.assign(41, 17); // two row pages: sheets 1 to 4
+    const auto only = [](std::vector<int> wanted) {
+        return [wanted](int n) { return std::find(wanted.begin(), wanted.end(), n) != wanted.end(); };
+    };
+    struct Case { const char *name; SheetRun run; std::vector<int> sheets; };
+    const Case cases[] = {
+        {"all", {}, {1, 2, 3, 4}},
+        {"2-3", {only({2, 3}), 1, true, false}, {2, 3}},
+        {"2-3 twice collated", {only({2, 3}), 2, true, false}, {2, 3, 2, 3}},
+        {"2-3 twice uncollated", {only({2, 3}), 2, false, false}, {2, 2, 3, 3}},
+        {"reversed", {{}, 1, true, true}, {4, 3, 2, 1}},
+        {"1 and 4 reversed twice", {only({1, 4}), 2, true, true}, {4, 1, 4, 1}},
+    };
+    const PrintOptions opt = optionsFromPrefs(100, 1, GetParam() ? 1 : 0);
+    EXPECT_EQ(sheetCount(g.source(), opt, {}), 4);
+    for (const Case &k : cases) {
+        RecordingSink sink(578, 793);
+        ASSERT_TRUE(printSheets(g.source(), opt, {}, sink, k.run)) << k.name;
+        std::vector<int> got;
+        for (const auto &page : sink.pages)
+            got.push_back(sheetOfTable(*page));
+        EXPECT_EQ(got, k.sheets) << k.name;
+        EXPECT_EQ(runSheetCount(4, k.run), int64_t(k.sheets.size())) << k.name;
+        // The progress counts the sheets of this print.
+        std::vector<std::pair<int, int>> started;
+        for (int i = 1; i <= int(k.sheets.size()); ++i)
+            started.emplace_back(i, int(k.sheets.size()));
+        EXPECT_EQ(sink.started, started) << k.name;
+        // A sheet printed after another of another row page carries its own page number.
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NE(findText(*sink.pages[i], QStringLiteral("page %1").arg(got[i] <= 2 ? 1 : 2)), nullptr)
+                << k.name << " sheet " << i;
+    }
+    // A range beyond the last sheet puts nothing on paper.
+    RecordingSink none(578, 793);
+    EXPECT_TRUE(printSheets(g.source(), opt, {}, none, {only({5, 6}), 1, true, false}));
+    EXPECT_TRUE(none.pages[0]->ops().empty());
+    EXPECT_TRUE(none.started.empty());
+    EXPECT_EQ(runSheetCount(4, {only({5, 6}), 3, true, false}), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, Sheets, testing::Values(false, true),
                          [](const auto &info) { return std::string(info.param ? "QualityFirst" : "LayoutFirst"); });
 
@@ -310,3 +376,35 @@ TEST(WideColumns, AColumnWiderThanTheSheetGoesOnOnTheNextSheet)
     }
 }
 
+
+TEST(WideColumns, EachColumnThatFitsASheetIsPrintedOnceOnEachRowPage)
+{
+    FixedWidths fixed;
+    struct Case { const char *name; std::vector<int32_t> widths; int sheets; };
+    const Case cases[] = {
+        {"three of 300", std::vector<int32_t>(3, 300), 3},
+        {"eight of 100", std::vector<int32_t>(8, 100), 2},
+        {"200+400+100", {200, 400, 100}, 2},
+        {"518+30", {518, 30}, 2},
+    };
+    for (const Case &k : cases) {
+        for (bool quality : {false, true}) {
+            const std::string what = std::string(k.name) + (quality ? " quality" : " layout");
+            Grid g;
+            g.widths = k.widths;
+            g.heights.assign(41, 17); // two row pages
+            RecordingSink sink(578, 793);
+            ASSERT_TRUE(printSheets(g.source(), optionsFromPrefs(0, 1, quality ? 1 : 0), {}, sink));
+            ASSERT_EQ(int(sink.pages.size()), 2 * k.sheets) << what;
+            for (int c = 0; c < int(k.widths.size()); ++c) {
+                for (const QString &text : {QStringLiteral("h%1").arg(c), QStringLiteral("r0c%1").arg(c),
+                                            QStringLiteral("r40c%1").arg(c)}) {
+                    int sheets = 0;
+                    for (const auto &page : sink.pages)
+                        sheets += findText(*page, text) ? 1 : 0;
+                    EXPECT_EQ(sheets, text.startsWith(QLatin1Char('h')) ? 2 : 1) << what << " " << text.toStdString();
+                }
+            }
+        }
+    }
+}

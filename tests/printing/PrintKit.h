@@ -117,7 +117,9 @@ public:
         return true;
     }
     bool keepGoing() override { return ++steps <= stopAfter; }
+    void startSheet(int number, int total) override { started.emplace_back(number, total); }
     std::vector<std::unique_ptr<printing::PrintPicture>> pages;
+    std::vector<std::pair<int, int>> started; // each sheet's number and the print's total
     int steps = 0;
     int stopAfter = 1 << 30;
 

@@ -9,7 +9,9 @@ TEST_F(StartOnX11, TheOpenedDocumentTakesTheKeyboard)
 {
     if (!testsupport::onRealX11())
         GTEST_SKIP() << "needs an X server";
-    const QString path = writeDocument(QStringLiteral("a.qlm"), journey::DocShape{});
+    journey::DocShape empty;
+    empty.cell = [](int, int) { return QString(); };
+    const QString path = writeDocument(QStringLiteral("a.qlm"), empty);
     start({path});
     click(1, 1);
     type(QStringLiteral("x"));

@@ -168,6 +168,14 @@ QList<QStringList> parse(const QString &text)
     return rows;
 }
 
+QString firstLine(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && !lineEnd(text.at(end)))
+        ++end;
+    return text.left(end);
+}
+
 int lineCount(const QString &text)
 {
     return int(parse(text).size());

@@ -39,6 +39,8 @@ Mode mode(QString *text);
 // A pasted text as rows of cell texts. A final line end starts no further row; an empty text
 // has no rows; a row has at least one field.
 QList<QStringList> parse(const QString &text);
+// The first line of a pasted text as it stands, up to its first CR LF, LF or CR.
+QString firstLine(const QString &text);
 // How many rows a pasted text fills, and how many fields its first row holds (at least 1).
 int lineCount(const QString &text);
 int fieldCount(const QString &line);

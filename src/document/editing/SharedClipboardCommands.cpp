@@ -102,7 +102,8 @@ bool ListWinBase::EditMenuPasteAs(bool option)
     if (mode == clipblock::Mode::None)
         return true;
     if (mode == clipblock::Mode::Plain && !option) {
-        editorClip(EditorClip::Insert, text.section(QLatin1Char('\r'), 0, 0));
+        // Whatever program it came from and however it ends its lines, the first line.
+        editorClip(EditorClip::Insert, clipblock::firstLine(text));
         pHighH = pHighW = 0;
         wChanged(true);
         ListBox1Refresh(0, 0, 0, 0);

@@ -164,14 +164,25 @@ void ListWin::gridSetListIndex(int32_t row)
 
 // ---- the cell context menu ------------------------------------------------------------------
 
-bool ListWin::ListBox1_MouseDown(int32_t, int32_t)
+bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
-    if (grid()->IsContextualClick() && pEditCell) {
+    ListBoxEx *g = grid();
+    if (g->IsContextualClick() && pEditCell) {
+        // The press that opened the menu goes on to a cell click, which the row or column
+        // selection swallows. A press on the open editor, or off the cells, reaches no cell
+        // click: the selection would swallow the person's next click instead, and the keys
+        // typed after it would go nowhere, or into the selected row.
+        int row = -1, column = -1;
+        const QLineEdit *ed = g->ActiveCell();
+        const bool onEditor = g->editorOpen() && ed->isVisible() && ed->geometry().contains(x, y);
+        const bool reachesCellClick = !onEditor && g->cellAt(QPoint(x, y), row, column);
         const QString item = runContextMenu(
             {QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")});
         if (!item.isEmpty())
             ContextualMenu1_Action(item);
+        if (!reachesCellClick)
+            pRCsel = false;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include "fw/BinaryStream.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
@@ -102,9 +103,17 @@ QString messageFor(ReadError e)
     case ReadError::TooManyColumns:
         return QStringLiteral("作成できる列は最大６４列迄です。");
     case ReadError::Damaged:
+    case ReadError::TooLarge:
         break;
     }
     return QStringLiteral("ファイルを開けませんでした。");
+}
+
+QString explanationFor(ReadError e)
+{
+    if (e == ReadError::TooLarge)
+        return QStringLiteral("%1MBを超える書類は開けません。").arg(kMaxDocumentBytes >> 20);
+    return QString();
 }
 
 // ---- numbers as text ------------------------------------------------------------------------
@@ -236,6 +245,108 @@ void fillOlderDefaults(std::array<int32_t, kSettings> &pref, int32_t systemHighl
 }
 
 // ---- reading --------------------------------------------------------------------------------
+
+std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out)
+{
+    out.clear();
+    bool tooLarge = false, failed = false, ended = false;
+    // Makes the first upto bytes of the document available; false when the data ends first (or
+    // the document would pass the limit). Reads a little ahead, never far past what is asked.
+    const auto need = [&](qint64 upto) {
+        while (out.size() < upto) {
+            if (upto > kMaxDocumentBytes) {
+                tooLarge = true;
+                return false;
+            }
+            if (ended || failed)
+                return false;
+            const qint64 step = std::min<qint64>(std::max<qint64>(upto - out.size(), 64 * 1024),
+                                                 std::min<qint64>(16 << 20, kMaxDocumentBytes - out.size()));
+            const qsizetype at = out.size();
+            out.resize(at + step);
+            const qint64 n = dev.read(out.data() + at, step);
+            out.resize(at + std::max<qint64>(n, 0));
+            failed = n < 0;
+            ended = n == 0;
+        }
+        return true;
+    };
+    const auto byteAt = [&out](qint64 at) { return int32_t(uchar(out[at])); };
+    const auto int32At = [&out](qint64 at) { return int32_t(qFromBigEndian<qint32>(out.constData() + at)); };
+    // Walks the document's layout as read() does, as far as the data goes.
+    const auto walk = [&]() {
+        if (!need(1) || !need(1 + byteAt(0)))
+            return;
+        const QByteArray header = out.mid(1, byteAt(0));
+        qint64 at = 1 + byteAt(0);
+        int32_t C = 0, R = 0;
+        for (int block = 0; block < 2; ++block) {
+            if (!need(at + 4))
+                return;
+            const int32_t n = int32At(at);
+            at += 4;
+            for (int32_t i = 0; i < n; ++i) {
+                if (!need(at + 1) || !need(at + 1 + byteAt(at)))
+                    return;
+                if (block == 0 && (i == SetColumns || i == SetRows))
+                    (i == SetColumns ? C : R) = settingValue(out.mid(at + 1, byteAt(at)));
+                at += 1 + byteAt(at);
+            }
+        }
+        C = std::max(C, 0);
+        R = std::max(R, 0);
+        // read() refuses these by the bytes there are.
+        if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+            return;
+        // The least the counts ask for: a column word, a heading count and a colour per column, a
+        // cell count per cell and a height per row.
+        if (at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4) > kMaxDocumentBytes) {
+            tooLarge = true;
+            return;
+        }
+        const auto text = [&](qint64 lengthAt) {
+            if (!need(lengthAt + 4))
+                return false;
+            const int32_t len = int32At(lengthAt);
+            at = lengthAt + 4 + std::max(len, 0);
+            return len >= 0;
+        };
+        for (int32_t c = 0; c < C; ++c)
+            if (!text(at + 4))
+                return;
+        at += int64_t(C) * 4;
+        for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i)
+            if (!text(at))
+                return;
+        at += int64_t(R) * 4;
+        if (need(at))
+            out.truncate(at);
+    };
+    walk();
+    if (tooLarge) {
+        out.clear();
+        return ReadError::TooLarge;
+    }
+    if (failed) {
+        out.clear();
+        return ReadError::Damaged;
+    }
+    return std::nullopt;
+}
+
+void boundSettings(std::array<int32_t, kSettings> &pref)
+{
+    pref[SetRowHeightMode] = std::clamp(pref[SetRowHeightMode], 0, 2);
+    pref[SetLinesH] = std::clamp(pref[SetLinesH], 1, 5);
+    pref[SetLinesV] = std::clamp(pref[SetLinesV], 1, 5);
+    pref[SetStripes] = pref[SetStripes] >= 1 ? 1 : 0;
+    pref[SetStripeOdd] = pref[SetStripeOdd] != 0 ? 1 : 0;
+    pref[SetStripeColour] &= 0xFFFFFF;
+    pref[SetHeaderLook] = pref[SetHeaderLook] != 0 ? 1 : 0;
+    pref[SetOwnHighlight] = pref[SetOwnHighlight] >= 1 ? 1 : 0;
+    pref[SetHighlightColour] &= 0xFFFFFF;
+    pref[SetFontSize] = std::clamp(pref[SetFontSize], kMinFontSize, kMaxFontSize);
+}
 
 ReadResult read(const QByteArray &bytes, Document &out,
                 const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)

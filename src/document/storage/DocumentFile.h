@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+class QIODevice;
 #include <vector>
 
 namespace docfile {
@@ -32,6 +34,12 @@ inline constexpr char kHeader[] = "quelm:1";
 inline constexpr int32_t kDefaultStripeColour = (237 << 16) | (243 << 8) | 254;
 inline constexpr int32_t kMaxColumnWidth = 32767; // what the 16-bit width field holds
 inline constexpr int32_t kMaxColumns = 64;        // the most columns a table holds
+// The largest document file opened. Only the bytes its counts describe are read, so what follows
+// a document in its file costs nothing; a document that says it is larger is refused unread.
+inline constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
+// The font sizes the settings dialog offers run from 9 to 36 points.
+inline constexpr int32_t kMinFontSize = 9;
+inline constexpr int32_t kMaxFontSize = 36;
 
 // Settings the reader and writer know by number.
 enum Setting : int {
@@ -111,8 +119,11 @@ enum class ReadError {
     Damaged,       // "ファイルを開けませんでした。"
     WrongVersion,  // "このバージョンでは読み込めないフォーマットです。"
     TooManyColumns, // "作成できる列は最大６４列迄です。"
+    TooLarge,      // "ファイルを開けませんでした。", the limit named in the explanation
 };
 QString messageFor(ReadError e);
+// The line under the message: empty, or the limit the file went past.
+QString explanationFor(ReadError e);
 
 struct ReadResult {
     std::optional<ReadError> error;
@@ -139,6 +150,18 @@ ReadResult read(const QByteArray &bytes, Document &doc,
 // cell's state into doc.checked. False when progress said stop. The bytes are let go after.
 bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
                const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+// Reads from dev the bytes of the document that starts at its current position, and no more: the
+// file's own counts say how far the document goes, and whatever follows it is left unread. A
+// document whose counts go past kMaxDocumentBytes is refused (TooLarge) before that much is
+// read; a device that fails gives Damaged. A document that ends early, or is otherwise not
+// whole, comes back as the bytes there are, for read() to refuse with the right message.
+std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out);
+
+// The settings a window applies, held to what the settings dialog can set, so that no value
+// from a file reaches the drawing beyond that (font size 9..36, cell borders 1..5, row height
+// mode 0..2, switches 0 or 1, colours 0x000000..0xFFFFFF). Reserved settings keep their values.
+void boundSettings(std::array<int32_t, kSettings> &pref);
 
 // The open-time check: the header's version and settings 0 to 3, without reading further.
 struct HeaderInfo {

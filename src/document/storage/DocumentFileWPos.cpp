@@ -4,14 +4,39 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/xattr.h>
 
 namespace docfile {
 
 namespace {
-constexpr qsizetype kMaxAttribute = 1024;
+// The most a filesystem keeps in one attribute value (Linux's own limit); a position is far less.
+constexpr qsizetype kMaxAttribute = 64 * 1024;
+constexpr qsizetype kMaxPosition = 1024;
+constexpr qsizetype kMaxAttributesTotal = 4 * 1024 * 1024;
+
+std::optional<QByteArray> readAttributeUpTo(const QString &path, const QByteArray &name, qsizetype limit)
+{
+    const QByteArray p = QFile::encodeName(path);
+    // Asked for its size first, so that a value of any size up to the limit comes whole; a value
+    // that grows in between is asked for again.
+    for (int tries = 0; tries < 3; ++tries) {
+        const ssize_t size = ::getxattr(p.constData(), name.constData(), nullptr, 0);
+        if (size < 0 || size > limit)
+            return std::nullopt;
+        QByteArray buf(std::max<qsizetype>(size, 1), Qt::Uninitialized);
+        const ssize_t n = ::getxattr(p.constData(), name.constData(), buf.data(), size_t(buf.size()));
+        if (n >= 0) {
+            buf.truncate(n);
+            return buf;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
+} // namespace
 
 QByteArray wposAttributeName(int id)
 {
@@ -20,13 +45,7 @@ QByteArray wposAttributeName(int id)
 
 std::optional<QByteArray> readAttribute(const QString &path, const QByteArray &name)
 {
-    const QByteArray p = QFile::encodeName(path);
-    QByteArray buf(kMaxAttribute, Qt::Uninitialized);
-    const ssize_t n = ::getxattr(p.constData(), name.constData(), buf.data(), size_t(buf.size()));
-    if (n < 0)
-        return std::nullopt;
-    buf.truncate(n);
-    return buf;
+    return readAttributeUpTo(path, name, kMaxAttribute);
 }
 
 static bool writeAttribute(const QString &path, const QByteArray &name, const QByteArray &value)
@@ -37,7 +56,7 @@ static bool writeAttribute(const QString &path, const QByteArray &name, const QB
 
 std::optional<QByteArray> readWPos(const QString &path, int id)
 {
-    return readAttribute(path, wposAttributeName(id));
+    return readAttributeUpTo(path, wposAttributeName(id), kMaxPosition);
 }
 
 bool writeWPos(const QString &path, int id, const QByteArray &text)
@@ -77,11 +96,17 @@ QList<std::pair<QByteArray, QByteArray>> readUserAttributes(const QString &path)
     if (n <= 0)
         return out;
     names.truncate(n);
+    // Each value whole, up to the filesystem's own limit; all of them together within a bound
+    // no real file comes near.
+    qsizetype total = 0;
     for (const QByteArray &name : names.split('\0')) {
         if (!name.startsWith("user."))
             continue;
-        if (const auto v = readAttribute(path, name))
-            out.append({name, *v});
+        const auto v = readAttribute(path, name);
+        if (!v || total + v->size() > kMaxAttributesTotal)
+            continue;
+        total += v->size();
+        out.append({name, *v});
     }
     return out;
 }

@@ -35,6 +35,8 @@ QList<int32_t> parseWPos(const QByteArray &text, int count);
 // supported.
 bool writeTypeCreator(const QString &path, const QByteArray &type = "Quel",
                       const QByteArray &creator = "Wvk5");
+// A user attribute's value, whole up to 64 KB (the most Linux keeps in one); nothing when the
+// file has no such attribute or it is larger.
 std::optional<QByteArray> readAttribute(const QString &path, const QByteArray &name);
 
 // The user attributes of a file (name, value), so that a file replaced by a new one on saving

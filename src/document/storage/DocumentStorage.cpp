@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QStorageInfo>
 #include <QVariant>
+
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -254,13 +257,17 @@ bool canWriteInPlace(const QString &path, qint64 size)
 bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
 {
     QFile f(path);
-    bool ok = f.open(QIODevice::ReadWrite);
-    ok = ok && f.write(bytes) == bytes.size();
-    ok = ok && f.resize(bytes.size());
-    ok = ok && f.flush() && ::fsync(f.handle()) == 0;
-    if (!ok)
-        why = f.errorString();
-    return ok;
+    if (!f.open(QIODevice::ReadWrite)) {
+        why = fw::fileErrorReason(f);
+        return false;
+    }
+    if (!fw::writeFully(f, bytes, &why))
+        return false;
+    if (!f.resize(bytes.size())) {
+        why = fw::fileErrorReason(f);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -302,16 +309,21 @@ bool DocumentStorage::writeTo(const QString &path)
         Globals::gCautionDlg1(&w, writeFailedMessage(), why);
         return false;
     }
-    ok = ok && f.write(bytes) == bytes.size();
-    ok = ok && f.commit();
-    if (ok)
-        docfile::writeUserAttributes(path, attributes);
+    // The reason is taken where the write stopped: a commit that fails forgets it.
+    QString why;
+    ok = ok && fw::writeFully(f, bytes, &why);
+    if (ok && !f.commit()) {
+        ok = false;
+        why = fw::fileErrorReason(f);
+    }
     if (!ok) {
-        const QString why = fw::fileErrorReason(f);
+        if (why.isEmpty())
+            why = fw::fileErrorReason(f);
         f.cancelWriting();
         Globals::gCautionDlg1(&w, writeFailedMessage(), why);
         return false;
     }
+    docfile::writeUserAttributes(path, attributes);
     return true;
 }
 
@@ -347,16 +359,22 @@ bool DocumentStorage::CloseWin()
 bool DocumentStorage::LoadFile()
 {
     const QString path = QFileInfo(w.pIdxPath).absoluteFilePath();
+    // Only the document is read, however large the file around it.
     QByteArray bytes;
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged), QString());
-            return false;
+        std::optional<docfile::ReadError> refused = docfile::ReadError::Damaged;
+        QString why;
+        try {
+            if (f.open(QIODevice::ReadOnly))
+                refused = docfile::readDocumentBytes(f, bytes);
+        } catch (const std::bad_alloc &) {
+            bytes = QByteArray();
+            why = QStringLiteral("メモリが足りません。");
         }
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged), QString());
+        if (refused) {
+            Globals::gCautionDlg1(&w, docfile::messageFor(*refused),
+                                  why.isEmpty() ? docfile::explanationFor(*refused) : why);
             return false;
         }
     }
@@ -436,6 +454,7 @@ bool DocumentStorage::LoadFile()
 void DocumentStorage::LoadFileDefaultCng()
 {
     docfile::fillOlderDefaults(w.pPref, systemHighlight());
+    docfile::boundSettings(w.pPref);
 }
 
 QString DocumentStorage::LoadFileFontName()
@@ -504,20 +523,53 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
 
 namespace {
 
-// Stored bounds as a window can take them: no bigger than the available area of the screen they
-// start on (a size from another machine, or a damaged attribute, could otherwise ask for a
-// window of gigabytes), and far-off coordinates drawn in before any sum can overflow.
-QRect boundedBounds(int32_t left, int32_t top, int32_t width, int32_t height)
+// The room the window system's frame takes around a window: known once the window is on screen,
+// else taken from another window that is (they share the frame), else a usual title bar.
+QMargins frameMarginsOf(const QWidget &w)
+{
+    const auto margins = [](const QWidget &v) {
+        const QRect f = v.frameGeometry(), g = v.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    if (w.isVisible())
+        return margins(w);
+    for (QWidget *other : QApplication::topLevelWidgets())
+        if (other != &w && other->isVisible() && other->isWindow() && other->frameGeometry() != other->geometry())
+            return margins(*other);
+    return QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins() : QMargins(4, 32, 4, 4);
+}
+
+// Stored bounds as a window can take them. A window whose title bar would be on no screen is
+// brought back onto the main one; a window that fits on its screen otherwise stays where it was
+// stored, even partly off it. One too large for its screen (a size from another machine, or a
+// damaged attribute) is made to fit, frame and all, inside the screen's available area, so that
+// its scroll bars and edges can be reached. Far-off coordinates are drawn in before any sum can
+// overflow.
+QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, const QMargins &frame)
 {
     constexpr int32_t kFar = 1 << 20;
-    const QPoint at(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar));
-    QSize size(std::min(width, kFar), std::min(height, kFar));
-    QScreen *screen = QGuiApplication::screenAt(at);
-    if (!screen)
+    QRect r(QPoint(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar)),
+            QSize(std::min(width, kFar), std::min(height, kFar)));
+    QScreen *screen = QGuiApplication::screenAt(r.topLeft());
+    bool titleShown = false;
+    const QRect titleArea(r.left() - frame.left(), r.top() - frame.top(), r.width() + frame.left() + frame.right(),
+                          std::max(frame.top(), 24));
+    for (QScreen *s : QGuiApplication::screens())
+        titleShown = titleShown || s->availableGeometry().intersects(titleArea);
+    if (!titleShown || !screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
-        size = size.boundedTo(screen->availableGeometry().size());
-    return QRect(at, size);
+    if (!screen)
+        return r;
+    const QRect avail = screen->availableGeometry();
+    const QRect inner = avail.marginsRemoved(frame).isValid() ? avail.marginsRemoved(frame) : avail;
+    if (!titleShown)
+        r.moveTopLeft(inner.topLeft() + QPoint(20, 20));
+    if (r.width() > inner.width() || r.height() > inner.height() || !titleShown) {
+        r.setSize(r.size().boundedTo(inner.size()));
+        r.moveLeft(std::clamp(r.left(), inner.left(), inner.right() + 1 - r.width()));
+        r.moveTop(std::clamp(r.top(), inner.top(), inner.bottom() + 1 - r.height()));
+    }
+    return r;
 }
 
 } // namespace
@@ -529,19 +581,8 @@ void DocumentStorage::LoadFileRscs()
     if (const auto bounds = docfile::readWPos(w.pDoc, docfile::kWPosBounds)) {
         const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
         // A missing or empty size keeps the place the window was created with.
-        if (f[2] > 0 && f[3] > 0) {
-            w.setGeometry(boundedBounds(f[0], f[1], f[2], f[3]));
-            // A window whose title bar would be on no screen is brought back onto the main one.
-            const QRect frame = w.frameGeometry();
-            const QRect titleArea(frame.left(), frame.top(), frame.width(), 24);
-            bool visible = false;
-            for (QScreen *s : QGuiApplication::screens())
-                visible = visible || s->availableGeometry().intersects(titleArea);
-            if (!visible && QGuiApplication::primaryScreen()) {
-                const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-                w.move(avail.topLeft() + QPoint(20, 20));
-            }
-        }
+        if (f[2] > 0 && f[3] > 0)
+            w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
     }
     if (Globals::gPref[21] == 1) {
         const auto scroll = docfile::readWPos(w.pDoc, docfile::kWPosScroll);

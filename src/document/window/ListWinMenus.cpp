@@ -98,7 +98,7 @@ QAction *ListWinBase::AddonName(int32_t index) const
 }
 
 namespace {
-enum class When { Always, HasColumns, EditOrBlock, ColumnSelected, FoundMatch };
+enum class When { Always, HasColumns, Savable, EditOrBlock, ColumnSelected, FoundMatch };
 struct EnableRule {
     const char *item;
     When when;
@@ -106,8 +106,8 @@ struct EnableRule {
 // The window's own items and when each is offered. Items not listed here are either the
 // application's or always offered by the menu bar itself (the column-ordering submenu).
 constexpr EnableRule kEnableRules[] = {
-    {"FileClose", When::Always},         {"FileSave", When::HasColumns},
-    {"FileSaveAs", When::HasColumns},    {"FileExport", When::HasColumns},
+    {"FileClose", When::Always},         {"FileSave", When::Savable},
+    {"FileSaveAs", When::Savable},       {"FileExport", When::HasColumns},
     {"FilePrint", When::HasColumns},     {"EditCut", When::EditOrBlock},
     {"EditCopy", When::EditOrBlock},     {"EditPaste2", When::EditOrBlock},
     {"EditClear", When::EditOrBlock},    {"TableAddCol", When::Always},
@@ -137,6 +137,8 @@ QStringList ListWinBase::EnabledItems() const
         switch (r.when) {
         case When::Always: on = true; break;
         case When::HasColumns: on = columns; break;
+        // A change is always worth saving, also one that took the last column away.
+        case When::Savable: on = columns || pChanged; break;
         case When::EditOrBlock: on = editOrBlock; break;
         case When::ColumnSelected: on = selected; break;
         case When::FoundMatch: on = Globals::gFindNext; break;

@@ -502,14 +502,15 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     EXPECT_EQ(texts(1).mid(3), (QStringList{"q\rr", "s2"}));
     EXPECT_EQ(texts(2).mid(3), (QStringList{"x\ry", "表〜"}));
 
-    // Without Option a multi-line text goes into the open editor, as it is.
+    // Without Option the open editor takes the first line of another program's text, whatever
+    // ends its lines.
     QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
     click(2, 2);
     w->EditField1->selectAll();
     QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("one"));
     click(0, 0);
-    EXPECT_EQ(w->grid()->CellText(2, 2), QStringLiteral("one\rtwo"));
+    EXPECT_EQ(w->grid()->CellText(2, 2), QStringLiteral("one"));
     EXPECT_EQ(w->grid()->CellText(3, 2), QStringLiteral("x\ry"));
 }
 

@@ -16,7 +16,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <QScopeGuard>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using docfile::ColumnInfo;
 
@@ -551,6 +555,111 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     fw::testing::pushButton(0);
     EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
     EXPECT_TRUE(grid.removed.isEmpty());
+}
+
+TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
+{
+    // A small disk of its own, where the system lets the tests make one.
+    const QString disk = path("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    fill(grid);
+    const QString file = disk + "/doc.qlm";
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    {
+        QFile filler(disk + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    grid.cell(0, 0) = "新しい値";
+    win->wChanged(true);
+    fw::testing::pushButton(0); // the failure message
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
+    EXPECT_EQ(fw::testing::asked().last().explanation, QString("ディスクの空き容量が足りません。"));
+    EXPECT_TRUE(win->pChanged);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
+{
+    fill(grid);
+    const QString file = path("attrs.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    QByteArray big(2000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
+    if (::setxattr(QFile::encodeName(file).constData(), "user.big", big.constData(), size_t(big.size()), 0) != 0)
+        GTEST_SKIP() << "this filesystem keeps no user attributes of this size";
+    grid.cell(0, 0) = "x";
+    win->wChanged(true);
+    DocumentStorage(*win, grid).FileSaveAction(false);
+    ASSERT_FALSE(win->pChanged);
+    EXPECT_EQ(docfile::readAttribute(file, "user.big").value_or(""), big);
+    EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
+}
+
+TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
+{
+    fill(grid);
+    const QString file = path("tail.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    // Three gigabytes after the document, as a hole that takes no disk.
+    ASSERT_TRUE(QFile::resize(file, qint64(3) << 30));
+    struct rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    o->pIdxPath = file;
+    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    struct rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(back.cells, grid.cells);
+    EXPECT_EQ(back.headings, grid.headings);
+    // The process's peak grew by far less than the file (ru_maxrss counts kilobytes).
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+}
+
+TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
+{
+    struct Case {
+        int index;
+        int32_t stored, opened;
+    };
+    const Case cases[] = {
+        {50, 2147483647, 36}, {50, -2147483647 - 1, 9}, {50, 14, 14}, {50, 11, 11},
+        {15, 99, 5}, {16, -3, 1}, {15, 4, 4},
+        {3, 77, 2}, {3, -1, 0},
+        {17, 5, 1}, {18, -1, 1}, {20, 7, 1}, {21, 9, 1}, {21, -9, 0},
+        {19, -1, 0xFFFFFF}, {22, 0x7F123456, 0x123456},
+        {40, 12345, 12345}, // reserved: kept as it was
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " = " << c.stored);
+        fill(grid);
+        win->pPref[c.index] = c.stored;
+        const QString file = path("extreme.qlm");
+        QFile::remove(file);
+        win->pDoc.clear();
+        ASSERT_TRUE(saveNew(win, grid, file));
+        ListWinBase *o = make(GetParam().multi);
+        MemoryGrid back;
+        o->pIdxPath = file;
+        ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+        EXPECT_EQ(o->pPref[c.index], c.opened);
+        EXPECT_GE(back.fontSize, 9);
+        EXPECT_LE(back.fontSize, 36);
+        EXPECT_GE(back.borderB, 1);
+        EXPECT_LE(back.borderR, 5);
+        win->pPref[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
+    }
 }
 
 TEST_P(Storage, UnmappableCharactersAreAskedAbout)

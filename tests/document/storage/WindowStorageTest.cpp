@@ -14,9 +14,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -89,6 +91,29 @@ protected:
             m->grid()->RowHeight(1) = 40;
         w->wChanged(true);
         return w;
+    }
+
+    // A document of the kind under test, columns wide and rows long, each column 100 pixels and
+    // each row 18 high; adjust may change it before it is written to name.
+    QString writeDocument(const char *name, int32_t columns, int32_t rows,
+                          const std::function<void(docfile::Document &)> &adjust = {})
+    {
+        docfile::Document d;
+        d.pref[3] = GetParam().multi ? 2 : 0;
+        d.pref[50] = 12;
+        d.prefS[0] = "osaka";
+        d.resize(columns, rows);
+        for (int c = 0; c < columns; ++c)
+            d.rinfo[c] = docfile::ColumnInfo{0, false, false, false, 0, 0, false, 100}.pack();
+        for (int r = 0; r < rows; ++r)
+            d.rowHeights[r] = 18;
+        if (adjust)
+            adjust(d);
+        const QString file = dir.filePath(QString::fromUtf8(name));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(docfile::write(d));
+        return file;
     }
 
     QTemporaryDir dir;
@@ -321,21 +346,7 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
 
 TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocument)
 {
-    docfile::Document d;
-    d.pref[3] = GetParam().multi ? 2 : 0;
-    d.pref[50] = 12;
-    d.prefS[0] = "osaka";
-    d.resize(3, 10);
-    for (int c = 0; c < 3; ++c)
-        d.rinfo[c] = docfile::ColumnInfo{0, false, false, false, 0, 0, false, 100}.pack();
-    for (int r = 0; r < 10; ++r)
-        d.rowHeights[r] = 18;
-    const QString file = dir.filePath("huge.qlm");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(docfile::write(d));
-    }
+    const QString file = writeDocument("huge.qlm", 3, 10);
     Globals::gPref[21] = 1; // scroll offsets restored
     Globals::gPref[22] = 1; // nothing written on close
     ASSERT_TRUE(QGuiApplication::primaryScreen());
@@ -356,6 +367,55 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         EXPECT_GE(o->pScrX, 0) << b;
         EXPECT_GE(o->pScrY, 0) << b;
         delete o;
+    }
+}
+
+TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
+{
+    const QString file = writeDocument("big.qlm", 1, 1);
+    ASSERT_TRUE(QGuiApplication::primaryScreen());
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString wide = QStringLiteral("20\t20\t%1\t300").arg(avail.width() + 500);
+    const QString tall = QStringLiteral("40\t30\t300\t%1").arg(avail.height() + 1);
+    for (const QString &b : {QStringLiteral("20\t20\t16000\t16000"), wide, tall,
+                             QStringLiteral("90000\t90000\t16000\t16000")}) {
+        ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
+        ListWinBase *o = make(GetParam().multi);
+        o->pIdxPath = file;
+        ASSERT_TRUE(WindowStorage::LoadFile(*o));
+        WindowStorage::LoadFileRscs(*o);
+        EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
+    }
+}
+
+TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
+{
+    struct Case {
+        int32_t stored, opened;
+    };
+    for (const Case c : {Case{2147483647, 36}, Case{-2147483647 - 1, 9}, Case{0, 9}, Case{100, 36}}) {
+        const QString file = writeDocument("font.qlm", 1, 1, [&](docfile::Document &d) {
+            d.pref[15] = 3;
+            d.pref[16] = 3;
+            d.pref[50] = c.stored;
+            d.rinfo[0] = docfile::ColumnInfo{0, false, false, false, 0, 0, false, 200}.pack();
+            d.cells[0] = QStringLiteral("■■■");
+            d.rowHeights[0] = 40;
+        });
+        ListWinBase *o = make(GetParam().multi);
+        o->pIdxPath = file;
+        ASSERT_TRUE(WindowStorage::LoadFile(*o)) << c.stored;
+        EXPECT_EQ(o->pPref[50], c.opened) << c.stored;
+        // The cell's text is drawn: dark pixels inside the first cell.
+        o->resize(500, 300);
+        QWidget *grid = o->findChild<QWidget *>(QStringLiteral("ListBox1"));
+        ASSERT_TRUE(grid);
+        const QImage shot = grid->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < std::min(shot.height(), 40); ++y)
+            for (int x = 0; x < std::min(shot.width(), 200); ++x)
+                dark += qGray(shot.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 20) << c.stored;
     }
 }
 

@@ -1,0 +1,81 @@
+// The find window as a person meets it: it comes up beside the document it searches, clear of
+// the document's title and menus, Escape puts it away, and it goes with the last document.
+#include "journeys/Journey.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace journey;
+
+namespace {
+
+struct Kind {
+    const char *edition;
+    bool multiLine;
+};
+
+class FindWinJourney : public Journey, public ::testing::WithParamInterface<Kind> {
+protected:
+    void open()
+    {
+        DocShape shape;
+        shape.multiLine = GetParam().multiLine;
+        start({writeDocument(QStringLiteral("探す.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    }
+    // The find window that "検索..." brings up, once it has the keyboard.
+    QWidget *openFindWindow()
+    {
+        doc = front();
+        choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+        QWidget *find = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("FindWin") && t->isVisible())
+                find = t;
+        if (find && !find->isActiveWindow()) {
+            find->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(find));
+        }
+        return find;
+    }
+    static QRect onScreen(QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+    QPointer<ListWinBase> doc;
+};
+
+TEST_P(FindWinJourney, ComesUpBesideTheDocumentClearOfItsMenusAndEscapePutsItAway)
+{
+    open();
+    QPointer<QWidget> find = openFindWindow();
+    ASSERT_NE(find, nullptr) << "検索... brought up no window";
+    // The document's title bar and menu bar stay in sight.
+    const QRect menus(doc->frameGeometry().topLeft(), onScreen(doc->menuBar()).bottomRight());
+    EXPECT_FALSE(find->frameGeometry().intersects(menus))
+        << "the find window at (" << find->x() << "," << find->y() << ") covers the document's menus";
+    // Beside it: level with the document's top or below it, on its screen.
+    EXPECT_GE(find->frameGeometry().top(), doc->frameGeometry().top());
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find || !find->isVisible(); }, 2000))
+        << "Escape left the find window open";
+}
+
+TEST_P(FindWinJourney, GoesWithTheLastDocument)
+{
+    open();
+    QPointer<QWidget> find = openFindWindow();
+    ASSERT_NE(find, nullptr);
+    doc->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc));
+    key(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !doc; }, 2000)) << "the document did not close";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find || !find->isVisible(); }, 2000))
+        << "the find window stayed open with no document to search";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, FindWinJourney,
+                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
+                         [](const auto &info) {
+                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
+                         });
+
+} // namespace
