@@ -4,8 +4,6 @@
 // the editor offers the cell menu, and a highlighted block stays on its cells after row commands.
 #include "journeys/Journey.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -379,28 +377,8 @@ TEST_F(EditorJourney, AnEditorOpenedByFindWearsItsCellsLooks)
 
     click(0, 0); // a left-aligned, plain, black cell first
     ASSERT_NE(editor(), nullptr);
-    choose(QStringLiteral("操作"), QStringLiteral("検索..."));
-    QWidget *findWin = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
-                findWin = t;
-        return findWin != nullptr;
-    }, 5000));
-    auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
-    auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_NE(button, nullptr);
-    findWin->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin));
-    clickAt(field, field->rect().center());
-    type(QStringLiteral("つけ"));
-    clickAt(button, button->rect().center());
-    QPointer<QWidget> closing = findWin;
-    findWin->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, 5000));
-    settle();
+    findWithTheFindWindow(QStringLiteral("つけ"));
+    ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(editorStandsOn(2, 1));
     const QImage shown = shownOverGrid().copy(cell);
