@@ -263,6 +263,7 @@ protected:
 
 private:
     int wheelRest_ = 0;
+    int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
     bool stale_ = false;             // a redraw was put off (DrawMode -1)
     int64_t picX_ = 0, picY_ = 0;    // content point shown at the picture's top-left
@@ -279,15 +280,16 @@ private:
     void drawCellOn(fw::Graphics &g, int row, int column, const QString &text);
     void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
-    void matchCellLayout(const QFont &font);
+    void dressEditor(int row, int column);
+    void matchCellLayout();
+    QFont cellFont(int column) const;        // the font a column's cells are drawn in
     // Where one line of a cell's text starts in the cell's interior (width pixels wide) for the
     // cell's alignment, measured in the given font.
     int lineLeft(int row, int column, const QString &text, const QString &line, int width,
                  const QFont &font) const;
     void followEditor();
     void fitEditorHeight();
-    int editorLift_ = 0;             // the editor stands this far above its cell's interior
-    int editorCellHeight_ = 0;       // the editor's height over the cell alone
+    int editorCellHeight_ = 0;       // the height of the edited cell's interior
     QPlainTextEdit *watchedEditor_ = nullptr;
     bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;

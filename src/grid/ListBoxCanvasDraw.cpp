@@ -113,6 +113,8 @@ void ListBoxCanvas::blit(int action)
     g.setForeColor(xBorderColor);
     g.DrawLine(0, 0, width(), 0);
     ++blits_;
+    // The cells may have moved or changed size under the editor since it was placed.
+    followEditor();
     if (action == 1)
         xDrawListHighLight();
     else if (action == -1)

@@ -3,15 +3,21 @@
 #include "grid/ListBoxCanvas.h"
 
 #include "fw/Fonts.h"
+#include "fw/Graphics.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPlainTextEdit>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <limits>
 
@@ -31,6 +37,21 @@ QString fromEditor(QString s)
     s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return s;
 }
+
+// The edit field keeps its viewport margins to itself (its contents margins do nothing); the
+// grid sets them from outside, as a subclass would.
+struct EditorMargins : QPlainTextEdit {
+    static void set(QPlainTextEdit *e, const QMargins &m)
+    {
+        void (QAbstractScrollArea::*f)(const QMargins &) = &EditorMargins::setViewportMargins;
+        (e->*f)(m);
+    }
+    static QMargins of(const QPlainTextEdit *e)
+    {
+        QMargins (QAbstractScrollArea::*f)() const = &EditorMargins::viewportMargins;
+        return (e->*f)();
+    }
+};
 
 } // namespace
 
@@ -55,16 +76,8 @@ void ListBoxCanvas::EditCell(int row, int column)
 
 void ListBoxCanvas::placeEditor(int row, int column)
 {
-    const int64_t y0 = RowHeight.top(row), y1 = RowHeight.top(row + 1);
-    const int64_t x0 = columnLeft(column), x1 = x0 + columnWidth(column);
-    // Left and Top are in the editor's parent's coordinates: the grid's own place there.
-    QWidget *parent = ActiveCell->parentWidget();
-    const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
-    const int left = int(x0 - xScrollPositionX) + origin.x() + 1;
-    ActiveCell->move(left, ActiveCell->y());
-    ActiveCell->resize(std::max<int>(0, int(x1 - x0) - 1), std::max<int>(0, int(y1 - y0) - 1));
-    const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12);
-    ActiveCell->setFont(font);
+    // The font first: the editor's lines are laid out in it as the text goes in.
+    ActiveCell->setFont(cellFont(column));
     fillingEditor_ = true;
     ActiveCell->setPlainText(toEditor(CellText(row, column)));
     fillingEditor_ = false;
@@ -73,9 +86,57 @@ void ListBoxCanvas::placeEditor(int row, int column)
     QTextCursor cur = ActiveCell->textCursor();
     cur.setPosition(0);
     ActiveCell->setTextCursor(cur);
-    ActiveCell->move(ActiveCell->x(), int(y0 - xScrollPosition) + origin.y() + 1);
-    matchCellLayout(font);
+    matchCellLayout();
     ActiveCell->setFocus(Qt::OtherFocusReason);
+}
+
+QFont ListBoxCanvas::cellFont(int column) const
+{
+    return fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12, columnBold(column), columnItalic(column),
+                       columnUnderline(column));
+}
+
+void ListBoxCanvas::dressEditor(int row, int column)
+{
+    // The editor wears its cell's looks, whichever way it came to the cell and whatever changed
+    // since: the column's font style and text colour and the cell's alignment. The editor shows
+    // the text where the cell shows it: no document margin, 2 pixels in from the sides, and its
+    // first baseline TextSize below the interior's top. A font whose ascent is taller than that
+    // starts its lines above the editor's top (the part cut off is blank, as in the cell), so
+    // that the editor never reaches over the line above its cell.
+    const QFont font = cellFont(column);
+    if (ActiveCell->font() != font)
+        ActiveCell->setFont(font);
+    const QMargins margins(2, (xTextSize > 0 ? xTextSize : 12) - QFontMetrics(font).ascent(), 2, 0);
+    if (EditorMargins::of(ActiveCell) != margins)
+        EditorMargins::set(ActiveCell, margins);
+    Qt::Alignment align = Qt::AlignLeft;
+    switch (CellAlignment(row, column)) {
+    case 2: align = Qt::AlignHCenter; break;
+    case 3:
+    case 4: align = Qt::AlignRight; break; // the decimal point is not kept while editing
+    default: break;
+    }
+    QTextOption option = ActiveCell->document()->defaultTextOption();
+    if (option.alignment() != align) {
+        option.setAlignment(align);
+        ActiveCell->document()->setDefaultTextOption(option);
+    }
+    // The text colour is the one the owner gives the cell's text when it is drawn.
+    QColor colour = Qt::black;
+    if (CellTextPaint) {
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter p(&scratch);
+        fw::Graphics g(&p, 1, 1);
+        g.setForeColor(colour);
+        CellTextPaint(g, row, column, 0, 0);
+        colour = g.ForeColor();
+    }
+    QPalette pal = ActiveCell->palette();
+    if (pal.color(QPalette::Text) != colour) {
+        pal.setColor(QPalette::Text, colour);
+        ActiveCell->setPalette(pal);
+    }
 }
 
 int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
@@ -97,8 +158,7 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
     if (end < 0)
         end = text.size();
     const QString line = text.mid(start, end - start);
-    const QFont font = fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12, columnBold(column),
-                                   columnItalic(column), columnUnderline(column));
+    const QFont font = cellFont(column);
     const int left = lineLeft(row, column, text, line, columnWidth(column) - 1, font);
     QTextLayout layout(line, font);
     layout.beginLayout();
@@ -113,23 +173,10 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
     return int(start) + std::clamp(tl.xToCursor(qreal(at), QTextLine::CursorBetweenCharacters), 0, int(line.size()));
 }
 
-void ListBoxCanvas::matchCellLayout(const QFont &font)
+void ListBoxCanvas::matchCellLayout()
 {
-    // The editor shows the text where the cell shows it: no document margin, 2 pixels in from
-    // the sides, and its first baseline TextSize below the interior's top. A font whose ascent
-    // is taller than that lifts the editor by the difference over the line above the cell.
-    const int s = xTextSize > 0 ? xTextSize : 12;
-    const QFontMetrics fm(font);
     ActiveCell->document()->setDocumentMargin(0);
-    const int lift = std::max(0, fm.ascent() - s);
-    ActiveCell->setContentsMargins(2, std::max(0, s - fm.ascent()), 2, 0);
-    editorLift_ = lift;
-    if (lift > 0) {
-        ActiveCell->move(ActiveCell->x(), ActiveCell->y() - lift);
-        ActiveCell->resize(ActiveCell->width(), ActiveCell->height() + lift);
-    }
-    editorCellHeight_ = ActiveCell->height();
-    fitEditorHeight();
+    followEditor();
     if (watchedEditor_ != ActiveCell) {
         watchedEditor_ = ActiveCell;
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
@@ -139,37 +186,67 @@ void ListBoxCanvas::matchCellLayout(const QFont &font)
             if (!fillingEditor_ && EditorTextChange)
                 EditorTextChange(xEditRow, xEditCol);
         });
+        // The edit field scrolls to its caret by itself, also after the grid made it tall
+        // enough for every line; it then scrolls back.
+        QObject::connect(ActiveCell->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                         [this](int value) {
+                             if (value != 0 && xEditRow >= 0)
+                                 fitEditorHeight();
+                         });
     }
 }
 
 void ListBoxCanvas::fitEditorHeight()
 {
     // The editor's lines are as far apart as its font's lines, which may be more than the
-    // cell's pitch: it then grows downwards over the rows below, as far as the grid reaches,
-    // so that every line being edited can be seen.
+    // cell's pitch: when its lines need more room than the cell has, it grows downwards over
+    // the rows below, as far as the grid reaches, so that every line being edited can be seen;
+    // otherwise it keeps to its cell.
     if (!ActiveCell || xEditRow < 0)
         return;
-    const QFontMetrics fm(ActiveCell->font());
-    const int lines = std::max(1, ActiveCell->document()->blockCount());
-    const int need = ActiveCell->contentsMargins().top() + lines * fm.lineSpacing() + 2;
+    // The lines' height as the edit field lays them out (a paragraph not laid out yet counts
+    // one line). It scrolls unless they fit with a pixel to spare; a single line never, and it
+    // shows as much of it as the cell does.
+    const QFontMetricsF fm(ActiveCell->font());
+    QTextDocument *doc = ActiveCell->document();
+    qreal total = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const qreal bh = doc->documentLayout()->blockBoundingRect(b).height();
+        total += bh > 0 ? bh : fm.lineSpacing();
+    }
+    const int need = doc->blockCount() <= 1 ? 0 : EditorMargins::of(ActiveCell).top() + int(std::ceil(total + 1));
     QWidget *parent = ActiveCell->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
     const int room = std::max(editorCellHeight_, origin.y() + height() - ActiveCell->y());
-    ActiveCell->resize(ActiveCell->width(), std::clamp(need, editorCellHeight_, room));
+    const int h = std::clamp(need, editorCellHeight_, room);
+    if (ActiveCell->height() != h)
+        ActiveCell->resize(ActiveCell->width(), h);
+    // While every line fits, the first one stays at the top: the edit field may have scrolled
+    // to its caret while it was still shorter.
+    if (need <= h && ActiveCell->verticalScrollBar()->value() != 0)
+        ActiveCell->verticalScrollBar()->setValue(0);
 }
 
 void ListBoxCanvas::followEditor()
 {
-    // An open editor stays over its cell while the table scrolls under it.
+    // An open editor stays over its cell's interior whatever moves or resizes the cells around
+    // it: scrolling, row heights, column widths.
     if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount
         || xEditCol >= ColumnCount())
         return;
     QWidget *parent = ActiveCell->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
     const int64_t x = columnLeft(xEditCol) - xScrollPositionX + origin.x() + 1;
-    const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1 - editorLift_;
-    ActiveCell->move(int(std::clamp<int64_t>(x, -30000, 30000)),
-                     int(std::clamp<int64_t>(y, -30000, 30000)));
+    const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1;
+    const QPoint to(int(std::clamp<int64_t>(x, -30000, 30000)), int(std::clamp<int64_t>(y, -30000, 30000)));
+    if (ActiveCell->pos() != to)
+        ActiveCell->move(to);
+    dressEditor(xEditRow, xEditCol);
+    editorCellHeight_ = std::max(0, RowHeight.at(xEditRow) - 1);
+    const int w = std::max(0, columnWidth(xEditCol) - 1);
+    if (ActiveCell->width() != w)
+        ActiveCell->resize(w, ActiveCell->height());
+    fitEditorHeight();
 }
 
 bool ListBoxCanvas::storeEditor()

@@ -1,7 +1,8 @@
 // The canvas grid: presses, releases, pointer movement and row-edge dragging.
 //
 // Our own double-press rule: a press on a row within xDblclickTime ticks of the last accepted
-// press is swallowed (no event, no drag, no release), so a double click acts once.
+// press and less than 6 pixels from it is swallowed (no event, no drag, no release), so a double
+// click acts once; a quick press anywhere else is a click of its own.
 #include "grid/ListBoxCanvas.h"
 
 #include "fw/Ticks.h"
@@ -53,11 +54,14 @@ bool ListBoxCanvas::Event_MouseDown(int x, int y)
     xPrevFlg = true;
     xRow = row;
     xCol = column;
-    // A second press counts as a double click only on the cell of the first: a quick click on
-    // another cell is a click of its own, which must not be lost.
-    if (t - xLastClicked < xDblclickTime && row >= 0 && row == xRow_prev && column == xCol_prev)
+    // A second press counts as a double click only on the cell of the first and less than 6
+    // pixels from it: a quick click elsewhere is a click of its own, which must not be lost.
+    if (t - xLastClicked < xDblclickTime && row >= 0 && row == xRow_prev && column == xCol_prev
+        && std::abs(x - lastClickX_) < 6 && std::abs(y - lastClickY_) < 6)
         return false;
     xLastClicked = t;
+    lastClickX_ = x;
+    lastClickY_ = y;
     ListIndex = row;
     if (MouseDown)
         MouseDown(x, y);

@@ -22,15 +22,12 @@ void ListBoxExM::cmApplyFont()
 void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                                bool underline)
 {
-    // A text cell closes the editor. When it is closed and parked already, closing it again
-    // changes nothing but the DrawMode, and DrawList comes here for every cell of the table:
-    // two widget calls a cell would cost more than the rest of a whole document's load.
-    if (editorParked()) {
-        xCellType(row, column) = 0;
+    // Storing a text cell's looks leaves an open editor on its cell: DrawList comes here for
+    // every cell whenever the columns' looks or widths change, and the editor follows its cell
+    // at the next drawing. A parked editor keeps the DrawMode that closing it leaves.
+    xCellType(row, column) = 0;
+    if (editorParked())
         xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
-    } else {
-        setCellType(row, column, 0);
-    }
     CellAlignment(row, column) = align;
     CellAlignmentOffset(row, column) = offset;
     setCellBold(row, column, bold);
@@ -42,16 +39,13 @@ void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align
                                   bool bold, bool italic, bool underline, int right, int bottom)
 {
     // The canvas keeps looks by column, so a whole column is set in one step, leaving what the
-    // cell-by-cell writers would leave. Where they would do more than store looks (a text cell
-    // that closes an open editor) or the tables are not the column's length, they run.
+    // cell-by-cell writers would leave. Where the tables are not the column's length, they run.
+    // A column of check boxes has no text to edit: an editor on it closes.
+    if (checkbox && column == xEditCol && xEditRow >= 0)
+        EditCell(-1, -1);
     const bool whole = rows > 0 && column >= 0 && column < xCellType.cols() && rows == xCellType.rows() &&
                        rows == CellAlignment.rows() && rows == CellBorderRight.rows();
-    // An editor still open closes at the column's first text cell and stays closed for the
-    // rest: closing it here first leaves the same, and the column is then set in one step
-    // instead of a cell at a time (which a million rows would feel at every command).
-    if (whole && !checkbox && !editorParked())
-        EditCell(-1, -1);
-    if (!whole || (!checkbox && !editorParked())) {
+    if (!whole) {
         ColumnModel::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
                                       right, bottom);
         return;
@@ -60,7 +54,8 @@ void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align
         xCellType.fillColumn(column, 2);
     } else {
         xCellType.fillColumn(column, 0);
-        xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+        if (editorParked())
+            xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
         CellAlignment.fillColumn(column, align);
         CellAlignmentOffset.fillColumn(column, offset);
         setCellBold(0, column, bold);

@@ -441,17 +441,16 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     EXPECT_LE(held() + g.RowHeight.heights().capacity() * sizeof(int), 1024u);
 }
 
-TEST(ColumnLayerMulti, DrawListWithAnOpenEditorCommitsItAndSetsEveryRow)
+TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
 {
-    // An open editor closes as the first text cell's write would close it, its text kept; the
-    // columns' looks then reach every row.
+    // Looks set again (a column-width drag does it at every step) leave an open editor where it
+    // is, its cell still the one being edited; the columns' looks reach every row.
     MultiKit kit;
     kit.build({100, 80}, 50);
     kit.startEdit(7, 0, QStringLiteral("typed"));
     kit.model->tAlign[0] = 2;
     kit.model->DrawList();
-    EXPECT_EQ(kit.g->CellText(7, 0), QStringLiteral("typed"));
-    EXPECT_LT(kit.g->editRow(), 0);
+    EXPECT_EQ(kit.g->editRow(), 7);
     for (int r : {0, 7, 49})
         EXPECT_EQ(kit.cellAlign(r, 0), 3) << "row " << r;
 }

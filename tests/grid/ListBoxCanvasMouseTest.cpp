@@ -89,19 +89,23 @@ TEST_F(ListBoxCanvasMouse, AClickMovesLessThanSixPixels)
     }
 }
 
-TEST_F(ListBoxCanvasMouse, ASecondPressWithinTheIntervalOnTheSameCellIsSwallowed)
+TEST_F(ListBoxCanvasMouse, ASecondPressWithinTheIntervalAndSixPixelsIsSwallowed)
 {
     later();
     click({50, 5});
     ticks.advance(39);
     o.log.clear();
-    click({60, 8}); // the same cell, 39 ticks later
+    click({55, 10}); // the same spot within 5 pixels, 39 ticks later
     EXPECT_TRUE(o.log.isEmpty());
     EXPECT_EQ(g.ListIndex, 0);
+    // Six pixels away on the same cell is a click of its own however quick.
+    ticks.advance(10);
+    click({50, 11});
+    EXPECT_EQ(events("CellClick").size(), 1);
     ticks.advance(40);
     click({250, 40});
     EXPECT_EQ(g.ListIndex, 2);
-    EXPECT_EQ(events("CellClick").size(), 1);
+    EXPECT_EQ(events("CellClick").size(), 2);
 }
 
 TEST_F(ListBoxCanvasMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)

@@ -281,29 +281,8 @@ TEST_P(CellEditorKinds, FindBringsAMatchFarDownIntoViewAndOpensItForTyping)
     const QString path = writeDocument(QStringLiteral("検索.qlm"), shape);
     start({path}, QString::fromLatin1(GetParam().edition));
 
-    choose(QStringLiteral("操作"), QStringLiteral("検索..."));
-    QWidget *findWin = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
-                findWin = t;
-        return findWin != nullptr;
-    }, 5000));
-    auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
-    auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
-    ASSERT_NE(field, nullptr);
-    ASSERT_NE(button, nullptr);
-    findWin->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin));
-    clickAt(field, field->rect().center());
-    type(QStringLiteral("つけ"));
-    clickAt(button, button->rect().center());
-    // Done with the find window: its close box.
-    QPointer<QWidget> closing = findWin;
-    findWin->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, 5000));
-    settle();
+    findWithTheFindWindow(QStringLiteral("つけ"));
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_TRUE(editorShownOn(5000, 6));
     // The match is open for typing: the text goes into it.

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QWindow>
 #include <QHash>
 #include <QWheelEvent>
@@ -304,6 +306,33 @@ void Journey::choose(const QString &menu, const QString &item)
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         settle();
     }
+}
+
+void Journey::findWithTheFindWindow(const QString &text)
+{
+    choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+    QWidget *findWin = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+                findWin = t;
+        return findWin != nullptr;
+    }, 5000));
+    auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
+    auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(button, nullptr);
+    findWin->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin));
+    clickAt(field, field->rect().center());
+    type(text);
+    clickAt(button, button->rect().center());
+    // Done with the find window: its close box.
+    QPointer<QWidget> closing = findWin;
+    findWin->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, 5000));
+    settle();
 }
 
 void Journey::settle(int ms)

@@ -103,6 +103,9 @@ protected:
     // Chooses an item of the front window's menu bar by the texts a person reads ("ファイル",
     // "保存"); fails the test when it is missing or disabled.
     void choose(const QString &menu, const QString &item);
+    // Looks for the text with the find window (操作 > 検索...), then closes it by its close box
+    // and is back at the document window.
+    void findWithTheFindWindow(const QString &text);
     // A person's pause between two actions (a second); clicks apart from each other are never
     // taken as one double click.
     void pause();

@@ -306,6 +306,21 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
         if (code >= 0 && xCellKeyDown(name, k->text(), code))
             return true;
     }
+    if (watched == EditField1 && e->type() == QEvent::MouseButtonPress) {
+        // A contextual click on the open editor is a contextual click on its cell: the cell
+        // menu, not the edit field's own.
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::RightButton ||
+            (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier))) {
+            const QPoint at = grid()->mapFromGlobal(EditField1->mapToGlobal(m->position().toPoint()));
+            gridContextPress_ = true;
+            ListBox1_MouseDown(at.x(), at.y());
+            gridContextPress_ = false;
+            // The release goes to the editor, never to the grid: nothing waits to absorb it.
+            pRCsel = false;
+            return true;
+        }
+    }
     if (watched == ListBox1 && e->type() == QEvent::MouseButtonPress) {
         auto *m = static_cast<QMouseEvent *>(e);
         gridContextPress_ = m->button() == Qt::RightButton ||

@@ -31,6 +31,26 @@ int64_t typedCount(const QString &text)
     return std::isfinite(v) && std::fabs(v) < 1e9 ? int64_t(v) : 0;
 }
 
+// The span first..last of a block after `count` lines were inserted (count > 0) or one removed
+// (count -1) at `at`; false where the block no longer covers only its own cells (a line inserted
+// inside it) or none is left.
+bool spanFollows(int32_t &first, int32_t &last, int32_t at, int32_t count)
+{
+    if (at > last)
+        return true;
+    if (count > 0) {
+        if (at > first)
+            return false;
+        first += count;
+        last += count;
+        return true;
+    }
+    if (at < first)
+        --first;
+    --last;
+    return first <= last;
+}
+
 // Only "キャンセル" (or dismissing the question) stops the command.
 bool confirmed(QWidget *owner, const QString &question)
 {
@@ -90,6 +110,30 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
 }
 
 template <class Grid, class Header>
+void ListWinKind<Grid, Header>::dropBlock()
+{
+    if (!pHighLight)
+        return;
+    pHighLight = false;
+    pMultiCheck = -1;
+    grid()->xHighLight = -1;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::blockFollowsRows(int32_t at, int32_t count)
+{
+    if (pHighLight && !spanFollows(pHighStRow, pHighEdRow, at, count))
+        dropBlock();
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::blockFollowsColumns(int32_t at, int32_t count)
+{
+    if (pHighLight && !spanFollows(pHighStCol, pHighEdCol, at, count))
+        dropBlock();
+}
+
+template <class Grid, class Header>
 void ListWinKind<Grid, Header>::showNoColumns()
 {
     pRCinfo = QStringLiteral("0列 x 0行");
@@ -125,6 +169,7 @@ void ListWinKind<Grid, Header>::ListInsRow()
     // A selection left behind by removed rows counts as none.
     if (row >= 0 && row < g->cmRowCount()) {
         g->InsertRow(row, QString());
+        blockFollowsRows(row, 1);
         // The new row takes the chosen place, where the selection stays.
         gridSetListIndex(row);
     } else {
@@ -144,6 +189,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
     }
     endEdit();
     g->RemoveRow(row);
+    blockFollowsRows(row, -1);
     // The row that moves up into the removed one's place is selected now; after the last row
     // nothing is, so that another "一行削除" asks for a row.
     gridSetListIndex(row < g->cmRowCount() ? row : -1);
@@ -254,6 +300,7 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the column layer drops the rows with it).
     g->RemoveColumn(c);
+    blockFollowsColumns(c, -1);
     if (last) {
         header()->Column = false;
         g->myHeadingIndex = -1;
@@ -332,6 +379,8 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
     // What is typed in the editor counts: it goes into its cell, and the edit ends, before the
     // rows move.
     endEdit();
+    // The rows move: a block would stand on other cells.
+    dropBlock();
     orderRows(c, direction);
     wChanged(true);
 }
@@ -377,6 +426,7 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     if (!moved)
         return;
     endEdit();
+    dropBlock();
     g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
     headerDrawCanvas();
     SetDone();
@@ -480,6 +530,9 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
     template void ListWinKind<G, H>::endEdit();                                                  \
     template void ListWinKind<G, H>::makeColumn();                                               \
     template void ListWinKind<G, H>::dropStaleSelection();                                       \
+    template void ListWinKind<G, H>::dropBlock();                                                \
+    template void ListWinKind<G, H>::blockFollowsRows(int32_t, int32_t);                         \
+    template void ListWinKind<G, H>::blockFollowsColumns(int32_t, int32_t);                      \
     template void ListWinKind<G, H>::showNoColumns();                                            \
     template void ListWinKind<G, H>::ListAddRow();                                               \
     template void ListWinKind<G, H>::ListGenRow();                                               \

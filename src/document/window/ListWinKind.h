@@ -71,6 +71,11 @@ protected:
     void makeColumn();
     // Drops what names rows or columns that went away.
     void dropStaleSelection();
+    // The highlighted block after `count` rows (or columns) were inserted (count > 0) or one was
+    // removed (count -1) at `at`: it stays on its cells, or goes where it would now cover others.
+    void blockFollowsRows(int32_t at, int32_t count);
+    void blockFollowsColumns(int32_t at, int32_t count);
+    void dropBlock();
     // The status of a table without columns.
     void showNoColumns();
     // "一列挿入" and the column move need a selected column and rows to carry (-1 after the

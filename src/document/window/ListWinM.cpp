@@ -88,6 +88,8 @@ void ListWinM::_CreateControls0()
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
+    // Its contextual clicks open the cell menu (eventFilter).
+    e->setContextMenuPolicy(Qt::NoContextMenu);
     e->setFont(fw::fontFor(QStringLiteral("System"), 12));
     EditField1 = place(QStringLiteral("EditField1"), nullptr, 251, -8, 80, 22, AnchorNone, e);
     letClipboardKeysThrough(EditField1);

@@ -207,7 +207,7 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
 
-TEST_F(SingleTable, BlockPastTheTableIsDroppedAfterRowsGo)
+TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
 {
     table(3, 6);
     win->pHighLight = true;
@@ -217,17 +217,28 @@ TEST_F(SingleTable, BlockPastTheTableIsDroppedAfterRowsGo)
     win->pHighEdCol = 2;
     win->pPosCellRow = win->pPosRow = 5;
     win->pPosCellCol = win->pPosCol = 1;
+    // A row above goes: the block moves up with its cells; positions past the table go.
     holdRow(0);
     win->ListRemoveRow();
-    EXPECT_FALSE(win->pHighLight);
+    EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ(win->pHighStRow, 0);
+    EXPECT_EQ(win->pHighEdRow, 4);
     EXPECT_EQ(win->pPosCellRow, -1);
     EXPECT_EQ(win->pPosRow, -1);
-    // A block still inside the table stays.
-    win->pHighLight = true;
-    win->pHighEdRow = 2;
+    // A row of the block goes: the block shrinks; below it, the block stays as it is.
     holdRow(4);
     win->ListRemoveRow();
     EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ(win->pHighEdRow, 3);
+    win->pHighStRow = win->pHighEdRow = 1;
+    holdRow(3);
+    win->ListRemoveRow();
+    EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ(win->pHighStRow, 1);
+    // Its only row goes: so does the block.
+    holdRow(1);
+    win->ListRemoveRow();
+    EXPECT_FALSE(win->pHighLight);
 }
 
 TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
