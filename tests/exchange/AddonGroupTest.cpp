@@ -2,6 +2,7 @@
 // running; a failed run is reported with its real reason; the start-up does not wait for the
 // descriptions before its window shows.
 #include "ExchangeFixture.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -276,6 +277,8 @@ TEST_F(AddonGroups, ADescriptionRunThatFloodsItsOutputIsEndedAndKeepsLittle)
 
 TEST_F(AddonGroups, AnImportAddonsOutputGoesToItsFileAsItArrives)
 {
+    if (testsupport::kSanitized)
+        GTEST_SKIP() << "no memory figures under a sanitizer";
     const QString program = executable(QStringLiteral("big"), "#!/bin/sh\nhead -c 200000000 /dev/zero\n");
     QTemporaryFile out;
     ASSERT_TRUE(out.open());

@@ -251,6 +251,8 @@ TEST_F(ImportRoad, AFileOverTheReadLimitIsRefusedNamingTheLimit)
 
 TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
 {
+    if (testsupport::kSanitized)
+        GTEST_SKIP() << "no memory figures under a sanitizer";
     const QByteArray bytes = QByteArray("12345678,abcdefgh\n").repeated(1 << 20); // 18 MB
     const QString path = files.filePath(QStringLiteral("big.csv"));
     writeFile(path, bytes);
@@ -311,6 +313,8 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
 
 TEST_F(ImportRoad, ALongLineCostsASmallMultipleOfItsText)
 {
+    if (testsupport::kSanitized)
+        GTEST_SKIP() << "no memory figures under a sanitizer";
     constexpr qsizetype kLine = 8 << 20;
     const struct {
         const char *name;

@@ -13,6 +13,13 @@ QImage grab(QWidget *w);
 bool waitFor(const std::function<bool()> &cond, int ms = 5000);
 // The fixture folder tests/data.
 QString dataPath(const QString &name);
+// Built with AddressSanitizer: freed memory is held in its quarantine, so a process's memory
+// figures say nothing of the program's own, and tests of them skip.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
 // Whether the test runs on a real X server (the xcb platform); tests that need one skip elsewhere.
 bool onRealX11();
 

@@ -289,9 +289,9 @@ bool DocumentStorage::writeTo(const QString &path)
         // counts as progress. Given up, the rest reads as empty and the bytes are thrown away.
         fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)));
         bool cancelled = false;
+        qint64 done = 0; // outlives the reader below, which counts in it while the file is written
         if (doc.cellText) {
             const qint64 total = 2 * qint64(std::max(doc.rows(), 0)) * std::max(doc.columns(), 0);
-            qint64 done = 0;
             doc.cellText = [&task, &cancelled, &done, total, read = doc.cellText](int32_t r, int32_t c) {
                 if (cancelled || !task.step(++done, total)) {
                     cancelled = true;
