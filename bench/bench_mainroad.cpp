@@ -19,7 +19,7 @@
 //                             sorts, column and row commands, find, save after an edit, and the
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
-//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|find|save|memory> doc.qlm
+//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|save|memory> doc.qlm
 //                             one command alone, for a profiler
 #include "BenchChild.h"
 #include "BenchHome.h"
@@ -274,6 +274,9 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     } else if (command == QLatin1String("insert-row")) {
         g->ListIndex = 0;
         act = [w] { w->ListInsRow(); };
+    } else if (command == QLatin1String("remove-row")) {
+        g->ListIndex = 0;
+        act = [w] { w->ListRemoveRow(); };
     } else if (command == QLatin1String("find")) {
         // A text only the last row holds.
         g->SetCell(rows - 1, 9, QStringLiteral("最終行の目印"));
@@ -314,6 +317,8 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         return 6;
     if (command == QLatin1String("insert-row") && g->ListCount != rows + 1)
         return 7;
+    if (command == QLatin1String("remove-row") && g->ListCount != rows - 1)
+        return 8;
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -458,6 +463,7 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
                     {"insert-column", "一列挿入"},
                     {"remove-column", "一列削除"},
                     {"insert-row", "一行挿入 (at the top)"},
+                    {"remove-row", "一行削除 (at the top)"},
                     {"find", "検索 of the last row"},
                     {"save", "保存 after one edit"},
                     {"first-paint", "open from the command line to first paint"}};

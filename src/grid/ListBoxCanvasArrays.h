@@ -66,11 +66,17 @@ public:
             return;
         }
         if (nc == cols_) {
+            if (size_t(nr) * size_t(nc) > data_.capacity())
+                data_.reserve(size_t(nr) * size_t(nc) + size_t(nr / 8) * size_t(nc));
             data_.resize(size_t(nr) * size_t(nc));
             rows_ = nr;
             return;
         }
-        std::vector<T> next(size_t(nr) * size_t(nc));
+        // Room for an eighth more rows is only reserved, not touched: it costs no memory until
+        // rows are inserted, and the first insert into a long table then moves nothing new.
+        std::vector<T> next;
+        next.reserve(size_t(nr) * size_t(nc) + size_t(nr / 8) * size_t(nc));
+        next.resize(size_t(nr) * size_t(nc));
         const int kr = std::min(nr, rows_), kc = std::min(nc, cols_);
         for (int r = 0; r < kr; ++r)
             for (int c = 0; c < kc; ++c)
@@ -493,15 +499,21 @@ public:
     void insert(int at, int h)
     {
         at = std::clamp(at, 0, size());
+        grow(h_, h_.size() + 1);
         h_.insert(h_.begin() + at, h);
-        rebuild();
+        grow(tree_, tree_.size() + 1);
+        tree_.push_back(0);
+        total_ += h;
+        rebuildFrom(size_t(at) + 1);
     }
     void remove(int at)
     {
         if (at < 0 || at >= size())
             return;
+        total_ -= h_[size_t(at)];
         h_.erase(h_.begin() + at);
-        rebuild();
+        tree_.pop_back();
+        rebuildFrom(size_t(at) + 1);
     }
     // No rows, and their storage given back.
     void clear()
@@ -560,15 +572,33 @@ public:
 private:
     void rebuild()
     {
-        tree_.assign(h_.size() + 1, 0);
+        grow(tree_, h_.size() + 1);
+        tree_.resize(h_.size() + 1);
         total_ = 0;
-        for (size_t i = 1; i <= h_.size(); ++i) {
-            tree_[i] += h_[i - 1];
-            total_ += h_[i - 1];
-            const size_t p = i + (i & (~i + 1));
-            if (p <= h_.size())
-                tree_[p] += tree_[i];
+        for (const int h : h_)
+            total_ += h;
+        rebuildFrom(1);
+    }
+    // Recomputes tree nodes from..size() from the heights and the nodes below them: node k sums
+    // the heights of rows k - lowbit(k) .. k - 1, which is row k - 1 plus its child nodes k - 1,
+    // k - 2, k - 4, ... So a row inserted or removed at r costs the nodes past r, in place.
+    void rebuildFrom(size_t from)
+    {
+        for (size_t k = std::max<size_t>(from, 1); k <= h_.size(); ++k) {
+            int64_t s = h_[k - 1];
+            const size_t low = k & (~k + 1);
+            for (size_t j = 1; j < low; j <<= 1)
+                s += tree_[k - j];
+            tree_[k] = s;
         }
+    }
+    // Room for n elements, grown by an eighth so that a long list taking rows one at a time is
+    // not copied each time, nor asks for twice its memory.
+    template <typename V>
+    static void grow(std::vector<V> &v, size_t n)
+    {
+        if (n > v.capacity())
+            v.reserve(n + n / 8);
     }
     std::vector<int> h_;
     std::vector<int64_t> tree_{0};

@@ -23,10 +23,12 @@
 
 namespace grid {
 
-// A growable array of plain 8-byte values kept with realloc: a column of a million places that
-// grows by a row is extended where it lies (the system moves its pages, nothing is copied),
-// and it grows by an eighth at a time, so that inserting a row into a long table costs one move
-// of the places below it and no new memory to touch.
+// A growable array of plain 8-byte values kept with realloc: a column of a million places grows
+// by an eighth at a time, so that inserting a row into a long table costs one move of the places
+// below it. A block is made with that eighth already there, only reserved: pages never touched
+// cost no memory, and the first row inserted into a freshly loaded table then needs no realloc
+// (which moves a large block's pages, and the first pass over moved pages costs far more than
+// the move itself).
 template <typename T>
 class PlainArray {
 public:
@@ -73,15 +75,17 @@ public:
         size_ = cap_ = 0;
         if (n == 0)
             return;
-        data_ = static_cast<T *>(std::calloc(n, sizeof(T)));
+        const size_t cap = n + n / 8;
+        data_ = static_cast<T *>(std::calloc(cap, sizeof(T)));
         if (!data_)
             throw std::bad_alloc();
-        size_ = cap_ = n;
+        size_ = n;
+        cap_ = cap;
     }
     void resize(size_t n)
     {
         if (n > cap_)
-            reallocate(n);
+            reallocate(n + n / 8);
         if (n > size_)
             std::memset(static_cast<void *>(data_ + size_), 0, (n - size_) * sizeof(T));
         size_ = n;
