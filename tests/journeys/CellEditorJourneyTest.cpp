@@ -128,18 +128,7 @@ const CaretCase kCaretCases[] = {
 int inkAfterGap(const QImage &pixels, const QRect &cell, int gap)
 {
     const QRect inner = cell.adjusted(1, 2, -1, -2).intersected(pixels.rect());
-    // The background is the colour of most of the cell's pixels.
-    QHash<QRgb, int> counts;
-    for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x)
-            ++counts[pixels.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
+    const QRgb background = journey::backgroundOf(pixels, inner).colour;
     auto inked = [&](int x) {
         for (int y = inner.top(); y <= inner.bottom(); ++y)
             if (pixels.pixel(x, y) != background)

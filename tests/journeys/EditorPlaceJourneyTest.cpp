@@ -89,17 +89,7 @@ int differencesOutside(const QImage &a, const QImage &b, const QRect &skip)
 // The runs of pixel rows that hold ink (any colour away from the most common one) in a picture.
 int inkBands(const QImage &pic)
 {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x)
-            ++counts[pic.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
+    const QRgb background = journey::backgroundOf(pic, pic.rect()).colour;
     int bands = 0;
     bool inBand = false;
     for (int y = 0; y < pic.height(); ++y) {

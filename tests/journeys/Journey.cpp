@@ -240,15 +240,22 @@ bool Journey::cellShowsInk(const QImage &pixels, const QRect &cell) const
     const QRect inner = cell.adjusted(3, 3, -3, -3).intersected(pixels.rect());
     if (inner.isEmpty())
         return false;
-    // The cell's background is the colour of its most pixels; ink is whatever differs from it.
+    // Ink is whatever differs from the cell's background.
+    return inner.width() * inner.height() - backgroundOf(pixels, inner).count > 4;
+}
+
+Background backgroundOf(const QImage &pixels, const QRect &area)
+{
+    const QRect inner = area.intersected(pixels.rect());
     QHash<QRgb, int> counts;
     for (int y = inner.top(); y <= inner.bottom(); ++y)
         for (int x = inner.left(); x <= inner.right(); ++x)
             ++counts[pixels.pixel(x, y)];
-    int most = 0;
-    for (int n : counts)
-        most = std::max(most, n);
-    return inner.width() * inner.height() - most > 4;
+    Background b;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > b.count)
+            b = {it.key(), it.value()};
+    return b;
 }
 
 void Journey::type(const QString &text)

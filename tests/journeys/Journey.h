@@ -49,6 +49,12 @@ struct DocShape {
 };
 
 QByteArray documentBytes(const DocShape &shape);
+// The colour of most pixels inside area (a cell's background), and how many pixels have it.
+struct Background {
+    QRgb colour = 0;
+    int count = 0;
+};
+Background backgroundOf(const QImage &pixels, const QRect &area);
 // The cells of a document file (rows * columns, row-major); empty when it does not read.
 docfile::Document readDocument(const QString &path);
 
