@@ -307,7 +307,7 @@ bool App::GenWinDoc2SHead(const QString &path)
         Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), QString());
         return false;
     }
-    if (Globals::gTarget == QLatin1String("Quelmo") && head.pref[3] != 0) {
+    if (Globals::gTarget == QLatin1String("Quelmo") && head.pref[docfile::SetRowHeightMode] != 0) {
         const int32_t answer = Globals::gCautionDlg(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),

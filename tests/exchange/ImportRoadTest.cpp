@@ -106,8 +106,8 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->Heading(1), QStringLiteral("数"));
     EXPECT_EQ(g->Cell(0, 0), QStringLiteral("りんご"));
     EXPECT_EQ(g->Cell(1, 1), QStringLiteral("10")); // quotes stripped by default
-    EXPECT_EQ(w->pPref[1], 2);
-    EXPECT_EQ(w->pPref[2], 2);
+    EXPECT_EQ(w->pPref.columnCount(), 2);
+    EXPECT_EQ(w->pPref.rowCount(), 2);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(w->pChanged);
     EXPECT_TRUE(w->pDoc.isEmpty());

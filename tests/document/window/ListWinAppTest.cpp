@@ -68,8 +68,8 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-        EXPECT_EQ(w->pPref[3], c.multi ? 2 : 0);
-        EXPECT_EQ(w->pPref[15], 2);
+        EXPECT_EQ(w->pPref.rowHeightMode(), c.multi ? 2 : 0);
+        EXPECT_EQ(w->pPref.horizontalBorder(), 2);
         EXPECT_EQ(w->content()->size(), QSize(420, 326));
         EXPECT_FALSE(w->pChanged);
     }
