@@ -34,6 +34,7 @@ App::App()
       quitHandler_([] { QCoreApplication::quit(); })
 {
     g_app = this;
+    Globals::gUseSettings(&settings_);
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
     MenuBar1 *bar = MenuBar1::instance();
@@ -54,6 +55,8 @@ App::~App()
     delete window1_.data();
     if (g_app == this)
         g_app = nullptr;
+    if (&Globals::gSettings() == &settings_)
+        Globals::gUseSettings(nullptr);
 }
 
 App *App::instance()
@@ -145,7 +148,7 @@ void App::InitVal()
 
 void App::InitColor()
 {
-    Globals::InitColor();
+    settings_.initPalette();
 }
 
 void App::CloseApp()

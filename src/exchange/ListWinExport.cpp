@@ -67,7 +67,7 @@ void reportUnmappable(QWidget *owner, const TableSource &table, const QString &e
 
 bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetSaveFile(&w, QStringLiteral("テキスト書き出し"),
                                          QDir(start).filePath(w.Title() + QStringLiteral(".txt")));
