@@ -107,8 +107,9 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
     for (const QString &known : {w.pDoc, w.pIdxPath})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
-    if (folder.isEmpty() && !Globals::gPrefS[19].isEmpty() && QFileInfo(Globals::gPrefS[19]).isDir())
-        folder = Globals::gPrefS[19];
+    const QString &preferred = Globals::gSettings().documentFolder();
+    if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
+        folder = preferred;
     if (folder.isEmpty())
         folder = QDir::homePath();
     // A document file, whatever the title came from (an imported text keeps its own name).
@@ -525,7 +526,7 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
     const bool write = !w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc) &&
-                       (explicitSave || Globals::gPref[22] == 0);
+                       (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
         int32_t left = b.x(), top = b.y();
@@ -540,7 +541,7 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         }
         docfile::writeWPos(w.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
         QByteArray scroll = "0\t0";
-        if (Globals::gPref[21] == 1) {
+        if (Globals::gSettings().scrollWithPosition() == 1) {
             if (explicitSave || w.pResized) {
                 const QPoint o = g.scrollOffsets();
                 w.pScrX = o.x();
@@ -620,7 +621,7 @@ void DocumentStorage::LoadFileRscs()
         if (f[2] > 0 && f[3] > 0)
             w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
     }
-    if (Globals::gPref[21] == 1) {
+    if (Globals::gSettings().scrollWithPosition() == 1) {
         const auto scroll = docfile::readWPos(w.pDoc, docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);

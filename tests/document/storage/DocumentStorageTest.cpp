@@ -8,6 +8,7 @@
 #include "document/window/ListWinM.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
+#include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -166,11 +167,12 @@ struct Kind {
 
 class Storage : public testing::TestWithParam<Kind> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[22] = 1; // position carried only on explicit saves
-        Globals::gPrefS[19] = dir.path();
+        settings.setPositionOnlyOnSave(1); // position carried only on explicit saves
+        settings.setDocumentFolder(dir.path());
         win = make(GetParam().multi);
         grid.multi = GetParam().multi;
     }
@@ -251,7 +253,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
     };
     for (const Case &c : cases) {
         fw::testing::reset();
-        Globals::gPrefS[19] = c.prefsFolder;
+        settings.setDocumentFolder(c.prefsFolder);
         win->pDoc = c.doc;
         win->pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
         win->SetTitle(c.title);
@@ -744,7 +746,7 @@ TEST_P(Storage, ClosingAChangedDocument)
 TEST_P(Storage, PositionIsKeptWithTheFile)
 {
     fill(grid);
-    Globals::gPref[21] = 1;
+    settings.setScrollWithPosition(1);
     const QString file = path("pos.qlm");
     win->setGeometry(40, 60, 500, 400);
     grid.scroll = QPoint(30, 7);
@@ -770,7 +772,7 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
     EXPECT_EQ(back.scroll, QPoint(10, 3));
 
     // Preference 21 off: written as 0, 0 and not read.
-    Globals::gPref[21] = 0;
+    settings.setScrollWithPosition(0);
     DocumentStorage(*win, grid).SaveFileRscs(true);
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("0\t0"));
 }
@@ -786,14 +788,14 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     win->pDateM = older;
 
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
-    Globals::gPref[22] = 1;
+    settings.setPositionOnlyOnSave(1);
     docfile::writeWPos(file, docfile::kWPosBounds, "1\t2\t3\t4");
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_EQ(QFileInfo(file).lastModified(), saved);
 
     // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
-    Globals::gPref[22] = 0;
+    settings.setPositionOnlyOnSave(0);
     win->pResized = true;
     win->setGeometry(10, 20, 450, 350);
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
