@@ -4,6 +4,7 @@
 // size while it does. The refusal of the 100 MB files may cost no more than that of the small
 // ones (which pays for the first message shown) and 1 s and 8 MB more; else, or when a file above
 // the limit is read, the benchmark fails.
+#include "BenchChild.h"
 #include "BenchHome.h"
 #include "app/App.h"
 #include "common/Globals.h"
@@ -18,17 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key) + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // The peak resident size starts again from the present one.
 void resetPeak()
