@@ -12,8 +12,6 @@ std::array<int32_t, kPrefCount> gPref{};
 std::array<QString, kPrefSCount> gPrefS;
 std::array<QColor, kClrCount> gClr;
 QList<std::array<int32_t, 2>> gMenuStat;
-QList<QPointer<ListWin>> gIwinS;
-QList<QPointer<ListWinM>> gIwinM;
 std::array<QString, kKeyCount> gKeyItem;
 std::array<int32_t, kKeyCount> gKeyCode{};
 
@@ -25,8 +23,6 @@ QString gSp;
 int32_t gYY = 0, gMM = 0, gDD = 0;
 int64_t gTic = 0;
 int64_t gTicDbg = 0;
-int32_t gIcntS = 0;
-int32_t gIcntM = 0;
 QString gPgSet;
 bool gFindNext = false;
 
@@ -36,10 +32,6 @@ void ResetAll()
     gPrefS.fill(QString());
     gClr.fill(QColor(0, 0, 0));
     gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
-    gIwinS.clear();
-    gIwinS.resize(1);
-    gIwinM.clear();
-    gIwinM.resize(1);
     gKeyItem.fill(QString());
     gKeyCode.fill(0);
     gTarget.clear();
@@ -50,8 +42,6 @@ void ResetAll()
     gYY = gMM = gDD = 0;
     gTic = 0;
     gTicDbg = 0;
-    gIcntS = 0;
-    gIcntM = 0;
     gPgSet.clear();
     gFindNext = false;
 }
@@ -72,8 +62,6 @@ void InitValues()
     gMM = today.month();
     gDD = today.day();
     gTic = fw::Ticks();
-    gIcntS = 0;
-    gIcntM = 0;
     TextEnco::gEncInit();
     fw::KeyState::install(); // key state is tracked from the first key event on
 }

@@ -168,12 +168,12 @@ bool LoadFileText(ListWinBase &w)
     RowSink sink(w);
 
     const int n = countFields(w.pImportHeadString, QStringLiteral(","));
-    w.pPref[1] = n;
+    w.pPref.setColumnCount(n);
     g->cmSetColumnCount(n);
-    g->FontDefault = w.pPrefS[0];
-    g->FontSizeDefault = w.pPref[50];
+    g->FontDefault = w.pPref.fontName();
+    g->FontSizeDefault = w.pPref.fontSize();
     int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(w.pPrefS[0], w.pPref[50], rowHeight, offset);
+    Globals::gGerFontDescent(w.pPref.fontName(), w.pPref.fontSize(), rowHeight, offset);
     sink.setRowHeight(rowHeight);
     g->vMargin = offset;
     w.header()->Column = true;
@@ -222,7 +222,7 @@ bool LoadFileText(ListWinBase &w)
     in.reset(); // the text is in the grid now
     trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.pIdxPath).arg(r).arg(n));
 
-    w.pPref[2] = r;
+    w.pPref.setRowCount(r);
     g->myHeadingIndex = -1;
     g->ResetScroll();
     sink.finish();
@@ -235,8 +235,3 @@ bool LoadFileText(ListWinBase &w)
 }
 
 } // namespace exchange
-
-bool exchangeLoadFileText(ListWinBase &window)
-{
-    return exchange::LoadFileText(window);
-}

@@ -9,6 +9,7 @@
 // windows themselves do.
 
 #include "fw/Menu.h"
+#include "model/DocumentSettings.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -70,8 +71,7 @@ public:
     QString pDoc;                          // absolute path of the document file; "" = none
     QString pIdxPath;                      // file to load (document or imported text); "" = new
     int32_t pNo = 0;                       // row in the Window menu
-    std::array<int32_t, 51> pPref{};       // document settings
-    std::array<QString, 21> pPrefS{};      // document string settings; 0 = font name
+    DocumentSettings pPref;                // document settings, with the string settings
     QList<int32_t> pRinfo{0};              // one packed column word per column
     bool pImport = false;                  // created for a text import
     int32_t pImportSep = 0;

@@ -201,9 +201,9 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
 TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
 {
     table(3, 6);
-    win->pPref[17] = 1;
-    win->pPref[18] = 0;
-    win->pPref[19] = 0x112233;
+    win->pPref.setStripesOn(1);
+    win->pPref.setStripedRows(0);
+    win->pPref.setStripeColour(0x112233);
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
     auto paint = [&](int row, int col) {
         QImage img(4, 4, QImage::Format_RGB32);

@@ -185,14 +185,13 @@ protected:
     ListWinBase *make(bool multi)
     {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        w->pPref = {};
-        w->pPref[3] = multi ? 2 : 0;
-        w->pPref[5] = 100;
-        w->pPref[15] = 3;
-        w->pPref[16] = 3;
-        w->pPref[50] = 12;
-        w->pPrefS = {};
-        w->pPrefS[0] = "osaka";
+        w->pPref = DocumentSettings{};
+        w->pPref.setRowHeightMode(multi ? 2 : 0);
+        w->pPref.setReserved5(100);
+        w->pPref.setHorizontalBorder(3);
+        w->pPref.setVerticalBorder(3);
+        w->pPref.setFontSize(12);
+        w->pPref.setFontName("osaka");
         windows.append(w);
         return w;
     }
@@ -267,9 +266,9 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
-    win->pPref[31] = 1234;
-    win->pPref[44] = -3;
-    win->pPrefS[4] = "追加";
+    win->pPref.values[31] = 1234;
+    win->pPref.values[44] = -3;
+    win->pPref.strings[4] = "追加";
     win->wChanged(true);
     const QString file = path("表.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
@@ -293,10 +292,10 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         o->pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
         EXPECT_EQ(o->pDoc, QFileInfo(file).absoluteFilePath());
-        EXPECT_EQ(o->pPref[31], 1234);
-        EXPECT_EQ(o->pPref[44], -3);
-        EXPECT_EQ(o->pPref[3], GetParam().multi ? 2 : 0);
-        EXPECT_EQ(o->pPrefS[4], QString("追加"));
+        EXPECT_EQ(o->pPref.values[31], 1234);
+        EXPECT_EQ(o->pPref.values[44], -3);
+        EXPECT_EQ(o->pPref.rowHeightMode(), GetParam().multi ? 2 : 0);
+        EXPECT_EQ(o->pPref.strings[4], QString("追加"));
         EXPECT_EQ(back.headings, grid.headings);
         EXPECT_EQ(back.colours, grid.colours);
         EXPECT_EQ(back.rows, 4);
@@ -648,7 +647,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " = " << c.stored);
         fill(grid);
-        win->pPref[c.index] = c.stored;
+        win->pPref.values[c.index] = c.stored;
         const QString file = path("extreme.qlm");
         QFile::remove(file);
         win->pDoc.clear();
@@ -657,12 +656,12 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         MemoryGrid back;
         o->pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-        EXPECT_EQ(o->pPref[c.index], c.opened);
+        EXPECT_EQ(o->pPref.values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
         EXPECT_LE(back.fontSize, 36);
         EXPECT_GE(back.borderB, 1);
         EXPECT_LE(back.borderR, 5);
-        win->pPref[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
+        win->pPref.values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
     }
 }
 
@@ -951,11 +950,11 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
 TEST_P(Storage, FontCheckAndOlderFiles)
 {
     fill(grid);
-    win->pPrefS[0] = "NoSuchFontAnywhere";
-    win->pPref[15] = 0; // an older file: cell lines and stripes filled on load
-    win->pPref[16] = 9;
-    win->pPref[21] = 0;
-    win->pPref[22] = 0;
+    win->pPref.setFontName("NoSuchFontAnywhere");
+    win->pPref.setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
+    win->pPref.setVerticalBorder(9);
+    win->pPref.setOwnHighlight(0);
+    win->pPref.setHighlightColour(0);
     const QString file = path("font.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
@@ -965,13 +964,13 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
-    EXPECT_EQ(o->pPrefS[0], QString("osaka"));
+    EXPECT_EQ(o->pPref.fontName(), QString("osaka"));
     EXPECT_EQ(back.font, QString("osaka"));
     EXPECT_TRUE(o->pChanged);
-    EXPECT_EQ(o->pPref[15], 2);
-    EXPECT_EQ(o->pPref[16], 2);
-    EXPECT_EQ(o->pPref[19], docfile::kDefaultStripeColour);
-    EXPECT_NE(o->pPref[22], 0);
+    EXPECT_EQ(o->pPref.horizontalBorder(), 2);
+    EXPECT_EQ(o->pPref.verticalBorder(), 2);
+    EXPECT_EQ(o->pPref.stripeColour(), docfile::kDefaultStripeColour);
+    EXPECT_NE(o->pPref.highlightColour(), 0);
     EXPECT_EQ(back.borderB, 2);
     // The default row height is measured from the font, whatever entry 7 held.
     EXPECT_GT(back.defHeight, 0);
@@ -1006,8 +1005,8 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     MemoryGrid back;
     o->pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-    EXPECT_EQ(o->pPrefS[4], QString("あ"));
-    EXPECT_EQ(o->pPrefS[6], QString("plain"));
+    EXPECT_EQ(o->pPref.strings[4], QString("あ"));
+    EXPECT_EQ(o->pPref.strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
     ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
@@ -1016,7 +1015,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
-    o->pPrefS[4] = "い";
+    o->pPref.strings[4] = "い";
     ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());

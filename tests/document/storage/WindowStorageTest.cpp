@@ -405,7 +405,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         ListWinBase *o = make(GetParam().multi);
         o->pIdxPath = file;
         ASSERT_TRUE(WindowStorage::LoadFile(*o)) << c.stored;
-        EXPECT_EQ(o->pPref[50], c.opened) << c.stored;
+        EXPECT_EQ(o->pPref.fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
         QWidget *grid = o->findChild<QWidget *>(QStringLiteral("ListBox1"));
