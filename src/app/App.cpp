@@ -1,13 +1,14 @@
 #include "app/App.h"
 
-#include "app/FileTypes.h"
-#include "app/MenuBar1.h"
-#include "app/PageSetup.h"
+#include "app/DocumentWindows.h"
 #include "app/Window1.h"
+#include "common/FileTypes.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "dialogs/AboutPanel.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
+#include "printing/PageSetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@ App::App()
 {
     g_app = this;
     Globals::gUseSettings(&settings_);
+    DocumentWindows::Reset();
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
     MenuBar1 *bar = MenuBar1::instance();
@@ -138,6 +140,8 @@ void App::AsiginTarget()
 void App::InitVal()
 {
     Globals::InitValues();
+    DocumentWindows::gIcntS = 0;
+    DocumentWindows::gIcntM = 0;
     MenuBar1 *bar = MenuBar1::instance();
     bar->item(QStringLiteral("AppleAbout"))->setText(Globals::gTarget + QStringLiteral("について..."));
     bar->item(QStringLiteral("AppleHome"))->setText(Globals::gTarget + QStringLiteral("のホームページに接続..."));

@@ -7,6 +7,7 @@
 // minus the event loop), with scripted dialogs and the preferences folder redirected through
 // QStandardPaths test mode.
 
+#include "common/AppHost.h"
 #include "common/AppSettings.h"
 #include "fw/Menu.h"
 
@@ -20,7 +21,7 @@
 class ListWinBase;
 class Window1;
 
-class App : public QObject, public fw::MenuTarget {
+class App : public QObject, public fw::MenuTarget, public AppHost {
     Q_OBJECT
 
 public:
@@ -90,10 +91,10 @@ public:
     void ConnectHP();
 
     // ---- window registry and Window menu ------------------------------------------------------
-    void MenuAddDoc(const QString &title, int32_t kind);
-    void MenuDelDoc(int32_t row);
-    void MenuCheckDoc(int32_t row);
-    void MenuRenameDoc(int32_t row, const QString &title);
+    void MenuAddDoc(const QString &title, int32_t kind) override;
+    void MenuDelDoc(int32_t row) override;
+    void MenuCheckDoc(int32_t row) override;
+    void MenuRenameDoc(int32_t row, const QString &title) override;
     int32_t MenuCurrentNo() const;
     int32_t pWcnt() const { return pWcnt_; }
     int32_t pWEcnt() const { return pWEcnt_; }

@@ -3,8 +3,8 @@
 // against what is left of the data, and nothing is written outside the tables.
 #include "app/App.h"
 
-#include "app/AliasPath.h"
 #include "app/PrefFiles.h"
+#include "common/AliasPath.h"
 #include "common/CheckKeyDown.h"
 #include "common/Globals.h"
 #include "common/TextEnco.h"

@@ -24,8 +24,6 @@ void gUseSettings(AppSettings *settings)
 }
 
 QList<std::array<int32_t, 2>> gMenuStat;
-QList<QPointer<ListWin>> gIwinS;
-QList<QPointer<ListWinM>> gIwinM;
 
 QString gTarget;
 QString gListCre;
@@ -35,8 +33,6 @@ QString gSp;
 int32_t gYY = 0, gMM = 0, gDD = 0;
 int64_t gTic = 0;
 int64_t gTicDbg = 0;
-int32_t gIcntS = 0;
-int32_t gIcntM = 0;
 QString gPgSet;
 bool gFindNext = false;
 
@@ -44,10 +40,6 @@ void ResetAll()
 {
     gSettings() = AppSettings{};
     gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
-    gIwinS.clear();
-    gIwinS.resize(1);
-    gIwinM.clear();
-    gIwinM.resize(1);
     gTarget.clear();
     gListCre.clear();
     gPrefName.clear();
@@ -56,8 +48,6 @@ void ResetAll()
     gYY = gMM = gDD = 0;
     gTic = 0;
     gTicDbg = 0;
-    gIcntS = 0;
-    gIcntM = 0;
     gPgSet.clear();
     gFindNext = false;
 }
@@ -78,8 +68,6 @@ void InitValues()
     gMM = today.month();
     gDD = today.day();
     gTic = fw::Ticks();
-    gIcntS = 0;
-    gIcntM = 0;
     TextEnco::gEncInit();
     fw::KeyState::install(); // key state is tracked from the first key event on
 }

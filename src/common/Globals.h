@@ -13,8 +13,6 @@
 #include <cstdint>
 
 class QWidget;
-class ListWin;
-class ListWinM;
 
 namespace Globals {
 
@@ -41,10 +39,6 @@ void gUseSettings(AppSettings *settings);
 // Window-menu table: per Window-menu row, [0] the window index, [1] the WindowKind.
 // Starts with kMenuStatRows rows of zeros; code that registers a window grows it as needed.
 extern QList<std::array<int32_t, 2>> gMenuStat;
-// Registries of document windows. Element 0 stays null; windows are appended and never removed.
-// QPointer: a window that has been deleted reads as null rather than dangling.
-extern QList<QPointer<ListWin>> gIwinS;
-extern QList<QPointer<ListWinM>> gIwinM;
 
 // ---- single values ------------------------------------------------------------------------
 extern QString gTarget;    // the edition name, "Zudirevivav" in this build
@@ -55,8 +49,6 @@ extern QString gSp;        // ":"
 extern int32_t gYY, gMM, gDD; // the date at start-up
 extern int64_t gTic;       // ticks of start-up, then of the last click tested by gDblClick
 extern int64_t gTicDbg;    // ticks at the start of application start-up
-extern int32_t gIcntS;     // index of the last window appended to gIwinS
-extern int32_t gIcntM;     // index of the last window appended to gIwinM
 extern QString gPgSet;     // page setup of the run, "" until confirmed
 extern bool gFindNext;     // the last search found a match
 
@@ -64,7 +56,7 @@ extern bool gFindNext;     // the last search found a match
 // by tests.
 void ResetAll();
 // The data steps of the application's value initialisation: creator, folder name, CR, path
-// separator, the date of the day, the start ticks, the window counters, and the text converters.
+// separator, the date of the day, the start ticks and the text converters.
 // The menu texts and the application's own counters are the application object's business.
 void InitValues();
 // The palette entries the program uses (1, 10, 13) in the settings in use.

@@ -1,12 +1,12 @@
 #include "dialogs/PrefDlg.h"
 
-#include "app/AliasPath.h"
-#include "app/FileTypes.h"
+#include "common/AliasPath.h"
 #include "common/ClrCanvas.h"
+#include "common/FileTypes.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinPref.h"
-#include "fw/Fonts.h"
 #include "fw/FileDialog.h"
+#include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 
 #include <QCheckBox>

@@ -235,8 +235,3 @@ bool LoadFileText(ListWinBase &w)
 }
 
 } // namespace exchange
-
-bool exchangeLoadFileText(ListWinBase &window)
-{
-    return exchange::LoadFileText(window);
-}

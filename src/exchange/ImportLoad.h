@@ -40,6 +40,3 @@ void setPendingImport(const ListWinBase *window, std::shared_ptr<ImportText> tex
 bool LoadFileText(ListWinBase &window);
 
 } // namespace exchange
-
-// The entry the window's start-up calls for a text import.
-bool exchangeLoadFileText(ListWinBase &window);

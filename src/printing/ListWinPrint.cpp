@@ -2,7 +2,6 @@
 // differs.
 #include "document/window/ListWinBase.h"
 
-#include "app/PageSetup.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -11,6 +10,7 @@
 #include "fw/Testing.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
 

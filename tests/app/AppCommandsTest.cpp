@@ -1,12 +1,13 @@
 // The application's own commands: their enabling, page setup, the about box, the home page, the
 // quit road, and the file types.
+#include "app/DocumentWindows.h"
 #include "AppFixture.h"
 #include "UrlCatcher.h"
 
-#include "app/FileTypes.h"
-#include "app/PageSetup.h"
 #include "app/Window1.h"
+#include "common/FileTypes.h"
 #include "dialogs/AboutPanel.h"
+#include "printing/PageSetup.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -166,9 +167,9 @@ TEST_F(AppCommandsTest, HomePage)
 static int openDocumentWindows()
 {
     int n = 0;
-    for (const auto &w : Globals::gIwinS)
+    for (const auto &w : DocumentWindows::gIwinS)
         n += w ? 1 : 0;
-    for (const auto &w : Globals::gIwinM)
+    for (const auto &w : DocumentWindows::gIwinM)
         n += w ? 1 : 0;
     return n;
 }
@@ -206,7 +207,7 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
 TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 {
     bar()->choose("FileNew");
-    ListWinM *w = Globals::gIwinM[1];
+    ListWinM *w = DocumentWindows::gIwinM[1];
     w->pChanged = true;
     QFile::remove(prefPath());
     fw::testing::pushButton(Globals::CautionCancel);

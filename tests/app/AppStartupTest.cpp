@@ -1,8 +1,8 @@
 // Start-up, the preferences file, the key-assignment file and the quit that writes them.
 #include "AppFixture.h"
 
-#include "app/AliasPath.h"
 #include "app/Window1.h"
+#include "common/AliasPath.h"
 #include "common/CheckKeyDown.h"
 #include "fw/TextEncoding.h"
 

@@ -1,7 +1,7 @@
 // The find window over documents of both kinds: enabling, the walk from match to match, the
 // messages, the resume position across documents and across the window's own life.
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"

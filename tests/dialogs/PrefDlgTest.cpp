@@ -1,13 +1,13 @@
 // The preferences dialog and the application's driver of it: presetting and reading back every
 // preference, the Option-only box, the path popups and choosers, the enabling rules, the checks
 // of "保存", and the editor of the defaults of new documents.
-#include "fw/Fonts.h"
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "dialogs/PrefDlg.h"
 #include "document/settings/ListWinPref.h"
+#include "fw/Fonts.h"
 #include "fw/KeyMap.h"
 #include "fw/Testing.h"
 

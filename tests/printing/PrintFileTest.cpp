@@ -1,11 +1,11 @@
 // Printing real document windows of both kinds to PDF files, through the scripted options and
 // print dialogs.
-#include "app/PageSetup.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
+#include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
 #include "support/OwnSettings.h"

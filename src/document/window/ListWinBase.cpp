@@ -1,9 +1,10 @@
 #include "document/window/ListWinBase.h"
 
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
+#include "exchange/ImportLoad.h"
 #include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
@@ -250,7 +251,8 @@ void ListWinBase::InitApp()
     InitList();
     if (!pIdxPath.isEmpty()) {
         if (pImport) {
-            { bool exchangeLoadFileText(ListWinBase &); if (!exchangeLoadFileText(*this)) return; } // text import: its own loader
+            if (!exchange::LoadFileText(*this)) // text import: its own loader
+                return;
         } else {
             if (!WindowStorage::LoadFile(*this)) {
                 // The loader has told the user why. The window no longer stands for the file,

@@ -3,8 +3,8 @@
 // items traded on activation.
 #include "document/window/ListWinBase.h"
 
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
 

@@ -1,12 +1,12 @@
 // Both kinds of document window: construction, controls and their places, start-up defaults,
 // change tracking, the command table, enabling, events.
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "grid/ColumnModel.h"
 #include "fw/Testing.h"
+#include "grid/ColumnModel.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 

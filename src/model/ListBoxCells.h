@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace fw {
+namespace model {
 
 struct CellLook {
     int32_t alignOffset = 0;
@@ -115,4 +115,4 @@ private:
     unsigned recentNext_ = 0;
 };
 
-} // namespace fw
+} // namespace model

@@ -2,8 +2,9 @@
 // scan at start-up, the Add-on menu command, import through an add-on, and the information window.
 #include "app/App.h"
 
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "exchange/Addons.h"
@@ -61,8 +62,8 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
                                   .arg(text->widest));
     App *app = App::instance();
     auto *w = new ListWin();
-    Globals::gIwinS.append(w);
-    Globals::gIcntS = static_cast<int32_t>(Globals::gIwinS.size()) - 1;
+    DocumentWindows::gIwinS.append(w);
+    DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     w->pNo = app ? app->pWcnt() : 0;
     w->pIdxPath = QFileInfo(path).absoluteFilePath();
     w->pImport = true;
@@ -246,9 +247,9 @@ void App::Plugins(int32_t index)
     const auto [windowIndex, kind] = Globals::gMenuStat[row];
     ListWinBase *w = nullptr;
     if (kind == 1)
-        w = Globals::gIwinS.value(windowIndex).data();
+        w = DocumentWindows::gIwinS.value(windowIndex).data();
     else if (kind == 2)
-        w = Globals::gIwinM.value(windowIndex).data();
+        w = DocumentWindows::gIwinM.value(windowIndex).data();
     if (w)
         exchange::PluginsExport(*w, index);
 }
