@@ -166,7 +166,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     exchange::ExportOptions e; // the export dialog's defaults
     // Timed, like the save, from the moment the file is chosen.
     t.restart();
-    const bool exported = exchange::WriteExportTxt(*w, e, txt);
+    const bool exported = exchange::WriteExportTxt(w, *w->columns(), e, txt);
     report("export", double(t.nsecsElapsed()) / 1e9);
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)

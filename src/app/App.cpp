@@ -35,8 +35,8 @@ App::App()
       quitHandler_([] { QCoreApplication::quit(); })
 {
     g_app = this;
-    Globals::gUseSettings(&settings_);
     DocumentWindows::Reset();
+    Globals::gUseSettings(&settings_);
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
     MenuBar1 *bar = MenuBar1::instance();

@@ -7,10 +7,10 @@
 #include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "document/window/WindowImport.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
-#include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
@@ -77,12 +77,12 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     w->pCutD = o.cutQuotes;
     w->pCutZ = o.cutZeros;
     w->pBsc = o.backslashComma;
-    setPendingImport(w, std::move(text));
+    WindowImport::setPendingImport(w, std::move(text));
     w->InitApp();
     if (w->property("loadFailed").toBool()) {
         // Cancelled or unreadable: the window was never shown, and goes now, with the rows it
         // had taken.
-        setPendingImport(w, nullptr);
+        WindowImport::setPendingImport(w, nullptr);
         delete w;
         return nullptr;
     }
@@ -251,7 +251,7 @@ void App::Plugins(int32_t index)
     else if (kind == 2)
         w = DocumentWindows::gIwinM.value(windowIndex).data();
     if (w)
-        exchange::PluginsExport(*w, index);
+        exchange::PluginsExport(w, *w->columns(), index);
 }
 
 void App::ShowAddonInfo()

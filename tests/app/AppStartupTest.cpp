@@ -580,7 +580,9 @@ TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
     keys.WriteInt32(8);
     for (int i = 1; i <= 8; ++i)
         keys.WriteInt32(i);
-    for (const qsizetype size : {kLimit, kLimit + 1, 100 * kLimit}) {
+    // That a file far above the limit costs neither its time nor its memory is measured by
+    // bench_preflimit (100 MB files).
+    for (const qsizetype size : {kLimit, kLimit + 1}) {
         SCOPED_TRACE(size);
         const bool read = size <= kLimit;
         Globals::ResetAll();

@@ -4,7 +4,7 @@
 #include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
-#include "exchange/ImportLoad.h"
+#include "document/window/WindowImport.h"
 #include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
@@ -251,7 +251,7 @@ void ListWinBase::InitApp()
     InitList();
     if (!pIdxPath.isEmpty()) {
         if (pImport) {
-            if (!exchange::LoadFileText(*this)) // text import: its own loader
+            if (!WindowImport::LoadFileText(*this)) // text import: its own loader
                 return;
         } else {
             if (!WindowStorage::LoadFile(*this)) {
