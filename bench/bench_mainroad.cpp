@@ -23,18 +23,19 @@
 //   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler
+#include "app/App.h"
+#include "app/DocumentWindows.h"
 #include "BenchChild.h"
 #include "BenchHome.h"
-#include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
+#include "dialogs/FindWin.h"
 #include "document/storage/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "dialogs/FindWin.h"
-#include "grid/ListBoxExM.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
+#include "grid/ListBoxExM.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -197,7 +198,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
 
     exchange::ExportOptions e; // the export dialog's defaults
     // Timed, like the save, from the moment the file is chosen.
-    const bool exported = timed("export", [&] { return exchange::WriteExportTxt(*w, e, txt); });
+    const bool exported = timed("export", [&] { return exchange::WriteExportTxt(w, *w->columns(), e, txt); });
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)
         return 4;
@@ -231,10 +232,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
         return true;
     });
     int rows = -1;
-    for (const auto &w : Globals::gIwinS)
+    for (const auto &w : DocumentWindows::gIwinS)
         if (w)
             rows = w->grid()->ListCount();
-    for (const auto &w : Globals::gIwinM)
+    for (const auto &w : DocumentWindows::gIwinM)
         if (w)
             rows = w->grid()->ListCount;
     report("rows", rows);
@@ -337,7 +338,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
     program.app.Event_OpenDocument(qlm);
     if (single) {
-        for (const auto &s : Globals::gIwinS)
+        for (const auto &s : DocumentWindows::gIwinS)
             if (s)
                 return commandIn<ListWin>(s, command, qlm, [](ListWin *w, int row) {
                     w->grid()->setListIndex(row);
@@ -345,7 +346,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
                 });
         return 2;
     }
-    for (const auto &m : Globals::gIwinM)
+    for (const auto &m : DocumentWindows::gIwinM)
         if (m)
             return commandIn<ListWinM>(m, command, qlm, [](ListWinM *w, int row) {
                 w->grid()->ListIndex = row;

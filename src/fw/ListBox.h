@@ -10,7 +10,7 @@
 //
 // Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
 
-#include "fw/ListBoxCells.h"
+#include "model/ListBoxCells.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -30,6 +30,9 @@ class QPainter;
 class QKeyEvent;
 
 namespace fw {
+
+using model::CellLook;
+using model::ListBoxCells;
 
 class ListBox : public QAbstractScrollArea {
 public:

@@ -27,8 +27,8 @@
 
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
-#include "grid/ListBoxCanvasArrays.h"
-#include "grid/TextTable.h"
+#include "model/TableArrays.h"
+#include "model/TextTable.h"
 
 #include <QColor>
 #include <QImage>
@@ -58,21 +58,21 @@ public:
     // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
     QString TextFont;                        // font of the cells and of the in-place editor
     int ListCount = 0;                       // number of rows; only the row operations change it
-    grid::LookArray<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    grid::LookArray<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
+    model::LookArray<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    model::LookArray<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
     QStringList Heading;                     // column headings
-    grid::Array2D<grid::Flag> CellCheck{1, 1};     // check state of check-box cells
+    model::Array2D<model::Flag> CellCheck{1, 1};     // check state of check-box cells
     int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
     int GridLinesHorizontal = 0;             // kept for the list box's vocabulary; unused
     int GridLinesVertical = 0;
     std::vector<int> ColumnSortDirection = std::vector<int>(1, 0); // 1 up, -1 down, else none
     QPlainTextEdit *ActiveCell = nullptr;    // the owner's edit field used as in-place editor
     QScrollBar *ScrollbarV = nullptr;        // the owner's vertical scroll bar
-    grid::RowHeightList RowHeight;           // height of each row in pixels
+    model::RowHeightList RowHeight;           // height of each row in pixels
     int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
-    grid::TextTable Cell{1, 1};              // cell texts (CellText/CellView/SetCell); lines separated by CR
-    grid::LookArray<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
-    grid::LookArray<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
+    model::TextTable Cell{1, 1};              // cell texts (CellText/CellView/SetCell); lines separated by CR
+    model::LookArray<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
+    model::LookArray<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
     QWidget *ListWin1 = nullptr;             // back pointer to the owning window; never read
     int xDrawMode = 0;                       // the DrawMode
@@ -222,7 +222,7 @@ protected:
     int xColumnCount = 0;
     QString xColumnWidths;
     int xTextSize = 0;
-    grid::LookArray<int> xCellType{1, 1};
+    model::LookArray<int> xCellType{1, 1};
     int xDefaultRowHeight = 17;
     int xScrollPositionX = 0;
     int xScrollPosition = 0;

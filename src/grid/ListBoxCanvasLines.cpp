@@ -42,7 +42,7 @@ void ListBoxCanvas::xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, 
 
 // Rows whose bottom line lies in the painted band: from the first whose bottom is at or below
 // the band's top.
-static int firstRowEndingAtOrAfter(const grid::RowHeightList &rh, int64_t y)
+static int firstRowEndingAtOrAfter(const model::RowHeightList &rh, int64_t y)
 {
     if (y <= 0)
         return 0;

@@ -1,7 +1,7 @@
 // The canvas grid's data model: opening, columns, widths, styles, cell types, text size, the
 // row-height sums and row heights by mode.
 #include "grid/ListBoxCanvasOwner.h"
-#include "grid/ListBoxCanvasArrays.h"
+#include "model/TableArrays.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +200,7 @@ TEST(ListBoxCanvasModel, LineCount)
 TEST(ListBoxCanvasModel, RowHeightSumsMatchAPlainWalk)
 {
     std::mt19937 rng(7);
-    grid::RowHeightList l;
+    model::RowHeightList l;
     std::vector<int> plain;
     for (int step = 0; step < 2000; ++step) {
         const int op = int(rng() % 5);
@@ -250,7 +250,7 @@ TEST(ListBoxCanvasModel, RowHeightSumsMatchAPlainWalk)
 TEST(ListBoxCanvasModel, LookArrayReadsAsAPlainTable)
 {
     std::mt19937 rng(11);
-    grid::LookArray<int> a(1, 1);
+    model::LookArray<int> a(1, 1);
     std::vector<std::vector<int>> plain(1, std::vector<int>(1, 0)); // [row][column]
     const auto cols = [&] { return plain.empty() ? a.cols() : int(plain[0].size()); };
     const int values[] = {0, 1, 3, -20, INT32_MIN, INT32_MAX};
@@ -318,7 +318,7 @@ TEST(ListBoxCanvasModel, LookArrayReadsAsAPlainTable)
 TEST(ListBoxCanvasModel, LookArrayCostsPerColumnUntilAColumnVaries)
 {
     const int rows = 100000;
-    grid::LookArray<int> a(rows, 10);
+    model::LookArray<int> a(rows, 10);
     for (int c = 0; c < 10; ++c)
         for (int r = 0; r < rows; ++r)
             a(r, c) = c == 3 ? INT32_MIN + 7 : c + 1;

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace fw {
+namespace model {
 
 struct CellLook {
     int32_t alignOffset = 0;
@@ -119,4 +119,4 @@ private:
     unsigned recentNext_ = 0;
 };
 
-} // namespace fw
+} // namespace model

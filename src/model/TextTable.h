@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace grid {
+namespace model {
 
 // A growable array of plain 8-byte values kept with realloc: a column of a million places grows
 // by an eighth at a time, so that inserting a row into a long table costs one move of the places
@@ -319,4 +319,4 @@ private:
     int rows_ = 0;
 };
 
-} // namespace grid
+} // namespace model

@@ -1,4 +1,4 @@
-#include "fw/ListBoxCells.h"
+#include "model/ListBoxCells.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <malloc.h>
 #include <new>
 
-namespace fw {
+namespace model {
 
 namespace {
 // An empty view may carry no pointer at all, which memcpy must not be given.
@@ -296,4 +296,4 @@ size_t ListBoxCells::bytes() const
     return n;
 }
 
-} // namespace fw
+} // namespace model

@@ -1,8 +1,8 @@
 // The grid's bulk text storage against a plain table of strings: random edits (including texts
 // taken from the table itself), row and column inserts, removals, permutations and re-dimensions
 // must read back the same, through the compactions they trigger.
-#include "grid/ListBoxCanvasArrays.h"
-#include "grid/TextTable.h"
+#include "model/TableArrays.h"
+#include "model/TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-void expectSame(const grid::TextTable &t, const grid::Array2D<QString> &ref)
+void expectSame(const model::TextTable &t, const model::Array2D<QString> &ref)
 {
     ASSERT_EQ(t.rows(), ref.rows());
     ASSERT_EQ(t.cols(), ref.cols());
@@ -27,8 +27,8 @@ TEST(TextTable, RandomOperationsReadBackAsAPlainTable)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 rnd(seed);
-        grid::TextTable t(6, 3);
-        grid::Array2D<QString> ref(6, 3);
+        model::TextTable t(6, 3);
+        model::Array2D<QString> ref(6, 3);
         const auto pick = [&rnd](int n) { return int(rnd() % unsigned(std::max(1, n))); };
         for (int step = 0; step < 6000; ++step) {
             const int op = pick(24);
@@ -105,7 +105,7 @@ TEST(TextTable, RandomOperationsReadBackAsAPlainTable)
 
 TEST(TextTable, OutOfRangeReadsAreEmptyAndWritesAreDropped)
 {
-    grid::TextTable t(2, 2);
+    model::TextTable t(2, 2);
     t.set(5, 0, u"x");
     t.set(0, -1, u"x");
     EXPECT_TRUE(t.view(5, 0).isEmpty());
@@ -121,7 +121,7 @@ TEST(TextTable, OutOfRangeReadsAreEmptyAndWritesAreDropped)
 TEST(TextTable, AnEmptyColumnCostsNothingAndARemovedOneGivesItsStorageBack)
 {
     constexpr int kRows = 20000;
-    grid::TextTable t(kRows, 3);
+    model::TextTable t(kRows, 3);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < 3; ++c)
             t.set(r, c, QStringLiteral("セル%1-%2").arg(r).arg(c));

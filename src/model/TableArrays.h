@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace grid {
+namespace model {
 
 // A Boolean that can be referenced (std::vector<bool> cannot hand out references).
 struct Flag {
@@ -611,4 +611,4 @@ private:
     int64_t total_ = 0;
 };
 
-} // namespace grid
+} // namespace model
