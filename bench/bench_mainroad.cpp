@@ -341,7 +341,9 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         for (const auto &s : DocumentWindows::gIwinS)
             if (s)
                 return commandIn<ListWin>(s, command, qlm, [](ListWin *w, int row) {
-                    w->grid()->setListIndex(row);
+                    // The list box keeps a row only as "行を選択" chooses it.
+                    w->pRow = row;
+                    w->SelRowCol(QStringLiteral("row"));
                     return row;
                 });
         return 2;
