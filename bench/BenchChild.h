@@ -38,10 +38,12 @@ struct Run {
     bool ok = false;
 };
 
-inline Run runChild(const QStringList &args)
+// Any program, its output read as the figures' lines (or dropped, for a program that prints
+// something else: quiet).
+inline Run runProcess(const QString &program, const QStringList &args, bool quiet = false)
 {
     Run r;
-    QList<QByteArray> argBytes{QFile::encodeName(QCoreApplication::applicationFilePath())};
+    QList<QByteArray> argBytes{QFile::encodeName(program)};
     for (const QString &a : args)
         argBytes << QFile::encodeName(a);
     std::vector<char *> argv;
@@ -58,7 +60,7 @@ inline Run runChild(const QStringList &args)
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -67,6 +69,8 @@ inline Run runChild(const QStringList &args)
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
         text.append(buf, n);
     close(out[0]);
+    if (quiet)
+        text.clear();
     int status = 0;
     struct rusage ru {};
     if (pid < 0 || wait4(pid, &status, 0, &ru) != pid)
@@ -83,4 +87,10 @@ inline Run runChild(const QStringList &args)
             r.v.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
     }
     return r;
+}
+
+// This program again, with other arguments.
+inline Run runChild(const QStringList &args)
+{
+    return runProcess(QCoreApplication::applicationFilePath(), args);
 }

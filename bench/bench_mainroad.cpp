@@ -6,8 +6,9 @@
 // from outside), and two that reopen the document: in a multi-line window, as this edition
 // opens documents, and in a single-line one, as the other edition does. Peak memory is each process's own, as the
 // system counted it for that child (wait4's ru_maxrss). The floor is `iconv -f CP932` of the
-// same file, timed in the same run. Every process runs three times; the best times count, and
-// the highest peaks.
+// same file, timed in the same run. Every process runs five times: each figure is the median of
+// the five with their range, wall time beside the user and system time and the page faults
+// (getrusage, the phase's own inside a process, wait4's for a whole one).
 //
 //   bench_mainroad            all sizes
 //   bench_mainroad 100000     the sizes named
@@ -20,7 +21,8 @@
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
 //   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|save|memory> doc.qlm
-//                             one command alone, for a profiler
+//   --command-single <the same> doc.qlm
+//                             one command alone, in a multi-line or a single-line window, for a profiler
 #include "app/App.h"
 #include "app/DocumentWindows.h"
 #include "BenchChild.h"
@@ -47,6 +49,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -137,16 +140,48 @@ struct ChildProgram {
 
 void report(const char *key, double value) { std::printf("%s=%.6f\n", key, value); }
 
+// The process's own clock of work done and pages touched, for one command's share.
+struct Usage {
+    double user = 0, system = 0;
+    long faults = 0;
+    static Usage now()
+    {
+        struct rusage ru {};
+        getrusage(RUSAGE_SELF, &ru);
+        Usage u;
+        u.user = double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
+        u.system = double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
+        u.faults = ru.ru_minflt + ru.ru_majflt;
+        return u;
+    }
+};
+
+// A phase timed inside a child: its wall time under key, its own user and system time and
+// page faults under key + "User", "System", "Faults".
+template <typename F>
+auto timed(const char *key, F phase)
+{
+    const Usage before = Usage::now();
+    QElapsedTimer t;
+    t.start();
+    auto result = phase();
+    const double wall = double(t.nsecsElapsed()) / 1e9;
+    const Usage after = Usage::now();
+    report(key, wall);
+    report((std::string(key) + "User").c_str(), after.user - before.user);
+    report((std::string(key) + "System").c_str(), after.system - before.system);
+    report((std::string(key) + "Faults").c_str(), double(after.faults - before.faults));
+    return result;
+}
+
+
 int childImport(int argc, char **argv, const QString &csv, const QString &qlm, const QString &txt)
 {
     ChildProgram program(argc, argv);
     report("startKb", double(statusKb("VmHWM")));
 
     exchange::ImportOptions o; // the import dialog's defaults
-    QElapsedTimer t;
-    t.start();
-    ListWin *w = exchange::openTextImport(o, csv, QStringLiteral("big"));
-    report("import", double(t.nsecsElapsed()) / 1e9);
+    ListWin *w = timed("import", [&] { return exchange::openTextImport(o, csv, QStringLiteral("big")); });
     if (!w)
         return 2;
     report("rows", w->grid()->ListCount());
@@ -156,18 +191,14 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     // dialog's cost, not the save's.
     fw::testing::pushText(qlm);
     bool saved = WindowStorage::SaveFile(*w, w->Title(), false);
-    t.restart();
-    saved = saved && WindowStorage::SaveFile(*w, w->Title(), false);
-    report("save", double(t.nsecsElapsed()) / 1e9);
+    saved = timed("save", [&] { return saved && WindowStorage::SaveFile(*w, w->Title(), false); });
     report("importSaveKb", double(statusKb("VmHWM")));
     if (!saved)
         return 3;
 
     exchange::ExportOptions e; // the export dialog's defaults
     // Timed, like the save, from the moment the file is chosen.
-    t.restart();
-    const bool exported = exchange::WriteExportTxt(w, *w->columns(), e, txt);
-    report("export", double(t.nsecsElapsed()) / 1e9);
+    const bool exported = timed("export", [&] { return exchange::WriteExportTxt(w, *w->columns(), e, txt); });
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)
         return 4;
@@ -196,10 +227,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     // The other edition opens documents in single-line windows.
     ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
     const long start = statusKb("VmRSS");
-    QElapsedTimer t;
-    t.start();
-    program.app.Event_OpenDocument(qlm);
-    report("reopen", double(t.nsecsElapsed()) / 1e9);
+    timed("reopen", [&] {
+        program.app.Event_OpenDocument(qlm);
+        return true;
+    });
     int rows = -1;
     for (const auto &w : DocumentWindows::gIwinS)
         if (w)
@@ -219,22 +250,6 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
 
 // ---- the interactive table --------------------------------------------------------------
 
-// The process's own clock of work done and pages touched, for one command's share.
-struct Usage {
-    double user = 0, system = 0;
-    long faults = 0;
-    static Usage now()
-    {
-        struct rusage ru {};
-        getrusage(RUSAGE_SELF, &ru);
-        Usage u;
-        u.user = double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
-        u.system = double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
-        u.faults = ru.ru_minflt + ru.ru_majflt;
-        return u;
-    }
-};
-
 int64_t monotonicNs()
 {
     timespec ts {};
@@ -242,20 +257,14 @@ int64_t monotonicNs()
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// One command on the opened document in a multi-line window, as a person gives it (the column
-// or row chosen first, the command's own questions answered), timed alone.
-int childCommand(int argc, char **argv, const QString &command, const QString &qlm)
+// One command on the opened document, as a person gives it (the column or row chosen first, the
+// command's own questions answered), timed alone: in a multi-line window, as this edition opens
+// documents, or (single) in a single-line one, as the other edition does.
+template <class Window>
+int commandIn(Window *w, const QString &command, const QString &qlm, int (*listIndexRows)(Window *, int))
 {
-    ChildProgram program(argc, argv);
-    program.app.Event_OpenDocument(qlm);
-    ListWinM *w = nullptr;
-    for (const auto &m : DocumentWindows::gIwinM)
-        if (m)
-            w = m;
-    if (!w)
-        return 2;
-    ListBoxExM *g = w->grid();
-    const int rows = g->ListCount;
+    auto *g = w->grid();
+    const int rows = g->cmRowCount();
     w->show();
     QCoreApplication::processEvents();
     report("rows", rows);
@@ -273,20 +282,20 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         g->myHeadingIndex = 3;
         act = [w] { w->ListRemoveCol(); };
     } else if (command == QLatin1String("insert-row")) {
-        g->ListIndex = 0;
+        listIndexRows(w, 0);
         act = [w] { w->ListInsRow(); };
     } else if (command == QLatin1String("remove-row")) {
-        g->ListIndex = 0;
+        listIndexRows(w, 0);
         act = [w] { w->ListRemoveRow(); };
     } else if (command == QLatin1String("find")) {
         // A text only the last row holds.
-        g->SetCell(rows - 1, 9, QStringLiteral("最終行の目印"));
+        g->cmSetText(rows - 1, 9, QStringLiteral("最終行の目印"));
         find = FindWin::Instance();
         find->EditField1->setText(QStringLiteral("最終行の目印"));
         act = [find] { find->DoFind(); };
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
-        g->SetCell(5, 9, QStringLiteral("編集しました"));
+        g->cmSetText(5, 9, QStringLiteral("編集しました"));
         w->wChanged(true);
         fw::testing::pushText(qlm);
         act = [w] { WindowStorage::FileSaveAction(*w, false); };
@@ -314,14 +323,38 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     report("faults", double(after.faults - before.faults));
     if (command == QLatin1String("find") && find && find->pCnt != 1)
         return 5;
-    if (command == QLatin1String("insert-column") && g->ColumnCount() != 11)
+    if (command == QLatin1String("insert-column") && g->cmColumnCount() != 11)
         return 6;
-    if (command == QLatin1String("insert-row") && g->ListCount != rows + 1)
+    if (command == QLatin1String("insert-row") && g->cmRowCount() != rows + 1)
         return 7;
-    if (command == QLatin1String("remove-row") && g->ListCount != rows - 1)
+    if (command == QLatin1String("remove-row") && g->cmRowCount() != rows - 1)
         return 8;
     std::fflush(stdout);
     std::_Exit(0);
+}
+
+int childCommand(int argc, char **argv, const QString &command, const QString &qlm, bool single)
+{
+    ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
+    program.app.Event_OpenDocument(qlm);
+    if (single) {
+        for (const auto &s : DocumentWindows::gIwinS)
+            if (s)
+                return commandIn<ListWin>(s, command, qlm, [](ListWin *w, int row) {
+                    // The list box keeps a row only as "行を選択" chooses it.
+                    w->pRow = row;
+                    w->SelRowCol(QStringLiteral("row"));
+                    return row;
+                });
+        return 2;
+    }
+    for (const auto &m : DocumentWindows::gIwinM)
+        if (m)
+            return commandIn<ListWinM>(m, command, qlm, [](ListWinM *w, int row) {
+                w->grid()->ListIndex = row;
+                return row;
+            });
+    return 2;
 }
 
 // The program started as main starts it, with the document named on its command line, until
@@ -355,50 +388,6 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
 
 // ---- the parent -------------------------------------------------------------------------
 
-// The same child n times: the best time of each phase (the machine is shared; what the program
-// can do is its best run), the highest peak memory.
-Run bestOf(const QStringList &args, int n)
-{
-    Run best;
-    for (int i = 0; i < n; ++i) {
-        const Run r = runChild(args);
-        if (!r.ok)
-            return r;
-        if (i == 0) {
-            best = r;
-            continue;
-        }
-        best.wall = std::min(best.wall, r.wall);
-        best.peakMiB = std::max(best.peakMiB, r.peakMiB);
-        for (auto it = r.v.begin(); it != r.v.end(); ++it) {
-            const bool memory = it.key().endsWith(QLatin1String("Kb")) || it.key() == QLatin1String("cellBytes");
-            double &v = best.v[it.key()];
-            v = memory ? std::max(v, it.value()) : std::min(v, it.value());
-        }
-    }
-    return best;
-}
-
-// The decoding floor: a whole iconv process over the same file, best of three.
-double iconvFloor(const QString &csv)
-{
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("CP932"), QStringLiteral("-t"),
-                                          QStringLiteral("UTF-8"), csv});
-        p.waitForFinished(-1);
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
-
-
-// ---- the interactive table, from the parent -----------------------------------------------
-
 struct Spread {
     double median = -1, low = -1, high = -1;
 };
@@ -414,6 +403,68 @@ Spread spreadOf(std::vector<double> v)
     s.high = v.back();
     return s;
 }
+
+// The same process n times: each figure's median and spread. The machine is shared, and one
+// run says little; the median of several, with their range beside it, says how steady the
+// figure is.
+struct Runs {
+    std::vector<Run> all;
+    bool ok = false;
+    Spread of(const QString &key) const
+    {
+        std::vector<double> v;
+        for (const Run &r : all)
+            v.push_back(r.v.value(key, -1));
+        return spreadOf(v);
+    }
+    Spread whole(double Run::*field) const
+    {
+        std::vector<double> v;
+        for (const Run &r : all)
+            v.push_back(r.*field);
+        return spreadOf(v);
+    }
+    Spread faults() const
+    {
+        std::vector<double> v;
+        for (const Run &r : all)
+            v.push_back(double(r.faults));
+        return spreadOf(v);
+    }
+};
+
+Runs runsOf(const std::function<Run()> &run, int n)
+{
+    Runs out;
+    for (int i = 0; i < n; ++i) {
+        const Run r = run();
+        if (!r.ok)
+            return out;
+        out.all.push_back(r);
+    }
+    out.ok = true;
+    return out;
+}
+
+Runs childRuns(const QStringList &args, int n)
+{
+    return runsOf([&args] { return runChild(args); }, n);
+}
+
+// The decoding floor: a whole iconv process over the same file.
+Runs iconvFloor(const QString &csv, int n)
+{
+    return runsOf(
+        [&csv] {
+            return runProcess(QStringLiteral("iconv"),
+                              {QStringLiteral("-f"), QStringLiteral("CP932"), QStringLiteral("-t"), QStringLiteral("UTF-8"),
+                               QStringLiteral("-o"), QStringLiteral("/dev/null"), csv},
+                              true);
+        },
+        n);
+}
+
+// ---- the interactive table, from the parent -----------------------------------------------
 
 struct CommandFigures {
     Spread wall, user, system, faults, inserted, cleared, open;
@@ -470,8 +521,8 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
                     {"first-paint", "open from the command line to first paint"}};
     QMap<QString, QMap<int, double>> medians;
     int failures = 0;
-    std::printf("== interactive table, multi-line window, 10 columns; medians of %d runs [lowest-highest], "
-                "the command's own user and system time and page faults\n",
+    std::printf("== interactive table, 10 columns, multi-line window (single-line below each); medians of %d runs "
+                "[lowest-highest], the command's own user and system time and page faults\n",
                 kRuns);
     for (const int rows : sizes) {
         const QString csv = dir.filePath(QStringLiteral("table%1.csv").arg(rows));
@@ -488,18 +539,28 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
         }
         std::printf("-- %d rows\n", rows);
         for (const auto &c : commands) {
+            // Each command in both window kinds; the program's start in the edition built.
             const bool paint = std::strcmp(c.command, "first-paint") == 0;
-            const QStringList args = paint ? QStringList{QStringLiteral("--first-paint"), qlm}
-                                           : QStringList{QStringLiteral("--command"), QString::fromLatin1(c.command), qlm};
-            const CommandFigures f = commandFigures(args, kRuns, paint ? "firstPaint" : "wall");
-            if (!f.ok) {
-                std::printf("   %-44s FAILED\n", c.name);
-                ++failures;
-                continue;
+            for (const bool single : {false, true}) {
+                if (paint && single)
+                    continue;
+                const QStringList args =
+                    paint ? QStringList{QStringLiteral("--first-paint"), qlm}
+                          : QStringList{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
+                                        QString::fromLatin1(c.command), qlm};
+                const CommandFigures f = commandFigures(args, kRuns, paint ? "firstPaint" : "wall");
+                const QByteArray name = single ? QByteArray("  single-line") : QByteArray(c.name);
+                if (!f.ok) {
+                    std::printf("   %-44s FAILED\n", name.constData());
+                    ++failures;
+                    continue;
+                }
+                medians[QString::fromLatin1(c.command) + (single ? QStringLiteral("(single)") : QString())][rows] =
+                    f.wall.median;
+                std::printf("   %-44s %7.3f s [%.3f-%.3f]  user %.3f s  system %.3f s  faults %.0f\n",
+                            name.constData(), f.wall.median, f.wall.low, f.wall.high, f.user.median, f.system.median,
+                            f.faults.median);
             }
-            medians[QString::fromLatin1(c.command)][rows] = f.wall.median;
-            std::printf("   %-44s %7.3f s [%.3f-%.3f]  user %.3f s  system %.3f s  faults %.0f\n", c.name,
-                        f.wall.median, f.wall.low, f.wall.high, f.user.median, f.system.median, f.faults.median);
         }
         const CommandFigures m = commandFigures({QStringLiteral("--command"), QStringLiteral("memory"), qlm}, kRuns, "wall");
         if (m.ok)
@@ -514,10 +575,10 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
     if (sizes.size() >= 2) {
         const int a = sizes.front(), b = sizes.back();
         std::printf("growth %d -> %d rows (linear: %.1fx):", a, b, double(b) / double(a));
-        for (const auto &c : commands) {
-            const auto &m = medians.value(QString::fromLatin1(c.command));
+        for (auto it = medians.cbegin(); it != medians.cend(); ++it) {
+            const auto &m = it.value();
             if (m.contains(a) && m.contains(b) && m[a] > 0)
-                std::printf(" %s %.1fx;", c.command, m[b] / m[a]);
+                std::printf(" %s %.1fx;", qPrintable(it.key()), m[b] / m[a]);
         }
         std::printf("\n");
     }
@@ -538,7 +599,9 @@ int main(int argc, char **argv)
         return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
 
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
-        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), false);
+    if (argc >= 4 && std::strcmp(argv[1], "--command-single") == 0)
+        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), true);
     if (argc >= 4 && std::strcmp(argv[1], "--first-paint") == 0)
         return childFirstPaint(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
 
@@ -570,45 +633,60 @@ int main(int argc, char **argv)
             f.open(QIODevice::WriteOnly);
             f.write(makeCsv(rows));
         }
-        const double floor = iconvFloor(csv);
-        const Run a = bestOf({QStringLiteral("--import"), csv, qlm, txt}, 3);
-        const Run w = bestOf({QStringLiteral("--import-save"), csv, qlm2}, 3);
-        const Run b = bestOf({QStringLiteral("--reopen"), qlm}, 3);
-        const Run bs = bestOf({QStringLiteral("--reopen-single"), qlm}, 3);
-        const auto val = [](const Run &r, const char *k) { return r.v.value(QString::fromLatin1(k), -1); };
+        constexpr int kRuns = 5;
+        const Runs fl = iconvFloor(csv, kRuns);
+        const Runs a = childRuns({QStringLiteral("--import"), csv, qlm, txt}, kRuns);
+        const Runs w = childRuns({QStringLiteral("--import-save"), csv, qlm2}, kRuns);
+        const Runs b = childRuns({QStringLiteral("--reopen"), qlm}, kRuns);
+        const Runs bs = childRuns({QStringLiteral("--reopen-single"), qlm}, kRuns);
+        const auto med = [](const Runs &r, const char *k) { return r.of(QString::fromLatin1(k)).median; };
         std::printf("== %d rows x 10 columns, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
                     double(QFileInfo(csv).size()) / 1e6, double(QFileInfo(qlm).size()) / 1e6);
-        if (!a.ok || !b.ok || !w.ok || !bs.ok || val(a, "rows") != rows || val(b, "rows") != rows ||
-            val(w, "rows") != rows || val(bs, "rows") != rows) {
-            std::printf("   FAILED (import %s, %.0f rows; import + save %s; reopen %s, %.0f rows)\n",
-                        a.ok ? "ok" : "failed", val(a, "rows"), w.ok ? "ok" : "failed", b.ok ? "ok" : "failed",
-                        val(b, "rows"));
+        if (!fl.ok || !a.ok || !b.ok || !w.ok || !bs.ok || med(a, "rows") != rows || med(b, "rows") != rows ||
+            med(w, "rows") != rows || med(bs, "rows") != rows) {
+            std::printf("   FAILED (iconv %s; import %s, %.0f rows; import + save %s; reopen %s, %.0f rows)\n",
+                        fl.ok ? "ok" : "failed", a.ok ? "ok" : "failed", med(a, "rows"), w.ok ? "ok" : "failed",
+                        b.ok ? "ok" : "failed", med(b, "rows"));
             ++failures;
             continue;
         }
-        std::printf("   iconv -f CP932 (floor)   %7.3f s\n", floor);
+        const double floor = fl.whole(&Run::wall).median;
+        const auto phase = [](const Runs &r, const char *k) {
+            const QString key = QString::fromLatin1(k);
+            return std::array<Spread, 4>{r.of(key), r.of(key + QStringLiteral("User")),
+                                         r.of(key + QStringLiteral("System")), r.of(key + QStringLiteral("Faults"))};
+        };
+        const auto whole = [](const Runs &r) {
+            return std::array<Spread, 4>{r.whole(&Run::wall), r.whole(&Run::user), r.whole(&Run::system), r.faults()};
+        };
         const struct {
             const char *name;
-            double s;
-        } phases[] = {{"import", val(a, "import")},
-                      {"export", val(a, "export")},
-                      {"save", val(a, "save")},
-                      {"reopen", val(b, "reopen")},
-                      {"reopen, single-line", val(bs, "reopen")},
-                      {"whole import + save", w.wall},
-                      {"whole reopen", b.wall}};
+            std::array<Spread, 4> f; // wall, user, system, page faults
+        } phases[] = {{"iconv -f CP932 (floor)", whole(fl)},
+                      {"import", phase(a, "import")},
+                      {"export", phase(a, "export")},
+                      {"save", phase(a, "save")},
+                      {"reopen", phase(b, "reopen")},
+                      {"reopen, single-line", phase(bs, "reopen")},
+                      {"whole import + save", whole(w)},
+                      {"whole reopen", whole(b)}};
+        std::printf("   %-23s  %-24s %8s %8s %8s %12s\n", "medians of 5", "wall s [lowest-highest]", "x iconv",
+                    "user s", "system s", "page faults");
         for (const auto &ph : phases)
-            std::printf("   %-23s  %7.3f s  %5.2fx iconv\n", ph.name, ph.s, ph.s / floor);
+            std::printf("   %-23s  %6.3f [%6.3f-%6.3f]  %7.2fx %8.3f %8.3f %12.0f\n", ph.name, ph.f[0].median,
+                        ph.f[0].low, ph.f[0].high, ph.f[0].median / floor, ph.f[1].median, ph.f[2].median,
+                        ph.f[3].median);
+        const auto peak = [](const Runs &r) { return r.whole(&Run::peakMiB).median; };
         std::printf("   peak memory, whole processes: import + save %.0f MiB; import + save + export %.0f MiB; "
                     "reopen %.0f MiB, single-line %.0f MiB (start-up %.0f MiB)\n",
-                    w.peakMiB, a.peakMiB, b.peakMiB, bs.peakMiB, mib(long(val(a, "startKb"))));
+                    peak(w), peak(a), peak(b), peak(bs), mib(long(med(a, "startKb"))));
         const double cells = double(rows) * 10.0;
         std::printf("   bytes per cell: single-line grid after import %.1f (heap); multi-line grid after reopen "
                     "%.1f (resident growth)\n",
-                    val(a, "cellBytes") / cells, val(b, "heldKb") * 1024.0 / cells);
-        importSave.insert(rows, w.wall);
-        reopen.insert(rows, val(b, "reopen"));
-        reopenSingle.insert(rows, val(bs, "reopen"));
+                    med(a, "cellBytes") / cells, med(b, "heldKb") * 1024.0 / cells);
+        importSave.insert(rows, whole(w)[0].median);
+        reopen.insert(rows, med(b, "reopen"));
+        reopenSingle.insert(rows, med(bs, "reopen"));
         std::fflush(stdout);
     }
     if (importSave.contains(300000) && importSave.contains(1000000))

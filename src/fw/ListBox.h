@@ -131,6 +131,16 @@ public:
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
                   bool underline);
     void putBorders(int row, int column, int right, int bottom);
+    // Every row of each column given the column's look, in one pass over the rows: a check box
+    // or text cells with an alignment and style, and borders; what putType or putStyle, then
+    // putBorders, cell by cell would leave.
+    struct ColumnLook {
+        bool checkbox = false;
+        int align = 0, offset = 0;
+        bool bold = false, italic = false, underline = false;
+        int right = 0, bottom = 0;
+    };
+    void putColumnLooks(const std::vector<ColumnLook> &looks);
     // Moves texts and check marks between columns in every row: column c takes what column
     // src[c] held (src[c] < 0: empty, unchecked); clearBorders >= 0 zeroes that column's
     // borders. The other cell attributes stay in place.

@@ -115,6 +115,33 @@ void ListBox::putBorders(int row, int column, int right, int bottom)
     });
 }
 
+void ListBox::putColumnLooks(const std::vector<ColumnLook> &looks)
+{
+    std::vector<std::function<void(CellLook &)>> change;
+    for (const ColumnLook &k : looks) {
+        uint8_t f = 0;
+        if (k.bold)
+            f |= kBold;
+        if (k.italic)
+            f |= kItalic;
+        if (k.underline)
+            f |= kUnderline;
+        change.push_back([k, f](CellLook &l) {
+            if (k.checkbox) {
+                l.type = int8_t(TypeCheckbox);
+            } else {
+                l.type = 0;
+                l.align = int8_t(k.align);
+                l.alignOffset = k.offset;
+                l.styles = f;
+            }
+            l.borderR = int8_t(k.right);
+            l.borderB = int8_t(k.bottom);
+        });
+    }
+    m_cells.changeColumnLooks(change);
+}
+
 bool ListBox::CellCheck(int row, int column) const
 {
     return inside(row, column) && m_cells.check(row, column);

@@ -133,15 +133,21 @@ void ColumnModel::DrawList()
     cmApplyFont();
     const int columns = std::min<int>(cmColumnCount(), int(tAlignOff.size()));
     const int rows = cmRowCount();
-    for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c) {
-        const int offset = PeriodOffset(tAlignOff[c]);
-        const bool checkbox = myCellKind[c] == 1;
-        const int align = tAlign[c] + 1;
-        const bool bold = myBold.value(c), italic = myItalic.value(c), underline = myUnderline.value(c);
-        cmSetColumnLooks(c, rows, checkbox, align, offset, bold, italic, underline, CellBorderR,
-                         CellBorderB);
-    }
+    std::vector<ColumnLooks> looks;
+    for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c)
+        looks.push_back({myCellKind[c] == 1, tAlign[c] + 1, PeriodOffset(tAlignOff[c]), myBold.value(c),
+                         myItalic.value(c), myUnderline.value(c), CellBorderR, CellBorderB});
+    cmSetAllColumnLooks(rows, looks);
     cmRefresh();
+}
+
+void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnLooks> &looks)
+{
+    for (size_t c = 0; c < looks.size(); ++c) {
+        const ColumnLooks &k = looks[c];
+        cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
+                         k.bottom);
+    }
 }
 
 void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,

@@ -106,6 +106,9 @@ public:
     std::function<void()> Change;            // declared for the list box's vocabulary; not raised
     // Asked once per sort: true compares as numbers, false as text.
     std::function<bool(int row1, int row2, int column, int &result)> CompareRows;
+    // Told during a sort how far it has come (rows done of total), every few thousand rows;
+    // false stops the sort, the rows left as they were.
+    std::function<bool(int64_t done, int64_t total)> SortProgress;
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> LostFocus;
     std::function<void(fw::Graphics &g)> Paint; // declared for the list box's vocabulary; not raised

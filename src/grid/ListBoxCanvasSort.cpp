@@ -29,15 +29,21 @@ void ListBoxCanvas::xSort(bool numeric)
     std::vector<int> order;
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
+        for (int r = 0; r < n; ++r) {
+            if (SortProgress && (r & 0xFFF) == 0 && !SortProgress(r, n))
+                return;
             keys[size_t(r)] = fw::Val(CellView(r, col));
+        }
         order = grid::stableOrderByNumber(keys, d);
     } else {
         std::vector<QStringView> texts(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
             texts[size_t(r)] = CellView(r, col);
-        order = grid::stableOrderByText(texts, d);
+        order = grid::stableOrderByText(texts, d, SortProgress);
     }
+    // Stopped: nothing has moved yet.
+    if (order.size() != size_t(n) || (SortProgress && !SortProgress(n, n)))
+        return;
     bool moved = false;
     for (int r = 0; r < n && !moved; ++r)
         moved = order[size_t(r)] != r;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -48,7 +49,7 @@ TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
 {
 }
 
-TextSortKeys::TextSortKeys(const std::vector<QStringView> &texts)
+TextSortKeys::TextSortKeys(const std::vector<QStringView> &texts, const std::function<bool(size_t)> &keepGoing)
 {
     UCollator *col = collator();
     offsets_.reserve(texts.size() + 1);
@@ -56,6 +57,8 @@ TextSortKeys::TextSortKeys(const std::vector<QStringView> &texts)
     bytes_.reserve(texts.size() * 16);
     uint8_t buf[256];
     for (const QStringView t : texts) {
+        if (keepGoing && (offsets_.size() & 0xFFF) == 0 && !keepGoing(offsets_.size() - 1))
+            return; // fewer keys than texts: the caller stops
         if (col) {
             const auto *s = reinterpret_cast<const UChar *>((t.isEmpty() ? u"" : t.utf16()));
             const int32_t len = int32_t(t.size());
@@ -95,22 +98,35 @@ int TextSortKeys::compare(size_t a, size_t b) const
     return la < lb ? -1 : (la > lb ? 1 : 0);
 }
 
+namespace {
+
+// The rows placed by their key's rank in one counting pass, in their previous order within a
+// rank (stable). rankOf(r) is row r's rank, below ranks.
+template <typename RankOf>
+void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
+{
+    const size_t n = order.size();
+    std::vector<int> start(ranks + 1, 0);
+    for (size_t r = 0; r < n; ++r)
+        ++start[size_t(rankOf(r)) + 1];
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    for (size_t r = 0; r < n; ++r)
+        order[size_t(start[size_t(rankOf(r))]++)] = int(r);
+}
+
+} // namespace
+
 std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction)
 {
     const size_t n = keys.size();
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    if (direction != 1 && direction != -1)
+    if ((direction != 1 && direction != -1) || n < 2)
         return order;
-    // A least-significant-byte-first radix sort over the keys' bits, arranged so that unsigned
-    // order is numeric order: linear, stable by nature, and reading memory in order. Zero and
-    // minus zero compare equal, so both count as zero.
-    struct Item {
-        uint64_t bits;
-        int row;
-    };
-    std::vector<Item> items(n), spare(n);
-    uint64_t differ = 0;
+    // Each key as 64 bits whose unsigned order is the sort's order. Zero and minus zero compare
+    // equal, so both count as zero.
+    std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
     for (size_t i = 0; i < n; ++i) {
         double k = keys[i];
         if (k == 0.0 || std::isnan(k))
@@ -118,21 +134,67 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
         uint64_t b;
         std::memcpy(&b, &k, sizeof b);
         b = (b >> 63) ? ~b : (b | (uint64_t(1) << 63));
-        if (direction == -1)
-            b = ~b;
-        items[i] = {b, int(i)};
-        differ |= b ^ items[0].bits;
+        bits[i] = direction == -1 ? ~b : b;
     }
+
+    // A column of prices, quantities or years holds few distinct numbers: each row is given its
+    // number's index in a small open-addressed table, the distinct numbers are sorted, and the
+    // rows are placed by rank in one linear pass. Past kFew distinct numbers that stops paying.
+    constexpr size_t kFew = 4096, kSlots = 2 * kFew;
+    {
+        std::vector<int> slot(kSlots, -1);
+        std::vector<uint64_t> distinct;
+        std::unique_ptr<uint16_t[]> indexOf(new uint16_t[n]);
+        size_t r = 0;
+        for (; r < n; ++r) {
+            const uint64_t b = bits[r];
+            size_t i = size_t((b * 0x9E3779B97F4A7C15ull) >> 51); // 13 bits: kSlots
+            while (slot[i] >= 0 && distinct[size_t(slot[i])] != b)
+                i = (i + 1) & (kSlots - 1);
+            if (slot[i] < 0) {
+                if (distinct.size() == kFew)
+                    break;
+                slot[i] = int(distinct.size());
+                distinct.push_back(b);
+            }
+            indexOf[r] = uint16_t(slot[i]);
+        }
+        if (r == n) {
+            const size_t m = distinct.size();
+            std::vector<uint16_t> byKey(m);
+            std::iota(byKey.begin(), byKey.end(), uint16_t(0));
+            std::sort(byKey.begin(), byKey.end(), [&](uint16_t a, uint16_t b) { return distinct[a] < distinct[b]; });
+            std::vector<uint16_t> rank(m);
+            for (size_t k = 0; k < m; ++k)
+                rank[byKey[k]] = uint16_t(k);
+            placeByRank(order, m, [&](size_t row) { return rank[indexOf[row]]; });
+            return order;
+        }
+    }
+
+    // Many distinct numbers: a least-significant-byte-first radix sort over the bits, linear,
+    // stable by nature, and reading memory in order; bytes every key shares are skipped.
+    struct Item {
+        uint64_t bits;
+        int row;
+    };
+    std::unique_ptr<Item[]> items(new Item[n]), spare(new Item[n]);
+    uint64_t differ = 0;
+    for (size_t i = 0; i < n; ++i) {
+        items[i] = {bits[i], int(i)};
+        differ |= bits[i] ^ bits[0];
+    }
+    bits.reset();
     for (int shift = 0; shift < 64; shift += 8) {
         if (((differ >> shift) & 0xFF) == 0)
             continue; // every key has the same byte here
         size_t start[257] = {};
-        for (const Item &it : items)
-            ++start[((it.bits >> shift) & 0xFF) + 1];
+        for (size_t i = 0; i < n; ++i)
+            ++start[((items[i].bits >> shift) & 0xFF) + 1];
         for (int b = 1; b <= 256; ++b)
             start[b] += start[b - 1];
-        for (const Item &it : items)
-            spare[start[(it.bits >> shift) & 0xFF]++] = it;
+        for (size_t i = 0; i < n; ++i)
+            spare[start[(items[i].bits >> shift) & 0xFF]++] = items[i];
         items.swap(spare);
     }
     for (size_t i = 0; i < n; ++i)
@@ -171,7 +233,7 @@ std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
     return order;
 }
 
-std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction)
+std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction, const Progress &progress)
 {
     const size_t n = texts.size();
     std::vector<int> order(n);
@@ -180,14 +242,26 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
         return order;
 
     // Each row's distinct text: an open-addressed table of the first row holding each text.
+    // The table starts small and doubles with the distinct texts: a column of a million rows
+    // holding a few hundred texts never touches megabytes of table.
     std::vector<int> textOf(n);
     std::vector<QStringView> distinct;
     std::vector<size_t> distinctHash;
-    size_t buckets = 16;
-    while (buckets < n * 2)
-        buckets *= 2;
+    size_t buckets = 1024;
     std::vector<int> table(buckets, -1);
     for (size_t r = 0; r < n; ++r) {
+        if (distinct.size() * 2 >= buckets) {
+            buckets *= 2;
+            table.assign(buckets, -1);
+            for (size_t d = 0; d < distinct.size(); ++d) {
+                size_t i = distinctHash[d] & (buckets - 1);
+                while (table[i] >= 0)
+                    i = (i + 1) & (buckets - 1);
+                table[i] = int(d);
+            }
+        }
+        if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
+            return {};
         const QStringView t = texts[r];
         const size_t h = qHash(t);
         size_t i = h & (buckets - 1);
@@ -208,8 +282,20 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
     }
     table = std::vector<int>();
 
-    // The distinct texts in collation order; texts whose keys are equal share a rank.
-    const TextSortKeys keys(distinct);
+    // The distinct texts in collation order; texts whose keys are equal share a rank. Making
+    // the keys is the long part where most texts differ: it goes in pieces between looks at
+    // progress.
+    if (progress && !progress(int64_t(n), int64_t(2 * n)))
+        return {};
+    const TextSortKeys keys = [&] {
+        if (!progress || distinct.size() < 0x10000)
+            return TextSortKeys(distinct);
+        return TextSortKeys(distinct, [&](size_t done) {
+            return progress(int64_t(n + done * n / distinct.size()), int64_t(2 * n));
+        });
+    }();
+    if (keys.size() != distinct.size())
+        return {};
     const size_t m = distinct.size();
     struct Item {
         uint64_t head, next;
@@ -235,18 +321,10 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
     }
     ++ranks;
 
-    // The rows placed by rank in one pass, in their previous order within a rank (stable).
-    std::vector<int> start(size_t(ranks) + 1, 0);
-    for (size_t r = 0; r < n; ++r) {
+    placeByRank(order, size_t(ranks), [&](size_t r) {
         const int k = rank[size_t(textOf[r])];
-        ++start[size_t(direction == 1 ? k : ranks - 1 - k) + 1];
-    }
-    for (size_t k = 1; k < start.size(); ++k)
-        start[k] += start[k - 1];
-    for (size_t r = 0; r < n; ++r) {
-        const int k = rank[size_t(textOf[r])];
-        order[size_t(start[size_t(direction == 1 ? k : ranks - 1 - k)]++)] = int(r);
-    }
+        return direction == 1 ? k : ranks - 1 - k;
+    });
     return order;
 }
 

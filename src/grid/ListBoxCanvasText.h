@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace grid {
@@ -17,7 +18,9 @@ int lineCount(QStringView text);
 class TextSortKeys {
 public:
     explicit TextSortKeys(const std::vector<const QString *> &texts);
-    explicit TextSortKeys(const std::vector<QStringView> &texts);
+    // keepGoing, where given, is asked every so many texts with the count done; on false the
+    // keys made so far are all there are (size() below the texts' count).
+    explicit TextSortKeys(const std::vector<QStringView> &texts, const std::function<bool(size_t)> &keepGoing = {});
     // -1, 0 or 1 as key a sorts before, with or after key b.
     int compare(size_t a, size_t b) const;
     // Eight bytes of key a from byte `from` on, big-endian, zero-padded: where the bytes before
@@ -30,13 +33,18 @@ private:
     std::vector<size_t> offsets_;
 };
 
+// Told how far a long piece of work has come (done of total); false asks it to stop.
+using Progress = std::function<bool(int64_t done, int64_t total)>;
+
 // A stable ordering of n rows by keys: order[r] is the old row that ends at r. direction 1 sorts
 // ascending, -1 descending; rows with equal keys keep their previous order.
 std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction);
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
 // The same for the rows' texts themselves, as a table column holds them: each distinct text is
 // given its collation key once (a column of a million rows holds far fewer distinct texts),
-// and the rows are then placed by their text's rank in one linear pass.
-std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction);
+// and the rows are then placed by their text's rank in one linear pass. With progress, an empty
+// order when progress asked to stop.
+std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction,
+                                   const Progress &progress = {});
 
 } // namespace grid

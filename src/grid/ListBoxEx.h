@@ -31,6 +31,23 @@ public:
             setCellType(row, column, 0);
         putStyle(row, column, 0, align, offset, bold, italic, underline);
     }
+    // Every column in one pass over the rows, each distinct look worked out once.
+    void cmSetAllColumnLooks(int rows, const std::vector<ColumnLooks> &looks) override
+    {
+        if (rows != ListCount()) {
+            ColumnModel::cmSetAllColumnLooks(rows, looks);
+            return;
+        }
+        std::vector<ColumnLook> put;
+        for (const ColumnLooks &k : looks)
+            put.push_back({k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right, k.bottom});
+        // Text cells on the edited cell's column close the editor there, as a direct write of
+        // the type does.
+        const int e = editColumn();
+        if (e >= 0 && size_t(e) < looks.size() && !looks[size_t(e)].checkbox && editRow() >= 0 && editRow() < rows)
+            setCellType(editRow(), e, 0);
+        putColumnLooks(put);
+    }
     void cmRefresh() override { Refresh(true); }
     void cmDeleteAllRows() override { DeleteAllRows(); }
     // A cell outside the table only closes the editor, storing what was typed.

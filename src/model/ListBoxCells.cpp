@@ -53,22 +53,30 @@ void ListBoxCells::setColumns(int n)
     if (n == cols_)
         return;
     const int oldCols = cols_, keep = std::min(n, oldCols);
+    // Each block is rearranged where it stands, and resized in place where malloc can: a
+    // million rows cost a million small moves, not a million new blocks.
     for (uint32_t *&b : rows_) {
         if (!b)
             continue;
-        const uint32_t *old = b;
-        const uint32_t keptChars = keep ? old[keep - 1] : 0;
-        cols_ = n;
-        uint32_t *next = allocate(keptChars);
-        for (int c = 0; c < n; ++c) {
-            next[c] = c < keep ? old[c] : keptChars;
-            next[n + c] = c < keep ? old[oldCols + c] : 0;
+        const uint32_t keptChars = keep ? b[keep - 1] : 0;
+        const size_t size = size_t(2 * n) * sizeof(uint32_t) + size_t(keptChars) * sizeof(char16_t);
+        if (n > oldCols) {
+            if (malloc_usable_size(b) < size) {
+                void *p = std::realloc(b, size);
+                if (!p)
+                    throw std::bad_alloc();
+                b = static_cast<uint32_t *>(p);
+            }
+            std::memmove(b + 2 * n, b + 2 * oldCols, size_t(keptChars) * sizeof(char16_t));
+            std::memmove(b + n, b + oldCols, size_t(oldCols) * sizeof(uint32_t));
+            for (int c = oldCols; c < n; ++c) {
+                b[c] = keptChars;
+                b[n + c] = 0;
+            }
+        } else {
+            std::memmove(b + n, b + oldCols, size_t(n) * sizeof(uint32_t));
+            std::memmove(b + 2 * n, b + 2 * oldCols, size_t(keptChars) * sizeof(char16_t));
         }
-        std::memcpy(chars(next), reinterpret_cast<const char16_t *>(old + 2 * oldCols),
-                    size_t(keptChars) * sizeof(char16_t));
-        cols_ = oldCols;
-        std::free(b);
-        b = next;
     }
     cols_ = n;
 }
@@ -182,6 +190,41 @@ void ListBoxCells::setLook(int r, int c, const CellLook &l)
     setWord(r, c, (w & kCheckBit) | lookIndex(l));
 }
 
+void ListBoxCells::changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change)
+{
+    const int n = std::min(int(change.size()), cols_);
+    // What each look index becomes in each column; the palette may grow meanwhile.
+    std::vector<std::vector<int64_t>> to(size_t(n), std::vector<int64_t>(palette_.size(), -1));
+    auto target = [&](int c, uint32_t i) {
+        std::vector<int64_t> &t = to[size_t(c)];
+        if (i >= t.size())
+            t.resize(size_t(i) + 1, -1);
+        if (t[i] < 0) {
+            CellLook l = palette_[i];
+            change[size_t(c)](l);
+            t[i] = lookIndex(l);
+        }
+        return uint32_t(t[i]);
+    };
+    // A row without a block holds plain looks, index 0, in every column.
+    bool plainStays = true;
+    for (int c = 0; c < n; ++c)
+        plainStays = plainStays && target(c, 0) == 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        uint32_t *b = rows_[r];
+        if (!b) {
+            if (plainStays)
+                continue;
+            b = block(int(r));
+        }
+        for (int c = 0; c < n; ++c) {
+            const uint32_t w = b[cols_ + c], i = w & ~kCheckBit, t = target(c, i);
+            if (t != i)
+                b[cols_ + c] = (w & kCheckBit) | t;
+        }
+    }
+}
+
 uint32_t ListBoxCells::lookIndex(const CellLook &l)
 {
     for (const Recent &x : recent_)
@@ -210,6 +253,7 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
             taken[size_t(src[size_t(c)])] = 1;
     std::vector<QStringView> texts(static_cast<size_t>(cols_));
     std::vector<uint32_t> checks(static_cast<size_t>(cols_));
+    std::vector<char16_t> scratch;
     for (size_t r = 0; r < rows_.size(); ++r) {
         uint32_t *old = rows_[r];
         if (!old)
@@ -227,18 +271,18 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
             }
             total += uint32_t(texts[size_t(c)].size());
         }
-        uint32_t *next = allocate(total);
-        char16_t *out = chars(next);
+        // Each old text is used once at most, so the texts fit in the row's own block: they are
+        // gathered aside and written back, with no new block.
+        scratch.resize(total);
         uint32_t end = 0;
         for (int c = 0; c < cols_; ++c) {
-            const QStringView t = texts[size_t(c)];
-            put(out + end, t);
-            end += uint32_t(t.size());
-            next[c] = end;
-            next[cols_ + c] = (old[cols_ + c] & ~kCheckBit) | checks[size_t(c)];
+            put(scratch.data() + end, texts[size_t(c)]);
+            end += uint32_t(texts[size_t(c)].size());
+            old[c] = end;
+            old[cols_ + c] = (old[cols_ + c] & ~kCheckBit) | checks[size_t(c)];
         }
-        std::free(old);
-        rows_[r] = next;
+        if (total)
+            std::memcpy(chars(old), scratch.data(), size_t(total) * sizeof(char16_t));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
         return palette_[b ? (b[cols_ + c] & ~kCheckBit) : 0];
     }
     void setLook(int r, int c, const CellLook &l);
+    // Every row's look in column c changed as change[c] changes it, for the first change.size()
+    // columns, in one pass over the rows; each change runs once per distinct look, not per row.
+    void changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change);
 
     // Heap bytes held: the row table, the rows' blocks and the palette.
     size_t bytes() const;

@@ -127,6 +127,9 @@ public:
     {
         if (order.size() != size_t(rows_))
             return;
+        // A table whose every element is the default (no check box checked) has nothing to move.
+        if (std::all_of(data_.begin(), data_.end(), [](const T &v) { return v == T(); }))
+            return;
         std::vector<T> next(data_.size());
         for (int r = 0; r < rows_; ++r)
             for (int c = 0; c < cols_; ++c)
@@ -530,6 +533,9 @@ public:
     void permute(const std::vector<int> &order)
     {
         if (order.size() != h_.size())
+            return;
+        // Rows of one height, as most tables are, look the same in any order.
+        if (std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
             return;
         std::vector<int> next(h_.size());
         for (size_t r = 0; r < next.size(); ++r)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -185,14 +186,19 @@ TEST(ListBoxCanvasSort, TextOrderByDistinctTextsMatchesTheOrderByEveryKey)
 TEST(ListBoxCanvasSort, NumberOrderIsTheStableOrderByValue)
 {
     // Negative, zero and minus zero (equal), fractions, huge values and many repeats: the order
-    // must be what a stable comparison sort by value gives, both ways.
-    const std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 2.5, -2.5, 100.0, 1e300, -1e300, 0.001, -0.001,
-                                        HUGE_VAL, 3.0, 3.0000000001};
+    // must be what a stable comparison sort by value gives, both ways. A column of few distinct
+    // numbers and one of many (with repeats) are ordered by different means.
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 2.5, -2.5, 100.0, 1e300, -1e300, 0.001, -0.001,
+                                  HUGE_VAL, 3.0, 3.0000000001};
     std::mt19937 rnd(11);
-    for (const int n : {1, 2, 17, 4000}) {
+    std::vector<double> many = values;
+    for (int i = 0; i < 9000; ++i)
+        many.push_back((double(rnd() % 2000000) - 1000000.0) / 8.0);
+    for (const auto &[n, pool] : {std::pair{1, &values}, {2, &values}, {17, &values}, {4000, &values},
+                                  {30000, &many}}) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (double &k : keys)
-            k = values[rnd() % values.size()];
+            k = (*pool)[rnd() % pool->size()];
         for (const int direction : {1, -1}) {
             std::vector<int> expect(static_cast<size_t>(n));
             std::iota(expect.begin(), expect.end(), 0);

@@ -1,7 +1,11 @@
 #include "support/TestSupport.h"
 
+#include "fw/LongTask.h"
+#include "fw/Testing.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -18,6 +22,24 @@ QImage grab(QWidget *w)
     img.fill(Qt::transparent);
     w->render(&img);
     return img;
+}
+
+CancelNextProgress::CancelNextProgress()
+{
+    fw::testing::Answer cancel;
+    cancel.expectKind = QStringLiteral("progress");
+    cancel.act = [](QWidget *w) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("キャンセル"))
+                b->click();
+    };
+    fw::testing::push(cancel);
+    fw::LongTask::setShowAfter(0);
+}
+
+CancelNextProgress::~CancelNextProgress()
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
 }
 
 bool waitFor(const std::function<bool()> &cond, int ms)

@@ -20,6 +20,14 @@ inline constexpr bool kSanitized = true;
 #else
 inline constexpr bool kSanitized = false;
 #endif
+// Queues the person who presses キャンセル in the next progress window, the window shown at
+// once (a long task's window otherwise waits). The returned guard puts the usual wait back.
+struct CancelNextProgress {
+    CancelNextProgress();
+    ~CancelNextProgress();
+    CancelNextProgress(const CancelNextProgress &) = delete;
+    CancelNextProgress &operator=(const CancelNextProgress &) = delete;
+};
 // Whether the test runs on a real X server (the xcb platform); tests that need one skip elsewhere.
 bool onRealX11();
 

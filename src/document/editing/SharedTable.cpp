@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "dialogs/TextInputDlg.h"
 #include "document/storage/DocumentFile.h"
+#include "fw/LongTask.h"
 #include "fw/Val.h"
 #include "grid/CanvasHeader.h"
 #include "grid/CanvasHeaderM.h"
@@ -381,7 +382,10 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
     endEdit();
     // The rows move: a block would stand on other cells.
     dropBlock();
-    orderRows(c, direction);
+    // A long table sorts with the progress window up; キャンセル leaves the rows as they were.
+    fw::LongTask task(QStringLiteral("並べ替えています…"));
+    if (!orderRows(c, direction, task))
+        return;
     wChanged(true);
 }
 

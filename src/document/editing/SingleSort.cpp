@@ -3,6 +3,7 @@
 #include "document/window/ListWin.h"
 
 #include "document/settings/ListWinExec.h"
+#include "fw/LongTask.h"
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
@@ -10,15 +11,21 @@
 
 // ---- sorting --------------------------------------------------------------------------------
 
-void ListWin::orderRows(int32_t c, int direction)
+bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
 {
     ListBoxEx *g = grid();
     const int n = g->ListCount();
-    g->setColumnSortDirection(c, direction);
     if (c < 0 || c >= g->ColumnCount() || n < 2) {
+        g->setColumnSortDirection(c, direction);
         g->setHeadingIndex(c);
-        return;
+        return true;
     }
+    const int before = g->ColumnSortDirection(c);
+    g->setColumnSortDirection(c, direction);
+    const auto cancelled = [&] {
+        g->setColumnSortDirection(c, before);
+        return false;
+    };
     // The order is worked out here from keys taken once per row (text: each distinct text's
     // collation key once; numbers: each text's leading number), and the rows move once.
     const int dir = g->ColumnSortDirection(c);
@@ -27,14 +34,22 @@ void ListWin::orderRows(int32_t c, int direction)
         std::vector<QStringView> texts(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
             texts[size_t(r)] = g->CellView(r, c);
-        order = grid::stableOrderByText(texts, dir);
+        order = grid::stableOrderByText(texts, dir,
+                                        [&task](int64_t done, int64_t total) { return task.report(done, total); });
     } else {
         std::vector<double> keys(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
+        for (int r = 0; r < n; ++r) {
+            if (!task.step(r, n))
+                return cancelled();
             keys[size_t(r)] = fw::Val(g->CellView(r, c));
+        }
         order = grid::stableOrderByNumber(keys, dir);
     }
+    // Cancelled: nothing has moved yet.
+    if (order.size() != size_t(n) || !task.report(n, n))
+        return cancelled();
     g->sortRowsInOrder(c, order);
+    return true;
 }
 
 bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)

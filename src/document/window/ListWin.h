@@ -62,7 +62,7 @@ protected:
     // Makes the row the list box's selected row, the one the row commands take.
     void gridSetListIndex(int32_t row) override;
     bool menuChoosesRow() const override { return true; }
-    void orderRows(int32_t column, int direction) override;
+    bool orderRows(int32_t column, int direction, fw::LongTask &task) override;
     // The list box's editor ends when it loses the focus; in a window that is not active the
     // focus does not move, and the edit ends all the same.
     void editorLeft() override { grid()->cmCommitEdit(); }

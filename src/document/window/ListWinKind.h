@@ -7,6 +7,10 @@
 #include <QScrollBar>
 #include <cstdint>
 
+namespace fw {
+class LongTask;
+}
+
 template <class Grid, class Header>
 class ListWinKind : public ListWinBase {
 public:
@@ -83,8 +87,10 @@ protected:
     int32_t shiftableColumn(const QString &noRows);
     void leaveCellsForShift();
     void sortRows(int direction, bool text);
-    // The grid orders its rows by a column (pSort says text or numbers) in a direction.
-    virtual void orderRows(int32_t column, int direction) = 0;
+    // The grid orders its rows by a column (pSort says text or numbers) in a direction, telling
+    // task how far it has come. False when the person cancelled: the rows and the column's sort
+    // direction are as they were.
+    virtual bool orderRows(int32_t column, int direction, fw::LongTask &task) = 0;
 
     void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }

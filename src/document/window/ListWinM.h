@@ -67,7 +67,7 @@ protected:
     void fillCommandObject(ListWinExec &lw) override;
     int32_t gridListIndex() const override { return grid()->ListIndex; }
     void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
-    void orderRows(int32_t column, int direction) override;
+    bool orderRows(int32_t column, int direction, fw::LongTask &task) override;
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;

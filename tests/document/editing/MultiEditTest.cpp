@@ -779,6 +779,42 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
 }
 
+TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
+{
+    // Texts and numbers out of order in column 1; a check mark and a taller row in row 0.
+    table(3000, 2);
+    for (int r = 0; r < 3000; ++r)
+        w->grid()->SetCell(r, 1, QString::number((r * 7919) % 3001));
+    w->grid()->CellCheck(0, 0) = true;
+    w->grid()->RowHeight(0) = 3 * w->grid()->RowHeight(1);
+    const QStringList before0 = texts(0), before1 = texts(1);
+    w->grid()->myHeadingIndex = 1;
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "text" : "numbers");
+        w->wChanged(false);
+        const int direction = w->grid()->ColumnSortDirection.size() > 1 ? w->grid()->ColumnSortDirection[1] : 0;
+        {
+            testsupport::CancelNextProgress cancel;
+            w->SortD(text);
+        }
+        EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
+        EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("並べ替えています…"));
+        EXPECT_EQ(fw::testing::pending(), 0);
+        EXPECT_EQ(texts(0), before0);
+        EXPECT_EQ(texts(1), before1);
+        EXPECT_TRUE(bool(w->grid()->CellCheck(0, 0)));
+        EXPECT_EQ(w->grid()->RowHeight(0), 3 * w->grid()->RowHeight(1));
+        EXPECT_FALSE(w->pChanged);
+        EXPECT_EQ(w->grid()->ColumnSortDirection.size() > 1 ? w->grid()->ColumnSortDirection[1] : 0, direction);
+    }
+    // Not cancelled, the same sort orders the rows.
+    w->SortD(false);
+    const QStringList sorted = texts(1);
+    for (int r = 1; r < sorted.size(); ++r)
+        ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
+    EXPECT_TRUE(w->pChanged);
+}
+
 TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
 {
     table(2, 1);

@@ -1,5 +1,6 @@
 // The single-line window's Table menu, row and column sorts and the two clearing commands.
 #include "SingleTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "document/settings/ListWinColW.h"
 
@@ -290,6 +291,37 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
         for (int r = 0; r < 4; ++r)
             EXPECT_EQ(g()->Cell(r, 0).mid(0, 1), QStringLiteral("r"));
     }
+}
+
+TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
+{
+    table(2, 3000);
+    for (int r = 0; r < 3000; ++r)
+        g()->setCell(r, 1, QString::number((r * 7919) % 3001));
+    g()->setCellCheck(0, 0, true);
+    const QStringList before0 = column(0), before1 = column(1);
+    g()->myHeadingIndex = 1;
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "text" : "numbers");
+        win->wChanged(false);
+        const int direction = g()->ColumnSortDirection(1);
+        {
+            testsupport::CancelNextProgress cancel;
+            win->SortD(text);
+        }
+        EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
+        EXPECT_EQ(fw::testing::pending(), 0);
+        EXPECT_EQ(column(0), before0);
+        EXPECT_EQ(column(1), before1);
+        EXPECT_TRUE(g()->CellCheck(0, 0));
+        EXPECT_FALSE(win->pChanged);
+        EXPECT_EQ(g()->ColumnSortDirection(1), direction);
+    }
+    win->SortD(false);
+    const QStringList sorted = column(1);
+    for (int r = 1; r < sorted.size(); ++r)
+        ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
+    EXPECT_TRUE(win->pChanged);
 }
 
 TEST_F(SingleTable, RowSortWithoutColumnAsks)
