@@ -21,18 +21,19 @@
 //                             each in five fresh processes; run after the main road by default
 //   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|save|memory> doc.qlm
 //                             one command alone, for a profiler
+#include "app/App.h"
+#include "app/DocumentWindows.h"
 #include "BenchChild.h"
 #include "BenchHome.h"
-#include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
+#include "dialogs/FindWin.h"
 #include "document/storage/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "dialogs/FindWin.h"
-#include "grid/ListBoxExM.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
+#include "grid/ListBoxExM.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -165,7 +166,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     exchange::ExportOptions e; // the export dialog's defaults
     // Timed, like the save, from the moment the file is chosen.
     t.restart();
-    const bool exported = exchange::WriteExportTxt(*w, e, txt);
+    const bool exported = exchange::WriteExportTxt(w, *w->columns(), e, txt);
     report("export", double(t.nsecsElapsed()) / 1e9);
     report("peakKb", double(statusKb("VmHWM")));
     if (!exported)
@@ -200,10 +201,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
     program.app.Event_OpenDocument(qlm);
     report("reopen", double(t.nsecsElapsed()) / 1e9);
     int rows = -1;
-    for (const auto &w : Globals::gIwinS)
+    for (const auto &w : DocumentWindows::gIwinS)
         if (w)
             rows = w->grid()->ListCount();
-    for (const auto &w : Globals::gIwinM)
+    for (const auto &w : DocumentWindows::gIwinM)
         if (w)
             rows = w->grid()->ListCount;
     report("rows", rows);
@@ -248,7 +249,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     ChildProgram program(argc, argv);
     program.app.Event_OpenDocument(qlm);
     ListWinM *w = nullptr;
-    for (const auto &m : Globals::gIwinM)
+    for (const auto &m : DocumentWindows::gIwinM)
         if (m)
             w = m;
     if (!w)

@@ -1,8 +1,10 @@
-# quelmo_library(NAME DIRS dir... [EXCLUDE regex] [DEPS lib...])
+# quelmo_library(NAME DIRS dir... [FILES glob...] [EXCLUDE regex] [WITHOUT lib...] [DEPS lib...])
 # Every .cpp/.h below the given folders (relative to src/) belongs to the library, so adding a
-# file never needs an edit here.
+# file never needs an edit here; WITHOUT leaves out the files of libraries made before it.
+# Each library is also linked whole into a small program (NAME_links) with only the libraries
+# it depends on: a call into a higher layer fails that link.
 function(quelmo_library name)
-  cmake_parse_arguments(Q "" "EXCLUDE" "DIRS;DEPS;FILES" ${ARGN})
+  cmake_parse_arguments(Q "" "EXCLUDE" "DIRS;DEPS;FILES;WITHOUT" ${ARGN})
   set(srcs)
   foreach(d IN LISTS Q_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -16,6 +18,10 @@ function(quelmo_library name)
   if(Q_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${Q_EXCLUDE}")
   endif()
+  foreach(t IN LISTS Q_WITHOUT)
+    get_target_property(taken ${t} SOURCES)
+    list(REMOVE_ITEM srcs ${taken})
+  endforeach()
   if(NOT srcs)
     # An empty folder still yields a linkable target.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -25,6 +31,9 @@ function(quelmo_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
+  add_executable(${name}_links ${CMAKE_SOURCE_DIR}/cmake/links_main.cpp)
+  target_link_libraries(${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>" ${Q_DEPS})
+  set_target_properties(${name}_links PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
 endfunction()
 
 # quelmo_test(NAME DIR folder DEPS lib... [SOURCES file...] [PLATFORM qpa] [LOCK resource]):

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through the whole text-import road: the file is decoded (or its encoding
 // guessed), cut into lines and fields, and loaded into a real document window's grid. The first
 // byte chooses the import options, the rest is the file.
+#include "app/DocumentWindows.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
 #include "common/TextEnco.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         delete w;
     }
     DebugConsoleModule::Release();
-    Globals::gIwinS.clear();
+    DocumentWindows::gIwinS.clear();
     Globals::gMenuStat.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;

@@ -1,13 +1,14 @@
 #include "app/App.h"
 
-#include "app/FileTypes.h"
-#include "app/MenuBar1.h"
-#include "app/PageSetup.h"
+#include "app/DocumentWindows.h"
 #include "app/Window1.h"
+#include "common/FileTypes.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "dialogs/AboutPanel.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
+#include "printing/PageSetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,8 @@ App::App()
       quitHandler_([] { QCoreApplication::quit(); })
 {
     g_app = this;
+    DocumentWindows::Reset();
+    Globals::gUseSettings(&settings_);
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
     MenuBar1 *bar = MenuBar1::instance();
@@ -54,6 +57,8 @@ App::~App()
     delete window1_.data();
     if (g_app == this)
         g_app = nullptr;
+    if (&Globals::gSettings() == &settings_)
+        Globals::gUseSettings(nullptr);
 }
 
 App *App::instance()
@@ -135,6 +140,8 @@ void App::AsiginTarget()
 void App::InitVal()
 {
     Globals::InitValues();
+    DocumentWindows::gIcntS = 0;
+    DocumentWindows::gIcntM = 0;
     MenuBar1 *bar = MenuBar1::instance();
     bar->item(QStringLiteral("AppleAbout"))->setText(Globals::gTarget + QStringLiteral("について..."));
     bar->item(QStringLiteral("AppleHome"))->setText(Globals::gTarget + QStringLiteral("のホームページに接続..."));
@@ -145,7 +152,7 @@ void App::InitVal()
 
 void App::InitColor()
 {
-    Globals::InitColor();
+    settings_.initPalette();
 }
 
 void App::CloseApp()

@@ -7,6 +7,8 @@
 // minus the event loop), with scripted dialogs and the preferences folder redirected through
 // QStandardPaths test mode.
 
+#include "common/AppHost.h"
+#include "common/AppSettings.h"
 #include "fw/Menu.h"
 
 #include <QObject>
@@ -19,7 +21,7 @@
 class ListWinBase;
 class Window1;
 
-class App : public QObject, public fw::MenuTarget {
+class App : public QObject, public fw::MenuTarget, public AppHost {
     Q_OBJECT
 
 public:
@@ -89,10 +91,10 @@ public:
     void ConnectHP();
 
     // ---- window registry and Window menu ------------------------------------------------------
-    void MenuAddDoc(const QString &title, int32_t kind);
-    void MenuDelDoc(int32_t row);
-    void MenuCheckDoc(int32_t row);
-    void MenuRenameDoc(int32_t row, const QString &title);
+    void MenuAddDoc(const QString &title, int32_t kind) override;
+    void MenuDelDoc(int32_t row) override;
+    void MenuCheckDoc(int32_t row) override;
+    void MenuRenameDoc(int32_t row, const QString &title) override;
     int32_t MenuCurrentNo() const;
     int32_t pWcnt() const { return pWcnt_; }
     int32_t pWEcnt() const { return pWEcnt_; }
@@ -111,6 +113,10 @@ public:
     void GenWinDoc2M(const QString &path);
 
     // ---- preferences --------------------------------------------------------------------------
+    // The application's settings: preferences, palette and key table. While this object lives
+    // they are the settings the whole program reads (Globals::gSettings).
+    AppSettings &settings() { return settings_; }
+    const AppSettings &settings() const { return settings_; }
     // The preferences folder: "Quelmo初期設定" in the user's configuration folder.
     static QString prefFolder();
     void InitPref();
@@ -130,6 +136,7 @@ private:
     void updateDefaultWindow();
     void bringToFront(QWidget *w);
 
+    AppSettings settings_;
     QString edition_;
     QString homePage_;
     int32_t pWcnt_ = 0;

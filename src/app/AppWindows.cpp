@@ -1,10 +1,11 @@
 // The window registry behind the Window menu, and the roads by which documents reach a window.
 #include "app/App.h"
 
-#include "app/AliasPath.h"
-#include "app/FileTypes.h"
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
+#include "common/AliasPath.h"
+#include "common/FileTypes.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/storage/DocumentFile.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -63,7 +64,7 @@ bool sameFile(const QString &a, const QString &b)
 // The documents folder when it is an existing folder, else "" (the dialog's own default).
 QString documentsFolder()
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
@@ -83,12 +84,12 @@ void App::MenuAddDoc(const QString &title, int32_t kind)
     while (Globals::gMenuStat.size() <= pWcnt_)
         Globals::gMenuStat.append({0, 0});
     if (kind == 1)
-        Globals::gMenuStat[pWcnt_] = {Globals::gIcntS, 1};
+        Globals::gMenuStat[pWcnt_] = {DocumentWindows::gIcntS, 1};
     else if (kind == 2)
-        Globals::gMenuStat[pWcnt_] = {Globals::gIcntM, 2};
+        Globals::gMenuStat[pWcnt_] = {DocumentWindows::gIcntM, 2};
     MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
-    const QObject *window = kind == 1   ? static_cast<QObject *>(Globals::gIwinS.value(Globals::gIcntS).data())
-                            : kind == 2 ? static_cast<QObject *>(Globals::gIwinM.value(Globals::gIcntM).data())
+    const QObject *window = kind == 1   ? static_cast<QObject *>(DocumentWindows::gIwinS.value(DocumentWindows::gIcntS).data())
+                            : kind == 2 ? static_cast<QObject *>(DocumentWindows::gIwinM.value(DocumentWindows::gIcntM).data())
                                         : nullptr;
     if (window)
         QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &fw::returnFreedMemory); });
@@ -175,9 +176,9 @@ bool App::_WinDoc_Action(int32_t index)
         return false;
     const auto row = Globals::gMenuStat[index];
     if (row[1] == 1)
-        bringToFront(Globals::gIwinS.value(row[0]));
+        bringToFront(DocumentWindows::gIwinS.value(row[0]));
     else if (row[1] == 2)
-        bringToFront(Globals::gIwinM.value(row[0]));
+        bringToFront(DocumentWindows::gIwinM.value(row[0]));
     return false;
 }
 
@@ -185,14 +186,14 @@ bool App::_WinDoc_Action(int32_t index)
 
 void App::Event_NewDocument()
 {
-    switch (Globals::gPref[26]) {
+    switch (settings_.startupAction()) {
     case 1:
         GenWinDoc(QString());
         break;
     case 2: {
         // The start-up document: its names below the documents folder, joined by ":".
         const QString folder = documentsFolder();
-        const QString names = Globals::gPrefS[14];
+        const QString names = settings_.startupDocument();
         const QString path = folder.isEmpty() || names.isEmpty()
                                  ? QString()
                                  : QDir(folder).filePath(AliasPath::relativePathFromNames(names));
@@ -254,9 +255,9 @@ void App::GenWinDoc(const QString &path)
     const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
     if (index >= 0) {
         if (single)
-            bringToFront(Globals::gIwinS.value(index));
+            bringToFront(DocumentWindows::gIwinS.value(index));
         else
-            bringToFront(Globals::gIwinM.value(index));
+            bringToFront(DocumentWindows::gIwinM.value(index));
         return;
     }
     if (single)
@@ -285,12 +286,12 @@ int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString 
 
 int32_t App::ChkWinOpenS(const QString &path) const
 {
-    return findOpen(Globals::gIwinS, 1, path, pWcnt_);
+    return findOpen(DocumentWindows::gIwinS, 1, path, pWcnt_);
 }
 
 int32_t App::ChkWinOpenM(const QString &path) const
 {
-    return findOpen(Globals::gIwinM, 2, path, pWcnt_);
+    return findOpen(DocumentWindows::gIwinM, 2, path, pWcnt_);
 }
 
 bool App::GenWinDoc2SHead(const QString &path)
@@ -306,7 +307,7 @@ bool App::GenWinDoc2SHead(const QString &path)
         Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), QString());
         return false;
     }
-    if (Globals::gTarget == QLatin1String("Quelmo") && head.pref[3] != 0) {
+    if (Globals::gTarget == QLatin1String("Quelmo") && head.pref[docfile::SetRowHeightMode] != 0) {
         const int32_t answer = Globals::gCautionDlg(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),
@@ -323,11 +324,11 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         return;
     auto *w = new W();
     if constexpr (std::is_same_v<W, ListWin>) {
-        Globals::gIwinS.append(w);
-        Globals::gIcntS = static_cast<int32_t>(Globals::gIwinS.size()) - 1;
+        DocumentWindows::gIwinS.append(w);
+        DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     } else {
-        Globals::gIwinM.append(w);
-        Globals::gIcntM = static_cast<int32_t>(Globals::gIwinM.size()) - 1;
+        DocumentWindows::gIwinM.append(w);
+        DocumentWindows::gIcntM = static_cast<int32_t>(DocumentWindows::gIwinM.size()) - 1;
     }
     w->pNo = pWcnt_;
     w->pIdxPath = path;

@@ -1,7 +1,7 @@
 #include "app/Window1.h"
 
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "common/MenuBar1.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // the bar while no document is open, then the event loop. Files named on the command line open
 // as documents; without any, the start-up action of the preferences runs.
 #include "app/App.h"
-#include "app/MenuBar1.h"
 #include "common/DebugConsoleModule.h"
+#include "common/MenuBar1.h"
 #include "common/TextEnco.h"
 #include "fw/SystemText.h"
 

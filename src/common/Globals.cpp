@@ -8,14 +8,22 @@
 
 namespace Globals {
 
-std::array<int32_t, kPrefCount> gPref{};
-std::array<QString, kPrefSCount> gPrefS;
-std::array<QColor, kClrCount> gClr;
+namespace {
+AppSettings g_ownSettings;
+AppSettings *g_settings = nullptr;
+} // namespace
+
+AppSettings &gSettings()
+{
+    return g_settings ? *g_settings : g_ownSettings;
+}
+
+void gUseSettings(AppSettings *settings)
+{
+    g_settings = settings;
+}
+
 QList<std::array<int32_t, 2>> gMenuStat;
-QList<QPointer<ListWin>> gIwinS;
-QList<QPointer<ListWinM>> gIwinM;
-std::array<QString, kKeyCount> gKeyItem;
-std::array<int32_t, kKeyCount> gKeyCode{};
 
 QString gTarget;
 QString gListCre;
@@ -25,23 +33,13 @@ QString gSp;
 int32_t gYY = 0, gMM = 0, gDD = 0;
 int64_t gTic = 0;
 int64_t gTicDbg = 0;
-int32_t gIcntS = 0;
-int32_t gIcntM = 0;
 QString gPgSet;
 bool gFindNext = false;
 
 void ResetAll()
 {
-    gPref.fill(0);
-    gPrefS.fill(QString());
-    gClr.fill(QColor(0, 0, 0));
+    gSettings() = AppSettings{};
     gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
-    gIwinS.clear();
-    gIwinS.resize(1);
-    gIwinM.clear();
-    gIwinM.resize(1);
-    gKeyItem.fill(QString());
-    gKeyCode.fill(0);
     gTarget.clear();
     gListCre.clear();
     gPrefName.clear();
@@ -50,8 +48,6 @@ void ResetAll()
     gYY = gMM = gDD = 0;
     gTic = 0;
     gTicDbg = 0;
-    gIcntS = 0;
-    gIcntM = 0;
     gPgSet.clear();
     gFindNext = false;
 }
@@ -72,17 +68,13 @@ void InitValues()
     gMM = today.month();
     gDD = today.day();
     gTic = fw::Ticks();
-    gIcntS = 0;
-    gIcntM = 0;
     TextEnco::gEncInit();
     fw::KeyState::install(); // key state is tracked from the first key event on
 }
 
 void InitColor()
 {
-    gClr[1] = QColor(0x00, 0x00, 0x00);
-    gClr[10] = QColor(0x7F, 0x7F, 0x7F);
-    gClr[13] = QColor(0xED, 0xF3, 0xFE);
+    gSettings().initPalette();
 }
 
 } // namespace Globals

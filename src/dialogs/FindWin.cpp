@@ -2,8 +2,7 @@
 
 #include "common/Globals.h"
 #include "fw/Fonts.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "grid/ColumnModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,28 +22,34 @@ namespace {
 
 // Document windows, the one most recently in front first. Qt tells activations but keeps no
 // front-to-back list, so the find code keeps its own.
-QList<QPointer<ListWinBase>> &recentDocuments()
+QList<QPointer<QWidget>> &recentDocuments()
 {
-    static QList<QPointer<ListWinBase>> list;
+    static QList<QPointer<QWidget>> list;
     return list;
 }
 
-bool usable(const ListWinBase *w)
+// The document a window is, or null.
+FindTarget *documentOf(QWidget *w)
 {
-    return w && w->isVisible();
+    return dynamic_cast<FindTarget *>(w);
+}
+
+bool usable(QWidget *w)
+{
+    return w && w->isVisible() && documentOf(w);
 }
 
 bool anyDocumentShown()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (usable(qobject_cast<ListWinBase *>(w)))
+        if (usable(w))
             return true;
     return false;
 }
 
 // The find window searches documents: once the last one has closed it has nothing to do, and it
 // goes with it.
-void closeWithLastDocument(ListWinBase *win)
+void closeWithLastDocument(QWidget *win)
 {
     static const char *const kWatched = "quelmoFindWatched";
     if (win->property(kWatched).toBool())
@@ -57,10 +62,10 @@ void closeWithLastDocument(ListWinBase *win)
     });
 }
 
-void noteFront(ListWinBase *win)
+void noteFront(QWidget *win)
 {
     auto &list = recentDocuments();
-    list.removeIf([win](const QPointer<ListWinBase> &p) { return !p || p == win; });
+    list.removeIf([win](const QPointer<QWidget> &p) { return !p || p == win; });
     list.prepend(win);
     closeWithLastDocument(win);
 }
@@ -72,16 +77,15 @@ void watchActivations()
         return;
     watching = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
-        if (now)
-            if (auto *doc = qobject_cast<ListWinBase *>(now->window()))
-                noteFront(doc);
+        if (now && documentOf(now->window()))
+            noteFront(now->window());
     });
 }
 
 // Beside the document in front, on its screen: to its right, else to its left, else below it,
 // wherever it fits whole; else over the document's lower right corner. Never over its title and
 // menus.
-void placeBeside(QWidget *find, const ListWinBase *doc)
+void placeBeside(QWidget *find, const QWidget *doc)
 {
     if (!doc)
         return;
@@ -115,8 +119,8 @@ FindWin *FindWin::Instance()
     if (!s_instance) {
         s_instance = new FindWin();
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *doc = qobject_cast<ListWinBase *>(w))
-                closeWithLastDocument(doc);
+            if (documentOf(w))
+                closeWithLastDocument(w);
         const auto &recent = recentDocuments();
         placeBeside(s_instance, recent.isEmpty() ? nullptr : recent.first().data());
         s_instance->show();
@@ -129,11 +133,11 @@ FindWin *FindWin::Existing()
     return s_instance;
 }
 
-void FindWin::NoteDocumentInFront(ListWinBase *win)
+void FindWin::NoteDocumentInFront(FindTarget *win)
 {
     watchActivations();
     if (win)
-        noteFront(win);
+        noteFront(win->findWindow());
 }
 
 bool FindWin::Contains(const QString &cellText, const QString &searchText)
@@ -290,7 +294,7 @@ bool FindWin::ChkWinPresent()
     // The window commands go to, when it is a document (its own "次を検索..."); otherwise the
     // document most recently in front, the one behind this window.
     if (fw::MenuBar *bar = fw::MenuBar::shared())
-        if (auto *front = qobject_cast<ListWinBase *>(bar->frontmostWindow()); usable(front))
+        if (QWidget *front = bar->frontmostWindow(); usable(front))
             target_ = front;
     if (!target_) {
         const auto &recent = recentDocuments();
@@ -304,8 +308,8 @@ bool FindWin::ChkWinPresent()
     if (!target_) {
         // Documents that were never activated (none is in front yet): the first one shown.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *doc = qobject_cast<ListWinBase *>(w); usable(doc)) {
-                target_ = doc;
+            if (usable(w)) {
+                target_ = w;
                 break;
             }
     }
@@ -333,14 +337,16 @@ void FindWin::FindContentCurrent()
 {
     // The target is held for the whole step: a window closed during a pause ends the step,
     // and another one brought forward does not take over half-way.
-    QPointer<ListWinBase> win = target_;
+    QPointer<QWidget> window = target_;
+    FindTarget *const doc = documentOf(window);
+    auto win = [&window, doc] { return window ? doc : nullptr; };
     QPointer<FindWin> self = this;
     // Closing this window during a pause ends the step: its search text and position are gone.
     auto open = [&self] { return self && s_instance == self; };
     sincePause_.invalidate();
     // The cell being typed into is searched as it shows.
-    if (win)
-        win->storeEditor();
+    if (win())
+        doc->storeEditor();
     // The search text is taken once; the cells are read in place, without a copy each. A view
     // is used at once, before the next pause lets anything write to the table.
     const QString needle = EditField1->text();
@@ -348,17 +354,17 @@ void FindWin::FindContentCurrent()
     unsigned sincePause = 0;
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
-    while (win && open() && row <= win->gridRowCount() - 1) {
-        const ColumnModel *cells = win->columns();
-        const int32_t columns = win->gridColumnCount();
+    while (win() && open() && row <= doc->gridRowCount() - 1) {
+        const ColumnModel *cells = doc->columns();
+        const int32_t columns = doc->gridColumnCount();
         for (int32_t column = firstColumn; column < columns; ++column) {
             const QStringView text = cells->cmTextView(row, column);
             if (!needle.isEmpty() && text.size() >= needle.size() && text.contains(needle, Qt::CaseInsensitive)) {
-                win->show();
-                win->raise();
-                win->activateWindow();
-                NoteDocumentInFront(win);
-                win->ShowFoundCell(row, column);
+                window->show();
+                window->raise();
+                window->activateWindow();
+                NoteDocumentInFront(doc);
+                doc->ShowFoundCell(row, column);
                 ++pCnt;
                 pStCol = column + 1;
                 pStRow = row;

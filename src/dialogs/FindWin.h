@@ -11,8 +11,26 @@
 
 class QLabel;
 class QLineEdit;
+class ColumnModel;
 class QPushButton;
-class ListWinBase;
+
+// A document the find window searches: a top-level window that is one of these. Its table is
+// read through its column layer.
+class FindTarget {
+public:
+    // The document's window.
+    virtual QWidget *findWindow() = 0;
+    // The cell being typed into goes into the table, so that it is searched as it shows.
+    virtual void storeEditor() = 0;
+    virtual ColumnModel *columns() const = 0;
+    virtual int32_t gridRowCount() const = 0;
+    virtual int32_t gridColumnCount() const = 0;
+    // A match: the cell is brought into view and opened in the cell editor.
+    virtual void ShowFoundCell(int32_t row, int32_t column) = 0;
+
+protected:
+    ~FindTarget() = default;
+};
 
 class FindWin : public QWidget, public fw::MenuTarget {
 public:
@@ -23,7 +41,7 @@ public:
 
     // Tells the window which document was in front last: a document's own commands pass
     // themselves, since the find window may be in front when a step starts.
-    static void NoteDocumentInFront(ListWinBase *win);
+    static void NoteDocumentInFront(FindTarget *win);
 
     ~FindWin() override;
 
@@ -49,8 +67,9 @@ public:
     void FindContentCurrent();
     bool ChkWinPresent();
 
-    // The target the last ChkWinPresent found (null when none, or when it has gone since).
-    ListWinBase *target() const { return target_; }
+    // The window of the target the last ChkWinPresent found (null when none, or when it has gone
+    // since).
+    QWidget *target() const { return target_; }
 
     // Whether a cell's text contains the search text. Letters match whatever their case; an
     // empty search text matches nothing.
@@ -65,7 +84,7 @@ private:
     void AddMenuHandlers();
     void letEventsThrough();
 
-    QPointer<ListWinBase> target_;
+    QPointer<QWidget> target_;
     QElapsedTimer sincePause_;
     static QPointer<FindWin> s_instance;
 };

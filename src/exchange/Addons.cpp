@@ -1,7 +1,7 @@
 #include "exchange/Addons.h"
 
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -6,8 +6,9 @@
 
 #include <QString>
 
+class ColumnModel;
 class ListWin;
-class ListWinBase;
+class QWidget;
 
 namespace exchange {
 
@@ -21,11 +22,14 @@ ListWin *openTextImport(const ImportOptions &options, const QString &path, const
 // The text import command after its dialog: asks for the file and opens it.
 void ShowImportDlgTxt(const ImportOptions &options);
 
-// Writes the window's table with the options to a file the user names. False when nothing was
+// Writes the table of the document titled title with the options to a file the user names (the
+// title proposes its name); owner is the window the dialogs belong to. False when nothing was
 // written (cancelled, or a failure the user has been told of).
-bool ShowExportDlgTxt(ListWinBase &window, const ExportOptions &options);
+bool ShowExportDlgTxt(QWidget *owner, const QString &title, const ColumnModel &columns,
+                      const ExportOptions &options);
 // The export once its file is chosen: writes the table there and tells the user of any trouble.
-bool WriteExportTxt(ListWinBase &window, const ExportOptions &options, const QString &path);
+bool WriteExportTxt(QWidget *owner, const ColumnModel &columns, const ExportOptions &options,
+                    const QString &path);
 
 // The add-on roads.
 void PluginsImport(int index);
@@ -34,8 +38,9 @@ void PluginsImportExec(int index, const ImportOptions &options);
 // the input file.
 void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,
                       const QString &inputName);
-void PluginsExport(ListWinBase &window, int index);
-void PluginsExportExec(ListWinBase &window, int index, bool header, const QString &encoding,
-                       bool transpose, bool columnAttrs);
+// The export through the add-on of the Addon menu's index-th entry: its dialog, then the run.
+void PluginsExport(QWidget *owner, const ColumnModel &columns, int index);
+void PluginsExportExec(QWidget *owner, const ColumnModel &columns, int index, bool header,
+                       const QString &encoding, bool transpose, bool columnAttrs);
 
 } // namespace exchange

@@ -1,16 +1,12 @@
 #pragma once
-// Loading imported text into a document window's grid, during the window's start-up.
+// Reading a text for import and cutting it into the rows a document window's grid takes.
 
 #include "exchange/ImportRules.h"
+#include "fw/LongTask.h"
 
 #include <QString>
-#include <memory>
-
-class ListWinBase;
-
-namespace fw {
-class LongTask;
-}
+#include <algorithm>
+#include <vector>
 
 namespace exchange {
 
@@ -30,16 +26,29 @@ struct ImportText {
 // with the path and the reason); false then, and false without a word when the person cancelled.
 bool readImport(const QString &path, const ImportOptions &options, fw::LongTask &task, ImportText &out);
 
-// The text the next start-up of this window loads (the import read it before it made the
-// window, so that the load cannot fail on the file); null forgets it.
-void setPendingImport(const ListWinBase *window, std::shared_ptr<ImportText> text);
+// The progress window's shares, in thousandths: the reading ends at kImportScanEnd, the load of
+// the rows takes the rest.
+inline constexpr qint64 kImportScanEnd = 500, kImportAll = 1000;
 
-// Fills the window's grid from its import: headings, rows, widths, font, status line; marks the
-// document changed. Uses the pending text, else reads pIdxPath in pEnc. False (and the window's
-// "loadFailed" property set) when the text could not be read or the person cancelled.
-bool LoadFileText(ListWinBase &window);
+// Cuts the text into lines of at most `columns` fields, as the options say: the first line goes
+// to heading(fields) when the options take it as the headings, every other one to row(fields),
+// while the task's progress moves over the load's share. The views hold until the next call.
+// False when the person cancelled.
+template <class Heading, class Row>
+bool forEachImportRow(const ImportText &in, const ImportOptions &options, int columns, fw::LongTask &task,
+                      Heading &&heading, Row &&row)
+{
+    FieldSplitter split(options);
+    qsizetype line = 0;
+    return forEachLine(in.text, [&](QStringView text) {
+        if (line++ == 0 && options.header) {
+            heading(split.split(text, columns));
+            return true;
+        }
+        row(split.split(text, columns));
+        return task.step(kImportScanEnd + (kImportAll - kImportScanEnd) * line / std::max<qsizetype>(in.lines, 1),
+                         kImportAll);
+    });
+}
 
 } // namespace exchange
-
-// The entry the window's start-up calls for a text import.
-bool exchangeLoadFileText(ListWinBase &window);

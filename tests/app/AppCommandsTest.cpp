@@ -1,12 +1,13 @@
 // The application's own commands: their enabling, page setup, the about box, the home page, the
 // quit road, and the file types.
+#include "app/DocumentWindows.h"
 #include "AppFixture.h"
 #include "UrlCatcher.h"
 
-#include "app/FileTypes.h"
-#include "app/PageSetup.h"
 #include "app/Window1.h"
+#include "common/FileTypes.h"
 #include "dialogs/AboutPanel.h"
+#include "printing/PageSetup.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -166,9 +167,9 @@ TEST_F(AppCommandsTest, HomePage)
 static int openDocumentWindows()
 {
     int n = 0;
-    for (const auto &w : Globals::gIwinS)
+    for (const auto &w : DocumentWindows::gIwinS)
         n += w ? 1 : 0;
-    for (const auto &w : Globals::gIwinM)
+    for (const auto &w : DocumentWindows::gIwinM)
         n += w ? 1 : 0;
     return n;
 }
@@ -190,15 +191,15 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
         cancel.button = 0;
         cancel.expectKind = QString::fromLatin1(c.dialog);
         fw::testing::push(cancel);
-        const auto before = Globals::gPref;
-        const auto keysBefore = Globals::gKeyCode;
+        const auto before = app->settings().values;
+        const auto keysBefore = app->settings().keyCodes;
         const int windowsBefore = openDocumentWindows();
         EXPECT_TRUE(bar()->choose(c.item)) << c.item;
         ASSERT_EQ(fw::testing::asked().size(), 1) << c.item;
         EXPECT_EQ(fw::testing::asked()[0].kind, QString::fromLatin1(c.dialog));
         EXPECT_EQ(fw::testing::unanswered(), 0) << c.item;
-        EXPECT_TRUE(Globals::gPref == before) << c.item;
-        EXPECT_TRUE(Globals::gKeyCode == keysBefore) << c.item;
+        EXPECT_TRUE(app->settings().values == before) << c.item;
+        EXPECT_TRUE(app->settings().keyCodes == keysBefore) << c.item;
         EXPECT_EQ(openDocumentWindows(), windowsBefore) << c.item;
     }
 }
@@ -206,7 +207,7 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
 TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 {
     bar()->choose("FileNew");
-    ListWinM *w = Globals::gIwinM[1];
+    ListWinM *w = DocumentWindows::gIwinM[1];
     w->pChanged = true;
     QFile::remove(prefPath());
     fw::testing::pushButton(Globals::CautionCancel);

@@ -1,5 +1,6 @@
 // New and open, the already-open check, the header check, and the Window menu with the window
 // registry behind it.
+#include "app/DocumentWindows.h"
 #include "AppFixture.h"
 
 #include "app/Window1.h"
@@ -43,21 +44,21 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
 {
     EXPECT_TRUE(bar()->choose("FileNew"));
     bar()->choose("FileNew");
-    ASSERT_EQ(Globals::gIwinM.size(), 3);
-    EXPECT_EQ(Globals::gIcntM, 2);
-    EXPECT_EQ(Globals::gIwinM[0], nullptr);
-    EXPECT_TRUE(Globals::gIwinM[1] && Globals::gIwinM[2]);
-    EXPECT_EQ(Globals::gIwinS.size(), 1);
+    ASSERT_EQ(DocumentWindows::gIwinM.size(), 3);
+    EXPECT_EQ(DocumentWindows::gIcntM, 2);
+    EXPECT_EQ(DocumentWindows::gIwinM[0], nullptr);
+    EXPECT_TRUE(DocumentWindows::gIwinM[1] && DocumentWindows::gIwinM[2]);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), 1);
     EXPECT_EQ(visibleEntries(), (QStringList{"名称未設定", "名称未設定"}));
     EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{1, 2}));
     EXPECT_EQ(Globals::gMenuStat[1], (std::array<int32_t, 2>{2, 2}));
-    EXPECT_EQ(Globals::gIwinM[2]->pNo, 1);
-    EXPECT_TRUE(Globals::gIwinM[2]->pIdxPath.isEmpty());
+    EXPECT_EQ(DocumentWindows::gIwinM[2]->pNo, 1);
+    EXPECT_TRUE(DocumentWindows::gIwinM[2]->pIdxPath.isEmpty());
     EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
     EXPECT_EQ(app->pWEcnt(), 2);
     // The small menu window steps aside while documents are open.
     EXPECT_FALSE(app->defaultWindow()->isVisible());
-    EXPECT_TRUE(Globals::gIwinM[1]->isVisible());
+    EXPECT_TRUE(DocumentWindows::gIwinM[1]->isVisible());
 }
 
 TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
@@ -71,10 +72,10 @@ TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
     app->Startup({});
     EXPECT_EQ(item("AppleAbout")->text(), QString("Quelmoについて..."));
     bar()->choose("FileNew");
-    ASSERT_EQ(Globals::gIwinS.size(), 2);
-    EXPECT_EQ(Globals::gIwinM.size(), 1);
+    ASSERT_EQ(DocumentWindows::gIwinS.size(), 2);
+    EXPECT_EQ(DocumentWindows::gIwinM.size(), 1);
     EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{1, 1}));
-    EXPECT_EQ(Globals::gIwinS[1]->kind(), ListWinBase::KindSingle);
+    EXPECT_EQ(DocumentWindows::gIwinS[1]->kind(), ListWinBase::KindSingle);
 }
 
 TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
@@ -82,9 +83,9 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     const QString a = doc("a.qlm");
     fw::testing::pushText(a);
     bar()->choose("FileOpen");
-    ASSERT_EQ(Globals::gIwinM.size(), 2);
-    EXPECT_EQ(Globals::gIwinM[1]->pIdxPath, a);
-    EXPECT_EQ(Globals::gIwinM[1]->Title(), QString("a.qlm"));
+    ASSERT_EQ(DocumentWindows::gIwinM.size(), 2);
+    EXPECT_EQ(DocumentWindows::gIwinM[1]->pIdxPath, a);
+    EXPECT_EQ(DocumentWindows::gIwinM[1]->Title(), QString("a.qlm"));
     EXPECT_EQ(visibleEntries(), QStringList{"a.qlm"});
     EXPECT_EQ(app->ChkWinOpenM(a), 1);
     fw::testing::pushText(a);
@@ -97,7 +98,7 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     QDir::setCurrent(dir.path());
     app->Event_OpenDocument("a.qlm");
     QDir::setCurrent(cwd);
-    EXPECT_EQ(Globals::gIwinM.size(), 2);
+    EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
     EXPECT_EQ(app->pWcnt(), 1);
     const fw::testing::Request &open = fw::testing::asked()[0];
     EXPECT_EQ(open.kind, QString("open"));
@@ -124,13 +125,13 @@ TEST_F(AppDocumentsTest, RefusedFilesMakeNoWindow)
         bar()->choose("FileOpen");
         EXPECT_EQ(fw::testing::asked().last().message, c.message);
         EXPECT_EQ(fw::testing::asked().last().explanation, c.explanation);
-        EXPECT_EQ(Globals::gIwinM.size(), 1);
+        EXPECT_EQ(DocumentWindows::gIwinM.size(), 1);
         EXPECT_EQ(app->pWcnt(), 0);
     }
     // Another keyword with version 1 passes this check.
     fw::testing::pushText(doc("other.qlm", documentBytes("other:1")));
     bar()->choose("FileOpen");
-    EXPECT_EQ(Globals::gIwinM.size(), 2);
+    EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
     // A cancelled dialog does nothing.
     fw::testing::pushText(QString());
     bar()->choose("FileOpen");
@@ -155,16 +156,16 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     EXPECT_EQ(fw::testing::asked().last().message, QString("この書類はマルチラインです。それでも開きますか？"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("マルチライン書類をQuelmoで開くことは推奨していません。"));
     EXPECT_EQ(fw::testing::asked().last().buttons.first(), QString("実行"));
-    EXPECT_EQ(Globals::gIwinS.size(), 1);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), 1);
     fw::testing::pushButton(Globals::CautionAction);
     app->GenWinDoc(multi);
     app->GenWinDoc(single); // asks nothing
-    EXPECT_EQ(Globals::gIwinS.size(), 3);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), 3);
     EXPECT_EQ(fw::testing::asked().size(), 2);
     // The multi-line edition opens both kinds alike.
     Globals::gTarget = QStringLiteral("Zudirevivav");
     app->GenWinDoc(single);
-    EXPECT_EQ(Globals::gIwinM.size(), 2);
+    EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
 }
 
 TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
@@ -188,8 +189,8 @@ TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
 {
     bar()->choose("FileNew");
     bar()->choose("FileNew");
-    ListWinM *first = Globals::gIwinM[1];
-    ListWinM *second = Globals::gIwinM[2];
+    ListWinM *first = DocumentWindows::gIwinM[1];
+    ListWinM *second = DocumentWindows::gIwinM[2];
     first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     EXPECT_TRUE(item("WinDoc", 0)->isChecked());
@@ -222,31 +223,31 @@ TEST_F(AppDocumentsTest, StartUpActions)
     const QString sub = dir.filePath("sub");
     QDir().mkpath(sub);
     const QString start = doc("sub/start.qlm");
-    Globals::gPrefS[19] = dir.path();
+    app->settings().setDocumentFolder(dir.path());
 
-    Globals::gPref[26] = 0;
+    app->settings().setStartupAction(0);
     app->Event_NewDocument();
     EXPECT_EQ(app->pWcnt(), 0);
 
-    Globals::gPref[26] = 1;
+    app->settings().setStartupAction(1);
     app->Event_NewDocument();
     EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
 
-    Globals::gPref[26] = 2;
-    Globals::gPrefS[14] = QStringLiteral("sub:start.qlm");
+    app->settings().setStartupAction(2);
+    app->settings().setStartupDocument(QStringLiteral("sub:start.qlm"));
     app->Event_NewDocument();
     EXPECT_EQ(app->ChkWinOpenM(start), 2);
     // A file name holding ":" is found too: inside a name the preference writes it as "/".
     const QString colon = doc("sub/10:30 会議〜.qlm");
-    Globals::gPrefS[14] = QStringLiteral("sub:10/30 会議〜.qlm");
+    app->settings().setStartupDocument(QStringLiteral("sub:10/30 会議〜.qlm"));
     app->Event_NewDocument();
     EXPECT_EQ(app->ChkWinOpenM(colon), 3);
-    Globals::gPrefS[14] = QStringLiteral("sub:gone.qlm");
+    app->settings().setStartupDocument(QStringLiteral("sub:gone.qlm"));
     fw::testing::pushButton(1);
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
 
-    Globals::gPref[26] = 3;
+    app->settings().setStartupAction(3);
     fw::testing::pushText(QString());
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().kind, QString("open"));
@@ -278,7 +279,7 @@ TEST_F(AppDocumentsTest, EveryRoadToOneFileFindsItsOpenWindow)
     app->HandleStartupRequest({"sub/far/../doc.qlm"});
     QDir::setCurrent(cwd);
     ASSERT_EQ(app->pWEcnt(), 2);
-    EXPECT_EQ(Globals::gIwinM.last()->pIdxPath, QFileInfo(other).canonicalFilePath());
+    EXPECT_EQ(DocumentWindows::gIwinM.last()->pIdxPath, QFileInfo(other).canonicalFilePath());
 }
 
 TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)
@@ -363,8 +364,8 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
 {
     bar()->choose("FileNew");
     bar()->choose("FileNew");
-    ListWinM *first = Globals::gIwinM[1];
-    EXPECT_EQ(Globals::gIwinM[2]->pNo, 1);
+    ListWinM *first = DocumentWindows::gIwinM[1];
+    EXPECT_EQ(DocumentWindows::gIwinM[2]->pNo, 1);
     EXPECT_TRUE(bar()->item("WinDoc", 0)->isVisible());
     bar()->EnableMenuItems();
     EXPECT_TRUE(item("WinDoc", 0)->isEnabled());
@@ -384,8 +385,8 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
 TEST_F(AppDocumentsTest, TheTableGrowsBeyondAHundredAndOneDocuments)
 {
     for (int i = 0; i < 150; ++i) {
-        Globals::gIwinM.append(nullptr);
-        Globals::gIcntM = int32_t(Globals::gIwinM.size()) - 1;
+        DocumentWindows::gIwinM.append(nullptr);
+        DocumentWindows::gIcntM = int32_t(DocumentWindows::gIwinM.size()) - 1;
         app->MenuAddDoc(QString::number(i), 2);
     }
     EXPECT_EQ(app->pWcnt(), 150);

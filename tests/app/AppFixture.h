@@ -2,8 +2,9 @@
 // A fresh application object per test: the globals at their first values, a new menu bar, an
 // empty preferences folder (redirected by the test harness), and a quit that only counts.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/BinaryStream.h"
@@ -31,9 +32,9 @@ protected:
 
     void TearDown() override
     {
-        for (auto &w : Globals::gIwinS)
+        for (auto &w : DocumentWindows::gIwinS)
             delete w.data();
-        for (auto &w : Globals::gIwinM)
+        for (auto &w : DocumentWindows::gIwinM)
             delete w.data();
         app.reset();
         MenuBar1::release();
@@ -76,9 +77,9 @@ protected:
     static int liveWindows()
     {
         int n = 0;
-        for (auto &w : Globals::gIwinS)
+        for (auto &w : DocumentWindows::gIwinS)
             n += w ? 1 : 0;
-        for (auto &w : Globals::gIwinM)
+        for (auto &w : DocumentWindows::gIwinM)
             n += w ? 1 : 0;
         return n;
     }

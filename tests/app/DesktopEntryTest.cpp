@@ -1,6 +1,6 @@
 // The desktop entry and the document MIME type installed with the program: a desktop that reads
 // them opens ".qlm" files, and files that start with the document header, with this program.
-#include "app/FileTypes.h"
+#include "common/FileTypes.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

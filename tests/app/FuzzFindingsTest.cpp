@@ -1,5 +1,6 @@
 // Every input a fuzz run once stopped at (tests/data/fuzz/<reader>/) goes through its reader
 // again: each must be read, or refused, quickly and without harm.
+#include "app/DocumentWindows.h"
 #include "app/PrefFiles.h"
 #include "common/CheckKeyDown.h"
 #include "common/DebugConsoleModule.h"
@@ -99,7 +100,7 @@ TEST(FuzzFindings, TextImport)
             EXPECT_GE(w->gridColumnCount(), 1);
             delete w;
         }
-        Globals::gIwinS.clear();
+        DocumentWindows::gIwinS.clear();
         Globals::gMenuStat.clear();
     }
     DebugConsoleModule::Release();

@@ -1,6 +1,6 @@
 // The menu bar: its menus and items, the run-time lists, command routing and enabling (also
 // for keyboard shortcuts).
-#include "app/MenuBar1.h"
+#include "common/MenuBar1.h"
 
 #include <QAction>
 #include <QApplication>

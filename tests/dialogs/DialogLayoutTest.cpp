@@ -4,9 +4,10 @@
 // the program's own commands; the dialog seam hands each one to the checker before it is
 // answered. With QUELMO_DIALOG_SHOTS set to a folder, every dialog is also saved there as a PNG.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "dialogs/PrefDlg.h"
 #include "dialogs/ShortCutDlg.h"
@@ -18,10 +19,10 @@
 #include "fw/LongTask.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
+#include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
-#include "grid/CanvasHeaderBase.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -373,12 +374,12 @@ public:
         fw::testing::setObserver(nullptr);
         if (QWidget *f = FindWin::Existing())
             delete f;
-        for (auto &w : Globals::gIwinS)
+        for (auto &w : DocumentWindows::gIwinS)
             if (w) {
                 w->pChanged = false;
                 delete w.data();
             }
-        for (auto &w : Globals::gIwinM)
+        for (auto &w : DocumentWindows::gIwinM)
             if (w) {
                 w->pChanged = false;
                 delete w.data();
@@ -539,7 +540,7 @@ const Row kRows[] = {
     {"clear column", "message", onDocument("OpClrCol")},
     {"clear all", "message", onDocument("OpClrAll")},
     {"print options", "dialog:PrintOptDlg", [](Walk &t) {
-         Globals::gPref[30] = 1; // the options are asked before printing
+         Globals::gSettings().setPrintOptionsDialog(1); // the options are asked before printing
          onDocument("FilePrint")(t);
      }},
     {"find window", "", [](Walk &t) {
@@ -644,7 +645,7 @@ const Row kRows[] = {
          fw::SelectColor(c, QStringLiteral("色を指定して下さい。"));
      }},
     {"print", "dialog:PrintDialog", [](Walk &t) {
-         Globals::gPref[30] = 0; // straight to the printer's dialog
+         Globals::gSettings().setPrintOptionsDialog(0); // straight to the printer's dialog
          onDocument("FilePrint")(t);
      }},
     {"page setup", "dialog:PageSetupDialog", [](Walk &t) {

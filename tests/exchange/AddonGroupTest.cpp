@@ -1,6 +1,7 @@
 // Add-ons that start other programs: whenever a run is stopped, nothing it started is left
 // running; a failed run is reported with its real reason; the start-up does not wait for the
 // descriptions before its window shows.
+#include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
 #include "support/TestSupport.h"
 
@@ -122,7 +123,7 @@ TEST_F(AddonGroups, ADescriptionRunPastItsTimeEndsWithEverythingItStarted)
     app->Startup({});
     // The start-up is done and its window made while the description still runs.
     EXPECT_TRUE(exchange::describingAddons());
-    EXPECT_FALSE(Globals::gIwinS.isEmpty() && Globals::gIwinM.isEmpty());
+    EXPECT_FALSE(DocumentWindows::gIwinS.isEmpty() && DocumentWindows::gIwinM.isEmpty());
     const qint64 pid = recordedPid(pidFile);
     pids << pid;
     ASSERT_GT(pid, 0);
@@ -306,7 +307,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
     exchange::addonOutputLimit() = 1024 * 1024;
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
-    const qsizetype windows = Globals::gIwinS.size();
+    const qsizetype windows = DocumentWindows::gIwinS.size();
     fw::testing::pushButton(1);
     fw::testing::pushText(input);
     fw::testing::pushButton(1);
@@ -315,7 +316,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"
                                             "プログラム「flood」の出力が1 MBを超えたので止めました。読み込めるのは1 MBまでです。"));
-    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
     EXPECT_TRUE(QDir(App::prefFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
     EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group")));
 }

@@ -1,5 +1,6 @@
 // Add-ons: discovery at start-up, import and export through an add-on, the menu command and
 // the information window. The add-ons are shell scripts the tests write.
+#include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
 
 #include "exchange/Exchange.h"
@@ -112,9 +113,9 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
         d->Save->click();
     });
     fw::testing::pushText(input);
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     app->Plugins(0);
-    ASSERT_EQ(Globals::gIwinS.size(), windows + 1);
+    ASSERT_EQ(DocumentWindows::gIwinS.size(), windows + 1);
     ListWin *w = lastImport();
     EXPECT_EQ(w->Title(), QStringLiteral("sales $(touch pwned) \"q\""));
     EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名前"));
@@ -159,7 +160,7 @@ TEST_F(Addons, ImportFailuresAreReported)
         {2, false, "アドオン・プログラムを取得できませんでした。|gone"},
         {3, false, "アドオン・ソフトウェアを取得できませんでした。|hollow"},
     };
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     for (const Case &k : cases) {
         fw::testing::pushButton(1);
         if (k.asksFile)
@@ -168,7 +169,7 @@ TEST_F(Addons, ImportFailuresAreReported)
         app->Plugins(k.index);
         EXPECT_EQ(messages().last(), QString::fromUtf8(k.message));
     }
-    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
     EXPECT_EQ(QDir(App::prefFolder()).entryList({"*.txt"}, QDir::Files), QStringList());
 }
 
@@ -222,7 +223,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     writeAddon("html", "HTML,1,export,UTF-8");
     start();
     app->GenWinDoc2M(QString());
-    ListWinM *m = Globals::gIwinM.last().data();
+    ListWinM *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     app->MenuCheckDoc(m->pNo);
     fw::testing::pushButton(1);

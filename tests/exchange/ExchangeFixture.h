@@ -2,10 +2,11 @@
 // A started application with an empty preferences folder (a defaults file in it) and an add-on
 // folder the test fills with small shell-script add-ons before start-up.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "exchange/Addons.h"
@@ -57,9 +58,9 @@ protected:
     {
         exchange::endAllAddonRuns();
         exchange::waitForDescriptions();
-        for (auto &w : Globals::gIwinS)
+        for (auto &w : DocumentWindows::gIwinS)
             delete w.data();
-        for (auto &w : Globals::gIwinM)
+        for (auto &w : DocumentWindows::gIwinM)
             delete w.data();
         app.reset();
         MenuBar1::release();
@@ -128,7 +129,7 @@ protected:
     // The messages shown so far (kind "message"), as "message|explanation".
     static QStringList messages() { return testsupport::shownMessages(); }
 
-    static ListWin *lastImport() { return Globals::gIwinS.isEmpty() ? nullptr : Globals::gIwinS.last().data(); }
+    static ListWin *lastImport() { return DocumentWindows::gIwinS.isEmpty() ? nullptr : DocumentWindows::gIwinS.last().data(); }
 
     std::unique_ptr<App> app;
     QTemporaryDir files; // the user's files

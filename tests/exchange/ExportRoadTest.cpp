@@ -1,4 +1,5 @@
 // File > text export from both window kinds: the dialog, the save dialog and the written file.
+#include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
 
 #include "exchange/Exchange.h"
@@ -125,7 +126,7 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
 TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
 {
     app->GenWinDoc2M(QString());
-    ListWinM *m = Globals::gIwinM.last().data();
+    ListWinM *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     ListBoxExM *g = m->grid();
     g->AddColumn0(100);

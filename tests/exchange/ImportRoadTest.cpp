@@ -1,4 +1,5 @@
 // File > text import: the options dialog, the file, the column scan and the loaded window.
+#include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
 
 #include "exchange/ExchangeDialogs.h"
@@ -77,13 +78,13 @@ protected:
     {
         const QString path = files.filePath(name);
         writeFile(path, bytes);
-        const int before = int(Globals::gIwinS.size());
+        const int before = int(DocumentWindows::gIwinS.size());
         answerImport(encoding, more);
         fw::testing::pushText(path);
         if (answersMessage)
             fw::testing::pushButton(2);
         app->ShowImportDlg();
-        return Globals::gIwinS.size() > before ? lastImport() : nullptr;
+        return DocumentWindows::gIwinS.size() > before ? lastImport() : nullptr;
     }
 };
 
@@ -93,9 +94,9 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     ListWin *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Title(), QStringLiteral("list"));
-    EXPECT_EQ(Globals::gIcntS, Globals::gIwinS.size() - 1);
+    EXPECT_EQ(DocumentWindows::gIcntS, DocumentWindows::gIwinS.size() - 1);
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
-    EXPECT_EQ(Globals::gMenuStat[rowsBefore][0], Globals::gIcntS);
+    EXPECT_EQ(Globals::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
     EXPECT_EQ(Globals::gMenuStat[rowsBefore][1], 1);
     EXPECT_EQ(w->pNo, rowsBefore);
     ListBoxEx *g = w->grid();
@@ -105,8 +106,8 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->Heading(1), QStringLiteral("数"));
     EXPECT_EQ(g->Cell(0, 0), QStringLiteral("りんご"));
     EXPECT_EQ(g->Cell(1, 1), QStringLiteral("10")); // quotes stripped by default
-    EXPECT_EQ(w->pPref[1], 2);
-    EXPECT_EQ(w->pPref[2], 2);
+    EXPECT_EQ(w->pPref.columnCount(), 2);
+    EXPECT_EQ(w->pPref.rowCount(), 2);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(w->pChanged);
     EXPECT_TRUE(w->pDoc.isEmpty());
@@ -221,12 +222,12 @@ TEST_F(ImportRoad, WhatIsNoRegularFileIsRefusedAtOnce)
     QDir().mkpath(folder);
     for (const QString &path : {fifo, QStringLiteral("/dev/zero"), folder}) {
         SCOPED_TRACE(path.toStdString());
-        const int windows = int(Globals::gIwinS.size());
+        const int windows = int(DocumentWindows::gIwinS.size());
         answerImport(QStringLiteral("UTF-8"));
         fw::testing::pushText(path);
         fw::testing::pushButton(2);
         app->ShowImportDlg();
-        EXPECT_EQ(Globals::gIwinS.size(), windows);
+        EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), QStringLiteral("ファイルを開けませんでした。|") + path +
                                          QStringLiteral("\n通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
@@ -238,9 +239,9 @@ TEST_F(ImportRoad, AFileOverTheReadLimitIsRefusedNamingTheLimit)
 {
     fw::setFileReadLimit(64 * 1024);
     const QByteArray line("0123456,abcdefg\n"); // 16 bytes
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     EXPECT_EQ(import(QStringLiteral("over.csv"), line.repeated(4096) + "x", QStringLiteral("UTF-8"), {}, true), nullptr);
-    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + files.filePath(QStringLiteral("over.csv")) +
                                       QStringLiteral("\nファイルが大きすぎます（読み込めるのは 64 KB までです）。")});
     // Up to the limit is fine.
@@ -258,7 +259,7 @@ TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
     writeFile(path, bytes);
     // A small import first makes what every import shares (dialogs, fonts).
     ASSERT_NE(import(QStringLiteral("small.csv"), "a,b\n1,2\n"), nullptr);
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     qint64 grown = -1;
     QString label;
     const qint64 before = testsupport::residentNow();
@@ -270,8 +271,8 @@ TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
     EXPECT_EQ(label, QStringLiteral("「big.csv」を読み込んでいます…"));
     ASSERT_GE(grown, 0) << "no progress window came up";
     EXPECT_LT(grown, bytes.size() / 4) << "the file was read before the progress window stood";
-    for (int i = windows; i < Globals::gIwinS.size(); ++i)
-        EXPECT_TRUE(Globals::gIwinS[i].isNull()) << "a window of the cancelled import is left";
+    for (int i = windows; i < DocumentWindows::gIwinS.size(); ++i)
+        EXPECT_TRUE(DocumentWindows::gIwinS[i].isNull()) << "a window of the cancelled import is left";
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -305,7 +306,7 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
 
     EXPECT_LT(heap, 5 << 20) << heap;
     EXPECT_LT(resident, 5 << 20) << resident;
-    for (const auto &w : Globals::gIwinS)
+    for (const auto &w : DocumentWindows::gIwinS)
         EXPECT_FALSE(w && w->pImport) << "a window of a cancelled import is left";
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_TRUE(messages().isEmpty());
@@ -368,10 +369,10 @@ TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
     const std::pair<QByteArray, std::function<void(ListWinImport *)>> cases[] = {
         {"", {}}, {"\n\n\n", {}}, {"a,b\n", mixedNone}};
     for (const auto &[bytes, setup] : cases) {
-        const int windows = int(Globals::gIwinS.size());
+        const int windows = int(DocumentWindows::gIwinS.size());
         const int rows = app->pWcnt();
         EXPECT_EQ(import(QStringLiteral("e.txt"), bytes, QStringLiteral("UTF-8"), setup, true), nullptr);
-        EXPECT_EQ(Globals::gIwinS.size(), windows);
+        EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
         EXPECT_EQ(app->pWcnt(), rows);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages().last(), QStringLiteral("列のないデータは開けません。|"));
@@ -395,25 +396,25 @@ TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOp
 
 TEST_F(ImportRoad, AFileThatCannotBeReadIsReportedAndNoWindowMade)
 {
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     answerImport(QStringLiteral("UTF-8"));
     const QString missing = files.filePath(QStringLiteral("gone.txt"));
     fw::testing::pushText(missing);
     fw::testing::pushButton(2);
     app->ShowImportDlg();
-    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + missing});
 }
 
 TEST_F(ImportRoad, CancellingEitherDialogDoesNothing)
 {
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     fw::testing::pushButton(0); // the options dialog: キャンセル
     app->ShowImportDlg();
     answerImport(QStringLiteral("UTF-8"));
     fw::testing::pushText(QString()); // the Open dialog: cancelled
     app->ShowImportDlg();
-    EXPECT_EQ(Globals::gIwinS.size(), windows);
+    EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
     EXPECT_TRUE(messages().isEmpty());
     QStringList kinds;
     for (const auto &r : fw::testing::asked())
@@ -428,7 +429,7 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
         text += QByteArray::number(i) + ",x,y\n";
     const QString path = files.filePath(QStringLiteral("long.csv"));
     writeFile(path, text);
-    const int windows = int(Globals::gIwinS.size());
+    const int windows = int(DocumentWindows::gIwinS.size());
     fw::LongTask::setShowAfter(0); // short work here: the window comes up at the first look at the clock
     answerImport(QStringLiteral("UTF-8"));
     fw::testing::pushText(path);
@@ -448,8 +449,8 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(fw::testing::pending(), 0);
-    for (int i = windows; i < Globals::gIwinS.size(); ++i)
-        EXPECT_TRUE(Globals::gIwinS[i].isNull()) << "a window of the cancelled import is left";
+    for (int i = windows; i < DocumentWindows::gIwinS.size(); ++i)
+        EXPECT_TRUE(DocumentWindows::gIwinS[i].isNull()) << "a window of the cancelled import is left";
     for (QWidget *t : QApplication::topLevelWidgets())
         EXPECT_FALSE(t->isVisible() && (qobject_cast<ListWinBase *>(t) || qobject_cast<QProgressDialog *>(t)));
     EXPECT_TRUE(messages().isEmpty());
@@ -457,13 +458,13 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
 
 TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)
 {
-    const int s = Globals::gIcntS;
+    const int s = DocumentWindows::gIcntS;
     const int rows = app->pWcnt();
     ListWin *a = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     ListWin *b = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_EQ(Globals::gIcntS, s + 2);
+    EXPECT_EQ(DocumentWindows::gIcntS, s + 2);
     EXPECT_EQ(app->pWcnt(), rows + 2);
 }
 
@@ -543,7 +544,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     const QString path = files.filePath(QStringLiteral("m.txt"));
     writeFile(path, "a,b\n1,2\n3\n");
     auto *m = new ListWinM();
-    Globals::gIwinM.append(m);
+    DocumentWindows::gIwinM.append(m);
     m->pIdxPath = path;
     m->pImport = true;
     m->pImportSep = -1;

@@ -1,5 +1,6 @@
 #include "journeys/Journey.h"
 
+#include "app/DocumentWindows.h"
 #include "fw/BinaryStream.h"
 
 #include <QAction>
@@ -63,9 +64,9 @@ void Journey::SetUp()
 
 void Journey::TearDown()
 {
-    for (auto &w : Globals::gIwinS)
+    for (auto &w : DocumentWindows::gIwinS)
         delete w.data();
-    for (auto &w : Globals::gIwinM)
+    for (auto &w : DocumentWindows::gIwinM)
         delete w.data();
     app.reset();
     MenuBar1::release();

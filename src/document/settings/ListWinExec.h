@@ -4,7 +4,8 @@
 // own copies of the document settings; the window copies entries in before a dialog and back out
 // afterwards, and reads pDone to learn whether the dialog was confirmed and applied.
 
-#include <array>
+#include "model/DocumentSettings.h"
+
 #include <cstdint>
 #include <QString>
 
@@ -30,8 +31,7 @@ public:
     ListBoxEx *ListBoxS = nullptr;
     ListBoxExM *ListBoxM = nullptr;
     bool pDone = false;
-    std::array<QString, 21> pPrefS{};
-    std::array<int32_t, 51> pPref{};
+    DocumentSettings pPref;            // its own copy of the document settings, strings too
     int32_t pKind = 0;                 // 1 single-line; anything else multi-line
     CanvasHeader *pHead = nullptr;
     CanvasHeaderM *pHeadM = nullptr;

@@ -107,8 +107,9 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
     for (const QString &known : {w.pDoc, w.pIdxPath})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
-    if (folder.isEmpty() && !Globals::gPrefS[19].isEmpty() && QFileInfo(Globals::gPrefS[19]).isDir())
-        folder = Globals::gPrefS[19];
+    const QString &preferred = Globals::gSettings().documentFolder();
+    if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
+        folder = preferred;
     if (folder.isEmpty())
         folder = QDir::homePath();
     // A document file, whatever the title came from (an imported text keeps its own name).
@@ -267,20 +268,21 @@ docfile::Document DocumentStorage::snapshot()
     const model::TableModel &t = g.table();
     const int32_t C = g.hasColumns() ? std::max(documentColumns(t), 0) : 0;
     const int32_t R = std::max(t.rows(), 0);
-    w.pPref[docfile::SetColumns] = C;
-    w.pPref[docfile::SetRows] = R;
-    w.pPref[docfile::SetDefaultRowHeight] = g.defaultRowHeight();
+    w.pPref.setColumnCount(C);
+    w.pPref.setRowCount(R);
+    w.pPref.setDefaultRowHeight(g.defaultRowHeight());
 
     docfile::Document doc;
-    doc.pref = w.pPref;
+    doc.pref = w.pPref.values;
     // A string setting that still says what it said when the file was read goes back as the
     // bytes it was read as, whatever encoding the program that wrote them used.
     const QVariantList read = w.property(kReadStringSettings).toList();
     for (int i = 0; i < docfile::kStringSettings; ++i) {
         const QByteArray was = read.value(i).toByteArray();
-        doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == w.pPrefS[size_t(i)]
+        const QString &now = w.pPref.strings[size_t(i)];
+        doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == now
                                    ? was
-                                   : docstorage::prefSBytes(w.pPrefS[size_t(i)]);
+                                   : docstorage::prefSBytes(now);
     }
     doc.cellText = g.cellTexts();
     doc.resize(C, C > 0 ? R : 0);
@@ -479,9 +481,9 @@ bool DocumentStorage::LoadFile()
     }
 
     docfile::Document doc;
-    doc.pref = w.pPref;
+    doc.pref = w.pPref.values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
-        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPrefS[size_t(i)]);
+        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPref.strings[size_t(i)]);
     const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), cellsLater);
     bytes = QByteArray(); // the file's bytes are not needed past here
     if (r.cancelled)
@@ -494,27 +496,27 @@ bool DocumentStorage::LoadFile()
     // From here on the document is known to be whole.
     g.loadBegin();
     w.pDoc = path;
-    w.pPref = doc.pref;
+    w.pPref.values = doc.pref;
     QVariantList readBytes;
     for (int i = 0; i < r.stringSettingsRead; ++i) {
-        w.pPrefS[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+        w.pPref.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
         readBytes.append(doc.prefS[size_t(i)]);
     }
     w.setProperty(kReadStringSettings, readBytes);
     LoadFileDefaultCng();
 
-    const int32_t C = w.pPref[docfile::SetColumns];
-    const int32_t R = w.pPref[docfile::SetRows];
+    const int32_t C = w.pPref.columnCount();
+    const int32_t R = w.pPref.rowCount();
     g.setColumnCount(C);
     const QString font = LoadFileFontName();
     model::TableModel &table = g.table();
     table.fontName = font;
-    table.fontSize = w.pPref[docfile::SetFontSize];
+    table.fontSize = w.pPref.fontSize();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(w.pPrefS[0], w.pPref[docfile::SetFontSize], rowHeight, margin);
+    Globals::gGerFontDescent(w.pPref.fontName(), w.pPref.fontSize(), rowHeight, margin);
     g.setRowMetrics(rowHeight, margin);
-    table.borderBottom = w.pPref[docfile::SetLinesH];
-    table.borderRight = w.pPref[docfile::SetLinesV];
+    table.borderBottom = w.pPref.horizontalBorder();
+    table.borderRight = w.pPref.verticalBorder();
     g.setHasColumns(true);
 
     const QList<int32_t> rinfo = doc.rinfo;
@@ -545,18 +547,18 @@ bool DocumentStorage::LoadFile()
 
 void DocumentStorage::LoadFileDefaultCng()
 {
-    docfile::fillOlderDefaults(w.pPref, systemHighlight());
-    docfile::boundSettings(w.pPref);
+    docfile::fillOlderDefaults(w.pPref.values, systemHighlight());
+    docfile::boundSettings(w.pPref.values);
 }
 
 QString DocumentStorage::LoadFileFontName()
 {
-    const QString name = w.pPrefS[0];
+    const QString name = w.pPref.fontName();
     if (!name.isEmpty() && fw::isFontInstalled(name))
         return name;
     Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
                           QStringLiteral("osakaを使用します。"));
-    w.pPrefS[0] = QStringLiteral("osaka");
+    w.pPref.setFontName(QStringLiteral("osaka"));
     w.wChanged(true);
     return QStringLiteral("osaka");
 }
@@ -581,7 +583,7 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
     const bool write = !w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc) &&
-                       (explicitSave || Globals::gPref[22] == 0);
+                       (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
         int32_t left = b.x(), top = b.y();
@@ -596,7 +598,7 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         }
         docfile::writeWPos(w.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
         QByteArray scroll = "0\t0";
-        if (Globals::gPref[21] == 1) {
+        if (Globals::gSettings().scrollWithPosition() == 1) {
             if (explicitSave || w.pResized) {
                 const QPoint o = g.scrollOffsets();
                 w.pScrX = o.x();
@@ -676,7 +678,7 @@ void DocumentStorage::LoadFileRscs()
         if (f[2] > 0 && f[3] > 0)
             w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
     }
-    if (Globals::gPref[21] == 1) {
+    if (Globals::gSettings().scrollWithPosition() == 1) {
         const auto scroll = docfile::readWPos(w.pDoc, docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);

@@ -1,5 +1,6 @@
 #include "document/storage/WindowStorage.h"
 
+#include "common/AppHost.h"
 #include "common/Globals.h"
 #include "document/storage/StorageHooks.h"
 #include "document/window/ListWin.h"
@@ -8,11 +9,6 @@
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
-
-#if __has_include("app/App.h")
-#include "app/App.h"
-#define QUELMO_HAVE_APP 1
-#endif
 
 #include <QScrollBar>
 #include <algorithm>
@@ -69,22 +65,13 @@ public:
 
     void menuRenameDoc(int32_t row, const QString &text) override
     {
-#ifdef QUELMO_HAVE_APP
-        if (App *a = App::instance())
+        if (AppHost *a = AppHost::instance())
             a->MenuRenameDoc(row, text);
-#else
-        (void)row;
-        (void)text;
-#endif
     }
     void menuDelDoc(int32_t row) override
     {
-#ifdef QUELMO_HAVE_APP
-        if (App *a = App::instance())
+        if (AppHost *a = AppHost::instance())
             a->MenuDelDoc(row);
-#else
-        (void)row;
-#endif
     }
 
 protected:

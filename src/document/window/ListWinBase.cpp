@@ -1,9 +1,10 @@
 #include "document/window/ListWinBase.h"
 
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
+#include "document/window/WindowImport.h"
 #include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
@@ -250,7 +251,8 @@ void ListWinBase::InitApp()
     InitList();
     if (!pIdxPath.isEmpty()) {
         if (pImport) {
-            { bool exchangeLoadFileText(ListWinBase &); if (!exchangeLoadFileText(*this)) return; } // text import: its own loader
+            if (!WindowImport::LoadFileText(*this)) // text import: its own loader
+                return;
         } else {
             if (!WindowStorage::LoadFile(*this)) {
                 // The loader has told the user why. The window no longer stands for the file,
@@ -274,7 +276,7 @@ void ListWinBase::InitVal()
     pPosRow = pPosCol = pPosCellRow = pPosCellCol = pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
-    if (Globals::gPref[41] == 1) {
+    if (Globals::gSettings().smallWindows() == 1) {
         content_->setMinimumHeight(kSmallMinHeight);
         resizeContent(content_->width(), content_->height());
     }
@@ -283,37 +285,29 @@ void ListWinBase::InitVal()
 
 void ListWinBase::InitPref()
 {
-    const int32_t highlight =
-        Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
-    for (int i = 0; i <= 50; ++i) {
-        int32_t v = 0;
-        switch (i) {
-        case 3: v = kind() == KindMulti ? 2 : 0; break;
-        case 5: v = 100; break;
-        case 15: v = Globals::gPref[31]; break;
-        case 16: v = Globals::gPref[32]; break;
-        case 17: v = Globals::gPref[33]; break;
-        case 18: v = Globals::gPref[34]; break;
-        case 19: v = Globals::gPref[35]; break;
-        case 20: v = Globals::gPref[36]; break;
-        case 22: v = highlight; break;
-        case 50: v = Globals::gPref[37]; break;
-        default: break;
-        }
-        pPref[i] = v;
-    }
-    pPrefS[0] = Globals::gPrefS[11];
-    for (int i = 1; i <= 20; ++i)
-        pPrefS[i].clear();
+    const AppSettings &app = Globals::gSettings();
+    pPref = DocumentSettings{};
+    pPref.setRowHeightMode(kind() == KindMulti ? 2 : 0);
+    pPref.setReserved5(100);
+    pPref.setHorizontalBorder(app.defaultHorizontalBorder());
+    pPref.setVerticalBorder(app.defaultVerticalBorder());
+    pPref.setStripesOn(app.defaultStripesOn());
+    pPref.setStripedRows(app.defaultStripedRows());
+    pPref.setStripeColour(app.defaultStripeColour());
+    pPref.setHeaderLook(app.defaultHeaderLook());
+    pPref.setHighlightColour(
+        Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
+    pPref.setFontSize(app.defaultFontSize());
+    pPref.setFontName(app.defaultFontName());
 }
 
 void ListWinBase::applyDocumentFont()
 {
     ColumnModel *g = columns();
-    g->FontDefault = pPrefS[0];
-    g->FontSizeDefault = pPref[50];
+    g->FontDefault = pPref.fontName();
+    g->FontSizeDefault = pPref.fontSize();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(pPrefS[0], pPref[50], rowHeight, margin);
+    Globals::gGerFontDescent(pPref.fontName(), pPref.fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
 }
@@ -326,8 +320,8 @@ void ListWinBase::InitList()
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
     applyDocumentFont();
-    g->CellBorderB = pPref[15];
-    g->CellBorderR = pPref[16];
+    g->CellBorderB = pPref.horizontalBorder();
+    g->CellBorderR = pPref.verticalBorder();
     g->myHeadingIndex = -1;
     g->ResetScroll();
     pRCinfo = QStringLiteral("0列 x 0行");
@@ -339,11 +333,8 @@ void ListWinBase::InitClass()
 {
     // Plain copies: nothing is handed to the event loop in between, so no command can run on a
     // half-filled object.
-    for (int i = 0; i <= 50; ++i)
-        pLw->pPref[i] = pPref[i];
-    for (int i = 0; i <= 20; ++i)
-        pLw->pPrefS[i] = pPrefS[i];
-    header()->BgImage = pPref[20];
+    pLw->pPref = pPref;
+    header()->BgImage = pPref.headerLook();
 }
 
 // ---- grid and header ---------------------------------------------------------------------------
@@ -386,9 +377,9 @@ void ListWinBase::headerDrawCanvas()
 bool ListWinBase::stripeColour(int32_t row, QColor &colour) const
 {
     // Setting 18 picks the 1st, 3rd, ... rows (0) or the 2nd, 4th, ... rows (1), counted from 0.
-    if (pPref[17] != 1 || row < 0 || row % 2 != (pPref[18] == 0 ? 0 : 1))
+    if (pPref.stripesOn() != 1 || row < 0 || row % 2 != (pPref.stripedRows() == 0 ? 0 : 1))
         return false;
-    colour = Globals::gClrItoC(pPref[19]);
+    colour = Globals::gClrItoC(pPref.stripeColour());
     return true;
 }
 

@@ -4,11 +4,14 @@
 // the window events. ListWin (single-line grid) and ListWinM (canvas grid) add their grid, their
 // header and the few controls and steps in which they differ.
 //
-// Methods that other parts of the program define live in those parts' folders (saving and
+// Methods that other parts of the document define live in those parts' folders (saving and
 // loading in document/storage, editing in document/editing, ...); this header declares what the
-// windows themselves do.
+// windows themselves do. The print, export and find commands are the window's own: they hand
+// the table to the printing, exchange and find code.
 
+#include "dialogs/FindWin.h"
 #include "fw/Menu.h"
+#include "model/DocumentSettings.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -48,7 +51,7 @@ class CanvasHeaderBase;
     X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
     X(FileNew)
 
-class ListWinBase : public QMainWindow, public fw::MenuTarget {
+class ListWinBase : public QMainWindow, public fw::MenuTarget, public FindTarget {
     Q_OBJECT
 
 public:
@@ -62,6 +65,7 @@ public:
     ~ListWinBase() override;
 
     virtual Kind kind() const = 0;
+    QWidget *findWindow() override { return this; }
 
     // ---- the document's state ---------------------------------------------------------------
     // Written by the window's own operations and by the storage, editing, import and printing
@@ -70,8 +74,7 @@ public:
     QString pDoc;                          // absolute path of the document file; "" = none
     QString pIdxPath;                      // file to load (document or imported text); "" = new
     int32_t pNo = 0;                       // row in the Window menu
-    std::array<int32_t, 51> pPref{};       // document settings
-    std::array<QString, 21> pPrefS{};      // document string settings; 0 = font name
+    DocumentSettings pPref;                // document settings, with the string settings
     QList<int32_t> pRinfo{0};              // one packed column word per column
     bool pImport = false;                  // created for a text import
     int32_t pImportSep = 0;
@@ -150,7 +153,7 @@ public:
     // cell's text differs. Every way into a command that reads or writes the document runs it
     // first (the menu bar, closing, the context menus, a press on the header, a find step), so
     // that no command misses or loses what is being typed.
-    void storeEditor();
+    void storeEditor() override;
     void wChanged(bool flag);
     void SetWindowModified(QWidget *window, bool flag);
     void SetChanged(bool done);
@@ -266,14 +269,14 @@ public:
     virtual void SortCol(bool ascending, bool numeric) { (void)ascending; (void)numeric; }
     virtual void ClearCol() {}   // "列クリア": every cell of the selected column
     virtual void ClearAll() {}   // "全クリア": every cell
-    // Defined with the printing, export and find code; one body serves both kinds.
+    // The print, export and find commands; one body serves both kinds.
     void PrintFile();
     void ShowExportDlg();
     void ShowFindWin();
     void FindNext();
     // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
     // then move on from it.
-    void ShowFoundCell(int32_t row, int32_t column);
+    void ShowFoundCell(int32_t row, int32_t column) override;
     virtual void ResetColWidth() {}
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (document/editing/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
@@ -298,10 +301,10 @@ public:
 
     // ---- the grid and the header ---------------------------------------------------------------
     // The column layer of the grid ListBox1 and the header "head", whichever their kind.
-    virtual ColumnModel *columns() const = 0;
+    ColumnModel *columns() const override = 0;
     virtual CanvasHeaderBase *header() const = 0;
-    int32_t gridColumnCount() const;
-    int32_t gridRowCount() const;
+    int32_t gridColumnCount() const override;
+    int32_t gridRowCount() const override;
     int32_t gridHeadingIndex() const;   // myHeadingIndex
     bool headerHasColumns() const;      // the header's Column flag
     void gridDrawList();

@@ -2,7 +2,7 @@
 // line, activation, deactivation, resizing and closing.
 #include "document/window/ListWinBase.h"
 
-#include "app/App.h"
+#include "common/AppHost.h"
 #include "document/storage/WindowStorage.h"
 #include "grid/ColumnModel.h"
 
@@ -88,7 +88,7 @@ void ListWinBase::Event_Open()
 
 void ListWinBase::Event_Activate()
 {
-    if (App *app = App::instance())
+    if (AppHost *app = AppHost::instance())
         app->MenuCheckDoc(pNo);
     if (pEditCell && pPosCellRow >= 0 && pPosCellCol >= 0) {
         gridEditCell(pPosCellRow, pPosCellCol);

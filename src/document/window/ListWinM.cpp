@@ -171,9 +171,9 @@ void ListWinM::afterInitClass()
 
 void ListWinM::applyGridModeAndHighlight()
 {
-    grid()->MultiLine = pPref[3];
-    grid()->xHighlightColor = pPref[21] == 1
-                                  ? Globals::gClrItoC(pPref[22])
+    grid()->MultiLine = pPref.rowHeightMode();
+    grid()->xHighlightColor = pPref.ownHighlight() == 1
+                                  ? Globals::gClrItoC(pPref.highlightColour())
                                   : QGuiApplication::palette().color(QPalette::Highlight);
 }
 

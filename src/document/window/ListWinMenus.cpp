@@ -3,8 +3,8 @@
 // items traded on activation.
 #include "document/window/ListWinBase.h"
 
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
 
@@ -262,14 +262,9 @@ bool ListWinBase::_OpCalc_Action()
 
 bool ListWinBase::_OpSetDoc_Action()
 {
-    static constexpr int kEntries[] = {3, 15, 16, 17, 18, 19, 20, 21, 22, 50};
-    for (int i : kEntries)
-        pLw->pPref[i] = pPref[i];
-    pLw->pPrefS[0] = pPrefS[0];
+    pLw->pPref.takeDialogEntries(pPref);
     pLw->ShowPrefDlg();
-    for (int i : kEntries)
-        pPref[i] = pLw->pPref[i];
-    pPrefS[0] = pLw->pPrefS[0];
+    pPref.takeDialogEntries(pLw->pPref);
     applyDocumentSettings();
     SetChanged(pLw->pDone);
     return false;

@@ -17,27 +17,27 @@ using namespace settingstest;
 
 namespace {
 
-class DocumentSettings : public Windows {
+class DocumentSettingsDlg : public Windows {
 protected:
     void preset()
     {
         auto &p = win->pPref;
-        p[3] = 1;
-        p[15] = 3;
-        p[16] = 2;
-        p[17] = 1;
-        p[18] = 1;
-        p[19] = 0x102030;
-        p[20] = 1;
-        p[21] = 1;
-        p[22] = 0xFF0000;
-        p[50] = 14;
-        win->pPrefS[0] = QStringLiteral("osaka");
+        p.setRowHeightMode(1);
+        p.setHorizontalBorder(3);
+        p.setVerticalBorder(2);
+        p.setStripesOn(1);
+        p.setStripedRows(1);
+        p.setStripeColour(0x102030);
+        p.setHeaderLook(1);
+        p.setOwnHighlight(1);
+        p.setHighlightColour(0xFF0000);
+        p.setFontSize(14);
+        win->pPref.setFontName(QStringLiteral("osaka"));
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
 };
 
-TEST_P(DocumentSettings, DialogShowsTheDocumentSettings)
+TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
 {
     preset();
     fw::testing::pushAct([&](QWidget *d) {
@@ -64,7 +64,7 @@ TEST_P(DocumentSettings, DialogShowsTheDocumentSettings)
     EXPECT_FALSE(win->pChanged);
 }
 
-TEST_P(DocumentSettings, CancelLeavesEverythingAsItWas)
+TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
 {
     preset();
     const auto before = win->pPref;
@@ -82,14 +82,14 @@ TEST_P(DocumentSettings, CancelLeavesEverythingAsItWas)
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_EQ(win->pPref, before);
-    EXPECT_EQ(win->pPrefS[0], QStringLiteral("osaka"));
+    EXPECT_EQ(win->pPref.fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, font);
     EXPECT_FALSE(lw()->pDone);
     EXPECT_FALSE(win->pChanged);
     EXPECT_FALSE(win->isWindowModified());
 }
 
-TEST_P(DocumentSettings, OkWritesBackAndApplies)
+TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
 {
     preset();
     table(2, 2);
@@ -110,17 +110,17 @@ TEST_P(DocumentSettings, OkWritesBackAndApplies)
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     const auto &p = win->pPref;
-    EXPECT_EQ(p[50], 18);
-    EXPECT_EQ(p[20], 0);
-    EXPECT_EQ(p[15], 2);
-    EXPECT_EQ(p[16], 5);
-    EXPECT_EQ(p[17], 0);
-    EXPECT_EQ(p[18], 0);
-    EXPECT_EQ(p[19], 0x010203);
-    EXPECT_EQ(p[3], 2);
-    EXPECT_EQ(p[21], 0);
-    EXPECT_EQ(p[22], 0x00FF00);
-    EXPECT_EQ(win->pPrefS[0], QStringLiteral("osaka"));
+    EXPECT_EQ(p.fontSize(), 18);
+    EXPECT_EQ(p.headerLook(), 0);
+    EXPECT_EQ(p.horizontalBorder(), 2);
+    EXPECT_EQ(p.verticalBorder(), 5);
+    EXPECT_EQ(p.stripesOn(), 0);
+    EXPECT_EQ(p.stripedRows(), 0);
+    EXPECT_EQ(p.stripeColour(), 0x010203);
+    EXPECT_EQ(p.rowHeightMode(), 2);
+    EXPECT_EQ(p.ownHighlight(), 0);
+    EXPECT_EQ(p.highlightColour(), 0x00FF00);
+    EXPECT_EQ(win->pPref.fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontSizeDefault, 18);
     EXPECT_EQ(g()->CellBorderB, 2);
@@ -140,7 +140,7 @@ TEST_P(DocumentSettings, OkWritesBackAndApplies)
     EXPECT_TRUE(win->isWindowModified());
 }
 
-TEST_P(DocumentSettings, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
+TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
 {
     struct Case {
         const char *font;
@@ -153,10 +153,10 @@ TEST_P(DocumentSettings, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
     };
     for (const Case &c : cases) {
         SetUp();
-        win->pPrefS[0] = QString::fromLatin1(c.font);
-        win->pPref[50] = c.size;
-        win->pPref[15] = c.border;
-        win->pPref[3] = c.mode;
+        win->pPref.setFontName(QString::fromLatin1(c.font));
+        win->pPref.setFontSize(c.size);
+        win->pPref.setHorizontalBorder(c.border);
+        win->pPref.setRowHeightMode(c.mode);
         fw::testing::pushAct([&](QWidget *d) {
             EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QString::fromLatin1(c.font));
             EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QString::number(c.size));
@@ -164,17 +164,17 @@ TEST_P(DocumentSettings, OkWithoutChangesKeepsValuesTheListsLackAndMarksChanged)
             click(d, "Save");
         });
         win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-        EXPECT_EQ(win->pPrefS[0], QString::fromLatin1(c.font));
-        EXPECT_EQ(win->pPref[50], c.size);
-        EXPECT_EQ(win->pPref[15], c.wantBorder);
-        EXPECT_EQ(win->pPref[3], c.wantMode);
+        EXPECT_EQ(win->pPref.fontName(), QString::fromLatin1(c.font));
+        EXPECT_EQ(win->pPref.fontSize(), c.size);
+        EXPECT_EQ(win->pPref.horizontalBorder(), c.wantBorder);
+        EXPECT_EQ(win->pPref.rowHeightMode(), c.wantMode);
         EXPECT_TRUE(win->pChanged);
         TearDown();
     }
     SetUp();
 }
 
-TEST_P(DocumentSettings, FontNameInOtherLetterCaseSelectsTheInstalledFont)
+TEST_P(DocumentSettingsDlg, FontNameInOtherLetterCaseSelectsTheInstalledFont)
 {
     const QStringList families = fw::installedFamilies();
     ASSERT_FALSE(families.isEmpty());
@@ -182,22 +182,22 @@ TEST_P(DocumentSettings, FontNameInOtherLetterCaseSelectsTheInstalledFont)
     const QString other = installed.toUpper() != installed ? installed.toUpper() : installed.toLower();
     if (other == installed)
         GTEST_SKIP() << "the first installed font has no letters";
-    win->pPrefS[0] = other;
+    win->pPref.setFontName(other);
     fw::testing::pushAct([&](QWidget *d) {
         EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), installed);
         EXPECT_EQ(ctl<QComboBox>(d, "FontName")->count(), families.size());
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->pPrefS[0], installed);
+    EXPECT_EQ(win->pPref.fontName(), installed);
 }
 
-TEST_P(DocumentSettings, StripeControlsFollowTheStripeBoxWhenOpened)
+TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 {
     // The same rule as for the defaults of new documents: off greys the colour, its reset and
     // the odd/even choice.
     for (const int32_t stripes : {0, 1}) {
-        win->pPref[17] = stripes;
+        win->pPref.setStripesOn(stripes);
         fw::testing::pushAct([&](QWidget *d) {
             for (const char *n : {"StaticText5", "Canvas1", "PushButton1", "RadioButton1", "RadioButton2"})
                 EXPECT_EQ(ctl<QWidget>(d, n)->isEnabled(), stripes == 1) << n << " stripes " << stripes;
@@ -207,10 +207,10 @@ TEST_P(DocumentSettings, StripeControlsFollowTheStripeBoxWhenOpened)
     }
 }
 
-TEST_P(DocumentSettings, SingleLineEditionKeepsTheRowModeFixed)
+TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
     Globals::gTarget = QStringLiteral("Quelmo");
-    win->pPref[3] = 2;
+    win->pPref.setRowHeightMode(2);
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})
             EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;
@@ -218,10 +218,10 @@ TEST_P(DocumentSettings, SingleLineEditionKeepsTheRowModeFixed)
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->pPref[3], 2);
+    EXPECT_EQ(win->pPref.rowHeightMode(), 2);
 }
 
-TEST_P(DocumentSettings, DialogButtonsAndReuse)
+TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)
 {
     // The dialog on its own, as the preferences' editor of the defaults uses it.
     ListWinPref *d = ListWinPref::Instance();
@@ -257,7 +257,7 @@ TEST_P(DocumentSettings, DialogButtonsAndReuse)
     e->Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, DocumentSettings, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Both, DocumentSettingsDlg, testing::ValuesIn(kKinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

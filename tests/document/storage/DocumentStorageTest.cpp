@@ -9,6 +9,7 @@
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
 #include "model/ColumnTable.h"
+#include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -174,11 +175,12 @@ struct Kind {
 
 class Storage : public testing::TestWithParam<Kind> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[22] = 1; // position carried only on explicit saves
-        Globals::gPrefS[19] = dir.path();
+        settings.setPositionOnlyOnSave(1); // position carried only on explicit saves
+        settings.setDocumentFolder(dir.path());
         win = make(GetParam().multi);
         grid.multi = GetParam().multi;
     }
@@ -193,14 +195,13 @@ protected:
     ListWinBase *make(bool multi)
     {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        w->pPref = {};
-        w->pPref[3] = multi ? 2 : 0;
-        w->pPref[5] = 100;
-        w->pPref[15] = 3;
-        w->pPref[16] = 3;
-        w->pPref[50] = 12;
-        w->pPrefS = {};
-        w->pPrefS[0] = "osaka";
+        w->pPref = DocumentSettings{};
+        w->pPref.setRowHeightMode(multi ? 2 : 0);
+        w->pPref.setReserved5(100);
+        w->pPref.setHorizontalBorder(3);
+        w->pPref.setVerticalBorder(3);
+        w->pPref.setFontSize(12);
+        w->pPref.setFontName("osaka");
         windows.append(w);
         return w;
     }
@@ -260,7 +261,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
     };
     for (const Case &c : cases) {
         fw::testing::reset();
-        Globals::gPrefS[19] = c.prefsFolder;
+        settings.setDocumentFolder(c.prefsFolder);
         win->pDoc = c.doc;
         win->pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
         win->SetTitle(c.title);
@@ -275,9 +276,9 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
-    win->pPref[31] = 1234;
-    win->pPref[44] = -3;
-    win->pPrefS[4] = "追加";
+    win->pPref.values[31] = 1234;
+    win->pPref.values[44] = -3;
+    win->pPref.strings[4] = "追加";
     win->wChanged(true);
     const QString file = path("表.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
@@ -301,10 +302,10 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         o->pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
         EXPECT_EQ(o->pDoc, QFileInfo(file).absoluteFilePath());
-        EXPECT_EQ(o->pPref[31], 1234);
-        EXPECT_EQ(o->pPref[44], -3);
-        EXPECT_EQ(o->pPref[3], GetParam().multi ? 2 : 0);
-        EXPECT_EQ(o->pPrefS[4], QString("追加"));
+        EXPECT_EQ(o->pPref.values[31], 1234);
+        EXPECT_EQ(o->pPref.values[44], -3);
+        EXPECT_EQ(o->pPref.rowHeightMode(), GetParam().multi ? 2 : 0);
+        EXPECT_EQ(o->pPref.strings[4], QString("追加"));
         EXPECT_EQ(back.headings, grid.headings);
         EXPECT_EQ(back.colours, grid.colours);
         EXPECT_EQ(back.rows, 4);
@@ -656,7 +657,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " = " << c.stored);
         fill(grid);
-        win->pPref[c.index] = c.stored;
+        win->pPref.values[c.index] = c.stored;
         const QString file = path("extreme.qlm");
         QFile::remove(file);
         win->pDoc.clear();
@@ -665,12 +666,12 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         MemoryGrid back;
         o->pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-        EXPECT_EQ(o->pPref[c.index], c.opened);
+        EXPECT_EQ(o->pPref.values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
         EXPECT_LE(back.fontSize, 36);
         EXPECT_GE(back.borderB, 1);
         EXPECT_LE(back.borderR, 5);
-        win->pPref[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
+        win->pPref.values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
     }
 }
 
@@ -753,7 +754,7 @@ TEST_P(Storage, ClosingAChangedDocument)
 TEST_P(Storage, PositionIsKeptWithTheFile)
 {
     fill(grid);
-    Globals::gPref[21] = 1;
+    settings.setScrollWithPosition(1);
     const QString file = path("pos.qlm");
     win->setGeometry(40, 60, 500, 400);
     grid.scroll = QPoint(30, 7);
@@ -779,7 +780,7 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
     EXPECT_EQ(back.scroll, QPoint(10, 3));
 
     // Preference 21 off: written as 0, 0 and not read.
-    Globals::gPref[21] = 0;
+    settings.setScrollWithPosition(0);
     DocumentStorage(*win, grid).SaveFileRscs(true);
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("0\t0"));
 }
@@ -795,14 +796,14 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     win->pDateM = older;
 
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
-    Globals::gPref[22] = 1;
+    settings.setPositionOnlyOnSave(1);
     docfile::writeWPos(file, docfile::kWPosBounds, "1\t2\t3\t4");
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_EQ(QFileInfo(file).lastModified(), saved);
 
     // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
-    Globals::gPref[22] = 0;
+    settings.setPositionOnlyOnSave(0);
     win->pResized = true;
     win->setGeometry(10, 20, 450, 350);
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
@@ -959,11 +960,11 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
 TEST_P(Storage, FontCheckAndOlderFiles)
 {
     fill(grid);
-    win->pPrefS[0] = "NoSuchFontAnywhere";
-    win->pPref[15] = 0; // an older file: cell lines and stripes filled on load
-    win->pPref[16] = 9;
-    win->pPref[21] = 0;
-    win->pPref[22] = 0;
+    win->pPref.setFontName("NoSuchFontAnywhere");
+    win->pPref.setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
+    win->pPref.setVerticalBorder(9);
+    win->pPref.setOwnHighlight(0);
+    win->pPref.setHighlightColour(0);
     const QString file = path("font.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
@@ -973,13 +974,13 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
-    EXPECT_EQ(o->pPrefS[0], QString("osaka"));
+    EXPECT_EQ(o->pPref.fontName(), QString("osaka"));
     EXPECT_EQ(back.font, QString("osaka"));
     EXPECT_TRUE(o->pChanged);
-    EXPECT_EQ(o->pPref[15], 2);
-    EXPECT_EQ(o->pPref[16], 2);
-    EXPECT_EQ(o->pPref[19], docfile::kDefaultStripeColour);
-    EXPECT_NE(o->pPref[22], 0);
+    EXPECT_EQ(o->pPref.horizontalBorder(), 2);
+    EXPECT_EQ(o->pPref.verticalBorder(), 2);
+    EXPECT_EQ(o->pPref.stripeColour(), docfile::kDefaultStripeColour);
+    EXPECT_NE(o->pPref.highlightColour(), 0);
     EXPECT_EQ(back.borderB, 2);
     // The default row height is measured from the font, whatever entry 7 held.
     EXPECT_GT(back.defHeight, 0);
@@ -1014,8 +1015,8 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     MemoryGrid back;
     o->pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-    EXPECT_EQ(o->pPrefS[4], QString("あ"));
-    EXPECT_EQ(o->pPrefS[6], QString("plain"));
+    EXPECT_EQ(o->pPref.strings[4], QString("あ"));
+    EXPECT_EQ(o->pPref.strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
     ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
@@ -1024,7 +1025,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
-    o->pPrefS[4] = "い";
+    o->pPref.strings[4] = "い";
     ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());

@@ -9,6 +9,7 @@
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
+#include "support/OwnSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,13 +48,14 @@ void addRow(ListWinBase *w, const QString &first)
 
 class WindowStorageTest : public testing::TestWithParam<Kind> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[22] = 1;
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
-        Globals::gPrefS[19] = dir.path();
+        settings.setPositionOnlyOnSave(1);
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName(QStringLiteral("osaka"));
+        settings.setDocumentFolder(dir.path());
     }
     void TearDown() override
     {
@@ -358,8 +360,8 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
     }
     ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, "60\t80\t720\t510"));
     ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "50\t20"));
-    Globals::gPref[21] = 1; // scroll offsets restored
-    Globals::gPref[22] = 0; // position written on close
+    settings.setScrollWithPosition(1); // scroll offsets restored
+    settings.setPositionOnlyOnSave(0); // position written on close
 
     for (bool resize : {false, true}) {
         auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
@@ -400,8 +402,8 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
 TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocument)
 {
     const QString file = writeDocument("huge.qlm", 3, 10);
-    Globals::gPref[21] = 1; // scroll offsets restored
-    Globals::gPref[22] = 1; // nothing written on close
+    settings.setScrollWithPosition(1); // scroll offsets restored
+    settings.setPositionOnlyOnSave(1); // nothing written on close
     ASSERT_TRUE(QGuiApplication::primaryScreen());
     const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
     const char *bounds[] = {"10\t10\t16000\t16000", "10\t10\t40000\t40000",
@@ -458,7 +460,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         ListWinBase *o = make(GetParam().multi);
         o->pIdxPath = file;
         ASSERT_TRUE(WindowStorage::LoadFile(*o)) << c.stored;
-        EXPECT_EQ(o->pPref[50], c.opened) << c.stored;
+        EXPECT_EQ(o->pPref.fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
         QWidget *grid = o->findChild<QWidget *>(QStringLiteral("ListBox1"));
@@ -474,9 +476,10 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
 
 TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
 {
+    testsupport::OwnSettings settings;
     Globals::ResetAll();
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
     // One column of each look: centred bold, decimal point with places, check box, underlined
     // italic link, and an alignment the grid does not know.
     docfile::Document d;

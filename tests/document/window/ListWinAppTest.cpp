@@ -1,10 +1,11 @@
 // Document windows as the application makes them: File > New of either edition, the Window
 // menu's check mark following the active document, closing taking the entry away.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
 #include "common/Globals.h"
-#include "document/window/ListWin.h"
+#include "common/MenuBar1.h"
 #include "document/storage/DocumentFile.h"
+#include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 
@@ -25,18 +26,19 @@ protected:
         Globals::ResetAll();
         MenuBar1::release();
         app = std::make_unique<App>();
-        Globals::gPref[31] = Globals::gPref[32] = 2;
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
+        app->settings().setDefaultHorizontalBorder(2);
+        app->settings().setDefaultVerticalBorder(2);
+        app->settings().setDefaultFontSize(12);
+        app->settings().setDefaultFontName(QStringLiteral("osaka"));
     }
     void TearDown() override
     {
-        for (auto &w : Globals::gIwinS)
+        for (auto &w : DocumentWindows::gIwinS)
             if (w) {
                 w->pChanged = false;
                 delete w.data();
             }
-        for (auto &w : Globals::gIwinM)
+        for (auto &w : DocumentWindows::gIwinM)
             if (w) {
                 w->pChanged = false;
                 delete w.data();
@@ -57,18 +59,18 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
     };
     for (const Case &c : {Case{"Zudirevivav", true}, Case{"Quelmo", false}}) {
         Globals::gTarget = QString::fromLatin1(c.edition);
-        const qsizetype singles = Globals::gIwinS.size(), multis = Globals::gIwinM.size();
+        const qsizetype singles = DocumentWindows::gIwinS.size(), multis = DocumentWindows::gIwinM.size();
         MenuBar1::instance()->dispatch(QStringLiteral("FileNew"));
-        ListWinBase *w = c.multi ? static_cast<ListWinBase *>(Globals::gIwinM.value(multis).data())
-                                 : static_cast<ListWinBase *>(Globals::gIwinS.value(singles).data());
+        ListWinBase *w = c.multi ? static_cast<ListWinBase *>(DocumentWindows::gIwinM.value(multis).data())
+                                 : static_cast<ListWinBase *>(DocumentWindows::gIwinS.value(singles).data());
         ASSERT_NE(w, nullptr) << c.edition;
-        EXPECT_EQ(Globals::gIwinS.size(), singles + (c.multi ? 0 : 1));
-        EXPECT_EQ(Globals::gIwinM.size(), multis + (c.multi ? 1 : 0));
+        EXPECT_EQ(DocumentWindows::gIwinS.size(), singles + (c.multi ? 0 : 1));
+        EXPECT_EQ(DocumentWindows::gIwinM.size(), multis + (c.multi ? 1 : 0));
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-        EXPECT_EQ(w->pPref[3], c.multi ? 2 : 0);
-        EXPECT_EQ(w->pPref[15], 2);
+        EXPECT_EQ(w->pPref.rowHeightMode(), c.multi ? 2 : 0);
+        EXPECT_EQ(w->pPref.horizontalBorder(), 2);
         EXPECT_EQ(w->content()->size(), QSize(420, 326));
         EXPECT_FALSE(w->pChanged);
     }
@@ -79,9 +81,9 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     Globals::gTarget = QStringLiteral("Zudirevivav");
     app->GenWinDoc2M(QString());
     app->GenWinDoc2M(QString());
-    ASSERT_GE(Globals::gIwinM.size(), 2);
-    ListWinM *first = Globals::gIwinM[Globals::gIwinM.size() - 2];
-    ListWinM *second = Globals::gIwinM[Globals::gIwinM.size() - 1];
+    ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
+    ListWinM *first = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 2];
+    ListWinM *second = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 1];
     EXPECT_EQ(first->pNo, 0);
     EXPECT_EQ(second->pNo, 1);
     first->Event_Activate();
@@ -100,7 +102,7 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 {
     Globals::gTarget = QStringLiteral("Quelmo");
     app->GenWinDoc2S(QString());
-    QPointer<ListWin> w = Globals::gIwinS.last().data();
+    QPointer<ListWin> w = DocumentWindows::gIwinS.last().data();
     ASSERT_TRUE(w);
     const QString before = winDoc(0)->text();
     MenuBar1::instance()->setFrontmostOverride(w);
@@ -130,16 +132,16 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const qsizetype before = Globals::gIwinM.size();
+    const qsizetype before = DocumentWindows::gIwinM.size();
     fw::testing::pushButton(Globals::CautionAction); // the loader's message
     app->GenWinDoc2M(path);
     QApplication::processEvents();
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].message, docfile::messageFor(docfile::ReadError::Damaged));
-    EXPECT_GT(Globals::gIwinM.size(), before); // a window was made and started on the file
+    EXPECT_GT(DocumentWindows::gIwinM.size(), before); // a window was made and started on the file
     // Whatever the application keeps of the attempt, no window stands for the file any more.
-    for (qsizetype i = before; i < Globals::gIwinM.size(); ++i)
-        if (ListWinM *w = Globals::gIwinM[i]) {
+    for (qsizetype i = before; i < DocumentWindows::gIwinM.size(); ++i)
+        if (ListWinM *w = DocumentWindows::gIwinM[i]) {
             EXPECT_TRUE(w->pIdxPath.isEmpty());
             EXPECT_TRUE(w->pDoc.isEmpty());
             EXPECT_TRUE(w->property("loadFailed").toBool());

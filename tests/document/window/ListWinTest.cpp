@@ -1,12 +1,13 @@
 // Both kinds of document window: construction, controls and their places, start-up defaults,
 // change tracking, the command table, enabling, events.
-#include "app/MenuBar1.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "grid/ColumnModel.h"
 #include "fw/Testing.h"
+#include "grid/ColumnModel.h"
+#include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -40,22 +41,23 @@ const KindCase kKinds[] = {
     {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
 };
 
-void setDocumentDefaults()
+void setDocumentDefaults(AppSettings &settings)
 {
     Globals::ResetAll();
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[33] = 0;
-    Globals::gPref[34] = 0;
-    Globals::gPref[35] = (237 << 16) | (243 << 8) | 254;
-    Globals::gPref[36] = 0;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings.setDefaultHorizontalBorder(2);
+    settings.setDefaultVerticalBorder(2);
+    settings.setDefaultStripesOn(0);
+    settings.setDefaultStripedRows(0);
+    settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
+    settings.setDefaultHeaderLook(0);
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
 }
 
 class WindowKinds : public testing::TestWithParam<KindCase> {
 protected:
-    void SetUp() override { setDocumentDefaults(); }
+    void SetUp() override { setDocumentDefaults(settings); }
+    testsupport::OwnSettings settings;
     void TearDown() override
     {
         if (win) {
@@ -82,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
 TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
 {
     ListWinBase *w = open(false);
-    EXPECT_EQ(w->pPref.size(), 51u);
-    EXPECT_EQ(w->pPrefS.size(), 21u);
-    for (int32_t v : w->pPref)
+    EXPECT_EQ(w->pPref.values.size(), 51u);
+    EXPECT_EQ(w->pPref.strings.size(), 21u);
+    for (int32_t v : w->pPref.values)
         EXPECT_EQ(v, 0);
-    for (const QString &s : w->pPrefS)
+    for (const QString &s : w->pPref.strings)
         EXPECT_TRUE(s.isEmpty());
     ASSERT_EQ(w->pRinfo.size(), 1);
     EXPECT_EQ(w->pRinfo[0], 0);
@@ -132,35 +134,35 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
         case 50: expected = 12; break;
         default: break;
         }
-        EXPECT_EQ(w->pPref[i], expected) << "setting " << i;
+        EXPECT_EQ(w->pPref.values[i], expected) << "setting " << i;
     }
-    EXPECT_EQ(w->pPrefS[0], QStringLiteral("osaka"));
+    EXPECT_EQ(w->pPref.fontName(), QStringLiteral("osaka"));
     for (int i = 1; i <= 20; ++i)
-        EXPECT_TRUE(w->pPrefS[i].isEmpty());
+        EXPECT_TRUE(w->pPref.strings[i].isEmpty());
 }
 
 TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
 {
-    Globals::gPref[31] = 3;
-    Globals::gPref[32] = 4;
-    Globals::gPref[33] = 1;
-    Globals::gPref[34] = 1;
-    Globals::gPref[35] = 0x123456;
-    Globals::gPref[36] = 1;
-    Globals::gPref[37] = 18;
-    Globals::gPrefS[11] = QStringLiteral("Noto Sans CJK JP");
+    settings.setDefaultHorizontalBorder(3);
+    settings.setDefaultVerticalBorder(4);
+    settings.setDefaultStripesOn(1);
+    settings.setDefaultStripedRows(1);
+    settings.setDefaultStripeColour(0x123456);
+    settings.setDefaultHeaderLook(1);
+    settings.setDefaultFontSize(18);
+    settings.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
     ListWinBase *w = open();
-    EXPECT_EQ(w->pPref[15], 3);
-    EXPECT_EQ(w->pPref[16], 4);
-    EXPECT_EQ(w->pPref[17], 1);
-    EXPECT_EQ(w->pPref[18], 1);
-    EXPECT_EQ(w->pPref[19], 0x123456);
-    EXPECT_EQ(w->pPref[20], 1);
-    EXPECT_EQ(w->pPref[50], 18);
-    EXPECT_EQ(w->pPrefS[0], QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(w->pPref.horizontalBorder(), 3);
+    EXPECT_EQ(w->pPref.verticalBorder(), 4);
+    EXPECT_EQ(w->pPref.stripesOn(), 1);
+    EXPECT_EQ(w->pPref.stripedRows(), 1);
+    EXPECT_EQ(w->pPref.stripeColour(), 0x123456);
+    EXPECT_EQ(w->pPref.headerLook(), 1);
+    EXPECT_EQ(w->pPref.fontSize(), 18);
+    EXPECT_EQ(w->pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
     // Later changes of the preferences leave the open window alone.
-    Globals::gPref[37] = 9;
-    EXPECT_EQ(w->pPref[50], 18);
+    settings.setDefaultFontSize(9);
+    EXPECT_EQ(w->pPref.fontSize(), 18);
 }
 
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
@@ -168,10 +170,9 @@ TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
     ListWinBase *w = open();
     ASSERT_NE(w->pLw, nullptr);
     EXPECT_EQ(w->pLw->pPref, w->pPref);
-    EXPECT_EQ(w->pLw->pPrefS, w->pPrefS);
     EXPECT_FALSE(w->pLw->pDone);
-    w->pLw->pPref[50] = 36;
-    EXPECT_EQ(w->pPref[50], 12);
+    w->pLw->pPref.setFontSize(36);
+    EXPECT_EQ(w->pPref.fontSize(), 12);
     if (w->kind() == ListWinBase::KindSingle) {
         EXPECT_EQ(w->pLw->pKind, 1);
         EXPECT_EQ(w->pLw->pListWin, w);
@@ -187,7 +188,7 @@ TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
 {
     for (int pref41 : {0, 1, 2}) {
-        Globals::gPref[41] = pref41;
+        settings.setSmallWindows(pref41);
         ListWinBase *w = open();
         EXPECT_EQ(w->MinWidth(), 420);
         EXPECT_EQ(w->MinHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
@@ -249,7 +250,7 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
         {1, 480, 75, 480, 75},   {1, 420, 126, 420, 126}, {1, 300, 20, 420, 75},
     };
     for (const Size &sz : sizes) {
-        Globals::gPref[41] = sz.pref41;
+        settings.setSmallWindows(sz.pref41);
         ListWinBase *w = open();
         const bool multi = w->kind() == ListWinBase::KindMulti;
         w->resizeContent(sz.width, sz.height);
@@ -510,7 +511,8 @@ TEST_P(WindowKinds, CaretSurvivesDeactivation)
 
 TEST(ListWinM, GridDrawsAgainAfterReactivation)
 {
-    setDocumentDefaults();
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
     auto *w = new ListWinM;
     w->InitApp();
     ListBoxExM *grid = w->grid();
@@ -737,7 +739,6 @@ ScriptedExec *script(ListWinBase *w)
     fake->pListWin = w->pLw->pListWin;
     fake->pListWinM = w->pLw->pListWinM;
     fake->pPref = w->pLw->pPref;
-    fake->pPrefS = w->pLw->pPrefS;
     ScriptedExec *raw = fake.get();
     w->pLw = std::move(fake);
     return raw;
@@ -747,32 +748,32 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
 {
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
-    w->pPref[17] = 1;
-    w->pPrefS[0] = QStringLiteral("osaka");
-    lw->pPref[17] = 0;
-    lw->pPref[40] = 0;
+    w->pPref.setStripesOn(1);
+    w->pPref.setFontName(QStringLiteral("osaka"));
+    lw->pPref.setStripesOn(0);
+    lw->pPref.values[40] = 0;
     lw->onPrefDlg = [w](ScriptedExec &x) {
         // The dialog opens on the window's current values.
-        EXPECT_EQ(x.pPref[17], 1);
-        EXPECT_EQ(x.pPrefS[0], QStringLiteral("osaka"));
-        x.pPref[3] = 1;
-        x.pPref[15] = 3;
-        x.pPref[21] = 1;
-        x.pPref[22] = 0x112233;
-        x.pPref[50] = 18;
-        x.pPref[40] = 777; // not one of the document settings the dialog edits
-        x.pPrefS[0] = QStringLiteral("Noto Sans CJK JP");
+        EXPECT_EQ(x.pPref.stripesOn(), 1);
+        EXPECT_EQ(x.pPref.fontName(), QStringLiteral("osaka"));
+        x.pPref.setRowHeightMode(1);
+        x.pPref.setHorizontalBorder(3);
+        x.pPref.setOwnHighlight(1);
+        x.pPref.setHighlightColour(0x112233);
+        x.pPref.setFontSize(18);
+        x.pPref.values[40] = 777; // not one of the document settings the dialog edits
+        x.pPref.setFontName(QStringLiteral("Noto Sans CJK JP"));
         x.pDone = true;
         (void)w;
     };
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
-    EXPECT_EQ(w->pPref[3], 1);
-    EXPECT_EQ(w->pPref[15], 3);
-    EXPECT_EQ(w->pPref[21], 1);
-    EXPECT_EQ(w->pPref[22], 0x112233);
-    EXPECT_EQ(w->pPref[50], 18);
-    EXPECT_EQ(w->pPref[40], 0);
-    EXPECT_EQ(w->pPrefS[0], QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(w->pPref.rowHeightMode(), 1);
+    EXPECT_EQ(w->pPref.horizontalBorder(), 3);
+    EXPECT_EQ(w->pPref.ownHighlight(), 1);
+    EXPECT_EQ(w->pPref.highlightColour(), 0x112233);
+    EXPECT_EQ(w->pPref.fontSize(), 18);
+    EXPECT_EQ(w->pPref.values[40], 0);
+    EXPECT_EQ(w->pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
     EXPECT_TRUE(w->pChanged);
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
@@ -829,7 +830,8 @@ TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
 
 TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
 {
-    setDocumentDefaults();
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
     auto *w = new ListWinM;
     w->InitApp();
     EXPECT_EQ(w->grid()->MultiLine, 2);
@@ -856,7 +858,8 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
 
 TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
 {
-    setDocumentDefaults();
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
     auto *w = new ListWin;
     w->InitApp();
     EXPECT_EQ(w->header()->mylist, w->grid());
@@ -1080,9 +1083,9 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
-    w->pPref[17] = 1;
-    w->pPref[18] = 0;
-    w->pPref[19] = 0x00FF00;
+    w->pPref.setStripesOn(1);
+    w->pPref.setStripedRows(0);
+    w->pPref.setStripeColour(0x00FF00);
     w->gridDrawList();
     std::function<QRect(int, int)> cell;
     QImage img = cellPicture(w, cell);
@@ -1096,7 +1099,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
     EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
     // The other choice stripes rows 1, 3, ...
-    w->pPref[18] = 1;
+    w->pPref.setStripedRows(1);
     img = cellPicture(w, cell);
     EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
     EXPECT_TRUE(hasPixel(img, cell(1, 1), green));

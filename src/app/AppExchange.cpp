@@ -2,14 +2,15 @@
 // scan at start-up, the Add-on menu command, import through an add-on, and the information window.
 #include "app/App.h"
 
-#include "app/MenuBar1.h"
+#include "app/DocumentWindows.h"
 #include "common/Globals.h"
+#include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "document/window/WindowImport.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
-#include "exchange/ImportLoad.h"
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
@@ -61,8 +62,8 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
                                   .arg(text->widest));
     App *app = App::instance();
     auto *w = new ListWin();
-    Globals::gIwinS.append(w);
-    Globals::gIcntS = static_cast<int32_t>(Globals::gIwinS.size()) - 1;
+    DocumentWindows::gIwinS.append(w);
+    DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     w->pNo = app ? app->pWcnt() : 0;
     w->pIdxPath = QFileInfo(path).absoluteFilePath();
     w->pImport = true;
@@ -76,12 +77,12 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     w->pCutD = o.cutQuotes;
     w->pCutZ = o.cutZeros;
     w->pBsc = o.backslashComma;
-    setPendingImport(w, std::move(text));
+    WindowImport::setPendingImport(w, std::move(text));
     w->InitApp();
     if (w->property("loadFailed").toBool()) {
         // Cancelled or unreadable: the window was never shown, and goes now, with the rows it
         // had taken.
-        setPendingImport(w, nullptr);
+        WindowImport::setPendingImport(w, nullptr);
         delete w;
         return nullptr;
     }
@@ -108,7 +109,7 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
 
 void ShowImportDlgTxt(const ImportOptions &o)
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
                                          QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv);;"
@@ -246,11 +247,11 @@ void App::Plugins(int32_t index)
     const auto [windowIndex, kind] = Globals::gMenuStat[row];
     ListWinBase *w = nullptr;
     if (kind == 1)
-        w = Globals::gIwinS.value(windowIndex).data();
+        w = DocumentWindows::gIwinS.value(windowIndex).data();
     else if (kind == 2)
-        w = Globals::gIwinM.value(windowIndex).data();
+        w = DocumentWindows::gIwinM.value(windowIndex).data();
     if (w)
-        exchange::PluginsExport(*w, index);
+        exchange::PluginsExport(w, *w->columns(), index);
 }
 
 void App::ShowAddonInfo()

@@ -1,7 +1,5 @@
-// Text export of a document window, and export through an add-on. One body serves both window
-// kinds: the grid is read through its column layer.
-#include "document/window/ListWinBase.h"
-
+// Text export of a document's table, and export through an add-on. The table is read through its
+// column layer, whichever kind of grid holds it.
 #include "common/Globals.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
@@ -21,23 +19,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <memory>
-
-void ListWinBase::ShowExportDlg()
-{
-    auto dlg = std::make_unique<exchange::ListWinExport>(this);
-    dlg->CheckBox2->setVisible(false);
-    const bool confirmed = dlg->ShowModal();
-    const exchange::ExportOptions o = dlg->options();
-    dlg.reset();
-    if (!confirmed)
-        return;
-    if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
-        Globals::gCautionDlg1(this, QStringLiteral("スペースの個数が多すぎます。"),
-                              QStringLiteral("1000以下の数を指定してください。"));
-        return;
-    }
-    exchange::ShowExportDlgTxt(*this, o);
-}
 
 namespace exchange {
 
@@ -65,36 +46,36 @@ void reportUnmappable(QWidget *owner, const TableSource &table, const QString &e
 
 } // namespace
 
-bool ShowExportDlgTxt(ListWinBase &w, const ExportOptions &o)
+bool ShowExportDlgTxt(QWidget *owner, const QString &title, const ColumnModel &columns, const ExportOptions &o)
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
-    const QString path = fw::GetSaveFile(&w, QStringLiteral("テキスト書き出し"),
-                                         QDir(start).filePath(w.Title() + QStringLiteral(".txt")));
+    const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
+                                         QDir(start).filePath(title + QStringLiteral(".txt")));
     if (path.isEmpty())
         return false;
-    return WriteExportTxt(w, o, path);
+    return WriteExportTxt(owner, columns, o, path);
 }
 
-bool WriteExportTxt(ListWinBase &w, const ExportOptions &o, const QString &path)
+bool WriteExportTxt(QWidget *owner, const ColumnModel &columns, const ExportOptions &o, const QString &path)
 {
     bool complete = true;
-    const GridTable table(*w.columns());
+    const GridTable table(columns);
     const QByteArray bytes = encodeForFile(exportText(table, o), o.encoding, &complete);
     QString error;
     if (!writeWhole(path, bytes, error)) {
-        Globals::gCautionDlg1(&w, QStringLiteral("ファイルを書き出せませんでした。"),
+        Globals::gCautionDlg1(owner, QStringLiteral("ファイルを書き出せませんでした。"),
                               path + QStringLiteral("\n") + error);
         return false;
     }
     if (!complete)
-        reportUnmappable(&w, table, o.encoding, o.header && !o.transpose, true);
+        reportUnmappable(owner, table, o.encoding, o.header && !o.transpose, true);
     return true;
 }
 
-void PluginsExport(ListWinBase &w, int index)
+void PluginsExport(QWidget *owner, const ColumnModel &columns, int index)
 {
-    auto dlg = std::make_unique<ListWinExport>(&w);
+    auto dlg = std::make_unique<ListWinExport>(owner);
     for (QWidget *c : std::initializer_list<QWidget *>{dlg->RadioButton1, dlg->RadioButton2, dlg->RadioButton3,
                                                       dlg->CheckBoxR, dlg->StaticText2})
         c->setEnabled(false);
@@ -105,34 +86,34 @@ void PluginsExport(ListWinBase &w, int index)
     const bool attrs = dlg->CheckBox2->isChecked();
     dlg.reset();
     if (confirmed)
-        PluginsExportExec(w, index, header, encoding, transpose, attrs);
+        PluginsExportExec(owner, columns, index, header, encoding, transpose, attrs);
 }
 
-void PluginsExportExec(ListWinBase &w, int index, bool header, const QString &encoding,
-                       bool transpose, bool columnAttrs)
+void PluginsExportExec(QWidget *owner, const ColumnModel &columns, int index, bool header,
+                       const QString &encoding, bool transpose, bool columnAttrs)
 {
     const QAction *item = addonItem(index);
-    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), &w);
+    const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), owner);
     if (program.isEmpty())
         return;
-    const QString output = fw::GetSaveFile(&w, QString(), QString());
+    const QString output = fw::GetSaveFile(owner, QString(), QString());
     if (output.isEmpty())
         return;
     // Arguments, not a command line: output file, encoding, heading flag, column attributes.
     QStringList arguments{QFileInfo(output).absoluteFilePath(), encoding,
                           header ? QStringLiteral("head") : QStringLiteral("none")};
     if (columnAttrs)
-        arguments << addonColumnAttrs(gridColumnAttrs(*w.columns()));
+        arguments << addonColumnAttrs(gridColumnAttrs(columns));
     const QString streamEncoding = addonInfo(index).encoding;
     bool complete = true;
-    const GridTable table(*w.columns());
+    const GridTable table(columns);
     const QByteArray stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
     if (!complete)
-        reportUnmappable(&w, table, streamEncoding, header && !transpose, false);
+        reportUnmappable(owner, table, streamEncoding, header && !transpose, false);
     // The add-on's own output is not read: it writes the file it was given.
-    const AddonRun run = runAddon(program, arguments, &stream, -1, nullptr, -1, &w);
+    const AddonRun run = runAddon(program, arguments, &stream, -1, nullptr, -1, owner);
     if (!run.cancelled && (!run.ran || run.exitCode != 0))
-        reportAddonError(&w, run);
+        reportAddonError(owner, run);
 }
 
 } // namespace exchange

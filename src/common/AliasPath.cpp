@@ -1,6 +1,6 @@
-#include "app/AliasPath.h"
+#include "common/AliasPath.h"
 
-#include "app/FileTypes.h"
+#include "common/FileTypes.h"
 #include "common/Globals.h"
 #include "fw/FileDialog.h"
 #include "fw/MessageDialog.h"

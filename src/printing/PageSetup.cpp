@@ -1,4 +1,4 @@
-#include "app/PageSetup.h"
+#include "printing/PageSetup.h"
 
 #include <QMarginsF>
 #include <QPageSize>

@@ -1,16 +1,12 @@
-// Printing a document window: both kinds share one body; only where the grid keeps its rows
-// differs.
-#include "document/window/ListWinBase.h"
+// Printing a document: the options, the page setup, the print dialog and the print to the printer
+// with its progress window. The document is known only by its title and its table.
+#include "printing/PrintDocument.h"
 
-#include "app/PageSetup.h"
 #include "common/Globals.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 #include "fw/Testing.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
 
@@ -177,55 +173,28 @@ SheetRun runOf(const QPrinter &printer)
     return run;
 }
 
-PrintSource sourceOf(ListWinBase &w)
-{
-    PrintSource src;
-    if (w.kind() == ListWinBase::KindSingle) {
-        ListBoxEx *g = static_cast<ListWin &>(w).grid();
-        src = PrintSource::fromColumns(*g);
-        src.defaultRowHeight = g->DefaultRowHeight();
-        src.setRowHeights(g->ListCount(), [g](int r) { return g->RowHeight.at(r); }, true);
-    } else {
-        ListBoxExM *g = static_cast<ListWinM &>(w).grid();
-        src = PrintSource::fromColumns(*g);
-        src.defaultRowHeight = g->DefaultRowHeight();
-        src.setRowHeights(g->ListCount, [g](int r) { return g->RowHeight.at(r); }, false);
-    }
-    return src;
-}
-
 } // namespace
 
-void ListWinBase::PrintFile()
+namespace printing {
+
+void printDocument(QWidget *owner, const QString &title, const std::function<PrintSource()> &table)
 {
     // 1. The options as the preferences give them.
-    PrintOptions opt = optionsFromPrefs(Globals::gPref[27], Globals::gPref[28], Globals::gPref[29]);
+    const AppSettings &app = Globals::gSettings();
+    PrintOptions opt =
+        optionsFromPrefs(app.printHeaderFooter(), app.printGridLines(), app.printRenderer());
+    QPointer<QWidget> self(owner);
 
-    // 2. The multi-line grid draws nothing while the document prints; the mode it had comes back
-    // when the print ends, whichever way it ends.
-    QPointer<ListWinBase> self(this);
-    const int previousMode = gridDrawMode();
-    gridDrawMode() = -1;
-    struct RestoreMode {
-        QPointer<ListWinBase> &w;
-        int mode;
-        ~RestoreMode()
-        {
-            if (w && w->gridDrawMode() == -1 && mode != -1)
-                w->gridDrawMode() = mode;
-        }
-    } restore{self, previousMode};
-
-    // 3. The options dialog, when the preferences ask for it.
-    if (Globals::gPref[30] == 1) {
+    // 2. The options dialog, when the preferences ask for it.
+    if (app.printOptionsDialog() == 1) {
         PrintOptDlg *dlg = PrintOptDlg::instance();
         // The boxes take any digit above 0, which the print without the dialog would not.
-        const HeaderFooterDigits d = headerFooterDigits(Globals::gPref[27]);
+        const HeaderFooterDigits d = headerFooterDigits(app.printHeaderFooter());
         dlg->CheckPname->setChecked(d.name >= 1);
         dlg->CheckPdate->setChecked(d.date >= 1);
         dlg->CheckPpage->setChecked(d.page >= 1);
-        dlg->CheckPline->setChecked(Globals::gPref[28] >= 1);
-        if (Globals::gPref[29] == 0)
+        dlg->CheckPline->setChecked(app.printGridLines() >= 1);
+        if (app.printRenderer() == 0)
             dlg->RadioButton7->setChecked(true);
         else
             dlg->RadioButton8->setChecked(true);
@@ -239,7 +208,7 @@ void ListWinBase::PrintFile()
         opt.quality = !dlg->RadioButton7->isChecked();
     }
 
-    // 4. The page size comes from the page setup of the run, taken before the print dialog.
+    // 3. The page size comes from the page setup of the run, taken before the print dialog.
     QPrinter printer(QPrinter::HighResolution);
     SheetText sheet;
     if (!Globals::gPgSet.isEmpty()) {
@@ -252,16 +221,16 @@ void ListWinBase::PrintFile()
     }
     // A page with no room for rows or columns cannot be printed: the user learns why.
     if (sheet.pageWidth - 60 <= 0 || sheet.pageHeight - 100 <= 0) {
-        tellNoRoom(this);
+        tellNoRoom(owner);
         return;
     }
     // The grid as it stands now; the user cannot change it until the print ends (the dialogs
     // are modal, and the print keeps the user's input away).
-    PrintSource src = sourceOf(*this);
+    PrintSource src = table();
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
-    printer.setDocName(Title());
-    if (!fw::ExecPrintDialog(printer, this, Globals::gPgSet, sheetCount(src, opt, sheet)) || !self)
+    printer.setDocName(title);
+    if (!fw::ExecPrintDialog(printer, owner, Globals::gPgSet, sheetCount(src, opt, sheet)) || !self)
         return;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
@@ -272,16 +241,16 @@ void ListWinBase::PrintFile()
     }
     if (printable.width() <= 0 || printable.height() <= 0 || sheet.pageWidth - 60 <= 0
         || sheet.pageHeight - 100 <= 0) {
-        tellNoRoom(this);
+        tellNoRoom(owner);
         return;
     }
     const SheetRun run = runOf(printer);
     if (runSheetCount(sheetCount(src, opt, sheet), run) == 0) {
-        Globals::gCautionDlg1(this, QStringLiteral("指定されたページはありません。"),
+        Globals::gCautionDlg1(owner, QStringLiteral("指定されたページはありません。"),
                               QStringLiteral("この書類のページの範囲の中で指定してください。"));
         return;
     }
-    sheet.title = Title();
+    sheet.title = title;
     sheet.date = QLocale(QLocale::Japanese, QLocale::Japan)
                      .toString(QDate::currentDate(), QLocale::ShortFormat);
 
@@ -294,7 +263,7 @@ void ListWinBase::PrintFile()
     }
     bool done = false;
     {
-        PrinterSink sink(printer, painter, this);
+        PrinterSink sink(printer, painter, owner);
         done = printSheets(src, opt, sheet, sink, run);
     }
     if (done) {
@@ -309,3 +278,5 @@ void ListWinBase::PrintFile()
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         QFile::remove(printer.outputFileName());
 }
+
+} // namespace printing

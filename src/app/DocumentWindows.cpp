@@ -1,0 +1,23 @@
+#include "app/DocumentWindows.h"
+
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+
+namespace DocumentWindows {
+
+QList<QPointer<ListWin>> gIwinS{nullptr};
+QList<QPointer<ListWinM>> gIwinM{nullptr};
+int32_t gIcntS = 0;
+int32_t gIcntM = 0;
+
+void Reset()
+{
+    gIwinS.clear();
+    gIwinS.resize(1);
+    gIwinM.clear();
+    gIwinM.resize(1);
+    gIcntS = 0;
+    gIcntM = 0;
+}
+
+} // namespace DocumentWindows

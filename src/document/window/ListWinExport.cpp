@@ -1,0 +1,26 @@
+// The export command of a document window: its dialog, then the export of the window's table.
+#include "document/window/ListWinBase.h"
+
+#include "common/Globals.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+
+#include <QCheckBox>
+#include <memory>
+
+void ListWinBase::ShowExportDlg()
+{
+    auto dlg = std::make_unique<exchange::ListWinExport>(this);
+    dlg->CheckBox2->setVisible(false);
+    const bool confirmed = dlg->ShowModal();
+    const exchange::ExportOptions o = dlg->options();
+    dlg.reset();
+    if (!confirmed)
+        return;
+    if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
+        Globals::gCautionDlg1(this, QStringLiteral("スペースの個数が多すぎます。"),
+                              QStringLiteral("1000以下の数を指定してください。"));
+        return;
+    }
+    exchange::ShowExportDlgTxt(this, Title(), *columns(), o);
+}
