@@ -7,17 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-template <typename T>
-void resizeList(QList<T> &l, qsizetype n, const T &fill)
-{
-    if (l.size() > n)
-        l.resize(n);
-    while (l.size() < n)
-        l.append(fill);
-}
-} // namespace
-
 // ---- set-up ------------------------------------------------------------------------------
 
 void ColumnModel::InitApp()
@@ -33,15 +22,7 @@ void ColumnModel::InitApp()
 
 void ColumnModel::RedimArrays(int32_t, int32_t lastColumn)
 {
-    const qsizetype n = std::max<int32_t>(0, lastColumn + 1);
-    resizeList(tAlign, n, 0);
-    resizeList(tAlignOff, n, 0);
-    resizeList(tAlignOffA, n, false);
-    resizeList(tColors, n, QColor(0, 0, 0));
-    resizeList(myBold, n, false);
-    resizeList(myItalic, n, false);
-    resizeList(myUnderline, n, false);
-    resizeList(myCellKind, n, 0);
+    table_.looks.resizeStyles(std::max<int32_t>(0, lastColumn + 1));
 }
 
 void ColumnModel::resetToNoColumns(bool dropRows)
@@ -90,15 +71,7 @@ bool ColumnModel::coversColumns() const
 
 QString ColumnModel::widthText() const
 {
-    QString s;
-    const int n = describedColumns();
-    s.reserve(n * 4);
-    for (int i = 0; i < n; ++i) {
-        if (i)
-            s += QLatin1Char(',');
-        s += QString::number(ColumnWidth[i]);
-    }
-    return s;
+    return table_.looks.widthText(describedColumns());
 }
 
 void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
@@ -196,15 +169,7 @@ void ColumnModel::ResetScroll()
 
 void ColumnModel::appendDefaults(int32_t width)
 {
-    ColumnWidth.append(width);
-    tAlign.append(0);
-    tAlignOff.append(0);
-    tAlignOffA.append(false);
-    tColors.append(QColor(0, 0, 0));
-    myBold.append(false);
-    myItalic.append(false);
-    myUnderline.append(false);
-    myCellKind.append(0);
+    table_.looks.appendDefault(width);
 }
 
 void ColumnModel::AddColumn(int32_t width)
