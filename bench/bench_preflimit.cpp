@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         app.OpenShortCut();
         const qint64 ms = t.elapsed();
         const double grewMb = double(statusKb("VmHWM") - rss0) / 1024;
-        const bool read = app.settings().values[50] == 150 && app.settings().keyCodes[0] == 1;
+        const bool read = Globals::gSettings().values[50] == 150 && Globals::gSettings().keyCodes[0] == 1;
         std::printf("%11lld-byte files: %s, %lld ms, peak resident %+.1f MB\n", static_cast<long long>(size),
                     read ? "read" : "refused", static_cast<long long>(ms), grewMb);
         if (size == kMb + 1) {

@@ -17,7 +17,7 @@ public:
 
     int32_t MultiLine = 0;   // mirrors the canvas grid's property; unused here
     int32_t xDrawMode = 0;   // written by the window as it writes the canvas grid's
-    RowHeightArray RowHeight;
+    RowHeightArray &RowHeight = table().heights; // the table's, one per row
     int32_t xHighLight = 0;  // written by the window's selection code
 
     // The canvas grid recomputes its total height here; the list box has nothing to do.

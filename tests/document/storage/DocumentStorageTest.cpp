@@ -8,6 +8,7 @@
 #include "document/window/ListWinM.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
+#include "model/ColumnTable.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
@@ -31,8 +32,11 @@ using docfile::ColumnInfo;
 
 namespace {
 
-// A grid that keeps what the storage gives it.
+// A grid that keeps what the storage gives it. The writer reads the table model, which is
+// filled from the plain fields below whenever it is asked for; the font and border codes the
+// loader writes into the model are the fields themselves.
 struct MemoryGrid : StorageHooks {
+    model::ColumnTable t;
     bool multi = false;
     bool columnFlag = false;
     int32_t drawMode = 0;
@@ -46,9 +50,9 @@ struct MemoryGrid : StorageHooks {
     QList<int32_t> heights;
     int32_t defHeight = 16;
     int32_t vMargin = 0;
-    QString font;
-    int32_t fontSize = 0;
-    int32_t borderB = 0, borderR = 0;
+    QString &font = t.fontName;
+    int32_t &fontSize = t.fontSize;
+    int32_t &borderB = t.borderBottom, &borderR = t.borderRight;
     QString widthText;
     int32_t totWidth = 0;
     QPoint scroll;
@@ -74,27 +78,41 @@ struct MemoryGrid : StorageHooks {
         heights = QList<int32_t>(r, multi ? 16 : 0);
     }
 
-    bool hasColumns() const override { return columnFlag; }
-    int32_t columnCount() const override { return cols(); }
-    int32_t rowCount() const override { return rows; }
-    int32_t defaultRowHeight() const override { return defHeight; }
-    ColumnInfo columnInfo(int32_t c) const override { return info.value(c); }
-    void snapshotColumnBlock(docfile::Document &doc) const override
+    model::TableModel &table() override
     {
-        const int32_t C = doc.columns();
+        const int32_t C = cols();
+        t.looks = model::ColumnLooks();
+        t.looks.resizeStyles(0);
+        t.looks.width.clear();
         for (int32_t c = 0; c < C; ++c) {
-            doc.headings[c] = headings[c];
-            doc.colours[c] = colours[c];
+            const ColumnInfo i = info.value(c);
+            t.looks.appendDefault(i.width);
+            t.looks.align[c] = i.align;
+            t.looks.bold[c] = i.bold;
+            t.looks.italic[c] = i.italic;
+            t.looks.underline[c] = i.underline;
+            t.looks.kind[c] = i.kind;
+            t.looks.decimals[c] = i.decimals;
+            t.looks.autoDecimals[c] = i.autoDecimals;
+            t.looks.colors[c] = Globals::gClrItoC(colours.value(c));
         }
-        doc.checked.assign(size_t(doc.rows()) * size_t(C), 0);
-        for (int32_t r = 0; r < doc.rows(); ++r) {
+        t.rowCount = rows;
+        t.columnCount = C;
+        t.redim(rows - 1, C - 1);
+        t.headings = headings;
+        for (int32_t r = 0; r < rows; ++r)
             for (int32_t c = 0; c < C; ++c) {
-                doc.cells[qsizetype(r) * C + c] = cells[qsizetype(r) * C + c];
-                doc.checked[size_t(r) * size_t(C) + size_t(c)] = checks[size_t(r) * size_t(C) + size_t(c)];
+                t.cells.set(r, c, cells[qsizetype(r) * C + c]);
+                t.checks(r, c) = checks[size_t(r) * size_t(C) + size_t(c)] != 0;
             }
-            doc.rowHeights[r] = heights.value(r);
-        }
+        std::vector<int> h(size_t(rows), 0);
+        for (int32_t r = 0; r < rows; ++r)
+            h[size_t(r)] = heights.value(r);
+        t.heights.assign(std::move(h));
+        return t;
     }
+    bool hasColumns() const override { return columnFlag; }
+    int32_t defaultRowHeight() const override { return defHeight; }
     void loadBegin() override
     {
         ++loadDepth;
@@ -111,20 +129,10 @@ struct MemoryGrid : StorageHooks {
         colours = QList<int32_t>(c, 0);
         info = QList<ColumnInfo>(c);
     }
-    void setFontDefault(const QString &n, int32_t s) override
-    {
-        font = n;
-        fontSize = s;
-    }
     void setRowMetrics(int32_t h, int32_t m) override
     {
         defHeight = h;
         vMargin = m;
-    }
-    void setCellBorders(int32_t b, int32_t r) override
-    {
-        borderB = b;
-        borderR = r;
     }
     void setHasColumns(bool on) override { columnFlag = on; }
     int32_t columnWidthDefault() const override { return 100; }

@@ -173,6 +173,59 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     }
 }
 
+TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceMore)
+{
+    // The table goes into the window's model on opening and comes out of it on saving: every
+    // cell, check mark, heading, colour, column word and row height of the file is written
+    // back, and the saved file opened and saved once more is written byte for byte the same.
+    const QString file = writeDocument("whole.qlm", 4, 5, [](docfile::Document &d) {
+        d.rinfo[0] = docfile::ColumnInfo{3, true, false, false, docfile::KindText, 2, false, 80}.pack();
+        d.rinfo[1] = docfile::ColumnInfo{0, false, false, false, docfile::KindCheck, 0, false, 30}.pack();
+        d.rinfo[2] = docfile::ColumnInfo{1, false, true, true, docfile::KindLink, 0, true, 120}.pack();
+        d.checked.assign(size_t(5) * 4, 0);
+        for (int c = 0; c < 4; ++c) {
+            d.headings[c] = QStringLiteral("見出し%1").arg(c);
+            d.colours[c] = 0x102030 * (c + 1);
+        }
+        for (int r = 0; r < 5; ++r) {
+            d.cells[r * 4 + 0] = QString::number(r * 1.25);
+            d.cells[r * 4 + 2] = r == 3 ? QStringLiteral("一行目\r二行目") : QStringLiteral("名%1").arg(r);
+            d.checked[size_t(r * 4 + 1)] = r % 2;
+            d.rowHeights[r] = 18 + r;
+        }
+    });
+    const auto openAndSave = [&](const QString &path) {
+        ListWinBase *w = make(GetParam().multi);
+        w->docState.pIdxPath = path;
+        EXPECT_TRUE(WindowStorage::LoadFile(*w));
+        w->wChanged(true);
+        EXPECT_TRUE(WindowStorage::SaveFile(*w, w->Title(), false));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const auto read = [](const QByteArray &bytes) {
+        docfile::Document d;
+        EXPECT_TRUE(bool(docfile::read(bytes, d)));
+        return d;
+    };
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const docfile::Document was = read(f.readAll());
+    f.close();
+    const QByteArray once = openAndSave(file);
+    const docfile::Document now = read(once);
+    EXPECT_EQ(now.rinfo, was.rinfo);
+    EXPECT_EQ(now.headings, was.headings);
+    EXPECT_EQ(now.colours, was.colours);
+    EXPECT_EQ(now.cells, was.cells);
+    EXPECT_EQ(now.rowHeights, was.rowHeights);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(now.isChecked(r, c), was.isChecked(r, c)) << r << "," << c;
+    EXPECT_EQ(openAndSave(file), once);
+}
+
 TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
 {
     // A new window whose table never had columns, saved from the close prompt.
