@@ -54,14 +54,14 @@ int main(int argc, char **argv)
     for (bool multi : {false, true}) {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
         w->InitApp();
-        w->pIdxPath = path;
+        w->docState.pIdxPath = path;
         QElapsedTimer t;
         t.start();
         const bool ok = WindowStorage::LoadFile(*w);
         const double openS = double(t.nsecsElapsed()) / 1e9;
 
         const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
-        w->pDoc = out;
+        w->docState.pDoc = out;
         QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
         w->wChanged(true);
         t.restart();
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         std::printf("%s window: open %.3f s%s, save %.3f s%s (limit 0.25 s each)\n",
                     multi ? "multi-line " : "single-line", openS, ok ? "" : " (FAILED)", saveS,
                     saved ? "" : " (FAILED)");
-        w->pChanged = false;
+        w->docState.pChanged = false;
         delete w;
     }
     return 0;

@@ -56,16 +56,16 @@ int main(int argc, char **argv)
     std::printf("table: %d rows x %d columns\n", kRows, kCols);
 
     measure("copy a whole column (block)", [&] {
-        w->pRow = 0;
-        w->pColumn = 3;
+        w->selection.pRow = 0;
+        w->selection.pColumn = 3;
         w->SelRowCol(QStringLiteral("col"));
         w->EditMenuCopy();
     });
     measure("paste it as a block into column 4", [&] {
-        w->pHighLight = false;
-        w->pEditCell = true;
-        w->pPosCellRow = 0;
-        w->pPosCellCol = 4;
+        w->selection.pHighLight = false;
+        w->cellEditor.pEditCell = true;
+        w->cellEditor.pPosCellRow = 0;
+        w->cellEditor.pPosCellCol = 4;
         w->EditMenuPasteAs(true);
     });
     measure("sort rows by column 2 as numbers", [&] {
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         w->ClearAll();
     });
 
-    w->pChanged = false;
+    w->docState.pChanged = false;
     delete w;
     std::printf("%s\n", g_slow ? "some steps were slow" : "all steps within 1 s");
     return 0;

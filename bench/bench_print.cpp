@@ -52,7 +52,7 @@ int childPrint(int argc, char **argv)
     const QString pdf = QString::fromLocal8Bit(argv[5]);
     auto *w = new ListWinM;
     w->InitApp();
-    w->pIdxPath = doc;
+    w->docState.pIdxPath = doc;
     if (!WindowStorage::LoadFile(*w)) {
         std::fprintf(stderr, "the document did not open\n");
         return 1;

@@ -64,19 +64,19 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     auto *w = new ListWin();
     DocumentWindows::gIwinS.append(w);
     DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
-    w->pNo = app ? app->pWcnt() : 0;
-    w->pIdxPath = QFileInfo(path).absoluteFilePath();
-    w->pImport = true;
-    w->pImportSep = o.sepCode;
-    w->pImportHead = o.header;
+    w->docState.pNo = app ? app->pWcnt() : 0;
+    w->docState.pIdxPath = QFileInfo(path).absoluteFilePath();
+    w->importRequest.pImport = true;
+    w->importRequest.pImportSep = o.sepCode;
+    w->importRequest.pImportHead = o.header;
     QStringList widths;
     for (int i = 0; i < widest; ++i)
         widths << QStringLiteral("100");
-    w->pImportHeadString = widths.join(u',');
-    w->pEnc = o.encoding;
-    w->pCutD = o.cutQuotes;
-    w->pCutZ = o.cutZeros;
-    w->pBsc = o.backslashComma;
+    w->importRequest.pImportHeadString = widths.join(u',');
+    w->importRequest.pEnc = o.encoding;
+    w->importRequest.pCutD = o.cutQuotes;
+    w->importRequest.pCutZ = o.cutZeros;
+    w->importRequest.pBsc = o.backslashComma;
     WindowImport::setPendingImport(w, std::move(text));
     w->InitApp();
     if (w->property("loadFailed").toBool()) {

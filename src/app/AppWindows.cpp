@@ -277,7 +277,7 @@ int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString 
         if (row[1] != kind || row[0] == 0)
             continue;
         const W *w = windows.value(row[0]);
-        if (w && sameFile(w->pIdxPath, path))
+        if (w && sameFile(w->docState.pIdxPath, path))
             return row[0];
     }
     return -1;
@@ -330,16 +330,16 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         DocumentWindows::gIwinM.append(w);
         DocumentWindows::gIcntM = static_cast<int32_t>(DocumentWindows::gIwinM.size()) - 1;
     }
-    w->pNo = pWcnt_;
-    w->pIdxPath = path;
-    w->pImport = false;
+    w->docState.pNo = pWcnt_;
+    w->docState.pIdxPath = path;
+    w->importRequest.pImport = false;
     w->InitApp();
     if (!path.isEmpty() && w->property("loadFailed").toBool()) {
         // The loader has told the user why. A window left tied to the file would write its
         // empty grid over the document on the next save, so it goes, unregistered.
         // Never shown, it goes now, with what it had read; a document closed gives its memory
         // back to the system, and so does one given up on.
-        w->pIdxPath.clear();
+        w->docState.pIdxPath.clear();
         delete w;
         fw::returnFreedMemory();
         return;

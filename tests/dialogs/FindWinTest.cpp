@@ -57,7 +57,7 @@ protected:
             delete f;
         for (auto &w : wins)
             if (w) {
-                w->pChanged = false;
+                w->docState.pChanged = false;
                 w->close();
                 delete w;
             }
@@ -339,7 +339,7 @@ TEST_P(Find, GoesWithTheLastDocument)
     QPointer<FindWin> f = findFrom(a, "zzz");
     for (ListWinBase *w : {a, b}) {
         EXPECT_EQ(FindWin::Existing(), f.data());
-        w->pChanged = false;
+        w->docState.pChanged = false;
         w->close();
         delete w;
     }
@@ -401,7 +401,7 @@ TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
     QPointer<ListWinBase> doc = w;
     QTimer::singleShot(0, qApp, [doc] {
         if (doc) {
-            doc->pChanged = false;
+            doc->docState.pChanged = false;
             delete doc.data();
         }
     });

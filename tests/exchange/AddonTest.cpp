@@ -186,8 +186,8 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     ASSERT_NE(w, nullptr);
     w->grid()->tAlign[1] = 3;
     w->grid()->myBold[1] = true;
-    app->MenuCheckDoc(w->pNo);
-    ASSERT_EQ(app->MenuCurrentNo(), w->pNo);
+    app->MenuCheckDoc(w->docState.pNo);
+    ASSERT_EQ(app->MenuCurrentNo(), w->docState.pNo);
 
     const QString out = files.filePath(QStringLiteral("list $HOME.html"));
     fw::testing::pushAct([](QWidget *d) {
@@ -225,7 +225,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     app->GenWinDoc2M(QString());
     ListWinM *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
-    app->MenuCheckDoc(m->pNo);
+    app->MenuCheckDoc(m->docState.pNo);
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("o.html")));
     app->Plugins(0);
@@ -357,7 +357,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     o.encoding = QStringLiteral("UTF-8");
     ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(w->pNo);
+    app->MenuCheckDoc(w->docState.pNo);
     fw::testing::pushAct([](QWidget *d) {
         auto *e = static_cast<exchange::ListWinExport *>(d);
         e->CheckBox2->setChecked(false);

@@ -98,7 +98,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
     EXPECT_EQ(Globals::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
     EXPECT_EQ(Globals::gMenuStat[rowsBefore][1], 1);
-    EXPECT_EQ(w->pNo, rowsBefore);
+    EXPECT_EQ(w->docState.pNo, rowsBefore);
     ListBoxEx *g = w->grid();
     ASSERT_EQ(g->ColumnCount(), 2);
     ASSERT_EQ(g->ListCount(), 2);
@@ -106,17 +106,17 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->Heading(1), QStringLiteral("数"));
     EXPECT_EQ(g->Cell(0, 0), QStringLiteral("りんご"));
     EXPECT_EQ(g->Cell(1, 1), QStringLiteral("10")); // quotes stripped by default
-    EXPECT_EQ(w->pPref.columnCount(), 2);
-    EXPECT_EQ(w->pPref.rowCount(), 2);
+    EXPECT_EQ(w->docState.pPref.columnCount(), 2);
+    EXPECT_EQ(w->docState.pPref.rowCount(), 2);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
-    EXPECT_TRUE(w->pChanged);
-    EXPECT_TRUE(w->pDoc.isEmpty());
-    EXPECT_TRUE(w->pImport);
+    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->docState.pDoc.isEmpty());
+    EXPECT_TRUE(w->importRequest.pImport);
     EXPECT_TRUE(w->header()->Column);
     EXPECT_EQ(g->ColumnWidth, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->totWidth, 200);
     EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
-    EXPECT_EQ(w->pRinfo, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(w->docState.pRinfo, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myCellKind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myHeadingIndex, -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
@@ -187,7 +187,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
                             QStringLiteral("UTF-8"), [](ListWinImport *d) { d->CheckBox1->setChecked(false); }, true);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->grid()->ColumnCount(), 64);
-        EXPECT_EQ(w->pRinfo.size(), 64);
+        EXPECT_EQ(w->docState.pRinfo.size(), 64);
         EXPECT_EQ(w->grid()->Cell(0, 63), QStringLiteral("63"));
         EXPECT_EQ(w->grid()->Cell(1, 1), QStringLiteral("2"));
         ASSERT_EQ(messages().size(), before + 1);
@@ -307,7 +307,7 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
     EXPECT_LT(heap, 5 << 20) << heap;
     EXPECT_LT(resident, 5 << 20) << resident;
     for (const auto &w : DocumentWindows::gIwinS)
-        EXPECT_FALSE(w && w->pImport) << "a window of a cancelled import is left";
+        EXPECT_FALSE(w && w->importRequest.pImport) << "a window of a cancelled import is left";
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -545,12 +545,12 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     writeFile(path, "a,b\n1,2\n3\n");
     auto *m = new ListWinM();
     DocumentWindows::gIwinM.append(m);
-    m->pIdxPath = path;
-    m->pImport = true;
-    m->pImportSep = -1;
-    m->pImportHead = true;
-    m->pImportHeadString = QStringLiteral("100,100");
-    m->pEnc = QStringLiteral("UTF-8");
+    m->docState.pIdxPath = path;
+    m->importRequest.pImport = true;
+    m->importRequest.pImportSep = -1;
+    m->importRequest.pImportHead = true;
+    m->importRequest.pImportHeadString = QStringLiteral("100,100");
+    m->importRequest.pEnc = QStringLiteral("UTF-8");
     m->InitApp();
     ListBoxExM *g = m->grid();
     ASSERT_EQ(g->cmColumnCount(), 2);
@@ -560,7 +560,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     EXPECT_EQ(g->cmText(1, 0), QStringLiteral("3"));
     EXPECT_EQ(g->cmText(1, 1), QString());
     EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
-    EXPECT_TRUE(m->pChanged);
+    EXPECT_TRUE(m->docState.pChanged);
 }
 
 TEST_F(ImportRoad, BytesOfEveryEncodingComeInAsTheirText)

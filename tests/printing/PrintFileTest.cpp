@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->pChanged = false;
+            win->docState.pChanged = false;
             win->close();
             delete win;
         }
@@ -143,7 +143,7 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
         EXPECT_EQ(pdfPages(pdf), rowPages * 2) << mode;
     }
     EXPECT_EQ(askedKinds(), (QStringList{"dialog:PrintDialog", "dialog:PrintDialog"}));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
@@ -175,7 +175,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
 {
     table(8, 3000);
     QTimer::singleShot(0, [this] {
-        win->pChanged = false;
+        win->docState.pChanged = false;
         win->close();
         delete win.data();
     });
@@ -521,7 +521,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
     settings.setPrintHeaderFooter(100);
     settings.setPrintGridLines(1);
     for (const Case &k : cases) {
-        win->pChanged = false;
+        win->docState.pChanged = false;
         delete win.data();
         win = GetParam().make();
         win->InitApp();

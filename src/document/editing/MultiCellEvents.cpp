@@ -29,48 +29,48 @@
 
 bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
-    if (pRCsel) {
+    if (selection.pRCsel) {
         // The release of the click that chose "select row/column": the block stays.
-        pRCsel = false;
+        selection.pRCsel = false;
         return false;
     }
     if (column >= grid()->ColumnCount())
         return false;
-    pRow = row;
-    pColumn = column;
+    selection.pRow = row;
+    selection.pColumn = column;
     if (fw::KeyState::held(Qt::ShiftModifier)) {
-        pHighLight = true;
+        selection.pHighLight = true;
         // Without a current cell yet the block starts at the clicked cell itself.
-        const bool anchored = pPosRow >= 0 && pPosCol >= 0;
-        SetHighLight(anchored ? pPosRow : row, anchored ? pPosCol : column, row, column);
+        const bool anchored = selection.pPosRow >= 0 && selection.pPosCol >= 0;
+        SetHighLight(anchored ? selection.pPosRow : row, anchored ? selection.pPosCol : column, row, column);
         return false;
     }
-    if (pHighLight) {
-        pHighLight = false;
+    if (selection.pHighLight) {
+        selection.pHighLight = false;
         ListBox1Refresh(-1, -1, 0, 0);
     }
     const int32_t kind = grid()->myCellKind.value(column, 0);
     auto editText = [&] {
-        pCheckBox = false;
+        selection.pCheckBox = false;
         grid()->EditCell(row, column);
         SetCellProp(row, column, x, y);
-        pEditCell = true;
-        pMultiCheck = -1;
+        cellEditor.pEditCell = true;
+        selection.pMultiCheck = -1;
     };
     if (kind == 0) {
         editText();
     } else if (kind == 1) {
-        pCheckBox = true;
+        selection.pCheckBox = true;
         // An editor left open over another cell would keep its text unstored while the window
         // no longer counts it as editing: store it and close it.
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->EditCell(-1, -1);
-        pEditCell = false;
+        cellEditor.pEditCell = false;
         ListBox1Refresh(row, column, row, column);
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
-            pCheckBox = false;
-            pMultiCheck = -1;
+            selection.pCheckBox = false;
+            selection.pMultiCheck = -1;
             ExecInetAction(row, column);
         } else {
             editText();
@@ -78,8 +78,8 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
     }
     hscrollbar->setValue(grid()->ScrollPositionX());
     header()->DrawCanvas();
-    pPosRow = pPosCellRow = row;
-    pPosCol = pPosCellCol = column;
+    selection.pPosRow = cellEditor.pPosCellRow = row;
+    selection.pPosCol = cellEditor.pPosCellCol = column;
     return false;
 }
 
@@ -88,7 +88,7 @@ void ListWinM::ListBox1_CellLostFocus(int32_t row, int32_t column)
     SetPeriodExpansion(column);
     if (column >= 0 && column < grid()->ColumnCount() && grid()->myCellKind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
-    pEditCell = false;
+    cellEditor.pEditCell = false;
 }
 
 void ListWinM::ListBox1_CellTextChange(int32_t, int32_t)
@@ -100,14 +100,14 @@ void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
     ListBox1Refresh(-1, -1, 0, 0);
-    if (pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow) {
+    if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool on = grid()->CellCheck(row, column);
-        const int32_t last = std::min(pHighEdRow, grid()->ListCount - 1);
-        for (int32_t r = std::max(0, pHighStRow); r <= last; ++r)
+        const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);
+        for (int32_t r = std::max(0, selection.pHighStRow); r <= last; ++r)
             grid()->CellCheck(r, column) = on;
         ListBox1Refresh(-1, -1, 0, 0);
     }
-    pMultiCheck = -1;
+    selection.pMultiCheck = -1;
     wChanged(true);
 }
 
@@ -119,15 +119,15 @@ void ListWinM::ListBox1_Change()
 bool ListWinM::ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const
 {
     // The frame surrounds the block itself, never the striped rows around it.
-    if (!pHighLight) {
+    if (!selection.pHighLight) {
         row1 = column1 = 0;
         row2 = column2 = -1;
         return true;
     }
-    row1 = pHighStRow;
-    column1 = pHighStCol;
-    row2 = pHighEdRow;
-    column2 = pHighEdCol;
+    row1 = selection.pHighStRow;
+    column1 = selection.pHighStCol;
+    row2 = selection.pHighEdRow;
+    column2 = selection.pHighEdCol;
     return true;
 }
 
@@ -136,15 +136,15 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
     // The cell under the pointer, counted from 1 (0 outside the cells).
     const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
     const int64_t cy = int64_t(y) + grid()->ScrollPosition();
-    pPosX = 0;
+    selection.pPosX = 0;
     for (int c = 0; c < grid()->ColumnCount(); ++c) {
         const int64_t left = grid()->columnLeft(c);
         if (cx >= left && cx < left + grid()->columnWidth(c)) {
-            pPosX = c + 1;
+            selection.pPosX = c + 1;
             break;
         }
     }
-    pPosY = 0;
+    selection.pPosY = 0;
     if (cy >= 0 && cy < grid()->totalHeight() && grid()->ListCount > 0) {
         int lo = 0, hi = grid()->ListCount - 1;
         while (lo < hi) {
@@ -154,18 +154,18 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
             else
                 hi = mid - 1;
         }
-        pPosY = lo + 1;
+        selection.pPosY = lo + 1;
     }
     // The status line names the cell under the pointer, and the pointer is an arrow except
     // over a link with Option held (the grid turns it into the row-edge shape on an edge).
-    if (pPosX == 0 || pPosY == 0) {
-        StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
+    if (selection.pPosX == 0 || selection.pPosY == 0) {
+        StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         grid()->setCursor(Qt::ArrowCursor);
         return;
     }
-    StaticText1->setText(QStringLiteral("[%1,%2] ").arg(pPosX).arg(pPosY) + pRCinfo);
-    const bool link = grid()->myCellKind.value(pPosX - 1, 0) == 2
-                      && !grid()->CellView(pPosY - 1, pPosX - 1).isEmpty()
+    StaticText1->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
+    const bool link = grid()->myCellKind.value(selection.pPosX - 1, 0) == 2
+                      && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty()
                       && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
@@ -176,12 +176,12 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
         return false;
     gridContextPress_ = false;
     ListBox1_MouseMove(x, y);
-    pColumn = pPosX - 1;
-    pRow = pPosY - 1;
-    if (pRow < 0 || pColumn < 0 || pColumn >= tableColumns())
+    selection.pColumn = selection.pPosX - 1;
+    selection.pRow = selection.pPosY - 1;
+    if (selection.pRow < 0 || selection.pColumn < 0 || selection.pColumn >= tableColumns())
         return false;
     QStringList items;
-    if (grid()->myCellKind.value(pColumn, 0) == 2)
+    if (grid()->myCellKind.value(selection.pColumn, 0) == 2)
         items << QStringLiteral("アクセス");
     items << QStringLiteral("行を選択") << QStringLiteral("列を選択");
     const QString chosen = runContextMenu(items);
@@ -190,7 +190,7 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())
-        pRCsel = false;
+        selection.pRCsel = false;
     return true;
 }
 
@@ -248,8 +248,8 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
         code = CheckKeyDown::gGetKeyCode();
     if (code == 36)
         return false; // Return always breaks the line
-    const int32_t curRow = pPosCellRow;
-    const int32_t curCol = pPosCellCol;
+    const int32_t curRow = cellEditor.pPosCellRow;
+    const int32_t curCol = cellEditor.pPosCellCol;
     int command = -1;
     for (int i = 0; i <= 7; ++i)
         if (Globals::gSettings().keyCodes[size_t(i)] == code)
@@ -261,34 +261,34 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
     auto finish = [&] {
         // The cell the editor goes to is brought into view: typing never goes into a cell out
         // of sight.
-        gridRevealCell(pPosCellRow, pPosCellCol);
-        grid()->EditCell(pPosCellRow, pPosCellCol);
-        if (pPosCellCol >= 0 && pPosCellCol < cols)
-            setEditorAlignment(EditField1, SetCellAlign(pPosCellCol));
+        gridRevealCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+        grid()->EditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+        if (cellEditor.pPosCellCol >= 0 && cellEditor.pPosCellCol < cols)
+            setEditorAlignment(EditField1, SetCellAlign(cellEditor.pPosCellCol));
         hscrollbar->setValue(grid()->ScrollPositionX());
         header()->DrawCanvas();
     };
     switch (command) {
-    case 0: pPosCellRow = 0; pPosCellCol = 0; finish(); return true;
-    case 1: pPosCellRow = 0; pPosCellCol = cols - 1; finish(); return true;
-    case 2: pPosCellRow = rows - 1; pPosCellCol = 0; finish(); return true;
-    case 3: pPosCellRow = rows - 1; pPosCellCol = cols - 1; finish(); return true;
+    case 0: cellEditor.pPosCellRow = 0; cellEditor.pPosCellCol = 0; finish(); return true;
+    case 1: cellEditor.pPosCellRow = 0; cellEditor.pPosCellCol = cols - 1; finish(); return true;
+    case 2: cellEditor.pPosCellRow = rows - 1; cellEditor.pPosCellCol = 0; finish(); return true;
+    case 3: cellEditor.pPosCellRow = rows - 1; cellEditor.pPosCellCol = cols - 1; finish(); return true;
     case 4:
     case 5: {
         const int32_t target = curRow + (command == 4 ? -1 : 1);
         if (target >= 0 && target <= rows - 1) {
-            pPosCellRow = target;
-            pPosCellCol = curCol;
-            gridRevealCell(pPosCellRow, pPosCellCol);
-            grid()->EditCell(pPosCellRow, pPosCellCol);
+            cellEditor.pPosCellRow = target;
+            cellEditor.pPosCellCol = curCol;
+            gridRevealCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+            grid()->EditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
         }
         return true;
     }
     default: {
         const int32_t target = curCol + (command == 6 ? -1 : 1);
         if (target >= 0 && target <= cols - 1) {
-            pPosCellRow = curRow;
-            pPosCellCol = target;
+            cellEditor.pPosCellRow = curRow;
+            cellEditor.pPosCellCol = target;
             finish();
         }
         return true;
@@ -317,7 +317,7 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
             ListBox1_MouseDown(at.x(), at.y());
             gridContextPress_ = false;
             // The release goes to the editor, never to the grid: nothing waits to absorb it.
-            pRCsel = false;
+            selection.pRCsel = false;
             return true;
         }
     }

@@ -25,7 +25,7 @@ bool ListWinM::orderRows(int32_t column, int direction, fw::LongTask &task)
 
 bool ListWinM::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
 {
-    if (pSort)
+    if (docState.pSort)
         return false;
     const double a = fw::Val(grid()->CellView(row1, column));
     const double b = fw::Val(grid()->CellView(row2, column));

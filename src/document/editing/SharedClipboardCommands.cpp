@@ -20,19 +20,19 @@ int32_t ListWinBase::tableColumns() const
 int32_t ListWinBase::pasteRow() const
 {
     // The paste goes where the editor stands: the keys move it without moving the current cell.
-    return pPosCellRow >= 0 ? pPosCellRow : pPosRow;
+    return cellEditor.pPosCellRow >= 0 ? cellEditor.pPosCellRow : selection.pPosRow;
 }
 
 int32_t ListWinBase::pasteColumn() const
 {
-    return pPosCellRow >= 0 ? pPosCellCol : pPosCol;
+    return cellEditor.pPosCellRow >= 0 ? cellEditor.pPosCellCol : selection.pPosCol;
 }
 
 void ListWinBase::copyBlock(bool cut)
 {
     // A cut empties each cell right after its text is read.
     const ColumnModel *cells = columns();
-    clipblock::put(clipblock::build(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol, gridRowCount(),
+    clipblock::put(clipblock::build(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol, gridRowCount(),
                                     tableColumns(), [this, cells, cut](int r, int c) {
                                         QString text = cells->cmText(r, c);
                                         if (cut)
@@ -43,24 +43,24 @@ void ListWinBase::copyBlock(bool cut)
 
 void ListWinBase::clipCommand(EditorClip op)
 {
-    if (pHighLight) {
+    if (selection.pHighLight) {
         if (op == EditorClip::Clear) {
-            const int32_t r1 = std::min(pHighEdRow, gridRowCount() - 1);
-            const int32_t c1 = std::min(pHighEdCol, tableColumns() - 1);
-            for (int32_t r = std::max(pHighStRow, 0); r <= r1; ++r)
-                for (int32_t c = std::max(pHighStCol, 0); c <= c1; ++c)
+            const int32_t r1 = std::min(selection.pHighEdRow, gridRowCount() - 1);
+            const int32_t c1 = std::min(selection.pHighEdCol, tableColumns() - 1);
+            for (int32_t r = std::max(selection.pHighStRow, 0); r <= r1; ++r)
+                for (int32_t c = std::max(selection.pHighStCol, 0); c <= c1; ++c)
                     writeCellText(r, c, QString());
         } else {
             copyBlock(op == EditorClip::Cut);
         }
         // The extent of the block this window last copied, cut or cleared.
-        pHighH = pHighEdRow - pHighStRow;
-        pHighW = pHighEdCol - pHighStCol;
+        selection.pHighH = selection.pHighEdRow - selection.pHighStRow;
+        selection.pHighW = selection.pHighEdCol - selection.pHighStCol;
         if (op != EditorClip::Copy)
-            ListBox1Refresh(pHighStRow, pHighStCol, pHighEdRow, pHighEdCol);
+            ListBox1Refresh(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol);
     } else {
         editorClip(op);
-        pHighH = pHighW = 0;
+        selection.pHighH = selection.pHighW = 0;
     }
     // The block stays highlighted; Copy leaves the document as it is.
     if (op != EditorClip::Copy)
@@ -92,7 +92,7 @@ bool ListWinBase::EditMenuPaste()
 
 bool ListWinBase::EditMenuPasteAs(bool option)
 {
-    if (!pEditCell) {
+    if (!cellEditor.pEditCell) {
         Globals::gCautionDlg1(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
                               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
         return true;
@@ -104,7 +104,7 @@ bool ListWinBase::EditMenuPasteAs(bool option)
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         editorClip(EditorClip::Insert, clipblock::firstLine(text));
-        pHighH = pHighW = 0;
+        selection.pHighH = selection.pHighW = 0;
         wChanged(true);
         ListBox1Refresh(0, 0, 0, 0);
         return true;

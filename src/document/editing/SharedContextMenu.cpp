@@ -21,7 +21,7 @@ void ListWinBase::ContextualMenu1_Action(const QString &item)
         ShowAutoInsDlg();
         SetChanged(pLw->pDone);
     } else if (item == QStringLiteral("列の値を合計")) {
-        pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+        pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
     } else if (item == QStringLiteral("昇順にソート")) {
         SortA(true);
     } else if (item == QStringLiteral("昇順にソート（数値）")) {
@@ -35,7 +35,7 @@ void ListWinBase::ContextualMenu1_Action(const QString &item)
     } else if (item == QStringLiteral("列を選択")) {
         SelRowCol(QStringLiteral("col"));
     } else if (item == QStringLiteral("アクセス")) {
-        ExecInetAction(pRow, pColumn);
+        ExecInetAction(selection.pRow, selection.pColumn);
     } else if (item == QStringLiteral("全てチェックする")) {
         CheckAllCell(true);
     } else if (item == QStringLiteral("全てクリアする")) {

@@ -48,16 +48,16 @@ bool ListWinBase::head_MouseDown(int32_t x, int32_t)
         const QString item = runContextMenu(headerMenuItems());
         if (!item.isEmpty())
             ContextualMenu1_Action(item);
-        pContext = true;
+        columnDrag.pContext = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
     const QList<int32_t> &widths = columns()->ColumnWidth;
     int32_t left = 0;
     for (int c = 0, n = std::min<int>(selected, int(widths.size())); c < n; ++c)
         left += widths[c];
-    pXdif = x - left;
-    pXdwn = x;
-    pXscr = hscrollbar->value();
+    columnDrag.pXdif = x - left;
+    columnDrag.pXdwn = x;
+    columnDrag.pXscr = hscrollbar->value();
     return true;
 }
 
@@ -69,9 +69,9 @@ void ListWinBase::head_MouseDrag(int32_t x, int32_t)
     if (x < 30)
         hscrollbar->setValue(hscrollbar->value() - 10);
     const int32_t c = selectedColumn();
-    if (x != pXdwn && !header()->ResizeMode && c >= 0) {
-        pColMov = true;
-        CanvasHmov->setGeometry(x - pXdif - pXscr, head->y(), columns()->ColumnWidth.value(c, 0),
+    if (x != columnDrag.pXdwn && !header()->ResizeMode && c >= 0) {
+        columnDrag.pColMov = true;
+        CanvasHmov->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->ColumnWidth.value(c, 0),
                                 head->height());
         CanvasHmov->raise();
         CanvasHmov->update();
@@ -95,7 +95,7 @@ int32_t ListWinBase::GetListColNo(int32_t x) const
 void ListWinBase::CanvasHmov_Paint(QPainter &g, int width, int height) const
 {
     // The marker the dragged column leaves: a dotted frame, drawn only while a column moves.
-    if (!pColMov)
+    if (!columnDrag.pColMov)
         return;
     g.setPen(QColor(64, 64, 64));
     for (int x = 0; x <= width; x += 3) {
@@ -116,7 +116,7 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
             pLw->ShowRowInfoDlg();
             SetChanged(pLw->pDone);
         }
-    } else if (!h->ResizeColumn && !pContext) {
+    } else if (!h->ResizeColumn && !columnDrag.pContext) {
         const int32_t to = GetListColNo(x);
         if (to >= 0 && to != gridHeadingIndex())
             ListMoveCol(to);
@@ -125,7 +125,7 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
         ListBox1Refresh(-1, -1, 0, 0);
         wChanged(true);
     }
-    pColMov = false;
-    pContext = false;
+    columnDrag.pColMov = false;
+    columnDrag.pContext = false;
     CanvasHmov->update();
 }

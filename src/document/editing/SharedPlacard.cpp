@@ -15,21 +15,21 @@ void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
     Grid *g = grid();
     g->myHeadingIndex = -1;
     headerDrawCanvas();
-    if (pPosCellRow >= 0 && pPosCellCol >= 0) {
+    if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
         // Type 0 on the edited cell closes its editor, storing what was typed.
-        if (g->myCellKind.value(pPosCellCol, 0) != 1)
-            g->setCellType(pPosCellRow, pPosCellCol, 0);
-        pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
-        pCellSst = 0;
+        if (g->myCellKind.value(cellEditor.pPosCellCol, 0) != 1)
+            g->setCellType(cellEditor.pPosCellRow, cellEditor.pPosCellCol, 0);
+        selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
+        cellEditor.pCellSst = 0;
     }
-    pEditCell = false;
+    cellEditor.pEditCell = false;
     DmyField->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->cmCommitEdit();
     gridSetListIndex(-1);
-    if (pHighLight || pCheckBox) {
-        pHighLight = false;
-        pCheckBox = false;
+    if (selection.pHighLight || selection.pCheckBox) {
+        selection.pHighLight = false;
+        selection.pCheckBox = false;
         g->xHighLight = -1;
         ListBox1Refresh(-1, -1, 0, 0);
     }

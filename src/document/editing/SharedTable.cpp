@@ -74,7 +74,7 @@ void ListWinKind<Grid, Header>::endEdit()
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
     grid()->cmCommitEdit();
-    pEditCell = false;
+    cellEditor.pEditCell = false;
 }
 
 template <class Grid, class Header>
@@ -97,15 +97,15 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
     // past the table must not be used to reach cells that no longer exist.
     Grid *g = grid();
     const int rows = g->cmRowCount(), cols = tableColumns();
-    if (pHighLight && (pHighEdRow >= rows || pHighEdCol >= cols)) {
-        pHighLight = false;
-        pMultiCheck = -1;
+    if (selection.pHighLight && (selection.pHighEdRow >= rows || selection.pHighEdCol >= cols)) {
+        selection.pHighLight = false;
+        selection.pMultiCheck = -1;
         g->xHighLight = -1;
     }
-    if (pPosRow >= rows || pPosCol >= cols)
-        pPosRow = pPosCol = -1;
-    if (pPosCellRow >= rows || pPosCellCol >= cols)
-        pPosCellRow = pPosCellCol = -1;
+    if (selection.pPosRow >= rows || selection.pPosCol >= cols)
+        selection.pPosRow = selection.pPosCol = -1;
+    if (cellEditor.pPosCellRow >= rows || cellEditor.pPosCellCol >= cols)
+        cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
     if (g->myHeadingIndex >= cols)
         g->myHeadingIndex = -1;
 }
@@ -113,32 +113,32 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::dropBlock()
 {
-    if (!pHighLight)
+    if (!selection.pHighLight)
         return;
-    pHighLight = false;
-    pMultiCheck = -1;
+    selection.pHighLight = false;
+    selection.pMultiCheck = -1;
     grid()->xHighLight = -1;
 }
 
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::blockFollowsRows(int32_t at, int32_t count)
 {
-    if (pHighLight && !spanFollows(pHighStRow, pHighEdRow, at, count))
+    if (selection.pHighLight && !spanFollows(selection.pHighStRow, selection.pHighEdRow, at, count))
         dropBlock();
 }
 
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::blockFollowsColumns(int32_t at, int32_t count)
 {
-    if (pHighLight && !spanFollows(pHighStCol, pHighEdCol, at, count))
+    if (selection.pHighLight && !spanFollows(selection.pHighStCol, selection.pHighEdCol, at, count))
         dropBlock();
 }
 
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::showNoColumns()
 {
-    pRCinfo = QStringLiteral("0列 x 0行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + pRCinfo);
+    docState.pRCinfo = QStringLiteral("0列 x 0行");
+    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
 }
 
 // ---- rows -------------------------------------------------------------------------------------
@@ -262,8 +262,8 @@ void ListWinKind<Grid, Header>::leaveCellsForShift()
 {
     DmyField->setFocus(Qt::OtherFocusReason);
     gridSetListIndex(-1);
-    if (pHighLight) {
-        pHighLight = false;
+    if (selection.pHighLight) {
+        selection.pHighLight = false;
         ListBox1Refresh(-1, -1, 0, 0);
     }
     endEdit();
@@ -279,10 +279,10 @@ void ListWinKind<Grid, Header>::ListInsCol()
     grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
     // The current and the anchor's cells moved right with their columns; the positions would
     // now name the new empty column.
-    if (pPosCol >= c)
-        ++pPosCol;
-    if (pPosCellCol >= c)
-        ++pPosCellCol;
+    if (selection.pPosCol >= c)
+        ++selection.pPosCol;
+    if (cellEditor.pPosCellCol >= c)
+        ++cellEditor.pPosCellCol;
     headerDrawCanvas();
     SetDone();
 }
@@ -329,12 +329,12 @@ void ListWinKind<Grid, Header>::ListDelAll()
     g->myHeadingIndex = -1;
     gridSetListIndex(-1);
     g->ResetScroll();
-    if (pHighLight) {
-        pHighLight = false;
+    if (selection.pHighLight) {
+        selection.pHighLight = false;
         g->xHighLight = -1;
     }
-    pMultiCheck = -1;
-    pPosRow = pPosCol = pPosCellRow = pPosCellCol = -1;
+    selection.pMultiCheck = -1;
+    selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
     showNoColumns();
     g->DrawList();
     // Changed flag and modified mark together, so that closing asks to save.
@@ -359,8 +359,8 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
         else if (to < from && c >= to && c < from)
             ++c;
     };
-    follow(pPosCol);
-    follow(pPosCellCol);
+    follow(selection.pPosCol);
+    follow(cellEditor.pPosCellCol);
     g->myHeadingIndex = -1;
     headerDrawCanvas();
     SetDone();
@@ -376,7 +376,7 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
         caution(QStringLiteral("列を指定して下さい。"));
         return;
     }
-    pSort = text;
+    docState.pSort = text;
     // What is typed in the editor counts: it goes into its cell, and the edit ends, before the
     // rows move.
     endEdit();
@@ -495,15 +495,15 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
-    pHighStRow = std::min(row1, row2);
-    pHighEdRow = std::max(row1, row2);
-    pHighStCol = std::min(col1, col2);
-    pHighEdCol = std::max(col1, col2);
+    selection.pHighStRow = std::min(row1, row2);
+    selection.pHighEdRow = std::max(row1, row2);
+    selection.pHighStCol = std::min(col1, col2);
+    selection.pHighEdCol = std::max(col1, col2);
     ListBox1Refresh(-1, -1, 0, 0);
     DmyField->setFocus(Qt::OtherFocusReason);
     editorLeft();
-    if (pHighStCol >= 0 && pHighStCol == pHighEdCol && grid()->myCellKind.value(pHighStCol, 0) == 1)
-        pMultiCheck = pHighStCol;
+    if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && grid()->myCellKind.value(selection.pHighStCol, 0) == 1)
+        selection.pMultiCheck = selection.pHighStCol;
 }
 
 template <class Grid, class Header>
@@ -514,19 +514,19 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
     editorLeft();
     const bool row = kind == QStringLiteral("row");
     if (row) {
-        pHighStRow = pHighEdRow = pRow;
-        pHighStCol = 0;
-        pHighEdCol = g->ColumnCount() - 1;
+        selection.pHighStRow = selection.pHighEdRow = selection.pRow;
+        selection.pHighStCol = 0;
+        selection.pHighEdCol = g->ColumnCount() - 1;
     } else {
-        pHighStRow = 0;
-        pHighEdRow = g->cmRowCount() - 1;
-        pHighStCol = pHighEdCol = pColumn;
+        selection.pHighStRow = 0;
+        selection.pHighEdRow = g->cmRowCount() - 1;
+        selection.pHighStCol = selection.pHighEdCol = selection.pColumn;
     }
-    pHighLight = true;
+    selection.pHighLight = true;
     g->xHighLight = 1;
     ListBox1Refresh(-1, -1, 0, 0);
-    gridSetListIndex(row && menuChoosesRow() ? pRow : -1);
-    pRCsel = true;
+    gridSetListIndex(row && menuChoosesRow() ? selection.pRow : -1);
+    selection.pRCsel = true;
 }
 
 #define QUELMO_TABLE_COMMANDS(G, H)                                                              \

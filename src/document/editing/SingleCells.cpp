@@ -66,24 +66,24 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
             }
         }
     }
-    if (row != pPosY || col != pPosX) {
+    if (row != selection.pPosY || col != selection.pPosX) {
         if (outside) {
-            StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
+            StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         } else {
-            StaticText1->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + pRCinfo);
+            StaticText1->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.pRCinfo);
             const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
         }
     }
-    pPosX = col;
-    pPosY = row;
+    selection.pPosX = col;
+    selection.pPosY = row;
 }
 
 void ListWin::ListBox1_MouseExit()
 {
-    StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
-    pPosX = pPosY = -1;
+    StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+    selection.pPosX = selection.pPosY = -1;
 }
 
 // ---- clicks -----------------------------------------------------------------------------------
@@ -91,43 +91,43 @@ void ListWin::ListBox1_MouseExit()
 bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
     ListBoxEx *g = grid();
-    if (pRCsel) {
-        pRCsel = false;
+    if (selection.pRCsel) {
+        selection.pRCsel = false;
         return true;
     }
     if (column >= g->ColumnCount() || !headerHasColumns())
         return true;
-    pRow = row;
-    pColumn = column;
+    selection.pRow = row;
+    selection.pColumn = column;
     const int32_t kind = cellKind(column);
     // A Shift-click needs a current cell to span from; without one it is a plain click.
-    if (fw::KeyState::held(Qt::ShiftModifier) && pPosRow >= 0 && pPosCol >= 0) {
-        pHighLight = true;
-        SetHighLight(pPosRow, pPosCol, row, column);
+    if (fw::KeyState::held(Qt::ShiftModifier) && selection.pPosRow >= 0 && selection.pPosCol >= 0) {
+        selection.pHighLight = true;
+        SetHighLight(selection.pPosRow, selection.pPosCol, row, column);
     } else {
-        if (pHighLight) {
-            pHighLight = false;
+        if (selection.pHighLight) {
+            selection.pHighLight = false;
             ListBox1Refresh(-1, -1, 0, 0);
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
         if (kind == 0 || (kind == 2 && !option)) {
-            pCheckBox = false;
+            selection.pCheckBox = false;
             g->EditCell(row, column);
             SetCellProp(row, column, x, y);
-            pEditCell = true;
-            pMultiCheck = -1;
+            cellEditor.pEditCell = true;
+            selection.pMultiCheck = -1;
         } else if (kind == 1) {
-            pCheckBox = true;
+            selection.pCheckBox = true;
             ListBox1Refresh(-1, -1, 0, 0);
         } else if (kind == 2) {
-            pCheckBox = false;
-            pMultiCheck = -1;
+            selection.pCheckBox = false;
+            selection.pMultiCheck = -1;
             ExecInetAction(row, column);
         }
         hscrollbar->setValue(g->ScrollPositionX());
         headerDrawCanvas();
-        pPosRow = pPosCellRow = row;
-        pPosCol = pPosCellCol = column;
+        selection.pPosRow = cellEditor.pPosCellRow = row;
+        selection.pPosCol = cellEditor.pPosCellCol = column;
     }
     g->setListIndex(-1);
     return kind != 1;
@@ -137,13 +137,13 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
 {
     ListBoxEx *g = grid();
     ListBox1Refresh(-1, -1, 0, 0);
-    if (pHighLight && pMultiCheck == column && pHighStRow <= row && row <= pHighEdRow) {
+    if (selection.pHighLight && selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool state = g->CellCheck(row, column);
-        for (int r = std::max(pHighStRow, 0), last = std::min(pHighEdRow, g->ListCount() - 1); r <= last; ++r)
+        for (int r = std::max(selection.pHighStRow, 0), last = std::min(selection.pHighEdRow, g->ListCount() - 1); r <= last; ++r)
             g->putCheck(r, column, state);
         g->Refresh();
     }
-    pMultiCheck = -1;
+    selection.pMultiCheck = -1;
     // Every toggle is a change to the document, one box or a block of them.
     wChanged(true);
 }
@@ -169,7 +169,7 @@ bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
     ListBoxEx *g = grid();
-    if (g->IsContextualClick() && pEditCell) {
+    if (g->IsContextualClick() && cellEditor.pEditCell) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
         // click: the selection would swallow the person's next click instead, and the keys
@@ -183,7 +183,7 @@ bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y)
         if (!item.isEmpty())
             ContextualMenu1_Action(item);
         if (!reachesCellClick)
-            pRCsel = false;
+            selection.pRCsel = false;
     }
     return false;
 }
@@ -192,9 +192,9 @@ bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y)
 
 bool ListWin::highlighted(int32_t row, int32_t column) const
 {
-    if (pHighLight)
-        return pHighStRow <= row && row <= pHighEdRow && pHighStCol <= column && column <= pHighEdCol;
-    return pCheckBox && row == pPosCellRow && column == pPosCellCol;
+    if (selection.pHighLight)
+        return selection.pHighStRow <= row && row <= selection.pHighEdRow && selection.pHighStCol <= column && column <= selection.pHighEdCol;
+    return selection.pCheckBox && row == cellEditor.pPosCellRow && column == cellEditor.pPosCellCol;
 }
 
 // ---- links ------------------------------------------------------------------------------------
@@ -252,7 +252,7 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
     SetPeriodExpansion(column);
     if (cellKind(column) != 1)
         grid()->setCellType(row, column, 0);
-    pEditCell = false;
+    cellEditor.pEditCell = false;
 }
 
 // ---- decimal-point columns ---------------------------------------------------------------------
@@ -297,14 +297,14 @@ int ListWin::moveCommandFor(int32_t code)
 void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
     ListBoxEx *g = grid();
-    pPosCellRow = row;
-    pPosCellCol = column;
+    cellEditor.pPosCellRow = row;
+    cellEditor.pPosCellCol = column;
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     gridRevealCell(row, column);
     // Moving the editor ends the edit of the cell it leaves; the window is still editing.
-    const bool editing = pEditCell;
+    const bool editing = cellEditor.pEditCell;
     g->EditCell(row, column);
-    pEditCell = editing;
+    cellEditor.pEditCell = editing;
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
             applyEditorAlign(SetCellAlign(column));
@@ -355,16 +355,16 @@ bool ListWin::ListBox1_KeyDown(const QString &)
     if (command >= 0) {
         const int32_t lastRow = grid()->ListCount() - 1;
         const int32_t lastCol = grid()->ColumnCount() - 1;
-        const bool can = command <= 3 || (command == 4 && pPosCellRow >= 1) ||
-                         (command == 5 && pPosCellRow + 1 <= lastRow) ||
-                         (command == 6 && pPosCellCol >= 1) || (command == 7 && pPosCellCol + 1 <= lastCol);
+        const bool can = command <= 3 || (command == 4 && cellEditor.pPosCellRow >= 1) ||
+                         (command == 5 && cellEditor.pPosCellRow + 1 <= lastRow) ||
+                         (command == 6 && cellEditor.pPosCellCol >= 1) || (command == 7 && cellEditor.pPosCellCol + 1 <= lastCol);
         if (can)
-            return runMoveCommand(command, pPosCellRow, pPosCellCol, false);
+            return runMoveCommand(command, cellEditor.pPosCellRow, cellEditor.pPosCellCol, false);
     }
     // Anything else: a selected row opens the editor in the column last edited.
     const int sel = grid()->ListIndex();
-    if (sel >= 0 && pPosCellCol >= 0 && pPosCellCol < grid()->ColumnCount())
-        grid()->EditCell(sel, pPosCellCol);
+    if (sel >= 0 && cellEditor.pPosCellCol >= 0 && cellEditor.pPosCellCol < grid()->ColumnCount())
+        grid()->EditCell(sel, cellEditor.pPosCellCol);
     return false;
 }
 
@@ -381,7 +381,7 @@ bool ListWin::xCellKeyDown(const QString &, const QString &)
     const int command = moveCommandFor(code);
     if (command < 0)
         return false;
-    return runMoveCommand(command, pPosCellRow, pPosCellCol, true);
+    return runMoveCommand(command, cellEditor.pPosCellRow, cellEditor.pPosCellCol, true);
 }
 
 // ---- painting ---------------------------------------------------------------------------------

@@ -30,7 +30,7 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
     // collation key once; numbers: each text's leading number), and the rows move once.
     const int dir = g->ColumnSortDirection(c);
     std::vector<int> order;
-    if (pSort) {
+    if (docState.pSort) {
         std::vector<QStringView> texts(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
             texts[size_t(r)] = g->CellView(r, c);
@@ -54,7 +54,7 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
 
 bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
 {
-    if (pSort) {
+    if (docState.pSort) {
         // Text: one collation, by the keys taken for this sort.
         if (!sortTextKeys_ || size_t(std::max(row1, row2)) >= sortTextKeys_->size())
             return false;

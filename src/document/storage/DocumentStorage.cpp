@@ -94,7 +94,7 @@ bool DocumentStorage::FileSaveAction(bool saveAs)
 {
     if (SaveFile(w.Title(), saveAs)) {
         SaveFileRscs(true);
-        g.menuRenameDoc(w.pNo, displayName(w.pDoc));
+        g.menuRenameDoc(w.docState.pNo, displayName(w.docState.pDoc));
     }
     return false;
 }
@@ -104,7 +104,7 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
     // The document's own folder, or the folder of the text it was imported from, else the
     // documents folder of the preferences, else home: never the process's working folder.
     QString folder;
-    for (const QString &known : {w.pDoc, w.pIdxPath})
+    for (const QString &known : {w.docState.pDoc, w.docState.pIdxPath})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
     const QString &preferred = Globals::gSettings().documentFolder();
@@ -114,8 +114,8 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
         folder = QDir::homePath();
     // A document file, whatever the title came from (an imported text keeps its own name).
     QString name = suggested;
-    if (w.pDoc.isEmpty() && !w.pIdxPath.isEmpty() && name == QFileInfo(w.pIdxPath).fileName())
-        name = QFileInfo(w.pIdxPath).completeBaseName();
+    if (w.docState.pDoc.isEmpty() && !w.docState.pIdxPath.isEmpty() && name == QFileInfo(w.docState.pIdxPath).fileName())
+        name = QFileInfo(w.docState.pIdxPath).completeBaseName();
     if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
         name += QStringLiteral(".qlm");
     chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
@@ -129,30 +129,30 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
 bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
 {
     // What a failed write puts back: a save that did not happen leaves the window as it was.
-    const QString oldTitle = w.Title(), oldDoc = w.pDoc, oldPath = w.pIdxPath;
+    const QString oldTitle = w.Title(), oldDoc = w.docState.pDoc, oldPath = w.docState.pIdxPath;
     const auto restore = [&] {
         if (w.Title() != oldTitle)
             w.SetTitle(oldTitle);
-        w.pDoc = oldDoc;
-        w.pIdxPath = oldPath;
+        w.docState.pDoc = oldDoc;
+        w.docState.pIdxPath = oldPath;
     };
 
-    if (w.pDoc.isEmpty() || saveAs) {
+    if (w.docState.pDoc.isEmpty() || saveAs) {
         // The single-line window's dialog belongs to the window; the multi-line one's stands alone.
         QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
         QString chosen;
         if (!chooseFile(suggestedName, parent, chosen))
             return false;
         w.SetTitle(displayName(chosen));
-        w.pDoc = chosen;
-        w.pIdxPath = chosen;
+        w.docState.pDoc = chosen;
+        w.docState.pIdxPath = chosen;
         if (!writeTo(chosen)) {
             restore();
             return false;
         }
         docfile::writeTypeCreator(chosen);
         w.wChanged(false);
-        w.pDateM = QFileInfo(chosen).lastModified();
+        w.docState.pDateM = QFileInfo(chosen).lastModified();
         return true;
     }
 
@@ -160,7 +160,7 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         restore();
         return false;
     }
-    w.pDateM = QFileInfo(w.pDoc).lastModified();
+    w.docState.pDateM = QFileInfo(w.docState.pDoc).lastModified();
     w.wChanged(false);
     return true;
 }
@@ -169,20 +169,20 @@ DocumentStorage::FindFile DocumentStorage::SaveContentFindFile(bool overwrite)
 {
     if (!overwrite)
         return AsGiven;
-    if (!w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc))
+    if (!w.docState.pDoc.isEmpty() && QFileInfo::exists(w.docState.pDoc))
         return AsGiven;
     const int32_t answer = Globals::gCautionDlg(
         &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
         QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
     if (answer == Globals::CautionCancel)
         return Abandon;
-    const QString suggested = w.pDoc.isEmpty() ? w.Title() : displayName(w.pDoc);
+    const QString suggested = w.docState.pDoc.isEmpty() ? w.Title() : displayName(w.docState.pDoc);
     QString chosen;
     if (!chooseFile(suggested, nullptr, chosen))
         return Abandon;
     w.SetTitle(displayName(chosen));
-    w.pDoc = chosen;
-    w.pIdxPath = chosen;
+    w.docState.pDoc = chosen;
+    w.docState.pIdxPath = chosen;
     return NewFile;
 }
 
@@ -191,10 +191,10 @@ bool DocumentStorage::SaveContent(bool overwrite)
     const FindFile f = SaveContentFindFile(overwrite);
     if (f == Abandon)
         return false;
-    if (!writeTo(w.pDoc))
+    if (!writeTo(w.docState.pDoc))
         return false;
     if (f == NewFile)
-        docfile::writeTypeCreator(w.pDoc);
+        docfile::writeTypeCreator(w.docState.pDoc);
     return true;
 }
 
@@ -256,9 +256,9 @@ void DocumentStorage::SaveContentRinfo()
         return;
     const model::TableModel &t = g.table();
     const int32_t C = documentColumns(t);
-    w.pRinfo.resize(C);
+    w.docState.pRinfo.resize(C);
     for (int32_t c = 0; c < C; ++c)
-        w.pRinfo[c] = columnInfo(t.looks, c).pack();
+        w.docState.pRinfo[c] = columnInfo(t.looks, c).pack();
 }
 
 docfile::Document DocumentStorage::snapshot()
@@ -268,18 +268,18 @@ docfile::Document DocumentStorage::snapshot()
     const model::TableModel &t = g.table();
     const int32_t C = g.hasColumns() ? std::max(documentColumns(t), 0) : 0;
     const int32_t R = std::max(t.rows(), 0);
-    w.pPref.setColumnCount(C);
-    w.pPref.setRowCount(R);
-    w.pPref.setDefaultRowHeight(g.defaultRowHeight());
+    w.docState.pPref.setColumnCount(C);
+    w.docState.pPref.setRowCount(R);
+    w.docState.pPref.setDefaultRowHeight(g.defaultRowHeight());
 
     docfile::Document doc;
-    doc.pref = w.pPref.values;
+    doc.pref = w.docState.pPref.values;
     // A string setting that still says what it said when the file was read goes back as the
     // bytes it was read as, whatever encoding the program that wrote them used.
     const QVariantList read = w.property(kReadStringSettings).toList();
     for (int i = 0; i < docfile::kStringSettings; ++i) {
         const QByteArray was = read.value(i).toByteArray();
-        const QString &now = w.pPref.strings[size_t(i)];
+        const QString &now = w.docState.pPref.strings[size_t(i)];
         doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == now
                                    ? was
                                    : docstorage::prefSBytes(now);
@@ -288,7 +288,7 @@ docfile::Document DocumentStorage::snapshot()
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
-        doc.rinfo[c] = w.pRinfo.value(c);
+        doc.rinfo[c] = w.docState.pRinfo.value(c);
     if (C > 0)
         snapshotColumnBlock(t, doc);
     return doc;
@@ -406,8 +406,8 @@ bool DocumentStorage::writeTo(const QString &path)
 
 bool DocumentStorage::CloseWin()
 {
-    if (!w.pChanged) {
-        if (!w.pDoc.isEmpty())
+    if (!w.docState.pChanged) {
+        if (!w.docState.pDoc.isEmpty())
             SaveFileRscs(false);
     } else {
         const int32_t answer = Globals::gCautionDlg(
@@ -425,7 +425,7 @@ bool DocumentStorage::CloseWin()
             SaveFileRscs(true);
         }
     }
-    g.menuDelDoc(w.pNo);
+    g.menuDelDoc(w.docState.pNo);
     return false;
 }
 
@@ -433,7 +433,7 @@ bool DocumentStorage::CloseWin()
 
 bool DocumentStorage::LoadFile()
 {
-    const QString path = QFileInfo(w.pIdxPath).absoluteFilePath();
+    const QString path = QFileInfo(w.docState.pIdxPath).absoluteFilePath();
 
     // A long open keeps the program answering and can be given up, from its first second:
     // reading the file is the first fifth of the progress, checking it the next part, putting
@@ -481,9 +481,9 @@ bool DocumentStorage::LoadFile()
     }
 
     docfile::Document doc;
-    doc.pref = w.pPref.values;
+    doc.pref = w.docState.pPref.values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
-        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.pPref.strings[size_t(i)]);
+        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.docState.pPref.strings[size_t(i)]);
     const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), cellsLater);
     bytes = QByteArray(); // the file's bytes are not needed past here
     if (r.cancelled)
@@ -495,32 +495,32 @@ bool DocumentStorage::LoadFile()
 
     // From here on the document is known to be whole.
     g.loadBegin();
-    w.pDoc = path;
-    w.pPref.values = doc.pref;
+    w.docState.pDoc = path;
+    w.docState.pPref.values = doc.pref;
     QVariantList readBytes;
     for (int i = 0; i < r.stringSettingsRead; ++i) {
-        w.pPref.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+        w.docState.pPref.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
         readBytes.append(doc.prefS[size_t(i)]);
     }
     w.setProperty(kReadStringSettings, readBytes);
     LoadFileDefaultCng();
 
-    const int32_t C = w.pPref.columnCount();
-    const int32_t R = w.pPref.rowCount();
+    const int32_t C = w.docState.pPref.columnCount();
+    const int32_t R = w.docState.pPref.rowCount();
     g.setColumnCount(C);
     const QString font = LoadFileFontName();
     model::TableModel &table = g.table();
     table.fontName = font;
-    table.fontSize = w.pPref.fontSize();
+    table.fontSize = w.docState.pPref.fontSize();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(w.pPref.fontName(), w.pPref.fontSize(), rowHeight, margin);
+    Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, margin);
     g.setRowMetrics(rowHeight, margin);
-    table.borderBottom = w.pPref.horizontalBorder();
-    table.borderRight = w.pPref.verticalBorder();
+    table.borderBottom = w.docState.pPref.horizontalBorder();
+    table.borderRight = w.docState.pPref.verticalBorder();
     g.setHasColumns(true);
 
     const QList<int32_t> rinfo = doc.rinfo;
-    w.pRinfo = rinfo;
+    w.docState.pRinfo = rinfo;
     if (C > 0) {
         // A height below 1 (rows a single-line window never measured) would make a multi-line
         // row vanish: such rows take the default height.
@@ -537,28 +537,28 @@ bool DocumentStorage::LoadFile()
     LoadFileRowInfo(rinfo);
     g.drawList();
 
-    w.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
+    w.docState.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
     if (w.StaticText1)
-        w.StaticText1->setText(QStringLiteral("[0,0] ") + w.pRCinfo);
-    w.pDateM = QFileInfo(path).lastModified();
+        w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
+    w.docState.pDateM = QFileInfo(path).lastModified();
     g.loadEnd();
     return true;
 }
 
 void DocumentStorage::LoadFileDefaultCng()
 {
-    docfile::fillOlderDefaults(w.pPref.values, systemHighlight());
-    docfile::boundSettings(w.pPref.values);
+    docfile::fillOlderDefaults(w.docState.pPref.values, systemHighlight());
+    docfile::boundSettings(w.docState.pPref.values);
 }
 
 QString DocumentStorage::LoadFileFontName()
 {
-    const QString name = w.pPref.fontName();
+    const QString name = w.docState.pPref.fontName();
     if (!name.isEmpty() && fw::isFontInstalled(name))
         return name;
     Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
                           QStringLiteral("osakaを使用します。"));
-    w.pPref.setFontName(QStringLiteral("osaka"));
+    w.docState.pPref.setFontName(QStringLiteral("osaka"));
     w.wChanged(true);
     return QStringLiteral("osaka");
 }
@@ -582,7 +582,7 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
 
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
-    const bool write = !w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc) &&
+    const bool write = !w.docState.pDoc.isEmpty() && QFileInfo::exists(w.docState.pDoc) &&
                        (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
@@ -590,29 +590,29 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         // Where the window system does not tell a window where it stands, the place stored
         // before is kept rather than replaced by 0, 0.
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            if (const auto old = docfile::readWPos(w.pDoc, docfile::kWPosBounds)) {
+            if (const auto old = docfile::readWPos(w.docState.pDoc, docfile::kWPosBounds)) {
                 const QList<int32_t> f = docfile::parseWPos(*old, 4);
                 left = f[0];
                 top = f[1];
             }
         }
-        docfile::writeWPos(w.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
+        docfile::writeWPos(w.docState.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
         QByteArray scroll = "0\t0";
         if (Globals::gSettings().scrollWithPosition() == 1) {
-            if (explicitSave || w.pResized) {
+            if (explicitSave || w.windowPlace.pResized) {
                 const QPoint o = g.scrollOffsets();
-                w.pScrX = o.x();
-                w.pScrY = o.y();
+                w.windowPlace.pScrX = o.x();
+                w.windowPlace.pScrY = o.y();
             }
-            scroll = docfile::formatWPos({w.pScrX, w.pScrY});
+            scroll = docfile::formatWPos({w.windowPlace.pScrX, w.windowPlace.pScrY});
         }
-        docfile::writeWPos(w.pDoc, docfile::kWPosScroll, scroll);
+        docfile::writeWPos(w.docState.pDoc, docfile::kWPosScroll, scroll);
         if (!explicitSave)
-            setModified(w.pDoc, w.pDateM);
+            setModified(w.docState.pDoc, w.docState.pDateM);
     }
     w.wChanged(false);
     if (!explicitSave)
-        w.pResized = false;
+        w.windowPlace.pResized = false;
 }
 
 namespace {
@@ -670,25 +670,25 @@ QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, con
 
 void DocumentStorage::LoadFileRscs()
 {
-    if (w.pDoc.isEmpty())
+    if (w.docState.pDoc.isEmpty())
         return;
-    if (const auto bounds = docfile::readWPos(w.pDoc, docfile::kWPosBounds)) {
+    if (const auto bounds = docfile::readWPos(w.docState.pDoc, docfile::kWPosBounds)) {
         const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
         // A missing or empty size keeps the place the window was created with.
         if (f[2] > 0 && f[3] > 0)
             w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
     }
     if (Globals::gSettings().scrollWithPosition() == 1) {
-        const auto scroll = docfile::readWPos(w.pDoc, docfile::kWPosScroll);
+        const auto scroll = docfile::readWPos(w.docState.pDoc, docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);
-            w.pScrX = f[0];
-            w.pScrY = f[1];
-            g.setScrollOffsets(w.pScrX, w.pScrY);
+            w.windowPlace.pScrX = f[0];
+            w.windowPlace.pScrY = f[1];
+            g.setScrollOffsets(w.windowPlace.pScrX, w.windowPlace.pScrY);
             // What the document allows is what is kept, and written back on the next save.
             const QPoint o = g.scrollOffsets();
-            w.pScrX = o.x();
-            w.pScrY = o.y();
+            w.windowPlace.pScrX = o.x();
+            w.windowPlace.pScrY = o.y();
         }
     }
 }

@@ -249,8 +249,8 @@ void ListWinBase::InitApp()
     InitVal();
     InitPref();
     InitList();
-    if (!pIdxPath.isEmpty()) {
-        if (pImport) {
+    if (!docState.pIdxPath.isEmpty()) {
+        if (importRequest.pImport) {
             if (!WindowImport::LoadFileText(*this)) // text import: its own loader
                 return;
         } else {
@@ -258,8 +258,8 @@ void ListWinBase::InitApp()
                 // The loader has told the user why. The window no longer stands for the file,
                 // so that no save can write what little was read over the document.
                 setProperty("loadFailed", true);
-                pDoc.clear();
-                pIdxPath.clear();
+                docState.pDoc.clear();
+                docState.pIdxPath.clear();
                 return;
             }
             WindowStorage::LoadFileRscs(*this);
@@ -271,9 +271,9 @@ void ListWinBase::InitApp()
 
 void ListWinBase::InitVal()
 {
-    pRinfo.clear();
+    docState.pRinfo.clear();
     columns()->ColumnWidth.clear();
-    pPosRow = pPosCol = pPosCellRow = pPosCellCol = pMultiCheck = -1;
+    selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
     if (Globals::gSettings().smallWindows() == 1) {
@@ -286,28 +286,28 @@ void ListWinBase::InitVal()
 void ListWinBase::InitPref()
 {
     const AppSettings &app = Globals::gSettings();
-    pPref = DocumentSettings{};
-    pPref.setRowHeightMode(kind() == KindMulti ? 2 : 0);
-    pPref.setReserved5(100);
-    pPref.setHorizontalBorder(app.defaultHorizontalBorder());
-    pPref.setVerticalBorder(app.defaultVerticalBorder());
-    pPref.setStripesOn(app.defaultStripesOn());
-    pPref.setStripedRows(app.defaultStripedRows());
-    pPref.setStripeColour(app.defaultStripeColour());
-    pPref.setHeaderLook(app.defaultHeaderLook());
-    pPref.setHighlightColour(
+    docState.pPref = DocumentSettings{};
+    docState.pPref.setRowHeightMode(kind() == KindMulti ? 2 : 0);
+    docState.pPref.setReserved5(100);
+    docState.pPref.setHorizontalBorder(app.defaultHorizontalBorder());
+    docState.pPref.setVerticalBorder(app.defaultVerticalBorder());
+    docState.pPref.setStripesOn(app.defaultStripesOn());
+    docState.pPref.setStripedRows(app.defaultStripedRows());
+    docState.pPref.setStripeColour(app.defaultStripeColour());
+    docState.pPref.setHeaderLook(app.defaultHeaderLook());
+    docState.pPref.setHighlightColour(
         Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
-    pPref.setFontSize(app.defaultFontSize());
-    pPref.setFontName(app.defaultFontName());
+    docState.pPref.setFontSize(app.defaultFontSize());
+    docState.pPref.setFontName(app.defaultFontName());
 }
 
 void ListWinBase::applyDocumentFont()
 {
     ColumnModel *g = columns();
-    g->FontDefault = pPref.fontName();
-    g->FontSizeDefault = pPref.fontSize();
+    g->FontDefault = docState.pPref.fontName();
+    g->FontSizeDefault = docState.pPref.fontSize();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(pPref.fontName(), pPref.fontSize(), rowHeight, margin);
+    Globals::gGerFontDescent(docState.pPref.fontName(), docState.pPref.fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
 }
@@ -320,21 +320,21 @@ void ListWinBase::InitList()
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
     applyDocumentFont();
-    g->CellBorderB = pPref.horizontalBorder();
-    g->CellBorderR = pPref.verticalBorder();
+    g->CellBorderB = docState.pPref.horizontalBorder();
+    g->CellBorderR = docState.pPref.verticalBorder();
     g->myHeadingIndex = -1;
     g->ResetScroll();
-    pRCinfo = QStringLiteral("0列 x 0行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + pRCinfo);
-    pDateM = QDateTime::currentDateTime();
+    docState.pRCinfo = QStringLiteral("0列 x 0行");
+    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    docState.pDateM = QDateTime::currentDateTime();
 }
 
 void ListWinBase::InitClass()
 {
     // Plain copies: nothing is handed to the event loop in between, so no command can run on a
     // half-filled object.
-    pLw->pPref = pPref;
-    header()->BgImage = pPref.headerLook();
+    pLw->pPref = docState.pPref;
+    header()->BgImage = docState.pPref.headerLook();
 }
 
 // ---- grid and header ---------------------------------------------------------------------------
@@ -377,9 +377,9 @@ void ListWinBase::headerDrawCanvas()
 bool ListWinBase::stripeColour(int32_t row, QColor &colour) const
 {
     // Setting 18 picks the 1st, 3rd, ... rows (0) or the 2nd, 4th, ... rows (1), counted from 0.
-    if (pPref.stripesOn() != 1 || row < 0 || row % 2 != (pPref.stripedRows() == 0 ? 0 : 1))
+    if (docState.pPref.stripesOn() != 1 || row < 0 || row % 2 != (docState.pPref.stripedRows() == 0 ? 0 : 1))
         return false;
-    colour = Globals::gClrItoC(pPref.stripeColour());
+    colour = Globals::gClrItoC(docState.pPref.stripeColour());
     return true;
 }
 

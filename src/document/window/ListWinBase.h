@@ -70,52 +70,83 @@ public:
     // ---- the document's state ---------------------------------------------------------------
     // Written by the window's own operations and by the storage, editing, import and printing
     // code, which are methods of this class defined in their own folders.
-    bool pChanged = false;                 // changes not saved yet; set through wChanged
-    QString pDoc;                          // absolute path of the document file; "" = none
-    QString pIdxPath;                      // file to load (document or imported text); "" = new
-    int32_t pNo = 0;                       // row in the Window menu
-    DocumentSettings pPref;                // document settings, with the string settings
-    QList<int32_t> pRinfo{0};              // one packed column word per column
-    bool pImport = false;                  // created for a text import
-    int32_t pImportSep = 0;
-    bool pImportHead = false;
-    QString pRCinfo;                       // "3列 x 10行"
-    int32_t pPosRow = 0;                   // current cell (-1 none)
-    int32_t pPosCol = 0;
-    int32_t pPosX = 0;                     // cell under the pointer as last shown, from 1
-    int32_t pPosY = 0;
-    QString pImportHeadString;
-    bool pSort = false;                    // row sort compares text (true) or numbers
-    bool pHighLight = false;               // a block of cells is highlighted
-    int32_t pHighStRow = 0;
-    int32_t pHighStCol = 0;
-    int32_t pHighEdRow = 0;
-    int32_t pHighEdCol = 0;
-    bool pEditCell = false;                // a cell is open in the cell editor
-    int32_t pHighH = 0;
-    int32_t pHighW = 0;
-    QDateTime pDateM;                      // modification date of the file (creation for new)
+
+    // The document: its file, its settings and columns, whether it has unsaved changes.
+    struct DocumentState {
+        bool pChanged = false;             // changes not saved yet; set through wChanged
+        QString pDoc;                      // absolute path of the document file; "" = none
+        QString pIdxPath;                  // file to load (document or imported text); "" = new
+        int32_t pNo = 0;                   // row in the Window menu
+        DocumentSettings pPref;            // document settings, with the string settings
+        QList<int32_t> pRinfo{0};          // one packed column word per column
+        QString pRCinfo;                   // "3列 x 10行"
+        QDateTime pDateM;                  // modification date of the file (creation for new)
+        bool pSort = false;                // row sort compares text (true) or numbers
+    };
+    DocumentState docState;
+
+    // What the creator of a window for a text import asks of it.
+    struct ImportRequest {
+        bool pImport = false;              // created for a text import
+        int32_t pImportSep = 0;
+        bool pImportHead = false;
+        QString pImportHeadString;
+        QString pEnc;                      // encoding name
+        bool pCutD = false;
+        bool pCutZ = false;
+        bool pBsc = false;
+    };
+    ImportRequest importRequest;
+
+    // The current cell, the highlighted block and the clicks that made them.
+    struct Selection {
+        int32_t pPosRow = 0;               // current cell (-1 none)
+        int32_t pPosCol = 0;
+        int32_t pPosX = 0;                 // cell under the pointer as last shown, from 1
+        int32_t pPosY = 0;
+        bool pHighLight = false;           // a block of cells is highlighted
+        int32_t pHighStRow = 0;
+        int32_t pHighStCol = 0;
+        int32_t pHighEdRow = 0;
+        int32_t pHighEdCol = 0;
+        int32_t pHighH = 0;                // extent of the block last copied, cut or cleared
+        int32_t pHighW = 0;
+        int32_t pRow = 0;                  // cell last clicked
+        int32_t pColumn = 0;
+        bool pRCsel = false;
+        int32_t pMultiCheck = 0;
+        bool pCheckBox = false;
+    };
+    Selection selection;
+
+    // The cell open in the cell editor.
+    struct CellEditorState {
+        bool pEditCell = false;            // a cell is open in the cell editor
+        int32_t pPosCellRow = 0;           // (-1 none)
+        int32_t pPosCellCol = 0;
+        int32_t pCellSst = 0;              // caret of the cell editor across deactivation
+    };
+    CellEditorState cellEditor;
+
+    // A column being dragged along the header.
+    struct ColumnDrag {
+        bool pColMov = false;              // a column is being dragged along the header
+        int32_t pXdwn = 0;
+        int32_t pXdif = 0;
+        int32_t pXscr = 0;
+        bool pContext = false;
+    };
+    ColumnDrag columnDrag;
+
+    // The window position as stored with the document.
+    struct WindowPlace {
+        int32_t pScrX = 0;                 // scroll position as stored with the window position
+        int32_t pScrY = 0;
+        bool pResized = false;             // resized since the position was last written
+    };
+    WindowPlace windowPlace;
+
     std::unique_ptr<ListWinExec> pLw;      // the settings/sum helper, made by InitApp
-    int32_t pPosCellCol = 0;               // cell open in the editor (-1 none)
-    int32_t pRow = 0;                      // cell last clicked
-    int32_t pColumn = 0;
-    int32_t pScrX = 0;                     // scroll position as stored with the window position
-    int32_t pScrY = 0;
-    QString pEnc;                          // text import: encoding name
-    bool pResized = false;                 // resized since the position was last written
-    int32_t pPosCellRow = 0;
-    int32_t pCellSst = 0;                  // caret of the cell editor across deactivation
-    bool pCutD = false;
-    bool pCutZ = false;
-    bool pRCsel = false;
-    bool pBsc = false;
-    bool pColMov = false;                  // a column is being dragged along the header
-    int32_t pXdwn = 0;
-    int32_t pXdif = 0;
-    int32_t pXscr = 0;
-    bool pContext = false;
-    int32_t pMultiCheck = 0;
-    bool pCheckBox = false;
 
     // ---- controls ---------------------------------------------------------------------------
     // Every control also carries its name as objectName, so control("head") finds it.

@@ -22,7 +22,7 @@ void ListWinBase::storeEditor()
 
 void ListWinBase::wChanged(bool flag)
 {
-    pChanged = flag;
+    docState.pChanged = flag;
     SetWindowModified(this, flag);
 }
 
@@ -45,9 +45,9 @@ void ListWinBase::SetChanged(bool done)
 void ListWinBase::SetDone()
 {
     gridDrawList();
-    pRCinfo = QString::number(gridColumnCount()) + QStringLiteral("列 x ") +
+    docState.pRCinfo = QString::number(gridColumnCount()) + QStringLiteral("列 x ") +
               QString::number(gridRowCount()) + QStringLiteral("行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + pRCinfo);
+    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
     wChanged(true);
     ListBox1Refresh(-1, -1, 0, 0);
 }
@@ -89,10 +89,10 @@ void ListWinBase::Event_Open()
 void ListWinBase::Event_Activate()
 {
     if (AppHost *app = AppHost::instance())
-        app->MenuCheckDoc(pNo);
-    if (pEditCell && pPosCellRow >= 0 && pPosCellCol >= 0) {
-        gridEditCell(pPosCellRow, pPosCellCol);
-        setEditorSelStart(pCellSst);
+        app->MenuCheckDoc(docState.pNo);
+    if (cellEditor.pEditCell && cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
+        gridEditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+        setEditorSelStart(cellEditor.pCellSst);
     }
     setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
@@ -105,11 +105,11 @@ void ListWinBase::Event_Activate()
 
 void ListWinBase::Event_Deactivate()
 {
-    if (pPosCellRow >= 0 && pPosCellCol >= 0) {
+    if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
         int32_t pos = 0;
         // No editor open: the caret kept from before still holds.
         if (editorSelStart(pos))
-            pCellSst = pos;
+            cellEditor.pCellSst = pos;
     }
     setPasteOwner(false);
     int &mode = gridDrawMode();
@@ -127,7 +127,7 @@ void ListWinBase::Event_Resized()
     // A size given before the window was first shown (the one its file remembers) reaches the
     // contents while they are being shown; nobody has resized anything then.
     if (!isVisible() || !centralWidget() || centralWidget()->isVisible())
-        pResized = true;
+        windowPlace.pResized = true;
 }
 
 bool ListWinBase::Event_CancelClose(bool)

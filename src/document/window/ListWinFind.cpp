@@ -21,8 +21,8 @@ void ListWinBase::ShowFoundCell(int32_t row, int32_t column)
 {
     // The editor now stands on the match: the cell keys, and the reopening of the editor when
     // the window comes back to the front, start from there.
-    pPosCellRow = row;
-    pPosCellCol = column;
+    cellEditor.pPosCellRow = row;
+    cellEditor.pPosCellCol = column;
     gridRevealCell(row, column);
     gridEditCell(row, column);
 }

@@ -73,8 +73,8 @@ void ListWinM::_CreateControls0()
     g->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
     g->MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
     g->MouseExit = [this] {
-        StaticText1->setText(QStringLiteral("[-,-] ") + pRCinfo);
-        pPosX = pPosY = 0;
+        StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+        selection.pPosX = selection.pPosY = 0;
     };
     // Which button pressed is seen here first; the grid only reports the point.
     g->installEventFilter(this);
@@ -171,9 +171,9 @@ void ListWinM::afterInitClass()
 
 void ListWinM::applyGridModeAndHighlight()
 {
-    grid()->MultiLine = pPref.rowHeightMode();
-    grid()->xHighlightColor = pPref.ownHighlight() == 1
-                                  ? Globals::gClrItoC(pPref.highlightColour())
+    grid()->MultiLine = docState.pPref.rowHeightMode();
+    grid()->xHighlightColor = docState.pPref.ownHighlight() == 1
+                                  ? Globals::gClrItoC(docState.pPref.highlightColour())
                                   : QGuiApplication::palette().color(QPalette::Highlight);
 }
 
@@ -221,8 +221,8 @@ bool ListWinM::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row, int32_
     QColor stripe;
     if (stripeColour(row, stripe))
         g.setForeColor(stripe);
-    if (pHighLight && pHighStCol <= column && column <= pHighEdCol && pHighStRow <= row &&
-        row <= pHighEdRow)
+    if (selection.pHighLight && selection.pHighStCol <= column && column <= selection.pHighEdCol && selection.pHighStRow <= row &&
+        row <= selection.pHighEdRow)
         g.setForeColor(QGuiApplication::palette().color(QPalette::Highlight));
     return false;
 }

@@ -128,7 +128,7 @@ constexpr EnableRule kEnableRules[] = {
 QStringList ListWinBase::EnabledItems() const
 {
     const bool columns = headerHasColumns();
-    const bool editOrBlock = pEditCell || pHighLight;
+    const bool editOrBlock = cellEditor.pEditCell || selection.pHighLight;
     const int32_t heading = gridHeadingIndex();
     const bool selected = heading >= 0 && heading <= gridColumnCount() - 1;
     QStringList out;
@@ -138,7 +138,7 @@ QStringList ListWinBase::EnabledItems() const
         case When::Always: on = true; break;
         case When::HasColumns: on = columns; break;
         // A change is always worth saving, also one that took the last column away.
-        case When::Savable: on = columns || pChanged; break;
+        case When::Savable: on = columns || docState.pChanged; break;
         case When::EditOrBlock: on = editOrBlock; break;
         case When::ColumnSelected: on = selected; break;
         case When::FoundMatch: on = Globals::gFindNext; break;
@@ -230,8 +230,8 @@ bool ListWinBase::_OpAutoIns_Action()
 
 void ListWinBase::ShowAutoInsDlg()
 {
-    if (pHighLight)
-        pLw->ShowRowInsDlg(pHighStRow, pHighEdRow);
+    if (selection.pHighLight)
+        pLw->ShowRowInsDlg(selection.pHighStRow, selection.pHighEdRow);
     else
         pLw->ShowRowInsDlg(0, gridRowCount() - 1);
     if (pLw->pDone)
@@ -256,15 +256,15 @@ bool ListWinBase::_FileClose_Action()
 
 bool ListWinBase::_OpCalc_Action()
 {
-    pLw->Calc(pHighLight, pHighStRow, pHighEdRow, pHighStCol, pHighEdCol);
+    pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
     return false;
 }
 
 bool ListWinBase::_OpSetDoc_Action()
 {
-    pLw->pPref.takeDialogEntries(pPref);
+    pLw->pPref.takeDialogEntries(docState.pPref);
     pLw->ShowPrefDlg();
-    pPref.takeDialogEntries(pLw->pPref);
+    docState.pPref.takeDialogEntries(pLw->pPref);
     applyDocumentSettings();
     SetChanged(pLw->pDone);
     return false;

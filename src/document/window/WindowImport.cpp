@@ -31,12 +31,12 @@ QHash<const ListWinBase *, std::shared_ptr<exchange::ImportText>> &pending()
 exchange::ImportOptions optionsOf(const ListWinBase &w)
 {
     exchange::ImportOptions o;
-    o.sepCode = w.pImportSep;
-    o.header = w.pImportHead;
-    o.encoding = w.pEnc;
-    o.cutQuotes = w.pCutD;
-    o.cutZeros = w.pCutZ;
-    o.backslashComma = w.pBsc;
+    o.sepCode = w.importRequest.pImportSep;
+    o.header = w.importRequest.pImportHead;
+    o.encoding = w.importRequest.pEnc;
+    o.cutQuotes = w.importRequest.pCutD;
+    o.cutZeros = w.importRequest.pCutZ;
+    o.backslashComma = w.importRequest.pBsc;
     return o;
 }
 
@@ -116,7 +116,7 @@ bool LoadFileText(ListWinBase &w)
         ownTask = std::make_unique<fw::LongTask>(QStringLiteral("読み込んでいます…"));
         in = std::make_shared<exchange::ImportText>();
         in->task = ownTask.get();
-        if (!exchange::readImport(w.pIdxPath, o, *ownTask, *in)) {
+        if (!exchange::readImport(w.docState.pIdxPath, o, *ownTask, *in)) {
             w.setProperty("loadFailed", true);
             return false;
         }
@@ -124,13 +124,13 @@ bool LoadFileText(ListWinBase &w)
     ColumnModel *g = w.columns();
     RowSink sink(w);
 
-    const int n = exchange::countFields(w.pImportHeadString, QStringLiteral(","));
-    w.pPref.setColumnCount(n);
+    const int n = exchange::countFields(w.importRequest.pImportHeadString, QStringLiteral(","));
+    w.docState.pPref.setColumnCount(n);
     g->cmSetColumnCount(n);
-    g->FontDefault = w.pPref.fontName();
-    g->FontSizeDefault = w.pPref.fontSize();
+    g->FontDefault = w.docState.pPref.fontName();
+    g->FontSizeDefault = w.docState.pPref.fontSize();
     int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(w.pPref.fontName(), w.pPref.fontSize(), rowHeight, offset);
+    Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, offset);
     sink.setRowHeight(rowHeight);
     g->vMargin = offset;
     w.header()->Column = true;
@@ -142,7 +142,7 @@ bool LoadFileText(ListWinBase &w)
         g->totWidth += g->ColumnWidthDefault;
     }
     g->cmSetWidthText(g->widthText());
-    w.pRinfo = QList<int32_t>(n, 0);
+    w.docState.pRinfo = QList<int32_t>(n, 0);
     g->RedimArrays(0, n - 1);
 
     // Each line is cut where it lies in the decoded text and its fields go straight into the
@@ -174,16 +174,16 @@ bool LoadFileText(ListWinBase &w)
         r = 1;
     }
     in.reset(); // the text is in the grid now
-    trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.pIdxPath).arg(r).arg(n));
+    trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.docState.pIdxPath).arg(r).arg(n));
 
-    w.pPref.setRowCount(r);
+    w.docState.pPref.setRowCount(r);
     g->myHeadingIndex = -1;
     g->ResetScroll();
     sink.finish();
-    w.pRCinfo = QString::number(g->cmColumnCount()) + QStringLiteral("列 x ") + QString::number(r) +
+    w.docState.pRCinfo = QString::number(g->cmColumnCount()) + QStringLiteral("列 x ") + QString::number(r) +
                 QStringLiteral("行");
-    w.StaticText1->setText(QStringLiteral("[0,0] ") + w.pRCinfo);
-    w.pDateM = QDateTime::currentDateTime();
+    w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
+    w.docState.pDateM = QDateTime::currentDateTime();
     w.wChanged(true);
     return true;
 }

@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         edit(-1, -1);
-        w->pChanged = false;
+        w->docState.pChanged = false;
         delete w;
         fw::KeyState::instance().clear();
         Globals::ResetAll();
@@ -64,9 +64,9 @@ protected:
             qobject_cast<ListWinM *>(w)->grid()->EditCell(row, column);
         if (row < 0)
             return;
-        w->pPosRow = w->pPosCellRow = row;
-        w->pPosCol = w->pPosCellCol = column;
-        w->pEditCell = true;
+        w->selection.pPosRow = w->cellEditor.pPosCellRow = row;
+        w->selection.pPosCol = w->cellEditor.pPosCellCol = column;
+        w->cellEditor.pEditCell = true;
     }
     QWidget *editor() const
     {
@@ -86,7 +86,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     // Option held on the input event before the command, unseen by the key tracking (pressed
     // before the window had the keyboard).
     QTest::mouseClick(editor(), Qt::LeftButton, Qt::AltModifier);
-    ASSERT_TRUE(w->pEditCell);
+    ASSERT_TRUE(w->cellEditor.pEditCell);
     bool handled = false;
     w->RunMenuCommand(QStringLiteral("EditPaste2"), &handled);
     QTest::mouseClick(editor(), Qt::LeftButton);
@@ -97,7 +97,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     EXPECT_EQ(cell(2, 0), QStringLiteral("z"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("r2c1")); // no field for it: kept
     EXPECT_EQ(cell(1, 2), QStringLiteral("r1c2"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClipboardKinds,

@@ -52,7 +52,7 @@ protected:
         if (w) {
             // What an open editor holds is a change too; it goes with the others.
             w->grid()->EditCell(-1, -1);
-            w->pChanged = false;
+            w->docState.pChanged = false;
             w->close();
             delete w;
         }
@@ -99,21 +99,21 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
 {
     table(3, 3);
     click(1, 2);
-    EXPECT_TRUE(w->pEditCell);
+    EXPECT_TRUE(w->cellEditor.pEditCell);
     EXPECT_EQ(w->grid()->editRow(), 1);
     EXPECT_EQ(w->grid()->editColumn(), 2);
     EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("1,2"));
-    EXPECT_EQ(std::make_pair(w->pPosRow, w->pPosCol), std::make_pair(1, 2));
-    EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(w->selection.pPosRow, w->selection.pPosCol), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(1, 2));
     EXPECT_FALSE(w->EditField1->textCursor().hasSelection());
 
     // Leaving an untouched cell does not mark the document; leaving an edited one does.
     click(0, 0);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
     w->EditField1->setPlainText(QStringLiteral("new"));
     click(2, 2);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("new"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, ShiftClicksMakeABlockFromTheAnchor)
@@ -121,26 +121,26 @@ TEST_F(MultiEdit, ShiftClicksMakeABlockFromTheAnchor)
     table(5, 4);
     click(2, 1);
     click(0, 3, Qt::ShiftModifier);
-    EXPECT_TRUE(w->pHighLight);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_TRUE(w->selection.pHighLight);
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{0, 1, 2, 3}));
     click(4, 0, Qt::ShiftModifier);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{2, 0, 4, 1}));
     int r1, c1, r2, c2;
     ASSERT_TRUE(w->ListBox1_HighlightBlock(r1, c1, r2, c2));
     EXPECT_EQ((std::array<int, 4>{r1, c1, r2, c2}), (std::array<int, 4>{2, 0, 4, 1}));
     // A plain click ends the block.
     click(1, 1);
-    EXPECT_FALSE(w->pHighLight);
+    EXPECT_FALSE(w->selection.pHighLight);
 }
 
 TEST_F(MultiEdit, ShiftClickWithoutACurrentCellMakesABlockOfTheClickedCell)
 {
     table(3, 3);
     click(1, 2, Qt::ShiftModifier);
-    EXPECT_TRUE(w->pHighLight);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_TRUE(w->selection.pHighLight);
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{1, 2, 1, 2}));
 }
 
@@ -149,32 +149,32 @@ TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
     table(6, 4);
     w->grid()->myCellKind[2] = 1;
     w->SetHighLight(5, 3, 2, 1);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{2, 1, 5, 3}));
-    EXPECT_EQ(w->pMultiCheck, -1);
+    EXPECT_EQ(w->selection.pMultiCheck, -1);
     w->SetHighLight(4, 2, 4, 2);
-    EXPECT_EQ(w->pMultiCheck, 2);
+    EXPECT_EQ(w->selection.pMultiCheck, 2);
 }
 
 TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
 {
     table(10, 5);
-    w->pRow = 3;
-    w->pColumn = 2;
+    w->selection.pRow = 3;
+    w->selection.pColumn = 2;
     w->ContextualMenu1_Action(QStringLiteral("行を選択"));
-    EXPECT_TRUE(w->pHighLight);
-    EXPECT_TRUE(w->pRCsel);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_TRUE(w->selection.pHighLight);
+    EXPECT_TRUE(w->selection.pRCsel);
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{3, 0, 3, 4}));
     // The release of the opening click is absorbed: the block stays.
     click(5, 0);
-    EXPECT_TRUE(w->pHighLight);
-    EXPECT_FALSE(w->pRCsel);
+    EXPECT_TRUE(w->selection.pHighLight);
+    EXPECT_FALSE(w->selection.pRCsel);
     w->ContextualMenu1_Action(QStringLiteral("列を選択"));
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{0, 2, 9, 2}));
     w->ContextualMenu1_Action(QStringLiteral("no such item"));
-    EXPECT_EQ(w->pHighEdRow, 9);
+    EXPECT_EQ(w->selection.pHighEdRow, 9);
 }
 
 TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
@@ -186,13 +186,13 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     w->EditField1->setPlainText(QStringLiteral("typed"));
     click(2, 1);
     EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
-    EXPECT_TRUE(w->pCheckBox);
-    EXPECT_FALSE(w->pEditCell);
+    EXPECT_TRUE(w->selection.pCheckBox);
+    EXPECT_FALSE(w->cellEditor.pEditCell);
     // The text typed before is stored, not left in an editor nobody counts as open.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("typed"));
     EXPECT_LT(w->grid()->editRow(), 0);
-    EXPECT_TRUE(w->pChanged);
-    EXPECT_EQ(std::make_pair(w->pPosRow, w->pPosCol), std::make_pair(2, 1));
+    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_EQ(std::make_pair(w->selection.pPosRow, w->selection.pPosCol), std::make_pair(2, 1));
 }
 
 TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
@@ -238,7 +238,7 @@ TEST_F(MultiEdit, EditorKeysMoveTheEditorWithinTheTable)
     for (const Step &s : steps) {
         EXPECT_EQ(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), s.code), s.consumed)
             << s.code;
-        EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(s.row, s.column))
+        EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(s.row, s.column))
             << s.code;
     }
     EXPECT_EQ(w->grid()->editRow(), 2);
@@ -253,7 +253,7 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
     QTest::keyClick(w->EditField1, Qt::Key_Tab);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("abc"));
     EXPECT_EQ(w->grid()->editColumn(), 1);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
@@ -262,7 +262,7 @@ TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
     click(1, 1);
     settings.keyCodes[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
     EXPECT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
-    EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(1, 2));
 }
 
 // ---- decimal places ------------------------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     g->tAlignOff[0] = 9;
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 9);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
@@ -319,37 +319,37 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     w->grid()->SetCell(0, 1, QStringLiteral("b"));
     w->grid()->SetCell(1, 0, QStringLiteral("x\ry"));
     w->grid()->SetCell(1, 1, QString());
-    w->pHighLight = true;
+    w->selection.pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     EXPECT_TRUE(w->EditMenuCopy());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
-    EXPECT_EQ(w->pHighH, 1);
-    EXPECT_EQ(w->pHighW, 1);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_EQ(w->selection.pHighH, 1);
+    EXPECT_EQ(w->selection.pHighW, 1);
+    EXPECT_FALSE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
 {
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut" : "clear");
-        w->pChanged = false;
+        w->docState.pChanged = false;
         w->close();
         delete w;
         w = new ListWinM;
         w->InitApp();
         table(3, 3);
         w->grid()->CellCheck(1, 1) = true;
-        w->pHighLight = true;
+        w->selection.pHighLight = true;
         w->SetHighLight(0, 1, 1, 2);
         EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
         EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
-        EXPECT_TRUE(w->pHighLight);
-        EXPECT_TRUE(w->pChanged);
-        EXPECT_EQ(w->pHighH, 1);
+        EXPECT_TRUE(w->selection.pHighLight);
+        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_EQ(w->selection.pHighH, 1);
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\n1,1\t1,2\n"));
         }
@@ -365,13 +365,13 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
     w->EditField1->setTextCursor(c);
-    w->pHighH = 5;
+    w->selection.pHighH = 5;
     w->EditMenuCut();
     EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("hlo"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
-    EXPECT_EQ(w->pHighH, 0);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(w->selection.pHighH, 0);
+    EXPECT_TRUE(w->docState.pChanged);
     w->EditMenuClear();
     EXPECT_TRUE(w->EditField1->toPlainText().isEmpty());
 }
@@ -383,7 +383,7 @@ TEST_F(MultiEdit, PasteNeedsAnEditedCell)
     fw::testing::pushButton(2);
     EXPECT_TRUE(w->EditMenuPasteAs(false));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
@@ -391,12 +391,12 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
     table(1, 1);
     click(0, 0);
     w->EditField1->selectAll();
-    w->pHighH = 3;
+    w->selection.pHighH = 3;
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
     w->EditMenuPasteAs(false);
     EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("abc"));
-    EXPECT_EQ(w->pHighH, 0);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(w->selection.pHighH, 0);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
@@ -434,7 +434,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        w->pChanged = false;
+        w->docState.pChanged = false;
         w->close();
         delete w;
         w = new ListWinM;
@@ -449,8 +449,8 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
                 w->grid()->SetCell(r, col, k);
         click(c.row, c.column);
         // The own block's recorded size plays no part: the text says how large it is.
-        w->pHighH = 0;
-        w->pHighW = 0;
+        w->selection.pHighH = 0;
+        w->selection.pHighW = 0;
         if (c.marker)
             clipblock::put(c.text);
         else
@@ -462,7 +462,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         EXPECT_EQ(texts(2), c.column2);
         EXPECT_EQ(texts(3), c.column3);
         EXPECT_EQ(texts(0), QStringList(6, k));
-        EXPECT_TRUE(w->pChanged);
+        EXPECT_TRUE(w->docState.pChanged);
     }
 }
 
@@ -519,8 +519,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
 {
     table(1, 1);
-    w->pPosCellRow = 2;
-    w->pPosCellCol = 1;
+    w->cellEditor.pPosCellRow = 2;
+    w->cellEditor.pPosCellCol = 1;
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\rb\r")), 3);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\r\r")), 3);
@@ -539,7 +539,7 @@ TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     for (int i = 1; i < 64; ++i)
         w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
@@ -572,7 +572,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
-        EXPECT_TRUE(w->pChanged);
+        EXPECT_TRUE(w->docState.pChanged);
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -607,7 +607,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
             EXPECT_EQ(fw::testing::asked().last().message,
                       QStringLiteral("作成できる列は最大６４列迄です。"));
         }
-        EXPECT_TRUE(w->pChanged);
+        EXPECT_TRUE(w->docState.pChanged);
     }
 }
 
@@ -638,19 +638,19 @@ TEST_F(MultiEdit, InsertAndRemoveRows)
 TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
 {
     table(3, 2);
-    w->pHighLight = true;
+    w->selection.pHighLight = true;
     w->SetHighLight(0, 0, 2, 1);
     fw::testing::pushButton(1); // キャンセル
     w->ListDelAllRow();
     EXPECT_EQ(w->grid()->ListCount, 3);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
     fw::testing::pushButton(2);
     w->ListDelAllRow();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->ListCount, 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
-    EXPECT_FALSE(w->pHighLight);
+    EXPECT_FALSE(w->selection.pHighLight);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
 
@@ -659,9 +659,9 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     table(2, 3);
     w->grid()->CellCheck(0, 1) = true;
     w->grid()->myHeadingIndex = 1;
-    w->pHighLight = true;
+    w->selection.pHighLight = true;
     w->ListInsCol();
-    EXPECT_FALSE(w->pHighLight);
+    EXPECT_FALSE(w->selection.pHighLight);
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
     EXPECT_EQ(w->grid()->Heading.value(1), QStringLiteral("1"));
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,1"));
@@ -724,7 +724,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
@@ -768,7 +768,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         else
             w->SortD(c.text);
         EXPECT_EQ(texts(1), c.out);
-        EXPECT_TRUE(w->pChanged);
+        EXPECT_TRUE(w->docState.pChanged);
         // Row 0 kept its check mark wherever it went.
         const int at = texts(0).indexOf(QStringLiteral("0"));
         EXPECT_TRUE(bool(w->grid()->CellCheck(at, 0)));
@@ -821,10 +821,10 @@ TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
     w->grid()->SetCell(0, 0, QStringLiteral("3"));
     w->grid()->SetCell(1, 0, QStringLiteral("12"));
     int result = 99;
-    w->pSort = true;
+    w->docState.pSort = true;
     EXPECT_FALSE(w->ListBox1_CompareRows(0, 1, 0, result));
     EXPECT_EQ(result, 99);
-    w->pSort = false;
+    w->docState.pSort = false;
     EXPECT_TRUE(w->ListBox1_CompareRows(0, 1, 0, result));
     EXPECT_EQ(result, -1);
 }
@@ -840,13 +840,13 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
                                                         QStringLiteral("10")}));
     // Cells travel with their heading.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     w->SortCol(true, false);
     EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
                                                         QStringLiteral("2")}));
     w->wChanged(false);
     w->SortCol(true, false);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
 }
 
 // ---- moving, clearing, checking ------------------------------------------------------------------
@@ -895,7 +895,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     fw::testing::pushButton(2);
     w->ClearAll();
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
@@ -916,14 +916,14 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     w->wChanged(false);
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
-    EXPECT_FALSE(w->pChanged); // nothing changed
+    EXPECT_FALSE(w->docState.pChanged); // nothing changed
     w->ContextualMenu1_Action(QStringLiteral("全てクリアする"));
     EXPECT_FALSE(bool(w->grid()->CellCheck(2, 1)));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
@@ -935,7 +935,7 @@ TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
         w->CanvasHmov_Paint(p, 100, 20);
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
-    w->pColMov = true;
+    w->columnDrag.pColMov = true;
     {
         QPainter p(&img);
         w->CanvasHmov_Paint(p, 100, 20);
@@ -1008,15 +1008,15 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
     click(0, 1, Qt::AltModifier);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("http://example.jp"));
-    EXPECT_FALSE(w->pEditCell);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->cellEditor.pEditCell);
+    EXPECT_FALSE(w->docState.pChanged);
     // Without Option the link text is edited.
     click(0, 1);
-    EXPECT_TRUE(w->pEditCell);
+    EXPECT_TRUE(w->cellEditor.pEditCell);
     EXPECT_EQ(opened.size(), 1);
     // The context menu's "アクセス" opens the cell under the context click.
-    w->pRow = 0;
-    w->pColumn = 1;
+    w->selection.pRow = 0;
+    w->selection.pColumn = 1;
     w->ContextualMenu1_Action(QStringLiteral("アクセス"));
     EXPECT_EQ(opened.size(), 2);
 }
@@ -1044,17 +1044,17 @@ TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
     QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 2));
     EXPECT_EQ(fw::testing::asked().last().buttons,
               (QStringList{QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")}));
-    EXPECT_TRUE(w->pHighLight);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_TRUE(w->selection.pHighLight);
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{0, 2, 3, 2}));
     // A text column's menu has no "アクセス".
     fw::testing::push(menuChoice(QStringLiteral("行を選択")));
     ticks->advance(600);
     QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(2, 0));
     EXPECT_EQ(fw::testing::asked().last().buttons.size(), 2);
-    EXPECT_EQ((std::array<int, 4>{w->pHighStRow, w->pHighStCol, w->pHighEdRow, w->pHighEdCol}),
+    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
               (std::array<int, 4>{2, 0, 2, 2}));
-    EXPECT_FALSE(w->pEditCell);
+    EXPECT_FALSE(w->cellEditor.pEditCell);
 }
 
 TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
@@ -1070,7 +1070,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
     QTest::mouseClick(w->head, Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
-    EXPECT_FALSE(w->pContext); // cleared at the release
+    EXPECT_FALSE(w->columnDrag.pContext); // cleared at the release
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0")); // no column moved
 }
 
@@ -1081,18 +1081,18 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     ticks->advance(600);
     w->head_MouseDown(50, 10);
     w->head_MouseDrag(120, 10);
-    EXPECT_TRUE(w->pColMov);
+    EXPECT_TRUE(w->columnDrag.pColMov);
     EXPECT_EQ(w->CanvasHmov->width(), 100);
     EXPECT_EQ(w->CanvasHmov->x(), 120 - 50);
     ticks->advance(600);
     w->head_MouseUp(250, 10);
-    EXPECT_FALSE(w->pColMov);
+    EXPECT_FALSE(w->columnDrag.pColMov);
     EXPECT_EQ((QStringList{w->grid()->CellText(0, 0), w->grid()->CellText(0, 1), w->grid()->CellText(0, 2),
                            w->grid()->CellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
@@ -1100,20 +1100,20 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     table(3, 3);
     click(0, 0);
     w->EditField1->setPlainText(QStringLiteral("kept"));
-    w->pHighLight = true;
+    w->selection.pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     w->grid()->myHeadingIndex = 1;
-    w->pCellSst = 3;
+    w->cellEditor.pCellSst = 3;
     QTest::mouseClick(w->Placard1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
-    EXPECT_FALSE(w->pHighLight);
+    EXPECT_FALSE(w->selection.pHighLight);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
-    EXPECT_EQ(w->pPosCellRow, -1);
-    EXPECT_FALSE(w->pEditCell);
+    EXPECT_EQ(w->cellEditor.pPosCellRow, -1);
+    EXPECT_FALSE(w->cellEditor.pEditCell);
     // As in the single-line window: no current cell, caret and selected row are left either.
-    EXPECT_EQ(w->pPosRow, -1);
-    EXPECT_EQ(w->pPosCol, -1);
-    EXPECT_EQ(w->pCellSst, 0);
+    EXPECT_EQ(w->selection.pPosRow, -1);
+    EXPECT_EQ(w->selection.pPosCol, -1);
+    EXPECT_EQ(w->cellEditor.pCellSst, 0);
     EXPECT_EQ(w->grid()->ListIndex, -1);
 }
 
@@ -1147,7 +1147,7 @@ TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
 {
     table(3, 3);
     QTest::keyClick(w->DmyField, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(2, 2));
+    EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(2, 2));
     EXPECT_EQ(w->grid()->editRow(), 2);
     EXPECT_TRUE(w->DmyField->toPlainText().isEmpty());
 }
@@ -1177,7 +1177,7 @@ TEST_F(MultiEdit, SortingEndsTheEditSoAPasteCannotLoseTheCorner)
     click(1, 1);
     w->grid()->myHeadingIndex = 0;
     w->SortD(true);
-    EXPECT_FALSE(w->pEditCell);
+    EXPECT_FALSE(w->cellEditor.pEditCell);
     fw::testing::pushButton(2);
     clipblock::put(QStringLiteral("Z\r"));
     w->EditMenuPasteAs(false);
@@ -1196,13 +1196,13 @@ TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
     click(0, 1);                        // toggles (0,1) on
     w->wChanged(false);
     click(3, 1, Qt::ShiftModifier);     // block rows 0..3 of the check-box column
-    EXPECT_EQ(w->pMultiCheck, 1);
+    EXPECT_EQ(w->selection.pMultiCheck, 1);
     click(2, 1);                        // toggles (2,1) on, and the block follows it
     for (int r = 0; r <= 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1))) << r;
     EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
-    EXPECT_TRUE(w->pChanged);
-    EXPECT_EQ(w->pMultiCheck, -1);
+    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_EQ(w->selection.pMultiCheck, -1);
     click(1, 1);                        // a later toggle is the cell's own
     EXPECT_FALSE(bool(w->grid()->CellCheck(1, 1)));
     EXPECT_TRUE(bool(w->grid()->CellCheck(0, 1)));
@@ -1214,9 +1214,9 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
     click(1, 0);
     w->grid()->myHeadingIndex = 0;
     w->ListMoveCol(2);
-    EXPECT_EQ(w->pPosCol, 2);
-    EXPECT_EQ(w->pPosCellCol, 2);
-    EXPECT_FALSE(w->pEditCell);
+    EXPECT_EQ(w->selection.pPosCol, 2);
+    EXPECT_EQ(w->cellEditor.pPosCellCol, 2);
+    EXPECT_FALSE(w->cellEditor.pEditCell);
 }
 
 } // namespace
@@ -1245,7 +1245,7 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
     w->ListDelAll();
     EXPECT_TRUE(w->header()->Column);
     EXPECT_EQ(w->grid()->ListCount, 2);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
 }
 
 } // namespace
@@ -1260,7 +1260,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         SCOPED_TRACE(cut ? "cut" : "clear");
         if (!cut) {
             w->grid()->EditCell(-1, -1);
-            w->pChanged = false;
+            w->docState.pChanged = false;
             w->close();
             delete w;
             w = new ListWinM;
@@ -1270,8 +1270,8 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         }
         table(3, 3);
         click(1, 1);
-        w->pRow = 1;
-        w->pColumn = 1;
+        w->selection.pRow = 1;
+        w->selection.pColumn = 1;
         w->ContextualMenu1_Action(QStringLiteral("行を選択"));
         ASSERT_EQ(w->grid()->editRow(), 1);
         EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
@@ -1283,7 +1283,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         EXPECT_EQ(texts(1), (QStringList{QStringLiteral("0,1"), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(w->grid()->CellText(1, 0), QString());
         // Outside the block the editor keeps its text.
-        w->pHighLight = true;
+        w->selection.pHighLight = true;
         w->SetHighLight(0, 0, 0, 0);
         w->EditField1->setPlainText(QStringLiteral("kept"));
         w->EditMenuClear();

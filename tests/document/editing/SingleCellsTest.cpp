@@ -63,19 +63,19 @@ TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
     EXPECT_TRUE(g()->editorOpen());
     EXPECT_EQ(g()->editRow(), 2);
     EXPECT_EQ(g()->editColumn(), 1);
-    EXPECT_TRUE(win->pEditCell);
-    EXPECT_EQ(win->pPosRow, 2);
-    EXPECT_EQ(win->pPosCol, 1);
-    EXPECT_EQ(win->pPosCellRow, 2);
-    EXPECT_EQ(win->pPosCellCol, 1);
-    EXPECT_EQ(win->pRow, 2);
-    EXPECT_EQ(win->pColumn, 1);
-    EXPECT_EQ(win->pMultiCheck, -1);
+    EXPECT_TRUE(win->cellEditor.pEditCell);
+    EXPECT_EQ(win->selection.pPosRow, 2);
+    EXPECT_EQ(win->selection.pPosCol, 1);
+    EXPECT_EQ(win->cellEditor.pPosCellRow, 2);
+    EXPECT_EQ(win->cellEditor.pPosCellCol, 1);
+    EXPECT_EQ(win->selection.pRow, 2);
+    EXPECT_EQ(win->selection.pColumn, 1);
+    EXPECT_EQ(win->selection.pMultiCheck, -1);
     EXPECT_EQ(g()->ListIndex(), -1);
     // Opening and leaving without typing changes nothing; typing marks the document changed.
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     QTest::keyClick(g()->ActiveCell(), Qt::Key_X);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_TRUE(win->isWindowModified());
 }
 
@@ -84,26 +84,26 @@ TEST_F(SingleCells, ShiftClickSpansBlockFromAnchor)
     table(4, 7);
     click(2, 1);
     click(5, 3, Qt::ShiftModifier);
-    EXPECT_TRUE(win->pHighLight);
-    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{2, 1, 5, 3}));
-    EXPECT_EQ(win->pPosRow, 2);
-    EXPECT_EQ(win->pPosCol, 1);
+    EXPECT_EQ(win->selection.pPosRow, 2);
+    EXPECT_EQ(win->selection.pPosCol, 1);
     click(0, 0, Qt::ShiftModifier);
-    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{0, 0, 2, 1}));
     EXPECT_TRUE(win->DmyField->hasFocus());
     // A plain click drops the block.
     click(1, 1);
-    EXPECT_FALSE(win->pHighLight);
+    EXPECT_FALSE(win->selection.pHighLight);
 }
 
 TEST_F(SingleCells, ShiftClickWithoutCurrentCellIsPlainClick)
 {
     table(3, 3);
     click(1, 1, Qt::ShiftModifier);
-    EXPECT_FALSE(win->pHighLight);
-    EXPECT_EQ(win->pPosRow, 1);
+    EXPECT_FALSE(win->selection.pHighLight);
+    EXPECT_EQ(win->selection.pPosRow, 1);
     EXPECT_TRUE(g()->editorOpen());
 }
 
@@ -113,43 +113,43 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     g()->myCellKind[1] = 1;
     g()->DrawList();
     click(1, 1);
-    EXPECT_TRUE(win->pCheckBox);
+    EXPECT_TRUE(win->selection.pCheckBox);
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_TRUE(g()->CellCheck(1, 1));
     // A single toggle is a change too.
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     win->wChanged(false);
     click(6, 1, Qt::ShiftModifier);
-    EXPECT_EQ(win->pMultiCheck, -1);
+    EXPECT_EQ(win->selection.pMultiCheck, -1);
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(g()->CellCheck(r, 1), r >= 1 && r <= 6) << r;
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
 }
 
 TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
 {
     table(5, 10);
     g()->myCellKind[4] = 1;
-    win->pMultiCheck = -1;
+    win->selection.pMultiCheck = -1;
     win->SetHighLight(5, 3, 2, 1);
-    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{2, 1, 5, 3}));
-    EXPECT_EQ(win->pMultiCheck, -1);
+    EXPECT_EQ(win->selection.pMultiCheck, -1);
     win->SetHighLight(0, 4, 9, 4);
-    EXPECT_EQ(win->pMultiCheck, 4);
-    win->pMultiCheck = 7;
+    EXPECT_EQ(win->selection.pMultiCheck, 4);
+    win->selection.pMultiCheck = 7;
     win->SetHighLight(0, 3, 9, 4);
-    EXPECT_EQ(win->pMultiCheck, 7);
+    EXPECT_EQ(win->selection.pMultiCheck, 7);
 }
 
 TEST_F(SingleCells, ClickPastLastColumnChangesNothing)
 {
     table(2, 3);
     click(0, 0);
-    win->pHighLight = true;
+    win->selection.pHighLight = true;
     EXPECT_TRUE(win->ListBox1_CellClick(1, 5, 0, 0));
-    EXPECT_EQ(win->pPosRow, 0);
-    EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ(win->selection.pPosRow, 0);
+    EXPECT_TRUE(win->selection.pHighLight);
 }
 
 TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
@@ -160,11 +160,11 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     g()->myHeadingIndex = 1;
     QTest::mouseClick(win->Placard1, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(g()->editorOpen());
-    EXPECT_FALSE(win->pHighLight);
+    EXPECT_FALSE(win->selection.pHighLight);
     EXPECT_EQ(g()->myHeadingIndex, -1);
-    EXPECT_EQ(win->pPosRow, -1);
-    EXPECT_EQ(win->pPosCellCol, -1);
-    EXPECT_EQ(win->pCellSst, 0);
+    EXPECT_EQ(win->selection.pPosRow, -1);
+    EXPECT_EQ(win->cellEditor.pPosCellCol, -1);
+    EXPECT_EQ(win->cellEditor.pCellSst, 0);
     EXPECT_TRUE(win->DmyField->hasFocus());
 }
 
@@ -183,7 +183,7 @@ TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
     }
     win->ListBox1_MouseExit();
     EXPECT_EQ(win->statusText(), QStringLiteral("[-,-] 5列 x 20行"));
-    EXPECT_EQ(win->pPosX, -1);
+    EXPECT_EQ(win->selection.pPosX, -1);
     win->ListBox1_MouseMove(150, rh + 1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[2,2] 5列 x 20行"));
 }
@@ -201,9 +201,9 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
 TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
 {
     table(3, 6);
-    win->pPref.setStripesOn(1);
-    win->pPref.setStripedRows(0);
-    win->pPref.setStripeColour(0x112233);
+    win->docState.pPref.setStripesOn(1);
+    win->docState.pPref.setStripedRows(0);
+    win->docState.pPref.setStripeColour(0x112233);
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
     auto paint = [&](int row, int col) {
         QImage img(4, 4, QImage::Format_RGB32);
@@ -218,14 +218,14 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
     EXPECT_EQ(paint(1, 0), QColor(Qt::white));
     EXPECT_EQ(paint(6, 0), QColor(0x11, 0x22, 0x33)); // first empty row below the data
     EXPECT_EQ(paint(8, 0), QColor(Qt::white));
-    win->pHighLight = true;
+    win->selection.pHighLight = true;
     win->SetHighLight(0, 1, 1, 2);
     EXPECT_EQ(paint(0, 1), hl);
     EXPECT_EQ(paint(0, 0), QColor(0x11, 0x22, 0x33));
-    win->pHighLight = false;
-    win->pCheckBox = true;
-    win->pPosCellRow = 3;
-    win->pPosCellCol = 2;
+    win->selection.pHighLight = false;
+    win->selection.pCheckBox = true;
+    win->cellEditor.pPosCellRow = 3;
+    win->cellEditor.pPosCellCol = 2;
     EXPECT_EQ(paint(3, 2), hl);
     EXPECT_EQ(paint(3, 1), QColor(Qt::white));
 }
@@ -238,14 +238,14 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));
     EXPECT_FALSE(g()->CellCheck(0, 0));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     // Marks already as asked change nothing, and leave nothing to save.
-    win->pChanged = false;
+    win->docState.pChanged = false;
     win->CheckAllCell(true);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     win->CheckAllCell(false);
     EXPECT_FALSE(g()->CellCheck(999, 1));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
 }
 
 TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
@@ -378,16 +378,16 @@ TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
     };
     for (const Case &c : cases) {
         QTest::keyClick(g()->ActiveCell(), c.key, c.mods);
-        EXPECT_EQ(win->pPosCellRow, c.row) << int(c.key);
-        EXPECT_EQ(win->pPosCellCol, c.col) << int(c.key);
+        EXPECT_EQ(win->cellEditor.pPosCellRow, c.row) << int(c.key);
+        EXPECT_EQ(win->cellEditor.pPosCellCol, c.col) << int(c.key);
         EXPECT_TRUE(g()->editorOpen());
         EXPECT_EQ(g()->editRow(), c.row);
         EXPECT_EQ(g()->editColumn(), c.col);
     }
     // The current cell stays where it was clicked.
-    EXPECT_EQ(win->pPosRow, 1);
-    EXPECT_EQ(win->pPosCol, 0);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_EQ(win->selection.pPosRow, 1);
+    EXPECT_EQ(win->selection.pPosCol, 0);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
@@ -400,8 +400,8 @@ TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
     QTest::keyClick(win->DmyField, Qt::Key_Return);
     EXPECT_FALSE(g()->editorOpen());
     QTest::keyClick(win->DmyField, Qt::Key_Tab);
-    EXPECT_EQ(win->pPosCellCol, 2);
-    EXPECT_EQ(win->pPosCellRow, 1);
+    EXPECT_EQ(win->cellEditor.pPosCellCol, 2);
+    EXPECT_EQ(win->cellEditor.pPosCellRow, 1);
     EXPECT_TRUE(g()->editorOpen());
 }
 
@@ -411,8 +411,8 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
     settings.keyCodes[2] = 48; // Tab also on entry 2; entry 7 still wins
     click(0, 0);
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
-    EXPECT_EQ(win->pPosCellCol, 1);
-    EXPECT_EQ(win->pPosCellRow, 0);
+    EXPECT_EQ(win->cellEditor.pPosCellCol, 1);
+    EXPECT_EQ(win->cellEditor.pPosCellRow, 0);
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Q);
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("qr0c1"));
 }
@@ -456,8 +456,8 @@ TEST_F(SingleCells, RowSelectedByTheListBoxIsDropped)
 TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
 {
     table(3, 3);
-    win->pPosCellRow = 0;
-    win->pPosCellCol = 2;
+    win->cellEditor.pPosCellRow = 0;
+    win->cellEditor.pPosCellCol = 2;
     fw::KeyState::instance().press(0x0C); // an unassigned letter
     EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
     EXPECT_FALSE(g()->editorOpen());
@@ -471,12 +471,12 @@ TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
     fw::KeyState::instance().press(fw::mackey::Tab);
     fw::KeyState::instance().press(fw::mackey::Shift);
     EXPECT_TRUE(win->ListBox1_KeyDown(QString()));
-    EXPECT_EQ(win->pPosCellCol, 1);
+    EXPECT_EQ(win->cellEditor.pPosCellCol, 1);
 }
 
 TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
 {
-    win->pPosCellRow = win->pPosCellCol = -1;
+    win->cellEditor.pPosCellRow = win->cellEditor.pPosCellCol = -1;
     fw::KeyState::instance().press(fw::mackey::Control);
     fw::KeyState::instance().press(fw::mackey::End);
     EXPECT_TRUE(win->xCellKeyDown(QStringLiteral("DmyField"), QString()));

@@ -23,19 +23,19 @@ protected:
     }
     void highlight(int r0, int c0, int r1, int c1)
     {
-        win->pHighLight = true;
-        win->pHighStRow = r0;
-        win->pHighStCol = c0;
-        win->pHighEdRow = r1;
-        win->pHighEdCol = c1;
+        win->selection.pHighLight = true;
+        win->selection.pHighStRow = r0;
+        win->selection.pHighStCol = c0;
+        win->selection.pHighEdRow = r1;
+        win->selection.pHighEdCol = c1;
     }
     // The editor open on a cell as a click leaves it.
     void edit(int row, int column)
     {
-        win->pPosRow = win->pPosCellRow = row;
-        win->pPosCol = win->pPosCellCol = column;
+        win->selection.pPosRow = win->cellEditor.pPosCellRow = row;
+        win->selection.pPosCol = win->cellEditor.pPosCellCol = column;
         g()->EditCell(row, column);
-        win->pEditCell = true;
+        win->cellEditor.pEditCell = true;
     }
     static void clipText(const QString &text)
     {
@@ -55,9 +55,9 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\nd\t\tf\n"));
     EXPECT_EQ(data->data(QStringLiteral("application/x-qlmo")), QByteArrayLiteral("multi"));
-    EXPECT_FALSE(win->pChanged);
-    EXPECT_EQ(win->pHighH, 1);
-    EXPECT_EQ(win->pHighW, 2);
+    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_EQ(win->selection.pHighH, 1);
+    EXPECT_EQ(win->selection.pHighW, 2);
 }
 
 TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
@@ -77,8 +77,8 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\"x\ny\"\tr0c1\n"));
     EXPECT_EQ(g()->Cell(0, 0), QString());
     EXPECT_EQ(g()->Cell(0, 1), QString());
-    EXPECT_TRUE(win->pChanged);
-    EXPECT_TRUE(win->pHighLight);
+    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->selection.pHighLight);
     edit(2, 0);
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x\ry"));
@@ -96,7 +96,7 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     g()->setCell(1, 1, "");
     g()->setCell(1, 2, "f");
     win->EditMenuCopy();
-    win->pHighLight = false;
+    win->selection.pHighLight = false;
     edit(4, 1);
     win->wChanged(false);
     win->EditMenuPaste();
@@ -104,14 +104,14 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     EXPECT_EQ(g()->Cell(4, 2), QStringLiteral("b"));
     EXPECT_EQ(g()->ListCount(), 5);
     EXPECT_EQ(g()->ColumnCount(), 3);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
 
     // A larger block cleared since does not make the paste empty cells below the copied rows.
     highlight(0, 0, 3, 2);
     win->EditMenuClear();
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 0, QStringLiteral("keep"));
-    win->pHighLight = false;
+    win->selection.pHighLight = false;
     edit(0, 0);
     win->EditMenuPaste();
     EXPECT_EQ(column(0).mid(1, 3), (QStringList{"d", "keep", "keep"}));
@@ -122,13 +122,13 @@ TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
     table(3, 4);
     highlight(0, 0, 0, 1);
     win->EditMenuCopy();
-    win->pHighLight = false;
+    win->selection.pHighLight = false;
     edit(0, 0);
     // The keys moved the editor; the current cell stayed behind.
-    win->pPosCellRow = 2;
-    win->pPosCellCol = 1;
+    win->cellEditor.pPosCellRow = 2;
+    win->cellEditor.pPosCellCol = 1;
     g()->EditCell(2, 1);
-    win->pEditCell = true;
+    win->cellEditor.pEditCell = true;
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c0"));
     EXPECT_EQ(g()->Cell(2, 2), QStringLiteral("r0c1"));
@@ -168,11 +168,11 @@ TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
     edit(0, 0);
     g()->ActiveCell()->setSelection(0, 2);
     clipText(QStringLiteral("one\ttwo\rthree"));
-    win->pHighH = 4;
+    win->selection.pHighH = 4;
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one\ttwoc0"));
     EXPECT_EQ(g()->Cell(1, 0), QStringLiteral("r1c0"));
-    EXPECT_EQ(win->pHighH, 0);
+    EXPECT_EQ(win->selection.pHighH, 0);
 }
 
 TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
@@ -185,7 +185,7 @@ TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
     EXPECT_EQ(lastMessage(), QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_EQ(fw::testing::asked().last().explanation,
               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleClipboard, EmptyClipboardPastesNothing)
@@ -194,7 +194,7 @@ TEST_F(SingleClipboard, EmptyClipboardPastesNothing)
     edit(0, 0);
     QApplication::clipboard()->clear();
     win->EditMenuPaste();
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
@@ -209,8 +209,8 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
     g()->ActiveCell()->setSelection(0, 1);
     win->EditMenuClear();
     EXPECT_EQ(g()->ActiveCell()->text(), QString());
-    EXPECT_EQ(win->pHighH, 0);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_EQ(win->selection.pHighH, 0);
+    EXPECT_TRUE(win->docState.pChanged);
 }
 
 TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
@@ -221,8 +221,8 @@ TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
     win->EditMenuClear();
     EXPECT_TRUE(g()->CellCheck(0, 1));
     EXPECT_EQ(g()->Cell(1, 1), QString());
-    EXPECT_EQ(win->pHighH, 1);
-    EXPECT_TRUE(win->pHighLight);
+    EXPECT_EQ(win->selection.pHighH, 1);
+    EXPECT_TRUE(win->selection.pHighLight);
 }
 
 TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
@@ -246,7 +246,7 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
               QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
 
     // Our own block comes back cell for cell; check marks stay where they were.
-    win->pHighLight = false;
+    win->selection.pHighLight = false;
     edit(3, 0);
     g()->ActiveCell()->setFocus();
     QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier);

@@ -65,18 +65,18 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
             win->ListDelAll();
         }
         table(4, 2);
-        win->pHighLight = true;
+        win->selection.pHighLight = true;
         dragColumn(150, c.dropX);
         EXPECT_EQ(headings(), c.expected) << c.dropX;
         EXPECT_EQ(g()->Cell(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
         const bool moved = c.expected[1] != "c1";
-        EXPECT_EQ(win->pChanged, moved) << c.dropX;
-        EXPECT_EQ(win->pHighLight, !moved);
+        EXPECT_EQ(win->docState.pChanged, moved) << c.dropX;
+        EXPECT_EQ(win->selection.pHighLight, !moved);
         if (moved) {
             EXPECT_EQ(g()->myHeadingIndex, -1);
             EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 4列 x 2行"));
         }
-        EXPECT_FALSE(win->pColMov);
+        EXPECT_FALSE(win->columnDrag.pColMov);
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(SingleHeader, MoveRefusals)
     win->ListMoveCol(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
@@ -101,7 +101,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     win->header()->HandleClick(150, 5);
     win->head_MouseDown(150, 5);
     win->head_MouseDrag(170, 5);
-    EXPECT_TRUE(win->pColMov);
+    EXPECT_TRUE(win->columnDrag.pColMov);
     EXPECT_EQ(win->CanvasHmov->x(), 170 - 50);
     EXPECT_EQ(win->CanvasHmov->width(), 100);
     EXPECT_EQ(win->CanvasHmov->y(), win->head->y());
@@ -119,7 +119,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
         EXPECT_EQ(img.pixelColor(0, y), dark) << y;
     EXPECT_EQ(img.pixelColor(99, 5), QColor(Qt::white));
     win->head_MouseUp(150, 5);
-    EXPECT_FALSE(win->pColMov);
+    EXPECT_FALSE(win->columnDrag.pColMov);
 }
 
 TEST_F(SingleHeader, DragNearEitherEndScrolls)
@@ -149,7 +149,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinColInfo"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
@@ -165,7 +165,7 @@ TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
               (QStringList{"列設定...", "全てチェックする", "全てクリアする"}));
     for (int r = 0; r < 4; ++r)
         EXPECT_TRUE(g()->CellCheck(r, 1));
-    EXPECT_FALSE(win->pContext); // cleared by the release
+    EXPECT_FALSE(win->columnDrag.pContext); // cleared by the release
 
     noDoubleClick();
     fw::testing::pushText(QStringLiteral("降順にソート"));
@@ -185,25 +185,25 @@ TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 
     QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(3, 2).center());
-    ASSERT_TRUE(win->pEditCell);
+    ASSERT_TRUE(win->cellEditor.pEditCell);
     fw::testing::pushText(QStringLiteral("行を選択"));
     QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(6, 4).center());
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked().last().buttons, (QStringList{"アクセス", "行を選択", "列を選択"}));
-    EXPECT_TRUE(win->pHighLight);
-    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{3, 0, 3, 4}));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 
-    win->pColumn = 2;
+    win->selection.pColumn = 2;
     win->SelRowCol(QStringLiteral("col"));
-    EXPECT_EQ((QList<int>{win->pHighStRow, win->pHighStCol, win->pHighEdRow, win->pHighEdCol}),
+    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{0, 2, 9, 2}));
-    EXPECT_TRUE(win->pRCsel);
+    EXPECT_TRUE(win->selection.pRCsel);
     // The next cell click only ends the selection mode.
     QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(0, 0).center());
-    EXPECT_FALSE(win->pRCsel);
-    EXPECT_TRUE(win->pHighLight);
+    EXPECT_FALSE(win->selection.pRCsel);
+    EXPECT_TRUE(win->selection.pHighLight);
     EXPECT_FALSE(g()->editorOpen());
 }
 

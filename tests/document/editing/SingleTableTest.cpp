@@ -21,7 +21,7 @@ TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->ColumnWidth.value(0), 100);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 2);
     EXPECT_EQ(g()->totWidth, 200);
@@ -39,7 +39,7 @@ TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 64);
     EXPECT_EQ(lastMessage(), QStringLiteral("作成できる列は最大６４列迄です。"));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
@@ -66,7 +66,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
         // Refreshed and marked changed in every case.
-        EXPECT_TRUE(win->pChanged);
+        EXPECT_TRUE(win->docState.pChanged);
         EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -100,7 +100,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
                                     r.message == QStringLiteral("列数を入力して下さい。(総計64迄)"));
         EXPECT_TRUE(prompted);
         EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
-        EXPECT_TRUE(win->pChanged);
+        EXPECT_TRUE(win->docState.pChanged);
         EXPECT_EQ(g()->ColumnWidth.size(), c.after);
     }
 }
@@ -164,14 +164,14 @@ TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
 {
     table(5, 2);
     g()->myHeadingIndex = 2;
-    win->pHighLight = true;
+    win->selection.pHighLight = true;
     win->ListInsCol();
     EXPECT_EQ(g()->ColumnCount(), 6);
     EXPECT_EQ(g()->Heading(2), QStringLiteral("2"));
     EXPECT_EQ(g()->Cell(0, 2), QString());
     EXPECT_EQ(g()->Cell(0, 3), QStringLiteral("r0c2"));
     EXPECT_EQ(g()->myHeadingIndex, 2);
-    EXPECT_FALSE(win->pHighLight);
+    EXPECT_FALSE(win->selection.pHighLight);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 6列 x 2行"));
 }
 
@@ -188,7 +188,7 @@ TEST_F(SingleTable, InsertColumnRefusals)
         win->ListInsCol();
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
         EXPECT_EQ(g()->ColumnCount(), 2);
-        EXPECT_FALSE(win->pChanged);
+        EXPECT_FALSE(win->docState.pChanged);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
     fw::testing::pushButton(Globals::CautionCancel);
     win->ListDelAllRow();
     EXPECT_EQ(g()->ListCount(), 3);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("実行後の取り消しはできません。"));
     fw::testing::pushButton(Globals::CautionAction);
     win->ListDelAllRow();
@@ -211,35 +211,35 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
 TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
 {
     table(3, 6);
-    win->pHighLight = true;
-    win->pHighStRow = 1;
-    win->pHighEdRow = 5;
-    win->pHighStCol = 0;
-    win->pHighEdCol = 2;
-    win->pPosCellRow = win->pPosRow = 5;
-    win->pPosCellCol = win->pPosCol = 1;
+    win->selection.pHighLight = true;
+    win->selection.pHighStRow = 1;
+    win->selection.pHighEdRow = 5;
+    win->selection.pHighStCol = 0;
+    win->selection.pHighEdCol = 2;
+    win->cellEditor.pPosCellRow = win->selection.pPosRow = 5;
+    win->cellEditor.pPosCellCol = win->selection.pPosCol = 1;
     // A row above goes: the block moves up with its cells; positions past the table go.
     holdRow(0);
     win->ListRemoveRow();
-    EXPECT_TRUE(win->pHighLight);
-    EXPECT_EQ(win->pHighStRow, 0);
-    EXPECT_EQ(win->pHighEdRow, 4);
-    EXPECT_EQ(win->pPosCellRow, -1);
-    EXPECT_EQ(win->pPosRow, -1);
+    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ(win->selection.pHighStRow, 0);
+    EXPECT_EQ(win->selection.pHighEdRow, 4);
+    EXPECT_EQ(win->cellEditor.pPosCellRow, -1);
+    EXPECT_EQ(win->selection.pPosRow, -1);
     // A row of the block goes: the block shrinks; below it, the block stays as it is.
     holdRow(4);
     win->ListRemoveRow();
-    EXPECT_TRUE(win->pHighLight);
-    EXPECT_EQ(win->pHighEdRow, 3);
-    win->pHighStRow = win->pHighEdRow = 1;
+    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ(win->selection.pHighEdRow, 3);
+    win->selection.pHighStRow = win->selection.pHighEdRow = 1;
     holdRow(3);
     win->ListRemoveRow();
-    EXPECT_TRUE(win->pHighLight);
-    EXPECT_EQ(win->pHighStRow, 1);
+    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ(win->selection.pHighStRow, 1);
     // Its only row goes: so does the block.
     holdRow(1);
     win->ListRemoveRow();
-    EXPECT_FALSE(win->pHighLight);
+    EXPECT_FALSE(win->selection.pHighLight);
 }
 
 TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
@@ -257,7 +257,7 @@ TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
     EXPECT_EQ(g()->ListCount(), 0);
     EXPECT_EQ(g()->myHeadingIndex, -1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100}));
     EXPECT_EQ(g()->columnPixelWidth(0), 100);
@@ -286,7 +286,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
         else
             win->SortD(c.text);
         EXPECT_EQ(column(1), c.expected) << c.ascending << c.text;
-        EXPECT_TRUE(win->pChanged);
+        EXPECT_TRUE(win->docState.pChanged);
         // Whole rows move.
         for (int r = 0; r < 4; ++r)
             EXPECT_EQ(g()->Cell(r, 0).mid(0, 1), QStringLiteral("r"));
@@ -330,7 +330,7 @@ TEST_F(SingleTable, RowSortWithoutColumnAsks)
     fw::testing::pushButton(Globals::CautionAction);
     win->SortA(true);
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleTable, NumericSortKeepsOrderOfEqualValues)
@@ -371,7 +371,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
             EXPECT_EQ(g()->Cell(0, i), c.expected[i]);
             EXPECT_EQ(g()->ColumnWidth[i], 50 + int(c.heads.indexOf(c.expected[i])));
         }
-        EXPECT_TRUE(win->pChanged);
+        EXPECT_TRUE(win->docState.pChanged);
         EXPECT_EQ(g()->myHeadingIndex, 1);
     }
 }
@@ -381,7 +381,7 @@ TEST_F(SingleTable, ColumnSortInOrderChangesNothing)
     table(3, 1);
     win->SortCol(true, false);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
@@ -396,7 +396,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     win->ClearCol();
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(g()->Cell(0, 2), QStringLiteral("r0c2"));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     fw::testing::pushButton(Globals::CautionAction);
     win->ClearCol();
     EXPECT_EQ(column(2), (QStringList{"", "", "", "", ""}));
@@ -404,7 +404,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     EXPECT_EQ(g()->Heading(2), QStringLiteral("c2"));
     EXPECT_TRUE(g()->CellCheck(1, 2));
     EXPECT_EQ(g()->myHeadingIndex, 2);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
 
     fw::testing::pushButton(Globals::CautionAction);
     win->ClearAll();
@@ -433,7 +433,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     EXPECT_EQ(preset, QStringLiteral("137"));
     EXPECT_TRUE(allSelected);
     EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100, 137, 100}));
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 
     fw::testing::pushAct([&](QWidget *w) {
         auto *d = static_cast<ListWinColW *>(w);
@@ -444,7 +444,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{80, 80, 80}));
     EXPECT_EQ(g()->totWidth, 240);
     EXPECT_EQ(g()->columnPixelWidth(2), 80);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 3列 x 2行"));
 }
 

@@ -86,15 +86,15 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:ListWinColIns"));
     EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("自動挿入の設定"));
     EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     EXPECT_EQ(column(2), QStringList({"", "", "", "", ""}));
 
     // With a block, its rows; the block's columns play no part.
-    win->pHighLight = true;
-    win->pHighStRow = 2;
-    win->pHighEdRow = 6;
-    win->pHighStCol = 0;
-    win->pHighEdCol = 0;
+    win->selection.pHighLight = true;
+    win->selection.pHighStRow = 2;
+    win->selection.pHighEdRow = 6;
+    win->selection.pHighStCol = 0;
+    win->selection.pHighEdCol = 0;
     seen.clear();
     fw::testing::pushAct([&](QWidget *d) {
         seen << text(d, "EditField1") << text(d, "EditField2");
@@ -181,7 +181,7 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
         EXPECT_EQ(column(1), c.expected) << c.name;
         EXPECT_EQ(column(0), QStringList({"", "", "", "", ""})) << c.name;
         EXPECT_TRUE(lw()->pDone) << c.name;
-        EXPECT_TRUE(win->pChanged) << c.name;
+        EXPECT_TRUE(win->docState.pChanged) << c.name;
         TearDown();
     }
     SetUp();
@@ -254,7 +254,7 @@ TEST_P(AutoInsert, OverwriteQuestionGuardsFilledCells)
         EXPECT_EQ(r.buttons, QStringList({"キャンセル", "実行"}));
         EXPECT_EQ(column(0), q.written ? QStringList({"x", " ", "x"}) : QStringList({"", " ", ""}));
         EXPECT_EQ(lw()->pDone, q.written);
-        EXPECT_EQ(win->pChanged, q.written);
+        EXPECT_EQ(win->docState.pChanged, q.written);
         TearDown();
     }
     SetUp();
@@ -296,7 +296,7 @@ TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
         win->ContextualMenu1_Action(QString::fromUtf8(item));
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)

@@ -73,7 +73,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
     });
     EXPECT_EQ(g()->tAlign[1], 3);
     EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_P(ColumnSettings, OkWritesTheColumnBack)
@@ -103,7 +103,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     EXPECT_EQ(g()->tColors[1], QColor(255, 0, 0));
     EXPECT_EQ(g()->myCellKind[1], 0);
     EXPECT_TRUE(lw()->pDone);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     // Other columns keep their settings.
     EXPECT_EQ(g()->ColumnWidth[0], 100);
     EXPECT_FALSE(g()->myBold[0]);

@@ -21,7 +21,7 @@ class DocumentSettingsDlg : public Windows {
 protected:
     void preset()
     {
-        auto &p = win->pPref;
+        auto &p = win->docState.pPref;
         p.setRowHeightMode(1);
         p.setHorizontalBorder(3);
         p.setVerticalBorder(2);
@@ -32,7 +32,7 @@ protected:
         p.setOwnHighlight(1);
         p.setHighlightColour(0xFF0000);
         p.setFontSize(14);
-        win->pPref.setFontName(QStringLiteral("osaka"));
+        win->docState.pPref.setFontName(QStringLiteral("osaka"));
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
 };
@@ -61,13 +61,13 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
 }
 
 TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
 {
     preset();
-    const auto before = win->pPref;
+    const auto before = win->docState.pPref;
     const QString font = g()->FontDefault;
     lw()->pDone = true; // left by an earlier command
     fw::testing::pushAct([&](QWidget *d) {
@@ -81,11 +81,11 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->pPref, before);
-    EXPECT_EQ(win->pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(win->docState.pPref, before);
+    EXPECT_EQ(win->docState.pPref.fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, font);
     EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     EXPECT_FALSE(win->isWindowModified());
 }
 
@@ -109,7 +109,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    const auto &p = win->pPref;
+    const auto &p = win->docState.pPref;
     EXPECT_EQ(p.fontSize(), 18);
     EXPECT_EQ(p.headerLook(), 0);
     EXPECT_EQ(p.horizontalBorder(), 2);
@@ -120,7 +120,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     EXPECT_EQ(p.rowHeightMode(), 2);
     EXPECT_EQ(p.ownHighlight(), 0);
     EXPECT_EQ(p.highlightColour(), 0x00FF00);
-    EXPECT_EQ(win->pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(win->docState.pPref.fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontSizeDefault, 18);
     EXPECT_EQ(g()->CellBorderB, 2);
@@ -136,7 +136,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
         EXPECT_EQ(static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
     }
     EXPECT_TRUE(lw()->pDone);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_TRUE(win->isWindowModified());
 }
 
@@ -153,10 +153,10 @@ TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChang
     };
     for (const Case &c : cases) {
         SetUp();
-        win->pPref.setFontName(QString::fromLatin1(c.font));
-        win->pPref.setFontSize(c.size);
-        win->pPref.setHorizontalBorder(c.border);
-        win->pPref.setRowHeightMode(c.mode);
+        win->docState.pPref.setFontName(QString::fromLatin1(c.font));
+        win->docState.pPref.setFontSize(c.size);
+        win->docState.pPref.setHorizontalBorder(c.border);
+        win->docState.pPref.setRowHeightMode(c.mode);
         fw::testing::pushAct([&](QWidget *d) {
             EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QString::fromLatin1(c.font));
             EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QString::number(c.size));
@@ -164,11 +164,11 @@ TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChang
             click(d, "Save");
         });
         win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-        EXPECT_EQ(win->pPref.fontName(), QString::fromLatin1(c.font));
-        EXPECT_EQ(win->pPref.fontSize(), c.size);
-        EXPECT_EQ(win->pPref.horizontalBorder(), c.wantBorder);
-        EXPECT_EQ(win->pPref.rowHeightMode(), c.wantMode);
-        EXPECT_TRUE(win->pChanged);
+        EXPECT_EQ(win->docState.pPref.fontName(), QString::fromLatin1(c.font));
+        EXPECT_EQ(win->docState.pPref.fontSize(), c.size);
+        EXPECT_EQ(win->docState.pPref.horizontalBorder(), c.wantBorder);
+        EXPECT_EQ(win->docState.pPref.rowHeightMode(), c.wantMode);
+        EXPECT_TRUE(win->docState.pChanged);
         TearDown();
     }
     SetUp();
@@ -182,14 +182,14 @@ TEST_P(DocumentSettingsDlg, FontNameInOtherLetterCaseSelectsTheInstalledFont)
     const QString other = installed.toUpper() != installed ? installed.toUpper() : installed.toLower();
     if (other == installed)
         GTEST_SKIP() << "the first installed font has no letters";
-    win->pPref.setFontName(other);
+    win->docState.pPref.setFontName(other);
     fw::testing::pushAct([&](QWidget *d) {
         EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), installed);
         EXPECT_EQ(ctl<QComboBox>(d, "FontName")->count(), families.size());
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->pPref.fontName(), installed);
+    EXPECT_EQ(win->docState.pPref.fontName(), installed);
 }
 
 TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
@@ -197,7 +197,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
     // The same rule as for the defaults of new documents: off greys the colour, its reset and
     // the odd/even choice.
     for (const int32_t stripes : {0, 1}) {
-        win->pPref.setStripesOn(stripes);
+        win->docState.pPref.setStripesOn(stripes);
         fw::testing::pushAct([&](QWidget *d) {
             for (const char *n : {"StaticText5", "Canvas1", "PushButton1", "RadioButton1", "RadioButton2"})
                 EXPECT_EQ(ctl<QWidget>(d, n)->isEnabled(), stripes == 1) << n << " stripes " << stripes;
@@ -210,7 +210,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
     Globals::gTarget = QStringLiteral("Quelmo");
-    win->pPref.setRowHeightMode(2);
+    win->docState.pPref.setRowHeightMode(2);
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})
             EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;
@@ -218,7 +218,7 @@ TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->pPref.rowHeightMode(), 2);
+    EXPECT_EQ(win->docState.pPref.rowHeightMode(), 2);
 }
 
 TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)

@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(fw::testing::pending(), 0);
         fw::testing::reset();
         if (win) {
-            win->pChanged = false;
+            win->docState.pChanged = false;
             win->close();
             delete win;
         }

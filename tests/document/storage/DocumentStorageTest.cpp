@@ -187,7 +187,7 @@ protected:
     void TearDown() override
     {
         for (ListWinBase *x : windows) {
-            x->pChanged = false;
+            x->docState.pChanged = false;
             delete x;
         }
         Globals::ResetAll();
@@ -195,13 +195,13 @@ protected:
     ListWinBase *make(bool multi)
     {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        w->pPref = DocumentSettings{};
-        w->pPref.setRowHeightMode(multi ? 2 : 0);
-        w->pPref.setReserved5(100);
-        w->pPref.setHorizontalBorder(3);
-        w->pPref.setVerticalBorder(3);
-        w->pPref.setFontSize(12);
-        w->pPref.setFontName("osaka");
+        w->docState.pPref = DocumentSettings{};
+        w->docState.pPref.setRowHeightMode(multi ? 2 : 0);
+        w->docState.pPref.setReserved5(100);
+        w->docState.pPref.setHorizontalBorder(3);
+        w->docState.pPref.setVerticalBorder(3);
+        w->docState.pPref.setFontSize(12);
+        w->docState.pPref.setFontName("osaka");
         windows.append(w);
         return w;
     }
@@ -240,7 +240,7 @@ bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
 {
     fw::testing::pushText(file);
     DocumentStorage(*w, g).FileSaveAction(false);
-    return !w->pChanged && w->pDoc == file;
+    return !w->docState.pChanged && w->docState.pDoc == file;
 }
 
 } // namespace
@@ -262,8 +262,8 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
     for (const Case &c : cases) {
         fw::testing::reset();
         settings.setDocumentFolder(c.prefsFolder);
-        win->pDoc = c.doc;
-        win->pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
+        win->docState.pDoc = c.doc;
+        win->docState.pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
         win->SetTitle(c.title);
         fw::testing::pushText(QString()); // cancelled
         DocumentStorage(*win, grid).FileSaveAction(true);
@@ -276,9 +276,9 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
-    win->pPref.values[31] = 1234;
-    win->pPref.values[44] = -3;
-    win->pPref.strings[4] = "追加";
+    win->docState.pPref.values[31] = 1234;
+    win->docState.pPref.values[44] = -3;
+    win->docState.pPref.strings[4] = "追加";
     win->wChanged(true);
     const QString file = path("表.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
@@ -292,20 +292,20 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     EXPECT_EQ(grid.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.creator").value_or(""), QByteArray("Wvk5"));
-    EXPECT_EQ(win->pDateM, QFileInfo(file).lastModified());
+    EXPECT_EQ(win->docState.pDateM, QFileInfo(file).lastModified());
 
     // Open it in either kind: the same document comes back.
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
         MemoryGrid back;
         back.multi = multi;
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-        EXPECT_EQ(o->pDoc, QFileInfo(file).absoluteFilePath());
-        EXPECT_EQ(o->pPref.values[31], 1234);
-        EXPECT_EQ(o->pPref.values[44], -3);
-        EXPECT_EQ(o->pPref.rowHeightMode(), GetParam().multi ? 2 : 0);
-        EXPECT_EQ(o->pPref.strings[4], QString("追加"));
+        EXPECT_EQ(o->docState.pDoc, QFileInfo(file).absoluteFilePath());
+        EXPECT_EQ(o->docState.pPref.values[31], 1234);
+        EXPECT_EQ(o->docState.pPref.values[44], -3);
+        EXPECT_EQ(o->docState.pPref.rowHeightMode(), GetParam().multi ? 2 : 0);
+        EXPECT_EQ(o->docState.pPref.strings[4], QString("追加"));
         EXPECT_EQ(back.headings, grid.headings);
         EXPECT_EQ(back.colours, grid.colours);
         EXPECT_EQ(back.rows, 4);
@@ -330,8 +330,8 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         EXPECT_TRUE(back.columnFlag);
         EXPECT_EQ(back.drawMode, 0);
         EXPECT_EQ(o->statusText(), QString("[0,0] 3列 x 4行"));
-        EXPECT_FALSE(o->pChanged);
-        EXPECT_EQ(o->pRinfo.size(), 3);
+        EXPECT_FALSE(o->docState.pChanged);
+        EXPECT_EQ(o->docState.pRinfo.size(), 3);
     }
 }
 
@@ -364,7 +364,7 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         MemoryGrid back;
         back.multi = g.multi;
         ListWinBase *o = make(GetParam().multi);
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile()) << c.name;
         EXPECT_EQ(back.cols(), c.columns) << c.name;
         EXPECT_EQ(back.rows, c.rows) << c.name;
@@ -390,7 +390,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     grid.cell(0, 0) = "x";
     win->wChanged(true);
     DocumentStorage(*win, grid).FileSaveAction(false); // in place, no dialog
-    EXPECT_FALSE(win->pChanged);
+    EXPECT_FALSE(win->docState.pChanged);
     EXPECT_LT(QFileInfo(file).size(), first);
     // What the file carried beside its data survives the file being replaced.
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
@@ -398,7 +398,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     EXPECT_FALSE(QFileInfo::exists(file + ".qlm")); // no extension added
     MemoryGrid back;
     ListWinBase *o = make(false);
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
 }
@@ -413,7 +413,7 @@ TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
     win->wChanged(true);
     fw::testing::pushButton(0);
     DocumentStorage(*win, grid).FileSaveAction(false);
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_EQ(fw::testing::asked().last().message, QString("作成できる列は最大６４列迄です。"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -446,7 +446,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     grid.cell(0, 0) = "in place";
     win->wChanged(true);
     DocumentStorage(*win, grid).FileSaveAction(false);
-    const bool saved = !win->pChanged;
+    const bool saved = !win->docState.pChanged;
     const int questions = int(fw::testing::asked().size());
     if (immutable)
         QProcess::execute("chattr", {"-i", folder});
@@ -456,7 +456,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.qlm"});
     MemoryGrid back;
     ListWinBase *o = make(GetParam().multi);
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(back.cells.value(0), QString("in place"));
 }
@@ -471,7 +471,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
     win->wChanged(true);
     fw::testing::pushText(b);
     DocumentStorage(*win, grid).FileSaveAction(true);
-    EXPECT_EQ(win->pDoc, b);
+    EXPECT_EQ(win->docState.pDoc, b);
     EXPECT_EQ(win->Title(), QString("b.qlm"));
     QFile f(a);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -486,8 +486,8 @@ TEST_P(Storage, CancelledSaveDialogChangesNothing)
     win->wChanged(true);
     fw::testing::pushText(QString());
     EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
-    EXPECT_TRUE(win->pChanged);
-    EXPECT_TRUE(win->pDoc.isEmpty());
+    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->docState.pDoc.isEmpty());
     EXPECT_EQ(win->Title(), QString("名称未設定"));
     EXPECT_TRUE(grid.renamed.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -509,8 +509,8 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     DocumentStorage(*win, grid).FileSaveAction(false);
-    EXPECT_TRUE(win->pChanged);
-    EXPECT_EQ(win->pDoc, file);
+    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_EQ(win->docState.pDoc, file);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     // Choosing a file saves there and renames the window and its menu entry.
@@ -519,8 +519,8 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     fw::testing::pushText(other);
     grid.renamed.clear();
     DocumentStorage(*win, grid).FileSaveAction(false);
-    EXPECT_FALSE(win->pChanged);
-    EXPECT_EQ(win->pDoc, other);
+    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_EQ(win->docState.pDoc, other);
     EXPECT_EQ(win->Title(), QString("found"));
     EXPECT_EQ(grid.renamed.value(0).second, QString("found"));
     EXPECT_TRUE(QFileInfo::exists(other));
@@ -540,30 +540,30 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
 
     const QString folder = path("folder.qlm");
     ASSERT_TRUE(QDir().mkpath(folder));
-    win->pDoc = folder;
+    win->docState.pDoc = folder;
     grid.cell(0, 0) = "new";
     win->wChanged(true);
     fw::testing::pushButton(0); // the failure message
     DocumentStorage(*win, grid).FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(grid.renamed.size() == 1); // only the first save renamed the menu entry
 
     // Save As to a place that cannot be written: the window keeps its own file and title.
-    win->pDoc = file;
+    win->docState.pDoc = file;
     fw::testing::pushText(file + "/inside.qlm");
     fw::testing::pushButton(0);
     EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), true));
-    EXPECT_EQ(win->pDoc, file);
-    EXPECT_EQ(win->pIdxPath, file);
+    EXPECT_EQ(win->docState.pDoc, file);
+    EXPECT_EQ(win->docState.pIdxPath, file);
     EXPECT_EQ(win->Title(), QString("doc.qlm"));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 
     // Closing with 保存する and a failed write keeps the window open.
-    win->pDoc = folder;
+    win->docState.pDoc = folder;
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushButton(0);
     EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
@@ -595,7 +595,7 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
     DocumentStorage(*win, grid).FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("ディスクの空き容量が足りません。"));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -614,7 +614,7 @@ TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
     grid.cell(0, 0) = "x";
     win->wChanged(true);
     DocumentStorage(*win, grid).FileSaveAction(false);
-    ASSERT_FALSE(win->pChanged);
+    ASSERT_FALSE(win->docState.pChanged);
     EXPECT_EQ(docfile::readAttribute(file, "user.big").value_or(""), big);
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
 }
@@ -630,7 +630,7 @@ TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
     ::getrusage(RUSAGE_SELF, &before);
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
@@ -657,21 +657,21 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " = " << c.stored);
         fill(grid);
-        win->pPref.values[c.index] = c.stored;
+        win->docState.pPref.values[c.index] = c.stored;
         const QString file = path("extreme.qlm");
         QFile::remove(file);
-        win->pDoc.clear();
+        win->docState.pDoc.clear();
         ASSERT_TRUE(saveNew(win, grid, file));
         ListWinBase *o = make(GetParam().multi);
         MemoryGrid back;
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-        EXPECT_EQ(o->pPref.values[c.index], c.opened);
+        EXPECT_EQ(o->docState.pPref.values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
         EXPECT_LE(back.fontSize, 36);
         EXPECT_GE(back.borderB, 1);
         EXPECT_LE(back.borderR, 5);
-        win->pPref.values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
+        win->docState.pPref.values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
     }
 }
 
@@ -687,15 +687,15 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     EXPECT_EQ(fw::testing::asked().last().message, DocumentStorage::unmappableMessage());
     EXPECT_TRUE(fw::testing::asked().last().explanation.contains(QString("😀")));
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_TRUE(win->pChanged);
-    EXPECT_TRUE(win->pDoc.isEmpty());
+    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->docState.pDoc.isEmpty());
 
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionAction);
     EXPECT_TRUE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
     MemoryGrid back;
     ListWinBase *o = make(false);
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
 }
@@ -715,14 +715,14 @@ TEST_P(Storage, ClosingAChangedDocument)
     EXPECT_EQ(q.message, QString("「名称未設定」は内容が変更されています。保存しますか？"));
     EXPECT_EQ(q.explanation, QString("保存しないと、変更内容は失われます。"));
     EXPECT_EQ(q.buttons, QStringList({"保存する", "キャンセル", "保存しない"}));
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_EQ(grid.removed.size(), 1);
 
     // 保存する, then a cancelled save dialog: still open, still changed.
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     EXPECT_EQ(grid.removed.size(), 1);
 
     // 保存する with a file chosen: saved, position written, closes.
@@ -737,7 +737,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     // 保存しない: the file stays as it was.
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid g2;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, g2).LoadFile());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -766,13 +766,13 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
 
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     DocumentStorage(*o, back).LoadFileRscs();
     EXPECT_EQ(o->geometry().size(), QSize(500, 400));
     EXPECT_EQ(back.scroll, QPoint(30, 7));
-    EXPECT_EQ(o->pScrX, 30);
-    EXPECT_EQ(o->pScrY, 7);
+    EXPECT_EQ(o->windowPlace.pScrX, 30);
+    EXPECT_EQ(o->windowPlace.pScrY, 7);
 
     // Offsets beyond the grid are held to its range.
     back.scrollMax = QPoint(10, 3);
@@ -790,10 +790,10 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     fill(grid);
     const QString file = path("date.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
-    const QDateTime saved = win->pDateM;
+    const QDateTime saved = win->docState.pDateM;
     // Make the file's date differ so that putting it back shows.
     const QDateTime older = saved.addSecs(-3600);
-    win->pDateM = older;
+    win->docState.pDateM = older;
 
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
     settings.setPositionOnlyOnSave(1);
@@ -804,13 +804,13 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
 
     // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
     settings.setPositionOnlyOnSave(0);
-    win->pResized = true;
+    win->windowPlace.pResized = true;
     win->setGeometry(10, 20, 450, 350);
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
     EXPECT_NE(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
     EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
-    EXPECT_FALSE(win->pResized);
+    EXPECT_FALSE(win->windowPlace.pResized);
 }
 
 TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
@@ -820,7 +820,7 @@ TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
 
     const QRect created = o->geometry();
@@ -882,21 +882,21 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         f.write(c.bytes);
         f.close();
         ListWinBase *o = make(GetParam().multi);
-        const auto pref = o->pPref;
+        const auto pref = o->docState.pPref;
         MemoryGrid back;
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         fw::testing::pushButton(0);
         EXPECT_FALSE(DocumentStorage(*o, back).LoadFile()) << c.name;
         EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
-        EXPECT_TRUE(o->pDoc.isEmpty()) << c.name;
-        EXPECT_EQ(o->pPref, pref) << c.name;
+        EXPECT_TRUE(o->docState.pDoc.isEmpty()) << c.name;
+        EXPECT_EQ(o->docState.pPref, pref) << c.name;
         EXPECT_FALSE(back.columnFlag) << c.name;
         EXPECT_EQ(back.drawMode, 0) << c.name;
     }
     // A file that is not there.
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = path("missing.qlm");
+    o->docState.pIdxPath = path("missing.qlm");
     fw::testing::pushButton(0);
     EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
 }
@@ -909,13 +909,13 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
     for (const QString &file : {fifo, QStringLiteral("/dev/zero")}) {
         ListWinBase *o = make(GetParam().multi);
         MemoryGrid back;
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         fw::testing::pushButton(0);
         EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
         EXPECT_EQ(fw::testing::asked().last().explanation,
                   QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
-        EXPECT_TRUE(o->pDoc.isEmpty());
+        EXPECT_TRUE(o->docState.pDoc.isEmpty());
     }
 }
 
@@ -935,7 +935,7 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
     d = docfile::Document();
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     qint64 grown = -1;
     fw::testing::Answer cancel;
     cancel.expectKind = QStringLiteral("progress");
@@ -954,33 +954,33 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
     ASSERT_GE(grown, 0) << "no progress window came up";
     EXPECT_LT(grown, bytes.size() / 4) << "the file was read before the progress window stood";
     EXPECT_EQ(fw::testing::pending(), 0);
-    EXPECT_TRUE(o->pDoc.isEmpty());
+    EXPECT_TRUE(o->docState.pDoc.isEmpty());
 }
 
 TEST_P(Storage, FontCheckAndOlderFiles)
 {
     fill(grid);
-    win->pPref.setFontName("NoSuchFontAnywhere");
-    win->pPref.setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
-    win->pPref.setVerticalBorder(9);
-    win->pPref.setOwnHighlight(0);
-    win->pPref.setHighlightColour(0);
+    win->docState.pPref.setFontName("NoSuchFontAnywhere");
+    win->docState.pPref.setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
+    win->docState.pPref.setVerticalBorder(9);
+    win->docState.pPref.setOwnHighlight(0);
+    win->docState.pPref.setHighlightColour(0);
     const QString file = path("font.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
-    EXPECT_EQ(o->pPref.fontName(), QString("osaka"));
+    EXPECT_EQ(o->docState.pPref.fontName(), QString("osaka"));
     EXPECT_EQ(back.font, QString("osaka"));
-    EXPECT_TRUE(o->pChanged);
-    EXPECT_EQ(o->pPref.horizontalBorder(), 2);
-    EXPECT_EQ(o->pPref.verticalBorder(), 2);
-    EXPECT_EQ(o->pPref.stripeColour(), docfile::kDefaultStripeColour);
-    EXPECT_NE(o->pPref.highlightColour(), 0);
+    EXPECT_TRUE(o->docState.pChanged);
+    EXPECT_EQ(o->docState.pPref.horizontalBorder(), 2);
+    EXPECT_EQ(o->docState.pPref.verticalBorder(), 2);
+    EXPECT_EQ(o->docState.pPref.stripeColour(), docfile::kDefaultStripeColour);
+    EXPECT_NE(o->docState.pPref.highlightColour(), 0);
     EXPECT_EQ(back.borderB, 2);
     // The default row height is measured from the font, whatever entry 7 held.
     EXPECT_GT(back.defHeight, 0);
@@ -1013,10 +1013,10 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     }
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-    EXPECT_EQ(o->pPref.strings[4], QString("あ"));
-    EXPECT_EQ(o->pPref.strings[6], QString("plain"));
+    EXPECT_EQ(o->docState.pPref.strings[4], QString("あ"));
+    EXPECT_EQ(o->docState.pPref.strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
     ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
@@ -1025,7 +1025,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
-    o->pPref.strings[4] = "い";
+    o->docState.pPref.strings[4] = "い";
     ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());

@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         for (ListWinBase *w : windows) {
-            w->pChanged = false;
+            w->docState.pChanged = false;
             delete w;
         }
         Globals::ResetAll();
@@ -130,13 +130,13 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
     WindowStorage::FileSaveAction(*w, false);
-    ASSERT_FALSE(w->pChanged);
+    ASSERT_FALSE(w->docState.pChanged);
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
 
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(WindowStorage::LoadFile(*o));
         WindowStorage::LoadFileRscs(*o);
         ColumnModel *cm = o->columns();
@@ -158,7 +158,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_EQ(cm->tColors.value(0), QColor(255, 0, 0));
         EXPECT_EQ(cm->myHeadingIndex, -1);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
-        EXPECT_FALSE(o->pChanged);
+        EXPECT_FALSE(o->docState.pChanged);
         if (multi) {
             // Heights come back as stored; rows the single-line window never measured get the
             // default height rather than none.
@@ -196,7 +196,7 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
     });
     const auto openAndSave = [&](const QString &path) {
         ListWinBase *w = make(GetParam().multi);
-        w->pIdxPath = path;
+        w->docState.pIdxPath = path;
         EXPECT_TRUE(WindowStorage::LoadFile(*w));
         w->wChanged(true);
         EXPECT_TRUE(WindowStorage::SaveFile(*w, w->Title(), false));
@@ -243,7 +243,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     // It opens as a table without columns, in either kind.
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(WindowStorage::LoadFile(*o));
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(o->columns()->totWidth, 0);
@@ -270,7 +270,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     EXPECT_EQ(d.columns(), 0);
 
     ListWinBase *o = make(!GetParam().multi);
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     ASSERT_TRUE(WindowStorage::LoadDocument(*o));
     EXPECT_TRUE(o->header()->Column);
     EXPECT_FALSE(o->columns()->hasColumns());
@@ -285,11 +285,11 @@ TEST_P(WindowStorageTest, RefusedFileMarksTheWindow)
     f.write("\x07quelm:1\x00\x00", 10);
     f.close();
     ListWinBase *o = make(GetParam().multi);
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
     EXPECT_FALSE(WindowStorage::LoadDocument(*o));
     EXPECT_TRUE(o->property("loadFailed").toBool());
-    EXPECT_TRUE(o->pDoc.isEmpty());
+    EXPECT_TRUE(o->docState.pDoc.isEmpty());
     EXPECT_FALSE(o->header()->Column);
 }
 
@@ -299,7 +299,7 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     EXPECT_TRUE(WindowStorage::CloseWin(*w));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
 
@@ -311,17 +311,17 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     const QString file = dir.filePath("road.qlm");
     fw::testing::pushText(file);
     ASSERT_FALSE(w->RunMenuCommand(QStringLiteral("FileSave")));
-    ASSERT_FALSE(w->pChanged);
+    ASSERT_FALSE(w->docState.pChanged);
 
     auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-    o->pIdxPath = file;
+    o->docState.pIdxPath = file;
     o->InitApp();
-    EXPECT_EQ(o->pDoc, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(o->docState.pDoc, QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->cmRowCount(), 3);
     o->columns()->cmSetText(2, 0, QStringLiteral("変更"));
     o->wChanged(true);
     o->RunMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
-    EXPECT_FALSE(o->pChanged);
+    EXPECT_FALSE(o->docState.pChanged);
     o->columns()->cmSetText(0, 0, QStringLiteral("最後"));
     o->wChanged(true);
     fw::testing::pushButton(Globals::CautionAction);
@@ -329,7 +329,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     EXPECT_TRUE(o->close());
 
     ListWinBase *back = make(!GetParam().multi);
-    back->pIdxPath = file;
+    back->docState.pIdxPath = file;
     ASSERT_TRUE(WindowStorage::LoadDocument(*back));
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
@@ -365,10 +365,10 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
 
     for (bool resize : {false, true}) {
         auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         o->InitApp();
-        ASSERT_EQ(o->pScrX, 50);
-        ASSERT_EQ(o->pScrY, 20);
+        ASSERT_EQ(o->windowPlace.pScrX, 50);
+        ASSERT_EQ(o->windowPlace.pScrY, 20);
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
         if (auto *s = qobject_cast<ListWin *>(o))
             EXPECT_EQ(s->grid()->RowHeight.at(199), 18);
@@ -377,11 +377,11 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         // Showing the window puts its restored size on screen; that is no resize by the user.
         o->show();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(o->pResized) << resize;
+        EXPECT_FALSE(o->windowPlace.pResized) << resize;
         if (resize) {
             o->resize(o->width() - 40, o->height() - 30);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(o->pResized);
+            EXPECT_TRUE(o->windowPlace.pResized);
         }
         // Scrolled but not saved: closing writes the offsets it was opened with, unless the
         // window was resized, which takes the current ones.
@@ -412,15 +412,15 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b));
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
         auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         o->InitApp();
         EXPECT_LE(o->width(), avail.width()) << b;
         EXPECT_LE(o->height(), avail.height()) << b;
         // No offset past the table: at most its width, and its rows (or their pixels).
-        EXPECT_LE(o->pScrX, 300) << b;
-        EXPECT_LE(o->pScrY, GetParam().multi ? 10 * 18 : 9) << b;
-        EXPECT_GE(o->pScrX, 0) << b;
-        EXPECT_GE(o->pScrY, 0) << b;
+        EXPECT_LE(o->windowPlace.pScrX, 300) << b;
+        EXPECT_LE(o->windowPlace.pScrY, GetParam().multi ? 10 * 18 : 9) << b;
+        EXPECT_GE(o->windowPlace.pScrX, 0) << b;
+        EXPECT_GE(o->windowPlace.pScrY, 0) << b;
         delete o;
     }
 }
@@ -436,7 +436,7 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
                              QStringLiteral("90000\t90000\t16000\t16000")}) {
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
         ListWinBase *o = make(GetParam().multi);
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(WindowStorage::LoadFile(*o));
         WindowStorage::LoadFileRscs(*o);
         EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
@@ -458,9 +458,9 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
             d.rowHeights[0] = 40;
         });
         ListWinBase *o = make(GetParam().multi);
-        o->pIdxPath = file;
+        o->docState.pIdxPath = file;
         ASSERT_TRUE(WindowStorage::LoadFile(*o)) << c.stored;
-        EXPECT_EQ(o->pPref.fontSize(), c.opened) << c.stored;
+        EXPECT_EQ(o->docState.pPref.fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
         QWidget *grid = o->findChild<QWidget *>(QStringLiteral("ListBox1"));
@@ -508,7 +508,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     }
     ListWin w;
     w.InitApp();
-    w.pIdxPath = file;
+    w.docState.pIdxPath = file;
     ASSERT_TRUE(WindowStorage::LoadFile(w));
     ListBoxEx *g = w.grid();
     const auto looks = [g] {

@@ -35,12 +35,12 @@ protected:
     {
         for (auto &w : DocumentWindows::gIwinS)
             if (w) {
-                w->pChanged = false;
+                w->docState.pChanged = false;
                 delete w.data();
             }
         for (auto &w : DocumentWindows::gIwinM)
             if (w) {
-                w->pChanged = false;
+                w->docState.pChanged = false;
                 delete w.data();
             }
         app.reset();
@@ -69,10 +69,10 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-        EXPECT_EQ(w->pPref.rowHeightMode(), c.multi ? 2 : 0);
-        EXPECT_EQ(w->pPref.horizontalBorder(), 2);
+        EXPECT_EQ(w->docState.pPref.rowHeightMode(), c.multi ? 2 : 0);
+        EXPECT_EQ(w->docState.pPref.horizontalBorder(), 2);
         EXPECT_EQ(w->content()->size(), QSize(420, 326));
-        EXPECT_FALSE(w->pChanged);
+        EXPECT_FALSE(w->docState.pChanged);
     }
 }
 
@@ -84,8 +84,8 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
     ListWinM *first = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 2];
     ListWinM *second = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 1];
-    EXPECT_EQ(first->pNo, 0);
-    EXPECT_EQ(second->pNo, 1);
+    EXPECT_EQ(first->docState.pNo, 0);
+    EXPECT_EQ(second->docState.pNo, 1);
     first->Event_Activate();
     EXPECT_TRUE(winDoc(0)->isChecked());
     EXPECT_FALSE(winDoc(1)->isChecked());
@@ -142,8 +142,8 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     // Whatever the application keeps of the attempt, no window stands for the file any more.
     for (qsizetype i = before; i < DocumentWindows::gIwinM.size(); ++i)
         if (ListWinM *w = DocumentWindows::gIwinM[i]) {
-            EXPECT_TRUE(w->pIdxPath.isEmpty());
-            EXPECT_TRUE(w->pDoc.isEmpty());
+            EXPECT_TRUE(w->docState.pIdxPath.isEmpty());
+            EXPECT_TRUE(w->docState.pDoc.isEmpty());
             EXPECT_TRUE(w->property("loadFailed").toBool());
         }
     EXPECT_EQ(app->ChkWinOpenM(path), -1);

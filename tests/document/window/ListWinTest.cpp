@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->pChanged = false;
+            win->docState.pChanged = false;
             win->close();
             delete win;
         }
@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
 TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
 {
     ListWinBase *w = open(false);
-    EXPECT_EQ(w->pPref.values.size(), 51u);
-    EXPECT_EQ(w->pPref.strings.size(), 21u);
-    for (int32_t v : w->pPref.values)
+    EXPECT_EQ(w->docState.pPref.values.size(), 51u);
+    EXPECT_EQ(w->docState.pPref.strings.size(), 21u);
+    for (int32_t v : w->docState.pPref.values)
         EXPECT_EQ(v, 0);
-    for (const QString &s : w->pPref.strings)
+    for (const QString &s : w->docState.pPref.strings)
         EXPECT_TRUE(s.isEmpty());
-    ASSERT_EQ(w->pRinfo.size(), 1);
-    EXPECT_EQ(w->pRinfo[0], 0);
+    ASSERT_EQ(w->docState.pRinfo.size(), 1);
+    EXPECT_EQ(w->docState.pRinfo[0], 0);
     EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
     EXPECT_EQ(w->pLw, nullptr);
@@ -106,18 +106,18 @@ TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
 TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
 {
     ListWinBase *w = open();
-    EXPECT_EQ(w->pPosRow, -1);
-    EXPECT_EQ(w->pPosCol, -1);
-    EXPECT_EQ(w->pPosCellRow, -1);
-    EXPECT_EQ(w->pPosCellCol, -1);
-    EXPECT_EQ(w->pMultiCheck, -1);
-    EXPECT_TRUE(w->pRinfo.isEmpty());
-    EXPECT_TRUE(w->pDoc.isEmpty());
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_EQ(w->selection.pPosRow, -1);
+    EXPECT_EQ(w->selection.pPosCol, -1);
+    EXPECT_EQ(w->cellEditor.pPosCellRow, -1);
+    EXPECT_EQ(w->cellEditor.pPosCellCol, -1);
+    EXPECT_EQ(w->selection.pMultiCheck, -1);
+    EXPECT_TRUE(w->docState.pRinfo.isEmpty());
+    EXPECT_TRUE(w->docState.pDoc.isEmpty());
+    EXPECT_FALSE(w->docState.pChanged);
     EXPECT_FALSE(w->isWindowModified());
-    EXPECT_EQ(w->pRCinfo, QStringLiteral("0列 x 0行"));
+    EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("0列 x 0行"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(w->pDateM.isValid());
+    EXPECT_TRUE(w->docState.pDateM.isValid());
     EXPECT_EQ(w->gridColumnCount(), 1);
     EXPECT_EQ(w->gridHeadingIndex(), -1);
 
@@ -134,11 +134,11 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
         case 50: expected = 12; break;
         default: break;
         }
-        EXPECT_EQ(w->pPref.values[i], expected) << "setting " << i;
+        EXPECT_EQ(w->docState.pPref.values[i], expected) << "setting " << i;
     }
-    EXPECT_EQ(w->pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("osaka"));
     for (int i = 1; i <= 20; ++i)
-        EXPECT_TRUE(w->pPref.strings[i].isEmpty());
+        EXPECT_TRUE(w->docState.pPref.strings[i].isEmpty());
 }
 
 TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
@@ -152,27 +152,27 @@ TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
     settings.setDefaultFontSize(18);
     settings.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
     ListWinBase *w = open();
-    EXPECT_EQ(w->pPref.horizontalBorder(), 3);
-    EXPECT_EQ(w->pPref.verticalBorder(), 4);
-    EXPECT_EQ(w->pPref.stripesOn(), 1);
-    EXPECT_EQ(w->pPref.stripedRows(), 1);
-    EXPECT_EQ(w->pPref.stripeColour(), 0x123456);
-    EXPECT_EQ(w->pPref.headerLook(), 1);
-    EXPECT_EQ(w->pPref.fontSize(), 18);
-    EXPECT_EQ(w->pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(w->docState.pPref.horizontalBorder(), 3);
+    EXPECT_EQ(w->docState.pPref.verticalBorder(), 4);
+    EXPECT_EQ(w->docState.pPref.stripesOn(), 1);
+    EXPECT_EQ(w->docState.pPref.stripedRows(), 1);
+    EXPECT_EQ(w->docState.pPref.stripeColour(), 0x123456);
+    EXPECT_EQ(w->docState.pPref.headerLook(), 1);
+    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
+    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
     // Later changes of the preferences leave the open window alone.
     settings.setDefaultFontSize(9);
-    EXPECT_EQ(w->pPref.fontSize(), 18);
+    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
 }
 
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 {
     ListWinBase *w = open();
     ASSERT_NE(w->pLw, nullptr);
-    EXPECT_EQ(w->pLw->pPref, w->pPref);
+    EXPECT_EQ(w->pLw->pPref, w->docState.pPref);
     EXPECT_FALSE(w->pLw->pDone);
     w->pLw->pPref.setFontSize(36);
-    EXPECT_EQ(w->pPref.fontSize(), 12);
+    EXPECT_EQ(w->docState.pPref.fontSize(), 12);
     if (w->kind() == ListWinBase::KindSingle) {
         EXPECT_EQ(w->pLw->pKind, 1);
         EXPECT_EQ(w->pLw->pListWin, w);
@@ -268,7 +268,7 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
                 << p.name << " at " << sz.gotW << "x" << sz.gotH;
             EXPECT_FALSE(got.isEmpty()) << p.name << " at " << sz.gotW << "x" << sz.gotH;
         }
-        EXPECT_EQ(w->pResized, dx != 0 || dy != 0);
+        EXPECT_EQ(w->windowPlace.pResized, dx != 0 || dy != 0);
         delete w;
     }
 }
@@ -325,10 +325,10 @@ TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
     w->SetTitle(QStringLiteral("表.qlm"));
     EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
     w->wChanged(true);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
     w->wChanged(false);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
     EXPECT_FALSE(w->isWindowModified());
     // A title set from outside keeps the place for the mark.
     w->setWindowTitle(QStringLiteral("別名"));
@@ -340,10 +340,10 @@ TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
 {
     ListWinBase *w = open();
     w->SetChanged(false);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
     EXPECT_FALSE(w->isWindowModified());
     w->SetChanged(true);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -353,8 +353,8 @@ TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
     w->StaticText1->setText(QStringLiteral("[2,5] 0列 x 0行"));
     w->SetDone();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
-    EXPECT_EQ(w->pRCinfo, QStringLiteral("1列 x 0行"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("1列 x 0行"));
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -386,7 +386,7 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
         // Whatever a command did, the flag and the window's mark tell the same.
-        EXPECT_EQ(w->pChanged, w->isWindowModified()) << n.toStdString();
+        EXPECT_EQ(w->docState.pChanged, w->isWindowModified()) << n.toStdString();
     }
     bool handled = true;
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileNew"), 0, &handled));
@@ -400,7 +400,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
         if (QLatin1String(item) == QLatin1String("OpSetDoc"))
             fw::testing::pushButton(0); // the document settings dialog, cancelled
         w->runMenuHandler(QString::fromLatin1(item), 0);
-        EXPECT_FALSE(w->pChanged) << item;
+        EXPECT_FALSE(w->docState.pChanged) << item;
         EXPECT_FALSE(w->isWindowModified()) << item;
     }
 }
@@ -431,8 +431,8 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
     };
     ListWinBase *w = open();
     for (const Case &c : cases) {
-        w->pEditCell = c.edit;
-        w->pHighLight = c.block;
+        w->cellEditor.pEditCell = c.edit;
+        w->selection.pHighLight = c.block;
         Globals::gFindNext = c.found;
         w->header()->Column = c.column;
         const QStringList on = w->EnabledItems();
@@ -480,7 +480,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
     QApplication::processEvents();
     ASSERT_FALSE(win.isNull());
     EXPECT_TRUE(win->isVisible());
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].message,
               QStringLiteral("「表」は内容が変更されています。保存しますか？"));
@@ -489,24 +489,24 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
 TEST_P(WindowKinds, ResizingWithoutColumnsOnlyNotesTheResize)
 {
     ListWinBase *w = open();
-    EXPECT_FALSE(w->pResized);
+    EXPECT_FALSE(w->windowPlace.pResized);
     w->resizeContent(500, 400);
-    EXPECT_TRUE(w->pResized);
+    EXPECT_TRUE(w->windowPlace.pResized);
 }
 
 TEST_P(WindowKinds, CaretSurvivesDeactivation)
 {
     ListWinBase *w = open();
-    w->pEditCell = true;
-    w->pPosCellRow = 0;
-    w->pPosCellCol = 0;
-    w->pCellSst = 3;
+    w->cellEditor.pEditCell = true;
+    w->cellEditor.pPosCellRow = 0;
+    w->cellEditor.pPosCellCol = 0;
+    w->cellEditor.pCellSst = 3;
     w->Event_Activate();
     w->Event_Deactivate();
     if (w->kind() == ListWinBase::KindMulti)
-        EXPECT_EQ(w->pCellSst, 0); // the editor holds no text: the caret is at 0
+        EXPECT_EQ(w->cellEditor.pCellSst, 0); // the editor holds no text: the caret is at 0
     else
-        EXPECT_EQ(w->pCellSst, 3); // no editor to read: the remembered caret stays
+        EXPECT_EQ(w->cellEditor.pCellSst, 3); // no editor to read: the remembered caret stays
 }
 
 TEST(ListWinM, GridDrawsAgainAfterReactivation)
@@ -584,7 +584,7 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
                                    "OpSortColDn"};
     for (bool columns : {false, true}) {
         w->header()->Column = columns;
-        w->pEditCell = columns;
+        w->cellEditor.pEditCell = columns;
         bar->EnableMenuItems();
         const QStringList wanted = w->EnabledItems();
         for (const auto &c : ListWinBase::MenuCommands()) {
@@ -611,7 +611,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     other->wChanged(true);
     bar->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(fw::testing::asked().size(), 1);
-    EXPECT_FALSE(w->pChanged); // the question was the other document's
+    EXPECT_FALSE(w->docState.pChanged); // the question was the other document's
     // Every one of the thirty-six items reaches the front window's handler of its own name.
     QStringList ranW, ranOther;
     for (const auto &c : ListWinBase::MenuCommands()) {
@@ -635,7 +635,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
         ran.clear();
     }
     bar->setFrontmostOverride(nullptr);
-    other->pChanged = false;
+    other->docState.pChanged = false;
     delete other;
 }
 
@@ -672,7 +672,7 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
     };
     for (const State &st : states) {
         w->header()->Column = st.columns;
-        w->pHighLight = st.block;
+        w->selection.pHighLight = st.block;
         Globals::gFindNext = st.found;
         w->DmyField->setFocus();
         ran.clear();
@@ -748,8 +748,8 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
 {
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
-    w->pPref.setStripesOn(1);
-    w->pPref.setFontName(QStringLiteral("osaka"));
+    w->docState.pPref.setStripesOn(1);
+    w->docState.pPref.setFontName(QStringLiteral("osaka"));
     lw->pPref.setStripesOn(0);
     lw->pPref.values[40] = 0;
     lw->onPrefDlg = [w](ScriptedExec &x) {
@@ -767,14 +767,14 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
         (void)w;
     };
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
-    EXPECT_EQ(w->pPref.rowHeightMode(), 1);
-    EXPECT_EQ(w->pPref.horizontalBorder(), 3);
-    EXPECT_EQ(w->pPref.ownHighlight(), 1);
-    EXPECT_EQ(w->pPref.highlightColour(), 0x112233);
-    EXPECT_EQ(w->pPref.fontSize(), 18);
-    EXPECT_EQ(w->pPref.values[40], 0);
-    EXPECT_EQ(w->pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_EQ(w->docState.pPref.rowHeightMode(), 1);
+    EXPECT_EQ(w->docState.pPref.horizontalBorder(), 3);
+    EXPECT_EQ(w->docState.pPref.ownHighlight(), 1);
+    EXPECT_EQ(w->docState.pPref.highlightColour(), 0x112233);
+    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
+    EXPECT_EQ(w->docState.pPref.values[40], 0);
+    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         EXPECT_EQ(m->grid()->MultiLine, 1);
@@ -787,10 +787,10 @@ TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
     lw->pDone = true; // left over from an earlier confirmed dialog
-    const auto before = w->pPref;
+    const auto before = w->docState.pPref;
     w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(w->pPref, before);
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_EQ(w->docState.pPref, before);
+    EXPECT_FALSE(w->docState.pChanged);
     EXPECT_FALSE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         EXPECT_EQ(m->grid()->MultiLine, 2);
@@ -805,7 +805,7 @@ TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
     for (bool confirm : {false, true}) {
         lw->confirmColumn = confirm;
         EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
-        EXPECT_EQ(w->pChanged, confirm);
+        EXPECT_EQ(w->docState.pChanged, confirm);
         EXPECT_EQ(w->isWindowModified(), confirm);
     }
     EXPECT_EQ(lw->columnDialogs, 2);
@@ -816,16 +816,16 @@ TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
     w->runMenuHandler(QStringLiteral("OpCalc"), 0);
-    w->pHighLight = true;
-    w->pHighStRow = 1;
-    w->pHighEdRow = 4;
-    w->pHighStCol = 2;
-    w->pHighEdCol = 3;
+    w->selection.pHighLight = true;
+    w->selection.pHighStRow = 1;
+    w->selection.pHighEdRow = 4;
+    w->selection.pHighStCol = 2;
+    w->selection.pHighEdCol = 3;
     w->runMenuHandler(QStringLiteral("OpCalc"), 0);
     ASSERT_EQ(lw->calcCalls.size(), 2);
     EXPECT_EQ(lw->calcCalls[0][0], 0);
     EXPECT_EQ(lw->calcCalls[1], (QList<int>{1, 1, 4, 2, 3}));
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
 }
 
 TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
@@ -897,7 +897,7 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
         s->grid()->ActiveCell()->selectAll();
     }
     editor->setFocus();
-    w->pEditCell = true;
+    w->cellEditor.pEditCell = true;
     QApplication::clipboard()->setText(QStringLiteral("before"));
     QStringList ran;
     for (const char *item : {"EditCopy", "EditCut", "EditPaste2"}) {
@@ -924,10 +924,10 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     fw::testing::pushText(path, 1);
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(w->pChanged);
+    EXPECT_FALSE(w->docState.pChanged);
     EXPECT_FALSE(w->isWindowModified());
     w->SetDone();
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -955,8 +955,8 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
         QApplication::processEvents();
         EXPECT_EQ(!w.isNull() && w->isVisible(), c.staysOpen) << "answer " << c.button;
         if (w) {
-            EXPECT_TRUE(w->pChanged);
-            w->pChanged = false;
+            EXPECT_TRUE(w->docState.pChanged);
+            w->docState.pChanged = false;
             delete w;
         }
     }
@@ -975,7 +975,7 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
     EXPECT_GT(before, 0);
     w->resizeContent(420 + 60, 326 + 40);
     EXPECT_EQ(w->hscrollbar->maximum(), std::max(0, before - 60));
-    EXPECT_TRUE(w->pResized);
+    EXPECT_TRUE(w->windowPlace.pResized);
     w->resizeContent(420 + 200, 326);
     EXPECT_EQ(w->hscrollbar->maximum(), 0);
 }
@@ -1022,11 +1022,11 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     }
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(text(), QStringLiteral("abcdef"));
-    w->pEditCell = true;
-    w->pPosCellRow = 0;
-    w->pPosCellCol = 0;
+    w->cellEditor.pEditCell = true;
+    w->cellEditor.pPosCellRow = 0;
+    w->cellEditor.pPosCellCol = 0;
     w->Event_Deactivate();
-    EXPECT_EQ(w->pCellSst, 3);
+    EXPECT_EQ(w->cellEditor.pCellSst, 3);
     // Something else moved the caret while the window was behind.
     if (auto *m = qobject_cast<ListWinM *>(w))
         m->EditField1->moveCursor(QTextCursor::End);
@@ -1083,9 +1083,9 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
-    w->pPref.setStripesOn(1);
-    w->pPref.setStripedRows(0);
-    w->pPref.setStripeColour(0x00FF00);
+    w->docState.pPref.setStripesOn(1);
+    w->docState.pPref.setStripedRows(0);
+    w->docState.pPref.setStripeColour(0x00FF00);
     w->gridDrawList();
     std::function<QRect(int, int)> cell;
     QImage img = cellPicture(w, cell);
@@ -1099,7 +1099,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
     EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
     // The other choice stripes rows 1, 3, ...
-    w->pPref.setStripedRows(1);
+    w->docState.pPref.setStripedRows(1);
     img = cellPicture(w, cell);
     EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
     EXPECT_TRUE(hasPixel(img, cell(1, 1), green));
@@ -1118,13 +1118,13 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
             static_cast<ListWin *>(w)->grid()->AddRow(QString());
     }
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_FALSE(w->pChanged);
-    w->pHighLight = true;
-    w->pHighStRow = 1;
-    w->pHighEdRow = 3;
+    EXPECT_FALSE(w->docState.pChanged);
+    w->selection.pHighLight = true;
+    w->selection.pHighStRow = 1;
+    w->selection.pHighEdRow = 3;
     lw->confirmInsert = true;
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_EQ(lw->insertCalls, (QList<QPair<int, int>>{{0, 4}, {1, 3}}));
 }
