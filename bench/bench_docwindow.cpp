@@ -37,9 +37,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     fw::testing::setScripted(true);
     Globals::ResetAll();
-    Globals::gPref[22] = 1;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = "osaka";
+    Globals::gSettings().setPositionOnlyOnSave(1);
+    Globals::gSettings().setDefaultFontSize(12);
+    Globals::gSettings().setDefaultFontName("osaka");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("big.qlm");

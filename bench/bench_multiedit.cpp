@@ -39,8 +39,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     fw::testing::setScripted(true);
     Globals::ResetAll();
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = "osaka";
+    Globals::gSettings().setDefaultFontSize(12);
+    Globals::gSettings().setDefaultFontName("osaka");
 
     constexpr int kRows = 100000, kCols = 10;
     auto *w = new ListWinM;

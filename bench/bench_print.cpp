@@ -43,9 +43,9 @@ int childPrint(int argc, char **argv)
     QApplication app(argc, argv);
     fw::testing::setScripted(true);
     Globals::ResetAll();
-    Globals::gPref[22] = 1;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = "osaka";
+    Globals::gSettings().setPositionOnlyOnSave(1);
+    Globals::gSettings().setDefaultFontSize(12);
+    Globals::gSettings().setDefaultFontName("osaka");
     const QString doc = QString::fromLocal8Bit(argv[2]);
     const bool quality = std::atoi(argv[3]) != 0;
     const bool frames = std::atoi(argv[4]) != 0;
@@ -58,10 +58,10 @@ int childPrint(int argc, char **argv)
         return 1;
     }
     std::printf("loadedKb=%ld\n", statusKb("VmHWM"));
-    Globals::gPref[27] = 111; // name, date and page number
-    Globals::gPref[28] = frames ? 1 : 0;
-    Globals::gPref[29] = quality ? 1 : 0;
-    Globals::gPref[30] = 0; // no options dialog
+    Globals::gSettings().setPrintHeaderFooter(111); // name, date and page number
+    Globals::gSettings().setPrintGridLines(frames ? 1 : 0);
+    Globals::gSettings().setPrintRenderer(quality ? 1 : 0);
+    Globals::gSettings().setPrintOptionsDialog(0); // no options dialog
     fw::testing::pushText(pdf, QDialog::Accepted);
     QElapsedTimer t;
     t.start();

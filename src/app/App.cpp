@@ -36,6 +36,7 @@ App::App()
 {
     g_app = this;
     DocumentWindows::Reset();
+    Globals::gUseSettings(&settings_);
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
     MenuBar1 *bar = MenuBar1::instance();
@@ -56,6 +57,8 @@ App::~App()
     delete window1_.data();
     if (g_app == this)
         g_app = nullptr;
+    if (&Globals::gSettings() == &settings_)
+        Globals::gUseSettings(nullptr);
 }
 
 App *App::instance()
@@ -149,7 +152,7 @@ void App::InitVal()
 
 void App::InitColor()
 {
-    Globals::InitColor();
+    settings_.initPalette();
 }
 
 void App::CloseApp()

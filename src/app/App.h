@@ -8,6 +8,7 @@
 // QStandardPaths test mode.
 
 #include "common/AppHost.h"
+#include "common/AppSettings.h"
 #include "fw/Menu.h"
 
 #include <QObject>
@@ -112,6 +113,10 @@ public:
     void GenWinDoc2M(const QString &path);
 
     // ---- preferences --------------------------------------------------------------------------
+    // The application's settings: preferences, palette and key table. While this object lives
+    // they are the settings the whole program reads (Globals::gSettings).
+    AppSettings &settings() { return settings_; }
+    const AppSettings &settings() const { return settings_; }
     // The preferences folder: "Quelmo初期設定" in the user's configuration folder.
     static QString prefFolder();
     void InitPref();
@@ -131,6 +136,7 @@ private:
     void updateDefaultWindow();
     void bringToFront(QWidget *w);
 
+    AppSettings settings_;
     QString edition_;
     QString homePage_;
     int32_t pWcnt_ = 0;

@@ -15,63 +15,71 @@ void App::ShowPrefDlg()
 {
     using namespace Globals;
     auto *d = new PrefDlg();
-    switch (gPref[26]) {
+    switch (settings_.startupAction()) {
     case 0: d->RadioButton4->setChecked(true); break;
     case 1: d->RadioButton1->setChecked(true); break;
     case 2: d->RadioButton2->setChecked(true); break;
     case 3: d->RadioButton3->setChecked(true); break;
     default: break;
     }
-    d->SetDocPopUp2(gPrefS[14]);
-    d->ChkDocFolder->setChecked(gConvIB(gPref[20], true));
-    d->SetDocPopUp1(gPrefS[19]);
-    const printing::HeaderFooterDigits printed = printing::headerFooterDigits(gPref[27]);
+    d->SetDocPopUp2(settings_.startupDocument());
+    d->ChkDocFolder->setChecked(gConvIB(settings_.documentFolderOn(), true));
+    d->SetDocPopUp1(settings_.documentFolder());
+    const printing::HeaderFooterDigits printed =
+        printing::headerFooterDigits(settings_.printHeaderFooter());
     d->CheckPname->setChecked(gConvIB(printed.name, true));
     d->CheckPdate->setChecked(gConvIB(printed.date, true));
     d->CheckPpage->setChecked(gConvIB(printed.page, true));
-    d->CheckPline->setChecked(gConvIB(gPref[28], true));
-    (gPref[29] == 0 ? d->RadioButton7 : d->RadioButton8)->setChecked(true);
-    d->CheckPdlg->setChecked(gConvIB(gPref[30], true));
-    (gPref[21] == 0 ? d->RadioButton5 : d->RadioButton6)->setChecked(true);
-    d->EditCre->setText(gPrefS[10]);
-    d->CheckBeep->setChecked(gConvIB(gPref[10], true));
-    d->CheckWinPos->setChecked(gConvIB(gPref[22], false));
+    d->CheckPline->setChecked(gConvIB(settings_.printGridLines(), true));
+    (settings_.printRenderer() == 0 ? d->RadioButton7 : d->RadioButton8)->setChecked(true);
+    d->CheckPdlg->setChecked(gConvIB(settings_.printOptionsDialog(), true));
+    (settings_.scrollWithPosition() == 0 ? d->RadioButton5 : d->RadioButton6)->setChecked(true);
+    d->EditCre->setText(settings_.exportCreator());
+    d->CheckBeep->setChecked(gConvIB(settings_.beep(), true));
+    d->CheckWinPos->setChecked(gConvIB(settings_.positionOnlyOnSave(), false));
     // The smaller minimum height is offered only with Option (Alt) held as the dialog opens.
     const bool optionHeld = fw::KeyState::instance().isDown(fw::mackey::Option) ||
                             (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
     if (optionHeld) {
         d->CheckBox1->setEnabled(true);
         d->CheckBox1->setVisible(true);
-        d->CheckBox1->setChecked(gConvIB(gPref[41], true));
+        d->CheckBox1->setChecked(gConvIB(settings_.smallWindows(), true));
     }
     d->ApplyEnablingRules();
 
     d->ShowModal();
     if (d->pReturn) {
-        gPref[26] = d->RadioButton1->isChecked()   ? 1
-                    : d->RadioButton2->isChecked() ? 2
-                    : d->RadioButton3->isChecked() ? 3
-                                                   : 0;
-        gPrefS[14] = d->pDpath;
-        gPref[20] = gConvBI(d->ChkDocFolder->isChecked(), true);
-        gPrefS[19] = d->pRpath;
-        gPref[27] = 100 * gConvBI(d->CheckPpage->isChecked(), true) + 10 * gConvBI(d->CheckPdate->isChecked(), true) +
-                    gConvBI(d->CheckPname->isChecked(), true);
-        gPref[28] = gConvBI(d->CheckPline->isChecked(), true);
-        gPref[29] = d->RadioButton7->isChecked() ? 0 : 1;
-        gPref[30] = gConvBI(d->CheckPdlg->isChecked(), true);
-        gPref[21] = d->RadioButton5->isChecked() ? 0 : 1;
-        gPrefS[10] = d->EditCre->text();
-        gPref[10] = gConvBI(d->CheckBeep->isChecked(), true);
-        gPref[22] = gConvBI(d->CheckWinPos->isChecked(), false);
+        settings_.setStartupAction(d->RadioButton1->isChecked()   ? 1
+                                   : d->RadioButton2->isChecked() ? 2
+                                   : d->RadioButton3->isChecked() ? 3
+                                                                  : 0);
+        settings_.setStartupDocument(d->pDpath);
+        settings_.setDocumentFolderOn(gConvBI(d->ChkDocFolder->isChecked(), true));
+        settings_.setDocumentFolder(d->pRpath);
+        settings_.setPrintHeaderFooter(100 * gConvBI(d->CheckPpage->isChecked(), true) +
+                                       10 * gConvBI(d->CheckPdate->isChecked(), true) +
+                                       gConvBI(d->CheckPname->isChecked(), true));
+        settings_.setPrintGridLines(gConvBI(d->CheckPline->isChecked(), true));
+        settings_.setPrintRenderer(d->RadioButton7->isChecked() ? 0 : 1);
+        settings_.setPrintOptionsDialog(gConvBI(d->CheckPdlg->isChecked(), true));
+        settings_.setScrollWithPosition(d->RadioButton5->isChecked() ? 0 : 1);
+        settings_.setExportCreator(d->EditCre->text());
+        settings_.setBeep(gConvBI(d->CheckBeep->isChecked(), true));
+        settings_.setPositionOnlyOnSave(gConvBI(d->CheckWinPos->isChecked(), false));
         if (d->pDone) {
-            for (int k = 1; k <= 7; ++k)
-                gPref[size_t(30 + k)] = d->pPref[size_t(k)];
-            gPrefS[11] = d->pPrefS[0];
+            // The dialog holds them in slots 1..7, in the order of the defaults.
+            settings_.setDefaultHorizontalBorder(d->pPref[1]);
+            settings_.setDefaultVerticalBorder(d->pPref[2]);
+            settings_.setDefaultStripesOn(d->pPref[3]);
+            settings_.setDefaultStripedRows(d->pPref[4]);
+            settings_.setDefaultStripeColour(d->pPref[5]);
+            settings_.setDefaultHeaderLook(d->pPref[6]);
+            settings_.setDefaultFontSize(d->pPref[7]);
+            settings_.setDefaultFontName(d->pPrefS[0]);
         }
         // Only when the box was offered: otherwise an ordinary "保存" would erase the setting.
         if (optionHeld)
-            gPref[41] = gConvBI(d->CheckBox1->isChecked(), true);
+            settings_.setSmallWindows(gConvBI(d->CheckBox1->isChecked(), true));
     }
     d->Close();
 }
@@ -81,9 +89,9 @@ void App::ShowShortCutDlg()
     ShortCutDlg *d = ShortCutDlg::Instance();
     d->SetColumnWidths(QStringLiteral("50%,50%"));
     for (int i = 0; i <= 7; ++i) {
-        d->AddRow(Globals::gKeyItem[size_t(i)]);
+        d->AddRow(settings_.keyItems[size_t(i)]);
         d->SetCell(i, 1, ShowShortCutDlgDecode(i));
-        d->SetCell(i, 2, QString::number(Globals::gKeyCode[size_t(i)]));
+        d->SetCell(i, 2, QString::number(settings_.keyCodes[size_t(i)]));
     }
     d->ShowModal();
     if (d->pReturn) {
@@ -91,8 +99,8 @@ void App::ShowShortCutDlg()
         for (int r = 0; r < d->RowCount(); ++r) {
             const QString label = d->Cell(r, 0);
             for (int i = 0; i <= 7; ++i)
-                if (Globals::gKeyItem[size_t(i)] == label) {
-                    Globals::gKeyCode[size_t(i)] = int32_t(d->Cell(r, 2).toDouble());
+                if (settings_.keyItems[size_t(i)] == label) {
+                    settings_.keyCodes[size_t(i)] = int32_t(d->Cell(r, 2).toDouble());
                     break;
                 }
         }

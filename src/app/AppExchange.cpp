@@ -111,7 +111,7 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
 
 void ShowImportDlgTxt(const ImportOptions &o)
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
                                          QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv);;"

@@ -13,6 +13,7 @@
 #include "fw/MessageDialog.h"
 #include "fw/SystemText.h"
 #include "fw/TextEncoding.h"
+#include "model/DocumentSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,16 +70,16 @@ void App::InitPref()
         int32_t v = 0;
         if (i >= 10 && i <= 19)
             v = 1;
-        Globals::gPref[i] = v;
+        settings_.values[i] = v;
     }
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[35] = Globals::gClrCtoI(Globals::gClr[13]);
-    Globals::gPref[37] = 12;
-    for (QString &s : Globals::gPrefS)
+    settings_.setDefaultHorizontalBorder(2);
+    settings_.setDefaultVerticalBorder(2);
+    settings_.setDefaultStripeColour(Globals::gClrCtoI(settings_.stripePaletteColour()));
+    settings_.setDefaultFontSize(12);
+    for (QString &s : settings_.strings)
         s.clear();
-    Globals::gPrefS[10] = QStringLiteral("ttxt");
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings_.setExportCreator(QStringLiteral("ttxt"));
+    settings_.setDefaultFontName(QStringLiteral("osaka"));
 }
 
 void App::OpenPref()
@@ -117,21 +118,21 @@ void App::OpenPref()
     // Slots the file names are replaced; a short count leaves the rest at their defaults.
     const int32_t prefRead = parsed.prefSlots();
     for (int i = 0; i < prefRead; ++i)
-        Globals::gPref[i] = pref[i];
+        settings_.values[i] = pref[i];
     const int32_t textRead = parsed.textSlots();
     for (int i = 0; i < textRead; ++i) {
         // Folder references are path bytes kept as they are; the other texts are Shift-JIS,
         // except the start-up document's names, UTF-8 now that file names may hold anything
         // (a value an older version stored in Shift-JIS is seldom valid UTF-8, and read as before).
         if (isFolderSlot(i)) {
-            Globals::gPrefS[i] = QString::fromUtf8(text[i]);
+            settings_.strings[i] = QString::fromUtf8(text[i]);
         } else if (i == kStartDocumentSlot) {
             bool utf8 = false;
-            Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::UTF8).decode(text[i], &utf8);
+            settings_.strings[i] = fw::TextEncoding(fw::TextEncoding::UTF8).decode(text[i], &utf8);
             if (!utf8)
-                Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+                settings_.strings[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
         } else {
-            Globals::gPrefS[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+            settings_.strings[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
         }
     }
     for (int i : {17, 18, 19}) {
@@ -140,33 +141,41 @@ void App::OpenPref()
         const QString resolved = AliasPath::gAbsPath_dc(text[i], false);
         if (resolved.isEmpty())
             fw::MsgBox(QStringLiteral("必要なファイルの所在が不明なので、処理を続行できません。"));
-        Globals::gPrefS[i] = resolved;
+        settings_.strings[i] = resolved;
     }
     OpenPrefDefault();
     // The document defaults a new window takes are held to what the settings dialog can set,
     // as a document's own settings are when it is opened.
-    std::array<int32_t, docfile::kSettings> doc{};
-    for (int i = 0; i < 6; ++i)
-        doc[size_t(docfile::SetLinesH + i)] = Globals::gPref[31 + i];
-    doc[docfile::SetFontSize] = Globals::gPref[37];
-    docfile::boundSettings(doc);
-    for (int i = 0; i < 6; ++i)
-        Globals::gPref[31 + i] = doc[size_t(docfile::SetLinesH + i)];
-    Globals::gPref[37] = doc[docfile::SetFontSize];
+    DocumentSettings doc;
+    doc.setHorizontalBorder(settings_.defaultHorizontalBorder());
+    doc.setVerticalBorder(settings_.defaultVerticalBorder());
+    doc.setStripesOn(settings_.defaultStripesOn());
+    doc.setStripedRows(settings_.defaultStripedRows());
+    doc.setStripeColour(settings_.defaultStripeColour());
+    doc.setHeaderLook(settings_.defaultHeaderLook());
+    doc.setFontSize(settings_.defaultFontSize());
+    docfile::boundSettings(doc.values);
+    settings_.setDefaultHorizontalBorder(doc.horizontalBorder());
+    settings_.setDefaultVerticalBorder(doc.verticalBorder());
+    settings_.setDefaultStripesOn(doc.stripesOn());
+    settings_.setDefaultStripedRows(doc.stripedRows());
+    settings_.setDefaultStripeColour(doc.stripeColour());
+    settings_.setDefaultHeaderLook(doc.headerLook());
+    settings_.setDefaultFontSize(doc.fontSize());
 }
 
 void App::OpenPrefDefault()
 {
-    if (Globals::gPref[31] != 0)
+    if (settings_.defaultHorizontalBorder() != 0)
         return;
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[33] = 0;
-    Globals::gPref[34] = 0;
-    Globals::gPref[35] = Globals::gClrCtoI(Globals::gClr[13]);
-    Globals::gPref[36] = 0;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings_.setDefaultHorizontalBorder(2);
+    settings_.setDefaultVerticalBorder(2);
+    settings_.setDefaultStripesOn(0);
+    settings_.setDefaultStripedRows(0);
+    settings_.setDefaultStripeColour(Globals::gClrCtoI(settings_.stripePaletteColour()));
+    settings_.setDefaultHeaderLook(0);
+    settings_.setDefaultFontSize(12);
+    settings_.setDefaultFontName(QStringLiteral("osaka"));
 }
 
 void App::SavePref()
@@ -178,15 +187,15 @@ void App::SavePref()
     s.WritePString(QByteArrayLiteral("pref"));
     s.WriteInt32(Globals::kPrefCount);
     for (int i = 0; i < Globals::kPrefCount; ++i)
-        s.WritePString(QByteArray::number(Globals::gPref[i]));
+        s.WritePString(QByteArray::number(settings_.values[i]));
     s.WriteInt32(Globals::kPrefSCount);
     // Texts are cut to 255 bytes on a character boundary: a wrapped length byte would throw
     // every later field out of step.
     for (int i = 0; i <= 16; ++i)
-        s.WritePString(Globals::gPrefS[i], i == kStartDocumentSlot ? fw::TextEncoding(fw::TextEncoding::UTF8) : sjis);
+        s.WritePString(settings_.strings[i], i == kStartDocumentSlot ? fw::TextEncoding(fw::TextEncoding::UTF8) : sjis);
     for (int i : {17, 18, 19})
-        s.WriteBlock(AliasPath::gAlsPath_dc(Globals::gPrefS[i]));
-    s.WritePString(Globals::gPrefS[20], sjis);
+        s.WriteBlock(AliasPath::gAlsPath_dc(settings_.strings[i]));
+    s.WritePString(settings_.strings[20], sjis);
     const QString path = QDir(prefFolder()).filePath(kPrefFile);
     if (!writeWhole(path, s.data()))
         reportWriteFailure(path);
@@ -212,8 +221,8 @@ void App::InitShortCut()
         {"", 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        Globals::gKeyItem[i] = QString::fromUtf8(rows[i].label);
-        Globals::gKeyCode[i] = rows[i].code;
+        settings_.keyItems[i] = QString::fromUtf8(rows[i].label);
+        settings_.keyCodes[i] = rows[i].code;
     }
 }
 
@@ -235,7 +244,7 @@ void App::OpenShortCut()
     // Only the rows that name commands are read; a short file leaves the later rows as they are.
     const QList<int32_t> codes = preffile::parseKeyCodes(bytes, kKeyRowsUsed);
     for (qsizetype i = 0; i < codes.size(); ++i)
-        Globals::gKeyCode[i] = codes[i];
+        settings_.keyCodes[i] = codes[i];
 }
 
 void App::SaveShortCut()
@@ -246,7 +255,7 @@ void App::SaveShortCut()
     s.WritePString(QByteArrayLiteral("scut"));
     s.WriteInt32(kKeyRowsUsed);
     for (int i = 0; i < kKeyRowsUsed; ++i)
-        s.WriteInt32(Globals::gKeyCode[i]);
+        s.WriteInt32(settings_.keyCodes[i]);
     const QString path = QDir(prefFolder()).filePath(kKeyFile);
     if (!writeWhole(path, s.data()))
         reportWriteFailure(path);
@@ -256,7 +265,7 @@ QString App::ShowShortCutDlgDecode(int32_t row) const
 {
     if (row < 0 || row >= Globals::kKeyCount)
         return QString();
-    const int32_t c = Globals::gKeyCode[row];
+    const int32_t c = settings_.keyCodes[row];
     QString out;
     if (Globals::gBitR(c, 9, 1) == 1)
         out += QStringLiteral("Command + ");

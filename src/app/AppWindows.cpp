@@ -64,7 +64,7 @@ bool sameFile(const QString &a, const QString &b)
 // The documents folder when it is an existing folder, else "" (the dialog's own default).
 QString documentsFolder()
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
@@ -186,14 +186,14 @@ bool App::_WinDoc_Action(int32_t index)
 
 void App::Event_NewDocument()
 {
-    switch (Globals::gPref[26]) {
+    switch (settings_.startupAction()) {
     case 1:
         GenWinDoc(QString());
         break;
     case 2: {
         // The start-up document: its names below the documents folder, joined by ":".
         const QString folder = documentsFolder();
-        const QString names = Globals::gPrefS[14];
+        const QString names = settings_.startupDocument();
         const QString path = folder.isEmpty() || names.isEmpty()
                                  ? QString()
                                  : QDir(folder).filePath(AliasPath::relativePathFromNames(names));

@@ -9,7 +9,7 @@ int32_t gCautionDlg(QWidget *owner, int32_t buttons, const QString &action, cons
                     int32_t dismissed)
 {
     fw::MessageDialog d;
-    if (gPref[10] == 1)
+    if (gSettings().beep() == 1)
         fw::Beep();
     d.icon = fw::MessageDialog::Caution;
     d.ActionButton.Caption = action;

@@ -8,12 +8,22 @@
 
 namespace Globals {
 
-std::array<int32_t, kPrefCount> gPref{};
-std::array<QString, kPrefSCount> gPrefS;
-std::array<QColor, kClrCount> gClr;
+namespace {
+AppSettings g_ownSettings;
+AppSettings *g_settings = nullptr;
+} // namespace
+
+AppSettings &gSettings()
+{
+    return g_settings ? *g_settings : g_ownSettings;
+}
+
+void gUseSettings(AppSettings *settings)
+{
+    g_settings = settings;
+}
+
 QList<std::array<int32_t, 2>> gMenuStat;
-std::array<QString, kKeyCount> gKeyItem;
-std::array<int32_t, kKeyCount> gKeyCode{};
 
 QString gTarget;
 QString gListCre;
@@ -28,12 +38,8 @@ bool gFindNext = false;
 
 void ResetAll()
 {
-    gPref.fill(0);
-    gPrefS.fill(QString());
-    gClr.fill(QColor(0, 0, 0));
+    gSettings() = AppSettings{};
     gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
-    gKeyItem.fill(QString());
-    gKeyCode.fill(0);
     gTarget.clear();
     gListCre.clear();
     gPrefName.clear();
@@ -68,9 +74,7 @@ void InitValues()
 
 void InitColor()
 {
-    gClr[1] = QColor(0x00, 0x00, 0x00);
-    gClr[10] = QColor(0x7F, 0x7F, 0x7F);
-    gClr[13] = QColor(0xED, 0xF3, 0xFE);
+    gSettings().initPalette();
 }
 
 } // namespace Globals

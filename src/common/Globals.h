@@ -3,6 +3,8 @@
 // part of the program shares. The variables are read and written directly by name, on the GUI
 // thread only.
 
+#include "common/AppSettings.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -22,20 +24,21 @@ enum CautionResult : int32_t {
 };
 
 // ---- arrays -------------------------------------------------------------------------------
-inline constexpr int kPrefCount = 51;   // gPref 0..50
-inline constexpr int kPrefSCount = 21;  // gPrefS 0..20
-inline constexpr int kClrCount = 21;    // gClr 0..20
-inline constexpr int kKeyCount = 11;    // gKeyItem / gKeyCode 0..10
+inline constexpr int kPrefCount = AppSettings::kPrefCount;   // preference slots 0..50
+inline constexpr int kPrefSCount = AppSettings::kPrefSCount; // string preference slots 0..20
+inline constexpr int kClrCount = AppSettings::kClrCount;     // palette 0..20
+inline constexpr int kKeyCount = AppSettings::kKeyCount;     // key table 0..10
 inline constexpr int kMenuStatRows = 101; // first size of gMenuStat; it grows with the Window menu
 
-extern std::array<int32_t, kPrefCount> gPref;     // application preferences
-extern std::array<QString, kPrefSCount> gPrefS;   // application string preferences
-extern std::array<QColor, kClrCount> gClr;        // palette; every entry starts black
+// The application's settings: preferences, palette and key table. The application object
+// installs the settings it owns; while none is installed, a settings object of this module
+// answers. gUseSettings(nullptr) goes back to that one.
+AppSettings &gSettings();
+void gUseSettings(AppSettings *settings);
+
 // Window-menu table: per Window-menu row, [0] the window index, [1] the WindowKind.
 // Starts with kMenuStatRows rows of zeros; code that registers a window grows it as needed.
 extern QList<std::array<int32_t, 2>> gMenuStat;
-extern std::array<QString, kKeyCount> gKeyItem;   // key-assignment labels
-extern std::array<int32_t, kKeyCount> gKeyCode;   // one KeyComboCode per label
 
 // ---- single values ------------------------------------------------------------------------
 extern QString gTarget;    // the edition name, "Zudirevivav" in this build
@@ -49,13 +52,14 @@ extern int64_t gTicDbg;    // ticks at the start of application start-up
 extern QString gPgSet;     // page setup of the run, "" until confirmed
 extern bool gFindNext;     // the last search found a match
 
-// Puts every variable back to its first value (the arrays included). Used at start and by tests.
+// Puts every variable back to its first value (the settings in use included). Used at start and
+// by tests.
 void ResetAll();
 // The data steps of the application's value initialisation: creator, folder name, CR, path
 // separator, the date of the day, the start ticks and the text converters.
 // The menu texts and the application's own counters are the application object's business.
 void InitValues();
-// The palette entries the program uses (1, 10, 13).
+// The palette entries the program uses (1, 10, 13) in the settings in use.
 void InitColor();
 
 // ---- helpers ------------------------------------------------------------------------------

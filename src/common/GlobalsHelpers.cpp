@@ -155,7 +155,7 @@ void gExtractBodyAndExtn(const QString &name, QString &body, QString &extension)
 
 void gDebugTime(const QString &label)
 {
-    if (gPref[40] != 2)
+    if (gSettings().debugMode() != 2)
         return;
     const int64_t elapsed = (fw::Ticks() - gTicDbg) * 1000 / 60;
     // "00,000": at least five digits with a thousands separator.

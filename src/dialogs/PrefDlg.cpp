@@ -434,21 +434,22 @@ void PrefDlg::PushButton1_Action()
 void PrefDlg::GenDocPrefDlg()
 {
     ListWinPref *d = ListWinPref::Instance();
+    const AppSettings &app = Globals::gSettings();
     // New documents take no row-height mode or highlight colour from the defaults: the tab that
     // sets them has nothing to set here.
     d->TabPanel1->setTabEnabled(3, false);
     // Preset from the stored defaults, never from what was confirmed earlier in this dialog.
-    d->fillFonts(Globals::gPrefS[11]);
-    d->fillSizes(Globals::gPref[37]);
-    (Globals::gPref[36] == 0 ? d->RadioButton3 : d->RadioButton4)->setChecked(true);
+    d->fillFonts(app.defaultFontName());
+    d->fillSizes(app.defaultFontSize());
+    (app.defaultHeaderLook() == 0 ? d->RadioButton3 : d->RadioButton4)->setChecked(true);
     // A border code from a damaged file shows as the default kind ("破線").
     auto borderRow = [](int32_t code) { return code >= 1 && code <= 5 ? code - 1 : 1; };
-    d->PopupMenu1->setCurrentIndex(borderRow(Globals::gPref[31]));
-    d->PopupMenu2->setCurrentIndex(borderRow(Globals::gPref[32]));
-    d->CheckBox1->setChecked(Globals::gConvIB(Globals::gPref[33], true));
+    d->PopupMenu1->setCurrentIndex(borderRow(app.defaultHorizontalBorder()));
+    d->PopupMenu2->setCurrentIndex(borderRow(app.defaultVerticalBorder()));
+    d->CheckBox1->setChecked(Globals::gConvIB(app.defaultStripesOn(), true));
     d->BGColorStat(d->CheckBox1->isChecked());
-    (Globals::gPref[34] == 0 ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
-    d->Canvas1->Clr = Globals::gPref[35];
+    (app.defaultStripedRows() == 0 ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
+    d->Canvas1->Clr = app.defaultStripeColour();
 
     d->ShowModal();
     if (d->pReturn) {

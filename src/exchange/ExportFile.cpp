@@ -48,7 +48,7 @@ void reportUnmappable(QWidget *owner, const TableSource &table, const QString &e
 
 bool ShowExportDlgTxt(QWidget *owner, const QString &title, const ColumnModel &columns, const ExportOptions &o)
 {
-    const QString folder = Globals::gPrefS[19];
+    const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
                                          QDir(start).filePath(title + QStringLiteral(".txt")));

@@ -1,7 +1,6 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
-#include "fw/FileRead.h"
 
 #include <algorithm>
 #include <cstring>
@@ -110,15 +109,6 @@ int countFields(const QString &text, const QString &separator)
     return int(text.count(separator)) + 1;
 }
 
-QStringList fields(const QString &text, const QString &separator)
-{
-    if (text.isEmpty())
-        return {};
-    if (separator.isEmpty())
-        return {text};
-    return text.split(separator, Qt::KeepEmptyParts);
-}
-
 QString LoadFileTextCSV(const QString &field, const ImportOptions &o)
 {
     QString text = field;
@@ -190,25 +180,6 @@ QString LoadFileTextCSV2(const QString &field)
     if (!fraction.isEmpty())
         out += u'.' + fraction;
     return out;
-}
-
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = text.at(i);
-        if (ch == u'\r' || ch == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n || lines.isEmpty())
-        lines.append(text.mid(start));
-    return lines;
 }
 
 namespace {
@@ -297,38 +268,6 @@ std::optional<QString> decodeText(const QByteArray &bytes, const QString &encodi
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
-}
-
-bool readText(const QString &path, const QString &encoding, QString &text, QString *error, bool *whole)
-{
-    fw::FileBytes in = fw::readRegularFile(path);
-    if (!in.ok()) {
-        if (error)
-            *error = in.reason;
-        return false;
-    }
-    std::optional<QString> t = decodeText(in.bytes, encoding, whole);
-    text = std::move(*t);
-    return true;
-}
-
-bool readTextLines(const QString &path, const QString &encoding, QStringList &lines, QString *error,
-                   bool *whole)
-{
-    QString text;
-    if (!readText(path, encoding, text, error, whole))
-        return false;
-    lines = splitLines(text);
-    return true;
-}
-
-int widestLine(const QStringList &lines, const ImportOptions &o)
-{
-    FieldSplitter split(o);
-    int widest = 0;
-    for (const QString &line : lines)
-        widest = std::max(widest, split.count(line));
-    return widest;
 }
 
 FieldSplitter::FieldSplitter(const ImportOptions &options) : o_(options), flags_(separatorFlags(options.sepCode))

@@ -1,7 +1,7 @@
 #pragma once
 // The text rules of import, as pure functions: how the separator choice becomes the separators a
 // line is cut at, how a line is rewritten so that one delimiter stands for every chosen
-// separator, how fields are cleaned up, and how a text file becomes decoded lines.
+// separator, how fields are cleaned up, and how a text is decoded and cut into lines and fields.
 
 #include <QString>
 #include <QStringList>
@@ -43,8 +43,6 @@ QString gReduceSpace(const QString &line, const SeparatorFlags &flags, QString &
 
 // Fields cut at every occurrence of the separator; the empty text has none.
 int countFields(const QString &text, const QString &separator);
-// All fields of a line (none for the empty text).
-QStringList fields(const QString &text, const QString &separator);
 
 // The per-field clean-up of the loader, by the window's import options.
 QString LoadFileTextCSV(const QString &field, const ImportOptions &options);
@@ -52,37 +50,22 @@ QString LoadFileTextCSV(const QString &field, const ImportOptions &options);
 // are zero written with other characters, stay as they are).
 QString LoadFileTextCSV2(const QString &field);
 
-// The lines of a decoded text: split at CR LF, LF or CR; a final line break adds no line, and
-// the empty text is one empty line.
-QStringList splitLines(const QString &text);
-// Reads and decodes a whole text file in the named encoding. False, with the reason in error,
-// when the file cannot be read. whole, when given, is false when some bytes were no text of the
-// encoding (each such place then holds U+FFFD).
-bool readTextLines(const QString &path, const QString &encoding, QStringList &lines,
-                   QString *error = nullptr, bool *whole = nullptr);
-// The field count of the widest line under the options; 0 when no line has a field.
-int widestLine(const QStringList &lines, const ImportOptions &options);
-
-// ---- the streaming road: one decoded text, cut where it lies ----------------------------------
-
-// Reads and decodes a whole text file in the named encoding, without a leading byte-order mark;
-// as readTextLines, but the text stays whole. Only a regular file is read, and no more of it
-// than fw::fileReadLimit().
-bool readText(const QString &path, const QString &encoding, QString &text, QString *error = nullptr,
-              bool *whole = nullptr);
+// ---- one decoded text, cut where it lies ------------------------------------------------------
 
 // The most columns an import keeps: a table of more could never be saved.
 inline constexpr int kMaxImportColumns = 64;
 
 // Decodes bytes as TextEnco::decode does, without a leading byte-order mark, in pieces of about
 // pieceBytes cut at line ends (where the encoding lets a line end be found in the bytes), and
-// tells progress(bytes decoded, all bytes) between pieces. Nothing when progress said stop.
+// tells progress(bytes decoded, all bytes) between pieces. Nothing when progress said stop. whole,
+// when given, is false when some bytes were no text of the encoding (each such place then holds
+// U+FFFD).
 std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding, bool *whole = nullptr,
                                   const std::function<bool(qint64 done, qint64 total)> &progress = {},
                                   qsizetype pieceBytes = qsizetype(4) << 20);
 
-// Calls f(line) for each line of a text, cut as splitLines cuts it; stops early (and answers
-// false) when f answers false.
+// Calls f(line) for each line of a text, cut at CR LF, LF or CR (a final line break adds no line,
+// and the empty text is one empty line); stops early (and answers false) when f answers false.
 template <typename F>
 bool forEachLine(QStringView text, F &&f)
 {
@@ -107,8 +90,9 @@ bool forEachLine(QStringView text, F &&f)
 }
 
 // Cuts lines into fields by the import options, with the loader's clean-up of each field: the
-// same fields as gReduceSpace, fields and LoadFileTextCSV give, but read in place where the line
-// needs no rewriting (a single separator and no escaped comma: the common case).
+// fields of gReduceSpace's line cut at its delimiter, each through LoadFileTextCSV, but read in
+// place where the line needs no rewriting (a single separator and no escaped comma: the common
+// case).
 class FieldSplitter {
 public:
     explicit FieldSplitter(const ImportOptions &options);

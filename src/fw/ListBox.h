@@ -10,7 +10,7 @@
 //
 // Events go to the owner through the callbacks in `ev`; an unset Boolean event counts as false.
 
-#include "model/ListBoxCells.h"
+#include "model/RowTable.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -123,6 +123,9 @@ public:
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
+    // The table the list box shows.
+    model::RowTable &table() { return m_table; }
+    const model::RowTable &table() const { return m_table; }
     void putCheck(int row, int column, bool on);
     void putType(int row, int column, int type);
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
@@ -236,10 +239,12 @@ private:
     int textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const;
     int visibleRows() const;
 
-    ListBoxCells m_cells;
+    // The table shown: its cells and headings under the names the list box's code uses.
+    model::RowTable m_table;
+    ListBoxCells &m_cells = m_table.cells;
     int m_columns = 1;
     mutable QString m_editText; // what CellView shows of an edit in progress
-    QStringList m_headings;
+    QStringList &m_headings = m_table.headings;
     QList<int> m_sortDir;
     QString m_widthText;
     std::vector<int> m_widths;  // laid-out widths, one per column

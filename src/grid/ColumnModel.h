@@ -14,6 +14,8 @@
 // The operations never yield to the event loop: a handler run in the middle of a column move
 // could change the very rows being moved.
 
+#include "model/TableModel.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -23,18 +25,28 @@
 #include <vector>
 
 class ColumnModel {
+    // The table under the layer: the column looks, the font default and the border codes are
+    // its, under the names below; the cells are reached through it or through the cm* hooks.
+    model::TableModel &table_;
+
 public:
+    explicit ColumnModel(model::TableModel &table) : table_(table) {}
     virtual ~ColumnModel() = default;
+    ColumnModel(const ColumnModel &) = delete;
+    ColumnModel &operator=(const ColumnModel &) = delete;
+
+    model::TableModel &tableModel() { return table_; }
+    const model::TableModel &tableModel() const { return table_; }
 
     // ---- properties, read and written directly by the windows ----------------------------
-    QString FontDefault;                    // document font name
-    int32_t FontSizeDefault = 0;            // document font size
-    QList<QColor> tColors{QColor(0, 0, 0)}; // text colour per column
-    QList<int32_t> tAlign{0};               // 0 left, 1 centre, 2 right, 3 decimal point
-    QList<bool> myBold{false};
-    QList<bool> myUnderline{false};
-    QList<bool> myItalic{false};
-    QList<int32_t> ColumnWidth{0};          // pixels per column
+    QString &FontDefault = table_.fontName;           // document font name
+    int32_t &FontSizeDefault = table_.fontSize;       // document font size
+    QList<QColor> &tColors = table_.looks.colors;     // text colour per column
+    QList<int32_t> &tAlign = table_.looks.align;      // 0 left, 1 centre, 2 right, 3 decimal point
+    QList<bool> &myBold = table_.looks.bold;
+    QList<bool> &myUnderline = table_.looks.underline;
+    QList<bool> &myItalic = table_.looks.italic;
+    QList<int32_t> &ColumnWidth = table_.looks.width; // pixels per column
     int32_t ResizeBuffer = 0;               // grab zone around a column edge in the header
     int32_t totWidth = 0;                   // sum of ColumnWidth
     QPointer<QScrollBar> hScroll;           // the window's horizontal scroll bar (not owned)
@@ -42,12 +54,12 @@ public:
     int32_t ColumnWidthDefault = 0;
     int32_t vMargin = 0;
     int32_t hMargin = 0;
-    QList<int32_t> tAlignOff{0};            // decimal places per column
-    QList<bool> tAlignOffA{false};          // automatic decimal places per column
-    QList<bool> _myCheckBox{false};         // kept for the file layout's sake; unused
-    QList<int32_t> myCellKind{0};           // 0 text, 1 check box, 2 link
-    int32_t CellBorderR = 0;                // border code of the vertical lines
-    int32_t CellBorderB = 0;                // border code of the horizontal lines
+    QList<int32_t> &tAlignOff = table_.looks.decimals;      // decimal places per column
+    QList<bool> &tAlignOffA = table_.looks.autoDecimals;    // automatic decimal places per column
+    QList<bool> &_myCheckBox = table_.looks.unusedCheckBox; // kept for the file layout's sake; unused
+    QList<int32_t> &myCellKind = table_.looks.kind;         // 0 text, 1 check box, 2 link
+    int32_t &CellBorderR = table_.borderRight;   // border code of the vertical lines
+    int32_t &CellBorderB = table_.borderBottom;  // border code of the horizontal lines
 
     // ---- operations ----------------------------------------------------------------------
     virtual void AddColumn(int32_t width);
@@ -77,17 +89,22 @@ public:
     virtual int cmColumnCount() const = 0;
     virtual void cmSetColumnCount(int n) = 0;
     virtual void cmSetWidthText(const QString &text) = 0;
-    virtual int cmRowCount() const = 0;
-    virtual QString cmText(int row, int column) const = 0;
+    // The cells are the table's; a grid whose view of a cell differs (an edit in progress shown
+    // as the cell's text) overrides the readers.
+    virtual int cmRowCount() const { return table_.rows(); }
+    virtual QString cmText(int row, int column) const { return table_.text(row, column); }
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
-    virtual QStringView cmTextView(int row, int column) const = 0;
-    virtual void cmSetText(int row, int column, const QString &text) = 0;
-    virtual bool cmCheck(int row, int column) const = 0;
-    virtual void cmSetCheck(int row, int column, bool on) = 0;
-    virtual QString cmHeading(int column) const = 0;
-    virtual void cmSetHeading(int column, const QString &text) = 0;
-    virtual void cmSetBorders(int row, int column, int right, int bottom) = 0;
+    virtual QStringView cmTextView(int row, int column) const { return table_.textView(row, column); }
+    virtual void cmSetText(int row, int column, const QString &text) { table_.setText(row, column, text); }
+    virtual bool cmCheck(int row, int column) const { return table_.check(row, column); }
+    virtual void cmSetCheck(int row, int column, bool on) { table_.setCheck(row, column, on); }
+    virtual QString cmHeading(int column) const { return table_.heading(column); }
+    virtual void cmSetHeading(int column, const QString &text) { table_.setHeading(column, text); }
+    virtual void cmSetBorders(int row, int column, int right, int bottom)
+    {
+        table_.setCellBorders(row, column, right, bottom);
+    }
     // Moves cell texts and check marks between columns, row by row (a whole table in one pass
     // over memory): afterwards column c holds what column src[c] held, and a column with
     // src[c] < 0 is empty and unchecked. Each old column appears in src at most once. A

@@ -2,47 +2,6 @@
 
 #include <algorithm>
 
-void RowHeightArray::insert(int at, int32_t h)
-{
-    at = std::clamp(at, 0, size());
-    h_.insert(h_.begin() + at, h);
-}
-
-void RowHeightArray::remove(int at)
-{
-    if (at < 0 || at >= size())
-        return;
-    h_.erase(h_.begin() + at);
-    if (size() < kMinimum)
-        h_.push_back(0);
-}
-
-void RowHeightArray::clear()
-{
-    h_.assign(kMinimum, 0);
-}
-
-void RowHeightArray::ensureRows(int rows)
-{
-    if (rows > size())
-        h_.resize(size_t(rows), 0);
-}
-
-void RowHeightArray::fit(int rows)
-{
-    const size_t keep = size_t(std::max(kMinimum, rows));
-    if (h_.size() > keep)
-        h_.resize(keep);
-}
-
-void RowHeightArray::permute(const std::vector<int> &order)
-{
-    std::vector<int32_t> next(h_);
-    for (size_t i = 0; i < order.size() && i < next.size(); ++i)
-        next[i] = at(order[i]);
-    h_ = std::move(next);
-}
-
 ListBoxC::ListBoxC(QWidget *parent) : fw::ListBox(parent) {}
 
 void ListBoxC::AddRow(const QString &text)

@@ -54,13 +54,7 @@ void ListBoxCanvas::xInit()
 
 void ListBoxCanvas::xRedimArrays(int lastRow, int lastColumn)
 {
-    Cell.redim(lastRow, lastColumn);
-    CellAlignment.redim(lastRow, lastColumn);
-    CellAlignmentOffset.redim(lastRow, lastColumn);
-    CellBorderBottom.redim(lastRow, lastColumn);
-    CellBorderRight.redim(lastRow, lastColumn);
-    CellCheck.redim(lastRow, lastColumn);
-    xCellType.redim(lastRow, lastColumn);
+    table_.redim(lastRow, lastColumn);
     const size_t n = size_t(std::max(0, lastColumn + 1));
     ColumnSortDirection.resize(n, 0);
     xBold.resize(n, false);
@@ -77,10 +71,7 @@ void ListBoxCanvas::setColumnCount(int count)
     else
         xColumnWidth.assign(size_t(count), 100);
     rebuildColumnSums();
-    if (Heading.size() < count) {
-        for (int i = int(Heading.size()); i < count; ++i)
-            Heading.append(QString::number(i));
-    }
+    table_.extendHeadings(count);
     // The cell and per-column arrays are always at least count columns wide, whatever the
     // heading count: a count lowered, a row operation, then the count raised again must still
     // find room for every column's cells.

@@ -27,8 +27,7 @@
 
 #include "fw/Canvas.h"
 #include "fw/Graphics.h"
-#include "model/TableArrays.h"
-#include "model/TextTable.h"
+#include "model/ColumnTable.h"
 
 #include <QColor>
 #include <QImage>
@@ -44,9 +43,16 @@ class QScrollBar;
 class QWidget;
 
 class ListBoxCanvas : public fw::Canvas {
+    // The table this grid shows. The grid's named stores below (Cell, CellCheck, RowHeight, ...)
+    // are its parts, under the names the windows use.
+    model::ColumnTable table_;
+
 public:
     explicit ListBoxCanvas(QWidget *parent = nullptr);
     ~ListBoxCanvas() override;
+
+    model::ColumnTable &table() { return table_; }
+    const model::ColumnTable &table() const { return table_; }
 
     // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
@@ -57,22 +63,22 @@ public:
 
     // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
     QString TextFont;                        // font of the cells and of the in-place editor
-    int ListCount = 0;                       // number of rows; only the row operations change it
-    model::LookArray<int> CellAlignment{1, 1};  // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    model::LookArray<int> CellAlignmentOffset{1, 1}; // pixel offset for decimal-point alignment
-    QStringList Heading;                     // column headings
-    model::Array2D<model::Flag> CellCheck{1, 1};     // check state of check-box cells
+    int &ListCount = table_.rowCount;         // number of rows; only the row operations change it
+    model::LookArray<int> &CellAlignment = table_.alignment; // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    model::LookArray<int> &CellAlignmentOffset = table_.alignmentOffset; // pixel offset for decimal-point alignment
+    QStringList &Heading = table_.headings;  // column headings
+    model::Array2D<model::Flag> &CellCheck = table_.checks; // check state of check-box cells
     int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
     int GridLinesHorizontal = 0;             // kept for the list box's vocabulary; unused
     int GridLinesVertical = 0;
     std::vector<int> ColumnSortDirection = std::vector<int>(1, 0); // 1 up, -1 down, else none
     QPlainTextEdit *ActiveCell = nullptr;    // the owner's edit field used as in-place editor
     QScrollBar *ScrollbarV = nullptr;        // the owner's vertical scroll bar
-    model::RowHeightList RowHeight;           // height of each row in pixels
+    model::RowHeightList &RowHeight = table_.heights; // height of each row in pixels
     int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
-    model::TextTable Cell{1, 1};              // cell texts (CellText/CellView/SetCell); lines separated by CR
-    model::LookArray<int> CellBorderRight{1, 1};  // BorderCode of vertical lines (cell (0,0) rules)
-    model::LookArray<int> CellBorderBottom{1, 1}; // BorderCode of horizontal lines
+    model::TextTable &Cell = table_.cells;   // cell texts (CellText/CellView/SetCell); lines separated by CR
+    model::LookArray<int> &CellBorderRight = table_.bordersRight; // BorderCode of vertical lines (cell (0,0) rules)
+    model::LookArray<int> &CellBorderBottom = table_.bordersBottom; // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
     QWidget *ListWin1 = nullptr;             // back pointer to the owning window; never read
     int xDrawMode = 0;                       // the DrawMode
@@ -216,10 +222,10 @@ protected:
     virtual void xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that ListBoxExM and test owners can reach it) ----
-    int xColumnCount = 0;
+    int &xColumnCount = table_.columnCount;
     QString xColumnWidths;
     int xTextSize = 0;
-    model::LookArray<int> xCellType{1, 1};
+    model::LookArray<int> &xCellType = table_.cellType;
     int xDefaultRowHeight = 17;
     int xScrollPositionX = 0;
     int xScrollPosition = 0;

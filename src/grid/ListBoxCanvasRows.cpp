@@ -35,13 +35,7 @@ void ListBoxCanvas::RemoveRow(int row)
     if (row < 0 || row >= ListCount)
         return;
     EditCell(-1, -1);
-    Cell.removeRow(row);
-    CellCheck.removeRow(row);
-    xCellType.removeRow(row);
-    CellAlignment.removeRow(row);
-    CellAlignmentOffset.removeRow(row);
-    CellBorderRight.removeRow(row);
-    CellBorderBottom.removeRow(row);
+    table_.removeStoreRow(row);
     RowHeight.remove(row);
     --ListCount;
     xRedimArrays(ListCount - 1, ColumnCount() - 1);
@@ -59,13 +53,7 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
         xRedimArrays(ListCount - 1, ColumnCount() - 1);
         RowHeight.append(xDefaultRowHeight);
     } else {
-        Cell.insertRow(row);
-        CellCheck.insertRow(row);
-        xCellType.insertRow(row);
-        CellAlignment.insertRow(row);
-        CellAlignmentOffset.insertRow(row);
-        CellBorderRight.insertRow(row);
-        CellBorderBottom.insertRow(row);
+        table_.insertStoreRow(row);
         RowHeight.insert(row, xDefaultRowHeight);
         ++ListCount;
         xRedimArrays(ListCount - 1, ColumnCount() - 1);

@@ -1,6 +1,6 @@
 #include "grid/ListBoxEx.h"
 
-ListBoxEx::ListBoxEx(QWidget *parent) : ListBoxC(parent) {}
+ListBoxEx::ListBoxEx(QWidget *parent) : ListBoxC(parent), ColumnModel(table()) {}
 
 void ListBoxEx::cmApplyFont()
 {

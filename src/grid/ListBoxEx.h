@@ -1,5 +1,6 @@
 #pragma once
-// The grid of single-line documents: the list box with the shared column layer on top.
+// The grid of single-line documents: the list box with the shared column layer on top, both
+// over the one table the list box holds.
 
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxC.h"
@@ -12,18 +13,10 @@ public:
     int cmColumnCount() const override { return ColumnCount(); }
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
-    int cmRowCount() const override { return ListCount(); }
+    // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
+    // headings and borders are read and written in the table itself.
     QString cmText(int row, int column) const override { return Cell(row, column); }
     QStringView cmTextView(int row, int column) const override { return CellView(row, column); }
-    void cmSetText(int row, int column, const QString &text) override { putText(row, column, text); }
-    bool cmCheck(int row, int column) const override { return CellCheck(row, column); }
-    void cmSetCheck(int row, int column, bool on) override { putCheck(row, column, on); }
-    QString cmHeading(int column) const override { return Heading(column); }
-    void cmSetHeading(int column, const QString &text) override { setHeading(column, text); }
-    void cmSetBorders(int row, int column, int right, int bottom) override
-    {
-        putBorders(row, column, right, bottom);
-    }
     void cmPermuteCells(const std::vector<int> &src, int clearBorders) override
     {
         permuteCellContents(src, clearBorders);

@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-ListBoxExM::ListBoxExM(QWidget *parent) : ListBoxCanvas(parent) {}
+ListBoxExM::ListBoxExM(QWidget *parent) : ListBoxCanvas(parent), ColumnModel(table()) {}
 
 void ListBoxExM::cmSetHeading(int column, const QString &text)
 {

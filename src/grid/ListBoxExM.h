@@ -1,7 +1,7 @@
 #pragma once
-// The grid of multi-line documents: the canvas grid with the shared column layer on top. The
-// canvas's own operations stay as they are; the layer reaches the cells through the canvas's
-// arrays and setters.
+// The grid of multi-line documents: the canvas grid with the shared column layer on top, both
+// over the one table the canvas holds. The canvas's own operations stay as they are; the layer
+// reaches the cells through the table.
 
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxCanvas.h"
@@ -18,19 +18,8 @@ public:
     int cmColumnCount() const override { return ColumnCount(); }
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
-    int cmRowCount() const override { return ListCount; }
-    QString cmText(int row, int column) const override { return CellText(row, column); }
-    QStringView cmTextView(int row, int column) const override { return CellView(row, column); }
-    void cmSetText(int row, int column, const QString &text) override { SetCell(row, column, text); }
-    bool cmCheck(int row, int column) const override { return CellCheck(row, column); }
-    void cmSetCheck(int row, int column, bool on) override { CellCheck(row, column) = on; }
-    QString cmHeading(int column) const override { return Heading.value(column); }
+    // The cells, check marks, headings and borders are read and written in the table itself.
     void cmSetHeading(int column, const QString &text) override;
-    void cmSetBorders(int row, int column, int right, int bottom) override
-    {
-        CellBorderRight(row, column) = right;
-        CellBorderBottom(row, column) = bottom;
-    }
     void cmPermuteCells(const std::vector<int> &src, int clearBorders) override;
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }

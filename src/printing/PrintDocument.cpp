@@ -180,19 +180,21 @@ namespace printing {
 void printDocument(QWidget *owner, const QString &title, const std::function<PrintSource()> &table)
 {
     // 1. The options as the preferences give them.
-    PrintOptions opt = optionsFromPrefs(Globals::gPref[27], Globals::gPref[28], Globals::gPref[29]);
+    const AppSettings &app = Globals::gSettings();
+    PrintOptions opt =
+        optionsFromPrefs(app.printHeaderFooter(), app.printGridLines(), app.printRenderer());
     QPointer<QWidget> self(owner);
 
     // 2. The options dialog, when the preferences ask for it.
-    if (Globals::gPref[30] == 1) {
+    if (app.printOptionsDialog() == 1) {
         PrintOptDlg *dlg = PrintOptDlg::instance();
         // The boxes take any digit above 0, which the print without the dialog would not.
-        const HeaderFooterDigits d = headerFooterDigits(Globals::gPref[27]);
+        const HeaderFooterDigits d = headerFooterDigits(app.printHeaderFooter());
         dlg->CheckPname->setChecked(d.name >= 1);
         dlg->CheckPdate->setChecked(d.date >= 1);
         dlg->CheckPpage->setChecked(d.page >= 1);
-        dlg->CheckPline->setChecked(Globals::gPref[28] >= 1);
-        if (Globals::gPref[29] == 0)
+        dlg->CheckPline->setChecked(app.printGridLines() >= 1);
+        if (app.printRenderer() == 0)
             dlg->RadioButton7->setChecked(true);
         else
             dlg->RadioButton8->setChecked(true);

@@ -191,15 +191,15 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
         cancel.button = 0;
         cancel.expectKind = QString::fromLatin1(c.dialog);
         fw::testing::push(cancel);
-        const auto before = Globals::gPref;
-        const auto keysBefore = Globals::gKeyCode;
+        const auto before = app->settings().values;
+        const auto keysBefore = app->settings().keyCodes;
         const int windowsBefore = openDocumentWindows();
         EXPECT_TRUE(bar()->choose(c.item)) << c.item;
         ASSERT_EQ(fw::testing::asked().size(), 1) << c.item;
         EXPECT_EQ(fw::testing::asked()[0].kind, QString::fromLatin1(c.dialog));
         EXPECT_EQ(fw::testing::unanswered(), 0) << c.item;
-        EXPECT_TRUE(Globals::gPref == before) << c.item;
-        EXPECT_TRUE(Globals::gKeyCode == keysBefore) << c.item;
+        EXPECT_TRUE(app->settings().values == before) << c.item;
+        EXPECT_TRUE(app->settings().keyCodes == keysBefore) << c.item;
         EXPECT_EQ(openDocumentWindows(), windowsBefore) << c.item;
     }
 }

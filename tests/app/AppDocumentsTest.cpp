@@ -223,31 +223,31 @@ TEST_F(AppDocumentsTest, StartUpActions)
     const QString sub = dir.filePath("sub");
     QDir().mkpath(sub);
     const QString start = doc("sub/start.qlm");
-    Globals::gPrefS[19] = dir.path();
+    app->settings().setDocumentFolder(dir.path());
 
-    Globals::gPref[26] = 0;
+    app->settings().setStartupAction(0);
     app->Event_NewDocument();
     EXPECT_EQ(app->pWcnt(), 0);
 
-    Globals::gPref[26] = 1;
+    app->settings().setStartupAction(1);
     app->Event_NewDocument();
     EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
 
-    Globals::gPref[26] = 2;
-    Globals::gPrefS[14] = QStringLiteral("sub:start.qlm");
+    app->settings().setStartupAction(2);
+    app->settings().setStartupDocument(QStringLiteral("sub:start.qlm"));
     app->Event_NewDocument();
     EXPECT_EQ(app->ChkWinOpenM(start), 2);
     // A file name holding ":" is found too: inside a name the preference writes it as "/".
     const QString colon = doc("sub/10:30 会議〜.qlm");
-    Globals::gPrefS[14] = QStringLiteral("sub:10/30 会議〜.qlm");
+    app->settings().setStartupDocument(QStringLiteral("sub:10/30 会議〜.qlm"));
     app->Event_NewDocument();
     EXPECT_EQ(app->ChkWinOpenM(colon), 3);
-    Globals::gPrefS[14] = QStringLiteral("sub:gone.qlm");
+    app->settings().setStartupDocument(QStringLiteral("sub:gone.qlm"));
     fw::testing::pushButton(1);
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたファイルが見つかりません。"));
 
-    Globals::gPref[26] = 3;
+    app->settings().setStartupAction(3);
     fw::testing::pushText(QString());
     app->Event_NewDocument();
     EXPECT_EQ(fw::testing::asked().last().kind, QString("open"));

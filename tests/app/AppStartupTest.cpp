@@ -70,18 +70,18 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
             expected = 0xEDF3FE;
         if (i == 37)
             expected = 12;
-        EXPECT_EQ(Globals::gPref[i], expected) << "slot " << i;
+        EXPECT_EQ(app->settings().values[i], expected) << "slot " << i;
     }
     for (int i = 0; i <= 20; ++i)
-        EXPECT_EQ(Globals::gPrefS[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
+        EXPECT_EQ(app->settings().strings[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
     EXPECT_EQ(Globals::gTarget, QString("Zudirevivav"));
     EXPECT_EQ(Globals::gListCre, QString("Wvk5"));
     EXPECT_EQ(Globals::gPrefName, QString("Quelmo初期設定"));
     EXPECT_EQ(item("AppleAbout")->text(), QString("Zudirevivavについて..."));
     EXPECT_EQ(item("AppleHome")->text(), QString("Zudirevivavのホームページに接続..."));
-    EXPECT_EQ(Globals::gClr[13], QColor(0xED, 0xF3, 0xFE));
-    EXPECT_EQ(Globals::gKeyCode[0], 1139);
-    EXPECT_EQ(Globals::gKeyItem[7], QString("右のセルへ移動"));
+    EXPECT_EQ(app->settings().stripePaletteColour(), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(app->settings().keyCodes[0], 1139);
+    EXPECT_EQ(app->settings().keyItems[7], QString("右のセルへ移動"));
     // Start-up action 0: no document; the small window carries the menus.
     EXPECT_EQ(liveWindows(), 0);
     ASSERT_NE(app->defaultWindow(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
     EXPECT_TRUE(Globals::gTarget.isEmpty());
     EXPECT_TRUE(testsupport::waitFor([] { return !Globals::gTarget.isEmpty(); }));
     EXPECT_EQ(Globals::gTarget, QString("Zudirevivav"));
-    EXPECT_EQ(Globals::gKeyCode[7], 48);
+    EXPECT_EQ(app->settings().keyCodes[7], 48);
 }
 
 TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
@@ -119,20 +119,20 @@ TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
     EXPECT_EQ(fw::testing::asked()[0].message, QString("初期設定ファイルがありません。デフォルトの設定で起動します。"));
-    EXPECT_EQ(Globals::gPref[31], 2);
+    EXPECT_EQ(app->settings().defaultHorizontalBorder(), 2);
 }
 
 TEST_F(AppStartupTest, QuitWritesBothFilesByteExact)
 {
     QTemporaryDir docs;
     app->Startup({});
-    Globals::gPref[26] = 3;
-    Globals::gPref[27] = -101;
-    Globals::gPrefS[0] = QStringLiteral("日本");
-    Globals::gPrefS[19] = docs.path();
-    Globals::gPrefS[20] = QStringLiteral("x");
-    Globals::gKeyCode[5] = 4096 + 0x24;
-    Globals::gKeyCode[9] = 77; // not stored
+    app->settings().setStartupAction(3);
+    app->settings().setPrintHeaderFooter(-101);
+    app->settings().strings[0] = QStringLiteral("日本");
+    app->settings().setDocumentFolder(docs.path());
+    app->settings().strings[20] = QStringLiteral("x");
+    app->settings().keyCodes[5] = 4096 + 0x24;
+    app->settings().keyCodes[9] = 77; // not stored
     EXPECT_TRUE(bar()->choose("FileQuit"));
     EXPECT_EQ(quits, 1);
 
@@ -140,7 +140,7 @@ TEST_F(AppStartupTest, QuitWritesBothFilesByteExact)
     p.WritePString(QByteArray("pref"));
     p.WriteInt32(51);
     for (int i = 0; i <= 50; ++i)
-        p.WritePString(QByteArray::number(Globals::gPref[i]));
+        p.WritePString(QByteArray::number(app->settings().values[i]));
     p.WriteInt32(21);
     for (int i = 0; i <= 16; ++i) {
         QByteArray b;
@@ -189,24 +189,24 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
     ASSERT_TRUE(QDir().mkpath(folder));
     app->Startup({});
     for (int i = 0; i <= 50; ++i)
-        Globals::gPref[i] = i * 7 - 20;
+        app->settings().values[i] = i * 7 - 20;
     // The document defaults as the settings dialog sets them.
     for (const auto &[slot, value] : {std::pair{31, 4}, {32, 3}, {33, 1}, {34, 1}, {35, 0x123456}, {36, 1}, {37, 18}})
-        Globals::gPref[slot] = value;
-    Globals::gPrefS[11] = QStringLiteral("ヒラギノ角ゴ");
-    Globals::gPrefS[14] = QStringLiteral("sub:文書.qlm");
-    Globals::gPrefS[19] = folder; // characters Shift-JIS lacks survive: the path is kept as UTF-8
+        app->settings().values[slot] = value;
+    app->settings().setDefaultFontName(QStringLiteral("ヒラギノ角ゴ"));
+    app->settings().setStartupDocument(QStringLiteral("sub:文書.qlm"));
+    app->settings().setDocumentFolder(folder); // characters Shift-JIS lacks survive: the path is kept as UTF-8
     app->CloseApp();
-    const auto pref = Globals::gPref;
-    const auto prefS = Globals::gPrefS;
+    const auto pref = app->settings().values;
+    const auto prefS = app->settings().strings;
 
     app.reset();
     Globals::ResetAll();
     MenuBar1::release();
     app = std::make_unique<App>();
     app->Startup({});
-    EXPECT_EQ(Globals::gPref, pref);
-    EXPECT_EQ(Globals::gPrefS, prefS);
+    EXPECT_EQ(app->settings().values, pref);
+    EXPECT_EQ(app->settings().strings, prefS);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }
 
@@ -230,8 +230,8 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         Globals::ResetAll();
         MenuBar1::release();
         app->Startup({});
-        Globals::gPrefS[14] = names;
-        Globals::gPrefS[19] = docs.path();
+        app->settings().setStartupDocument(names);
+        app->settings().setDocumentFolder(docs.path());
         app->CloseApp();
         QByteArray stored;
         stored += char(names.toUtf8().size());
@@ -243,7 +243,7 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         MenuBar1::release();
         app = std::make_unique<App>();
         app->Startup({});
-        EXPECT_EQ(Globals::gPrefS[14], names);
+        EXPECT_EQ(app->settings().startupDocument(), names);
         EXPECT_EQ(AliasPath::relativePathFromNames(names), QString::fromUtf16(sample.relative));
         EXPECT_EQ(AliasPath::namesFromRelativePath(QString::fromUtf16(sample.relative)), names);
     }
@@ -256,22 +256,22 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
     app->InitColor();
     app->InitPref();
     app->OpenPref();
-    EXPECT_EQ(Globals::gPrefS[14], QStringLiteral("書類:表.qlm"));
+    EXPECT_EQ(app->settings().startupDocument(), QStringLiteral("書類:表.qlm"));
 }
 
 TEST_F(AppStartupTest, LongTextsAreCutOnACharacterBoundaryAndKeepTheFileInStep)
 {
     app->Startup({});
-    Globals::gPrefS[11] = QString(200, QChar(0x3042)); // 400 bytes in Shift-JIS
-    Globals::gPrefS[20] = QStringLiteral("end");
+    app->settings().setDefaultFontName(QString(200, QChar(0x3042))); // 400 bytes in Shift-JIS
+    app->settings().strings[20] = QStringLiteral("end");
     app->CloseApp();
     Globals::ResetAll();
     app->InitColor();
     app->InitPref();
     app->OpenPref();
-    EXPECT_EQ(Globals::gPrefS[11], QString(127, QChar(0x3042)));
-    EXPECT_EQ(Globals::gPrefS[20], QString("end"));
-    EXPECT_EQ(Globals::gPref[37], 12);
+    EXPECT_EQ(app->settings().defaultFontName(), QString(127, QChar(0x3042)));
+    EXPECT_EQ(app->settings().strings[20], QString("end"));
+    EXPECT_EQ(app->settings().defaultFontSize(), 12);
 }
 
 TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
@@ -292,8 +292,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[50], 0);
-             EXPECT_EQ(Globals::gPrefS[11], QString("osaka"));
+             EXPECT_EQ(Globals::gSettings().values[50], 0);
+             EXPECT_EQ(Globals::gSettings().defaultFontName(), QString("osaka"));
          }},
         {"more entries than slots are read past",
          [] {
@@ -307,9 +307,9 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[50], 0);
-             EXPECT_TRUE(Globals::gPrefS[0].isEmpty());
-             EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
+             EXPECT_EQ(Globals::gSettings().values[50], 0);
+             EXPECT_TRUE(Globals::gSettings().strings[0].isEmpty());
+             EXPECT_TRUE(Globals::gSettings().strings[20].isEmpty());
          }},
         {"negative counts read nothing",
          [] {
@@ -321,9 +321,9 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[10], 1);
-             EXPECT_EQ(Globals::gPref[31], 2);
-             EXPECT_EQ(Globals::gPrefS[10], QString("ttxt"));
+             EXPECT_EQ(Globals::gSettings().beep(), 1);
+             EXPECT_EQ(Globals::gSettings().defaultHorizontalBorder(), 2);
+             EXPECT_EQ(Globals::gSettings().exportCreator(), QString("ttxt"));
          }},
         {"a folder block with a huge length",
          [] {
@@ -334,7 +334,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_TRUE(Globals::gPrefS[16].isEmpty());
+             EXPECT_TRUE(Globals::gSettings().strings[16].isEmpty());
          }},
         {"a folder block with a negative length",
          [] {
@@ -343,7 +343,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              f.tail = QByteArray("\xff\xff\xff\xf0", 4);
              return f;
          },
-         [] { EXPECT_TRUE(Globals::gPrefS[17].isEmpty()); }},
+         [] { EXPECT_TRUE(Globals::gSettings().strings[17].isEmpty()); }},
         {"cut in the middle of the integers",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -352,17 +352,17 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[19], 1);
-             EXPECT_EQ(Globals::gPref[20], 0);
-             EXPECT_EQ(Globals::gPref[31], 2);
-             EXPECT_EQ(Globals::gPref[37], 12);
+             EXPECT_EQ(Globals::gSettings().values[19], 1);
+             EXPECT_EQ(Globals::gSettings().documentFolderOn(), 0);
+             EXPECT_EQ(Globals::gSettings().defaultHorizontalBorder(), 2);
+             EXPECT_EQ(Globals::gSettings().defaultFontSize(), 12);
          }},
         {"an empty file",
          [] {
              PrefFile f;
              return f;
          },
-         [] { EXPECT_EQ(Globals::gPref[31], 2); }},
+         [] { EXPECT_EQ(Globals::gSettings().defaultHorizontalBorder(), 2); }},
         {"letters in an integer field read as 0",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -371,8 +371,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[26], 0);
-             EXPECT_EQ(Globals::gPref[27], 12);
+             EXPECT_EQ(Globals::gSettings().startupAction(), 0);
+             EXPECT_EQ(Globals::gSettings().printHeaderFooter(), 12);
          },
          false},
         {"another header text",
@@ -382,8 +382,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPref[50], 0);
-             EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
+             EXPECT_EQ(Globals::gSettings().values[50], 0);
+             EXPECT_TRUE(Globals::gSettings().strings[20].isEmpty());
          }},
         {"bytes that are no preferences at all",
          [] {
@@ -393,7 +393,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              f.tail = QByteArray(5000, '\xef');
              return f;
          },
-         [] { EXPECT_EQ(Globals::gPref[37], 12); }},
+         [] { EXPECT_EQ(Globals::gSettings().defaultFontSize(), 12); }},
         {"a text count of 17 leaves 17 to 20 alone",
          [] {
              PrefFile f = fullPrefFile(100);
@@ -402,8 +402,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
              return f;
          },
          [] {
-             EXPECT_EQ(Globals::gPrefS[16], QString("t16"));
-             EXPECT_TRUE(Globals::gPrefS[20].isEmpty());
+             EXPECT_EQ(Globals::gSettings().strings[16], QString("t16"));
+             EXPECT_TRUE(Globals::gSettings().strings[20].isEmpty());
          },
          false},
     };
@@ -446,13 +446,13 @@ TEST_F(AppStartupTest, DocumentDefaultsFromTheFileAreHeldToTheDialogsRanges)
     app->InitColor();
     app->InitPref();
     app->OpenPref();
-    EXPECT_EQ(Globals::gPref[31], 5);
-    EXPECT_EQ(Globals::gPref[32], 1);
-    EXPECT_EQ(Globals::gPref[33], 1);
-    EXPECT_EQ(Globals::gPref[35], 0xFFFFFF);
-    EXPECT_EQ(Globals::gPref[36], 1);
-    EXPECT_EQ(Globals::gPref[37], 36);
-    EXPECT_EQ(Globals::gPref[40], 140); // not a document default: as read
+    EXPECT_EQ(app->settings().defaultHorizontalBorder(), 5);
+    EXPECT_EQ(app->settings().defaultVerticalBorder(), 1);
+    EXPECT_EQ(app->settings().defaultStripesOn(), 1);
+    EXPECT_EQ(app->settings().defaultStripeColour(), 0xFFFFFF);
+    EXPECT_EQ(app->settings().defaultHeaderLook(), 1);
+    EXPECT_EQ(app->settings().defaultFontSize(), 36);
+    EXPECT_EQ(app->settings().debugMode(), 140); // not a document default: as read
 }
 
 TEST_F(AppStartupTest, AFolderNameOfJunkIsQuotedAtAReadableLength)
@@ -471,7 +471,7 @@ TEST_F(AppStartupTest, AFolderNameOfJunkIsQuotedAtAReadableLength)
     const QString notice = fw::testing::asked()[0].message;
     EXPECT_TRUE(notice.endsWith(QString("」が見つかりません。再指定して下さい。")));
     EXPECT_LE(notice.size(), 90);
-    EXPECT_TRUE(Globals::gPrefS[19].isEmpty());
+    EXPECT_TRUE(app->settings().documentFolder().isEmpty());
 }
 
 TEST_F(AppStartupTest, FileWithoutDocumentDefaultsGetsThemBack)
@@ -483,14 +483,14 @@ TEST_F(AppStartupTest, FileWithoutDocumentDefaultsGetsThemBack)
     f.texts[11] = "Courier";
     writeFile(prefPath(), f.bytes());
     app->Startup({});
-    EXPECT_EQ(Globals::gPref[31], 2);
-    EXPECT_EQ(Globals::gPref[32], 2);
-    EXPECT_EQ(Globals::gPref[35], 0xEDF3FE);
-    EXPECT_EQ(Globals::gPref[37], 12);
-    EXPECT_EQ(Globals::gPrefS[11], QString("osaka"));
-    EXPECT_EQ(Globals::gPref[30], 5);
-    EXPECT_EQ(Globals::gPref[40], 140);
-    EXPECT_EQ(Globals::gPrefS[12], QString("t12"));
+    EXPECT_EQ(app->settings().defaultHorizontalBorder(), 2);
+    EXPECT_EQ(app->settings().defaultVerticalBorder(), 2);
+    EXPECT_EQ(app->settings().defaultStripeColour(), 0xEDF3FE);
+    EXPECT_EQ(app->settings().defaultFontSize(), 12);
+    EXPECT_EQ(app->settings().defaultFontName(), QString("osaka"));
+    EXPECT_EQ(app->settings().printOptionsDialog(), 5);
+    EXPECT_EQ(app->settings().debugMode(), 140);
+    EXPECT_EQ(app->settings().strings[12], QString("t12"));
 }
 
 TEST_F(AppStartupTest, LostFolderIsAskedForAgain)
@@ -516,10 +516,10 @@ TEST_F(AppStartupTest, LostFolderIsAskedForAgain)
                   QString("「/nowhere/書類」が見つかりません。再指定して下さい。"));
         EXPECT_EQ(asked[asked.size() - (chooses ? 1 : 2)].kind, QString("folder"));
         if (chooses) {
-            EXPECT_EQ(Globals::gPrefS[19], other.path());
+            EXPECT_EQ(app->settings().documentFolder(), other.path());
         } else {
             EXPECT_EQ(asked.last().message, QString("必要なファイルの所在が不明なので、処理を続行できません。"));
-            EXPECT_TRUE(Globals::gPrefS[19].isEmpty());
+            EXPECT_TRUE(app->settings().documentFolder().isEmpty());
         }
     }
 }
@@ -554,18 +554,18 @@ TEST_F(AppStartupTest, KeyAssignmentFileReadsOnlyTheRowsThatNameCommands)
         SCOPED_TRACE(c.name);
         writeFile(keyPath(), c.bytes);
         app->InitShortCut();
-        Globals::gKeyCode[8] = 0;
-        Globals::gKeyCode[10] = 0;
+        app->settings().keyCodes[8] = 0;
+        app->settings().keyCodes[10] = 0;
         app->OpenShortCut();
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(Globals::gKeyCode[i], c.expected[i]) << "row " << i;
-        EXPECT_EQ(Globals::gKeyCode[8], 0);
-        EXPECT_EQ(Globals::gKeyCode[10], 0);
+            EXPECT_EQ(app->settings().keyCodes[i], c.expected[i]) << "row " << i;
+        EXPECT_EQ(app->settings().keyCodes[8], 0);
+        EXPECT_EQ(app->settings().keyCodes[10], 0);
     }
     QFile::remove(keyPath());
     app->InitShortCut();
     app->OpenShortCut();
-    EXPECT_EQ(Globals::gKeyCode[3], 1143);
+    EXPECT_EQ(app->settings().keyCodes[3], 1143);
 }
 
 TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
@@ -580,7 +580,9 @@ TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
     keys.WriteInt32(8);
     for (int i = 1; i <= 8; ++i)
         keys.WriteInt32(i);
-    for (const qsizetype size : {kLimit, kLimit + 1, 100 * kLimit}) {
+    // That a file far above the limit costs neither its time nor its memory is measured by
+    // bench_preflimit (100 MB files).
+    for (const qsizetype size : {kLimit, kLimit + 1}) {
         SCOPED_TRACE(size);
         const bool read = size <= kLimit;
         Globals::ResetAll();
@@ -596,9 +598,9 @@ TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
         app->OpenPref();
         app->InitShortCut();
         app->OpenShortCut();
-        EXPECT_EQ(Globals::gPref[50] == 150, read);
-        EXPECT_EQ(Globals::gKeyCode[0] == 1, read);
-        EXPECT_EQ(Globals::gKeyCode[0] == 1139, !read);
+        EXPECT_EQ(app->settings().values[50] == 150, read);
+        EXPECT_EQ(app->settings().keyCodes[0] == 1, read);
+        EXPECT_EQ(app->settings().keyCodes[0] == 1139, !read);
         int refusals = 0;
         for (const auto &r : fw::testing::asked())
             refusals += r.message == QString("ファイルを開けませんでした。");
@@ -623,7 +625,7 @@ TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)
         {-1, "Command + Control + Option + Shift + "},
     };
     for (const Case &c : cases) {
-        Globals::gKeyCode[2] = c.code;
+        app->settings().keyCodes[2] = c.code;
         EXPECT_EQ(app->ShowShortCutDlgDecode(2), c.text) << c.code;
     }
     EXPECT_FALSE(CheckKeyDown::gGetKeyName(0x73).isEmpty());

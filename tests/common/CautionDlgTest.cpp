@@ -1,6 +1,7 @@
 #include "common/Globals.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
+#include "support/OwnSettings.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,12 +14,8 @@ namespace t = fw::testing;
 
 namespace {
 struct CautionFixture : ::testing::Test {
-    void SetUp() override
-    {
-        gPref.fill(0);
-        fw::resetBeepCount();
-    }
-    void TearDown() override { gPref.fill(0); }
+    void SetUp() override { fw::resetBeepCount(); }
+    testsupport::OwnSettings settings;
 };
 using CautionDlg = CautionFixture;
 
@@ -142,7 +139,7 @@ TEST_F(CautionDlg, OwnerMakesItWindowModal)
 TEST_F(CautionDlg, BeepsOnlyWhenPreferenceIsOne)
 {
     for (int pref : {0, 2, -1, 1}) {
-        gPref[10] = pref;
+        settings.setBeep(pref);
         fw::resetBeepCount();
         t::pushButton(CautionAction);
         gCautionDlg1(nullptr, "notice", "");

@@ -1,5 +1,6 @@
 #include "common/Globals.h"
 #include "fw/Ticks.h"
+#include "support/OwnSettings.h"
 
 #include <QDate>
 #include <QFile>
@@ -193,7 +194,7 @@ TEST(GlobalsHelpers, FileNameSplitting)
 TEST(Globals, FirstStateAndInitialisation)
 {
     ResetAll();
-    EXPECT_EQ(gClr[0], QColor(0, 0, 0));
+    EXPECT_EQ(Globals::gSettings().palette[0], QColor(0, 0, 0));
     EXPECT_EQ(gMenuStat.size(), kMenuStatRows);
     EXPECT_EQ(gPgSet, QString());
     EXPECT_FALSE(gFindNext);
@@ -204,11 +205,25 @@ TEST(Globals, FirstStateAndInitialisation)
     EXPECT_EQ(gCR, QString(QChar(13)));
     EXPECT_EQ(gSp, u":");
     EXPECT_EQ(QDate(gYY, gMM, gDD), QDate::currentDate());
-    EXPECT_EQ(gClr[1], QColor(0, 0, 0));
-    EXPECT_EQ(gClr[10], QColor(0x7F, 0x7F, 0x7F));
-    EXPECT_EQ(gClr[13], QColor(0xED, 0xF3, 0xFE));
-    EXPECT_EQ(gClr[0], QColor(0, 0, 0));
+    EXPECT_EQ(Globals::gSettings().enabledLabelColour(), QColor(0, 0, 0));
+    EXPECT_EQ(Globals::gSettings().disabledLabelColour(), QColor(0x7F, 0x7F, 0x7F));
+    EXPECT_EQ(Globals::gSettings().stripePaletteColour(), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_EQ(Globals::gSettings().palette[0], QColor(0, 0, 0));
     ResetAll();
+}
+
+TEST(Globals, SettingsInUseAreTheInstalledOnes)
+{
+    AppSettings &own = Globals::gSettings();
+    {
+        testsupport::OwnSettings mine;
+        EXPECT_EQ(&Globals::gSettings(), &mine);
+        mine.setBeep(1);
+        EXPECT_EQ(Globals::gSettings().beep(), 1);
+        ResetAll(); // puts the settings in use back to their first state
+        EXPECT_EQ(mine.beep(), 0);
+    }
+    EXPECT_EQ(&Globals::gSettings(), &own);
 }
 
 namespace {
@@ -227,16 +242,16 @@ TEST(GlobalsHelpers, DebugTimeLinesOnlyInDebugModeTwo)
     fw::ManualTicks clock;
     gTicDbg = clock.now;
     g_traced.clear();
-    gPref[40] = 1;
+    testsupport::OwnSettings settings;
+    settings.setDebugMode(1);
     gDebugTime(QStringLiteral("off"));
-    gPref[40] = 2;
+    settings.setDebugMode(2);
     clock.advance(5); // 83 ms
     gDebugTime(QStringLiteral("start"));
     clock.advance(115); // 2000 ms
     gDebugTime(QStringLiteral("prefs"));
     clock.advance(60000 - 120); // 1 000 000 ms
     gDebugTime(QStringLiteral("late"));
-    gPref[40] = 0;
     qInstallMessageHandler(old);
     QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(g_traced, (QStringList{"00,083  // start", "02,000  // prefs", "1,000,000  // late"}));

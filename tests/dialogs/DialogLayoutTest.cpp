@@ -540,7 +540,7 @@ const Row kRows[] = {
     {"clear column", "message", onDocument("OpClrCol")},
     {"clear all", "message", onDocument("OpClrAll")},
     {"print options", "dialog:PrintOptDlg", [](Walk &t) {
-         Globals::gPref[30] = 1; // the options are asked before printing
+         Globals::gSettings().setPrintOptionsDialog(1); // the options are asked before printing
          onDocument("FilePrint")(t);
      }},
     {"find window", "", [](Walk &t) {
@@ -645,7 +645,7 @@ const Row kRows[] = {
          fw::SelectColor(c, QStringLiteral("色を指定して下さい。"));
      }},
     {"print", "dialog:PrintDialog", [](Walk &t) {
-         Globals::gPref[30] = 0; // straight to the printer's dialog
+         Globals::gSettings().setPrintOptionsDialog(0); // straight to the printer's dialog
          onDocument("FilePrint")(t);
      }},
     {"page setup", "dialog:PageSetupDialog", [](Walk &t) {

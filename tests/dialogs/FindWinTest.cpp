@@ -10,6 +10,7 @@
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "support/OwnSettings.h"
 
 #include <QAction>
 #include <QLabel>
@@ -40,14 +41,15 @@ using Cell = std::pair<int, int>;
 
 class Find : public testing::TestWithParam<KindCase> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
         Globals::InitColor();
-        Globals::gPref[31] = 2;
-        Globals::gPref[32] = 2;
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
+        settings.setDefaultHorizontalBorder(2);
+        settings.setDefaultVerticalBorder(2);
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName(QStringLiteral("osaka"));
     }
     void TearDown() override
     {

@@ -150,7 +150,7 @@ TEST_F(Pref, PresetAndReadBack)
     };
     for (const Case &c : cases) {
         app->InitPref();
-        Globals::gPref[size_t(c.slot)] = c.stored;
+        app->settings().values[size_t(c.slot)] = c.stored;
         run([&c](PrefDlg *d) {
             if (c.check)
                 c.check(d);
@@ -159,18 +159,18 @@ TEST_F(Pref, PresetAndReadBack)
             QTest::mouseClick(d->Save, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible()) << c.name;
         });
-        EXPECT_EQ(Globals::gPref[size_t(c.slot)], c.expected) << c.name;
+        EXPECT_EQ(app->settings().values[size_t(c.slot)], c.expected) << c.name;
     }
 }
 
 TEST_F(Pref, SmallerMinimumHeightOnlyWithOption)
 {
-    Globals::gPref[41] = 1;
+    app->settings().setSmallWindows(1);
     run([](PrefDlg *d) {
         EXPECT_TRUE(d->CheckBox1->isHidden());
         d->Save_Action();
     });
-    EXPECT_EQ(Globals::gPref[41], 1) << "not offered, so not touched";
+    EXPECT_EQ(app->settings().smallWindows(), 1) << "not offered, so not touched";
 
     fw::KeyState::instance().press(fw::mackey::Option);
     run([](PrefDlg *d) {
@@ -180,13 +180,13 @@ TEST_F(Pref, SmallerMinimumHeightOnlyWithOption)
         d->CheckBox1->click();
         d->Save_Action();
     });
-    EXPECT_EQ(Globals::gPref[41], 0);
+    EXPECT_EQ(app->settings().smallWindows(), 0);
 }
 
 TEST_F(Pref, CancelChangesNothingEvenAfterTheDocumentDefaults)
 {
-    const auto pref = Globals::gPref;
-    const auto prefS = Globals::gPrefS;
+    const auto pref = app->settings().values;
+    const auto prefS = app->settings().strings;
     run([](PrefDlg *d) {
         d->RadioButton1->click();
         d->CheckBeep->click();
@@ -201,8 +201,8 @@ TEST_F(Pref, CancelChangesNothingEvenAfterTheDocumentDefaults)
         EXPECT_TRUE(d->pDone);
         d->Cancel_Action();
     });
-    EXPECT_EQ(Globals::gPref, pref);
-    EXPECT_EQ(Globals::gPrefS, prefS);
+    EXPECT_EQ(app->settings().values, pref);
+    EXPECT_EQ(app->settings().strings, prefS);
 }
 
 TEST_F(Pref, SaveChecks)
@@ -376,10 +376,10 @@ TEST_F(Pref, EnablingRulesHoldAsTheDialogOpens)
         {"folder, open dialog", 1, 3, true, true, false, "RadioButton3"},
     };
     for (const auto &c : cases) {
-        Globals::gPref[20] = c.folder;
-        Globals::gPref[26] = c.action;
-        Globals::gPrefS[19] = "/home/u/Docs/";
-        Globals::gPrefS[14] = "List1";
+        app->settings().setDocumentFolderOn(c.folder);
+        app->settings().setStartupAction(c.action);
+        app->settings().setDocumentFolder("/home/u/Docs/");
+        app->settings().setStartupDocument("List1");
         run([&](PrefDlg *d) {
             EXPECT_EQ(d->PopupMenu1->isEnabled(), c.folderControls) << c.name;
             EXPECT_EQ(d->SetFolder->isEnabled(), c.folderControls) << c.name;
@@ -413,11 +413,11 @@ TEST_F(Pref, DocumentDefaultsOfferOnlyWhatNewDocumentsTake)
 
 TEST_F(Pref, PathsAndFolderFlagRoundTrip)
 {
-    Globals::gPref[20] = 1;
-    Globals::gPref[26] = 2;
-    Globals::gPrefS[19] = "/home/u/Docs/";
-    Globals::gPrefS[14] = "Sub:List1";
-    Globals::gPrefS[10] = "abcd";
+    app->settings().setDocumentFolderOn(1);
+    app->settings().setStartupAction(2);
+    app->settings().setDocumentFolder("/home/u/Docs/");
+    app->settings().setStartupDocument("Sub:List1");
+    app->settings().setExportCreator("abcd");
     run([](PrefDlg *d) {
         EXPECT_TRUE(d->ChkDocFolder->isChecked());
         EXPECT_TRUE(d->RadioButton2->isChecked());
@@ -427,11 +427,11 @@ TEST_F(Pref, PathsAndFolderFlagRoundTrip)
         d->ChkDocFolder->click(); // off: "何もしない", the paths stay
         d->Save_Action();
     });
-    EXPECT_EQ(Globals::gPref[20], 0);
-    EXPECT_EQ(Globals::gPref[26], 0);
-    EXPECT_EQ(Globals::gPrefS[19], "/home/u/Docs/");
-    EXPECT_EQ(Globals::gPrefS[14], "Sub:List1");
-    EXPECT_EQ(Globals::gPrefS[10], "abcd");
+    EXPECT_EQ(app->settings().documentFolderOn(), 0);
+    EXPECT_EQ(app->settings().startupAction(), 0);
+    EXPECT_EQ(app->settings().documentFolder(), "/home/u/Docs/");
+    EXPECT_EQ(app->settings().startupDocument(), "Sub:List1");
+    EXPECT_EQ(app->settings().exportCreator(), "abcd");
 }
 
 TEST_F(Pref, DocumentDefaultsPresetAndCommit)
@@ -446,25 +446,25 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
     };
     const Case cases[] = {
         {"installed font, other case",
-         [&] { Globals::gPrefS[11] = installed.toUpper(); },
+         [&] { app->settings().setDefaultFontName(installed.toUpper()); },
          [&](ListWinPref *l) { EXPECT_EQ(l->FontName->currentText(), installed); }},
         {"unknown font kept as an extra entry",
-         [] { Globals::gPrefS[11] = "nosuchfont-xyz"; },
+         [this] { app->settings().setDefaultFontName("nosuchfont-xyz"); },
          [](ListWinPref *l) { EXPECT_EQ(l->FontName->currentText(), "nosuchfont-xyz"); }},
-        {"size not listed kept", [] { Globals::gPref[37] = 11; },
+        {"size not listed kept", [this] { app->settings().setDefaultFontSize(11); },
          [](ListWinPref *l) { EXPECT_EQ(l->FontSize->currentText(), "11"); }},
-        {"damaged border codes", [] {
-             Globals::gPref[31] = 0;
-             Globals::gPref[32] = 9;
+        {"damaged border codes", [this] {
+             app->settings().setDefaultHorizontalBorder(0);
+             app->settings().setDefaultVerticalBorder(9);
          },
          [](ListWinPref *l) {
              EXPECT_EQ(l->PopupMenu1->currentIndex(), 1);
              EXPECT_EQ(l->PopupMenu2->currentIndex(), 1);
          }},
-        {"any other value is the second choice", [] {
-             Globals::gPref[36] = 2;
-             Globals::gPref[34] = 2;
-             Globals::gPref[33] = 5;
+        {"any other value is the second choice", [this] {
+             app->settings().setDefaultHeaderLook(2);
+             app->settings().setDefaultStripedRows(2);
+             app->settings().setDefaultStripesOn(5);
          },
          [](ListWinPref *l) {
              EXPECT_TRUE(l->RadioButton4->isChecked());
@@ -474,9 +474,9 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
     };
     for (const Case &c : cases) {
         app->InitPref();
-        Globals::gPref[35] = 0x123456;
+        app->settings().setDefaultStripeColour(0x123456);
         c.store();
-        const QString storedFont = Globals::gPrefS[11];
+        const QString storedFont = app->settings().defaultFontName();
         run([&](PrefDlg *d) {
             fw::testing::pushAct([&](QWidget *w) {
                 auto *l = static_cast<ListWinPref *>(w);
@@ -488,15 +488,15 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
             EXPECT_TRUE(d->pDone) << c.name;
             d->Save_Action();
         });
-        EXPECT_EQ(Globals::gPref[35], 0x123456) << c.name;
-        EXPECT_GE(Globals::gPref[31], 1) << c.name;
-        EXPECT_LE(Globals::gPref[31], 5) << c.name;
-        EXPECT_FALSE(Globals::gPrefS[11].isEmpty()) << c.name;
+        EXPECT_EQ(app->settings().defaultStripeColour(), 0x123456) << c.name;
+        EXPECT_GE(app->settings().defaultHorizontalBorder(), 1) << c.name;
+        EXPECT_LE(app->settings().defaultHorizontalBorder(), 5) << c.name;
+        EXPECT_FALSE(app->settings().defaultFontName().isEmpty()) << c.name;
     }
     // The last case's normalisation: 2 and 5 come back as 1.
-    EXPECT_EQ(Globals::gPref[36], 1);
-    EXPECT_EQ(Globals::gPref[34], 1);
-    EXPECT_EQ(Globals::gPref[33], 1);
+    EXPECT_EQ(app->settings().defaultHeaderLook(), 1);
+    EXPECT_EQ(app->settings().defaultStripedRows(), 1);
+    EXPECT_EQ(app->settings().defaultStripesOn(), 1);
 }
 
 TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
@@ -524,18 +524,18 @@ TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
         EXPECT_EQ(d->pPref[6], 1);
         d->Save_Action();
     });
-    EXPECT_EQ(Globals::gPref[31], 4);
-    EXPECT_EQ(Globals::gPref[37], 18);
-    EXPECT_EQ(Globals::gPref[36], 1);
+    EXPECT_EQ(app->settings().defaultHorizontalBorder(), 4);
+    EXPECT_EQ(app->settings().defaultFontSize(), 18);
+    EXPECT_EQ(app->settings().defaultHeaderLook(), 1);
 }
 
 TEST_F(Pref, SaveWithoutTheDefaultsButtonKeepsTheDefaults)
 {
-    Globals::gPref[31] = 3;
-    Globals::gPrefS[11] = "abc";
+    app->settings().setDefaultHorizontalBorder(3);
+    app->settings().setDefaultFontName("abc");
     run([](PrefDlg *d) { d->Save_Action(); });
-    EXPECT_EQ(Globals::gPref[31], 3);
-    EXPECT_EQ(Globals::gPrefS[11], "abc");
+    EXPECT_EQ(app->settings().defaultHorizontalBorder(), 3);
+    EXPECT_EQ(app->settings().defaultFontName(), "abc");
 }
 
 TEST_F(Pref, CreatorFromFinderInformation)
@@ -595,18 +595,18 @@ TEST_F(Pref, SaveWithoutChangesKeepsEverySlot)
         if (c.option)
             fw::KeyState::instance().press(fw::mackey::Option);
         for (const auto &[slot, value] : c.stored)
-            Globals::gPref[size_t(slot)] = value;
-        Globals::gPrefS[10] = "abcd";
-        Globals::gPrefS[14] = "Sub:List1";
-        Globals::gPrefS[19] = "/home/u/Docs/";
-        const auto pref = Globals::gPref;
-        const auto prefS = Globals::gPrefS;
+            app->settings().values[size_t(slot)] = value;
+        app->settings().setExportCreator("abcd");
+        app->settings().setStartupDocument("Sub:List1");
+        app->settings().setDocumentFolder("/home/u/Docs/");
+        const auto pref = app->settings().values;
+        const auto prefS = app->settings().strings;
         run([&c](PrefDlg *d) {
             EXPECT_EQ(d->CheckBox1->isHidden(), !c.option) << c.name;
             d->Save_Action();
             EXPECT_TRUE(d->pReturn) << c.name;
         });
-        EXPECT_EQ(Globals::gPref, pref) << c.name;
-        EXPECT_EQ(Globals::gPrefS, prefS) << c.name;
+        EXPECT_EQ(app->settings().values, pref) << c.name;
+        EXPECT_EQ(app->settings().strings, prefS) << c.name;
     }
 }

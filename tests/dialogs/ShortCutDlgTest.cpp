@@ -74,12 +74,12 @@ protected:
 
 TEST_F(ShortCut, OpensWithTheTableInItsOrder)
 {
-    run([](ShortCutDlg *d) {
+    run([this](ShortCutDlg *d) {
         EXPECT_EQ(d->windowTitle(), "キーアサイン設定");
         EXPECT_EQ(d->size(), QSize(400, 290));
         ASSERT_EQ(d->RowCount(), 8);
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(d->Cell(i, 0), Globals::gKeyItem[size_t(i)]);
+            EXPECT_EQ(d->Cell(i, 0), app->settings().keyItems[size_t(i)]);
             EXPECT_EQ(d->Cell(i, 2), QString::number(kDefaults[size_t(i)]));
         }
         EXPECT_EQ(d->Cell(0, 1), "Control + Home");
@@ -106,7 +106,7 @@ TEST_F(ShortCut, OpensWithTheTableInItsOrder)
         QTest::mouseClick(d->PushButton2, Qt::LeftButton);
     });
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Globals::gKeyCode[size_t(i)], kDefaults[size_t(i)]);
+        EXPECT_EQ(app->settings().keyCodes[size_t(i)], kDefaults[size_t(i)]);
 }
 
 TEST_F(ShortCut, CaptureWritesTheHeldCombination)
@@ -152,7 +152,7 @@ TEST_F(ShortCut, CaptureWritesTheHeldCombination)
         if (c.text.isEmpty()) {
             EXPECT_EQ(fw::testing::asked().last().explanation, "再設定して下さい。");
         }
-        EXPECT_EQ(Globals::gKeyCode[2], 3191) << "キャンセル keeps the table";
+        EXPECT_EQ(app->settings().keyCodes[2], 3191) << "キャンセル keeps the table";
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(ShortCut, TheRealTimerEndsTheCapture)
         EXPECT_EQ(d->Cell(7, 2), QString::number(mk::Space));
         d->PushButton1_Action();
     });
-    EXPECT_EQ(Globals::gKeyCode[7], mk::Space);
+    EXPECT_EQ(app->settings().keyCodes[7], mk::Space);
 }
 
 TEST_F(ShortCut, DuplicateRefusedUntilCapturedAgain)
@@ -190,24 +190,24 @@ TEST_F(ShortCut, DuplicateRefusedUntilCapturedAgain)
     EXPECT_EQ(messages(), QStringList{"キーアサインが重複しています。"});
     const std::array<int32_t, 8> expected = {36, 3187, 3191, 1143, 4132, mk::Down, 4144, 48};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Globals::gKeyCode[size_t(i)], expected[size_t(i)]) << i;
+        EXPECT_EQ(app->settings().keyCodes[size_t(i)], expected[size_t(i)]) << i;
 }
 
 TEST_F(ShortCut, TableWithDuplicateFromFileCanStillBeCancelled)
 {
-    Globals::gKeyCode[3] = 48;
+    app->settings().keyCodes[3] = 48;
     run([](ShortCutDlg *d) {
         d->PushButton1_Action();
         EXPECT_FALSE(d->pReturn);
         d->PushButton2_Action();
         EXPECT_FALSE(d->isVisible());
     }, 1);
-    EXPECT_EQ(Globals::gKeyCode[3], 48);
+    EXPECT_EQ(app->settings().keyCodes[3], 48);
 }
 
 TEST_F(ShortCut, SortingByCodeIsNumericAndReadBackFollowsLabels)
 {
-    run([](ShortCutDlg *d) {
+    run([this](ShortCutDlg *d) {
         d->ListBox1->setColumnHidden(2, false); // a heading the user can click
         auto *header = d->ListBox1->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -217,13 +217,13 @@ TEST_F(ShortCut, SortingByCodeIsNumericAndReadBackFollowsLabels)
             codes << d->Cell(r, 2);
         EXPECT_EQ(codes, QStringList({"36", "48", "1139", "1143", "3187", "3191", "4132", "4144"}));
         // "下のセルへ移動" (36) is now the first row; give it another key and save.
-        EXPECT_EQ(d->Cell(0, 0), Globals::gKeyItem[5]);
+        EXPECT_EQ(d->Cell(0, 0), app->settings().keyItems[5]);
         capture(d, 0, {mk::Down});
         d->PushButton1_Action();
     });
     const std::array<int32_t, 8> expected = {1139, 3187, 3191, 1143, 4132, mk::Down, 4144, 48};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Globals::gKeyCode[size_t(i)], expected[size_t(i)]) << i;
+        EXPECT_EQ(app->settings().keyCodes[size_t(i)], expected[size_t(i)]) << i;
 }
 
 TEST_F(ShortCut, CompareRowsOnlyForTheCodeColumn)
@@ -263,7 +263,7 @@ TEST_F(ShortCut, NoRowSelectedWhenTheTimerFiresChangesNothing)
         d->PushButton1_Action();
     });
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Globals::gKeyCode[size_t(i)], kDefaults[size_t(i)]);
+        EXPECT_EQ(app->settings().keyCodes[size_t(i)], kDefaults[size_t(i)]);
 }
 
 TEST_F(ShortCut, KeysDuringCaptureNeitherCancelNorMoveTheSelection)
@@ -282,7 +282,7 @@ TEST_F(ShortCut, KeysDuringCaptureNeitherCancelNorMoveTheSelection)
         EXPECT_FALSE(d->isVisible());
         EXPECT_FALSE(d->pReturn);
     });
-    EXPECT_EQ(Globals::gKeyCode[4], 4132);
+    EXPECT_EQ(app->settings().keyCodes[4], 4132);
 }
 
 TEST(ShortCutDecode, PrefixesInFixedOrder)
@@ -388,7 +388,7 @@ TEST_F(ShortCut, AKeyWhoseReleaseWentElsewhereIsNotHeldForTheNextCapture)
     fw::testing::pushButton(1);
     app->ShowShortCutDlg();
     EXPECT_EQ(messages(), (QStringList{"無効なキーアサインです。", "無効なキーアサインです。"}));
-    EXPECT_EQ(Globals::gKeyCode[6], 1024 + 0x28);
+    EXPECT_EQ(app->settings().keyCodes[6], 1024 + 0x28);
 }
 
 TEST_F(ShortCut, KeysHeldForACaptureNeverActOnTheDialog)
@@ -438,7 +438,7 @@ TEST_F(ShortCut, KeysHeldForACaptureNeverActOnTheDialog)
         });
         app->ShowShortCutDlg();
         EXPECT_TRUE(stayed) << c.name;
-        EXPECT_EQ(Globals::gKeyCode[2], 3191) << c.name;
+        EXPECT_EQ(app->settings().keyCodes[2], 3191) << c.name;
         EXPECT_FALSE(fw::KeyState::instance().keepingKeysBack()) << c.name;
     }
 }

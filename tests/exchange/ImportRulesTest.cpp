@@ -1,13 +1,10 @@
 // The import line rules: separators, escaped commas, blanks, field clean-up and line splitting.
 #include "exchange/ImportRules.h"
 
+#include "ImportOracle.h"
 #include "common/TextEnco.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 using namespace exchange;
 
@@ -82,7 +79,7 @@ TEST(Tokeniser, NormalisesEveryLineToOneDelimiter)
         QStringList expected;
         for (const QString &f : k.fields)
             expected << t(f);
-        EXPECT_EQ(fields(normal, delimiter), expected) << k.line;
+        EXPECT_EQ(importoracle::cut(normal, delimiter), expected) << k.line;
         EXPECT_EQ(countFields(normal, delimiter), expected.size()) << k.line;
     }
     (void)yc;
@@ -183,13 +180,18 @@ TEST(Lines, SplitAtEveryLineEndAndAFinalBreakAddsNone)
         {"a\n\nb\n", {"a", "", "b"}},
         {"a\r\n", {"a"}},
     };
-    for (const Case &k : cases)
-        EXPECT_EQ(splitLines(QString::fromUtf8(k.text)), k.lines) << k.text;
+    for (const Case &k : cases) {
+        QStringList lines;
+        forEachLine(QString::fromUtf8(k.text), [&](QStringView line) {
+            lines << line.toString();
+            return true;
+        });
+        EXPECT_EQ(lines, k.lines) << k.text;
+    }
 }
 
 TEST(Lines, EveryEncodingDecodesToTheSameLines)
 {
-    QTemporaryDir dir;
     const QString text = QStringLiteral("名前,数\r\nりんご,3\r\n");
     struct Case { const char *name; QByteArray bytes; };
     QByteArray utf16;
@@ -204,25 +206,19 @@ TEST(Lines, EveryEncodingDecodesToTheSameLines)
         {"Shift-JIS", QByteArray("\x96\xBC\x91\x4F,\x90\x94\r\n\x82\xE8\x82\xF1\x82\xB2,3\r\n")},
     };
     for (const Case &k : cases) {
-        const QString path = dir.filePath(QStringLiteral("f.txt"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(k.bytes);
-        f.close();
+        const std::optional<QString> decoded = decodeText(k.bytes, QString::fromUtf8(k.name));
+        ASSERT_TRUE(decoded.has_value()) << k.name;
         QStringList lines;
-        ASSERT_TRUE(readTextLines(path, QString::fromUtf8(k.name), lines)) << k.name;
+        int widest = 0;
+        FieldSplitter split{ImportOptions()};
+        forEachLine(*decoded, [&](QStringView line) {
+            lines << line.toString();
+            widest = std::max(widest, split.count(line));
+            return true;
+        });
         EXPECT_EQ(lines, (QStringList{QStringLiteral("名前,数"), QStringLiteral("りんご,3")})) << k.name;
-        ImportOptions o;
-        EXPECT_EQ(widestLine(lines, o), 2) << k.name;
+        EXPECT_EQ(widest, 2) << k.name;
     }
-}
-
-TEST(Lines, AMissingFileIsReportedNotRead)
-{
-    QStringList lines;
-    QString error;
-    EXPECT_FALSE(readTextLines(QStringLiteral("/nonexistent/x.txt"), QStringLiteral("UTF-8"), lines, &error));
-    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(Scan, WidestLineAfterTokenising)
@@ -239,7 +235,11 @@ TEST(Scan, WidestLineAfterTokenising)
     for (const Case &k : cases) {
         ImportOptions o;
         o.sepCode = k.code;
-        EXPECT_EQ(widestLine(k.lines, o), k.widest) << k.lines.join(u'|').toStdString();
+        FieldSplitter split(o);
+        int widest = 0;
+        for (const QString &line : k.lines)
+            widest = std::max(widest, split.count(line));
+        EXPECT_EQ(widest, k.widest) << k.lines.join(u'|').toStdString();
     }
 }
 

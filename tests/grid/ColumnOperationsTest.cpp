@@ -455,6 +455,34 @@ TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
         EXPECT_EQ(kit.cellAlign(r, 0), 3) << "row " << r;
 }
 
+TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
+{
+    // What is written into the table shows in the grid, and what the grid and its column
+    // layer do lands in the table: both are views of the one model.
+    auto kit = makeKit(GetParam());
+    kit->build({100, 80}, 2);
+    model::TableModel &t = kit->model->tableModel();
+    EXPECT_EQ(t.rows(), 2);
+    EXPECT_EQ(t.columns(), 2);
+    t.setText(1, 1, u"from the table");
+    t.setCheck(0, 0, true);
+    EXPECT_EQ(kit->model->cmText(1, 1), QStringLiteral("from the table"));
+    EXPECT_TRUE(kit->model->cmCheck(0, 0));
+    kit->model->InsertColumn(0, QString(), 60);
+    EXPECT_EQ(t.columns(), 3);
+    EXPECT_EQ(t.looks.width, QList<int32_t>({60, 100, 80}));
+    EXPECT_EQ(t.text(1, 2), QStringLiteral("from the table"));
+    EXPECT_EQ(t.heading(1), QStringLiteral("A"));
+    kit->addRow(QString());
+    EXPECT_EQ(t.rows(), 3);
+    kit->model->tColors[2] = QColor(1, 2, 3);
+    kit->model->CellBorderR = 3;
+    kit->model->FontDefault = QStringLiteral("osaka");
+    EXPECT_EQ(t.looks.colors.value(2), QColor(1, 2, 3));
+    EXPECT_EQ(t.borderRight, 3);
+    EXPECT_EQ(t.fontName, QStringLiteral("osaka"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGrids, ColumnLayer, ::testing::Values(GridKind::Single, GridKind::Multi),
                          [](const auto &info) { return std::string(kindName(info.param)); });
 

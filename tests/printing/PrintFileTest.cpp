@@ -8,6 +8,7 @@
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
+#include "support/OwnSettings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -63,11 +64,12 @@ QStringList askedKinds()
 
 class PrintWindow : public testing::TestWithParam<KindCase> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName(QStringLiteral("osaka"));
         win = GetParam().make();
         win->InitApp();
         pdf = dir.filePath(QStringLiteral("out.pdf"));
@@ -132,9 +134,9 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
     const int rowPages = int(breaks.size()) - 1;
     ASSERT_GE(rowPages, 2);
     for (int mode : {0, 1}) {
-        Globals::gPref[27] = 111;
-        Globals::gPref[28] = 1;
-        Globals::gPref[29] = mode;
+        settings.setPrintHeaderFooter(111);
+        settings.setPrintGridLines(1);
+        settings.setPrintRenderer(mode);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
         win->RunMenuCommand(QStringLiteral("FilePrint"));
@@ -228,7 +230,7 @@ TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
 {
     table(2, 3);
     *drawMode() = 0;
-    Globals::gPref[30] = 1;
+    settings.setPrintOptionsDialog(1);
     fw::testing::pushButton(QDialog::Rejected); // options dialog
     win->PrintFile();
     EXPECT_EQ(*drawMode(), 0);
@@ -246,7 +248,7 @@ TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
 TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
 {
     table(2, 3);
-    Globals::gPref[30] = 1;
+    settings.setPrintOptionsDialog(1);
     fw::testing::pushAct([](QWidget *w) { static_cast<PrintOptDlg *>(w)->Cancel->click(); });
     win->PrintFile();
     EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptDlg"});
@@ -261,10 +263,10 @@ TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
                           Case{0, 0, 0, false, false, false, false, false},
                           Case{222, 2, 0, true, true, true, true, false},
                           Case{10, 0, 3, false, true, false, false, true}}) {
-        Globals::gPref[27] = k.v;
-        Globals::gPref[28] = k.frames;
-        Globals::gPref[29] = k.mode;
-        Globals::gPref[30] = 1;
+        settings.setPrintHeaderFooter(k.v);
+        settings.setPrintGridLines(k.frames);
+        settings.setPrintRenderer(k.mode);
+        settings.setPrintOptionsDialog(1);
         bool seen = false;
         fw::testing::pushAct([&](QWidget *w) {
             auto *d = static_cast<PrintOptDlg *>(w);
@@ -285,7 +287,7 @@ TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
         EXPECT_TRUE(seen);
         EXPECT_TRUE(PrintOptDlg::instance()->pReturn);
     }
-    EXPECT_EQ(Globals::gPref[27], 10); // the preferences keep their values
+    EXPECT_EQ(settings.printHeaderFooter(), 10); // the preferences keep their values
 }
 
 TEST_P(PrintWindow, APageSetupWithoutRoomIsRefusedWithItsReason)
@@ -426,9 +428,9 @@ TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
     for (const Case &k : {Case{0, false, false, false, false}, Case{101, false, true, false, true},
                           Case{110, false, false, true, true}, Case{11, false, true, true, false},
                           Case{0, true, true, false, true}, Case{111, true, false, true, false}}) {
-        Globals::gPref[27] = k.pref27;
-        Globals::gPref[29] = 1;
-        Globals::gPref[30] = k.ask ? 1 : 0;
+        settings.setPrintHeaderFooter(k.pref27);
+        settings.setPrintRenderer(1);
+        settings.setPrintOptionsDialog(k.ask ? 1 : 0);
         if (k.ask) {
             // The dialog's choices, not the preferences, decide this print.
             fw::testing::pushAct([k](QWidget *w) {
@@ -516,8 +518,8 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         {"1200+100+100", {1200, 100, 100}, 3, 4},
         {"eight of 100", std::vector<int>(8, 100), 2, 2},
     };
-    Globals::gPref[27] = 100;
-    Globals::gPref[28] = 1;
+    settings.setPrintHeaderFooter(100);
+    settings.setPrintGridLines(1);
     for (const Case &k : cases) {
         win->pChanged = false;
         delete win.data();
@@ -531,7 +533,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         g->CalcColWidth();
         for (int quality : {0, 1}) {
             const std::string what = std::string(k.name) + (quality ? " quality" : " layout");
-            Globals::gPref[29] = quality;
+            settings.setPrintRenderer(quality);
             QFile::remove(pdf);
             fw::testing::pushText(pdf, QDialog::Accepted);
             win->PrintFile();
@@ -572,9 +574,9 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
     g->cmSetHeading(0, QStringLiteral("氏名"));
     g->cmSetText(1, 0, QStringLiteral("2026年12月"));
     win->SetTitle(QStringLiteral("名簿"));
-    Globals::gPref[27] = 111;
+    settings.setPrintHeaderFooter(111);
     for (int quality : {0, 1}) {
-        Globals::gPref[29] = quality;
+        settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
         win->PrintFile();
@@ -597,7 +599,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
     else
         static_cast<ListWin *>(win.data())->grid()->RowHeight(0) = 60;
     for (int quality : {0, 1}) {
-        Globals::gPref[29] = quality;
+        settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
         win->PrintFile();
@@ -617,13 +619,13 @@ TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
         GTEST_SKIP() << "pdftotext is not installed";
     table(8, 1);
     win->SetTitle(QStringLiteral("売上表"));
-    Globals::gPref[27] = 100;
-    Globals::gPref[28] = 1;
+    settings.setPrintHeaderFooter(100);
+    settings.setPrintGridLines(1);
     // The paper the print dialog chooses has less room than the sheet would take without a
     // page setup (578 points wide).
     Globals::gPgSet.clear();
     for (int quality : {0, 1}) {
-        Globals::gPref[29] = quality;
+        settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
         win->PrintFile();
@@ -667,9 +669,9 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
     if (!havePoppler())
         GTEST_SKIP() << "pdftotext is not installed";
     table(8, 100); // two strips of several row pages
-    Globals::gPref[27] = 100;
+    settings.setPrintHeaderFooter(100);
     for (int quality : {0, 1}) {
-        Globals::gPref[29] = quality;
+        settings.setPrintRenderer(quality);
         // The whole print, to know each sheet by its cells.
         QFile::remove(pdf);
         fw::testing::pushText(pdf, QDialog::Accepted);
@@ -704,12 +706,12 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
 TEST_P(PrintWindow, FramesAddLittleToThePrintedFile)
 {
     table(5, 300);
-    Globals::gPref[27] = 111;
+    settings.setPrintHeaderFooter(111);
     for (int quality : {0, 1}) {
-        Globals::gPref[29] = quality;
+        settings.setPrintRenderer(quality);
         qint64 size[2] = {0, 0};
         for (int frames : {0, 1}) {
-            Globals::gPref[28] = frames;
+            settings.setPrintGridLines(frames);
             QFile::remove(pdf);
             fw::testing::pushText(pdf, QDialog::Accepted);
             win->PrintFile();
@@ -725,7 +727,7 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
     table(8, 2000);
     printing::setProgressShowAfter(0);
     for (int quality : {0, 1}) {
-        Globals::gPref[29] = quality;
+        settings.setPrintRenderer(quality);
         QFile::remove(pdf);
         QStringList seen;
         fw::testing::pushText(pdf, QDialog::Accepted);

@@ -252,7 +252,7 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
     const int32_t curCol = pPosCellCol;
     int command = -1;
     for (int i = 0; i <= 7; ++i)
-        if (Globals::gKeyCode[size_t(i)] == code)
+        if (Globals::gSettings().keyCodes[size_t(i)] == code)
             command = i;
     if (command < 0 || code < 0)
         return false;

@@ -289,7 +289,7 @@ int ListWin::moveCommandFor(int32_t code)
 {
     int command = -1;
     for (int i = 0; i <= 7; ++i)
-        if (Globals::gKeyCode[size_t(i)] == code)
+        if (Globals::gSettings().keyCodes[size_t(i)] == code)
             command = i;
     return command;
 }

@@ -99,7 +99,9 @@ void ListWinColIns::SetEnable(int32_t kind)
         return;
     auto colour = [](QLabel *l, bool black) {
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, black ? Globals::gClr[1] : Globals::gClr[10]);
+        const AppSettings &app = Globals::gSettings();
+        p.setColor(QPalette::WindowText,
+                   black ? app.enabledLabelColour() : app.disabledLabelColour());
         l->setPalette(p);
     };
     colour(StaticText3, kind == 1);

@@ -100,7 +100,7 @@ ListWinPref::ListWinPref()
 
 void ListWinPref::PushButton1_Action()
 {
-    Canvas1->Clr = Globals::gClrCtoI(Globals::gClr[13]);
+    Canvas1->Clr = Globals::gClrCtoI(Globals::gSettings().stripePaletteColour());
 }
 
 void ListWinPref::BGColorStat(bool on)

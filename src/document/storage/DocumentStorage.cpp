@@ -107,8 +107,9 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
     for (const QString &known : {w.pDoc, w.pIdxPath})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
-    if (folder.isEmpty() && !Globals::gPrefS[19].isEmpty() && QFileInfo(Globals::gPrefS[19]).isDir())
-        folder = Globals::gPrefS[19];
+    const QString &preferred = Globals::gSettings().documentFolder();
+    if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
+        folder = preferred;
     if (folder.isEmpty())
         folder = QDir::homePath();
     // A document file, whatever the title came from (an imported text keeps its own name).
@@ -197,22 +198,76 @@ bool DocumentStorage::SaveContent(bool overwrite)
     return true;
 }
 
+namespace {
+
+// The placeholder column a grid shows for a table of none is not a column of the document.
+int32_t documentColumns(const model::TableModel &t)
+{
+    return t.looks.hasColumns() ? t.columns() : 0;
+}
+
+docfile::ColumnInfo columnInfo(const model::ColumnLooks &l, int32_t c)
+{
+    docfile::ColumnInfo i;
+    i.align = l.align.value(c);
+    i.bold = l.bold.value(c);
+    i.italic = l.italic.value(c);
+    i.underline = l.underline.value(c);
+    i.kind = l.kind.value(c);
+    i.decimals = l.decimals.value(c);
+    i.autoDecimals = l.autoDecimals.value(c);
+    i.width = l.width.value(c);
+    return i;
+}
+
+// Headings, text colours (0x00RRGGBB), cells, check states and row heights of the first
+// columns x rows of the table into doc, which is already sized to them.
+void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
+{
+    const int32_t C = doc.columns(), R = doc.rows();
+    for (int32_t c = 0; c < C; ++c) {
+        doc.headings[c] = t.heading(c);
+        doc.colours[c] = Globals::gClrCtoI(t.looks.colors.value(c, QColor(0, 0, 0)));
+    }
+    doc.checked.clear(); // nothing checked until a check-box column says otherwise
+    for (int32_t c = 0; c < C; ++c) {
+        const bool check = t.looks.kind.value(c) == docfile::KindCheck;
+        if (!check && doc.cellText)
+            continue; // the writer reads these texts in place
+        if (check && doc.checked.empty())
+            doc.checked.assign(size_t(R) * size_t(C), 0);
+        for (int32_t r = 0; r < R; ++r) {
+            const qsizetype i = qsizetype(r) * C + c;
+            if (check)
+                doc.checked[size_t(i)] = t.check(r, c);
+            else if (!doc.cellText)
+                doc.cells[i] = t.text(r, c);
+        }
+    }
+    for (int32_t r = 0; r < R; ++r)
+        doc.rowHeights[r] = t.rowHeight(r);
+}
+
+} // namespace
+
 void DocumentStorage::SaveContentRinfo()
 {
     if (!g.hasColumns())
         return;
-    const int32_t C = g.columnCount();
+    const model::TableModel &t = g.table();
+    const int32_t C = documentColumns(t);
     w.pRinfo.resize(C);
     for (int32_t c = 0; c < C; ++c)
-        w.pRinfo[c] = g.columnInfo(c).pack();
+        w.pRinfo[c] = columnInfo(t.looks, c).pack();
 }
 
 docfile::Document DocumentStorage::snapshot()
 {
     SaveContentRinfo();
     // A table without real columns (the placeholder column) is stored as a table of none.
-    const int32_t C = g.hasColumns() ? std::max(g.columnCount(), 0) : 0;
-    const int32_t R = std::max(g.rowCount(), 0);
+    const model::TableModel &t = g.table();
+    const int32_t C = g.hasColumns() ? std::max(documentColumns(t), 0) : 0;
+    const int32_t R = std::max(t.rows(), 0);
     w.pPref.setColumnCount(C);
     w.pPref.setRowCount(R);
     w.pPref.setDefaultRowHeight(g.defaultRowHeight());
@@ -235,7 +290,7 @@ docfile::Document DocumentStorage::snapshot()
     for (int32_t c = 0; c < C; ++c)
         doc.rinfo[c] = w.pRinfo.value(c);
     if (C > 0)
-        g.snapshotColumnBlock(doc);
+        snapshotColumnBlock(t, doc);
     return doc;
 }
 
@@ -277,7 +332,7 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
 bool DocumentStorage::writeTo(const QString &path)
 {
     // A file the program would refuse to open again is not written.
-    if (g.hasColumns() && g.columnCount() > docfile::kMaxColumns) {
+    if (g.hasColumns() && documentColumns(g.table()) > docfile::kMaxColumns) {
         Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
                               QStringLiteral("列を６４列以下にしてから保存してください。"));
         return false;
@@ -454,11 +509,14 @@ bool DocumentStorage::LoadFile()
     const int32_t R = w.pPref.rowCount();
     g.setColumnCount(C);
     const QString font = LoadFileFontName();
-    g.setFontDefault(font, w.pPref.fontSize());
+    model::TableModel &table = g.table();
+    table.fontName = font;
+    table.fontSize = w.pPref.fontSize();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(w.pPref.fontName(), w.pPref.fontSize(), rowHeight, margin);
     g.setRowMetrics(rowHeight, margin);
-    g.setCellBorders(w.pPref.horizontalBorder(), w.pPref.verticalBorder());
+    table.borderBottom = w.pPref.horizontalBorder();
+    table.borderRight = w.pPref.verticalBorder();
     g.setHasColumns(true);
 
     const QList<int32_t> rinfo = doc.rinfo;
@@ -525,7 +583,7 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
     const bool write = !w.pDoc.isEmpty() && QFileInfo::exists(w.pDoc) &&
-                       (explicitSave || Globals::gPref[22] == 0);
+                       (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
         int32_t left = b.x(), top = b.y();
@@ -540,7 +598,7 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         }
         docfile::writeWPos(w.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
         QByteArray scroll = "0\t0";
-        if (Globals::gPref[21] == 1) {
+        if (Globals::gSettings().scrollWithPosition() == 1) {
             if (explicitSave || w.pResized) {
                 const QPoint o = g.scrollOffsets();
                 w.pScrX = o.x();
@@ -620,7 +678,7 @@ void DocumentStorage::LoadFileRscs()
         if (f[2] > 0 && f[3] > 0)
             w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
     }
-    if (Globals::gPref[21] == 1) {
+    if (Globals::gSettings().scrollWithPosition() == 1) {
         const auto scroll = docfile::readWPos(w.pDoc, docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);

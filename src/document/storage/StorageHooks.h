@@ -1,9 +1,12 @@
 #pragma once
-// What saving and loading need of a window's grid, header and application entry, so that the
-// storage roads are written once for both kinds. Each kind answers them from its own grid
-// (the list box grid of single-line documents, the canvas grid of multi-line ones).
+// What saving and loading need of a window besides its table model: the grid as a view (drawing
+// held back during a load, scroll offsets, its column count and widths following the looks), the
+// header and the application entry, so that the storage roads are written once for both kinds.
+// Each kind answers them from its own grid (the list box grid of single-line documents, the
+// canvas grid of multi-line ones).
 
 #include "document/storage/DocumentFile.h"
+#include "model/TableModel.h"
 
 #include <QList>
 #include <QPoint>
@@ -15,28 +18,25 @@ class StorageHooks {
 public:
     virtual ~StorageHooks() = default;
 
-    // ---- what the writer reads ----------------------------------------------------------------
+    // ---- the document's data ---------------------------------------------------------------------
+    // The table the window shows: cells, check marks, headings, column looks, font default,
+    // border codes and row heights. The writer reads it, the loader writes what is the model's
+    // into it (the rest goes through the view calls below).
+    virtual model::TableModel &table() = 0;
+
+    // ---- what the writer reads of the view ------------------------------------------------------
     virtual bool hasColumns() const = 0;         // the header's Column flag
-    virtual int32_t columnCount() const = 0;
-    virtual int32_t rowCount() const = 0;
     virtual int32_t defaultRowHeight() const = 0;
-    // Column c's styles and width, from the grid's column arrays.
-    virtual docfile::ColumnInfo columnInfo(int32_t c) const = 0;
-    // Headings, text colours (0x00RRGGBB), cells, check states and row heights of the first
-    // columns x rows of the grid into doc, which is already sized to them. A single-line grid
-    // gives 0 for a row without a stored height.
-    virtual void snapshotColumnBlock(docfile::Document &doc) const = 0;
-    // Where the writer may read the cells in place instead (see Document::cellText); empty: the
-    // snapshot copies them. Valid while the grid is not written.
+    // Where the writer may read the cells in place instead (see Document::cellText), as the grid
+    // shows them (an edit in progress counts); empty: the texts are copied from the table. Valid
+    // while the grid is not written.
     virtual std::function<QStringView(int32_t, int32_t)> cellTexts() const { return {}; }
 
     // ---- what the loader sets -----------------------------------------------------------------
     virtual void loadBegin() = 0;                // drawing held back until loadEnd
     virtual void loadEnd() = 0;
     virtual void setColumnCount(int32_t columns) = 0;
-    virtual void setFontDefault(const QString &name, int32_t size) = 0;
     virtual void setRowMetrics(int32_t defaultRowHeight, int32_t vMargin) = 0;
-    virtual void setCellBorders(int32_t bottom, int32_t right) = 0;
     virtual void setHasColumns(bool on) = 0;
     virtual int32_t columnWidthDefault() const = 0;
     // Headings, colours, cells (moved in), check states and row heights of doc; no column

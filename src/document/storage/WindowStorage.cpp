@@ -22,50 +22,8 @@ class ColumnHooks : public StorageHooks {
 public:
     ColumnHooks(ListWinBase &w, ColumnModel &cm, CanvasHeaderBase &head) : w_(w), cm_(cm), head_(head) {}
 
+    model::TableModel &table() override { return cm_.tableModel(); }
     bool hasColumns() const override { return head_.Column; }
-    // The placeholder column a grid shows for a table of none is not a column of the document.
-    int32_t columnCount() const override { return cm_.hasColumns() ? cm_.cmColumnCount() : 0; }
-    int32_t rowCount() const override { return cm_.cmRowCount(); }
-
-    docfile::ColumnInfo columnInfo(int32_t c) const override
-    {
-        docfile::ColumnInfo i;
-        i.align = cm_.tAlign.value(c);
-        i.bold = cm_.myBold.value(c);
-        i.italic = cm_.myItalic.value(c);
-        i.underline = cm_.myUnderline.value(c);
-        i.kind = cm_.myCellKind.value(c);
-        i.decimals = cm_.tAlignOff.value(c);
-        i.autoDecimals = cm_.tAlignOffA.value(c);
-        i.width = cm_.ColumnWidth.value(c);
-        return i;
-    }
-
-    void snapshotColumnBlock(docfile::Document &doc) const override
-    {
-        const int32_t C = doc.columns(), R = doc.rows();
-        for (int32_t c = 0; c < C; ++c) {
-            doc.headings[c] = cm_.cmHeading(c);
-            doc.colours[c] = Globals::gClrCtoI(cm_.tColors.value(c, QColor(0, 0, 0)));
-        }
-        doc.checked.clear(); // nothing checked until a check-box column says otherwise
-        for (int32_t c = 0; c < C; ++c) {
-            const bool check = cm_.myCellKind.value(c) == docfile::KindCheck;
-            if (!check && doc.cellText)
-                continue; // the writer reads these texts in place
-            if (check && doc.checked.empty())
-                doc.checked.assign(size_t(R) * size_t(C), 0);
-            for (int32_t r = 0; r < R; ++r) {
-                const qsizetype i = qsizetype(r) * C + c;
-                if (check)
-                    doc.checked[size_t(i)] = cm_.cmCheck(r, c);
-                else if (!doc.cellText)
-                    doc.cells[i] = cm_.cmText(r, c);
-            }
-        }
-        for (int32_t r = 0; r < R; ++r)
-            doc.rowHeights[r] = rowHeight(r);
-    }
 
     std::function<QStringView(int32_t, int32_t)> cellTexts() const override
     {
@@ -74,16 +32,6 @@ public:
     }
 
     void setColumnCount(int32_t columns) override { cm_.cmSetColumnCount(columns); }
-    void setFontDefault(const QString &name, int32_t size) override
-    {
-        cm_.FontDefault = name;
-        cm_.FontSizeDefault = size;
-    }
-    void setCellBorders(int32_t bottom, int32_t right) override
-    {
-        cm_.CellBorderB = bottom;
-        cm_.CellBorderR = right;
-    }
     void setHasColumns(bool on) override { head_.Column = on; }
     int32_t columnWidthDefault() const override
     {
@@ -127,8 +75,6 @@ public:
     }
 
 protected:
-    virtual int32_t rowHeight(int32_t r) const = 0;
-
     // Headings and colours of a loaded column block.
     void takeColumns(docfile::Document &doc)
     {
@@ -258,9 +204,6 @@ public:
         g_.setScrollPosition(std::clamp(y, 0, std::max(0, g_.ListCount() - 1)));
     }
 
-protected:
-    int32_t rowHeight(int32_t r) const override { return g_.RowHeight.at(r); }
-
 private:
     ListBoxEx &g_;
     int32_t savedDrawMode_ = 0;
@@ -336,9 +279,6 @@ public:
         if (win_.ScrollBar1)
             win_.ScrollBar1->setValue(yy);
     }
-
-protected:
-    int32_t rowHeight(int32_t r) const override { return g_.RowHeight(r); }
 
 private:
     ListWinM &win_;

@@ -276,7 +276,7 @@ void ListWinBase::InitVal()
     pPosRow = pPosCol = pPosCellRow = pPosCellCol = pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
-    if (Globals::gPref[41] == 1) {
+    if (Globals::gSettings().smallWindows() == 1) {
         content_->setMinimumHeight(kSmallMinHeight);
         resizeContent(content_->width(), content_->height());
     }
@@ -285,19 +285,20 @@ void ListWinBase::InitVal()
 
 void ListWinBase::InitPref()
 {
+    const AppSettings &app = Globals::gSettings();
     pPref = DocumentSettings{};
     pPref.setRowHeightMode(kind() == KindMulti ? 2 : 0);
     pPref.setReserved5(100);
-    pPref.setHorizontalBorder(Globals::gPref[31]);
-    pPref.setVerticalBorder(Globals::gPref[32]);
-    pPref.setStripesOn(Globals::gPref[33]);
-    pPref.setStripedRows(Globals::gPref[34]);
-    pPref.setStripeColour(Globals::gPref[35]);
-    pPref.setHeaderLook(Globals::gPref[36]);
+    pPref.setHorizontalBorder(app.defaultHorizontalBorder());
+    pPref.setVerticalBorder(app.defaultVerticalBorder());
+    pPref.setStripesOn(app.defaultStripesOn());
+    pPref.setStripedRows(app.defaultStripedRows());
+    pPref.setStripeColour(app.defaultStripeColour());
+    pPref.setHeaderLook(app.defaultHeaderLook());
     pPref.setHighlightColour(
         Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
-    pPref.setFontSize(Globals::gPref[37]);
-    pPref.setFontName(Globals::gPrefS[11]);
+    pPref.setFontSize(app.defaultFontSize());
+    pPref.setFontName(app.defaultFontName());
 }
 
 void ListWinBase::applyDocumentFont()

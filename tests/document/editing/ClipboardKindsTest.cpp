@@ -5,6 +5,7 @@
 #include "document/window/ListWinM.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnModel.h"
+#include "support/OwnSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,11 +23,12 @@ struct Kind {
 
 class ClipboardKinds : public testing::TestWithParam<Kind> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName(QStringLiteral("osaka"));
         w = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
         w->InitApp();
         w->show();

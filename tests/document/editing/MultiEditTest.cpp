@@ -6,6 +6,7 @@
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
+#include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -24,21 +25,22 @@
 
 namespace {
 
-void setDocumentDefaults()
+void setDocumentDefaults(AppSettings &settings)
 {
     Globals::ResetAll();
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
-    Globals::gKeyCode = {1139, 3187, 3191, 1143, 4132, 36, 4144, 48, 0, 0, 0};
+    settings.setDefaultHorizontalBorder(2);
+    settings.setDefaultVerticalBorder(2);
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
+    settings.keyCodes = {1139, 3187, 3191, 1143, 4132, 36, 4144, 48, 0, 0, 0};
 }
 
 class MultiEdit : public testing::Test {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
-        setDocumentDefaults();
+        setDocumentDefaults(settings);
         ticks = std::make_unique<fw::ManualTicks>();
         w = new ListWinM;
         w->InitApp();
@@ -258,7 +260,7 @@ TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
 {
     table(3, 3);
     click(1, 1);
-    Globals::gKeyCode[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
+    settings.keyCodes[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
     EXPECT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
     EXPECT_EQ(std::make_pair(w->pPosCellRow, w->pPosCellCol), std::make_pair(1, 2));
 }

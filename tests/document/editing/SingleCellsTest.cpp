@@ -36,7 +36,7 @@ protected:
         const int32_t keys[8] = {1024 + 115, 1024 + 2048 + 115, 1024 + 2048 + 119, 1024 + 119,
                                  4096 + 36, 36, 4096 + 48, 48};
         for (int i = 0; i < 8; ++i)
-            Globals::gKeyCode[size_t(i)] = keys[i];
+            settings.keyCodes[size_t(i)] = keys[i];
         fw::KeyState::install();
         fw::KeyState::instance().clear();
         win->show();
@@ -408,7 +408,7 @@ TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
 TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
 {
     table(3, 3);
-    Globals::gKeyCode[2] = 48; // Tab also on entry 2; entry 7 still wins
+    settings.keyCodes[2] = 48; // Tab also on entry 2; entry 7 still wins
     click(0, 0);
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
     EXPECT_EQ(win->pPosCellCol, 1);

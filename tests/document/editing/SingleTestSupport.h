@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "fw/Testing.h"
+#include "support/OwnSettings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -12,20 +13,21 @@
 
 namespace singletest {
 
-inline void setDocumentDefaults()
+inline void setDocumentDefaults(AppSettings &settings)
 {
     Globals::ResetAll();
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings.setDefaultHorizontalBorder(2);
+    settings.setDefaultVerticalBorder(2);
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
 }
 
 class SingleWindow : public testing::Test {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
-        setDocumentDefaults();
+        setDocumentDefaults(settings);
         win = new ListWin;
         win->InitApp();
     }

@@ -5,6 +5,7 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
+#include "support/OwnSettings.h"
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
@@ -30,15 +31,15 @@ inline const KindCase kKinds[] = {
     {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
 };
 
-inline void setDefaults()
+inline void setDefaults(AppSettings &settings)
 {
     Globals::ResetAll();
-    Globals::InitColor();
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[35] = (237 << 16) | (243 << 8) | 254;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings.initPalette();
+    settings.setDefaultHorizontalBorder(2);
+    settings.setDefaultVerticalBorder(2);
+    settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
     Globals::gTarget = QStringLiteral("Zudirevivav");
     Globals::gYY = 2024;
     Globals::gMM = 2;
@@ -59,9 +60,10 @@ inline void click(QWidget *d, const char *name) { ctl<QAbstractButton>(d, name)-
 
 class Windows : public testing::TestWithParam<KindCase> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
-        setDefaults();
+        setDefaults(settings);
         fw::testing::reset();
         fw::testing::setScripted(true);
         win = GetParam().make();

@@ -8,6 +8,8 @@
 #include "document/window/ListWinM.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
+#include "model/ColumnTable.h"
+#include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -30,8 +32,11 @@ using docfile::ColumnInfo;
 
 namespace {
 
-// A grid that keeps what the storage gives it.
+// A grid that keeps what the storage gives it. The writer reads the table model, which is
+// filled from the plain fields below whenever it is asked for; the font and border codes the
+// loader writes into the model are the fields themselves.
 struct MemoryGrid : StorageHooks {
+    model::ColumnTable t;
     bool multi = false;
     bool columnFlag = false;
     int32_t drawMode = 0;
@@ -45,9 +50,9 @@ struct MemoryGrid : StorageHooks {
     QList<int32_t> heights;
     int32_t defHeight = 16;
     int32_t vMargin = 0;
-    QString font;
-    int32_t fontSize = 0;
-    int32_t borderB = 0, borderR = 0;
+    QString &font = t.fontName;
+    int32_t &fontSize = t.fontSize;
+    int32_t &borderB = t.borderBottom, &borderR = t.borderRight;
     QString widthText;
     int32_t totWidth = 0;
     QPoint scroll;
@@ -73,27 +78,41 @@ struct MemoryGrid : StorageHooks {
         heights = QList<int32_t>(r, multi ? 16 : 0);
     }
 
-    bool hasColumns() const override { return columnFlag; }
-    int32_t columnCount() const override { return cols(); }
-    int32_t rowCount() const override { return rows; }
-    int32_t defaultRowHeight() const override { return defHeight; }
-    ColumnInfo columnInfo(int32_t c) const override { return info.value(c); }
-    void snapshotColumnBlock(docfile::Document &doc) const override
+    model::TableModel &table() override
     {
-        const int32_t C = doc.columns();
+        const int32_t C = cols();
+        t.looks = model::ColumnLooks();
+        t.looks.resizeStyles(0);
+        t.looks.width.clear();
         for (int32_t c = 0; c < C; ++c) {
-            doc.headings[c] = headings[c];
-            doc.colours[c] = colours[c];
+            const ColumnInfo i = info.value(c);
+            t.looks.appendDefault(i.width);
+            t.looks.align[c] = i.align;
+            t.looks.bold[c] = i.bold;
+            t.looks.italic[c] = i.italic;
+            t.looks.underline[c] = i.underline;
+            t.looks.kind[c] = i.kind;
+            t.looks.decimals[c] = i.decimals;
+            t.looks.autoDecimals[c] = i.autoDecimals;
+            t.looks.colors[c] = Globals::gClrItoC(colours.value(c));
         }
-        doc.checked.assign(size_t(doc.rows()) * size_t(C), 0);
-        for (int32_t r = 0; r < doc.rows(); ++r) {
+        t.rowCount = rows;
+        t.columnCount = C;
+        t.redim(rows - 1, C - 1);
+        t.headings = headings;
+        for (int32_t r = 0; r < rows; ++r)
             for (int32_t c = 0; c < C; ++c) {
-                doc.cells[qsizetype(r) * C + c] = cells[qsizetype(r) * C + c];
-                doc.checked[size_t(r) * size_t(C) + size_t(c)] = checks[size_t(r) * size_t(C) + size_t(c)];
+                t.cells.set(r, c, cells[qsizetype(r) * C + c]);
+                t.checks(r, c) = checks[size_t(r) * size_t(C) + size_t(c)] != 0;
             }
-            doc.rowHeights[r] = heights.value(r);
-        }
+        std::vector<int> h(size_t(rows), 0);
+        for (int32_t r = 0; r < rows; ++r)
+            h[size_t(r)] = heights.value(r);
+        t.heights.assign(std::move(h));
+        return t;
     }
+    bool hasColumns() const override { return columnFlag; }
+    int32_t defaultRowHeight() const override { return defHeight; }
     void loadBegin() override
     {
         ++loadDepth;
@@ -110,20 +129,10 @@ struct MemoryGrid : StorageHooks {
         colours = QList<int32_t>(c, 0);
         info = QList<ColumnInfo>(c);
     }
-    void setFontDefault(const QString &n, int32_t s) override
-    {
-        font = n;
-        fontSize = s;
-    }
     void setRowMetrics(int32_t h, int32_t m) override
     {
         defHeight = h;
         vMargin = m;
-    }
-    void setCellBorders(int32_t b, int32_t r) override
-    {
-        borderB = b;
-        borderR = r;
     }
     void setHasColumns(bool on) override { columnFlag = on; }
     int32_t columnWidthDefault() const override { return 100; }
@@ -166,11 +175,12 @@ struct Kind {
 
 class Storage : public testing::TestWithParam<Kind> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[22] = 1; // position carried only on explicit saves
-        Globals::gPrefS[19] = dir.path();
+        settings.setPositionOnlyOnSave(1); // position carried only on explicit saves
+        settings.setDocumentFolder(dir.path());
         win = make(GetParam().multi);
         grid.multi = GetParam().multi;
     }
@@ -251,7 +261,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
     };
     for (const Case &c : cases) {
         fw::testing::reset();
-        Globals::gPrefS[19] = c.prefsFolder;
+        settings.setDocumentFolder(c.prefsFolder);
         win->pDoc = c.doc;
         win->pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
         win->SetTitle(c.title);
@@ -744,7 +754,7 @@ TEST_P(Storage, ClosingAChangedDocument)
 TEST_P(Storage, PositionIsKeptWithTheFile)
 {
     fill(grid);
-    Globals::gPref[21] = 1;
+    settings.setScrollWithPosition(1);
     const QString file = path("pos.qlm");
     win->setGeometry(40, 60, 500, 400);
     grid.scroll = QPoint(30, 7);
@@ -770,7 +780,7 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
     EXPECT_EQ(back.scroll, QPoint(10, 3));
 
     // Preference 21 off: written as 0, 0 and not read.
-    Globals::gPref[21] = 0;
+    settings.setScrollWithPosition(0);
     DocumentStorage(*win, grid).SaveFileRscs(true);
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("0\t0"));
 }
@@ -786,14 +796,14 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     win->pDateM = older;
 
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
-    Globals::gPref[22] = 1;
+    settings.setPositionOnlyOnSave(1);
     docfile::writeWPos(file, docfile::kWPosBounds, "1\t2\t3\t4");
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_EQ(QFileInfo(file).lastModified(), saved);
 
     // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
-    Globals::gPref[22] = 0;
+    settings.setPositionOnlyOnSave(0);
     win->pResized = true;
     win->setGeometry(10, 20, 450, 350);
     EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());

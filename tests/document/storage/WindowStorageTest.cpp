@@ -9,6 +9,7 @@
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
+#include "support/OwnSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,13 +48,14 @@ void addRow(ListWinBase *w, const QString &first)
 
 class WindowStorageTest : public testing::TestWithParam<Kind> {
 protected:
+    testsupport::OwnSettings settings;
     void SetUp() override
     {
         Globals::ResetAll();
-        Globals::gPref[22] = 1;
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
-        Globals::gPrefS[19] = dir.path();
+        settings.setPositionOnlyOnSave(1);
+        settings.setDefaultFontSize(12);
+        settings.setDefaultFontName(QStringLiteral("osaka"));
+        settings.setDocumentFolder(dir.path());
     }
     void TearDown() override
     {
@@ -169,6 +171,59 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
             }
         }
     }
+}
+
+TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceMore)
+{
+    // The table goes into the window's model on opening and comes out of it on saving: every
+    // cell, check mark, heading, colour, column word and row height of the file is written
+    // back, and the saved file opened and saved once more is written byte for byte the same.
+    const QString file = writeDocument("whole.qlm", 4, 5, [](docfile::Document &d) {
+        d.rinfo[0] = docfile::ColumnInfo{3, true, false, false, docfile::KindText, 2, false, 80}.pack();
+        d.rinfo[1] = docfile::ColumnInfo{0, false, false, false, docfile::KindCheck, 0, false, 30}.pack();
+        d.rinfo[2] = docfile::ColumnInfo{1, false, true, true, docfile::KindLink, 0, true, 120}.pack();
+        d.checked.assign(size_t(5) * 4, 0);
+        for (int c = 0; c < 4; ++c) {
+            d.headings[c] = QStringLiteral("見出し%1").arg(c);
+            d.colours[c] = 0x102030 * (c + 1);
+        }
+        for (int r = 0; r < 5; ++r) {
+            d.cells[r * 4 + 0] = QString::number(r * 1.25);
+            d.cells[r * 4 + 2] = r == 3 ? QStringLiteral("一行目\r二行目") : QStringLiteral("名%1").arg(r);
+            d.checked[size_t(r * 4 + 1)] = r % 2;
+            d.rowHeights[r] = 18 + r;
+        }
+    });
+    const auto openAndSave = [&](const QString &path) {
+        ListWinBase *w = make(GetParam().multi);
+        w->pIdxPath = path;
+        EXPECT_TRUE(WindowStorage::LoadFile(*w));
+        w->wChanged(true);
+        EXPECT_TRUE(WindowStorage::SaveFile(*w, w->Title(), false));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const auto read = [](const QByteArray &bytes) {
+        docfile::Document d;
+        EXPECT_TRUE(bool(docfile::read(bytes, d)));
+        return d;
+    };
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const docfile::Document was = read(f.readAll());
+    f.close();
+    const QByteArray once = openAndSave(file);
+    const docfile::Document now = read(once);
+    EXPECT_EQ(now.rinfo, was.rinfo);
+    EXPECT_EQ(now.headings, was.headings);
+    EXPECT_EQ(now.colours, was.colours);
+    EXPECT_EQ(now.cells, was.cells);
+    EXPECT_EQ(now.rowHeights, was.rowHeights);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(now.isChecked(r, c), was.isChecked(r, c)) << r << "," << c;
+    EXPECT_EQ(openAndSave(file), once);
 }
 
 TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
@@ -305,8 +360,8 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
     }
     ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, "60\t80\t720\t510"));
     ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "50\t20"));
-    Globals::gPref[21] = 1; // scroll offsets restored
-    Globals::gPref[22] = 0; // position written on close
+    settings.setScrollWithPosition(1); // scroll offsets restored
+    settings.setPositionOnlyOnSave(0); // position written on close
 
     for (bool resize : {false, true}) {
         auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
@@ -347,8 +402,8 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
 TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocument)
 {
     const QString file = writeDocument("huge.qlm", 3, 10);
-    Globals::gPref[21] = 1; // scroll offsets restored
-    Globals::gPref[22] = 1; // nothing written on close
+    settings.setScrollWithPosition(1); // scroll offsets restored
+    settings.setPositionOnlyOnSave(1); // nothing written on close
     ASSERT_TRUE(QGuiApplication::primaryScreen());
     const QSize avail = QGuiApplication::primaryScreen()->availableGeometry().size();
     const char *bounds[] = {"10\t10\t16000\t16000", "10\t10\t40000\t40000",
@@ -421,9 +476,10 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
 
 TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
 {
+    testsupport::OwnSettings settings;
     Globals::ResetAll();
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
     // One column of each look: centred bold, decimal point with places, check box, underlined
     // italic link, and an alignment the grid does not know.
     docfile::Document d;

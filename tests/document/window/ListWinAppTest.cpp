@@ -26,9 +26,10 @@ protected:
         Globals::ResetAll();
         MenuBar1::release();
         app = std::make_unique<App>();
-        Globals::gPref[31] = Globals::gPref[32] = 2;
-        Globals::gPref[37] = 12;
-        Globals::gPrefS[11] = QStringLiteral("osaka");
+        app->settings().setDefaultHorizontalBorder(2);
+        app->settings().setDefaultVerticalBorder(2);
+        app->settings().setDefaultFontSize(12);
+        app->settings().setDefaultFontName(QStringLiteral("osaka"));
     }
     void TearDown() override
     {

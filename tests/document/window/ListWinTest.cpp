@@ -7,6 +7,7 @@
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
+#include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -40,22 +41,23 @@ const KindCase kKinds[] = {
     {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
 };
 
-void setDocumentDefaults()
+void setDocumentDefaults(AppSettings &settings)
 {
     Globals::ResetAll();
-    Globals::gPref[31] = 2;
-    Globals::gPref[32] = 2;
-    Globals::gPref[33] = 0;
-    Globals::gPref[34] = 0;
-    Globals::gPref[35] = (237 << 16) | (243 << 8) | 254;
-    Globals::gPref[36] = 0;
-    Globals::gPref[37] = 12;
-    Globals::gPrefS[11] = QStringLiteral("osaka");
+    settings.setDefaultHorizontalBorder(2);
+    settings.setDefaultVerticalBorder(2);
+    settings.setDefaultStripesOn(0);
+    settings.setDefaultStripedRows(0);
+    settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
+    settings.setDefaultHeaderLook(0);
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
 }
 
 class WindowKinds : public testing::TestWithParam<KindCase> {
 protected:
-    void SetUp() override { setDocumentDefaults(); }
+    void SetUp() override { setDocumentDefaults(settings); }
+    testsupport::OwnSettings settings;
     void TearDown() override
     {
         if (win) {
@@ -141,14 +143,14 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
 
 TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
 {
-    Globals::gPref[31] = 3;
-    Globals::gPref[32] = 4;
-    Globals::gPref[33] = 1;
-    Globals::gPref[34] = 1;
-    Globals::gPref[35] = 0x123456;
-    Globals::gPref[36] = 1;
-    Globals::gPref[37] = 18;
-    Globals::gPrefS[11] = QStringLiteral("Noto Sans CJK JP");
+    settings.setDefaultHorizontalBorder(3);
+    settings.setDefaultVerticalBorder(4);
+    settings.setDefaultStripesOn(1);
+    settings.setDefaultStripedRows(1);
+    settings.setDefaultStripeColour(0x123456);
+    settings.setDefaultHeaderLook(1);
+    settings.setDefaultFontSize(18);
+    settings.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
     ListWinBase *w = open();
     EXPECT_EQ(w->pPref.horizontalBorder(), 3);
     EXPECT_EQ(w->pPref.verticalBorder(), 4);
@@ -159,7 +161,7 @@ TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
     EXPECT_EQ(w->pPref.fontSize(), 18);
     EXPECT_EQ(w->pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
     // Later changes of the preferences leave the open window alone.
-    Globals::gPref[37] = 9;
+    settings.setDefaultFontSize(9);
     EXPECT_EQ(w->pPref.fontSize(), 18);
 }
 
@@ -186,7 +188,7 @@ TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
 {
     for (int pref41 : {0, 1, 2}) {
-        Globals::gPref[41] = pref41;
+        settings.setSmallWindows(pref41);
         ListWinBase *w = open();
         EXPECT_EQ(w->MinWidth(), 420);
         EXPECT_EQ(w->MinHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
@@ -248,7 +250,7 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
         {1, 480, 75, 480, 75},   {1, 420, 126, 420, 126}, {1, 300, 20, 420, 75},
     };
     for (const Size &sz : sizes) {
-        Globals::gPref[41] = sz.pref41;
+        settings.setSmallWindows(sz.pref41);
         ListWinBase *w = open();
         const bool multi = w->kind() == ListWinBase::KindMulti;
         w->resizeContent(sz.width, sz.height);
@@ -509,7 +511,8 @@ TEST_P(WindowKinds, CaretSurvivesDeactivation)
 
 TEST(ListWinM, GridDrawsAgainAfterReactivation)
 {
-    setDocumentDefaults();
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
     auto *w = new ListWinM;
     w->InitApp();
     ListBoxExM *grid = w->grid();
@@ -827,7 +830,8 @@ TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
 
 TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
 {
-    setDocumentDefaults();
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
     auto *w = new ListWinM;
     w->InitApp();
     EXPECT_EQ(w->grid()->MultiLine, 2);
@@ -854,7 +858,8 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
 
 TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
 {
-    setDocumentDefaults();
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
     auto *w = new ListWin;
     w->InitApp();
     EXPECT_EQ(w->header()->mylist, w->grid());

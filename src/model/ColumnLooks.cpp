@@ -1,0 +1,157 @@
+#include "model/ColumnLooks.h"
+
+#include <algorithm>
+
+namespace model {
+
+namespace {
+
+template <typename T>
+void resizeList(QList<T> &l, qsizetype n, const T &fill)
+{
+    if (l.size() > n)
+        l.resize(n);
+    while (l.size() < n)
+        l.append(fill);
+}
+
+template <typename T>
+void permuteList(QList<T> &l, const std::vector<int> &src)
+{
+    if (qsizetype(src.size()) > l.size())
+        return;
+    const QList<T> was = l;
+    for (size_t c = 0; c < src.size(); ++c)
+        l[qsizetype(c)] = was[src[c]];
+}
+
+template <typename T>
+void moveInList(QList<T> &l, qsizetype from, qsizetype to)
+{
+    if (from < l.size() && to < l.size())
+        l.move(from, to);
+}
+
+} // namespace
+
+void ColumnLooks::resizeStyles(qsizetype n)
+{
+    n = std::max<qsizetype>(0, n);
+    resizeList(align, n, 0);
+    resizeList(decimals, n, 0);
+    resizeList(autoDecimals, n, false);
+    resizeList(colors, n, QColor(0, 0, 0));
+    resizeList(bold, n, false);
+    resizeList(italic, n, false);
+    resizeList(underline, n, false);
+    resizeList(kind, n, 0);
+}
+
+void ColumnLooks::appendDefault(int32_t w)
+{
+    width.append(w);
+    align.append(0);
+    decimals.append(0);
+    autoDecimals.append(false);
+    colors.append(QColor(0, 0, 0));
+    bold.append(false);
+    italic.append(false);
+    underline.append(false);
+    kind.append(0);
+}
+
+bool ColumnLooks::insertDefault(qsizetype at, int32_t w)
+{
+    if (at < 0 || at > covered())
+        return false;
+    width.insert(at, w);
+    align.insert(at, 0);
+    decimals.insert(at, 0);
+    autoDecimals.insert(at, false);
+    colors.insert(at, QColor(0, 0, 0));
+    bold.insert(at, false);
+    italic.insert(at, false);
+    underline.insert(at, false);
+    kind.insert(at, 0);
+    return true;
+}
+
+bool ColumnLooks::removeAt(qsizetype at)
+{
+    if (at < 0 || at >= covered())
+        return false;
+    width.removeAt(at);
+    align.removeAt(at);
+    decimals.removeAt(at);
+    autoDecimals.removeAt(at);
+    colors.removeAt(at);
+    bold.removeAt(at);
+    italic.removeAt(at);
+    underline.removeAt(at);
+    kind.removeAt(at);
+    return true;
+}
+
+void ColumnLooks::permute(const std::vector<int> &src)
+{
+    std::vector<char> seen(src.size(), 0);
+    for (const int s : src) {
+        if (s < 0 || s >= qsizetype(src.size()) || s >= covered() || seen[size_t(s)])
+            return; // not a permutation
+        seen[size_t(s)] = 1;
+    }
+    permuteList(width, src);
+    permuteList(align, src);
+    permuteList(decimals, src);
+    permuteList(autoDecimals, src);
+    permuteList(colors, src);
+    permuteList(bold, src);
+    permuteList(italic, src);
+    permuteList(underline, src);
+    permuteList(kind, src);
+}
+
+void ColumnLooks::move(qsizetype from, qsizetype to)
+{
+    if (from < 0 || to < 0 || from >= covered() || to >= covered())
+        return;
+    moveInList(width, from, to);
+    moveInList(align, from, to);
+    moveInList(decimals, from, to);
+    moveInList(autoDecimals, from, to);
+    moveInList(colors, from, to);
+    moveInList(bold, from, to);
+    moveInList(italic, from, to);
+    moveInList(underline, from, to);
+    moveInList(kind, from, to);
+}
+
+QString ColumnLooks::widthText(qsizetype n) const
+{
+    n = std::min(n, width.size());
+    QString s;
+    s.reserve(n * 4);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i)
+            s += QLatin1Char(',');
+        s += QString::number(width[i]);
+    }
+    return s;
+}
+
+int32_t ColumnLooks::totalWidth(qsizetype n) const
+{
+    n = std::min(n, width.size());
+    int32_t t = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        t += width[i];
+    return t;
+}
+
+qsizetype ColumnLooks::covered() const
+{
+    return std::min({width.size(), align.size(), decimals.size(), autoDecimals.size(), colors.size(),
+                     bold.size(), italic.size(), underline.size(), kind.size()});
+}
+
+} // namespace model

@@ -1,0 +1,55 @@
+#pragma once
+// The looks of a table's columns, one entry per column in each list: text colour, alignment,
+// decimal places and whether they are automatic, the font styles, the kind of cell and the width.
+// The lists are kept apart (not one struct per column) because the windows read and write them
+// one list at a time, as the document file lays them out.
+//
+// Two states: a table without real columns holds empty lists; a table of n columns holds n
+// entries in every list.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace model {
+
+struct ColumnLooks {
+    QList<QColor> colors{QColor(0, 0, 0)}; // text colour per column
+    QList<int32_t> align{0};               // 0 left, 1 centre, 2 right, 3 decimal point
+    QList<bool> bold{false};
+    QList<bool> underline{false};
+    QList<bool> italic{false};
+    QList<int32_t> width{0};               // pixels per column
+    QList<int32_t> decimals{0};            // decimal places per column
+    QList<bool> autoDecimals{false};       // automatic decimal places per column
+    QList<bool> unusedCheckBox{false};     // kept for the file layout's sake; unused
+    QList<int32_t> kind{0};                // 0 text, 1 check box, 2 link
+
+    // The real columns described (the decimal places list decides, as the file's Column flag).
+    bool hasColumns() const { return !decimals.isEmpty(); }
+    // Every list but the width (and the unused one) to n entries, new ones default.
+    void resizeStyles(qsizetype n);
+    // A default column of the given width at the end.
+    void appendDefault(int32_t w);
+    // A default column of the given width before column at; false when at is outside 0..n.
+    bool insertDefault(qsizetype at, int32_t w);
+    // Column at goes from every list; false when it is not there.
+    bool removeAt(qsizetype at);
+    // Column c of the result is old column src[c]; src must be a permutation of the first
+    // src.size() columns (the columns past it stay).
+    void permute(const std::vector<int> &src);
+    // Column from moves to index to, the ones between shifting by one.
+    void move(qsizetype from, qsizetype to);
+    // The width list, "100,80,120", of the first n widths.
+    QString widthText(qsizetype n) const;
+    // The sum of the first n widths.
+    int32_t totalWidth(qsizetype n) const;
+    // The least entry count over the lists that every column needs.
+    qsizetype covered() const;
+
+    bool operator==(const ColumnLooks &) const = default;
+};
+
+} // namespace model

@@ -1,0 +1,142 @@
+#include "model/ColumnTable.h"
+
+#include <algorithm>
+
+namespace model {
+
+size_t ColumnTable::bytes() const
+{
+    return cells.bytes() + checks.bytes() + cellType.bytes() + alignment.bytes() + alignmentOffset.bytes() +
+           bordersRight.bytes() + bordersBottom.bytes() + heights.heights().capacity() * sizeof(int) * 3;
+}
+
+void ColumnTable::redim(int lastRow, int lastColumn)
+{
+    cells.redim(lastRow, lastColumn);
+    alignment.redim(lastRow, lastColumn);
+    alignmentOffset.redim(lastRow, lastColumn);
+    bordersBottom.redim(lastRow, lastColumn);
+    bordersRight.redim(lastRow, lastColumn);
+    checks.redim(lastRow, lastColumn);
+    cellType.redim(lastRow, lastColumn);
+}
+
+void ColumnTable::insertStoreRow(int at)
+{
+    cells.insertRow(at);
+    checks.insertRow(at);
+    cellType.insertRow(at);
+    alignment.insertRow(at);
+    alignmentOffset.insertRow(at);
+    bordersRight.insertRow(at);
+    bordersBottom.insertRow(at);
+}
+
+void ColumnTable::removeStoreRow(int at)
+{
+    cells.removeRow(at);
+    checks.removeRow(at);
+    cellType.removeRow(at);
+    alignment.removeRow(at);
+    alignmentOffset.removeRow(at);
+    bordersRight.removeRow(at);
+    bordersBottom.removeRow(at);
+}
+
+void ColumnTable::extendHeadings(int n)
+{
+    for (int i = int(headings.size()); i < n; ++i)
+        headings.append(QString::number(i));
+}
+
+void ColumnTable::storeBorders(int r, int c, int right, int bottom)
+{
+    bordersRight.set(r, c, right);
+    bordersBottom.set(r, c, bottom);
+}
+
+void ColumnTable::storeHeading(int c, const QString &text)
+{
+    if (c < 0)
+        return;
+    extendHeadings(c + 1);
+    headings[c] = text;
+}
+
+void ColumnTable::storeInsertRows(int at, int count, int h)
+{
+    if (at >= rowCount) {
+        rowCount += count;
+        redim(rowCount - 1, columnCount - 1);
+        heights.appendMany(count, h);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        insertStoreRow(at);
+        heights.insert(at, h);
+    }
+    rowCount += count;
+    redim(rowCount - 1, columnCount - 1);
+}
+
+void ColumnTable::storeAppendRows(const QStringView *texts, int rows, int n, int h)
+{
+    const int first = rowCount;
+    storeInsertRows(first, rows, h);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < n; ++c)
+            cells.set(first + r, c, texts[size_t(r) * size_t(n) + size_t(c)]);
+}
+
+void ColumnTable::storeRemoveRows(int at, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        removeStoreRow(at);
+        heights.remove(at);
+    }
+    rowCount -= count;
+    redim(rowCount - 1, columnCount - 1);
+}
+
+void ColumnTable::storePermuteRows(const std::vector<int> &order)
+{
+    if (order.size() != size_t(cells.rows()))
+        return;
+    cells.permuteRows(order);
+    checks.permuteRows(order);
+    cellType.permuteRows(order);
+    alignment.permuteRows(order);
+    alignmentOffset.permuteRows(order);
+    bordersRight.permuteRows(order);
+    bordersBottom.permuteRows(order);
+    heights.permute(order);
+}
+
+void ColumnTable::storeColumnCount(int n)
+{
+    columnCount = n;
+    extendHeadings(n);
+    // The stores stay at least n columns wide, whatever came before: a count lowered, a row
+    // operation, then the count raised again must still find room for every column's cells.
+    if (cells.cols() < n || cells.rows() != rowCount)
+        redim(rowCount - 1, std::max(n, cells.cols()) - 1);
+}
+
+void ColumnTable::storePermuteColumnCells(const std::vector<int> &src)
+{
+    // Whole columns change places with their storage; columns past src stay where they are.
+    std::vector<int> from(static_cast<size_t>(cells.cols()));
+    for (size_t c = 0; c < from.size(); ++c)
+        from[c] = c < src.size() ? src[c] : int(c);
+    cells.permuteColumns(from);
+    checks.permuteColumns(from);
+}
+
+void ColumnTable::storeClearRows()
+{
+    rowCount = 0;
+    redim(-1, columnCount - 1);
+    heights.clear();
+}
+
+} // namespace model

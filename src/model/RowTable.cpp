@@ -1,0 +1,118 @@
+#include "model/RowTable.h"
+
+#include <algorithm>
+
+namespace model {
+
+void RowHeightArray::insert(int at, int32_t h)
+{
+    at = std::clamp(at, 0, size());
+    h_.insert(h_.begin() + at, h);
+}
+
+void RowHeightArray::remove(int at)
+{
+    if (at < 0 || at >= size())
+        return;
+    h_.erase(h_.begin() + at);
+    if (size() < kMinimum)
+        h_.push_back(0);
+}
+
+void RowHeightArray::clear()
+{
+    h_.assign(kMinimum, 0);
+}
+
+void RowHeightArray::ensureRows(int rows)
+{
+    if (rows > size())
+        h_.resize(size_t(rows), 0);
+}
+
+void RowHeightArray::fit(int rows)
+{
+    const size_t keep = size_t(std::max(kMinimum, rows));
+    if (h_.size() > keep)
+        h_.resize(keep);
+}
+
+void RowHeightArray::permute(const std::vector<int> &order)
+{
+    std::vector<int32_t> next(h_);
+    for (size_t i = 0; i < order.size() && i < next.size(); ++i)
+        next[i] = at(order[i]);
+    h_ = std::move(next);
+}
+
+void RowTable::resizeColumns(int n)
+{
+    n = std::max(1, n);
+    cells.setColumns(n);
+    while (headings.size() > n)
+        headings.removeLast();
+    while (headings.size() < n)
+        headings.append(QString::number(headings.size()));
+}
+
+void RowTable::storeBorders(int r, int c, int right, int bottom)
+{
+    CellLook l = cells.look(r, c);
+    l.borderR = int8_t(right);
+    l.borderB = int8_t(bottom);
+    cells.setLook(r, c, l);
+}
+
+void RowTable::storeHeading(int c, const QString &text)
+{
+    if (c >= 0 && c < headings.size())
+        headings[c] = text;
+}
+
+void RowTable::storeInsertRows(int at, int count, int h)
+{
+    for (int i = 0; i < count; ++i) {
+        cells.insertRow(at);
+        heights.insert(at, h);
+    }
+    heights.ensureRows(rows());
+    heights.fit(rows());
+}
+
+void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, int h)
+{
+    cells.reserveRows(size_t(rows()) + size_t(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        const int at = rows();
+        cells.appendRow(texts + size_t(r) * size_t(n), n);
+        heights.ensureRows(at + 1);
+        heights[at] = h;
+    }
+}
+
+void RowTable::storeRemoveRows(int at, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        cells.removeRow(at);
+        heights.remove(at);
+    }
+}
+
+void RowTable::storePermuteRows(const std::vector<int> &order)
+{
+    cells.permuteRows(order);
+    heights.permute(order);
+}
+
+void RowTable::storePermuteColumnCells(const std::vector<int> &src)
+{
+    cells.permuteTexts(src);
+}
+
+void RowTable::storeClearRows()
+{
+    cells.clear();
+    heights.clear();
+}
+
+} // namespace model

@@ -1,0 +1,195 @@
+#include "model/TableModel.h"
+
+#include <algorithm>
+
+namespace model {
+
+TableModel::~TableModel() = default;
+
+void TableModel::setText(int r, int c, QStringView t)
+{
+    if (!contains(r, c))
+        return;
+    storeText(r, c, t);
+    tell([&](TableListener &l) { l.cellsChanged(r, c, r, c); });
+}
+
+void TableModel::setCheck(int r, int c, bool on)
+{
+    if (!contains(r, c))
+        return;
+    storeCheck(r, c, on);
+    tell([&](TableListener &l) { l.cellsChanged(r, c, r, c); });
+}
+
+void TableModel::setCellBorders(int r, int c, int right, int bottom)
+{
+    if (!contains(r, c))
+        return;
+    storeBorders(r, c, right, bottom);
+    tell([&](TableListener &l) { l.cellsChanged(r, c, r, c); });
+}
+
+void TableModel::setHeading(int c, const QString &text)
+{
+    if (c < 0 || c >= columns())
+        return;
+    storeHeading(c, text);
+    tell([](TableListener &l) { l.columnsChanged(); });
+}
+
+void TableModel::setRowHeight(int r, int h)
+{
+    if (r < 0 || r >= rows())
+        return;
+    storeRowHeight(r, h);
+    tell([&](TableListener &l) { l.cellsChanged(r, 0, r, columns() - 1); });
+}
+
+void TableModel::insertRows(int at, int count, int h)
+{
+    if (count <= 0)
+        return;
+    at = std::clamp(at, 0, rows());
+    storeInsertRows(at, count, h);
+    tell([&](TableListener &l) { l.rowsInserted(at, count); });
+}
+
+void TableModel::appendRows(const QStringView *texts, int rowCount, int n, int h)
+{
+    if (rowCount <= 0)
+        return;
+    const int at = rows();
+    storeAppendRows(texts, rowCount, std::clamp(n, 0, columns()), h);
+    tell([&](TableListener &l) { l.rowsInserted(at, rowCount); });
+}
+
+void TableModel::removeRows(int at, int count)
+{
+    if (at < 0 || at >= rows() || count <= 0)
+        return;
+    count = std::min(count, rows() - at);
+    storeRemoveRows(at, count);
+    tell([&](TableListener &l) { l.rowsRemoved(at, count); });
+}
+
+void TableModel::permuteRows(const std::vector<int> &order)
+{
+    if (order.size() != size_t(rows()))
+        return;
+    storePermuteRows(order);
+    tell([](TableListener &l) { l.rowsPermuted(); });
+}
+
+void TableModel::setColumnCount(int n)
+{
+    storeColumnCount(std::max(0, n));
+    tell([](TableListener &l) { l.columnsChanged(); });
+}
+
+void TableModel::permuteColumnCells(const std::vector<int> &src)
+{
+    if (src.empty())
+        return;
+    storePermuteColumnCells(src);
+    tell([&](TableListener &l) { l.cellsChanged(0, 0, rows() - 1, columns() - 1); });
+}
+
+void TableModel::permuteColumns(const std::vector<int> &src)
+{
+    const int n = columns();
+    if (int(src.size()) != n)
+        return;
+    std::vector<char> seen(static_cast<size_t>(n), 0);
+    for (const int s : src) {
+        if (s < 0 || s >= n || seen[size_t(s)])
+            return; // not a permutation
+        seen[size_t(s)] = 1;
+    }
+    std::vector<QString> headings(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        headings[size_t(c)] = heading(c);
+    storePermuteColumnCells(src);
+    for (int c = 0; c < n; ++c)
+        storeHeading(c, headings[size_t(src[size_t(c)])]);
+    if (looks.covered() >= n)
+        looks.permute(src);
+    tell([](TableListener &l) { l.columnsChanged(); });
+}
+
+void TableModel::insertColumn(int at, int w)
+{
+    const int n = columns();
+    if (at < 0 || at > n)
+        return;
+    storeColumnCount(n + 1);
+    std::vector<int> src(size_t(n) + 1);
+    for (int c = 0; c <= n; ++c)
+        src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+    storePermuteColumnCells(src);
+    for (int c = n; c > at; --c)
+        storeHeading(c, heading(c - 1));
+    storeHeading(at, QString::number(at));
+    looks.insertDefault(at, w);
+    tell([](TableListener &l) { l.columnsChanged(); });
+}
+
+void TableModel::removeColumn(int at)
+{
+    const int n = columns();
+    if (at < 0 || at >= n)
+        return;
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n - 1; ++c)
+        src[size_t(c)] = c < at ? c : c + 1;
+    src[size_t(n) - 1] = -1;
+    storePermuteColumnCells(src);
+    for (int c = at; c < n - 1; ++c)
+        storeHeading(c, heading(c + 1));
+    // The vacated last place is left clean for a column added there later.
+    storeHeading(n - 1, QString::number(n - 1));
+    for (int r = 0; r < rows(); ++r)
+        storeBorders(r, n - 1, 0, 0);
+    storeColumnCount(n - 1);
+    looks.removeAt(at);
+    tell([](TableListener &l) { l.columnsChanged(); });
+}
+
+void TableModel::moveColumn(int from, int to)
+{
+    const int n = columns();
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to)
+        return;
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        src[size_t(c)] = c;
+    if (from < to)
+        std::rotate(src.begin() + from, src.begin() + from + 1, src.begin() + to + 1);
+    else
+        std::rotate(src.begin() + to, src.begin() + from, src.begin() + from + 1);
+    permuteColumns(src);
+}
+
+void TableModel::clearRows()
+{
+    storeClearRows();
+    tell([](TableListener &l) { l.reset(); });
+}
+
+void TableModel::addListener(TableListener *l)
+{
+    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
+        listeners_.push_back(l);
+}
+
+void TableModel::removeListener(TableListener *l)
+{
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
+
+void TableModel::notifyReset()
+{
+    tell([](TableListener &l) { l.reset(); });
+}
+
+} // namespace model

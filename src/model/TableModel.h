@@ -1,0 +1,139 @@
+#pragma once
+// The document's data: the cells (text and check mark), the headings, the column looks, the
+// border codes, the font default and the row heights, with the row and column operations. No
+// widget: a grid is a view of one, and saving, loading, import, export and printing read and
+// write the model, not the grid.
+//
+// Two kinds keep the cells in two layouts, each fit for its grid: ColumnTable (multi-line
+// documents, texts in one block per column, looks by column) and RowTable (single-line
+// documents, one block per row). Both answer this interface.
+//
+// Indices outside the table read empty/0 and writes there are dropped. A text view stays valid
+// until the next write to the table.
+//
+// Listeners are told of every change made through this interface; a view that writes the
+// stores directly (the grids' own fast roads) redraws by itself.
+
+#include "model/ColumnLooks.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace model {
+
+class TableListener {
+public:
+    virtual ~TableListener() = default;
+    // The cells of rows r1..r2 and columns c1..c2 (inclusive) changed.
+    virtual void cellsChanged(int /*r1*/, int /*c1*/, int /*r2*/, int /*c2*/) {}
+    // count rows were inserted before row at (or appended, at == the old row count).
+    virtual void rowsInserted(int /*at*/, int /*count*/) {}
+    virtual void rowsRemoved(int /*at*/, int /*count*/) {}
+    // The rows took a new order.
+    virtual void rowsPermuted() {}
+    // Columns were added, removed or moved, or their looks or headings changed.
+    virtual void columnsChanged() {}
+    // Everything may have changed (a load, a clear).
+    virtual void reset() {}
+};
+
+class TableModel {
+public:
+    virtual ~TableModel();
+    TableModel() = default;
+    TableModel(const TableModel &) = delete;
+    TableModel &operator=(const TableModel &) = delete;
+
+    // ---- the whole table -------------------------------------------------------------------
+    ColumnLooks looks;             // the column looks (width, colour, alignment, ...)
+    QString fontName;              // the document font
+    int32_t fontSize = 0;
+    int32_t borderRight = 0;       // border code of the vertical lines
+    int32_t borderBottom = 0;      // border code of the horizontal lines
+
+    virtual int rows() const = 0;
+    virtual int columns() const = 0;
+    bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < columns(); }
+
+    // ---- cells -----------------------------------------------------------------------------
+    virtual QStringView textView(int r, int c) const = 0;
+    QString text(int r, int c) const { return textView(r, c).toString(); }
+    void setText(int r, int c, QStringView t);
+    virtual bool check(int r, int c) const = 0;
+    void setCheck(int r, int c, bool on);
+    virtual int cellBorderRight(int r, int c) const = 0;
+    virtual int cellBorderBottom(int r, int c) const = 0;
+    void setCellBorders(int r, int c, int right, int bottom);
+
+    virtual QString heading(int c) const = 0;
+    void setHeading(int c, const QString &text);
+
+    // ---- rows ------------------------------------------------------------------------------
+    virtual int rowHeight(int r) const = 0;
+    void setRowHeight(int r, int h);
+    // count empty rows of height h before row at (at == rows() appends).
+    void insertRows(int at, int count, int h);
+    // Rows of these texts (row i's texts at texts[i * n .. i * n + n - 1]; columns past n empty)
+    // at the end, each of height h: the road of a bulk import.
+    void appendRows(const QStringView *texts, int rowCount, int n, int h);
+    void removeRows(int at, int count);
+    // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
+    void permuteRows(const std::vector<int> &order);
+
+    // ---- columns ---------------------------------------------------------------------------
+    // n columns: new ones empty with default headings, dropped ones gone with their cells. The
+    // looks are the caller's to size (they may describe no columns while the table shows one).
+    void setColumnCount(int n);
+    // Cell texts and check marks move between columns: column c takes what column src[c] held
+    // (src[c] < 0: empty and unchecked). The headings and looks stay where they are.
+    void permuteColumnCells(const std::vector<int> &src);
+    // Whole columns move: cells, headings and looks; src a permutation of 0..columns()-1.
+    void permuteColumns(const std::vector<int> &src);
+    // A column before at, empty, default heading, default looks of width w.
+    void insertColumn(int at, int w);
+    void removeColumn(int at);
+    void moveColumn(int from, int to);
+
+    // No rows; the columns, headings and looks stay.
+    void clearRows();
+
+    // ---- listeners -------------------------------------------------------------------------
+    void addListener(TableListener *l);
+    void removeListener(TableListener *l);
+    // Tells every listener that everything changed (after a direct fill of the stores).
+    void notifyReset();
+
+    // Heap bytes the cells hold (texts, checks, looks per cell, row heights).
+    virtual size_t bytes() const = 0;
+
+protected:
+    // The stores' own writes, bounds already checked where the caller says so.
+    virtual void storeText(int r, int c, QStringView t) = 0;
+    virtual void storeCheck(int r, int c, bool on) = 0;
+    virtual void storeBorders(int r, int c, int right, int bottom) = 0;
+    virtual void storeHeading(int c, const QString &text) = 0;
+    virtual void storeRowHeight(int r, int h) = 0;
+    virtual void storeInsertRows(int at, int count, int h) = 0;
+    virtual void storeAppendRows(const QStringView *texts, int rowCount, int n, int h) = 0;
+    virtual void storeRemoveRows(int at, int count) = 0;
+    virtual void storePermuteRows(const std::vector<int> &order) = 0;
+    virtual void storeColumnCount(int n) = 0;
+    virtual void storePermuteColumnCells(const std::vector<int> &src) = 0;
+    virtual void storeClearRows() = 0;
+
+    template <typename F>
+    void tell(F f)
+    {
+        // A listener may remove itself while being told.
+        const std::vector<TableListener *> ls = listeners_;
+        for (TableListener *l : ls)
+            f(*l);
+    }
+
+private:
+    std::vector<TableListener *> listeners_;
+};
+
+} // namespace model

@@ -1,0 +1,326 @@
+// The table model of both kinds against a plain table: cells, check marks, headings, row heights
+// and column looks through every row and column operation, and what listeners are told.
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <random>
+
+namespace {
+
+// What a table should hold, kept the plainest way.
+struct Plain {
+    std::vector<std::vector<QString>> text; // [row][column]
+    std::vector<std::vector<bool>> check;
+    std::vector<int> height;
+    QStringList headings;
+    std::vector<int32_t> widths;
+    int cols = 0;
+};
+
+void expectSame(const model::TableModel &t, const Plain &p, const char *step)
+{
+    SCOPED_TRACE(step);
+    ASSERT_EQ(t.rows(), int(p.text.size()));
+    ASSERT_EQ(t.columns(), p.cols);
+    for (int c = 0; c < p.cols; ++c) {
+        EXPECT_EQ(t.heading(c), p.headings.value(c)) << c;
+        EXPECT_EQ(t.looks.width.value(c), p.widths[size_t(c)]) << c;
+    }
+    for (int r = 0; r < t.rows(); ++r) {
+        EXPECT_EQ(t.rowHeight(r), p.height[size_t(r)]) << r;
+        for (int c = 0; c < p.cols; ++c) {
+            EXPECT_EQ(t.text(r, c), p.text[size_t(r)][size_t(c)]) << r << "," << c;
+            EXPECT_EQ(t.check(r, c), p.check[size_t(r)][size_t(c)]) << r << "," << c;
+        }
+    }
+}
+
+using Make = std::function<std::unique_ptr<model::TableModel>()>;
+
+class TableModelKinds : public testing::TestWithParam<Make> {};
+
+std::unique_ptr<model::TableModel> threeColumns(const Make &make, Plain &p)
+{
+    auto t = make();
+    t->setColumnCount(3);
+    t->looks = model::ColumnLooks{};
+    t->looks.resizeStyles(0);
+    t->looks.width.clear();
+    for (int c = 0; c < 3; ++c) {
+        t->looks.appendDefault(100 + c);
+        p.widths.push_back(100 + c);
+        p.headings.append(QString::number(c));
+    }
+    p.cols = 3;
+    return t;
+}
+
+TEST_P(TableModelKinds, EveryOperationReadsBackAsAPlainTable)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    std::mt19937 rnd(7);
+    const auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+    for (int step = 0; step < 400; ++step) {
+        const int rows = t->rows();
+        switch (pick(9)) {
+        case 0: { // rows inserted
+            const int at = pick(rows + 1), n = 1 + pick(3), h = 10 + pick(20);
+            t->insertRows(at, n, h);
+            for (int i = 0; i < n; ++i) {
+                p.text.insert(p.text.begin() + at, std::vector<QString>(size_t(p.cols)));
+                p.check.insert(p.check.begin() + at, std::vector<bool>(size_t(p.cols)));
+                p.height.insert(p.height.begin() + at, h);
+            }
+            break;
+        }
+        case 1: { // rows removed
+            if (rows == 0)
+                break;
+            const int at = pick(rows), n = 1 + pick(2);
+            t->removeRows(at, n);
+            const int gone = std::min(n, rows - at);
+            p.text.erase(p.text.begin() + at, p.text.begin() + at + gone);
+            p.check.erase(p.check.begin() + at, p.check.begin() + at + gone);
+            p.height.erase(p.height.begin() + at, p.height.begin() + at + gone);
+            break;
+        }
+        case 2: { // rows permuted
+            std::vector<int> order(static_cast<size_t>(rows));
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), rnd);
+            t->permuteRows(order);
+            const Plain was = p;
+            for (int r = 0; r < rows; ++r) {
+                p.text[size_t(r)] = was.text[size_t(order[size_t(r)])];
+                p.check[size_t(r)] = was.check[size_t(order[size_t(r)])];
+                p.height[size_t(r)] = was.height[size_t(order[size_t(r)])];
+            }
+            break;
+        }
+        case 3:
+        case 4: { // texts and check marks, including a text taken from the table itself
+            if (rows == 0)
+                break;
+            const int r = pick(rows), c = pick(p.cols);
+            const int r2 = pick(rows), c2 = pick(p.cols);
+            const QString own = t->text(r2, c2);
+            const QString t1 = pick(2) ? own + QStringLiteral("漢") : QString::number(step);
+            t->setText(r, c, t1);
+            p.text[size_t(r)][size_t(c)] = t1;
+            const bool on = pick(2);
+            t->setCheck(r2, c2, on);
+            p.check[size_t(r2)][size_t(c2)] = on;
+            break;
+        }
+        case 5: { // a column inserted
+            const int at = pick(p.cols + 1), w = 50 + pick(50);
+            t->insertColumn(at, w);
+            for (auto &row : p.text)
+                row.insert(row.begin() + at, QString());
+            for (auto &row : p.check)
+                row.insert(row.begin() + at, false);
+            p.headings.insert(at, QString::number(at));
+            p.widths.insert(p.widths.begin() + at, w);
+            ++p.cols;
+            break;
+        }
+        case 6: { // a column removed (never the last ones: a single-line table keeps one)
+            if (p.cols < 4)
+                break;
+            const int at = pick(p.cols);
+            t->removeColumn(at);
+            for (auto &row : p.text)
+                row.erase(row.begin() + at);
+            for (auto &row : p.check)
+                row.erase(row.begin() + at);
+            p.headings.removeAt(at);
+            p.widths.erase(p.widths.begin() + at);
+            --p.cols;
+            break;
+        }
+        case 7: { // a column moved
+            const int from = pick(p.cols), to = pick(p.cols);
+            t->moveColumn(from, to);
+            const auto mv = [&](auto &v) {
+                auto x = v[size_t(from)];
+                v.erase(v.begin() + from);
+                v.insert(v.begin() + to, x);
+            };
+            for (auto &row : p.text)
+                mv(row);
+            for (auto &row : p.check) {
+                const bool x = row[size_t(from)];
+                row.erase(row.begin() + from);
+                row.insert(row.begin() + to, x);
+            }
+            p.headings.move(from, to);
+            mv(p.widths);
+            break;
+        }
+        case 8: { // a heading and a row height
+            const int c = pick(p.cols);
+            t->setHeading(c, QStringLiteral("h%1").arg(step));
+            p.headings[c] = QStringLiteral("h%1").arg(step);
+            if (rows > 0) {
+                const int r = pick(rows);
+                t->setRowHeight(r, 40 + step);
+                p.height[size_t(r)] = 40 + step;
+            }
+            break;
+        }
+        }
+        expectSame(*t, p, "after a step");
+        if (testing::Test::HasFailure())
+            return;
+    }
+    // The walk reached a table of some size, not an empty one throughout.
+    EXPECT_GT(t->rows(), 5);
+    EXPECT_GE(t->columns(), 3);
+}
+
+TEST_P(TableModelKinds, OutsideTheTableReadsEmptyAndDropsWrites)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    t->insertRows(0, 2, 17);
+    for (const auto &[r, c] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {2, 0}, {0, 3}, {99, 99}}) {
+        t->setText(r, c, u"x");
+        t->setCheck(r, c, true);
+        t->setCellBorders(r, c, 3, 3);
+        EXPECT_EQ(t->text(r, c), QString());
+        EXPECT_FALSE(t->check(r, c));
+        EXPECT_EQ(t->cellBorderRight(r, c), 0);
+    }
+    t->removeRows(2, 1);
+    t->removeRows(-1, 1);
+    t->permuteRows({0}); // not a permutation of two rows
+    t->permuteColumns({0, 0, 1});
+    t->insertColumn(4, 10);
+    t->removeColumn(3);
+    EXPECT_EQ(t->rows(), 2);
+    EXPECT_EQ(t->columns(), 3);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(t->text(r, c).isEmpty() && !t->check(r, c));
+}
+
+TEST_P(TableModelKinds, BulkAppendFillsTheGivenColumnsAndLeavesTheRestEmpty)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    t->insertRows(0, 1, 5);
+    t->setText(0, 2, u"kept");
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b\rline"), c = QStringLiteral("漢字"), d;
+    const QStringView texts[] = {a, b, c, d};
+    t->appendRows(texts, 2, 2, 21);
+    ASSERT_EQ(t->rows(), 3);
+    EXPECT_EQ(t->text(0, 2), QStringLiteral("kept"));
+    EXPECT_EQ(t->text(1, 0), a);
+    EXPECT_EQ(t->text(1, 1), b);
+    EXPECT_EQ(t->text(2, 0), c);
+    EXPECT_EQ(t->text(2, 1), QString());
+    EXPECT_EQ(t->text(1, 2), QString());
+    EXPECT_EQ(t->rowHeight(0), 5);
+    EXPECT_EQ(t->rowHeight(1), 21);
+    EXPECT_EQ(t->rowHeight(2), 21);
+}
+
+TEST_P(TableModelKinds, BordersAndCellsMoveApartOnAColumnRemoval)
+{
+    // The cells move with their column; the vacated last place is left without borders, so a
+    // column added there later shows none of the old lines.
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    t->insertRows(0, 1, 17);
+    for (int c = 0; c < 3; ++c)
+        t->setCellBorders(0, c, 3, 3);
+    t->setText(0, 2, u"z");
+    t->removeColumn(0);
+    EXPECT_EQ(t->text(0, 1), QStringLiteral("z"));
+    t->insertColumn(2, 80);
+    EXPECT_EQ(t->cellBorderRight(0, 2), 0);
+    EXPECT_EQ(t->text(0, 2), QString());
+    EXPECT_EQ(t->heading(2), QStringLiteral("2"));
+}
+
+struct Log : model::TableListener {
+    QStringList said;
+    void cellsChanged(int r1, int c1, int r2, int c2) override
+    {
+        said << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
+    }
+    void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
+    void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
+    void rowsPermuted() override { said << QStringLiteral("permuted"); }
+    void columnsChanged() override { said << QStringLiteral("columns"); }
+    void reset() override { said << QStringLiteral("reset"); }
+};
+
+TEST_P(TableModelKinds, ListenersHearWhatChangedAndNothingOfDroppedWrites)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    Log log;
+    t->addListener(&log);
+    t->addListener(&log); // once is enough
+    t->insertRows(5, 2, 17); // clamped to the end
+    t->setText(1, 2, u"x");
+    t->setText(9, 0, u"dropped");
+    t->setCheck(0, 1, true);
+    t->removeRows(0, 5);     // held to the rows there are
+    const QStringView row[] = {u"a"};
+    t->appendRows(row, 1, 1, 17);
+    t->permuteRows({0});
+    t->moveColumn(0, 2);
+    t->clearRows();
+    t->removeListener(&log);
+    t->setText(0, 0, u"unheard");
+    EXPECT_EQ(log.said, QStringList({"inserted 0+2", "cells 1,2-1,2", "cells 0,1-0,1", "removed 0+2",
+                                     "inserted 0+1", "permuted", "columns", "reset"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TableModelKinds,
+    testing::Values(Make([] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }),
+                    Make([] { return std::unique_ptr<model::TableModel>(new model::RowTable); })),
+    [](const testing::TestParamInfo<Make> &i) { return i.index == 0 ? "multi" : "single"; });
+
+TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
+{
+    model::ColumnLooks l;
+    l.resizeStyles(0);
+    l.width.clear();
+    EXPECT_FALSE(l.hasColumns());
+    for (int c = 0; c < 4; ++c) {
+        l.appendDefault(10 * (c + 1));
+        l.align[c] = c;
+        l.bold[c] = c == 1;
+    }
+    EXPECT_EQ(l.widthText(4), QStringLiteral("10,20,30,40"));
+    EXPECT_EQ(l.totalWidth(4), 100);
+    l.move(3, 0);            // 40 10 20 30
+    l.permute({3, 2, 1, 0}); // 30 20 10 40
+    EXPECT_TRUE(l.removeAt(1)); // 30 10 40
+    EXPECT_TRUE(l.insertDefault(3, 7));
+    EXPECT_FALSE(l.insertDefault(9, 7));
+    EXPECT_FALSE(l.removeAt(4));
+    l.permute({0, 0, 1, 2}); // not a permutation: nothing moves
+    l.move(0, 9);
+    EXPECT_EQ(l.covered(), 4);
+    EXPECT_EQ(l.widthText(9), QStringLiteral("30,10,40,7"));
+    EXPECT_EQ(l.align, QList<int32_t>({2, 0, 3, 0}));
+    EXPECT_EQ(l.bold, QList<bool>({false, false, false, false}));
+    l.resizeStyles(2);
+    EXPECT_EQ(l.align, QList<int32_t>({2, 0}));
+    EXPECT_EQ(l.width.size(), 4); // the widths are the caller's
+}
+
+} // namespace
