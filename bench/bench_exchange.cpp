@@ -5,6 +5,7 @@
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
+#include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExportWriter.h"
 #include "fw/Testing.h"

@@ -33,6 +33,7 @@
 #include "document/storage/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
 #include "grid/ListBoxExM.h"

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/TextEnco.h"
 #include "document/window/ListWin.h"
+#include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ImportRules.h"
 #include "fw/Testing.h"

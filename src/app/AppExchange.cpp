@@ -1,5 +1,7 @@
 // Text import and the add-ons, as the application starts them: the import command, the add-on
 // scan at start-up, the Add-on menu command, import through an add-on, and the information window.
+#include "app/AppExchange.h"
+
 #include "app/App.h"
 
 #include "app/DocumentWindows.h"

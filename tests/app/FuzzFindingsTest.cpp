@@ -8,6 +8,7 @@
 #include "document/storage/DocumentFile.h"
 #include "document/window/ListWin.h"
 #include "exchange/Addons.h"
+#include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
 

@@ -3,6 +3,7 @@
 #include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
 
+#include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
 #include "fw/TextEncoding.h"

@@ -5,9 +5,10 @@
 // header and the few controls and steps in which they differ.
 //
 // Methods that other parts of the document define live in those parts' folders (saving and
-// loading in document/storage, editing in document/editing, ...); this header declares what the
-// windows themselves do. The print, export and find commands are the window's own: they hand
-// the table to the printing, exchange and find code.
+// loading in document/storage, each kind's editing in document/editing, ...); this header
+// declares what the windows themselves do. The commands both kinds share (the clipboard, the
+// header, the context menu, print, export and find) are the window's own, in its folder: print,
+// export and find hand the table to the printing, exchange and find code.
 
 #include "dialogs/FindWin.h"
 #include "fw/Menu.h"
@@ -267,7 +268,7 @@ public:
     virtual void ExecInetAction(int32_t row, int32_t column) = 0;
     virtual void CheckAllCell(bool state) = 0;
 
-    // ---- the column header (document/editing/SharedHeader.cpp) --------------------------------
+    // ---- the column header (document/window/SharedHeader.cpp) --------------------------------
     bool head_MouseDown(int32_t x, int32_t y);
     void head_MouseDrag(int32_t x, int32_t y);
     void head_MouseUp(int32_t x, int32_t y);
@@ -310,7 +311,7 @@ public:
     void ShowFoundCell(int32_t row, int32_t column) override;
     virtual void ResetColWidth() {}
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
-    // (document/editing/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
+    // (document/window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
     // the text of the cell editor when no block is highlighted. Always true.
     bool EditMenuCopy();
     bool EditMenuCut();

@@ -1,0 +1,30 @@
+#pragma once
+// The import roads: each opens what it reads as a new document window, listed in the Window menu.
+
+#include "exchange/ImportRules.h"
+
+#include <QString>
+
+class ListWin;
+
+namespace exchange {
+
+// Opens a text file as a new single-line document titled title: reads it (a regular file only, of
+// at most fw::fileReadLimit() bytes) and decodes it whole with its progress window from the
+// start, refuses a text without fields, keeps at most kMaxImportColumns columns (saying so), then
+// makes, loads, titles and lists the window. Null when nothing was opened (the user has been told
+// why, or cancelled); what a cancelled import had taken goes back to the system.
+ListWin *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
+
+// The text import command after its dialog: asks for the file and opens it.
+void ShowImportDlgTxt(const ImportOptions &options);
+
+// The import through an add-on: its dialog, the run, and the opening of what it wrote.
+void PluginsImport(int index);
+void PluginsImportExec(int index, const ImportOptions &options);
+// Opens what the add-on wrote into outputFile, read in the add-on's own encoding and titled after
+// the input file.
+void PluginsImportOut(int index, const QString &outputFile, const ImportOptions &options,
+                      const QString &inputName);
+
+} // namespace exchange
