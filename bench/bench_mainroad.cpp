@@ -343,7 +343,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
             if (s)
                 return commandIn<ListWin>(s, command, qlm, [](ListWin *w, int row) {
                     // The list box keeps a row only as "行を選択" chooses it.
-                    w->pRow = row;
+                    w->selection.pRow = row;
                     w->SelRowCol(QStringLiteral("row"));
                     return row;
                 });

@@ -804,7 +804,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(texts(1), before1);
         EXPECT_TRUE(bool(w->grid()->CellCheck(0, 0)));
         EXPECT_EQ(w->grid()->RowHeight(0), 3 * w->grid()->RowHeight(1));
-        EXPECT_FALSE(w->pChanged);
+        EXPECT_FALSE(w->docState.pChanged);
         EXPECT_EQ(w->grid()->ColumnSortDirection.size() > 1 ? w->grid()->ColumnSortDirection[1] : 0, direction);
     }
     // Not cancelled, the same sort orders the rows.
@@ -812,7 +812,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     const QStringList sorted = texts(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
-    EXPECT_TRUE(w->pChanged);
+    EXPECT_TRUE(w->docState.pChanged);
 }
 
 TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)

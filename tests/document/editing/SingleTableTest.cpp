@@ -314,14 +314,14 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(column(0), before0);
         EXPECT_EQ(column(1), before1);
         EXPECT_TRUE(g()->CellCheck(0, 0));
-        EXPECT_FALSE(win->pChanged);
+        EXPECT_FALSE(win->docState.pChanged);
         EXPECT_EQ(g()->ColumnSortDirection(1), direction);
     }
     win->SortD(false);
     const QStringList sorted = column(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
-    EXPECT_TRUE(win->pChanged);
+    EXPECT_TRUE(win->docState.pChanged);
 }
 
 TEST_F(SingleTable, RowSortWithoutColumnAsks)
