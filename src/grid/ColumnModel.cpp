@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "fw/Fonts.h"
+#include "model/ColumnOrder.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
@@ -330,13 +331,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
         MoveColumnUp(from, to);
 
     // The cells follow in one pass: column `to` takes `from`, the ones between shift by one.
-    std::vector<int> src(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c)
-        src[size_t(c)] = c;
-    if (from < to)
-        std::rotate(src.begin() + from, src.begin() + from + 1, src.begin() + to + 1);
-    else
-        std::rotate(src.begin() + to, src.begin() + from, src.begin() + from + 1);
+    const std::vector<int> src = model::moveOrder(n, from, to);
     cmPermuteCells(src, -1);
     myBold[to] = bold;
     myItalic[to] = italic;

@@ -1,5 +1,7 @@
 #include "model/TableModel.h"
 
+#include "model/ColumnOrder.h"
+
 #include <algorithm>
 
 namespace model {
@@ -160,13 +162,7 @@ void TableModel::moveColumn(int from, int to)
     const int n = columns();
     if (from < 0 || to < 0 || from >= n || to >= n || from == to)
         return;
-    std::vector<int> src(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c)
-        src[size_t(c)] = c;
-    if (from < to)
-        std::rotate(src.begin() + from, src.begin() + from + 1, src.begin() + to + 1);
-    else
-        std::rotate(src.begin() + to, src.begin() + from, src.begin() + from + 1);
+    const std::vector<int> src = moveOrder(n, from, to);
     permuteColumns(src);
 }
 
