@@ -107,7 +107,7 @@ void ColumnModel::DrawList()
     cmApplyFont();
     const int columns = std::min<int>(cmColumnCount(), int(tAlignOff.size()));
     const int rows = cmRowCount();
-    std::vector<ColumnLooks> looks;
+    std::vector<ColumnCellLook> looks;
     for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c)
         looks.push_back({myCellKind[c] == 1, tAlign[c] + 1, PeriodOffset(tAlignOff[c]), myBold.value(c),
                          myItalic.value(c), myUnderline.value(c), CellBorderR, CellBorderB});
@@ -115,10 +115,10 @@ void ColumnModel::DrawList()
     cmRefresh();
 }
 
-void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnLooks> &looks)
+void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
 {
     for (size_t c = 0; c < looks.size(); ++c) {
-        const ColumnLooks &k = looks[c];
+        const ColumnCellLook &k = looks[c];
         cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
                          k.bottom);
     }

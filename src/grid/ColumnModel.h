@@ -121,14 +121,15 @@ public:
     // keeps looks by column sets them in one step.
     virtual void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
                                   bool italic, bool underline, int right, int bottom);
-    // Every column's looks at once (looks[c] for column c); by default column by column.
-    struct ColumnLooks {
+    // Every column's looks at once (looks[c], the look every cell of column c takes); by default
+    // column by column.
+    struct ColumnCellLook {
         bool checkbox = false;
         int align = 0, offset = 0;
         bool bold = false, italic = false, underline = false;
         int right = 0, bottom = 0;
     };
-    virtual void cmSetAllColumnLooks(int rows, const std::vector<ColumnLooks> &looks);
+    virtual void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks);
     virtual void cmRefresh() = 0;
     virtual void cmDeleteAllRows() = 0;
     // The grid control's own width and the allowance its scroll maximum adds.

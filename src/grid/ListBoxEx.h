@@ -32,14 +32,14 @@ public:
         putStyle(row, column, 0, align, offset, bold, italic, underline);
     }
     // Every column in one pass over the rows, each distinct look worked out once.
-    void cmSetAllColumnLooks(int rows, const std::vector<ColumnLooks> &looks) override
+    void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
     {
         if (rows != ListCount()) {
             ColumnModel::cmSetAllColumnLooks(rows, looks);
             return;
         }
         std::vector<ColumnLook> put;
-        for (const ColumnLooks &k : looks)
+        for (const ColumnCellLook &k : looks)
             put.push_back({k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right, k.bottom});
         // Text cells on the edited cell's column close the editor there, as a direct write of
         // the type does.
