@@ -98,6 +98,16 @@ void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
     }
 }
 
+void ColumnModel::adoptTable(model::TableModel &&t)
+{
+    cmAdopt(std::move(t));
+    myHeadingIndex = -1;
+    CalcColWidth();
+    cmSetWidthText(widthText());
+    ResetScroll();
+    DrawList();
+}
+
 // ---- display -----------------------------------------------------------------------------
 
 void ColumnModel::DrawList()

@@ -71,6 +71,12 @@ public:
     // n columns (at least one), headings following: dropped ones go, new ones are numbered.
     void resizeColumns(int n);
 
+    void beginLoad(std::vector<int> heights) override;
+    void loadRow(int r, const QStringView *texts, int n) override;
+    // Takes t's whole content in place of its own (t is left empty); the listeners, told
+    // everything changed, stay.
+    void adopt(RowTable &&t);
+
 protected:
     void storeText(int r, int c, QStringView t) override { cells.setText(r, c, t); }
     void storeCheck(int r, int c, bool on) override { cells.setCheck(r, c, on); }
