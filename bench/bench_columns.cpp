@@ -48,7 +48,7 @@ void fill(Grid &g, QScrollBar &bar)
     addRows(g);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            g.cmSetText(r, c, QStringLiteral("セル%1-%2").arg(r).arg(c));
+            g.tableModel().setText(r, c, QStringLiteral("セル%1-%2").arg(r).arg(c));
 }
 
 double timed(const std::function<void()> &f)
@@ -72,12 +72,12 @@ bool run(const char *name)
     std::printf("%-10s set-up of the table %.0f ms\n", name, fillMs);
     const double add = timed([&] { g.AddColumn(100); });
     const double insert = timed([&] { g.InsertColumn(0, QString(), 100); });
-    const double moveFar = timed([&] { g.MoveColumn(0, g.cmColumnCount() - 1); });
+    const double moveFar = timed([&] { g.MoveColumn(0, g.tableModel().columns() - 1); });
     const double moveNear = timed([&] { g.MoveColumn(3, 4); });
     QList<int32_t> order;
-    for (int c = g.cmColumnCount() - 1; c >= 0; --c)
+    for (int c = g.tableModel().columns() - 1; c >= 0; --c)
         order.append(c);
-    const double sort = timed([&] { g.SortColumn(g.cmColumnCount() - 1, order); });
+    const double sort = timed([&] { g.SortColumn(g.tableModel().columns() - 1, order); });
     const double remove = timed([&] { g.RemoveColumn(0); });
     const double draw = timed([&] { g.DrawList(); });
     std::printf("%-10s rows %d, columns %d..%d: add %.1f ms, insert at 0 %.1f ms, move 0->last %.1f ms, "

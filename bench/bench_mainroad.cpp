@@ -265,7 +265,7 @@ template <class Window>
 int commandIn(Window *w, const QString &command, const QString &qlm, int (*listIndexRows)(Window *, int))
 {
     auto *g = w->grid();
-    const int rows = g->cmRowCount();
+    const int rows = g->tableModel().rows();
     w->show();
     QCoreApplication::processEvents();
     report("rows", rows);
@@ -290,13 +290,13 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         act = [w] { w->ListRemoveRow(); };
     } else if (command == QLatin1String("find")) {
         // A text only the last row holds.
-        g->cmSetText(rows - 1, 9, QStringLiteral("最終行の目印"));
+        g->tableModel().setText(rows - 1, 9, QStringLiteral("最終行の目印"));
         find = FindWin::Instance();
         find->EditField1->setText(QStringLiteral("最終行の目印"));
         act = [find] { find->DoFind(); };
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
-        g->cmSetText(5, 9, QStringLiteral("編集しました"));
+        g->tableModel().setText(5, 9, QStringLiteral("編集しました"));
         w->wChanged(true);
         fw::testing::pushText(qlm);
         act = [w] { WindowStorage::FileSaveAction(*w, false); };
@@ -324,11 +324,11 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("faults", double(after.faults - before.faults));
     if (command == QLatin1String("find") && find && find->pCnt != 1)
         return 5;
-    if (command == QLatin1String("insert-column") && g->cmColumnCount() != 11)
+    if (command == QLatin1String("insert-column") && g->tableModel().columns() != 11)
         return 6;
-    if (command == QLatin1String("insert-row") && g->cmRowCount() != rows + 1)
+    if (command == QLatin1String("insert-row") && g->tableModel().rows() != rows + 1)
         return 7;
-    if (command == QLatin1String("remove-row") && g->cmRowCount() != rows - 1)
+    if (command == QLatin1String("remove-row") && g->tableModel().rows() != rows - 1)
         return 8;
     std::fflush(stdout);
     std::_Exit(0);

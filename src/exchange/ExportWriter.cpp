@@ -10,12 +10,12 @@
 
 namespace exchange {
 
-int GridTable::columnCount() const { return m_grid.cmColumnCount(); }
-int GridTable::rowCount() const { return m_grid.cmRowCount(); }
-QString GridTable::heading(int column) const { return m_grid.cmHeading(column); }
+int GridTable::columnCount() const { return m_grid.tableModel().columns(); }
+int GridTable::rowCount() const { return m_grid.tableModel().rows(); }
+QString GridTable::heading(int column) const { return m_grid.tableModel().heading(column); }
 QString GridTable::text(int row, int column) const { return m_grid.cmText(row, column); }
 QStringView GridTable::textView(int row, int column) const { return m_grid.cmTextView(row, column); }
-bool GridTable::check(int row, int column) const { return m_grid.cmCheck(row, column); }
+bool GridTable::check(int row, int column) const { return m_grid.tableModel().check(row, column); }
 int GridTable::cellKind(int column) const { return m_grid.myCellKind.value(column, 0); }
 
 QString exportSeparator(const ExportOptions &o)
@@ -217,7 +217,7 @@ QList<ColumnAttrs> gridColumnAttrs(const ColumnModel &g)
     if (!g.hasColumns())
         return out;
     const qsizetype n = std::min<qsizetype>(
-        {qsizetype(g.cmColumnCount()), g.ColumnWidth.size(), g.tAlign.size(), g.tColors.size(),
+        {qsizetype(g.tableModel().columns()), g.ColumnWidth.size(), g.tAlign.size(), g.tColors.size(),
          g.myBold.size(), g.myItalic.size(), g.myUnderline.size()});
     for (qsizetype i = 0; i < n; ++i)
         out.append({g.ColumnWidth[i], g.tAlign[i], g.tColors[i], g.myBold[i], g.myItalic[i],

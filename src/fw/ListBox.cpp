@@ -32,9 +32,13 @@ ListBox::ListBox(QWidget *parent) : QAbstractScrollArea(parent)
     m_sortDir = {1};
     m_fontName = QStringLiteral("System");
     layoutWidths();
+    m_table.addListener(this);
 }
 
-ListBox::~ListBox() = default;
+ListBox::~ListBox()
+{
+    m_table.removeListener(this);
+}
 
 // ---- shape -------------------------------------------------------------------------------
 

@@ -34,7 +34,7 @@ namespace fw {
 using model::CellLook;
 using model::ListBoxCells;
 
-class ListBox : public QAbstractScrollArea {
+class ListBox : public QAbstractScrollArea, private model::TableListener {
 public:
     // Cell types.
     static constexpr int TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3;
@@ -232,6 +232,16 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // What the list box does when its table changes: the picture, the scroll range and the
+    // column count follow, drawn at the next paint.
+    void cellsChanged(int r1, int c1, int r2, int c2) override;
+    void rowsInserted(int at, int count) override;
+    void rowsRemoved(int at, int count) override;
+    void rowsPermuted() override;
+    void columnsChanged() override;
+    void reset() override;
+    void followTable();
+
     // The cell's look, if the cell exists; a changed look is stored back. True when it changed.
     template <typename F>
     bool editLook(int row, int column, F change);

@@ -73,10 +73,46 @@ void ListBox::endAppendRows()
 void ListBox::adoptTable(model::RowTable &&t)
 {
     closeEditor(false);
-    m_table.adopt(std::move(t));
     m_listIndex = -1;
-    setColumnCount(m_cells.columns());
-    endAppendRows();
+    m_table.adopt(std::move(t)); // the list box follows through reset()
+}
+
+void ListBox::cellsChanged(int, int, int, int)
+{
+    repaintCells();
+}
+
+void ListBox::rowsInserted(int, int)
+{
+    followTable();
+}
+
+void ListBox::rowsRemoved(int, int)
+{
+    followTable();
+}
+
+void ListBox::rowsPermuted()
+{
+    repaintCells();
+}
+
+void ListBox::columnsChanged()
+{
+    followTable();
+}
+
+void ListBox::reset()
+{
+    followTable();
+}
+
+void ListBox::followTable()
+{
+    if (m_columns != m_cells.columns())
+        setColumnCount(m_cells.columns());
+    updateVerticalRange();
+    repaintCells();
 }
 
 void ListBox::putCheck(int row, int column, bool on)

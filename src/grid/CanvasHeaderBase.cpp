@@ -69,7 +69,7 @@ void CanvasHeaderBase::buildPicture()
                 drawStrip(p, grid::headbk1(), QRect(x + 1, 0, cw - 1, H));
         }
         // Centred: a heading far wider than its column shows its middle.
-        const QString title = g->cmHeading(i);
+        const QString title = g->tableModel().heading(i);
         const QString text = fw::shownText(title, 2, cw).toString();
         const int w = int(fm.horizontalAdvance(text));
         if (w > 0 && cw > 2 * m) {
@@ -229,7 +229,7 @@ void CanvasHeaderBase::HandleClick(int x, int)
         }
         pos += g->ColumnWidth[i];
     }
-    if (col >= 0 && col < g->cmColumnCount()) {
+    if (col >= 0 && col < g->tableModel().columns()) {
         g->myHeadingIndex = col;
         DrawCanvas();
     }

@@ -28,29 +28,30 @@ void ColumnModel::RedimArrays(int32_t, int32_t lastColumn)
 
 void ColumnModel::resetToNoColumns(bool dropRows)
 {
+    const model::TableModel::Batch batch(table_); // the grid follows once
     if (dropRows)
         cmDeleteAllRows();
     RedimArrays(-1, -1);
     ColumnWidth.clear();
     // A grid that keeps its storage past the column count must not hand the old headings and
     // marks to the columns added later.
-    const int n = cmColumnCount();
+    const int n = table_.columns();
     for (int c = 1; c < n; ++c) {
-        for (int r = 0; r < cmRowCount(); ++r) {
-            cmSetText(r, c, QString());
-            cmSetCheck(r, c, false);
-            cmSetBorders(r, c, 0, 0);
+        for (int r = 0; r < table_.rows(); ++r) {
+            table_.setText(r, c, QString());
+            table_.setCheck(r, c, false);
+            table_.setCellBorders(r, c, 0, 0);
         }
-        cmSetHeading(c, QString::number(c));
+        table_.setHeading(c, QString::number(c));
     }
     cmSetColumnCount(1);
     // The placeholder's cells must not show what the last real column held.
-    for (int r = 0; r < cmRowCount(); ++r) {
-        cmSetText(r, 0, QString());
-        cmSetCheck(r, 0, false);
-        cmSetBorders(r, 0, 0, 0);
+    for (int r = 0; r < table_.rows(); ++r) {
+        table_.setText(r, 0, QString());
+        table_.setCheck(r, 0, false);
+        table_.setCellBorders(r, 0, 0, 0);
     }
-    cmSetHeading(0, QStringLiteral("0"));
+    table_.setHeading(0, QStringLiteral("0"));
     cmSetWidthText(QString::number(ColumnWidthDefault));
     totWidth = ColumnWidthDefault;
     myHeadingIndex = -1;
@@ -59,12 +60,12 @@ void ColumnModel::resetToNoColumns(bool dropRows)
 
 int ColumnModel::describedColumns() const
 {
-    return std::max(0, std::min<int>(cmColumnCount(), int(ColumnWidth.size())));
+    return std::max(0, std::min<int>(table_.columns(), int(ColumnWidth.size())));
 }
 
 bool ColumnModel::coversColumns() const
 {
-    const qsizetype n = cmColumnCount();
+    const qsizetype n = table_.columns();
     return ColumnWidth.size() >= n && tAlign.size() >= n && tAlignOff.size() >= n
         && tAlignOffA.size() >= n && tColors.size() >= n && myBold.size() >= n
         && myItalic.size() >= n && myUnderline.size() >= n && myCellKind.size() >= n;
@@ -77,24 +78,25 @@ QString ColumnModel::widthText() const
 
 void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
 {
+    const model::TableModel::Batch batch(table_); // the grid follows once
     const int n = int(src.size());
-    const int rows = cmRowCount();
+    const int rows = table_.rows();
     std::vector<QString> texts(static_cast<size_t>(n));
     std::vector<char> checks(static_cast<size_t>(n));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < n; ++c) {
             if (src[size_t(c)] >= 0) {
                 texts[size_t(c)] = cmText(r, src[size_t(c)]);
-                checks[size_t(c)] = cmCheck(r, src[size_t(c)]);
+                checks[size_t(c)] = table_.check(r, src[size_t(c)]);
             }
         }
         for (int c = 0; c < n; ++c) {
             const bool keep = src[size_t(c)] >= 0;
-            cmSetText(r, c, keep ? texts[size_t(c)] : QString());
-            cmSetCheck(r, c, keep && checks[size_t(c)]);
+            table_.setText(r, c, keep ? texts[size_t(c)] : QString());
+            table_.setCheck(r, c, keep && checks[size_t(c)]);
         }
         if (clearBorders >= 0)
-            cmSetBorders(r, clearBorders, 0, 0);
+            table_.setCellBorders(r, clearBorders, 0, 0);
     }
 }
 
@@ -115,13 +117,16 @@ void ColumnModel::DrawList()
     if (tAlignOff.isEmpty())
         return;
     cmApplyFont();
-    const int columns = std::min<int>(cmColumnCount(), int(tAlignOff.size()));
-    const int rows = cmRowCount();
+    const int columns = std::min<int>(table_.columns(), int(tAlignOff.size()));
+    const int rows = table_.rows();
     std::vector<ColumnCellLook> looks;
     for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c)
         looks.push_back({myCellKind[c] == 1, tAlign[c] + 1, PeriodOffset(tAlignOff[c]), myBold.value(c),
                          myItalic.value(c), myUnderline.value(c), CellBorderR, CellBorderB});
-    cmSetAllColumnLooks(rows, looks);
+    {
+        const model::TableModel::Batch batch(table_); // the grid follows once
+        cmSetAllColumnLooks(rows, looks);
+    }
     cmRefresh();
 }
 
@@ -142,7 +147,7 @@ void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int alig
             cmSetCheckboxCell(r, column);
         else
             cmSetTextCell(r, column, align, offset, bold, italic, underline);
-        cmSetBorders(r, column, right, bottom);
+        table_.setCellBorders(r, column, right, bottom);
     }
 }
 
@@ -185,7 +190,7 @@ void ColumnModel::appendDefaults(int32_t width)
 
 void ColumnModel::AddColumn(int32_t width)
 {
-    const int n = cmColumnCount();
+    const int n = table_.columns();
     cmSetColumnCount(n + 1);
     appendDefaults(width);
     cmSetWidthText(widthText());
@@ -208,13 +213,14 @@ void ColumnModel::AddColumn0(int32_t width)
 
 void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t width)
 {
-    const int n = cmColumnCount();
+    const model::TableModel::Batch batch(table_); // the grid follows once
+    const int n = table_.columns();
     if (column < 0 || column > n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
     cmSetColumnCount(n + 1);
-    RedimArrays(cmRowCount() - 1, n);
-    const int rows = cmRowCount();
+    RedimArrays(table_.rows() - 1, n);
+    const int rows = table_.rows();
     for (int c = n; c > column; --c) {
         tAlign[c] = tAlign[c - 1];
         tAlignOff[c] = tAlignOff[c - 1];
@@ -224,7 +230,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
         myItalic[c] = myItalic[c - 1];
         myUnderline[c] = myUnderline[c - 1];
         myCellKind[c] = myCellKind[c - 1];
-        cmSetHeading(c, cmHeading(c - 1));
+        table_.setHeading(c, table_.heading(c - 1));
     }
     // The columns from `column` on move one place right; the new column starts clean, empty
     // and unchecked in every row.
@@ -233,7 +239,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
         src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
     cmPermuteCells(src, -1);
     if (rows > 0)
-        cmSetText(0, column, text);
+        table_.setText(0, column, text);
     tAlign[column] = 0;
     tAlignOff[column] = 0;
     tAlignOffA[column] = false;
@@ -242,7 +248,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     myItalic[column] = false;
     myUnderline[column] = false;
     myCellKind[column] = 0;
-    cmSetHeading(column, QString::number(column));
+    table_.setHeading(column, QString::number(column));
     const int32_t w = width >= 1 ? width : ColumnWidthDefault;
     ColumnWidth.insert(column, w);
     totWidth += w;
@@ -254,7 +260,8 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
 
 void ColumnModel::RemoveColumn(int32_t column)
 {
-    const int n = cmColumnCount();
+    const model::TableModel::Batch batch(table_); // the grid follows once
+    const int n = table_.columns();
     if (column < 0 || column >= n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
@@ -265,7 +272,7 @@ void ColumnModel::RemoveColumn(int32_t column)
     }
     const int32_t w = ColumnWidth[column];
     ColumnWidth.removeAt(column);
-    const int rows = cmRowCount();
+    const int rows = table_.rows();
     for (int c = column; c < n - 1; ++c) {
         tAlign[c] = tAlign[c + 1];
         tAlignOff[c] = tAlignOff[c + 1];
@@ -275,7 +282,7 @@ void ColumnModel::RemoveColumn(int32_t column)
         myItalic[c] = myItalic[c + 1];
         myUnderline[c] = myUnderline[c + 1];
         myCellKind[c] = myCellKind[c + 1];
-        cmSetHeading(c, cmHeading(c + 1));
+        table_.setHeading(c, table_.heading(c + 1));
     }
     // The columns right of the removed one move one place left. The vacated last index is left
     // clean, so that a column added there later inherits neither text, check marks, borders
@@ -285,7 +292,7 @@ void ColumnModel::RemoveColumn(int32_t column)
         src[size_t(c)] = c < column ? c : c + 1;
     src[size_t(n) - 1] = -1;
     cmPermuteCells(src, n - 1);
-    cmSetHeading(n - 1, QString::number(n - 1));
+    table_.setHeading(n - 1, QString::number(n - 1));
     cmSetColumnCount(n - 1);
     RedimArrays(rows - 1, n - 2);
     cmSetWidthText(widthText());
@@ -305,7 +312,7 @@ void ColumnModel::copyColumn(int from, int to)
     tAlign[to] = tAlign[from];
     tAlignOff[to] = tAlignOff[from];
     tAlignOffA[to] = tAlignOffA[from];
-    cmSetHeading(to, cmHeading(from));
+    table_.setHeading(to, table_.heading(from));
     ColumnWidth[to] = ColumnWidth[from];
 }
 
@@ -323,7 +330,8 @@ void ColumnModel::MoveColumnDown(int32_t from, int32_t to)
 
 void ColumnModel::MoveColumn(int32_t from, int32_t to)
 {
-    const int n = cmColumnCount();
+    const model::TableModel::Batch batch(table_); // the grid follows once
+    const int n = table_.columns();
     if (from < 0 || to < 0 || from >= n || to >= n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
@@ -332,7 +340,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     const QColor colour = tColors[from];
     const int32_t align = tAlign[from], places = tAlignOff[from];
     const bool autoPlaces = tAlignOffA[from];
-    const QString heading = cmHeading(from);
+    const QString heading = table_.heading(from);
     const int32_t width = ColumnWidth[from];
 
     if (from < to)
@@ -351,7 +359,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     tAlign[to] = align;
     tAlignOff[to] = places;
     tAlignOffA[to] = autoPlaces;
-    cmSetHeading(to, heading);
+    table_.setHeading(to, heading);
     ColumnWidth[to] = width;
     cmSetWidthText(widthText());
 }
@@ -360,8 +368,9 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
 
 void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
 {
+    const model::TableModel::Batch batch(table_); // the grid follows once
     const int n = lastColumn + 1;
-    if (n <= 0 || n != cmColumnCount() || order.size() < n || !hasColumns() || !coversColumns())
+    if (n <= 0 || n != table_.columns() || order.size() < n || !hasColumns() || !coversColumns())
         return;
     for (int c = 0; c < n; ++c)
         if (order[c] < 0 || order[c] >= n)
@@ -379,7 +388,7 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
     const QList<QColor> colours = tColors;
     QStringList headings;
     for (int c = 0; c < n; ++c)
-        headings.append(cmHeading(c));
+        headings.append(table_.heading(c));
 
     for (int c = 0; c < n; ++c) {
         const int s = order[c];
@@ -391,7 +400,7 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
         tAlign[c] = align[s];
         tAlignOff[c] = places[s];
         tAlignOffA[c] = autoPlaces[s];
-        cmSetHeading(c, headings[s]);
+        table_.setHeading(c, headings[s]);
         ColumnWidth[c] = widths[s];
     }
     cmSetWidthText(widthText());

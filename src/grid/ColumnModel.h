@@ -3,9 +3,10 @@
 // their total, the selected column, the horizontal scroll bar, and the column operations (add,
 // insert, remove, move, reorder) that keep all of them in step with the grid's cells.
 //
-// It is written once. Each grid reaches its own cells through the small set of cm* accessors
-// below (the single-line grid through the list box, the multi-line grid through the canvas
-// arrays); everything else is shared.
+// It is written once. The cells, check marks, headings and borders are read and written in the
+// grid's table (tableModel()), which the grid follows as a listener; what is the grid's own
+// (its column count and width list, the cell looks it draws, its editor, its width and scroll)
+// goes through the small set of cm* calls below; everything else is shared.
 //
 // Two states: with no columns the grid shows one placeholder column while the eight style
 // arrays and ColumnWidth are empty (hasColumns() false); with n real columns the grid's column
@@ -91,28 +92,18 @@ public:
     int describedColumns() const;
 
     // ---- the grid under the layer --------------------------------------------------------
-    virtual int cmColumnCount() const = 0;
     virtual void cmSetColumnCount(int n) = 0;
     virtual void cmSetWidthText(const QString &text) = 0;
     // The grid takes t's contents into its own table, and what it keeps beside the table (column
     // count, row range, editor) follows.
     virtual void cmAdopt(model::TableModel &&t) = 0;
-    // The cells are the table's; a grid whose view of a cell differs (an edit in progress shown
-    // as the cell's text) overrides the readers.
-    virtual int cmRowCount() const { return table_.rows(); }
+    // A cell's text as the grid shows it: an edit in progress counts in a grid that keeps its
+    // editor's text apart from the cell until it is committed. Every other read and write of
+    // the cells, check marks, headings and borders goes to the table itself (tableModel()).
     virtual QString cmText(int row, int column) const { return table_.text(row, column); }
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
     virtual QStringView cmTextView(int row, int column) const { return table_.textView(row, column); }
-    virtual void cmSetText(int row, int column, const QString &text) { table_.setText(row, column, text); }
-    virtual bool cmCheck(int row, int column) const { return table_.check(row, column); }
-    virtual void cmSetCheck(int row, int column, bool on) { table_.setCheck(row, column, on); }
-    virtual QString cmHeading(int column) const { return table_.heading(column); }
-    virtual void cmSetHeading(int column, const QString &text) { table_.setHeading(column, text); }
-    virtual void cmSetBorders(int row, int column, int right, int bottom)
-    {
-        table_.setCellBorders(row, column, right, bottom);
-    }
     // Moves cell texts and check marks between columns, row by row (a whole table in one pass
     // over memory): afterwards column c holds what column src[c] held, and a column with
     // src[c] < 0 is empty and unchecked. Each old column appears in src at most once. A

@@ -14,10 +14,12 @@
 ListBoxCanvas::ListBoxCanvas(QWidget *parent) : fw::Canvas(parent)
 {
     rebuildColumnSums();
+    table_.addListener(this);
 }
 
 ListBoxCanvas::~ListBoxCanvas()
 {
+    table_.removeListener(this);
     // The editor, the scroll bar and the window belong to the owner; only forget them.
     ActiveCell = nullptr;
     ScrollbarV = nullptr;

@@ -42,7 +42,7 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 
-class ListBoxCanvas : public fw::Canvas {
+class ListBoxCanvas : public fw::Canvas, private model::TableListener {
     // The table this grid shows. The grid's named stores below (Cell, CellCheck, RowHeight, ...)
     // are its parts, under the names the windows use.
     model::ColumnTable table_;
@@ -276,6 +276,16 @@ protected:
 private:
     // The editor leaves its cell without a commit, moved out of sight.
     void parkEditor();
+    // What the grid does when its table changes through the table's own operations (its own
+    // roads write the stores and draw by themselves): the changed table is drawn at the next
+    // paint, and the row heights and scroll range follow it.
+    void cellsChanged(int r1, int c1, int r2, int c2) override;
+    void rowsInserted(int at, int count) override;
+    void rowsRemoved(int at, int count) override;
+    void rowsPermuted() override;
+    void columnsChanged() override;
+    void reset() override;
+    void followTable();
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch

@@ -82,10 +82,47 @@ void ListBoxCanvas::adoptTable(model::ColumnTable &&t)
     // The edited cell belongs to the table that goes.
     parkEditor();
     table_.adopt(std::move(t));
+    // The column count came with the table; what the grid keeps per column is made anew.
     setColumnCount(table_.columnCount);
+}
+
+void ListBoxCanvas::cellsChanged(int, int, int, int)
+{
+    stale_ = true;
+    update();
+}
+
+void ListBoxCanvas::rowsInserted(int, int)
+{
+    followTable();
+}
+
+void ListBoxCanvas::rowsRemoved(int, int)
+{
+    followTable();
+}
+
+void ListBoxCanvas::rowsPermuted()
+{
+    followTable();
+}
+
+void ListBoxCanvas::columnsChanged()
+{
+    followTable();
+}
+
+void ListBoxCanvas::reset()
+{
+    followTable();
+}
+
+void ListBoxCanvas::followTable()
+{
     xRowHeightRefresh();
-    xDrawList(QStringLiteral("Adopt"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
+    stale_ = true;
+    update();
 }
 
 void ListBoxCanvas::DeleteAllRows()

@@ -10,7 +10,6 @@ public:
     explicit ListBoxEx(QWidget *parent = nullptr);
 
     // ---- the list box under the column layer ----
-    int cmColumnCount() const override { return ColumnCount(); }
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     // A table is taken through the column layer, which brings the columns in step too.

@@ -4,15 +4,6 @@
 
 ListBoxExM::ListBoxExM(QWidget *parent) : ListBoxCanvas(parent), ColumnModel(table()) {}
 
-void ListBoxExM::cmSetHeading(int column, const QString &text)
-{
-    if (column < 0)
-        return;
-    while (Heading.size() <= column)
-        Heading.append(QString::number(Heading.size()));
-    Heading[column] = text;
-}
-
 void ListBoxExM::cmApplyFont()
 {
     TextFont = FontDefault;

@@ -15,7 +15,6 @@ public:
     void ResetScroll() override { ColumnModel::ResetScroll(); }
 
     // ---- the canvas under the column layer ----
-    int cmColumnCount() const override { return ColumnCount(); }
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     // A table is taken through the column layer, which brings the columns in step too.
@@ -24,8 +23,6 @@ public:
     {
         ListBoxCanvas::adoptTable(std::move(dynamic_cast<model::ColumnTable &>(t)));
     }
-    // The cells, check marks, headings and borders are read and written in the table itself.
-    void cmSetHeading(int column, const QString &text) override;
     void cmPermuteCells(const std::vector<int> &src, int clearBorders) override;
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }

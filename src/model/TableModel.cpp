@@ -3,6 +3,7 @@
 #include "model/ColumnOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace model {
 
@@ -22,7 +23,7 @@ void TableModel::setText(int r, int c, QStringView t)
     if (!contains(r, c))
         return;
     storeText(r, c, t);
-    tell([&](TableListener &l) { l.cellsChanged(r, c, r, c); });
+    tellCells(r, c, r, c);
 }
 
 void TableModel::setCheck(int r, int c, bool on)
@@ -30,7 +31,7 @@ void TableModel::setCheck(int r, int c, bool on)
     if (!contains(r, c))
         return;
     storeCheck(r, c, on);
-    tell([&](TableListener &l) { l.cellsChanged(r, c, r, c); });
+    tellCells(r, c, r, c);
 }
 
 void TableModel::setCellBorders(int r, int c, int right, int bottom)
@@ -38,7 +39,7 @@ void TableModel::setCellBorders(int r, int c, int right, int bottom)
     if (!contains(r, c))
         return;
     storeBorders(r, c, right, bottom);
-    tell([&](TableListener &l) { l.cellsChanged(r, c, r, c); });
+    tellCells(r, c, r, c);
 }
 
 void TableModel::setHeading(int c, const QString &text)
@@ -54,7 +55,7 @@ void TableModel::setRowHeight(int r, int h)
     if (r < 0 || r >= rows())
         return;
     storeRowHeight(r, h);
-    tell([&](TableListener &l) { l.cellsChanged(r, 0, r, columns() - 1); });
+    tellCells(r, 0, r, columns() - 1);
 }
 
 void TableModel::insertRows(int at, int count, int h)
@@ -103,7 +104,7 @@ void TableModel::permuteColumnCells(const std::vector<int> &src)
     if (src.empty())
         return;
     storePermuteColumnCells(src);
-    tell([&](TableListener &l) { l.cellsChanged(0, 0, rows() - 1, columns() - 1); });
+    tellCells(0, 0, rows() - 1, columns() - 1);
 }
 
 void TableModel::permuteColumns(const std::vector<int> &src)
@@ -195,6 +196,34 @@ void TableModel::removeListener(TableListener *l)
 void TableModel::notifyReset()
 {
     tell([](TableListener &l) { l.reset(); });
+}
+
+void TableModel::tellCells(int r1, int c1, int r2, int c2)
+{
+    if (listeners_.empty())
+        return;
+    if (batch_ > 0) {
+        if (!batchedCells_) {
+            batchedCells_ = true;
+            batchR1_ = r1, batchC1_ = c1, batchR2_ = r2, batchC2_ = c2;
+        } else {
+            batchR1_ = std::min(batchR1_, r1), batchC1_ = std::min(batchC1_, c1);
+            batchR2_ = std::max(batchR2_, r2), batchC2_ = std::max(batchC2_, c2);
+        }
+        return;
+    }
+    tell([&](TableListener &l) { l.cellsChanged(r1, c1, r2, c2); });
+}
+
+void TableModel::closeBatch()
+{
+    if (--batch_ > 0)
+        return;
+    const bool other = std::exchange(batchedOther_, false), cells = std::exchange(batchedCells_, false);
+    if (other)
+        notifyReset();
+    else if (cells)
+        tellCells(batchR1_, batchC1_, batchR2_, batchC2_);
 }
 
 } // namespace model

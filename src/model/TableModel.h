@@ -112,6 +112,20 @@ public:
     // Tells every listener that everything changed (after a direct fill of the stores).
     void notifyReset();
 
+    // Changes made while a batch is open are told once, when the last open batch closes: changes
+    // of cells only as one cellsChanged over the block they span, any other change as one reset.
+    // A command that writes many cells opens one, so that a view reacts once, not per cell.
+    class Batch {
+    public:
+        explicit Batch(TableModel &t) : t_(t) { ++t_.batch_; }
+        ~Batch() { t_.closeBatch(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        TableModel &t_;
+    };
+
     // Heap bytes the cells hold (texts, checks, looks per cell, row heights).
     virtual size_t bytes() const = 0;
 
@@ -134,17 +148,36 @@ protected:
     virtual void storePermuteColumnCells(const std::vector<int> &src) = 0;
     virtual void storeClearRows() = 0;
 
+    // Tells the listeners of a change other than of cells only.
     template <typename F>
     void tell(F f)
     {
+        if (listeners_.empty())
+            return;
+        if (batch_ > 0) {
+            batchedOther_ = true;
+            return;
+        }
+        if (listeners_.size() == 1) {
+            f(*listeners_.front()); // the usual case: the grid that shows the table
+            return;
+        }
         // A listener may remove itself while being told.
         const std::vector<TableListener *> ls = listeners_;
         for (TableListener *l : ls)
             f(*l);
     }
+    // Tells the listeners that the cells of rows r1..r2 and columns c1..c2 changed.
+    void tellCells(int r1, int c1, int r2, int c2);
 
 private:
+    void closeBatch();
+
     std::vector<TableListener *> listeners_;
+    int batch_ = 0;
+    bool batchedOther_ = false;
+    bool batchedCells_ = false;
+    int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;
 };
 
 } // namespace model

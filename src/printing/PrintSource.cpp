@@ -38,8 +38,8 @@ PrintSource PrintSource::fromColumns(ColumnModel &grid)
     }
     ColumnModel *g = &grid;
     s.text = [g](int r, int c) { return g->cmText(r, c); };
-    s.check = [g](int r, int c) { return g->cmCheck(r, c); };
-    s.heading = [g](int c) { return g->cmHeading(c); };
+    s.check = [g](int r, int c) { return g->tableModel().check(r, c); };
+    s.heading = [g](int c) { return g->tableModel().heading(c); };
     return s;
 }
 

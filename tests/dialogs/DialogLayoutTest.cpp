@@ -439,7 +439,7 @@ public:
             else
                 static_cast<ListWin *>(w)->grid()->AddRow(QString());
         }
-        g->cmSetText(0, 1, QStringLiteral("12.5"));
+        g->tableModel().setText(0, 1, QStringLiteral("12.5"));
         g->myHeadingIndex = 1;
         w->show();
         return w;

@@ -83,7 +83,7 @@ protected:
             else
                 static_cast<ListWin *>(w)->grid()->AddRow(QString());
             for (int c = 0; c < cols; ++c)
-                g->cmSetText(r, c, rows[r][c]);
+                g->tableModel().setText(r, c, rows[r][c]);
         }
         w->show();
         return w;

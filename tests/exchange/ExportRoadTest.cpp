@@ -132,12 +132,12 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     ListBoxExM *g = m->grid();
     g->AddColumn0(100);
     g->AddColumn(100);
-    g->cmSetHeading(0, QStringLiteral("A"));
-    g->cmSetHeading(1, QStringLiteral("B"));
+    g->tableModel().setHeading(0, QStringLiteral("A"));
+    g->tableModel().setHeading(1, QStringLiteral("B"));
     g->AddRow(QStringLiteral("x\ry"));
-    g->cmSetText(0, 1, QStringLiteral("2"));
+    g->tableModel().setText(0, 1, QStringLiteral("2"));
     g->myCellKind[1] = 1;
-    g->cmSetCheck(0, 1, true);
+    g->tableModel().setCheck(0, 1, true);
     m->header()->Column = true;
     EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\nx\ry,true\n"));
 }

@@ -553,9 +553,9 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     m->importRequest.pEnc = QStringLiteral("UTF-8");
     m->InitApp();
     ListBoxExM *g = m->grid();
-    ASSERT_EQ(g->cmColumnCount(), 2);
-    ASSERT_EQ(g->cmRowCount(), 2);
-    EXPECT_EQ(g->cmHeading(1), QStringLiteral("b"));
+    ASSERT_EQ(g->tableModel().columns(), 2);
+    ASSERT_EQ(g->tableModel().rows(), 2);
+    EXPECT_EQ(g->tableModel().heading(1), QStringLiteral("b"));
     EXPECT_EQ(g->cmText(0, 1), QStringLiteral("2"));
     EXPECT_EQ(g->cmText(1, 0), QStringLiteral("3"));
     EXPECT_EQ(g->cmText(1, 1), QString());

@@ -193,7 +193,7 @@ TEST_P(HeaderMouse, DragOnEdgeRestylesNoCell)
 {
     // A width step repaints what shows; it never walks the rows to set their looks again, which
     // on a long table would cost the whole table at every pointer step.
-    kit->model->cmSetBorders(1, 0, 3, 3);
+    kit->model->tableModel().setCellBorders(1, 0, 3, 3);
     move(100);
     ASSERT_TRUE(head->ResizeMode);
     press(100);
@@ -325,7 +325,7 @@ TEST_P(HeaderMouse, DrawingScrolledAndPictureStyle)
 
 TEST_P(HeaderMouse, HeadingTooWideShowsItsMiddle)
 {
-    kit->model->cmSetHeading(1, QString(40, QChar('W')));
+    kit->model->tableModel().setHeading(1, QString(40, QChar('W')));
     kit->model->myHeadingIndex = -1;
     head->DrawCanvas();
     // The text stays between the margins: the separator pixels are intact.

@@ -8,12 +8,16 @@
 
 #include "common/Globals.h"
 #include "fw/Fonts.h"
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,24 +110,24 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     if (expect.isEmpty()) {
         // The no-columns state: one placeholder column, empty arrays, no rows.
         EXPECT_FALSE(m.hasColumns());
-        EXPECT_EQ(m.cmColumnCount(), 1);
+        EXPECT_EQ(m.tableModel().columns(), 1);
         EXPECT_TRUE(m.ColumnWidth.isEmpty());
         EXPECT_TRUE(m.tAlign.isEmpty());
         EXPECT_TRUE(m.myCellKind.isEmpty());
-        EXPECT_EQ(m.cmRowCount(), 0);
+        EXPECT_EQ(m.tableModel().rows(), 0);
         EXPECT_EQ(m.totWidth, m.ColumnWidthDefault);
         EXPECT_EQ(m.describedColumns(), 0);
         // Adding the first column again starts clean.
         m.AddColumn0(70);
-        EXPECT_EQ(m.cmColumnCount(), 1);
+        EXPECT_EQ(m.tableModel().columns(), 1);
         EXPECT_EQ(m.ColumnWidth, QList<int32_t>{70});
         EXPECT_EQ(m.totWidth, 70);
-        EXPECT_EQ(m.cmHeading(0), "0");
+        EXPECT_EQ(m.tableModel().heading(0), "0");
         EXPECT_EQ(kit->gridWidthText(), "70");
         return;
     }
     const int n = int(expect.size());
-    ASSERT_EQ(m.cmColumnCount(), n);
+    ASSERT_EQ(m.tableModel().columns(), n);
     const QList<qsizetype> sizes = {m.ColumnWidth.size(), m.tAlign.size(), m.tAlignOff.size(),
                                     m.tAlignOffA.size(), m.tColors.size(), m.myBold.size(),
                                     m.myItalic.size(), m.myUnderline.size(), m.myCellKind.size()};
@@ -137,7 +141,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         const QString id = expect[c];
         SCOPED_TRACE(QString("column %1 (%2)").arg(c).arg(id).toStdString());
         if (id == "-") {
-            EXPECT_EQ(m.cmHeading(c), QString::number(c));
+            EXPECT_EQ(m.tableModel().heading(c), QString::number(c));
             EXPECT_EQ(m.ColumnWidth[c], tc.newWidth);
             EXPECT_EQ(m.tAlign[c], 0);
             EXPECT_EQ(m.tAlignOff[c], 0);
@@ -147,13 +151,13 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_FALSE(m.myUnderline[c]);
             EXPECT_EQ(m.myCellKind[c], 0);
             EXPECT_EQ(m.tColors[c], QColor(0, 0, 0));
-            for (int r = 0; r < m.cmRowCount(); ++r) {
+            for (int r = 0; r < m.tableModel().rows(); ++r) {
                 EXPECT_EQ(m.cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
-                EXPECT_FALSE(m.cmCheck(r, c)) << "row " << r;
+                EXPECT_FALSE(m.tableModel().check(r, c)) << "row " << r;
             }
         } else {
             const int old = id[0].unicode() - 'A';
-            EXPECT_EQ(m.cmHeading(c), id);
+            EXPECT_EQ(m.tableModel().heading(c), id);
             EXPECT_EQ(m.ColumnWidth[c], tc.widths[size_t(old)]);
             const GridKit::ColumnFormats f = GridKit::columnFormats(old);
             EXPECT_EQ(m.tAlignOff[c], f.places);
@@ -164,10 +168,10 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.myUnderline[c], f.underline);
             EXPECT_EQ(m.tAlignOffA[c], f.autoPlaces);
             EXPECT_EQ(m.tColors[c], f.colour);
-            for (int r = 0; r < m.cmRowCount(); ++r) {
+            for (int r = 0; r < m.tableModel().rows(); ++r) {
                 const bool typed = r == 0 && old == tc.editColumn;
                 EXPECT_EQ(m.cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
-                EXPECT_EQ(m.cmCheck(r, c), r == 1) << "row " << r;
+                EXPECT_EQ(m.tableModel().check(r, c), r == 1) << "row " << r;
             }
         }
         widths << QString::number(m.ColumnWidth[c]);
@@ -249,12 +253,12 @@ TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)
     kit->startEmpty();
     ColumnModel &m = *kit->model;
     m.AddColumn0(100);
-    EXPECT_EQ(m.cmColumnCount(), 1);
+    EXPECT_EQ(m.tableModel().columns(), 1);
     EXPECT_EQ(kit->gridWidthText(), "100");
     EXPECT_EQ(m.totWidth, 100);
     for (int i = 0; i < 3; ++i)
         m.AddColumn(100);
-    EXPECT_EQ(m.cmColumnCount(), 4);
+    EXPECT_EQ(m.tableModel().columns(), 4);
     EXPECT_EQ(kit->gridWidthText(), "100,100,100,100");
     EXPECT_EQ(m.totWidth, 400);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, 400 - 400 + kit->allowance()));
@@ -408,8 +412,8 @@ TEST_P(ColumnLayer, InsertKeepsSelectionOnNewColumn)
     kit->model->myHeadingIndex = 0;
     kit->model->InsertColumn(0, "", 100);
     EXPECT_EQ(kit->model->myHeadingIndex, 0);
-    EXPECT_EQ(kit->model->cmHeading(0), "0");
-    EXPECT_EQ(kit->model->cmHeading(1), "A");
+    EXPECT_EQ(kit->model->tableModel().heading(0), "0");
+    EXPECT_EQ(kit->model->tableModel().heading(1), "A");
 }
 
 TEST_P(ColumnLayer, InsertIntoSixtyFourColumnsGivesSixtyFive)
@@ -417,7 +421,7 @@ TEST_P(ColumnLayer, InsertIntoSixtyFourColumnsGivesSixtyFive)
     auto kit = makeKit(GetParam());
     kit->build(std::vector<int>(64, 10), 1);
     kit->model->InsertColumn(5, "", 10);
-    EXPECT_EQ(kit->model->cmColumnCount(), 65);
+    EXPECT_EQ(kit->model->tableModel().columns(), 65);
     EXPECT_EQ(kit->model->totWidth, 650);
 }
 
@@ -467,7 +471,7 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     t.setText(1, 1, u"from the table");
     t.setCheck(0, 0, true);
     EXPECT_EQ(kit->model->cmText(1, 1), QStringLiteral("from the table"));
-    EXPECT_TRUE(kit->model->cmCheck(0, 0));
+    EXPECT_TRUE(kit->model->tableModel().check(0, 0));
     kit->model->InsertColumn(0, QString(), 60);
     EXPECT_EQ(t.columns(), 3);
     EXPECT_EQ(t.looks.width, QList<int32_t>({60, 100, 80}));
@@ -481,6 +485,56 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.looks.colors.value(2), QColor(1, 2, 3));
     EXPECT_EQ(t.borderRight, 3);
     EXPECT_EQ(t.fontName, QStringLiteral("osaka"));
+}
+
+TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
+{
+    auto kit = makeKit(GetParam());
+    kit->build({100, 100}, 3);
+    ColumnModel &m = *kit->model;
+    kit->host.show();
+    m.DrawList();
+    QCoreApplication::processEvents();
+    const QImage before = kit->gridWidget->grab().toImage();
+    {
+        const model::TableModel::Batch batch(m.tableModel());
+        m.tableModel().setText(0, 0, QStringLiteral("■■■■■■"));
+        m.tableModel().setCheck(0, 1, true); // column 1 holds check boxes
+        m.tableModel().setCheck(1, 1, false);
+    }
+    EXPECT_NE(kit->gridWidget->grab().toImage(), before);
+}
+
+TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)
+{
+    auto kit = makeKit(GetParam());
+    kit->build({100, 100, 100}, 2);
+    ColumnModel &m = *kit->model;
+    m.myHeadingIndex = 1;
+    std::unique_ptr<model::TableModel> t;
+    if (GetParam() == GridKind::Single)
+        t = std::make_unique<model::RowTable>();
+    else
+        t = std::make_unique<model::ColumnTable>();
+    t->setColumnCount(2);
+    t->looks.resizeStyles(2);
+    t->looks.width = {70, 90};
+    t->looks.bold[1] = true;
+    t->beginLoad(std::vector<int>(50, 20));
+    for (int r = 0; r < 50; ++r) {
+        const QString a = QString::number(r);
+        const QStringView row[] = {a, u"x"};
+        t->loadRow(r, row, 2);
+    }
+    m.adoptTable(std::move(*t));
+    EXPECT_EQ(m.tableModel().rows(), 50);
+    EXPECT_EQ(m.tableModel().columns(), 2);
+    EXPECT_EQ(m.tableModel().text(49, 0), QStringLiteral("49"));
+    EXPECT_EQ(kit->gridWidthText(), QStringLiteral("70,90"));
+    EXPECT_EQ(m.totWidth, 160);
+    EXPECT_EQ(m.myHeadingIndex, -1);
+    EXPECT_TRUE(kit->bold(49, 1)); // every cell took its column's look
+    EXPECT_FALSE(kit->bold(49, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGrids, ColumnLayer, ::testing::Values(GridKind::Single, GridKind::Multi),

@@ -76,10 +76,10 @@ struct GridKit {
             addRow(QString());
         for (int c = 0; c < int(widths.size()); ++c) {
             const QString name(QChar('A' + c));
-            model->cmSetHeading(c, name);
+            model->tableModel().setHeading(c, name);
             for (int r = 0; r < rows; ++r) {
-                model->cmSetText(r, c, name + QString::number(r));
-                model->cmSetCheck(r, c, r == 1);
+                model->tableModel().setText(r, c, name + QString::number(r));
+                model->tableModel().setCheck(r, c, r == 1);
             }
             const ColumnFormats f = columnFormats(c);
             model->tAlignOff[c] = f.places;

@@ -333,6 +333,36 @@ TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
     shown->removeListener(&log);
 }
 
+TEST_P(TableModelKinds, ABatchIsToldOnceWhenItCloses)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    t->insertRows(0, 4, 17);
+    Log log;
+    t->addListener(&log);
+    {
+        const model::TableModel::Batch outer(*t);
+        t->setText(1, 2, u"a");
+        {
+            const model::TableModel::Batch inner(*t);
+            t->setCheck(3, 0, true);
+        }
+        EXPECT_TRUE(log.said.isEmpty()); // nothing until the outer batch closes
+        t->setText(2, 1, u"b");
+    }
+    {
+        const model::TableModel::Batch batch(*t);
+        t->setText(0, 0, u"c");
+        t->removeRows(0, 1);
+    }
+    {
+        const model::TableModel::Batch batch(*t); // nothing changed: nothing told
+        t->setText(99, 0, u"dropped");
+    }
+    t->removeListener(&log);
+    EXPECT_EQ(log.said, QStringList({"cells 1,0-3,2", "reset"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TableModelKinds,
     testing::Values(Make([] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }),

@@ -97,10 +97,10 @@ protected:
                 static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
         }
         for (int c = 0; c < cols; ++c)
-            g->cmSetHeading(c, QStringLiteral("h%1").arg(c));
+            g->tableModel().setHeading(c, QStringLiteral("h%1").arg(c));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g->cmSetText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+                g->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
     }
     int defaultRowHeight() const
     {
@@ -196,7 +196,7 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     g->tColors[2] = QColor(1, 2, 3);
     g->myItalic[0] = true;
     g->myCellKind[2] = 1;
-    g->cmSetCheck(1, 2, true);
+    g->tableModel().setCheck(1, 2, true);
     const printing::PrintSource s = printing::PrintSource::fromColumns(*g);
     EXPECT_EQ(s.columnCount, 3);
     EXPECT_EQ(s.width, (std::vector<int32_t>{100, 150, 100}));
@@ -570,9 +570,9 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
     ColumnModel *g = win->columns();
     const QString words[] = {QStringLiteral("山田太郎"), QStringLiteral("髙①Ⅲ㎝"), QStringLiteral("ｶﾀｶﾅ")};
     for (int c = 0; c < 3; ++c)
-        g->cmSetText(0, c, words[c]);
-    g->cmSetHeading(0, QStringLiteral("氏名"));
-    g->cmSetText(1, 0, QStringLiteral("2026年12月"));
+        g->tableModel().setText(0, c, words[c]);
+    g->tableModel().setHeading(0, QStringLiteral("氏名"));
+    g->tableModel().setText(1, 0, QStringLiteral("2026年12月"));
     win->SetTitle(QStringLiteral("名簿"));
     settings.setPrintHeaderFooter(111);
     for (int quality : {0, 1}) {
@@ -593,7 +593,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
     if (!havePoppler())
         GTEST_SKIP() << "pdftotext is not installed";
     table(2, 1);
-    win->columns()->cmSetText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
+    win->columns()->tableModel().setText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
     if (auto *m = qobject_cast<ListWinM *>(win.data()))
         m->grid()->RowHeight(0) = 60;
     else

@@ -96,7 +96,7 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
     // Rows or columns went away: a block, a current cell, an editor position or a selected column
     // past the table must not be used to reach cells that no longer exist.
     Grid *g = grid();
-    const int rows = g->cmRowCount(), cols = tableColumns();
+    const int rows = g->tableModel().rows(), cols = tableColumns();
     if (selection.pHighLight && (selection.pHighEdRow >= rows || selection.pHighEdCol >= cols)) {
         selection.pHighLight = false;
         selection.pMultiCheck = -1;
@@ -168,7 +168,7 @@ void ListWinKind<Grid, Header>::ListInsRow()
     Grid *g = grid();
     const int32_t row = gridListIndex();
     // A selection left behind by removed rows counts as none.
-    if (row >= 0 && row < g->cmRowCount()) {
+    if (row >= 0 && row < g->tableModel().rows()) {
         g->InsertRow(row, QString());
         blockFollowsRows(row, 1);
         // The new row takes the chosen place, where the selection stays.
@@ -184,7 +184,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
 {
     Grid *g = grid();
     const int32_t row = gridListIndex();
-    if (row < 0 || row >= g->cmRowCount()) {
+    if (row < 0 || row >= g->tableModel().rows()) {
         caution(QStringLiteral("削除したい行を選択して下さい。"));
         return;
     }
@@ -193,7 +193,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
     blockFollowsRows(row, -1);
     // The row that moves up into the removed one's place is selected now; after the last row
     // nothing is, so that another "一行削除" asks for a row.
-    gridSetListIndex(row < g->cmRowCount() ? row : -1);
+    gridSetListIndex(row < g->tableModel().rows() ? row : -1);
     dropStaleSelection();
     SetDone();
 }
@@ -250,7 +250,7 @@ int32_t ListWinKind<Grid, Header>::shiftableColumn(const QString &noRows)
         caution(QStringLiteral("列を指定して下さい。"));
         return -1;
     }
-    if (grid()->cmRowCount() < 1) {
+    if (grid()->tableModel().rows() < 1) {
         caution(noRows);
         return -1;
     }
@@ -412,7 +412,7 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     const int dir = ascending ? 1 : -1;
     std::vector<QString> headings(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        headings[size_t(i)] = g->cmHeading(i);
+        headings[size_t(i)] = g->tableModel().heading(i);
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -449,8 +449,11 @@ void ListWinKind<Grid, Header>::ClearCol()
     Grid *g = grid();
     // An edit in progress would put its text back into the emptied cell when it ends.
     endEdit();
-    for (int r = 0, n = g->cmRowCount(); r < n; ++r)
-        g->cmSetText(r, c, QString());
+    {
+        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
+            g->tableModel().setText(r, c, QString());
+    }
     wChanged(true);
     g->DrawList();
 }
@@ -463,9 +466,12 @@ void ListWinKind<Grid, Header>::ClearAll()
     Grid *g = grid();
     endEdit();
     const int cols = tableColumns();
-    for (int r = 0, n = g->cmRowCount(); r < n; ++r)
-        for (int c = 0; c < cols; ++c)
-            g->cmSetText(r, c, QString());
+    {
+        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
+            for (int c = 0; c < cols; ++c)
+                g->tableModel().setText(r, c, QString());
+    }
     wChanged(true);
     g->DrawList();
 }
@@ -478,10 +484,13 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
     if (c < 0)
         return;
     bool changed = false;
-    for (int r = 0, n = g->cmRowCount(); r < n; ++r) {
-        if (g->cmCheck(r, c) != state) {
-            g->cmSetCheck(r, c, state);
-            changed = true;
+    {
+        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
+            if (g->tableModel().check(r, c) != state) {
+                g->tableModel().setCheck(r, c, state);
+                changed = true;
+            }
         }
     }
     ListBox1Refresh(-1, -1, 0, 0);
@@ -519,7 +528,7 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
         selection.pHighEdCol = g->ColumnCount() - 1;
     } else {
         selection.pHighStRow = 0;
-        selection.pHighEdRow = g->cmRowCount() - 1;
+        selection.pHighEdRow = g->tableModel().rows() - 1;
         selection.pHighStCol = selection.pHighEdCol = selection.pColumn;
     }
     selection.pHighLight = true;

@@ -169,13 +169,13 @@ bool ListWinColInfo::FillCheck(const QString &kind)
     if (code == 0 || code == 5)
         return true;
     const ColumnModel *g = pListBoxS;
-    if (!g || pColNo < 0 || pColNo >= g->cmColumnCount())
+    if (!g || pColNo < 0 || pColNo >= g->tableModel().columns())
         return true;
     const bool marks = code == 3 || code == 4;
     bool found = false;
-    const int rows = g->cmRowCount();
+    const int rows = g->tableModel().rows();
     for (int row = 0; row < rows && !found; ++row)
-        found = marks ? g->cmCheck(row, pColNo) : !g->cmText(row, pColNo).isEmpty();
+        found = marks ? g->tableModel().check(row, pColNo) : !g->cmText(row, pColNo).isEmpty();
     if (!found)
         return true;
     return code == 2 ? FillCheck2() : FillCheck3(code);
@@ -255,19 +255,21 @@ void ListWinColInfo::okAction()
 void ListWinColInfo::ClearColumnT()
 {
     ColumnModel *g = pListBoxS;
-    if (!g || pColNo < 0 || pColNo >= g->cmColumnCount())
+    if (!g || pColNo < 0 || pColNo >= g->tableModel().columns())
         return;
-    const int rows = g->cmRowCount();
+    const int rows = g->tableModel().rows();
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
     for (int row = 0; row < rows; ++row)
-        g->cmSetText(row, pColNo, QString());
+        g->tableModel().setText(row, pColNo, QString());
 }
 
 void ListWinColInfo::ClearColumnC()
 {
     ColumnModel *g = pListBoxS;
-    if (!g || pColNo < 0 || pColNo >= g->cmColumnCount())
+    if (!g || pColNo < 0 || pColNo >= g->tableModel().columns())
         return;
-    const int rows = g->cmRowCount();
+    const int rows = g->tableModel().rows();
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
     for (int row = 0; row < rows; ++row)
-        g->cmSetCheck(row, pColNo, false);
+        g->tableModel().setCheck(row, pColNo, false);
 }

@@ -106,7 +106,7 @@ QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) 
         return QString();
     // Rows outside the grid (a block left from before rows were removed) hold nothing to add.
     const int32_t first = std::max(0, firstRow);
-    const int32_t last = std::min(lastRow, int32_t(g->cmRowCount()) - 1);
+    const int32_t last = std::min(lastRow, int32_t(g->tableModel().rows()) - 1);
     const bool decimal = column >= 0 && column < g->tAlign.size() && g->tAlign[column] == 3;
     // Totals are kept in 64 bits: a long column does not wrap around.
     int64_t total = 0;
@@ -138,7 +138,7 @@ void ListWinExec::Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t fi
     QString label;
     if (!range) {
         firstRow = 0;
-        lastRow = g->cmRowCount() - 1;
+        lastRow = g->tableModel().rows() - 1;
         label = QStringLiteral("列の合計値 : ");
     } else {
         if (column < firstCol || column > lastCol) {

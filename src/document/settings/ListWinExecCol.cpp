@@ -54,7 +54,7 @@ void ListWinExec::ShowRowInfoDlg()
     d->pListBoxS = g;
     d->pColNo = c;
     d->ColNo->setText(QString::number(c + 1));
-    d->EditField1->setText(g->cmHeading(c));
+    d->EditField1->setText(g->tableModel().heading(c));
     d->EditField3->setText(QString::number(g->ColumnWidth[c]));
     const QString word = QString::fromLatin1(kindWord(g->myCellKind[c]));
     d->selectKind(word);
@@ -78,7 +78,7 @@ void ListWinExec::ShowRowInfoDlg()
     d->ShowModal();
 
     if (d->pReturn) {
-        g->cmSetHeading(c, d->EditField1->text());
+        g->tableModel().setHeading(c, d->EditField1->text());
         ShowRowInfoDlg2(c);
         if (d->RadioButton5->isChecked())
             g->myCellKind[c] = 0;

@@ -29,10 +29,10 @@ struct Span {
 Span within(const ColumnModel *g, int32_t column, int32_t firstRow, int32_t lastRow)
 {
     Span s;
-    if (!g || column < 0 || column >= g->cmColumnCount())
+    if (!g || column < 0 || column >= g->tableModel().columns())
         return s;
     s.first = std::max(0, firstRow);
-    s.last = std::min(lastRow, int32_t(g->cmRowCount()) - 1);
+    s.last = std::min(lastRow, int32_t(g->tableModel().rows()) - 1);
     return s;
 }
 
@@ -50,14 +50,14 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
     ColumnModel *g = grid();
     // Without a selected column there is nothing to fill (the menu item is off then; the header's
     // context menu may still get here).
-    if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->cmColumnCount())
+    if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->tableModel().columns())
         return;
     ListWinColIns *d = ListWinColIns::Instance();
     const int32_t column = g->myHeadingIndex;
     d->ColNo->setText(QString::number(int64_t(column) + 1));
     d->EditField1->setText(QString::number(int64_t(firstRow) + 1));
     d->EditField2->setText(QString::number(int64_t(lastRow) + 1));
-    d->pRowCount = g->cmRowCount();
+    d->pRowCount = g->tableModel().rows();
     d->EditField21->setText(QString::number(Globals::gYY));
     d->EditField23->setText(QString::number(Globals::gMM));
     d->EditField25->setText(QString::number(Globals::gDD));
@@ -67,7 +67,7 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
         // Typed rows outside the grid are brought back to its rows; what remains may be empty.
         const Span rows = within(g, col, toInt32(Val(d->EditField1->text()) - 1),
                                  toInt32(Val(d->EditField2->text()) - 1));
-        const bool columnExists = col >= 0 && col < g->cmColumnCount() && g->hasColumns();
+        const bool columnExists = col >= 0 && col < g->tableModel().columns() && g->hasColumns();
         if (columnExists && ShowRowInsDlg2(col, rows.first, rows.last)) {
             switch (d->selectedKind()) {
             case 2:
@@ -124,9 +124,10 @@ void ListWinExec::ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow,
 {
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
     int32_t value = start;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        g->cmSetText(row, column, QString::number(value));
+        g->tableModel().setText(row, column, QString::number(value));
         // Plain 32-bit stepping: a sequence that passes the end of the range wraps around.
         value = int32_t(uint32_t(value) + uint32_t(step));
     }
@@ -138,9 +139,10 @@ void ListWinExec::ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow,
 {
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
     int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        g->cmSetText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
+        g->tableModel().setText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
         ShowRowIns32(y, m, d);
     }
 }
@@ -151,9 +153,10 @@ void ListWinExec::ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow,
 {
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
     int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        g->cmSetText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros)
+        g->tableModel().setText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros)
                                       + separator2 + twoDigits(d, leadingZeros));
         ShowRowIns32(y, m, d);
     }
@@ -167,6 +170,7 @@ void ListWinExec::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
                                      QStringLiteral("土")};
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
     int32_t index = firstWeekday;
     QString text;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
@@ -175,7 +179,7 @@ void ListWinExec::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
             if (suffix)
                 text += QStringLiteral("曜日");
         }
-        g->cmSetText(row, column, text);
+        g->tableModel().setText(row, column, text);
         ++index;
         if (index >= 7)
             index = 0;
@@ -187,9 +191,10 @@ void ListWinExec::ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow,
 {
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
+    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         if (!onlyEmpty || g->cmText(row, column).isEmpty())
-            g->cmSetText(row, column, text);
+            g->tableModel().setText(row, column, text);
     }
 }
 

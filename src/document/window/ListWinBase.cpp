@@ -341,12 +341,12 @@ void ListWinBase::InitClass()
 
 int32_t ListWinBase::gridColumnCount() const
 {
-    return columns()->cmColumnCount();
+    return columns()->tableModel().columns();
 }
 
 int32_t ListWinBase::gridRowCount() const
 {
-    return columns()->cmRowCount();
+    return columns()->tableModel().rows();
 }
 
 int32_t ListWinBase::gridHeadingIndex() const

@@ -82,7 +82,7 @@ public:
         const int r = multi_->ListCount;
         multi_->AddRow(n > 0 ? fields[0].toString() : QString());
         for (int c = 1; c < n; ++c)
-            multi_->cmSetText(r, c, fields[size_t(c)].toString());
+            multi_->tableModel().setText(r, c, fields[size_t(c)].toString());
     }
     void finish()
     {
@@ -158,7 +158,7 @@ bool LoadFileText(ListWinBase &w)
         *in, o, n, *task,
         [&](const std::vector<QStringView> &f) {
             for (int i = 0; i < n; ++i)
-                g->cmSetHeading(i, i < int(f.size()) ? f[size_t(i)].toString() : QString());
+                g->tableModel().setHeading(i, i < int(f.size()) ? f[size_t(i)].toString() : QString());
         },
         [&](const std::vector<QStringView> &f) {
             sink.addRow(f, n);
@@ -180,7 +180,7 @@ bool LoadFileText(ListWinBase &w)
     g->myHeadingIndex = -1;
     g->ResetScroll();
     sink.finish();
-    w.docState.pRCinfo = QString::number(g->cmColumnCount()) + QStringLiteral("列 x ") + QString::number(r) +
+    w.docState.pRCinfo = QString::number(g->tableModel().columns()) + QStringLiteral("列 x ") + QString::number(r) +
                 QStringLiteral("行");
     w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
     w.docState.pDateM = QDateTime::currentDateTime();

@@ -52,7 +52,7 @@ protected:
             w->ListAddRow();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                w->columns()->cmSetText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+                w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
         w->wChanged(false);
     }
     // The editor open on a cell as a click leaves it (row -1 closes it).

@@ -834,7 +834,7 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     table(1, 3);
     const QStringList heads = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1")};
     for (int c = 0; c < 3; ++c)
-        w->grid()->cmSetHeading(c, heads[c]);
+        w->grid()->tableModel().setHeading(c, heads[c]);
     w->SortCol(true, true);
     EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                         QStringLiteral("10")}));

@@ -42,7 +42,7 @@ TEST_P(AutoInsert, GeneratorsWriteTheirSequences)
     };
     for (const DateCase &d : dates) {
         for (int r = 0; r < 5; ++r)
-            g()->cmSetText(r, 0, QString());
+            g()->tableModel().setText(r, 0, QString());
         if (d.kind == 2)
             x->ShowRowIns2(0, 0, d.rows - 1, d.year, d.month, d.sep2, d.day, d.zeros);
         else
@@ -283,7 +283,7 @@ TEST_P(AutoInsert, EmptyGridAsksNothingYetCounts)
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"1", "0"}));
     EXPECT_TRUE(lw()->pDone);
-    EXPECT_EQ(g()->cmRowCount(), 0);
+    EXPECT_EQ(g()->tableModel().rows(), 0);
 }
 
 TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)

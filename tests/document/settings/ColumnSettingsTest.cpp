@@ -44,7 +44,7 @@ protected:
 TEST_P(ColumnSettings, DialogShowsTheColumn)
 {
     threeColumns();
-    g()->cmSetHeading(1, QStringLiteral("価格"));
+    g()->tableModel().setHeading(1, QStringLiteral("価格"));
     g()->myCellKind[1] = 2;
     g()->tAlign[1] = 3;
     g()->tAlignOff[1] = 2;
@@ -90,7 +90,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
         ctl<ClrCanvas>(d, "TxtClr")->Clr = 0xFF0000;
         click(d, "Save");
     });
-    EXPECT_EQ(g()->cmHeading(1), QStringLiteral("名前"));
+    EXPECT_EQ(g()->tableModel().heading(1), QStringLiteral("名前"));
     EXPECT_EQ(g()->ColumnWidth[1], 150);
     EXPECT_EQ(g()->totWidth, 370);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
@@ -213,7 +213,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
         if (c.texts)
             fill(1, {"a", ""});
         if (c.marks)
-            g()->cmSetCheck(1, 1, true);
+            g()->tableModel().setCheck(1, 1, true);
         runSetCol([&](QWidget *d) {
             if (c.answer >= 0)
                 fw::testing::pushButton(c.answer);
@@ -233,7 +233,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
         }
         EXPECT_EQ(g()->myCellKind[1], c.wantKind) << c.name;
         EXPECT_EQ(g()->cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
-        EXPECT_EQ(g()->cmCheck(1, 1), c.marks && !c.marksCleared) << c.name;
+        EXPECT_EQ(g()->tableModel().check(1, 1), c.marks && !c.marksCleared) << c.name;
         TearDown();
     }
     SetUp();

@@ -105,12 +105,12 @@ protected:
     void fill(int column, const QStringList &texts)
     {
         for (int r = 0; r < texts.size(); ++r)
-            g()->cmSetText(r, column, texts[r]);
+            g()->tableModel().setText(r, column, texts[r]);
     }
     QStringList column(int c) const
     {
         QStringList out;
-        for (int r = 0; r < g()->cmRowCount(); ++r)
+        for (int r = 0; r < g()->tableModel().rows(); ++r)
             out << g()->cmText(r, c);
         return out;
     }

@@ -78,17 +78,17 @@ protected:
         w->header()->Column = true;
         cm->AddColumn0(90);
         cm->AddColumn(60);
-        cm->cmSetHeading(0, QStringLiteral("名前"));
-        cm->cmSetHeading(1, QStringLiteral("済"));
+        cm->tableModel().setHeading(0, QStringLiteral("名前"));
+        cm->tableModel().setHeading(1, QStringLiteral("済"));
         cm->myCellKind[1] = 1;
         cm->tAlign[0] = 2;
         cm->myBold[0] = true;
         cm->tColors[0] = QColor(255, 0, 0);
         for (int r = 0; r < 3; ++r)
             addRow(w, QStringLiteral("行%1").arg(r));
-        cm->cmSetText(1, 0, QStringLiteral("一行目\r二行目"));
-        cm->cmSetCheck(0, 1, true);
-        cm->cmSetCheck(2, 1, true);
+        cm->tableModel().setText(1, 0, QStringLiteral("一行目\r二行目"));
+        cm->tableModel().setCheck(0, 1, true);
+        cm->tableModel().setCheck(2, 1, true);
         if (auto *m = qobject_cast<ListWinM *>(w))
             m->grid()->RowHeight(1) = 40;
         w->wChanged(true);
@@ -141,15 +141,15 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         WindowStorage::LoadFileRscs(*o);
         ColumnModel *cm = o->columns();
         EXPECT_TRUE(o->header()->Column);
-        EXPECT_EQ(cm->cmColumnCount(), 2);
-        EXPECT_EQ(cm->cmRowCount(), 3);
-        EXPECT_EQ(cm->cmHeading(0), QStringLiteral("名前"));
-        EXPECT_EQ(cm->cmHeading(1), QStringLiteral("済"));
+        EXPECT_EQ(cm->tableModel().columns(), 2);
+        EXPECT_EQ(cm->tableModel().rows(), 3);
+        EXPECT_EQ(cm->tableModel().heading(0), QStringLiteral("名前"));
+        EXPECT_EQ(cm->tableModel().heading(1), QStringLiteral("済"));
         EXPECT_EQ(text(o, 0, 0), QStringLiteral("行0"));
         EXPECT_EQ(text(o, 1, 0), QStringLiteral("一行目\r二行目"));
-        EXPECT_TRUE(cm->cmCheck(0, 1));
-        EXPECT_FALSE(cm->cmCheck(1, 1));
-        EXPECT_TRUE(cm->cmCheck(2, 1));
+        EXPECT_TRUE(cm->tableModel().check(0, 1));
+        EXPECT_FALSE(cm->tableModel().check(1, 1));
+        EXPECT_TRUE(cm->tableModel().check(2, 1));
         EXPECT_EQ(cm->ColumnWidth, QList<int32_t>({90, 60}));
         EXPECT_EQ(cm->totWidth, 150);
         EXPECT_EQ(cm->tAlign.value(0), 2);
@@ -256,7 +256,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     ListWinBase *w = filled();
     w->columns()->RemoveColumn(1);
     w->columns()->RemoveColumn(0);
-    const int32_t rows = w->columns()->cmRowCount();
+    const int32_t rows = w->columns()->tableModel().rows();
     const QString file = dir.filePath("removed.qlm");
     fw::testing::pushText(file);
     WindowStorage::FileSaveAction(*w, false);
@@ -317,12 +317,12 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     o->docState.pIdxPath = file;
     o->InitApp();
     EXPECT_EQ(o->docState.pDoc, QFileInfo(file).absoluteFilePath());
-    EXPECT_EQ(o->columns()->cmRowCount(), 3);
-    o->columns()->cmSetText(2, 0, QStringLiteral("変更"));
+    EXPECT_EQ(o->columns()->tableModel().rows(), 3);
+    o->columns()->tableModel().setText(2, 0, QStringLiteral("変更"));
     o->wChanged(true);
     o->RunMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
     EXPECT_FALSE(o->docState.pChanged);
-    o->columns()->cmSetText(0, 0, QStringLiteral("最後"));
+    o->columns()->tableModel().setText(0, 0, QStringLiteral("最後"));
     o->wChanged(true);
     fw::testing::pushButton(Globals::CautionAction);
     o->show();
