@@ -4,7 +4,6 @@
 #include "fw/Fonts.h"
 #include "model/ColumnOrder.h"
 
-#include <QFontMetricsF>
 #include <algorithm>
 #include <vector>
 
@@ -138,11 +137,7 @@ void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int alig
 
 int32_t ColumnModel::PeriodOffset(int32_t decimals)
 {
-    if (decimals == 0)
-        return 0;
-    const QFontMetricsF fm(fw::fontFor(FontDefault, FontSizeDefault));
-    const int digit = int(fm.horizontalAdvance(QStringLiteral("5")));
-    return -((decimals + 1) * digit + hMargin);
+    return fw::decimalPointOffset(FontDefault, FontSizeDefault, hMargin, decimals);
 }
 
 void ColumnModel::CalcColWidth()

@@ -36,6 +36,9 @@ class QWidget;
 class ListWinExec;
 class ColumnModel;
 class CanvasHeaderBase;
+namespace printing {
+struct PrintMetrics;
+}
 
 // The menu items a document window reaches, one accessor per item, named as the item.
 #define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
@@ -304,6 +307,8 @@ public:
     // The print, export and find commands; one body serves both kinds.
     void PrintFile();
     void ShowExportDlg();
+    // What a print reads besides the model: the measures the grid keeps of its own.
+    printing::PrintMetrics printMetrics();
     void ShowFindWin();
     void FindNext();
     // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
