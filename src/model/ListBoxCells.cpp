@@ -1,5 +1,7 @@
 #include "model/ListBoxCells.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +119,16 @@ void ListBoxCells::removeRow(int at)
         return;
     std::free(rows_[size_t(at)]);
     rows_.erase(rows_.begin() + at);
+}
+
+void ListBoxCells::swap(ListBoxCells &o) noexcept
+{
+    rows_.swap(o.rows_);
+    std::swap(cols_, o.cols_);
+    palette_.swap(o.palette_);
+    index_.swap(o.index_);
+    std::swap(recent_, o.recent_);
+    std::swap(recentNext_, o.recentNext_);
 }
 
 void ListBoxCells::clear()

@@ -70,6 +70,9 @@ public:
 
     // n columns (at least one), headings following: dropped ones go, new ones are numbered.
     void resizeColumns(int n);
+    // This table's cells and headings for the other's (the row heights stay), in no time;
+    // listeners hear that everything changed.
+    void swapRows(RowTable &other);
 
 protected:
     void storeText(int r, int c, QStringView t) override { cells.setText(r, c, t); }

@@ -39,6 +39,9 @@ class CanvasHeaderBase;
 namespace printing {
 struct PrintMetrics;
 }
+namespace model {
+class RowTable;
+}
 
 // The menu items a document window reaches, one accessor per item, named as the item.
 #define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
@@ -92,13 +95,6 @@ public:
     // What the creator of a window for a text import asks of it.
     struct ImportRequest {
         bool pImport = false;              // created for a text import
-        int32_t pImportSep = 0;
-        bool pImportHead = false;
-        QString pImportHeadString;
-        QString pEnc;                      // encoding name
-        bool pCutD = false;
-        bool pCutZ = false;
-        bool pBsc = false;
     };
     ImportRequest importRequest;
 
@@ -176,8 +172,12 @@ public:
     void resizeContent(int width, int height);
 
     // ---- start-up ---------------------------------------------------------------------------
-    // Called once by the creator after it set pIdxPath, pNo and pImport (and the import options).
+    // Called once by the creator after it set pIdxPath and pNo: loads the document at pIdxPath,
+    // if any.
     void InitApp();
+    // The start of a window made for a text import: shows the table read from the file at
+    // pIdxPath (at least one column and one row), as a changed, unsaved document.
+    void InitAppImported(std::unique_ptr<model::RowTable> table);
     void InitVal();
     void InitPref();
     void InitList();
