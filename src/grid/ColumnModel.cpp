@@ -97,6 +97,31 @@ void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
     }
 }
 
+void ColumnModel::cmInsertColumnCells(int column, int n)
+{
+    cmSetColumnCount(n + 1);
+    // The columns from `column` on move one place right; the new column starts clean, empty
+    // and unchecked in every row.
+    std::vector<int> src(size_t(n) + 1);
+    for (int c = 0; c <= n; ++c)
+        src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
+    cmPermuteCells(src, -1);
+}
+
+void ColumnModel::cmRemoveColumnCells(int column, int n)
+{
+    // The columns right of the removed one move one place left. The vacated last index is left
+    // clean, so that a column added there later inherits neither text, check marks, borders
+    // nor the heading of the one that stood there.
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n - 1; ++c)
+        src[size_t(c)] = c < column ? c : c + 1;
+    src[size_t(n) - 1] = -1;
+    cmPermuteCells(src, n - 1);
+    cmSetHeading(n - 1, QString::number(n - 1));
+    cmSetColumnCount(n - 1);
+}
+
 // ---- display -----------------------------------------------------------------------------
 
 void ColumnModel::DrawList()
@@ -197,7 +222,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     if (column < 0 || column > n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
-    cmSetColumnCount(n + 1);
+    cmInsertColumnCells(column, n);
     RedimArrays(cmRowCount() - 1, n);
     const int rows = cmRowCount();
     for (int c = n; c > column; --c) {
@@ -211,12 +236,6 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
         myCellKind[c] = myCellKind[c - 1];
         cmSetHeading(c, cmHeading(c - 1));
     }
-    // The columns from `column` on move one place right; the new column starts clean, empty
-    // and unchecked in every row.
-    std::vector<int> src(size_t(n) + 1);
-    for (int c = 0; c <= n; ++c)
-        src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
-    cmPermuteCells(src, -1);
     if (rows > 0)
         cmSetText(0, column, text);
     tAlign[column] = 0;
@@ -262,16 +281,7 @@ void ColumnModel::RemoveColumn(int32_t column)
         myCellKind[c] = myCellKind[c + 1];
         cmSetHeading(c, cmHeading(c + 1));
     }
-    // The columns right of the removed one move one place left. The vacated last index is left
-    // clean, so that a column added there later inherits neither text, check marks, borders
-    // nor the heading of the one that stood there.
-    std::vector<int> src(static_cast<size_t>(n));
-    for (int c = 0; c < n - 1; ++c)
-        src[size_t(c)] = c < column ? c : c + 1;
-    src[size_t(n) - 1] = -1;
-    cmPermuteCells(src, n - 1);
-    cmSetHeading(n - 1, QString::number(n - 1));
-    cmSetColumnCount(n - 1);
+    cmRemoveColumnCells(column, n);
     RedimArrays(rows - 1, n - 2);
     cmSetWidthText(widthText());
     totWidth -= w;

@@ -61,6 +61,11 @@ public:
     int rows() const override { return cells.rows(); }
     int columns() const override { return cells.columns(); }
     QStringView textView(int r, int c) const override { return contains(r, c) ? cells.text(r, c) : QStringView(); }
+    bool rowTextsView(int r, QStringView &all) const override
+    {
+        all = r >= 0 && r < rows() ? cells.rowTexts(r) : QStringView();
+        return true;
+    }
     bool check(int r, int c) const override { return contains(r, c) && cells.check(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells.look(r, c).borderR : 0; }
     int cellBorderBottom(int r, int c) const override { return contains(r, c) ? cells.look(r, c).borderB : 0; }
