@@ -122,6 +122,16 @@ void ColumnModel::cmRemoveColumnCells(int column, int n)
     cmSetColumnCount(n - 1);
 }
 
+void ColumnModel::adoptTable(model::TableModel &&t)
+{
+    cmAdopt(std::move(t));
+    myHeadingIndex = -1;
+    CalcColWidth();
+    cmSetWidthText(widthText());
+    ResetScroll();
+    DrawList();
+}
+
 // ---- display -----------------------------------------------------------------------------
 
 void ColumnModel::DrawList()

@@ -75,6 +75,11 @@ public:
     virtual void MoveColumn(int32_t from, int32_t to);
     virtual void SortColumn(int32_t lastColumn, const QList<int32_t> &order);
 
+    // Shows t in place of the table held, which goes (t is of the grid's kind and is left
+    // empty): the columns, their widths and the scroll range follow it, every cell takes its
+    // column's look, no column is selected, and the grid is drawn again.
+    void adoptTable(model::TableModel &&t);
+
     // The grid part of "delete everything": no columns, one placeholder column, no selection.
     // With dropRows the rows go as well (removing the only column leaves no table to keep).
     void resetToNoColumns(bool dropRows);
@@ -89,6 +94,9 @@ public:
     virtual int cmColumnCount() const = 0;
     virtual void cmSetColumnCount(int n) = 0;
     virtual void cmSetWidthText(const QString &text) = 0;
+    // The grid takes t's contents into its own table, and what it keeps beside the table (column
+    // count, row range, editor) follows.
+    virtual void cmAdopt(model::TableModel &&t) = 0;
     // The cells are the table's; a grid whose view of a cell differs (an edit in progress shown
     // as the cell's text) overrides the readers.
     virtual int cmRowCount() const { return table_.rows(); }

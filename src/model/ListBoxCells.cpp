@@ -7,6 +7,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <new>
+#include <utility>
 
 namespace model {
 
@@ -89,16 +90,14 @@ void ListBoxCells::insertRow(int at)
     rows_.insert(rows_.begin() + at, nullptr);
 }
 
-void ListBoxCells::appendRow(const QStringView *texts, int n)
+uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n) const
 {
     n = std::min(n, cols_);
     uint32_t total = 0;
     for (int c = 0; c < n; ++c)
         total += uint32_t(texts[c].size());
-    if (total == 0) {
-        rows_.push_back(nullptr);
-        return;
-    }
+    if (total == 0)
+        return nullptr;
     uint32_t *b = allocate(total);
     char16_t *out = chars(b);
     uint32_t end = 0;
@@ -110,7 +109,35 @@ void ListBoxCells::appendRow(const QStringView *texts, int n)
         b[c] = end;
         b[cols_ + c] = 0;
     }
-    rows_.push_back(b);
+    return b;
+}
+
+void ListBoxCells::appendRow(const QStringView *texts, int n)
+{
+    rows_.push_back(makeRow(texts, n));
+}
+
+void ListBoxCells::appendEmptyRows(int count)
+{
+    if (count > 0)
+        rows_.resize(rows_.size() + size_t(count), nullptr);
+}
+
+void ListBoxCells::setRowTexts(int r, const QStringView *texts, int n)
+{
+    uint32_t *&row = rows_[size_t(r)];
+    std::free(row);
+    row = makeRow(texts, n);
+}
+
+void ListBoxCells::swap(ListBoxCells &o) noexcept
+{
+    std::swap(rows_, o.rows_);
+    std::swap(cols_, o.cols_);
+    std::swap(palette_, o.palette_);
+    std::swap(index_, o.index_);
+    std::swap(recent_, o.recent_);
+    std::swap(recentNext_, o.recentNext_);
 }
 
 void ListBoxCells::removeRow(int at)

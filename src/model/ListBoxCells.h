@@ -48,6 +48,12 @@ public:
     void insertRow(int at);
     // A row of these texts (missing ones empty), appended; the first n cells' texts only.
     void appendRow(const QStringView *texts, int n);
+    // count empty, plain rows at the end.
+    void appendEmptyRows(int count);
+    // Row r holds these texts (the first n cells; the others empty), plain and unchecked.
+    void setRowTexts(int r, const QStringView *texts, int n);
+    // The two tables change contents.
+    void swap(ListBoxCells &o) noexcept;
     void removeRow(int at);
     void clear();
     // This table's cells for the other's, in no time.
@@ -107,6 +113,8 @@ private:
     char16_t *chars(uint32_t *b) const { return reinterpret_cast<char16_t *>(b + 2 * cols_); }
     uint32_t textLength(const uint32_t *b) const { return b && cols_ ? b[cols_ - 1] : 0; }
     uint32_t *allocate(uint32_t textChars) const;
+    // A row's block holding these texts (the first n cells), plain; null when all are empty.
+    uint32_t *makeRow(const QStringView *texts, int n) const;
     // The row's block, made when the row had none.
     uint32_t *block(int r);
     void setWord(int r, int c, uint32_t word);

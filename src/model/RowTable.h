@@ -79,6 +79,12 @@ public:
     // listeners hear that everything changed.
     void swapRows(RowTable &other);
 
+    void beginLoad(std::vector<int> heights) override;
+    void loadRow(int r, const QStringView *texts, int n) override;
+    // Takes t's whole content in place of its own (t is left empty); the listeners, told
+    // everything changed, stay.
+    void adopt(RowTable &&t);
+
 protected:
     void storeText(int r, int c, QStringView t) override { cells.setText(r, c, t); }
     void storeCheck(int r, int c, bool on) override { cells.setCheck(r, c, on); }

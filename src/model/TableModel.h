@@ -108,6 +108,13 @@ public:
     // No rows; the columns, headings and looks stay.
     void clearRows();
 
+    // ---- the bulk road of a load -----------------------------------------------------------
+    // A table without rows takes rows of these heights, every cell empty; then loadRow gives
+    // each row its texts (the first n columns), once per row, rows in order. Listeners are not
+    // told: a table is filled this way before anything shows it.
+    virtual void beginLoad(std::vector<int> heights) = 0;
+    virtual void loadRow(int r, const QStringView *texts, int n) = 0;
+
     // ---- listeners -------------------------------------------------------------------------
     void addListener(TableListener *l);
     void removeListener(TableListener *l);
@@ -118,6 +125,10 @@ public:
     virtual size_t bytes() const = 0;
 
 protected:
+    // Takes what every kind holds besides its cells (looks, font, border codes) from o; the
+    // listeners stay this table's.
+    void takeCommon(TableModel &o);
+
     // The stores' own writes, bounds already checked where the caller says so.
     virtual void storeText(int r, int c, QStringView t) = 0;
     virtual void storeCheck(int r, int c, bool on) = 0;

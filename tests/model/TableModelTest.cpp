@@ -287,6 +287,52 @@ TEST_P(TableModelKinds, ListenersHearWhatChangedAndNothingOfDroppedWrites)
                                      "inserted 0+1", "permuted", "columns", "reset"}));
 }
 
+TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
+{
+    // Filled on the bulk road apart from anything that shows it, then taken by a table that is
+    // being listened to.
+    auto loaded = GetParam()();
+    loaded->setColumnCount(3);
+    loaded->setHeading(1, QStringLiteral("名前"));
+    loaded->looks.resizeStyles(3);
+    loaded->looks.width = {40, 50, 60};
+    loaded->fontName = QStringLiteral("osaka");
+    loaded->beginLoad({20, 21, 22});
+    const QStringView row0[] = {u"a", u"", u"c"}, row2[] = {u"x", u"y"};
+    loaded->loadRow(0, row0, 3);
+    loaded->loadRow(2, row2, 2);
+    loaded->setCheck(1, 1, true);
+
+    auto shown = GetParam()();
+    const QStringView old[] = {u"old"};
+    shown->appendRows(old, 1, 1, 5);
+    Log log;
+    shown->addListener(&log);
+    if (auto *c = dynamic_cast<model::ColumnTable *>(shown.get()))
+        c->adopt(std::move(dynamic_cast<model::ColumnTable &>(*loaded)));
+    else
+        dynamic_cast<model::RowTable &>(*shown).adopt(std::move(dynamic_cast<model::RowTable &>(*loaded)));
+
+    EXPECT_EQ(log.said, QStringList({"reset"}));
+    ASSERT_EQ(shown->rows(), 3);
+    ASSERT_EQ(shown->columns(), 3);
+    EXPECT_EQ(shown->text(0, 0), QStringLiteral("a"));
+    EXPECT_EQ(shown->text(0, 2), QStringLiteral("c"));
+    EXPECT_EQ(shown->text(1, 0), QString());
+    EXPECT_EQ(shown->text(2, 1), QStringLiteral("y"));
+    EXPECT_EQ(shown->text(2, 2), QString());
+    EXPECT_TRUE(shown->check(1, 1));
+    EXPECT_FALSE(shown->check(0, 1));
+    EXPECT_EQ(shown->rowHeight(2), 22);
+    EXPECT_EQ(shown->heading(1), QStringLiteral("名前"));
+    EXPECT_EQ(shown->looks.width, QList<int32_t>({40, 50, 60}));
+    EXPECT_EQ(shown->fontName, QStringLiteral("osaka"));
+    EXPECT_EQ(loaded->rows(), 0);
+    shown->setText(0, 0, u"heard");
+    EXPECT_EQ(log.said.size(), 2);
+    shown->removeListener(&log);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TableModelKinds,
     testing::Values(Make([] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }),
