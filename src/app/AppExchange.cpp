@@ -9,7 +9,8 @@
 #include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "document/window/WindowImport.h"
+#include "exchange/ImportLoad.h"
+#include "model/RowTable.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
@@ -35,59 +36,37 @@ namespace {
 
 ListWin *importWindow(const ImportOptions &o, const QString &path, const QString &title)
 {
-    // The file is read once, before any window exists: a file that cannot be read leaves
-    // nothing half made behind. It is read in pieces with the progress window from the start,
-    // decoded and kept as one text; the lines are cut from it where they lie, first to size the
-    // table, then to fill it.
+    // The file is read into its table before any window exists: a file that cannot be read, or
+    // an import cancelled, leaves nothing half made behind. It is read in pieces with the progress
+    // window from the start, each piece decoded and cut into rows as it comes in.
     fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()));
-    auto text = std::make_shared<ImportText>();
-    text->task = &task;
-    if (!readImport(path, o, task, *text))
+    ImportRead read = readImport(path, o, task);
+    if (!read.ok())
         return nullptr;
-    if (text->widest == 0) {
+    if (read.widest == 0) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
         return nullptr;
     }
     // Bytes that are no text of the chosen encoding (most often: another encoding was chosen)
     // would otherwise turn into replacement marks without a word, and a save would keep them.
     // The table still opens, so that the user can look at what was read.
-    if (!text->whole)
+    if (!read.whole)
         Globals::gCautionDlg1(nullptr, QStringLiteral("読めない文字がありました。"),
                               QStringLiteral("文字コード「%1」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")
                                   .arg(o.encoding));
     // A table wider than a document holds could be edited but never saved: the user hears of it
     // now, and the table keeps the columns it can save.
-    const int widest = std::min(text->widest, kMaxImportColumns);
-    if (text->widest > kMaxImportColumns)
+    if (read.widest > kMaxImportColumns)
         Globals::gCautionDlg1(nullptr, QStringLiteral("作成できる列は最大６４列迄です。"),
                               QStringLiteral("このファイルには%1列の行があります。先頭の６４列だけを読み込み、残りの列は読み込みませんでした。")
-                                  .arg(text->widest));
+                                  .arg(read.widest));
     App *app = App::instance();
     auto *w = new ListWin();
     DocumentWindows::gIwinS.append(w);
     DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     w->docState.pNo = app ? app->pWcnt() : 0;
     w->docState.pIdxPath = QFileInfo(path).absoluteFilePath();
-    w->importRequest.pImport = true;
-    w->importRequest.pImportSep = o.sepCode;
-    w->importRequest.pImportHead = o.header;
-    QStringList widths;
-    for (int i = 0; i < widest; ++i)
-        widths << QStringLiteral("100");
-    w->importRequest.pImportHeadString = widths.join(u',');
-    w->importRequest.pEnc = o.encoding;
-    w->importRequest.pCutD = o.cutQuotes;
-    w->importRequest.pCutZ = o.cutZeros;
-    w->importRequest.pBsc = o.backslashComma;
-    WindowImport::setPendingImport(w, std::move(text));
-    w->InitApp();
-    if (w->property("loadFailed").toBool()) {
-        // Cancelled or unreadable: the window was never shown, and goes now, with the rows it
-        // had taken.
-        WindowImport::setPendingImport(w, nullptr);
-        delete w;
-        return nullptr;
-    }
+    w->InitAppImported(std::move(read.table));
     w->SetTitle(title);
     if (app)
         app->MenuAddDoc(w->Title(), 1);
@@ -252,8 +231,11 @@ void App::Plugins(int32_t index)
         w = DocumentWindows::gIwinS.value(windowIndex).data();
     else if (kind == 2)
         w = DocumentWindows::gIwinM.value(windowIndex).data();
-    if (w)
-        exchange::PluginsExport(w, *w->columns(), index);
+    if (w) {
+        // The add-on reads the model: what is being typed in one of its cells goes there first.
+        w->storeEditor();
+        exchange::PluginsExport(w, w->columns()->tableModel(), index);
+    }
 }
 
 void App::ShowAddonInfo()

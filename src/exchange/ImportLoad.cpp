@@ -3,58 +3,190 @@
 #include "common/Globals.h"
 #include "exchange/ImportRules.h"
 #include "fw/FileRead.h"
+#include "fw/TextEncoding.h"
+#include "common/TextEnco.h"
+#include "model/RowTable.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace exchange {
 
 namespace {
 
-// The shares of the progress window: reading the file, decoding it, measuring its lines, and
-// loading the rows into the grid, in thousandths.
-constexpr qint64 kReadEnd = 250, kDecodeEnd = 400, kScanEnd = kImportScanEnd, kAll = kImportAll;
+// The progress window counts in thousandths; a text read whole before it is decoded takes the
+// first quarter for the reading.
+constexpr qint64 kAll = 1000, kReadEnd = 250;
 
-std::function<bool(qint64, qint64)> share(fw::LongTask &task, qint64 from, qint64 to)
+qint64 share(qint64 from, qint64 to, qint64 done, qint64 total)
 {
-    return [&task, from, to](qint64 done, qint64 total) {
-        return task.report(from + (to - from) * std::min(done, total) / std::max<qint64>(total, 1), kAll);
-    };
+    return from + (to - from) * std::min(done, total) / std::max<qint64>(total, 1);
+}
+
+ImportRead ended(ImportRead::Status status)
+{
+    ImportRead r;
+    r.status = status;
+    return r;
 }
 
 } // namespace
 
-bool readImport(const QString &path, const ImportOptions &o, fw::LongTask &task, ImportText &out)
+ImportTableBuilder::ImportTableBuilder(const ImportOptions &options, fw::LongTask *task)
+    : o_(options), split_(options), task_(task), table_(std::make_unique<model::RowTable>())
 {
-    fw::FileBytes in = fw::readRegularFile(path, share(task, 0, kReadEnd));
+}
+
+ImportTableBuilder::~ImportTableBuilder() = default;
+
+void ImportTableBuilder::widen(int fields)
+{
+    // The columns grow with the widest row so far. A table with rows is rewritten as it widens:
+    // it takes twice its columns at least (at most kMaxImportColumns), so that lines wider one
+    // by one rewrite it a few times only; finish() cuts it to the widest line.
+    const int now = table_->cells.columns();
+    if (fields <= now)
+        return;
+    table_->cells.setColumns(table_->rows() == 0 ? fields : std::max(fields, std::min(2 * now, kMaxImportColumns)));
+}
+
+bool ImportTableBuilder::line(QStringView text)
+{
+    if (lines_++ == 0 && o_.header) {
+        const std::vector<QStringView> &f = split_.split(text, kMaxImportColumns);
+        headings_.clear();
+        for (const QStringView v : f)
+            headings_.append(v.toString());
+        widest_ = std::max(widest_, f.size() < size_t(kMaxImportColumns) ? int(f.size()) : split_.count(text));
+        return true;
+    }
+    const std::vector<QStringView> &f = split_.split(text, kMaxImportColumns);
+    const int n = int(f.size());
+    widen(n);
+    table_->cells.appendRow(f.data(), n);
+    // Only a line past the kept columns is counted whole (the count rewrites the fields' views).
+    widest_ = std::max(widest_, n < kMaxImportColumns ? n : split_.count(text));
+    return true;
+}
+
+bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to)
+{
+    if (!started_ && !text.isEmpty()) {
+        started_ = true;
+        if (text.front() == QChar(0xFEFF))
+            text = text.sliced(1);
+    }
+    if (skipLf_ && !text.isEmpty()) {
+        skipLf_ = false;
+        if (text.front() == u'\n')
+            text = text.sliced(1);
+    }
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (ch != u'\r' && ch != u'\n')
+            continue;
+        anyLine_ = true;
+        bool go;
+        if (carry_.isEmpty()) {
+            go = line(text.sliced(start, i - start));
+        } else {
+            carry_.append(text.sliced(start, i - start));
+            go = line(carry_);
+            carry_.resize(0);
+        }
+        if (ch == u'\r') {
+            if (i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            else if (i + 1 == n)
+                skipLf_ = true;
+        }
+        start = i + 1;
+        if (!go || (task_ && !task_->step(share(from, to, i, n), kAll)))
+            return false;
+    }
+    carry_.append(text.sliced(start));
+    if (last && (!carry_.isEmpty() || !anyLine_)) {
+        const bool go = line(carry_);
+        carry_ = QString();
+        return go;
+    }
+    return true;
+}
+
+ImportRead ImportTableBuilder::finish(bool whole)
+{
+    ImportRead r;
+    r.whole = whole;
+    r.widest = widest_;
+    if (widest_ == 0)
+        return r;
+    const int n = std::min(widest_, kMaxImportColumns);
+    table_->resizeColumns(n);
+    if (o_.header)
+        for (int c = 0; c < n; ++c)
+            table_->headings[c] = headings_.value(c);
+    // At least one row: a file of a heading line alone gets one empty row.
+    if (table_->rows() == 0)
+        table_->cells.appendRow(nullptr, 0);
+    table_->heights.ensureRows(table_->rows());
+    r.table = std::move(table_);
+    return r;
+}
+
+ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask &task)
+{
+    ImportTableBuilder build(o, &task);
+    bool whole = true;
+    fw::FileBytes in;
+    if (decodingNeedsAllBytes(o.encoding)) {
+        // The encoding is told by all the bytes: they are read first, then decoded a piece at a
+        // time into the table.
+        in = fw::readRegularFile(path, [&task](qint64 done, qint64 total) {
+            return task.report(share(0, kReadEnd, done, total), kAll);
+        });
+        if (in.ok()) {
+            const QByteArray bytes = std::exchange(in.bytes, QByteArray());
+            if (!decodePieces(bytes, o.encoding, qsizetype(4) << 20, &whole,
+                              [&](QStringView text, qint64 done, qint64 total, bool last) {
+                                  const qint64 before = done - std::min<qint64>(done, qsizetype(4) << 20);
+                                  return build.add(text, last, share(kReadEnd, kAll, before, total),
+                                                   share(kReadEnd, kAll, done, total)) &&
+                                         task.report(share(kReadEnd, kAll, done, total), kAll);
+                              }))
+                return ended(ImportRead::Cancelled);
+        }
+    } else {
+        fw::TextDecoder decoder(TextEnco::gEncGet(o.encoding));
+        QString text;
+        qint64 before = 0;
+        in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
+            if (done == 0)
+                return task.report(0, kAll);
+            decoder.decode(piece, false, text);
+            const bool go = build.add(text, false, share(0, kAll, before, total), share(0, kAll, done, total)) &&
+                            task.report(share(0, kAll, done, total), kAll);
+            before = done;
+            return go;
+        });
+        if (in.ok()) {
+            // What a character cut at the end left.
+            decoder.decode({}, true, text);
+            if (!build.add(text, true))
+                return ended(ImportRead::Cancelled);
+            whole = decoder.ok();
+        }
+    }
     if (in.status == fw::FileBytes::Cancelled)
-        return false;
+        return ended(ImportRead::Cancelled);
     if (!in.ok()) {
         // A file that is not there says no more than its name.
         const QString why = in.status == fw::FileBytes::CannotOpen ? QString() : u'\n' + in.reason;
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
-        return false;
+        return ended(ImportRead::Failed);
     }
-    std::optional<QString> text = decodeText(in.bytes, o.encoding, &out.whole, share(task, kReadEnd, kDecodeEnd));
-    in.bytes = QByteArray(); // decoded: the bytes go before the grid fills
-    if (!text)
-        return false;
-    out.text = std::move(*text);
-    FieldSplitter split(o);
-    qsizetype lines = 0;
-    int widest = 0;
-    const char16_t *begin = QStringView(out.text).utf16();
-    const qsizetype size = out.text.size();
-    const auto scan = share(task, kDecodeEnd, kScanEnd);
-    if (!forEachLine(out.text, [&](QStringView line) {
-            widest = std::max(widest, split.count(line));
-            ++lines;
-            return (lines & 1023) != 0 || scan(line.utf16() - begin, size);
-        }))
-        return false;
-    out.lines = lines;
-    out.widest = widest;
-    return true;
+    return build.finish(whole);
 }
-
 
 } // namespace exchange

@@ -1,54 +1,70 @@
 #pragma once
-// Reading a text for import and cutting it into the rows a document window's grid takes.
+// Reading a text for import into the table its document window will show, before the window
+// exists.
 
 #include "exchange/ImportRules.h"
 #include "fw/LongTask.h"
 
 #include <QString>
-#include <algorithm>
-#include <vector>
+#include <QStringList>
+#include <memory>
+
+namespace model {
+class RowTable;
+}
 
 namespace exchange {
 
-// A text read for import before its window exists: decoded whole, its lines counted.
-struct ImportText {
-    QString text;
-    qsizetype lines = 0;
+// A text read for import: the table, or why there is none.
+struct ImportRead {
+    enum Status { Read, Failed, Cancelled };
+    Status status = Read;
+    // The rows (at least one) of the columns kept (at most kMaxImportColumns), the headings
+    // (the first line's fields when the options take it as the headings, else the columns'
+    // numbers). Null unless read.
+    std::unique_ptr<model::RowTable> table;
     int widest = 0;    // the fields of the line with the most (all of them, kept or not)
     bool whole = true; // false when some bytes were no text of the encoding
-    // The work's progress window, shared by the reading and the loading.
-    fw::LongTask *task = nullptr;
+    bool ok() const { return status == Read; }
 };
 
-// Reads the file at path for import, piece by piece with the task's progress window from the
-// start: only a regular file, at most fw::fileReadLimit() bytes; decodes it, counts its lines and
-// finds its widest line. A file that cannot be read is reported ("ファイルを開けませんでした。"
-// with the path and the reason); false then, and false without a word when the person cancelled.
-bool readImport(const QString &path, const ImportOptions &options, fw::LongTask &task, ImportText &out);
+// Reads the file at path for import with the task's progress window from the start: only a
+// regular file, at most fw::fileReadLimit() bytes, decoded and cut into rows a piece at a time as
+// it comes in, so that neither the whole file nor its whole text is held beside the table. A file
+// that cannot be read is reported ("ファイルを開けませんでした。" with the path and the reason):
+// Failed then; Cancelled without a word when the person cancelled. A text without fields is Read
+// with widest 0 and no table.
+ImportRead readImport(const QString &path, const ImportOptions &options, fw::LongTask &task);
 
-// The progress window's shares, in thousandths: the reading ends at kImportScanEnd, the load of
-// the rows takes the rest.
-inline constexpr qint64 kImportScanEnd = 500, kImportAll = 1000;
+// Builds the table of an import from its text, given in pieces cut anywhere: lines are cut at
+// CR LF, LF or CR (a final line break adds no line, the empty text is one empty line, a leading
+// U+FEFF is no text), each into fields by the options.
+class ImportTableBuilder {
+public:
+    ImportTableBuilder(const ImportOptions &options, fw::LongTask *task = nullptr);
+    ~ImportTableBuilder();
+    // The next piece of the text; last: the end. Between from and to of the task's progress in
+    // thousandths, the piece's lines spread over them. False when the person cancelled.
+    bool add(QStringView text, bool last, qint64 from = 0, qint64 to = 0);
+    // The table, once the last piece is in (widest and table as ImportRead has them).
+    ImportRead finish(bool whole);
 
-// Cuts the text into lines of at most `columns` fields, as the options say: the first line goes
-// to heading(fields) when the options take it as the headings, every other one to row(fields),
-// while the task's progress moves over the load's share. The views hold until the next call.
-// False when the person cancelled.
-template <class Heading, class Row>
-bool forEachImportRow(const ImportText &in, const ImportOptions &options, int columns, fw::LongTask &task,
-                      Heading &&heading, Row &&row)
-{
-    FieldSplitter split(options);
-    qsizetype line = 0;
-    return forEachLine(in.text, [&](QStringView text) {
-        if (line++ == 0 && options.header) {
-            heading(split.split(text, columns));
-            return true;
-        }
-        row(split.split(text, columns));
-        return task.step(kImportScanEnd + (kImportAll - kImportScanEnd) * line / std::max<qsizetype>(in.lines, 1),
-                         kImportAll);
-    });
-}
+private:
+    bool line(QStringView text);
+    void widen(int fields);
+
+    ImportOptions o_;
+    FieldSplitter split_;
+    fw::LongTask *task_;
+    std::unique_ptr<model::RowTable> table_;
+    QStringList headings_;
+    QString carry_;          // the start of a line the last piece cut
+    bool skipLf_ = false;    // the last piece ended in CR: a LF that comes next ends no line
+    bool started_ = false;   // some text came in
+    bool anyLine_ = false;   // some line end came in
+    qsizetype lines_ = 0;
+    int widest_ = 0;
+    qint64 at_ = 0, to_ = 0; // the progress of the piece being cut
+};
 
 } // namespace exchange

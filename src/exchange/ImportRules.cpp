@@ -1,6 +1,7 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
+#include "fw/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,88 +183,58 @@ QString LoadFileTextCSV2(const QString &field)
     return out;
 }
 
-namespace {
-
-// Where the next piece may end: at the line end (a byte 0A) past `from`, so that no character
-// and no line end of two bytes is cut; the piece ends before it.
-qsizetype pieceEnd(const QByteArray &bytes, qsizetype from, qsizetype piece, int unit, bool little)
+bool decodingNeedsAllBytes(const QString &encoding)
 {
-    const qsizetype n = bytes.size();
-    // Whole units, and at least one: a piece always moves on.
-    qsizetype at = from + (unit == 2 ? std::max<qsizetype>(piece - piece % 2, 2) : piece);
-    if (at >= n)
-        return n;
-    const char *p = bytes.constData();
-    while (at < n) {
-        if (unit == 1) {
-            const void *lf = std::memchr(p + at, '\n', size_t(n - at));
-            return lf ? static_cast<const char *>(lf) - p : n;
-        }
-        if (at + 1 < n && p[at + (little ? 0 : 1)] == '\n' && p[at + (little ? 1 : 0)] == 0)
-            return at;
-        at += 2;
-    }
-    return n;
+    return encoding == u"Auto" || TextEnco::gEncGet(encoding).kind() == fw::TextEncoding::UTF16;
 }
 
-} // namespace
-
-std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding, bool *whole,
-                                  const std::function<bool(qint64, qint64)> &progress, qsizetype pieceBytes)
+bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pieceBytes, bool *whole,
+                  const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take)
 {
     using fw::TextEncoding;
     const TextEncoding enc = encoding == u"Auto"
                                  ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
                                  : TextEnco::gEncGet(encoding);
-    // A line end is one byte 0A in the encodings that never use that byte inside a character;
-    // in UTF-16 it is one unit, in the byte order of the whole text. ISO-2022-JP carries its
-    // state from line to line: it is decoded in one piece.
-    int unit = 1;
-    bool little = false;
-    qsizetype start = 0;
-    QByteArray mark;
-    if (enc.kind() == TextEncoding::UTF16) {
-        unit = 2;
-        const auto *u = reinterpret_cast<const unsigned char *>(bytes.constData());
-        const bool le = bytes.size() >= 2 && u[0] == 0xFF && u[1] == 0xFE;
-        const bool be = bytes.size() >= 2 && u[0] == 0xFE && u[1] == 0xFF;
-        little = le || (!be && fw::textenc::looksLittleEndian(bytes.constData(), bytes.size()));
-        start = le || be ? 2 : 0;
-        // Each piece is read with the mark of the whole text's byte order.
-        mark = little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
-    } else if (enc.kind() == TextEncoding::ISO2022JP) {
-        pieceBytes = bytes.size();
-    }
+    // UTF-16 without a mark is read in the byte order the whole text shows.
+    const bool little = enc.kind() == TextEncoding::UTF16 && fw::textenc::looksLittleEndian(bytes.constData(), bytes.size());
+    fw::TextDecoder decoder(enc, little);
+    const qsizetype n = bytes.size(), piece = std::max<qsizetype>(pieceBytes, 1);
     QString text;
-    bool allRead = true;
-    const qsizetype n = bytes.size();
-    qsizetype at = start;
-    // No piece gives more characters than it has bytes (UTF-16: than half its bytes): the text
-    // is made in one block, never copied to grow.
-    if (n - start > pieceBytes)
-        text.reserve(unit == 2 ? (n - start) / 2 + 1 : n);
-    while (at < n || (at == start && text.isEmpty())) {
-        if (progress && !progress(at, n))
-            return std::nullopt;
-        const qsizetype end = pieceEnd(bytes, at, std::max<qsizetype>(pieceBytes, 1), unit, little);
-        const QByteArray piece = unit == 2 ? mark + QByteArrayView(bytes).sliced(at, end - at).toByteArray()
-                                           : (at == 0 && end == n ? bytes : bytes.sliced(at, end - at));
-        bool ok = true;
-        const QString part = enc.decode(piece, &ok);
-        allRead = allRead && ok;
-        if (at == start && end == n)
-            text = part; // one piece: no copy
-        else
-            text += part;
-        at = end;
-        if (at >= n)
-            break;
-    }
-    text.squeeze();
-    if (progress && !progress(n, n))
-        return std::nullopt;
+    qsizetype at = 0;
+    do {
+        const qsizetype len = std::min(piece, n - at);
+        decoder.decode(QByteArrayView(bytes).sliced(at, len), at + len >= n, text);
+        at += len;
+        if (!take(text, at, n, at >= n))
+            return false;
+    } while (at < n);
     if (whole)
-        *whole = allRead;
+        *whole = decoder.ok();
+    return true;
+}
+
+std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding, bool *whole,
+                                  const std::function<bool(qint64, qint64)> &progress, qsizetype pieceBytes)
+{
+    if (progress && !progress(0, bytes.size()))
+        return std::nullopt;
+    QString text;
+    bool one = true;
+    if (!decodePieces(bytes, encoding, pieceBytes, whole, [&](QStringView part, qint64 done, qint64 total, bool last) {
+            // One piece: no copy. More: the text is made in one block (no piece gives more
+            // characters than it has bytes), never copied to grow.
+            if (one && last) {
+                text = part.toString();
+                return !progress || progress(done, total);
+            }
+            if (one)
+                text.reserve(total);
+            one = false;
+            text += part;
+            return !progress || progress(done, total);
+        }))
+        return std::nullopt;
+    text.squeeze();
     // A byte-order mark is no part of the first line.
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

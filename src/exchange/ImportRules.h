@@ -55,14 +55,23 @@ QString LoadFileTextCSV2(const QString &field);
 // The most columns an import keeps: a table of more could never be saved.
 inline constexpr int kMaxImportColumns = 64;
 
-// Decodes bytes as TextEnco::decode does, without a leading byte-order mark, in pieces of about
-// pieceBytes cut at line ends (where the encoding lets a line end be found in the bytes), and
-// tells progress(bytes decoded, all bytes) between pieces. Nothing when progress said stop. whole,
+// Decodes bytes as TextEnco::decode does, without a leading byte-order mark, in pieces of
+// pieceBytes cut anywhere (a character cut between two pieces is read whole), and tells
+// progress(bytes decoded, all bytes) between pieces. Nothing when progress said stop. whole,
 // when given, is false when some bytes were no text of the encoding (each such place then holds
 // U+FFFD).
 std::optional<QString> decodeText(const QByteArray &bytes, const QString &encoding, bool *whole = nullptr,
                                   const std::function<bool(qint64 done, qint64 total)> &progress = {},
                                   qsizetype pieceBytes = qsizetype(4) << 20);
+
+// Decodes bytes that are all at hand in pieces of pieceBytes, handing each piece's text to take
+// with the bytes read so far (last: the end); "Auto" guesses from all the bytes, UTF-16 without a
+// mark is read in the byte order they show. A byte-order mark at the start is left out, not a
+// U+FEFF that follows it. False when take said stop.
+bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pieceBytes, bool *whole,
+                  const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take);
+// Whether the encoding of that name is read only once all the bytes are at hand ("Auto", UTF-16).
+bool decodingNeedsAllBytes(const QString &encoding);
 
 // Calls f(line) for each line of a text, cut at CR LF, LF or CR (a final line break adds no line,
 // and the empty text is one empty line); stops early (and answers false) when f answers false.

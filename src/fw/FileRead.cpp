@@ -132,4 +132,37 @@ FileBytes readRegularFile(const QString &path, const std::function<bool(qint64, 
     return r;
 }
 
+FileBytes readRegularFilePieces(const QString &path,
+                                const std::function<bool(QByteArrayView, qint64, qint64)> &take)
+{
+    QFile f;
+    qint64 size = 0;
+    if (FileBytes opened = openRegularFile(path, f, &size); !opened.ok())
+        return opened;
+    const qint64 limit = fileReadLimit();
+    if (size > limit)
+        return refused(FileBytes::TooBig, tooBig());
+    const qint64 total = std::min<qint64>(size, limit);
+    if (!take({}, 0, total))
+        return refused(FileBytes::Cancelled, QString());
+    // One piece's room, used again for every piece.
+    QByteArray piece(std::min(kPiece, std::max<qint64>(total, 1)), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        // Past the size the file had: the end, or a file that grows, up to the limit and one byte.
+        const qint64 want = std::min<qint64>(piece.size(), limit + 1 - done);
+        const qint64 got = f.read(piece.data(), want);
+        if (got < 0)
+            return refused(FileBytes::Failed, fileErrorReason(f));
+        if (got == 0)
+            break;
+        done += got;
+        if (done > limit)
+            return refused(FileBytes::TooBig, tooBig());
+        if (!take(QByteArrayView(piece.constData(), got), done, std::max(total, done)))
+            return refused(FileBytes::Cancelled, QString());
+    }
+    return FileBytes{};
+}
+
 } // namespace fw

@@ -37,4 +37,11 @@ FileBytes openRegularFile(const QString &path, QFile &f, qint64 *size = nullptr)
 // (status Cancelled, no bytes).
 FileBytes readRegularFile(const QString &path, const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
+// The file at path as readRegularFile reads it, but handed to take a piece at a time as it comes
+// in (done bytes so far, this piece's among them, of total), never held whole; take hears of no
+// bytes (done 0) before the first read. False from take stops the read (Cancelled). The result
+// holds no bytes.
+FileBytes readRegularFilePieces(const QString &path,
+                                const std::function<bool(QByteArrayView piece, qint64 done, qint64 total)> &take);
+
 } // namespace fw

@@ -120,6 +120,9 @@ public:
     void appendRowTexts(const QStringView *texts, int n);
     // After a run of appendRowTexts: the scroll range and the picture catch up once.
     void endAppendRows();
+    // Takes over the rows and headings of table, which takes this list box's (its column count,
+    // too, follows the rows taken); the picture catches up at endAppendRows.
+    void adoptRows(model::RowTable &table);
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
@@ -148,6 +151,13 @@ public:
     // src[c] held (src[c] < 0: empty, unchecked); clearBorders >= 0 zeroes that column's
     // borders. The other cell attributes stay in place.
     void permuteCellContents(const std::vector<int> &src, int clearBorders);
+    // One pass over the rows each: a column of empty, unchecked cells before column (what
+    // setColumnCount(ColumnCount() + 1), then permuteCellContents moving the texts from there
+    // one place right, leave), and column's texts and check marks gone with the last column
+    // (permuteCellContents moving the later ones left, then setColumnCount(ColumnCount() - 1)).
+    // The cells' looks stay where they are, as with permuteCellContents.
+    void insertColumnCells(int column);
+    void removeColumnCells(int column);
 
     QString Heading(int column) const;
     void setHeading(int column, const QString &text);
@@ -250,6 +260,8 @@ private:
         return row >= 0 && row < ListCount() && column >= 0 && column < m_columns;
     }
     void setFlag(int row, int column, uint8_t bit, bool on);
+    // After the cells took n columns: headings, sort directions and widths follow.
+    void columnsReshaped(int n);
     void layoutWidths();
     void applyRowOrder(const std::vector<int> &order);
     void updateVerticalRange();

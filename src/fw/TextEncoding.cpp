@@ -469,6 +469,94 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
     return out;
 }
 
+TextDecoder::TextDecoder(TextEncoding enc, bool littleEndian) : enc_(enc), little_(littleEndian) {}
+
+TextDecoder::~TextDecoder()
+{
+    if (cnv_)
+        ucnv_close(cnv_);
+}
+
+void TextDecoder::decode(QByteArrayView bytes, bool last, QString &out)
+{
+    out.resize(0);
+    const char *src = bytes.data();
+    qsizetype len = bytes.size();
+    if (!started_) {
+        // The mark is told by the first three bytes, which may come in more than one piece.
+        if (!head_.isEmpty() || (len < 3 && !last)) {
+            head_.append(src, len);
+            if (head_.size() < 3 && !last)
+                return;
+            src = head_.constData();
+            len = head_.size();
+        }
+        started_ = true;
+        const auto *u = reinterpret_cast<const unsigned char *>(src);
+        if (enc_.kind() == TextEncoding::UTF8 && len >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+            src += 3;
+            len -= 3;
+        } else if (enc_.kind() == TextEncoding::UTF16 && len >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+            little_ = u[0] == 0xFF;
+            src += 2;
+            len -= 2;
+        }
+        UErrorCode err = U_ZERO_ERROR;
+        cnv_ = ucnv_open(enc_.kind() == TextEncoding::UTF16 ? (little_ ? "UTF-16LE" : "UTF-16BE") : icuName(enc_.kind()), &err);
+        if (U_FAILURE(err)) {
+            cnv_ = nullptr;
+        } else {
+            err = U_ZERO_ERROR;
+            ucnv_setToUCallBack(cnv_, toUnicodeFlag, &bad_, nullptr, nullptr, &err);
+        }
+    }
+    convert(src, len, last, out);
+    head_ = QByteArray();
+}
+
+void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &out)
+{
+    const TextEncoding::Kind kind = enc_.kind();
+    if (!cnv_) {
+        bad_ = bad_ || len > 0;
+        out = QString::fromLatin1(src, len);
+        return;
+    }
+    // ASCII between whole characters is ASCII in every encoding but UTF-16, and in ISO-2022-JP
+    // until an escape shifts it.
+    if (kind == TextEncoding::ISO2022JP && !escaped_)
+        escaped_ = std::memchr(src, 0x1B, size_t(len)) != nullptr;
+    if (kind != TextEncoding::UTF16 && !escaped_ && allAscii(src, len)) {
+        UErrorCode err = U_ZERO_ERROR;
+        if (ucnv_toUCountPending(cnv_, &err) == 0 && U_SUCCESS(err)) {
+            out = QString::fromLatin1(src, len);
+            return;
+        }
+    }
+    // At most one unit per byte, and two for the bytes of a character left from the last piece.
+    out.resize(len + 16);
+    qsizetype done = 0;
+    const char *from = src, *const end = src + len;
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        UChar *to = reinterpret_cast<UChar *>(out.data()) + done;
+        UChar *const start = to;
+        const qsizetype room = std::min<qsizetype>(out.size() - done, qsizetype(1) << 30);
+        ucnv_toUnicode(cnv_, &to, start + room, &from, end, nullptr, last, &err);
+        done += to - start;
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() + (end - from) + 16);
+            continue;
+        }
+        if (U_FAILURE(err))
+            bad_ = true;
+        break;
+    }
+    out.truncate(done);
+    if (kind == TextEncoding::ShiftJIS && textenc::hasMovedControls(src, len))
+        textenc::restoreShiftJisControls(out.data(), out.size());
+}
+
 QByteArray TextEncoding::encode(const QString &text, bool *ok) const
 {
     bool bad = false;

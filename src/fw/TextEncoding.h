@@ -20,6 +20,8 @@
 #include <QString>
 #include <optional>
 
+struct UConverter;
+
 namespace fw {
 
 class TextEncoding {
@@ -76,6 +78,35 @@ public:
 
 private:
     TextEncoding m_from, m_to;
+};
+
+// Bytes to text a piece at a time, read as TextEncoding::decode reads them whole: a character
+// cut between two pieces is read whole, ISO-2022-JP keeps its shift state from piece to piece,
+// and a byte-order mark at the start (UTF-8's, UTF-16's) is no text. UTF-16 without a mark is
+// read in the byte order given.
+class TextDecoder {
+public:
+    explicit TextDecoder(TextEncoding enc, bool littleEndian = false);
+    ~TextDecoder();
+    TextDecoder(const TextDecoder &) = delete;
+    TextDecoder &operator=(const TextDecoder &) = delete;
+
+    // The text of the next piece, into out (what was there goes); last reads what a cut
+    // character at the end left as U+FFFD.
+    void decode(QByteArrayView bytes, bool last, QString &out);
+    // False once some bytes were no text of the encoding (each such place holds U+FFFD).
+    bool ok() const { return !bad_; }
+
+private:
+    void convert(const char *src, qsizetype len, bool last, QString &out);
+
+    TextEncoding enc_;
+    bool little_ = false;
+    UConverter *cnv_ = nullptr; // opened for this text alone
+    bool bad_ = false;
+    bool started_ = false; // the start was looked at for a byte-order mark
+    QByteArray head_;      // the first bytes, while too few to tell a mark
+    bool escaped_ = false; // ISO-2022-JP met an escape: no byte is read as plain ASCII
 };
 
 // The pieces that a codec of its own (the document file's, which converts a million short texts

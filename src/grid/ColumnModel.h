@@ -110,6 +110,13 @@ public:
     // clearBorders of 0 or more also gives that column's cells border code 0. Every other
     // cell attribute stays where it is.
     virtual void cmPermuteCells(const std::vector<int> &src, int clearBorders);
+    // The cells' part of inserting a column before column (n columns becoming n + 1): the
+    // count raised, then the cells from column on moved one place right, the new column's
+    // empty and unchecked. And of removing column (n columns becoming n - 1): the later cells
+    // moved one place left, the last column's heading reset and its borders cleared, then the
+    // count lowered. By default through the hooks above; a grid may do either in one pass.
+    virtual void cmInsertColumnCells(int column, int n);
+    virtual void cmRemoveColumnCells(int column, int n);
     // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
     virtual void cmApplyFont() = 0;
     virtual void cmSetCheckboxCell(int row, int column) = 0;

@@ -26,6 +26,10 @@ public:
     {
         permuteCellContents(src, clearBorders);
     }
+    // Each in one pass over the rows; the cells' looks stay where they are, as cmPermuteCells
+    // leaves them.
+    void cmInsertColumnCells(int column, int) override { insertColumnCells(column); }
+    void cmRemoveColumnCells(int column, int) override { removeColumnCells(column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

@@ -52,15 +52,23 @@ public:
     void appendEmptyRows(int count);
     // Row r holds these texts (the first n cells; the others empty), plain and unchecked.
     void setRowTexts(int r, const QStringView *texts, int n);
-    // The two tables change contents.
-    void swap(ListBoxCells &o) noexcept;
     void removeRow(int at);
     void clear();
+    // This table's cells for the other's, in no time.
+    void swap(ListBoxCells &other) noexcept;
     // Row i takes what row order[i] held; order is a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order);
     // Moves texts and check marks between columns in every row: column c takes what column src[c]
     // held (src[c] < 0: empty, unchecked); the looks stay where they are.
     void permuteTexts(const std::vector<int> &src);
+    // A column before column at, in one pass over the rows: what setColumns(columns() + 1) then
+    // permuteTexts moving the texts from at on one place right leave (the looks stay where they
+    // are; the last column's is plain).
+    void insertColumn(int at);
+    // Column at's texts and check marks gone, the later ones moved one place left, the last
+    // column dropped, in one pass over the rows: what permuteTexts moving them, then
+    // setColumns(columns() - 1), leave (the looks stay where they are).
+    void removeColumn(int at);
 
     // Reads and writes inside the table only (the caller checks the bounds).
     QStringView text(int r, int c) const
@@ -72,6 +80,12 @@ public:
         return QStringView(chars(b) + start, qsizetype(b[c] - start));
     }
     void setText(int r, int c, QStringView t);
+    // The texts of all the row's cells, back to back.
+    QStringView rowTexts(int r) const
+    {
+        const uint32_t *b = rows_[size_t(r)];
+        return b ? QStringView(chars(b), qsizetype(textLength(b))) : QStringView();
+    }
     bool check(int r, int c) const
     {
         const uint32_t *b = rows_[size_t(r)];

@@ -60,6 +60,15 @@ public:
     // ---- cells -----------------------------------------------------------------------------
     virtual QStringView textView(int r, int c) const = 0;
     QString text(int r, int c) const { return textView(r, c).toString(); }
+    // Row r's cell texts back to back in one view (valid as a textView is), for a search that
+    // passes over a row holding nothing it looks for without reading the cells one by one.
+    // False when the table keeps a row's texts apart.
+    virtual bool rowTextsView(int r, QStringView &all) const
+    {
+        (void)r;
+        all = {};
+        return false;
+    }
     void setText(int r, int c, QStringView t);
     virtual bool check(int r, int c) const = 0;
     void setCheck(int r, int c, bool on);

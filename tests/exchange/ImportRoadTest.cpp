@@ -3,9 +3,11 @@
 #include "ExchangeFixture.h"
 
 #include "exchange/ExchangeDialogs.h"
+#include "exchange/ImportLoad.h"
 #include "fw/FileRead.h"
 #include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
+#include "model/RowTable.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -543,15 +545,15 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
 {
     const QString path = files.filePath(QStringLiteral("m.txt"));
     writeFile(path, "a,b\n1,2\n3\n");
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("UTF-8");
+    fw::LongTask task(QStringLiteral("読み込んでいます…"));
+    exchange::ImportRead read = exchange::readImport(path, o, task);
+    ASSERT_TRUE(read.ok() && read.table);
     auto *m = new ListWinM();
     DocumentWindows::gIwinM.append(m);
     m->docState.pIdxPath = path;
-    m->importRequest.pImport = true;
-    m->importRequest.pImportSep = -1;
-    m->importRequest.pImportHead = true;
-    m->importRequest.pImportHeadString = QStringLiteral("100,100");
-    m->importRequest.pEnc = QStringLiteral("UTF-8");
-    m->InitApp();
+    m->InitAppImported(std::move(read.table));
     ListBoxExM *g = m->grid();
     ASSERT_EQ(g->tableModel().columns(), 2);
     ASSERT_EQ(g->tableModel().rows(), 2);

@@ -264,6 +264,14 @@ TEST(Lines, DecodingInPiecesReadsAsDecodingWhole)
         {"UTF-16", be16},
         {"UTF-16", "\xFE\xFF"},
         {"Auto", "\x96\xBC,b\n\x82\xE8\x82\xF1\n"},
+        // No line ends: cuts fall inside characters, and a character's bytes come in two or
+        // three pieces.
+        {"UTF-8", "\xE3\x81\x82\xF0\x9F\x98\x80,\xC2\xA5\xE6\x9D\xB1\xE3\x81"},
+        {"Shift-JIS", "\x82\xA0\x96\xBC\x81\x60x\x83\x41\x1A\x88\x9F\xB1\x82"},
+        {"EUC", "\xA4\xA2\x8E\xB1\x8F\xB0\xA1x\xB4\xC1\xA4"},
+        {"JIS", "a\x1B$B$\"$$\x1B(Bx\x1B(J\\\x1B$B4A\x1B(B,\x1B$B$&"},
+        {"UTF-16", QByteArray("\x30\x42\xD8\x3D\xDE\x00\x67\x71\0,\x30", 11)},
+        {"UTF-16", QByteArray("\xFF\xFE\x42\x30\x3D\xD8\x00\xDE\x71\x67", 10)},
     };
     for (const auto &k : cases) {
         const QString enc = QString::fromUtf8(k.encoding);

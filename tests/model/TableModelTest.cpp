@@ -399,4 +399,85 @@ TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
     EXPECT_EQ(l.width.size(), 4); // the widths are the caller's
 }
 
+// The list box's one-pass column insert and removal against the two steps they stand for, on
+// rows of every kind: none stored, texts of many lengths, empty cells, check marks and looks.
+TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
+{
+    constexpr int kCols = 5, kRows = 40;
+    std::mt19937 rnd(7);
+    const auto fill = [&rnd](model::ListBoxCells &a, model::ListBoxCells &b) {
+        a.setColumns(kCols);
+        b.setColumns(kCols);
+        for (int r = 0; r < kRows; ++r) {
+            a.insertRow(r);
+            b.insertRow(r);
+            if (r % 7 == 3)
+                continue; // a row with nothing stored
+            for (int c = 0; c < kCols; ++c) {
+                const int len = int(rnd() % 4) * int(rnd() % 9); // often empty, up to 24 units
+                QString t;
+                for (int i = 0; i < len; ++i)
+                    t += QChar(char16_t(u'a' + (r + c + i) % 26));
+                if (len == 7)
+                    t += QStringLiteral("表");
+                const bool check = rnd() % 3 == 0;
+                model::CellLook l;
+                l.align = int8_t(rnd() % 3);
+                l.borderR = int8_t(rnd() % 2);
+                for (model::ListBoxCells *x : {&a, &b}) {
+                    x->setText(r, c, t);
+                    x->setCheck(r, c, check);
+                    x->setLook(r, c, l);
+                }
+            }
+        }
+    };
+    const auto expectSameCells = [](const model::ListBoxCells &a, const model::ListBoxCells &b) {
+        ASSERT_EQ(a.columns(), b.columns());
+        ASSERT_EQ(a.rows(), b.rows());
+        for (int r = 0; r < a.rows(); ++r) {
+            QString all;
+            for (int c = 0; c < a.columns(); ++c) {
+                EXPECT_EQ(a.text(r, c), b.text(r, c)) << r << "," << c;
+                EXPECT_EQ(a.check(r, c), b.check(r, c)) << r << "," << c;
+                EXPECT_TRUE(a.look(r, c) == b.look(r, c)) << r << "," << c;
+                all += a.text(r, c);
+            }
+            EXPECT_EQ(a.rowTexts(r), all) << r;
+        }
+    };
+    for (int at = 0; at <= kCols; ++at) {
+        SCOPED_TRACE(at);
+        model::ListBoxCells one, two;
+        fill(one, two);
+        one.insertColumn(at);
+        two.setColumns(kCols + 1);
+        std::vector<int> src(kCols + 1);
+        for (int c = 0; c <= kCols; ++c)
+            src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+        two.permuteTexts(src);
+        expectSameCells(one, two);
+        // A text written afterwards lands in the cell it names only.
+        one.setText(kRows - 1, at, u"新");
+        two.setText(kRows - 1, at, u"新");
+        expectSameCells(one, two);
+    }
+    for (int at = 0; at < kCols; ++at) {
+        SCOPED_TRACE(at);
+        model::ListBoxCells one, two;
+        fill(one, two);
+        one.removeColumn(at);
+        std::vector<int> src(kCols);
+        for (int c = 0; c < kCols - 1; ++c)
+            src[size_t(c)] = c < at ? c : c + 1;
+        src[kCols - 1] = -1;
+        two.permuteTexts(src);
+        two.setColumns(kCols - 1);
+        expectSameCells(one, two);
+        one.insertColumn(kCols - 1); // at the end: a wider table
+        two.setColumns(kCols);
+        expectSameCells(one, two);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "document/settings/ListWinExec.h"
 #include "document/storage/WindowStorage.h"
 #include "document/window/WindowImport.h"
+#include "model/RowTable.h"
 #include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
@@ -245,26 +246,36 @@ void ListWinBase::createCanvasHmov(int)
 void ListWinBase::InitApp()
 {
     pLw = std::make_unique<ListWinExec>();
-    fillCommandObject(*pLw);
+    pLw->pKind = kind() == KindSingle ? 1 : 2;
+    pLw->pWindow = this;
     InitVal();
     InitPref();
     InitList();
     if (!docState.pIdxPath.isEmpty()) {
-        if (importRequest.pImport) {
-            if (!WindowImport::LoadFileText(*this)) // text import: its own loader
-                return;
-        } else {
-            if (!WindowStorage::LoadFile(*this)) {
-                // The loader has told the user why. The window no longer stands for the file,
-                // so that no save can write what little was read over the document.
-                setProperty("loadFailed", true);
-                docState.pDoc.clear();
-                docState.pIdxPath.clear();
-                return;
-            }
-            WindowStorage::LoadFileRscs(*this);
+        if (!WindowStorage::LoadFile(*this)) {
+            // The loader has told the user why. The window no longer stands for the file,
+            // so that no save can write what little was read over the document.
+            setProperty("loadFailed", true);
+            docState.pDoc.clear();
+            docState.pIdxPath.clear();
+            return;
         }
+        WindowStorage::LoadFileRscs(*this);
     }
+    InitClass();
+    afterInitClass();
+}
+
+void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
+{
+    importRequest.pImport = true;
+    pLw = std::make_unique<ListWinExec>();
+    pLw->pKind = kind() == KindSingle ? 1 : 2;
+    pLw->pWindow = this;
+    InitVal();
+    InitPref();
+    InitList();
+    WindowImport::showImported(*this, std::move(table));
     InitClass();
     afterInitClass();
 }

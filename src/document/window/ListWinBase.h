@@ -36,6 +36,12 @@ class QWidget;
 class ListWinExec;
 class ColumnModel;
 class CanvasHeaderBase;
+namespace printing {
+struct PrintMetrics;
+}
+namespace model {
+class RowTable;
+}
 
 // The menu items a document window reaches, one accessor per item, named as the item.
 #define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
@@ -89,13 +95,6 @@ public:
     // What the creator of a window for a text import asks of it.
     struct ImportRequest {
         bool pImport = false;              // created for a text import
-        int32_t pImportSep = 0;
-        bool pImportHead = false;
-        QString pImportHeadString;
-        QString pEnc;                      // encoding name
-        bool pCutD = false;
-        bool pCutZ = false;
-        bool pBsc = false;
     };
     ImportRequest importRequest;
 
@@ -173,8 +172,12 @@ public:
     void resizeContent(int width, int height);
 
     // ---- start-up ---------------------------------------------------------------------------
-    // Called once by the creator after it set pIdxPath, pNo and pImport (and the import options).
+    // Called once by the creator after it set pIdxPath and pNo: loads the document at pIdxPath,
+    // if any.
     void InitApp();
+    // The start of a window made for a text import: shows the table read from the file at
+    // pIdxPath (at least one column and one row), as a changed, unsaved document.
+    void InitAppImported(std::unique_ptr<model::RowTable> table);
     void InitVal();
     void InitPref();
     void InitList();
@@ -304,6 +307,8 @@ public:
     // The print, export and find commands; one body serves both kinds.
     void PrintFile();
     void ShowExportDlg();
+    // What a print reads besides the model: the measures the grid keeps of its own.
+    printing::PrintMetrics printMetrics();
     void ShowFindWin();
     void FindNext();
     // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
@@ -343,6 +348,8 @@ public:
     void gridResetScroll();
     void headerDrawCanvas();
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+    // The grid's row height for a new font (the document settings command sets it too).
+    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.
@@ -384,11 +391,9 @@ protected:
     void createCanvasHmov(int tab);
 
     // Kind-specific start-up steps.
-    virtual void fillCommandObject(ListWinExec &lw) = 0;
     virtual void afterInitClass() {}
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
-    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
     virtual void gridSetScrollX(int32_t pixels) = 0;

@@ -1,21 +1,19 @@
 #pragma once
-// Loading imported text into a document window's grid, during the window's start-up.
-
-#include "exchange/ImportLoad.h"
+// A document window's start on a table read for import.
 
 #include <memory>
 
 class ListWinBase;
+namespace model {
+class RowTable;
+}
 
 namespace WindowImport {
 
-// The text the next start-up of this window loads (the import read it before it made the
-// window, so that the load cannot fail on the file); null forgets it.
-void setPendingImport(const ListWinBase *window, std::shared_ptr<exchange::ImportText> text);
-
-// Fills the window's grid from its import: headings, rows, widths, font, status line; marks the
-// document changed. Uses the pending text, else reads pIdxPath in pEnc. False (and the window's
-// "loadFailed" property set) when the text could not be read or the person cancelled.
-bool LoadFileText(ListWinBase &window);
+// Shows the table in the window, during its start-up: the grid takes the table's rows and
+// headings (the single-line grid takes them over whole, moved, not copied), the columns their
+// default widths, the document its font and row height; the status line tells the size, and the
+// document is marked changed. The table has at least one column and one row.
+void showImported(ListWinBase &window, std::unique_ptr<model::RowTable> table);
 
 } // namespace WindowImport
