@@ -245,9 +245,7 @@ void ListWinBase::createCanvasHmov(int)
 
 void ListWinBase::InitApp()
 {
-    pLw = std::make_unique<ListWinExec>();
-    pLw->pKind = kind() == KindSingle ? 1 : 2;
-    pLw->pWindow = this;
+    makeCommandObject();
     InitVal();
     InitPref();
     InitList();
@@ -266,12 +264,17 @@ void ListWinBase::InitApp()
     afterInitClass();
 }
 
-void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
+void ListWinBase::makeCommandObject()
 {
-    importRequest.pImport = true;
     pLw = std::make_unique<ListWinExec>();
     pLw->pKind = kind() == KindSingle ? 1 : 2;
     pLw->pWindow = this;
+}
+
+void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
+{
+    importRequest.pImport = true;
+    makeCommandObject();
     InitVal();
     InitPref();
     InitList();

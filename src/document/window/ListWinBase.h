@@ -392,6 +392,7 @@ protected:
 
     // Kind-specific start-up steps.
     virtual void afterInitClass() {}
+    void makeCommandObject();     // pLw, for this window
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
