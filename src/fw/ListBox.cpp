@@ -52,15 +52,22 @@ void ListBox::setColumnCount(int n)
     columnsReshaped(n);
 }
 
-void ListBox::insertColumnCells(int column)
+bool ListBox::insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn)
 {
     if (column < 0 || column > m_columns)
-        return;
+        return false;
     const int n = m_columns + 1;
     if (m_editCol >= column)
         closeEditor(true);
-    m_cells.insertColumn(column);
-    columnsReshaped(n);
+    // Rows half-way through the pass read wrong until it ends: a pause for the progress window
+    // must not paint them.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const bool done = m_cells.insertColumn(column, goOn);
+    setUpdatesEnabled(updates);
+    if (done)
+        columnsReshaped(n);
+    return done;
 }
 
 void ListBox::removeColumnCells(int column)

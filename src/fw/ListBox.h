@@ -155,8 +155,10 @@ public:
     // setColumnCount(ColumnCount() + 1), then permuteCellContents moving the texts from there
     // one place right, leave), and column's texts and check marks gone with the last column
     // (permuteCellContents moving the later ones left, then setColumnCount(ColumnCount() - 1)).
-    // The cells' looks stay where they are, as with permuteCellContents.
-    void insertColumnCells(int column);
+    // The cells' looks stay where they are, as with permuteCellContents. goOn, when given, is
+    // asked now and then with the rows done and all of them; false stops the insert, leaving
+    // the cells as they were, and the answer is false.
+    bool insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn = {});
     void removeColumnCells(int column);
 
     QString Heading(int column) const;

@@ -99,7 +99,7 @@ void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
     }
 }
 
-void ColumnModel::cmInsertColumnCells(int column, int n)
+bool ColumnModel::cmInsertColumnCells(int column, int n)
 {
     cmSetColumnCount(n + 1);
     // The columns from `column` on move one place right; the new column starts clean, empty
@@ -108,6 +108,7 @@ void ColumnModel::cmInsertColumnCells(int column, int n)
     for (int c = 0; c <= n; ++c)
         src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
     cmPermuteCells(src, -1);
+    return true;
 }
 
 void ColumnModel::cmRemoveColumnCells(int column, int n)
@@ -238,7 +239,8 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     if (column < 0 || column > n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
-    cmInsertColumnCells(column, n);
+    if (!cmInsertColumnCells(column, n))
+        return;
     RedimArrays(table_.rows() - 1, n);
     const int rows = table_.rows();
     for (int c = n; c > column; --c) {

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ColumnModel {
@@ -91,6 +92,10 @@ public:
     // How many columns the layer can describe safely: the grid's count, bounded by ColumnWidth.
     int describedColumns() const;
 
+    // Asked now and then during a long pass over the cells, with the work done and the whole;
+    // false stops an insert of a column before anything changed. Unset: nothing is asked.
+    std::function<bool(qint64, qint64)> cmProgress;
+
     // ---- the grid under the layer --------------------------------------------------------
     virtual void cmSetColumnCount(int n) = 0;
     virtual void cmSetWidthText(const QString &text) = 0;
@@ -115,7 +120,8 @@ public:
     // empty and unchecked. And of removing column (n columns becoming n - 1): the later cells
     // moved one place left, the last column's heading reset and its borders cleared, then the
     // count lowered. By default through the hooks above; a grid may do either in one pass.
-    virtual void cmInsertColumnCells(int column, int n);
+    // False when the insert was stopped through cmProgress: the cells are as they were.
+    virtual bool cmInsertColumnCells(int column, int n);
     virtual void cmRemoveColumnCells(int column, int n);
     // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
     virtual void cmApplyFont() = 0;

@@ -28,7 +28,7 @@ public:
     }
     // Each in one pass over the rows; the cells' looks stay where they are, as cmPermuteCells
     // leaves them.
-    void cmInsertColumnCells(int column, int) override { insertColumnCells(column); }
+    bool cmInsertColumnCells(int column, int) override { return insertColumnCells(column, cmProgress); }
     void cmRemoveColumnCells(int column, int) override { removeColumnCells(column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }

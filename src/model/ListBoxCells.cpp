@@ -315,74 +315,103 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
     }
 }
 
-void ListBoxCells::insertColumn(int at)
+namespace {
+// A row block of n columns takes one more before column at: the texts keep their order (the new
+// column's is empty), the ends and check marks from at on move one place, the looks stay where
+// they are and the new last column's is plain. The block has room for the two words more; head
+// is scratch of 2 * n words at least.
+void widenRow(uint32_t *b, int n, int at, std::vector<uint32_t> &head, uint32_t checkBit)
+{
+    const int m = n + 1;
+    const uint32_t total = b[n - 1];
+    std::memmove(b + 2 * m, b + 2 * n, size_t(total) * sizeof(char16_t));
+    std::memcpy(head.data(), b, size_t(2 * n) * sizeof(uint32_t));
+    const uint32_t *ends = head.data(), *words = head.data() + n;
+    for (int k = 0; k < m; ++k) {
+        const uint32_t look = k < n ? words[k] & ~checkBit : 0;
+        uint32_t end, check;
+        if (k < at) {
+            end = ends[k];
+            check = words[k] & checkBit;
+        } else if (k == at) {
+            end = at ? ends[at - 1] : 0;
+            check = 0;
+        } else {
+            end = ends[k - 1];
+            check = words[k - 1] & checkBit;
+        }
+        b[k] = end;
+        b[m + k] = look | check;
+    }
+}
+
+// A row block of n columns loses column at's text and check mark, the later ones moving one
+// place left, and its last column; the looks stay where they are. The block keeps its size.
+void narrowRow(uint32_t *b, int n, int at, std::vector<uint32_t> &head, uint32_t checkBit)
+{
+    const int m = n - 1;
+    std::memcpy(head.data(), b, size_t(2 * n) * sizeof(uint32_t));
+    const uint32_t *ends = head.data(), *words = head.data() + n;
+    const uint32_t start = at ? ends[at - 1] : 0, gone = ends[at] - start, total = ends[n - 1];
+    // The texts before the removed one, then those after it, each one run of memory.
+    const auto *in = reinterpret_cast<const char16_t *>(b + 2 * n);
+    auto *out = reinterpret_cast<char16_t *>(b + 2 * m);
+    std::memmove(out, in, size_t(start) * sizeof(char16_t));
+    std::memmove(out + start, in + start + gone, size_t(total - start - gone) * sizeof(char16_t));
+    for (int k = 0; k < m; ++k) {
+        const int from = k < at ? k : k + 1;
+        b[k] = k < at ? ends[k] : ends[k + 1] - gone;
+        b[m + k] = (words[k] & ~checkBit) | (words[from] & checkBit);
+    }
+}
+} // namespace
+
+bool ListBoxCells::insertColumn(int at, const std::function<bool(qint64, qint64)> &goOn)
 {
     const int n = cols_, m = n + 1;
     at = std::clamp(at, 0, n);
-    std::vector<uint32_t> head(size_t(2 * n));
-    for (uint32_t *&b : rows_) {
+    std::vector<uint32_t> head(size_t(2 * m));
+    const size_t count = rows_.size();
+    // Stopped half-way, the rows done so far go back: the table is as it was.
+    const auto undo = [&](size_t done) {
+        for (size_t k = 0; k < done; ++k)
+            if (rows_[k])
+                narrowRow(rows_[k], m, at, head, kCheckBit);
+    };
+    for (size_t r = 0; r < count; ++r) {
+        if (goOn && !goOn(qint64(r), qint64(count))) {
+            undo(r);
+            return false;
+        }
+        uint32_t *&b = rows_[r];
         if (!b)
             continue; // empty and plain it stays
-        const uint32_t total = b[n - 1];
-        const size_t size = size_t(2 * m) * sizeof(uint32_t) + size_t(total) * sizeof(char16_t);
-        // Two words more: most blocks have them spare already, the rest grow where they stand
-        // when malloc can.
+        const size_t size = size_t(2 * m) * sizeof(uint32_t) + size_t(b[n - 1]) * sizeof(char16_t);
+        // Two words more: many blocks have them spare already, the rest grow.
         if (malloc_usable_size(b) < size) {
             void *p = std::realloc(b, size);
-            if (!p)
+            if (!p) {
+                undo(r);
                 throw std::bad_alloc();
+            }
             b = static_cast<uint32_t *>(p);
         }
-        // The texts keep their order: the new column's is empty. Only the ends and check marks
-        // of the later columns move one place.
-        std::memmove(b + 2 * m, b + 2 * n, size_t(total) * sizeof(char16_t));
-        std::memcpy(head.data(), b, head.size() * sizeof(uint32_t));
-        const uint32_t *ends = head.data(), *words = head.data() + n;
-        for (int k = 0; k < m; ++k) {
-            const uint32_t look = k < n ? words[k] & ~kCheckBit : 0;
-            uint32_t end, check;
-            if (k < at) {
-                end = ends[k];
-                check = words[k] & kCheckBit;
-            } else if (k == at) {
-                end = at ? ends[at - 1] : 0;
-                check = 0;
-            } else {
-                end = ends[k - 1];
-                check = words[k - 1] & kCheckBit;
-            }
-            b[k] = end;
-            b[m + k] = look | check;
-        }
+        widenRow(b, n, at, head, kCheckBit);
     }
     cols_ = m;
+    return true;
 }
 
 void ListBoxCells::removeColumn(int at)
 {
-    const int n = cols_, m = n - 1;
-    if (m < 1 || at < 0 || at >= n)
+    const int n = cols_;
+    if (n < 2 || at < 0 || at >= n)
         return;
     std::vector<uint32_t> head(size_t(2 * n));
-    for (uint32_t *b : rows_) {
-        if (!b)
-            continue;
-        std::memcpy(head.data(), b, head.size() * sizeof(uint32_t));
-        const uint32_t *ends = head.data(), *words = head.data() + n;
-        const uint32_t start = at ? ends[at - 1] : 0, gone = ends[at] - start, total = ends[n - 1];
-        // The texts before the removed one, then those after it, each one run of memory; the
-        // block keeps its size, as a narrower table's blocks do.
-        const char16_t *in = chars(b);
-        char16_t *out = reinterpret_cast<char16_t *>(b + 2 * m);
-        std::memmove(out, in, size_t(start) * sizeof(char16_t));
-        std::memmove(out + start, in + start + gone, size_t(total - start - gone) * sizeof(char16_t));
-        for (int k = 0; k < m; ++k) {
-            const int from = k < at ? k : k + 1;
-            b[k] = k < at ? ends[k] : ends[k + 1] - gone;
-            b[m + k] = (words[k] & ~kCheckBit) | (words[from] & kCheckBit);
-        }
-    }
-    cols_ = m;
+    for (uint32_t *b : rows_)
+        if (b)
+            narrowRow(b, n, at, head, kCheckBit);
+    cols_ = n - 1;
 }
 
 size_t ListBoxCells::bytes() const

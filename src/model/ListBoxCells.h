@@ -63,8 +63,10 @@ public:
     void permuteTexts(const std::vector<int> &src);
     // A column before column at, in one pass over the rows: what setColumns(columns() + 1) then
     // permuteTexts moving the texts from at on one place right leave (the looks stay where they
-    // are; the last column's is plain).
-    void insertColumn(int at);
+    // are; the last column's is plain). goOn, when given, is asked before each row with the
+    // rows done and all of them; false stops the pass and leaves the cells as they were, and
+    // the answer is false.
+    bool insertColumn(int at, const std::function<bool(qint64, qint64)> &goOn = {});
     // Column at's texts and check marks gone, the later ones moved one place left, the last
     // column dropped, in one pass over the rows: what permuteTexts moving them, then
     // setColumns(columns() - 1), leave (the looks stay where they are).

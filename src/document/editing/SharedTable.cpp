@@ -276,7 +276,15 @@ void ListWinKind<Grid, Header>::ListInsCol()
     if (c < 0)
         return;
     leaveCellsForShift();
-    grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
+    {
+        // A long table inserts with the progress window up; キャンセル leaves the table as it was.
+        fw::LongTask task(QStringLiteral("列を挿入しています…"));
+        grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
+        grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
+        grid()->cmProgress = nullptr;
+        if (task.cancelled())
+            return;
+    }
     // The current and the anchor's cells moved right with their columns; the positions would
     // now name the new empty column.
     if (selection.pPosCol >= c)

@@ -324,6 +324,48 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
     EXPECT_TRUE(win->docState.pChanged);
 }
 
+TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
+{
+    table(3, 3000);
+    g()->setCellCheck(0, 1, true);
+    g()->setCellCheck(2999, 2, true);
+    g()->setCellBold(5, 1, true);
+    g()->setCell(7, 1, QString()); // an empty cell among full ones
+    const auto cells = [this] {
+        QStringList out;
+        for (int c = 0; c < g()->ColumnCount(); ++c)
+            out << column(c);
+        for (int r = 0; r < g()->ListCount(); ++r)
+            for (int c = 0; c < g()->ColumnCount(); ++c)
+                out << QStringLiteral("%1%2%3").arg(g()->CellCheck(r, c)).arg(g()->CellBold(r, c)).arg(
+                           g()->CellBorderRight(r, c));
+        return out;
+    };
+    const QStringList before = cells(), beforeHeadings = headings();
+    const QList<int32_t> widths = g()->ColumnWidth;
+    g()->myHeadingIndex = 1;
+    {
+        testsupport::CancelNextProgress cancel;
+        win->ListInsCol();
+    }
+    EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
+    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を挿入しています…"));
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(g()->ColumnCount(), 3);
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(headings(), beforeHeadings);
+    EXPECT_EQ(g()->ColumnWidth, widths);
+    EXPECT_FALSE(win->docState.pChanged);
+    // Not cancelled, the same command inserts the column.
+    win->ListInsCol();
+    EXPECT_EQ(g()->ColumnCount(), 4);
+    EXPECT_EQ(g()->Cell(2999, 1), QString());
+    EXPECT_EQ(g()->Cell(2999, 2), QStringLiteral("r2999c1"));
+    EXPECT_TRUE(g()->CellCheck(0, 2));
+    EXPECT_TRUE(g()->CellCheck(2999, 3));
+    EXPECT_TRUE(win->docState.pChanged);
+}
+
 TEST_F(SingleTable, RowSortWithoutColumnAsks)
 {
     table(2, 2);
