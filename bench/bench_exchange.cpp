@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         exchange::ExportOptions e;
         e.encoding = enc;
         t.restart();
-        const QByteArray bytes = exchange::encodeForFile(exchange::exportText(exchange::GridTable(*w->columns()), e), enc);
+        const QByteArray bytes = exchange::encodeForFile(exchange::exportText(w->columns()->tableModel(), e), enc);
         QFile out(home.filePath(QStringLiteral("out.txt")));
         out.open(QIODevice::WriteOnly);
         out.write(bytes);

@@ -67,15 +67,14 @@ void App::ShowPrefDlg()
         settings_.setBeep(gConvBI(d->CheckBeep->isChecked(), true));
         settings_.setPositionOnlyOnSave(gConvBI(d->CheckWinPos->isChecked(), false));
         if (d->pDone) {
-            // The dialog holds them in slots 1..7, in the order of the defaults.
-            settings_.setDefaultHorizontalBorder(d->pPref[1]);
-            settings_.setDefaultVerticalBorder(d->pPref[2]);
-            settings_.setDefaultStripesOn(d->pPref[3]);
-            settings_.setDefaultStripedRows(d->pPref[4]);
-            settings_.setDefaultStripeColour(d->pPref[5]);
-            settings_.setDefaultHeaderLook(d->pPref[6]);
-            settings_.setDefaultFontSize(d->pPref[7]);
-            settings_.setDefaultFontName(d->pPrefS[0]);
+            settings_.setDefaultHorizontalBorder(d->pPref.horizontalBorder);
+            settings_.setDefaultVerticalBorder(d->pPref.verticalBorder);
+            settings_.setDefaultStripesOn(d->pPref.stripesOn);
+            settings_.setDefaultStripedRows(d->pPref.stripedRows);
+            settings_.setDefaultStripeColour(d->pPref.stripeColour);
+            settings_.setDefaultHeaderLook(d->pPref.headerLook);
+            settings_.setDefaultFontSize(d->pPref.fontSize);
+            settings_.setDefaultFontName(d->pPref.fontName);
         }
         // Only when the box was offered: otherwise an ordinary "保存" would erase the setting.
         if (optionHeld)

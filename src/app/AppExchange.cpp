@@ -231,8 +231,11 @@ void App::Plugins(int32_t index)
         w = DocumentWindows::gIwinS.value(windowIndex).data();
     else if (kind == 2)
         w = DocumentWindows::gIwinM.value(windowIndex).data();
-    if (w)
-        exchange::PluginsExport(w, *w->columns(), index);
+    if (w) {
+        // The add-on reads the model: what is being typed in one of its cells goes there first.
+        w->storeEditor();
+        exchange::PluginsExport(w, w->columns()->tableModel(), index);
+    }
 }
 
 void App::ShowAddonInfo()

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
+#include <vector>
 
 QPointer<FindWin> FindWin::s_instance;
 
@@ -112,6 +113,42 @@ void placeBeside(QWidget *find, const QWidget *doc)
     find->move(at);
 }
 
+// The code units a match can begin with: every one that equals the search text's first unit
+// when case is ignored, as the search ignores it. A row holding none of them anywhere holds no
+// match, and is passed over in one sweep instead of cell by cell. A first unit that is half of a
+// surrogate pair, or one with many equals, leaves every row to the cell-by-cell search.
+class FirstUnits {
+public:
+    explicit FirstUnits(QStringView needle)
+    {
+        if (needle.isEmpty() || needle.front().isSurrogate())
+            return;
+        const QStringView first = needle.first(1);
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const QChar c{char16_t(u)};
+            if (!c.isSurrogate() && QStringView(&c, 1).compare(first, Qt::CaseInsensitive) == 0)
+                units_.push_back(c);
+            if (units_.size() > kMost)
+                break;
+        }
+        usable_ = !units_.empty() && units_.size() <= kMost;
+    }
+    // False only when no match can begin anywhere in the text.
+    bool mayMatch(QStringView text) const
+    {
+        if (!usable_)
+            return true;
+        for (const QChar c : units_)
+            if (text.contains(c))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t kMost = 4;
+    std::vector<QChar> units_;
+    bool usable_ = false;
+};
 } // namespace
 
 FindWin *FindWin::Instance()
@@ -350,6 +387,7 @@ void FindWin::FindContentCurrent()
     // The search text is taken once; the cells are read in place, without a copy each. A view
     // is used at once, before the next pause lets anything write to the table.
     const QString needle = EditField1->text();
+    const FirstUnits firstUnits(needle);
     bool missed = false;
     unsigned sincePause = 0;
     int32_t row = pStRow;
@@ -357,7 +395,15 @@ void FindWin::FindContentCurrent()
     while (win() && open() && row <= doc->gridRowCount() - 1) {
         const ColumnModel *cells = doc->columns();
         const int32_t columns = doc->gridColumnCount();
-        for (int32_t column = firstColumn; column < columns; ++column) {
+        QStringView all;
+        const bool passOver = firstColumn < columns && cells->tableModel().rowTextsView(row, all) &&
+                              !firstUnits.mayMatch(all);
+        if (passOver && !missed) {
+            missed = true;
+            PushButton2->setEnabled(false);
+            Globals::gFindNext = false;
+        }
+        for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
             const QStringView text = cells->cmTextView(row, column);
             if (!needle.isEmpty() && text.size() >= needle.size() && text.contains(needle, Qt::CaseInsensitive)) {
                 window->show();

@@ -453,14 +453,14 @@ void PrefDlg::GenDocPrefDlg()
 
     d->ShowModal();
     if (d->pReturn) {
-        pPrefS[0] = d->FontName->currentText();
-        pPref[7] = int32_t(d->FontSize->currentText().toDouble());
-        pPref[6] = Globals::gConvBI(d->RadioButton4->isChecked(), true);
-        pPref[1] = d->PopupMenu1->currentIndex() + 1;
-        pPref[2] = d->PopupMenu2->currentIndex() + 1;
-        pPref[3] = Globals::gConvBI(d->CheckBox1->isChecked(), true);
-        pPref[4] = Globals::gConvBI(d->RadioButton2->isChecked(), true);
-        pPref[5] = d->Canvas1->Clr;
+        pPref.fontName = d->FontName->currentText();
+        pPref.fontSize = int32_t(d->FontSize->currentText().toDouble());
+        pPref.headerLook = Globals::gConvBI(d->RadioButton4->isChecked(), true);
+        pPref.horizontalBorder = d->PopupMenu1->currentIndex() + 1;
+        pPref.verticalBorder = d->PopupMenu2->currentIndex() + 1;
+        pPref.stripesOn = Globals::gConvBI(d->CheckBox1->isChecked(), true);
+        pPref.stripedRows = Globals::gConvBI(d->RadioButton2->isChecked(), true);
+        pPref.stripeColour = d->Canvas1->Clr;
         pDone = true;
     }
     d->Close();

@@ -25,8 +25,18 @@ public:
     bool pReturn = false;
     QString pDpath;                     // start-up document below the documents folder, names joined by ":"
     QString pRpath;                     // documents folder, absolute, ending with the separator
-    std::array<int32_t, 11> pPref{};    // pending document defaults, 1..7
-    std::array<QString, 6> pPrefS{};    // pending default font name, 0
+    // The document defaults confirmed in the dialog, kept until the preferences are saved.
+    struct DocumentDefaults {
+        int32_t horizontalBorder = 0;   // 1
+        int32_t verticalBorder = 0;     // 2
+        int32_t stripesOn = 0;          // 3
+        int32_t stripedRows = 0;        // 4
+        int32_t stripeColour = 0;       // 5
+        int32_t headerLook = 0;         // 6
+        int32_t fontSize = 0;           // 7
+        QString fontName;               // pPrefS 0
+    };
+    DocumentDefaults pPref;
     bool pDone = false;                 // the document defaults were confirmed in this dialog
 
     QTabWidget *TabPanel1 = nullptr;

@@ -5,23 +5,23 @@
 
 #include <QString>
 
-class ColumnModel;
 class QWidget;
 
 namespace exchange {
 
 // Writes the table of the document titled title with the options to a file the user names (the
 // title proposes its name); owner is the window the dialogs belong to. False when nothing was
-// written (cancelled, or a failure the user has been told of).
-bool ShowExportDlgTxt(QWidget *owner, const QString &title, const ColumnModel &columns,
+// written (cancelled, or a failure the user has been told of). The table is written as it
+// stands: a caller with a cell edit in progress stores it first.
+bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table,
                       const ExportOptions &options);
 // The export once its file is chosen: writes the table there and tells the user of any trouble.
-bool WriteExportTxt(QWidget *owner, const ColumnModel &columns, const ExportOptions &options,
+bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &options,
                     const QString &path);
 
 // The export through the add-on of the Addon menu's index-th entry: its dialog, then the run.
-void PluginsExport(QWidget *owner, const ColumnModel &columns, int index);
-void PluginsExportExec(QWidget *owner, const ColumnModel &columns, int index, bool header,
+void PluginsExport(QWidget *owner, const model::TableModel &table, int index);
+void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
                        const QString &encoding, bool transpose, bool columnAttrs);
 
 } // namespace exchange

@@ -1,13 +1,13 @@
-// Text export of a document's table, and export through an add-on. The table is read through its
-// column layer, whichever kind of grid holds it.
+// Text export of a document's table, and export through an add-on. The table is read from the
+// document's model, whichever kind of grid shows it.
 #include "common/Globals.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
 #include "fw/FileDialog.h"
 #include "fw/Menu.h"
-#include "grid/ColumnModel.h"
 #include "fw/SystemText.h"
+#include "model/TableModel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,7 +36,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
 
 // The file is written, but a character the encoding lacks stands as a substitute: say so rather
 // than let the loss pass unnoticed, and say where, so that it can be found in a long table.
-void reportUnmappable(QWidget *owner, const TableSource &table, const QString &encoding, bool headings,
+void reportUnmappable(QWidget *owner, const model::TableModel &table, const QString &encoding, bool headings,
                       bool checkMarks)
 {
     const UnmappableFound found = findUnmappable(table, encoding, headings, checkMarks);
@@ -46,7 +46,7 @@ void reportUnmappable(QWidget *owner, const TableSource &table, const QString &e
 
 } // namespace
 
-bool ShowExportDlgTxt(QWidget *owner, const QString &title, const ColumnModel &columns, const ExportOptions &o)
+bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table, const ExportOptions &o)
 {
     const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
@@ -54,13 +54,12 @@ bool ShowExportDlgTxt(QWidget *owner, const QString &title, const ColumnModel &c
                                          QDir(start).filePath(title + QStringLiteral(".txt")));
     if (path.isEmpty())
         return false;
-    return WriteExportTxt(owner, columns, o, path);
+    return WriteExportTxt(owner, table, o, path);
 }
 
-bool WriteExportTxt(QWidget *owner, const ColumnModel &columns, const ExportOptions &o, const QString &path)
+bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
 {
     bool complete = true;
-    const GridTable table(columns);
     const QByteArray bytes = encodeForFile(exportText(table, o), o.encoding, &complete);
     QString error;
     if (!writeWhole(path, bytes, error)) {
@@ -73,7 +72,7 @@ bool WriteExportTxt(QWidget *owner, const ColumnModel &columns, const ExportOpti
     return true;
 }
 
-void PluginsExport(QWidget *owner, const ColumnModel &columns, int index)
+void PluginsExport(QWidget *owner, const model::TableModel &table, int index)
 {
     auto dlg = std::make_unique<ListWinExport>(owner);
     for (QWidget *c : std::initializer_list<QWidget *>{dlg->RadioButton1, dlg->RadioButton2, dlg->RadioButton3,
@@ -86,10 +85,10 @@ void PluginsExport(QWidget *owner, const ColumnModel &columns, int index)
     const bool attrs = dlg->CheckBox2->isChecked();
     dlg.reset();
     if (confirmed)
-        PluginsExportExec(owner, columns, index, header, encoding, transpose, attrs);
+        PluginsExportExec(owner, table, index, header, encoding, transpose, attrs);
 }
 
-void PluginsExportExec(QWidget *owner, const ColumnModel &columns, int index, bool header,
+void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,
                        const QString &encoding, bool transpose, bool columnAttrs)
 {
     const QAction *item = addonItem(index);
@@ -103,10 +102,9 @@ void PluginsExportExec(QWidget *owner, const ColumnModel &columns, int index, bo
     QStringList arguments{QFileInfo(output).absoluteFilePath(), encoding,
                           header ? QStringLiteral("head") : QStringLiteral("none")};
     if (columnAttrs)
-        arguments << addonColumnAttrs(gridColumnAttrs(columns));
+        arguments << addonColumnAttrs(tableColumnAttrs(table));
     const QString streamEncoding = addonInfo(index).encoding;
     bool complete = true;
-    const GridTable table(columns);
     const QByteArray stream = addonTableStream(table, header, transpose, streamEncoding, &complete);
     if (!complete)
         reportUnmappable(owner, table, streamEncoding, header && !transpose, false);

@@ -2,21 +2,13 @@
 
 #include "common/Globals.h"
 #include "common/TextEnco.h"
-#include "grid/ColumnModel.h"
+#include "model/TableModel.h"
 
 #include <QHash>
 
 #include <algorithm>
 
 namespace exchange {
-
-int GridTable::columnCount() const { return m_grid.cmColumnCount(); }
-int GridTable::rowCount() const { return m_grid.cmRowCount(); }
-QString GridTable::heading(int column) const { return m_grid.cmHeading(column); }
-QString GridTable::text(int row, int column) const { return m_grid.cmText(row, column); }
-QStringView GridTable::textView(int row, int column) const { return m_grid.cmTextView(row, column); }
-bool GridTable::check(int row, int column) const { return m_grid.cmCheck(row, column); }
-int GridTable::cellKind(int column) const { return m_grid.myCellKind.value(column, 0); }
 
 QString exportSeparator(const ExportOptions &o)
 {
@@ -30,10 +22,16 @@ QString exportSeparator(const ExportOptions &o)
 
 namespace {
 
-// A check-box cell is written as its mark, whatever text it holds.
-void appendField(QString &out, const TableSource &t, int row, int column)
+// 0 text, 1 check box, 2 link; a column the looks do not describe holds text.
+int cellKind(const model::TableModel &t, int column)
 {
-    if (t.cellKind(column) == 1)
+    return t.looks.kind.value(column, 0);
+}
+
+// A check-box cell is written as its mark, whatever text it holds.
+void appendField(QString &out, const model::TableModel &t, int row, int column)
+{
+    if (cellKind(t, column) == 1)
         out += Globals::gConvBS(t.check(row, column), true);
     else
         out += t.textView(row, column);
@@ -41,12 +39,12 @@ void appendField(QString &out, const TableSource &t, int row, int column)
 
 } // namespace
 
-QString exportText(const TableSource &t, const ExportOptions &o)
+QString exportText(const model::TableModel &t, const ExportOptions &o)
 {
     const QString sep = exportSeparator(o);
     const QString lineEndComma = o.lineEndComma ? QStringLiteral(",") : QString();
-    const int cols = t.columnCount();
-    const int rows = t.rowCount();
+    const int cols = t.columns();
+    const int rows = t.rows();
     QString out;
     out.reserve(qsizetype(rows) * cols * 8 + 64);
     if (!o.transpose && o.header) {
@@ -87,11 +85,11 @@ QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok)
     return bytes;
 }
 
-QByteArray addonTableStream(const TableSource &t, bool header, bool transpose,
+QByteArray addonTableStream(const model::TableModel &t, bool header, bool transpose,
                             const QString &encoding, bool *ok)
 {
-    const int cols = t.columnCount();
-    const int rows = t.rowCount();
+    const int cols = t.columns();
+    const int rows = t.rows();
     QString out;
     out.reserve(qsizetype(rows) * cols * 8 + 64);
     if (!transpose && header) {
@@ -120,7 +118,7 @@ QByteArray addonTableStream(const TableSource &t, bool header, bool transpose,
     return bytes;
 }
 
-UnmappableFound findUnmappable(const TableSource &t, const QString &encoding, bool headings,
+UnmappableFound findUnmappable(const model::TableModel &t, const QString &encoding, bool headings,
                                bool checkMarks, int keep)
 {
     const fw::TextEncoding enc = TextEnco::gEncGet(encoding);
@@ -152,19 +150,19 @@ UnmappableFound findUnmappable(const TableSource &t, const QString &encoding, bo
             i += n - 1;
         }
     };
-    const int cols = t.columnCount();
+    const int cols = t.columns();
     if (headings)
         for (int c = 0; c < cols; ++c)
             scan(t.heading(c), -1, c);
-    const int rows = t.rowCount();
+    const int rows = t.rows();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (!(checkMarks && t.cellKind(c) == 1))
+            if (!(checkMarks && cellKind(t, c) == 1))
                 scan(t.textView(r, c), r, c);
     return found;
 }
 
-QString unmappableText(const TableSource &t, const QString &encoding, const UnmappableFound &found)
+QString unmappableText(const model::TableModel &t, const QString &encoding, const UnmappableFound &found)
 {
     QStringList lines;
     lines << QStringLiteral("エンコーディング: ") + encoding;
@@ -211,17 +209,17 @@ QString addonColumnAttrs(const QList<ColumnAttrs> &columns)
     return entries.join(u',');
 }
 
-QList<ColumnAttrs> gridColumnAttrs(const ColumnModel &g)
+QList<ColumnAttrs> tableColumnAttrs(const model::TableModel &t)
 {
     QList<ColumnAttrs> out;
-    if (!g.hasColumns())
+    const model::ColumnLooks &k = t.looks;
+    if (!k.hasColumns())
         return out;
-    const qsizetype n = std::min<qsizetype>(
-        {qsizetype(g.cmColumnCount()), g.ColumnWidth.size(), g.tAlign.size(), g.tColors.size(),
-         g.myBold.size(), g.myItalic.size(), g.myUnderline.size()});
+    const qsizetype n = std::min<qsizetype>({qsizetype(t.columns()), k.width.size(), k.align.size(),
+                                             k.colors.size(), k.bold.size(), k.italic.size(),
+                                             k.underline.size()});
     for (qsizetype i = 0; i < n; ++i)
-        out.append({g.ColumnWidth[i], g.tAlign[i], g.tColors[i], g.myBold[i], g.myItalic[i],
-                    g.myUnderline[i]});
+        out.append({k.width[i], k.align[i], k.colors[i], k.bold[i], k.italic[i], k.underline[i]});
     return out;
 }
 

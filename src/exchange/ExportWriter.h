@@ -11,47 +11,11 @@
 #include <QStringView>
 #include <cstdint>
 
-class ColumnModel;
+namespace model {
+class TableModel;
+}
 
 namespace exchange {
-
-// What the writers read of a table.
-class TableSource {
-public:
-    virtual ~TableSource() = default;
-    virtual int columnCount() const = 0;
-    virtual int rowCount() const = 0;
-    virtual QString heading(int column) const = 0;
-    virtual QString text(int row, int column) const = 0;
-    // The same text for a pass over every cell: a grid hands out its own without a copy. Valid
-    // until the next call.
-    virtual QStringView textView(int row, int column) const
-    {
-        scratch_ = text(row, column);
-        return scratch_;
-    }
-    virtual bool check(int row, int column) const = 0;
-    virtual int cellKind(int column) const = 0; // 0 text, 1 check box, 2 link
-
-private:
-    mutable QString scratch_;
-};
-
-// A document grid seen through its column layer.
-class GridTable : public TableSource {
-public:
-    explicit GridTable(const ColumnModel &grid) : m_grid(grid) {}
-    int columnCount() const override;
-    int rowCount() const override;
-    QString heading(int column) const override;
-    QString text(int row, int column) const override;
-    QStringView textView(int row, int column) const override;
-    bool check(int row, int column) const override;
-    int cellKind(int column) const override;
-
-private:
-    const ColumnModel &m_grid;
-};
 
 // The options of one text export, in the order the dialog hands them on.
 struct ExportOptions {
@@ -73,8 +37,9 @@ inline constexpr char16_t kLineEnd = u'\n';
 
 // The separator of the options ("" for a space count of 0 or less, or an unknown kind).
 QString exportSeparator(const ExportOptions &options);
-// The whole export file as text, every line ended by the line end.
-QString exportText(const TableSource &table, const ExportOptions &options);
+// The whole export file of a table as text, every line ended by the line end. A check-box
+// column (the column looks' kind 1) is written as marks.
+QString exportText(const model::TableModel &table, const ExportOptions &options);
 // Text in a named encoding, for a file or a stream: "UTF-16" gets one byte-order mark in front.
 // ok is false when some character had no code in the encoding.
 QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok = nullptr);
@@ -92,15 +57,16 @@ struct UnmappableFound {
 };
 // The characters of the written texts that encoding lacks: the headings when headings is true,
 // and every cell's text, but for check-box cells when they are written as marks.
-UnmappableFound findUnmappable(const TableSource &table, const QString &encoding, bool headings,
+UnmappableFound findUnmappable(const model::TableModel &table, const QString &encoding, bool headings,
                                bool checkMarks, int keep = 5);
 // The explanation of the warning: the encoding, how many characters in all, and where the first
 // ones stand ("3行目・2列目「住所」の「😀」(U+1F600)", rows and columns counted from 1).
-QString unmappableText(const TableSource &table, const QString &encoding, const UnmappableFound &found);
+QString unmappableText(const model::TableModel &table, const QString &encoding,
+                       const UnmappableFound &found);
 
 // The table stream of an export add-on: the lines (heading line only without transpose) in the
 // add-on's encoding, then the byte 04.
-QByteArray addonTableStream(const TableSource &table, bool header, bool transpose,
+QByteArray addonTableStream(const model::TableModel &table, bool header, bool transpose,
                             const QString &encoding, bool *ok = nullptr);
 
 // One column's decoration, as the add-on's column-attribute word describes it.
@@ -114,7 +80,7 @@ struct ColumnAttrs {
 };
 // "w;align;#RRGGBB;b;i;u" entries joined by ",". No quotes: the word is one argument of its own.
 QString addonColumnAttrs(const QList<ColumnAttrs> &columns);
-// The decorations of a grid's real columns (none while it shows only its placeholder column).
-QList<ColumnAttrs> gridColumnAttrs(const ColumnModel &grid);
+// The decorations of a table's real columns (none while its looks describe no columns).
+QList<ColumnAttrs> tableColumnAttrs(const model::TableModel &table);
 
 } // namespace exchange

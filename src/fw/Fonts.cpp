@@ -1,6 +1,7 @@
 #include "fw/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QSet>
 #include <QStringList>
 
@@ -81,6 +82,15 @@ bool isFontInstalled(const QString &name)
     if (name.compare(u"osaka", Qt::CaseInsensitive) == 0 || name == u"System")
         return true;
     return installedFamilies().contains(name, Qt::CaseInsensitive);
+}
+
+int32_t decimalPointOffset(const QString &font, int pixelSize, int hMargin, int32_t decimals)
+{
+    if (decimals == 0)
+        return 0;
+    const QFontMetricsF fm(fontFor(font, pixelSize));
+    const int digit = int(fm.horizontalAdvance(QStringLiteral("5")));
+    return -((decimals + 1) * digit + hMargin);
 }
 
 } // namespace fw

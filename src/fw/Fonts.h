@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace fw {
 
@@ -14,6 +15,10 @@ void installFontSubstitutes();
 // The font for a stored name and pixel size.
 QFont fontFor(const QString &name, int pixelSize, bool bold = false, bool italic = false,
               bool underline = false);
+// Where a decimal-point column puts the point: this many units (negative) from the cell's right
+// margin, room for one digit more than the decimal places in the font plus the text margin; 0
+// for no decimal places. The grids and the print place decimal points alike.
+int32_t decimalPointOffset(const QString &font, int pixelSize, int hMargin, int32_t decimals);
 // The font families as a person picks them: one name per family, the foundry that the font
 // database adds to a family several foundries make ("Nimbus Sans [URW ]") taken off, in the
 // database's order.

@@ -45,6 +45,33 @@ void ListBox::setColumnCount(int n)
     if (m_editCol >= n)
         closeEditor(true);
     m_cells.setColumns(n);
+    columnsReshaped(n);
+}
+
+void ListBox::insertColumnCells(int column)
+{
+    if (column < 0 || column > m_columns)
+        return;
+    const int n = m_columns + 1;
+    if (m_editCol >= column)
+        closeEditor(true);
+    m_cells.insertColumn(column);
+    columnsReshaped(n);
+}
+
+void ListBox::removeColumnCells(int column)
+{
+    if (column < 0 || column >= m_columns || m_columns == 1)
+        return;
+    const int n = m_columns - 1;
+    if (m_editCol >= column)
+        closeEditor(true);
+    m_cells.removeColumn(column);
+    columnsReshaped(n);
+}
+
+void ListBox::columnsReshaped(int n)
+{
     // Headings of dropped columns go with them; a new column is named by its index.
     while (m_headings.size() > n)
         m_headings.removeLast();

@@ -126,6 +126,9 @@ public:
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
+    // Shows t in place of the table held, which goes (t is left empty): no edit, no selected
+    // row, the columns and the scroll range following it.
+    void adoptTable(model::RowTable &&t);
     // The table the list box shows.
     model::RowTable &table() { return m_table; }
     const model::RowTable &table() const { return m_table; }
@@ -148,6 +151,13 @@ public:
     // src[c] held (src[c] < 0: empty, unchecked); clearBorders >= 0 zeroes that column's
     // borders. The other cell attributes stay in place.
     void permuteCellContents(const std::vector<int> &src, int clearBorders);
+    // One pass over the rows each: a column of empty, unchecked cells before column (what
+    // setColumnCount(ColumnCount() + 1), then permuteCellContents moving the texts from there
+    // one place right, leave), and column's texts and check marks gone with the last column
+    // (permuteCellContents moving the later ones left, then setColumnCount(ColumnCount() - 1)).
+    // The cells' looks stay where they are, as with permuteCellContents.
+    void insertColumnCells(int column);
+    void removeColumnCells(int column);
 
     QString Heading(int column) const;
     void setHeading(int column, const QString &text);
@@ -240,6 +250,8 @@ private:
         return row >= 0 && row < ListCount() && column >= 0 && column < m_columns;
     }
     void setFlag(int row, int column, uint8_t bit, bool on);
+    // After the cells took n columns: headings, sort directions and widths follow.
+    void columnsReshaped(int n);
     void layoutWidths();
     void applyRowOrder(const std::vector<int> &order);
     void updateVerticalRange();

@@ -80,6 +80,15 @@ void ListBox::endAppendRows()
     repaintCells();
 }
 
+void ListBox::adoptTable(model::RowTable &&t)
+{
+    closeEditor(false);
+    m_table.adopt(std::move(t));
+    m_listIndex = -1;
+    setColumnCount(m_cells.columns());
+    endAppendRows();
+}
+
 void ListBox::putCheck(int row, int column, bool on)
 {
     if (inside(row, column))

@@ -4,7 +4,6 @@
 #include "fw/Fonts.h"
 #include "model/ColumnOrder.h"
 
-#include <QFontMetricsF>
 #include <algorithm>
 #include <vector>
 
@@ -98,6 +97,41 @@ void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
     }
 }
 
+void ColumnModel::cmInsertColumnCells(int column, int n)
+{
+    cmSetColumnCount(n + 1);
+    // The columns from `column` on move one place right; the new column starts clean, empty
+    // and unchecked in every row.
+    std::vector<int> src(size_t(n) + 1);
+    for (int c = 0; c <= n; ++c)
+        src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
+    cmPermuteCells(src, -1);
+}
+
+void ColumnModel::cmRemoveColumnCells(int column, int n)
+{
+    // The columns right of the removed one move one place left. The vacated last index is left
+    // clean, so that a column added there later inherits neither text, check marks, borders
+    // nor the heading of the one that stood there.
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n - 1; ++c)
+        src[size_t(c)] = c < column ? c : c + 1;
+    src[size_t(n) - 1] = -1;
+    cmPermuteCells(src, n - 1);
+    cmSetHeading(n - 1, QString::number(n - 1));
+    cmSetColumnCount(n - 1);
+}
+
+void ColumnModel::adoptTable(model::TableModel &&t)
+{
+    cmAdopt(std::move(t));
+    myHeadingIndex = -1;
+    CalcColWidth();
+    cmSetWidthText(widthText());
+    ResetScroll();
+    DrawList();
+}
+
 // ---- display -----------------------------------------------------------------------------
 
 void ColumnModel::DrawList()
@@ -138,11 +172,7 @@ void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int alig
 
 int32_t ColumnModel::PeriodOffset(int32_t decimals)
 {
-    if (decimals == 0)
-        return 0;
-    const QFontMetricsF fm(fw::fontFor(FontDefault, FontSizeDefault));
-    const int digit = int(fm.horizontalAdvance(QStringLiteral("5")));
-    return -((decimals + 1) * digit + hMargin);
+    return fw::decimalPointOffset(FontDefault, FontSizeDefault, hMargin, decimals);
 }
 
 void ColumnModel::CalcColWidth()
@@ -202,7 +232,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     if (column < 0 || column > n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
-    cmSetColumnCount(n + 1);
+    cmInsertColumnCells(column, n);
     RedimArrays(cmRowCount() - 1, n);
     const int rows = cmRowCount();
     for (int c = n; c > column; --c) {
@@ -216,12 +246,6 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
         myCellKind[c] = myCellKind[c - 1];
         cmSetHeading(c, cmHeading(c - 1));
     }
-    // The columns from `column` on move one place right; the new column starts clean, empty
-    // and unchecked in every row.
-    std::vector<int> src(size_t(n) + 1);
-    for (int c = 0; c <= n; ++c)
-        src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
-    cmPermuteCells(src, -1);
     if (rows > 0)
         cmSetText(0, column, text);
     tAlign[column] = 0;
@@ -267,16 +291,7 @@ void ColumnModel::RemoveColumn(int32_t column)
         myCellKind[c] = myCellKind[c + 1];
         cmSetHeading(c, cmHeading(c + 1));
     }
-    // The columns right of the removed one move one place left. The vacated last index is left
-    // clean, so that a column added there later inherits neither text, check marks, borders
-    // nor the heading of the one that stood there.
-    std::vector<int> src(static_cast<size_t>(n));
-    for (int c = 0; c < n - 1; ++c)
-        src[size_t(c)] = c < column ? c : c + 1;
-    src[size_t(n) - 1] = -1;
-    cmPermuteCells(src, n - 1);
-    cmSetHeading(n - 1, QString::number(n - 1));
-    cmSetColumnCount(n - 1);
+    cmRemoveColumnCells(column, n);
     RedimArrays(rows - 1, n - 2);
     cmSetWidthText(widthText());
     totWidth -= w;

@@ -75,6 +75,11 @@ public:
     virtual void MoveColumn(int32_t from, int32_t to);
     virtual void SortColumn(int32_t lastColumn, const QList<int32_t> &order);
 
+    // Shows t in place of the table held, which goes (t is of the grid's kind and is left
+    // empty): the columns, their widths and the scroll range follow it, every cell takes its
+    // column's look, no column is selected, and the grid is drawn again.
+    void adoptTable(model::TableModel &&t);
+
     // The grid part of "delete everything": no columns, one placeholder column, no selection.
     // With dropRows the rows go as well (removing the only column leaves no table to keep).
     void resetToNoColumns(bool dropRows);
@@ -89,6 +94,9 @@ public:
     virtual int cmColumnCount() const = 0;
     virtual void cmSetColumnCount(int n) = 0;
     virtual void cmSetWidthText(const QString &text) = 0;
+    // The grid takes t's contents into its own table, and what it keeps beside the table (column
+    // count, row range, editor) follows.
+    virtual void cmAdopt(model::TableModel &&t) = 0;
     // The cells are the table's; a grid whose view of a cell differs (an edit in progress shown
     // as the cell's text) overrides the readers.
     virtual int cmRowCount() const { return table_.rows(); }
@@ -111,6 +119,13 @@ public:
     // clearBorders of 0 or more also gives that column's cells border code 0. Every other
     // cell attribute stays where it is.
     virtual void cmPermuteCells(const std::vector<int> &src, int clearBorders);
+    // The cells' part of inserting a column before column (n columns becoming n + 1): the
+    // count raised, then the cells from column on moved one place right, the new column's
+    // empty and unchecked. And of removing column (n columns becoming n - 1): the later cells
+    // moved one place left, the last column's heading reset and its borders cleared, then the
+    // count lowered. By default through the hooks above; a grid may do either in one pass.
+    virtual void cmInsertColumnCells(int column, int n);
+    virtual void cmRemoveColumnCells(int column, int n);
     // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
     virtual void cmApplyFont() = 0;
     virtual void cmSetCheckboxCell(int row, int column) = 0;

@@ -53,6 +53,9 @@ public:
 
     model::ColumnTable &table() { return table_; }
     const model::ColumnTable &table() const { return table_; }
+    // Shows t in place of the table held, which goes (t is left empty): the editor parked, the
+    // columns, row heights and scroll range following it, the picture to be drawn again.
+    void adoptTable(model::ColumnTable &&t);
 
     // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
@@ -271,6 +274,8 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
+    // The editor leaves its cell without a commit, moved out of sight.
+    void parkEditor();
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch

@@ -65,11 +65,8 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
     xResetScrollV();
 }
 
-void ListBoxCanvas::DeleteAllRows()
+void ListBoxCanvas::parkEditor()
 {
-    // The cell under the editor is gone with its row. Its text has nowhere to go, and keeping
-    // the position would commit it into whatever row is added there next; so the editor is
-    // parked and forgets its cell, without a commit.
     if (xEditRow >= 0 || xEditCol >= 0) {
         if (ActiveCell) {
             ActiveCell->move(ActiveCell->x(), -500);
@@ -78,6 +75,25 @@ void ListBoxCanvas::DeleteAllRows()
         xEditRow = -1;
         xEditCol = -1;
     }
+}
+
+void ListBoxCanvas::adoptTable(model::ColumnTable &&t)
+{
+    // The edited cell belongs to the table that goes.
+    parkEditor();
+    table_.adopt(std::move(t));
+    setColumnCount(table_.columnCount);
+    xRowHeightRefresh();
+    xDrawList(QStringLiteral("Adopt"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+}
+
+void ListBoxCanvas::DeleteAllRows()
+{
+    // The cell under the editor is gone with its row. Its text has nowhere to go, and keeping
+    // the position would commit it into whatever row is added there next; so the editor is
+    // parked and forgets its cell, without a commit.
+    parkEditor();
     ListCount = 0;
     xRedimArrays(-1, ColumnCount() - 1);
     RowHeight.clear();

@@ -13,6 +13,12 @@ public:
     int cmColumnCount() const override { return ColumnCount(); }
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
+    // A table is taken through the column layer, which brings the columns in step too.
+    using ColumnModel::adoptTable;
+    void cmAdopt(model::TableModel &&t) override
+    {
+        fw::ListBox::adoptTable(std::move(dynamic_cast<model::RowTable &>(t)));
+    }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
     QString cmText(int row, int column) const override { return Cell(row, column); }
@@ -21,6 +27,10 @@ public:
     {
         permuteCellContents(src, clearBorders);
     }
+    // Each in one pass over the rows; the cells' looks stay where they are, as cmPermuteCells
+    // leaves them.
+    void cmInsertColumnCells(int column, int) override { insertColumnCells(column); }
+    void cmRemoveColumnCells(int column, int) override { removeColumnCells(column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

@@ -18,6 +18,12 @@ public:
     int cmColumnCount() const override { return ColumnCount(); }
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
+    // A table is taken through the column layer, which brings the columns in step too.
+    using ColumnModel::adoptTable;
+    void cmAdopt(model::TableModel &&t) override
+    {
+        ListBoxCanvas::adoptTable(std::move(dynamic_cast<model::ColumnTable &>(t)));
+    }
     // The cells, check marks, headings and borders are read and written in the table itself.
     void cmSetHeading(int column, const QString &text) override;
     void cmPermuteCells(const std::vector<int> &src, int clearBorders) override;

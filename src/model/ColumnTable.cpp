@@ -1,6 +1,7 @@
 #include "model/ColumnTable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace model {
 
@@ -47,6 +48,37 @@ void ColumnTable::extendHeadings(int n)
 {
     for (int i = int(headings.size()); i < n; ++i)
         headings.append(QString::number(i));
+}
+
+void ColumnTable::beginLoad(std::vector<int> h)
+{
+    rowCount = int(h.size());
+    redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
+    heights.assign(std::move(h));
+}
+
+void ColumnTable::loadRow(int r, const QStringView *texts, int n)
+{
+    n = std::min(n, columnCount);
+    for (int c = 0; c < n; ++c)
+        cells.set(r, c, texts[c]);
+}
+
+void ColumnTable::adopt(ColumnTable &&t)
+{
+    takeCommon(t);
+    rowCount = std::exchange(t.rowCount, 0);
+    columnCount = std::exchange(t.columnCount, 0);
+    cells = std::move(t.cells);
+    checks = std::move(t.checks);
+    cellType = std::move(t.cellType);
+    alignment = std::move(t.alignment);
+    alignmentOffset = std::move(t.alignmentOffset);
+    bordersRight = std::move(t.bordersRight);
+    bordersBottom = std::move(t.bordersBottom);
+    heights = std::move(t.heights);
+    headings = std::move(t.headings);
+    notifyReset();
 }
 
 void ColumnTable::storeBorders(int r, int c, int right, int bottom)

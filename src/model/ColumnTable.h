@@ -49,6 +49,12 @@ public:
     // A heading for every column up to n, numbered as the grid numbers new ones.
     void extendHeadings(int n);
 
+    void beginLoad(std::vector<int> heights) override;
+    void loadRow(int r, const QStringView *texts, int n) override;
+    // Takes t's whole content in place of its own (t is left empty); the listeners, told
+    // everything changed, stay.
+    void adopt(ColumnTable &&t);
+
 protected:
     void storeText(int r, int c, QStringView t) override { cells.set(r, c, t); }
     void storeCheck(int r, int c, bool on) override { checks(r, c) = on; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <new>
+#include <utility>
 
 namespace model {
 
@@ -89,16 +90,14 @@ void ListBoxCells::insertRow(int at)
     rows_.insert(rows_.begin() + at, nullptr);
 }
 
-void ListBoxCells::appendRow(const QStringView *texts, int n)
+uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n) const
 {
     n = std::min(n, cols_);
     uint32_t total = 0;
     for (int c = 0; c < n; ++c)
         total += uint32_t(texts[c].size());
-    if (total == 0) {
-        rows_.push_back(nullptr);
-        return;
-    }
+    if (total == 0)
+        return nullptr;
     uint32_t *b = allocate(total);
     char16_t *out = chars(b);
     uint32_t end = 0;
@@ -110,7 +109,35 @@ void ListBoxCells::appendRow(const QStringView *texts, int n)
         b[c] = end;
         b[cols_ + c] = 0;
     }
-    rows_.push_back(b);
+    return b;
+}
+
+void ListBoxCells::appendRow(const QStringView *texts, int n)
+{
+    rows_.push_back(makeRow(texts, n));
+}
+
+void ListBoxCells::appendEmptyRows(int count)
+{
+    if (count > 0)
+        rows_.resize(rows_.size() + size_t(count), nullptr);
+}
+
+void ListBoxCells::setRowTexts(int r, const QStringView *texts, int n)
+{
+    uint32_t *&row = rows_[size_t(r)];
+    std::free(row);
+    row = makeRow(texts, n);
+}
+
+void ListBoxCells::swap(ListBoxCells &o) noexcept
+{
+    std::swap(rows_, o.rows_);
+    std::swap(cols_, o.cols_);
+    std::swap(palette_, o.palette_);
+    std::swap(index_, o.index_);
+    std::swap(recent_, o.recent_);
+    std::swap(recentNext_, o.recentNext_);
 }
 
 void ListBoxCells::removeRow(int at)
@@ -296,6 +323,76 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
         if (total)
             std::memcpy(chars(old), scratch.data(), size_t(total) * sizeof(char16_t));
     }
+}
+
+void ListBoxCells::insertColumn(int at)
+{
+    const int n = cols_, m = n + 1;
+    at = std::clamp(at, 0, n);
+    std::vector<uint32_t> head(size_t(2 * n));
+    for (uint32_t *&b : rows_) {
+        if (!b)
+            continue; // empty and plain it stays
+        const uint32_t total = b[n - 1];
+        const size_t size = size_t(2 * m) * sizeof(uint32_t) + size_t(total) * sizeof(char16_t);
+        // Two words more: most blocks have them spare already, the rest grow where they stand
+        // when malloc can.
+        if (malloc_usable_size(b) < size) {
+            void *p = std::realloc(b, size);
+            if (!p)
+                throw std::bad_alloc();
+            b = static_cast<uint32_t *>(p);
+        }
+        // The texts keep their order: the new column's is empty. Only the ends and check marks
+        // of the later columns move one place.
+        std::memmove(b + 2 * m, b + 2 * n, size_t(total) * sizeof(char16_t));
+        std::memcpy(head.data(), b, head.size() * sizeof(uint32_t));
+        const uint32_t *ends = head.data(), *words = head.data() + n;
+        for (int k = 0; k < m; ++k) {
+            const uint32_t look = k < n ? words[k] & ~kCheckBit : 0;
+            uint32_t end, check;
+            if (k < at) {
+                end = ends[k];
+                check = words[k] & kCheckBit;
+            } else if (k == at) {
+                end = at ? ends[at - 1] : 0;
+                check = 0;
+            } else {
+                end = ends[k - 1];
+                check = words[k - 1] & kCheckBit;
+            }
+            b[k] = end;
+            b[m + k] = look | check;
+        }
+    }
+    cols_ = m;
+}
+
+void ListBoxCells::removeColumn(int at)
+{
+    const int n = cols_, m = n - 1;
+    if (m < 1 || at < 0 || at >= n)
+        return;
+    std::vector<uint32_t> head(size_t(2 * n));
+    for (uint32_t *b : rows_) {
+        if (!b)
+            continue;
+        std::memcpy(head.data(), b, head.size() * sizeof(uint32_t));
+        const uint32_t *ends = head.data(), *words = head.data() + n;
+        const uint32_t start = at ? ends[at - 1] : 0, gone = ends[at] - start, total = ends[n - 1];
+        // The texts before the removed one, then those after it, each one run of memory; the
+        // block keeps its size, as a narrower table's blocks do.
+        const char16_t *in = chars(b);
+        char16_t *out = reinterpret_cast<char16_t *>(b + 2 * m);
+        std::memmove(out, in, size_t(start) * sizeof(char16_t));
+        std::memmove(out + start, in + start + gone, size_t(total - start - gone) * sizeof(char16_t));
+        for (int k = 0; k < m; ++k) {
+            const int from = k < at ? k : k + 1;
+            b[k] = k < at ? ends[k] : ends[k + 1] - gone;
+            b[m + k] = (words[k] & ~kCheckBit) | (words[from] & kCheckBit);
+        }
+    }
+    cols_ = m;
 }
 
 size_t ListBoxCells::bytes() const

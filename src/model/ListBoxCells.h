@@ -50,6 +50,12 @@ public:
     void insertRow(int at);
     // A row of these texts (missing ones empty), appended; the first n cells' texts only.
     void appendRow(const QStringView *texts, int n);
+    // count empty, plain rows at the end.
+    void appendEmptyRows(int count);
+    // Row r holds these texts (the first n cells; the others empty), plain and unchecked.
+    void setRowTexts(int r, const QStringView *texts, int n);
+    // The two tables change contents.
+    void swap(ListBoxCells &o) noexcept;
     void removeRow(int at);
     void clear();
     // This table's cells for the other's, in no time.
@@ -59,6 +65,14 @@ public:
     // Moves texts and check marks between columns in every row: column c takes what column src[c]
     // held (src[c] < 0: empty, unchecked); the looks stay where they are.
     void permuteTexts(const std::vector<int> &src);
+    // A column before column at, in one pass over the rows: what setColumns(columns() + 1) then
+    // permuteTexts moving the texts from at on one place right leave (the looks stay where they
+    // are; the last column's is plain).
+    void insertColumn(int at);
+    // Column at's texts and check marks gone, the later ones moved one place left, the last
+    // column dropped, in one pass over the rows: what permuteTexts moving them, then
+    // setColumns(columns() - 1), leave (the looks stay where they are).
+    void removeColumn(int at);
 
     // Reads and writes inside the table only (the caller checks the bounds).
     QStringView text(int r, int c) const
@@ -70,6 +84,12 @@ public:
         return QStringView(chars(b) + start, qsizetype(b[c] - start));
     }
     void setText(int r, int c, QStringView t);
+    // The texts of all the row's cells, back to back.
+    QStringView rowTexts(int r) const
+    {
+        const uint32_t *b = rows_[size_t(r)];
+        return b ? QStringView(chars(b), qsizetype(textLength(b))) : QStringView();
+    }
     bool check(int r, int c) const
     {
         const uint32_t *b = rows_[size_t(r)];
@@ -95,6 +115,8 @@ private:
     char16_t *chars(uint32_t *b) const { return reinterpret_cast<char16_t *>(b + 2 * cols_); }
     uint32_t textLength(const uint32_t *b) const { return b && cols_ ? b[cols_ - 1] : 0; }
     uint32_t *allocate(uint32_t textChars) const;
+    // A row's block holding these texts (the first n cells), plain; null when all are empty.
+    uint32_t *makeRow(const QStringView *texts, int n) const;
     // The row's block, made when the row had none.
     uint32_t *block(int r);
     void setWord(int r, int c, uint32_t word);

@@ -77,6 +77,31 @@ void RowTable::storeHeading(int c, const QString &text)
         headings[c] = text;
 }
 
+void RowTable::beginLoad(std::vector<int> h)
+{
+    const int n = int(h.size());
+    cells.appendEmptyRows(n);
+    heights.ensureRows(rows());
+    for (int r = 0; r < n; ++r)
+        heights[r] = h[size_t(r)];
+}
+
+void RowTable::loadRow(int r, const QStringView *texts, int n)
+{
+    if (r >= 0 && r < rows())
+        cells.setRowTexts(r, texts, n);
+}
+
+void RowTable::adopt(RowTable &&t)
+{
+    takeCommon(t);
+    cells.swap(t.cells);
+    t.cells.clear();
+    headings = std::move(t.headings);
+    heights = std::move(t.heights);
+    notifyReset();
+}
+
 void RowTable::storeInsertRows(int at, int count, int h)
 {
     for (int i = 0; i < count; ++i) {

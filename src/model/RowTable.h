@@ -61,6 +61,11 @@ public:
     int rows() const override { return cells.rows(); }
     int columns() const override { return cells.columns(); }
     QStringView textView(int r, int c) const override { return contains(r, c) ? cells.text(r, c) : QStringView(); }
+    bool rowTextsView(int r, QStringView &all) const override
+    {
+        all = r >= 0 && r < rows() ? cells.rowTexts(r) : QStringView();
+        return true;
+    }
     bool check(int r, int c) const override { return contains(r, c) && cells.check(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells.look(r, c).borderR : 0; }
     int cellBorderBottom(int r, int c) const override { return contains(r, c) ? cells.look(r, c).borderB : 0; }
@@ -73,6 +78,12 @@ public:
     // This table's cells and headings for the other's (the row heights stay), in no time;
     // listeners hear that everything changed.
     void swapRows(RowTable &other);
+
+    void beginLoad(std::vector<int> heights) override;
+    void loadRow(int r, const QStringView *texts, int n) override;
+    // Takes t's whole content in place of its own (t is left empty); the listeners, told
+    // everything changed, stay.
+    void adopt(RowTable &&t);
 
 protected:
     void storeText(int r, int c, QStringView t) override { cells.setText(r, c, t); }

@@ -8,6 +8,15 @@ namespace model {
 
 TableModel::~TableModel() = default;
 
+void TableModel::takeCommon(TableModel &o)
+{
+    looks = std::move(o.looks);
+    fontName = std::move(o.fontName);
+    fontSize = o.fontSize;
+    borderRight = o.borderRight;
+    borderBottom = o.borderBottom;
+}
+
 void TableModel::setText(int r, int c, QStringView t)
 {
     if (!contains(r, c))

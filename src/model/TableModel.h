@@ -60,6 +60,15 @@ public:
     // ---- cells -----------------------------------------------------------------------------
     virtual QStringView textView(int r, int c) const = 0;
     QString text(int r, int c) const { return textView(r, c).toString(); }
+    // Row r's cell texts back to back in one view (valid as a textView is), for a search that
+    // passes over a row holding nothing it looks for without reading the cells one by one.
+    // False when the table keeps a row's texts apart.
+    virtual bool rowTextsView(int r, QStringView &all) const
+    {
+        (void)r;
+        all = {};
+        return false;
+    }
     void setText(int r, int c, QStringView t);
     virtual bool check(int r, int c) const = 0;
     void setCheck(int r, int c, bool on);
@@ -99,6 +108,13 @@ public:
     // No rows; the columns, headings and looks stay.
     void clearRows();
 
+    // ---- the bulk road of a load -----------------------------------------------------------
+    // A table without rows takes rows of these heights, every cell empty; then loadRow gives
+    // each row its texts (the first n columns), once per row, rows in order. Listeners are not
+    // told: a table is filled this way before anything shows it.
+    virtual void beginLoad(std::vector<int> heights) = 0;
+    virtual void loadRow(int r, const QStringView *texts, int n) = 0;
+
     // ---- listeners -------------------------------------------------------------------------
     void addListener(TableListener *l);
     void removeListener(TableListener *l);
@@ -109,6 +125,10 @@ public:
     virtual size_t bytes() const = 0;
 
 protected:
+    // Takes what every kind holds besides its cells (looks, font, border codes) from o; the
+    // listeners stay this table's.
+    void takeCommon(TableModel &o);
+
     // The stores' own writes, bounds already checked where the caller says so.
     virtual void storeText(int r, int c, QStringView t) = 0;
     virtual void storeCheck(int r, int c, bool on) = 0;

@@ -177,7 +177,8 @@ SheetRun runOf(const QPrinter &printer)
 
 namespace printing {
 
-void printDocument(QWidget *owner, const QString &title, const std::function<PrintSource()> &table)
+void printDocument(QWidget *owner, const QString &title, const model::TableModel &table,
+                   const PrintMetrics &metrics)
 {
     // 1. The options as the preferences give them.
     const AppSettings &app = Globals::gSettings();
@@ -224,9 +225,9 @@ void printDocument(QWidget *owner, const QString &title, const std::function<Pri
         tellNoRoom(owner);
         return;
     }
-    // The grid as it stands now; the user cannot change it until the print ends (the dialogs
+    // The table as it stands now; the user cannot change it until the print ends (the dialogs
     // are modal, and the print keeps the user's input away).
-    PrintSource src = table();
+    const PrintSource src(table, metrics);
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
     printer.setDocName(title);

@@ -5,15 +5,16 @@
 #include "printing/PrintSource.h"
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
 namespace printing {
 
-// Prints a document titled title (the name on the sheets and of a file printed to). owner is the
-// window the dialogs and messages belong to; the print stops when it goes. table gives the table
-// as it stands once the options are settled, just before the print dialog.
-void printDocument(QWidget *owner, const QString &title, const std::function<PrintSource()> &table);
+// Prints the table of a document titled title (the name on the sheets and of a file printed to),
+// with the measures of the grid that shows it. owner is the window the dialogs and messages
+// belong to, and the table's keeper: the print stops when it goes, and the table is not read
+// after that.
+void printDocument(QWidget *owner, const QString &title, const model::TableModel &table,
+                   const PrintMetrics &metrics);
 
 } // namespace printing

@@ -14,7 +14,7 @@ const QColor kBlack(0, 0, 0);
 // The text a cell prints: a check-box cell prints its state as a word.
 QString cellText(const PrintSource &src, int r, int c)
 {
-    if (src.kind[size_t(c)] == 1)
+    if (src.kind(c) == 1)
         return Globals::gConvBS(src.check(r, c), true);
     return src.text(r, c);
 }
@@ -87,7 +87,7 @@ void copyAligned(PrintPicture &rows, const PrintPicture &scratch, const PrintSou
 {
     const int m = src.hMargin;
     const int t = int(scratch.StringWidth(text));
-    switch (src.align[ci]) {
+    switch (src.align(int(ci))) {
     case 0:
         if (t + m < w)
             rows.DrawPicture(scratch, x + m, y, lim, h, 0, 0, lim, h);
@@ -132,8 +132,8 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                                              int height, bool frames)
 {
     auto rows = std::make_unique<PrintPicture>(pictureWidth(src, firstColumn, xOrigin), height);
-    rows->setTextFont(src.font);
-    rows->setTextSize(src.fontSize);
+    rows->setTextFont(src.font());
+    rows->setTextSize(src.fontSize());
     const int baseline = src.defaultRowHeight + 2 + src.vMargin;
     int y = 0;
     for (int r = std::max(0, firstRow); r <= lastRow && r < src.rowCount; ++r) {
@@ -144,7 +144,7 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
             if (x <= widthLimit) {
                 if (w > 0 && h > 0) {
                     const size_t ci = size_t(c);
-                    const bool box = src.kind[ci] == 1;
+                    const bool box = src.kind(c) == 1;
                     const QString text = cellText(src, r, c);
                     // Each line of a cell goes on its own line, placed by the column's
                     // alignment as a text of its own, as quality-first places it.
@@ -153,16 +153,16 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                         const QString &line = lines[li];
                         if (line.isEmpty())
                             continue;
-                        const int lineBase = baseline + int(src.fontSize * li + 3 * li);
-                        if (lineBase - src.fontSize >= h)
+                        const int lineBase = baseline + int(src.fontSize() * li + 3 * li);
+                        if (lineBase - src.fontSize() >= h)
                             break; // below the row: cut off by its height
                         PrintPicture scratch(widthLimit, h);
-                        scratch.setTextFont(src.font);
-                        scratch.setTextSize(src.fontSize);
-                        scratch.setBold(!box && src.bold[ci]);
-                        scratch.setItalic(!box && src.italic[ci]);
-                        scratch.setUnderline(!box && src.underline[ci]);
-                        scratch.setForeColor(src.color[ci]);
+                        scratch.setTextFont(src.font());
+                        scratch.setTextSize(src.fontSize());
+                        scratch.setBold(!box && src.bold(c));
+                        scratch.setItalic(!box && src.italic(c));
+                        scratch.setUnderline(!box && src.underline(c));
+                        scratch.setForeColor(src.color(c));
                         scratch.DrawString(line, 0, lineBase);
                         copyAligned(*rows, scratch, src, ci, line, x, y, w, h, widthLimit);
                     }
@@ -220,18 +220,18 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
             const int w = src.width[ci];
             if (x <= widthLimit) {
                 if (w > 0) {
-                    g.setTextFont(src.font);
-                    g.setTextSize(src.fontSize);
-                    g.setForeColor(src.color[ci]);
-                    if (src.kind[ci] == 1) {
+                    g.setTextFont(src.font());
+                    g.setTextSize(src.fontSize());
+                    g.setForeColor(src.color(c));
+                    if (src.kind(c) == 1) {
                         g.setBold(false);
                         g.setItalic(false);
                         g.setUnderline(false);
                         g.DrawString(Globals::gConvBS(src.check(r, c), true), 45 + x + m, base);
                     } else {
-                        g.setBold(src.bold[ci]);
-                        g.setItalic(src.italic[ci]);
-                        g.setUnderline(src.underline[ci]);
+                        g.setBold(src.bold(c));
+                        g.setItalic(src.italic(c));
+                        g.setUnderline(src.underline(c));
                         const QStringList lines = src.text(r, c).split(QChar(13));
                         for (qsizetype i = 0; i < lines.size(); ++i) {
                             const QString &line = lines[i];
@@ -239,7 +239,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                                 continue;
                             const int s = g.textSize();
                             int p;
-                            switch (src.align[ci]) {
+                            switch (src.align(c)) {
                             case 1: p = x + m + int((w - g.StringWidth(line)) / 2.0); break;
                             case 2: p = x + m + int(w - g.StringWidth(line)) - 4; break;
                             case 3:

@@ -1,56 +1,46 @@
 #include "printing/PrintSource.h"
 
-#include "grid/ColumnModel.h"
+#include "fw/Fonts.h"
+#include "model/TableModel.h"
 
 #include <algorithm>
 
 namespace printing {
 
-PrintSource PrintSource::fromColumns(ColumnModel &grid)
+PrintSource::PrintSource(const model::TableModel &table, const PrintMetrics &metrics)
+    : defaultRowHeight(metrics.defaultRowHeight), hMargin(metrics.hMargin), vMargin(metrics.vMargin),
+      table_(&table)
 {
-    PrintSource s;
-    s.columnCount = grid.describedColumns();
-    s.font = grid.FontDefault;
-    s.fontSize = grid.FontSizeDefault;
-    s.hMargin = grid.hMargin;
-    s.vMargin = grid.vMargin;
-    const int n = s.columnCount;
-    s.width.resize(size_t(n));
-    s.color.resize(size_t(n));
-    s.align.resize(size_t(n));
-    s.periodOffset.resize(size_t(n));
-    s.bold.resize(size_t(n));
-    s.italic.resize(size_t(n));
-    s.underline.resize(size_t(n));
-    s.kind.resize(size_t(n));
-    s.totWidth = 0;
-    for (int c = 0; c < n; ++c) {
+    const model::ColumnLooks &looks = table.looks;
+    columnCount = std::max(0, std::min<int>(table.columns(), int(looks.width.size())));
+    const size_t n = size_t(columnCount);
+    width.resize(n);
+    periodOffset.resize(n);
+    for (int c = 0; c < columnCount; ++c) {
         const size_t i = size_t(c);
-        s.width[i] = grid.ColumnWidth.value(c, 0);
-        s.totWidth += s.width[i];
-        s.color[i] = grid.tColors.value(c, QColor(0, 0, 0));
-        s.align[i] = grid.tAlign.value(c, 0);
-        s.periodOffset[i] = grid.PeriodOffset(grid.tAlignOff.value(c, 0));
-        s.bold[i] = grid.myBold.value(c, false);
-        s.italic[i] = grid.myItalic.value(c, false);
-        s.underline[i] = grid.myUnderline.value(c, false);
-        s.kind[i] = grid.myCellKind.value(c, 0);
+        width[i] = looks.width.value(c, 0);
+        totWidth += width[i];
+        periodOffset[i] = fw::decimalPointOffset(table.fontName, table.fontSize, hMargin,
+                                                 looks.decimals.value(c, 0));
     }
-    ColumnModel *g = &grid;
-    s.text = [g](int r, int c) { return g->cmText(r, c); };
-    s.check = [g](int r, int c) { return g->cmCheck(r, c); };
-    s.heading = [g](int c) { return g->cmHeading(c); };
-    return s;
-}
-
-void PrintSource::setRowHeights(int rows, const std::function<int32_t(int)> &stored, bool useDefault)
-{
-    rowCount = std::max(0, rows);
+    rowCount = std::max(0, table.rows());
     rowHeight.resize(size_t(rowCount));
     for (int r = 0; r < rowCount; ++r) {
-        const int32_t h = stored(r);
-        rowHeight[size_t(r)] = h > 0 ? h : (useDefault ? defaultRowHeight : 0);
+        const int32_t h = table.rowHeight(r);
+        rowHeight[size_t(r)] = h > 0 ? h : (metrics.defaultForUnsetRows ? defaultRowHeight : 0);
     }
 }
+
+const QString &PrintSource::font() const { return table_->fontName; }
+int PrintSource::fontSize() const { return table_->fontSize; }
+QString PrintSource::text(int r, int c) const { return table_->text(r, c); }
+bool PrintSource::check(int r, int c) const { return table_->check(r, c); }
+QString PrintSource::heading(int c) const { return table_->heading(c); }
+QColor PrintSource::color(int c) const { return table_->looks.colors.value(c, QColor(0, 0, 0)); }
+int32_t PrintSource::align(int c) const { return table_->looks.align.value(c, 0); }
+bool PrintSource::bold(int c) const { return table_->looks.bold.value(c, false); }
+bool PrintSource::italic(int c) const { return table_->looks.italic.value(c, false); }
+bool PrintSource::underline(int c) const { return table_->looks.underline.value(c, false); }
+int32_t PrintSource::kind(int c) const { return table_->looks.kind.value(c, 0); }
 
 } // namespace printing

@@ -1,47 +1,63 @@
 #pragma once
-// What a print reads of a document's grid, taken once when the print starts: row heights and
-// their running tops, the column widths and formats. Cell texts, check marks and headings are
-// read from the grid as each sheet is drawn; while printing runs the user cannot reach the
-// window (see the print job), so the rows and columns stay as they were taken.
+// What a print reads of a document: its table model (cells, check marks, headings, column
+// looks, font, row heights), and the few measures the grid showing it keeps of its own. The
+// shape (rows, columns, the height each row gets on paper, the widths and the decimal-point
+// offsets) is worked out once when the print starts; texts, marks, headings and looks are read
+// from the model as each sheet is drawn. While printing runs the user cannot reach the window
+// (see the print job), so the model stays as it was taken.
 
 #include <QColor>
-#include <QList>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-class ColumnModel;
+namespace model {
+class TableModel;
+}
 
 namespace printing {
 
-struct PrintSource {
-    int rowCount = 0;
-    std::vector<int32_t> rowHeight;   // one per row, each the height a row gets on paper
+// The grid's own measures, not kept in the document.
+struct PrintMetrics {
     int defaultRowHeight = 0;
-    int columnCount = 0;
-    std::vector<int32_t> width;       // per column
+    int hMargin = 2; // left and right of a cell's text
+    int vMargin = 0; // added to the text's baseline
+    // A row without a usable height (none stored, or 0 or less: the single-line grid stores
+    // heights only for the rows its loader read) gets the default row height, so every row has
+    // its own place on paper. The multi-line grid's rows print at the heights they have.
+    bool defaultForUnsetRows = false;
+};
+
+class PrintSource {
+public:
+    PrintSource(const model::TableModel &table, const PrintMetrics &metrics);
+
+    int rowCount = 0;
+    std::vector<int32_t> rowHeight;    // one per row, each the height a row gets on paper
+    int defaultRowHeight = 0;
+    int columnCount = 0;               // the columns the looks describe
+    std::vector<int32_t> width;        // per column
     int32_t totWidth = 0;
-    QString font;
-    int fontSize = 12;
-    std::vector<QColor> color;
-    std::vector<int32_t> align;
-    std::vector<int32_t> periodOffset; // PeriodOffset of the column's decimal places
-    std::vector<bool> bold, italic, underline;
-    std::vector<int32_t> kind;         // 0 text, 1 check box, 2 link
+    std::vector<int32_t> periodOffset; // fw::decimalPointOffset of the column's decimal places
     int hMargin = 2;
     int vMargin = 0;
 
-    std::function<QString(int, int)> text;
-    std::function<bool(int, int)> check;
-    std::function<QString(int)> heading;
+    // The model's, read as the sheets are drawn. A column the looks do not cover reads black,
+    // left, plain text.
+    const QString &font() const;
+    int fontSize() const;
+    QString text(int r, int c) const;
+    bool check(int r, int c) const;
+    QString heading(int c) const;
+    QColor color(int c) const;
+    int32_t align(int c) const;
+    bool bold(int c) const;
+    bool italic(int c) const;
+    bool underline(int c) const;
+    int32_t kind(int c) const; // 0 text, 1 check box, 2 link
 
-    // The columns and formats of a grid's column layer; rows are added by the caller.
-    static PrintSource fromColumns(ColumnModel &grid);
-    // Row heights as the grid keeps them. With useDefault, a row without a usable height (none
-    // stored, or 0 or less: the single-line grid stores heights only for the rows its loader
-    // read) gets the default row height, so every row has its own place on paper.
-    void setRowHeights(int rows, const std::function<int32_t(int)> &stored, bool useDefault);
+private:
+    const model::TableModel *table_;
 };
 
 } // namespace printing

@@ -238,6 +238,44 @@ TEST_P(Find, TwiceInOneCellIsOneMatch)
     EXPECT_EQ(editing(w), Cell(1, 1));
 }
 
+TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
+{
+    // Forms whose case-folded letter is the searched one (the Kelvin sign is a k, the long s an
+    // s, the Deseret capital its small letter), among rows holding none of them and a wide
+    // letter that is a different one.
+    struct Case {
+        QString search;
+        QList<QStringList> rows;
+        QList<Cell> found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("k"),
+         {{"abc", "xyz"}, {"", QStringLiteral("温度 \u212A")}, {"K", ""}, {QStringLiteral("ｋ"), "q"}, {"", ""},
+          {"abck", "k"}},
+         {{1, 1}, {2, 0}, {5, 0}, {5, 1}}},
+        {QStringLiteral("SS"), {{QStringLiteral("\u017Fs"), "s"}, {"s s", QStringLiteral("大ss")}}, {{0, 0}, {1, 1}}},
+        {QString::fromUtf8("\xF0\x90\x90\xA8x"), // U+10428 then x
+         {{"x", QString::fromUtf8("a\xF0\x90\x90\x80X")}, {QString::fromUtf8("\xF0\x90\x90\xA8"), "x"}},
+         {{0, 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        ListWinBase *w = document(c.rows);
+        FindWin *f = findFrom(w, QString());
+        f->EditField1->setText(c.search); // typed keys reach ASCII letters only
+        for (qsizetype i = 0; i < c.found.size(); ++i) {
+            press(i ? f->PushButton2 : f->PushButton1);
+            EXPECT_EQ(f->pCnt, 1);
+            EXPECT_EQ(editing(w), c.found[i]);
+        }
+        press(f->PushButton2, 1);
+        EXPECT_EQ(f->pCnt, 0) << "nothing more";
+        delete f;
+        w->docState.pChanged = false;
+        w->close();
+    }
+}
+
 TEST_P(Find, DocumentWithoutRowsChangesNothing)
 {
     ListWinBase *w = document({});

@@ -519,9 +519,9 @@ TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
             l->cancelAction();
         });
         d->PushButton1_Action();
-        EXPECT_EQ(d->pPref[1], 4);
-        EXPECT_EQ(d->pPref[7], 18);
-        EXPECT_EQ(d->pPref[6], 1);
+        EXPECT_EQ(d->pPref.horizontalBorder, 4);
+        EXPECT_EQ(d->pPref.fontSize, 18);
+        EXPECT_EQ(d->pPref.headerLook, 1);
         d->Save_Action();
     });
     EXPECT_EQ(app->settings().defaultHorizontalBorder(), 4);

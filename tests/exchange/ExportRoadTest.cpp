@@ -70,6 +70,21 @@ TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("1"));
 }
 
+TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->EditCell(1, 0);
+    w->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    // The command itself, not the menu bar (which stores the edit before any command).
+    const QString out = files.filePath(QStringLiteral("typed.txt"));
+    fw::testing::pushAct([](QWidget *d) { static_cast<ListWinExport *>(d)->Save->click(); });
+    fw::testing::pushText(out);
+    w->ShowExportDlg();
+    EXPECT_EQ(readFile(out), QByteArray("A,B\n1,2\ntyped,4\n"));
+    EXPECT_TRUE(w->grid()->editorOpen());
+}
+
 TEST_F(ExportRoad, SaveDialogSuggestsTheTitleAndCancelWritesNothing)
 {
     ListWin *w = sample();

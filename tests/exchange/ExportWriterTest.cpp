@@ -1,27 +1,44 @@
 // The export texts: the text file in every layout, the add-on table stream and the column word.
 #include "exchange/ExportWriter.h"
 
+#include "model/ColumnTable.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <memory>
 #include <vector>
 
 using namespace exchange;
 
 namespace {
 
-struct MemTable : TableSource {
+// A table as plain lists; modelOf() builds the document model the writers read.
+struct MemTable {
     QStringList heads;
     std::vector<QStringList> rows;
     std::vector<std::vector<bool>> checks;
     QList<int> kinds;
-    int columnCount() const override { return int(heads.size()); }
-    int rowCount() const override { return int(rows.size()); }
-    QString heading(int c) const override { return heads.value(c); }
-    QString text(int r, int c) const override { return rows.at(size_t(r)).value(c); }
-    bool check(int r, int c) const override { return checks.empty() ? false : bool(checks.at(size_t(r)).at(size_t(c))); }
-    int cellKind(int c) const override { return kinds.value(c, 0); }
 };
+
+// The multi-line kind, which holds any number of columns (the single-line one keeps at least one).
+std::unique_ptr<model::TableModel> modelOf(const MemTable &t)
+{
+    auto m = std::make_unique<model::ColumnTable>();
+    const int cols = int(t.heads.size());
+    m->setColumnCount(cols);
+    m->insertRows(0, int(t.rows.size()), 17);
+    for (int c = 0; c < cols; ++c)
+        m->setHeading(c, t.heads[c]);
+    for (int r = 0; r < int(t.rows.size()); ++r)
+        for (int c = 0; c < cols; ++c) {
+            m->setText(r, c, t.rows[size_t(r)].value(c));
+            if (!t.checks.empty())
+                m->setCheck(r, c, t.checks.at(size_t(r)).at(size_t(c)));
+        }
+    m->looks.kind = QList<int32_t>(t.kinds.begin(), t.kinds.end());
+    return m;
+}
 
 MemTable sample()
 {
@@ -58,10 +75,10 @@ TEST(ExportWriter, WorkedExamples)
         ExportOptions o;
         o.sepKind = k.kind, o.transpose = k.transpose, o.header = k.header;
         o.lineEndComma = k.comma, o.noLineBreaks = k.noBreaks, o.spaceCount = k.spaces;
-        EXPECT_EQ(exportText(t, o), QString::fromUtf8(k.out)) << k.out;
+        EXPECT_EQ(exportText(*modelOf(t), o), QString::fromUtf8(k.out)) << k.out;
         // Every ASCII-compatible encoding gives the same bytes.
         for (const char *enc : {"Shift-JIS", "UTF-8", "EUC", "JIS"})
-            EXPECT_EQ(encodeForFile(exportText(t, o), QString::fromLatin1(enc)), QByteArray(k.out)) << enc;
+            EXPECT_EQ(encodeForFile(exportText(*modelOf(t), o), QString::fromLatin1(enc)), QByteArray(k.out)) << enc;
     }
 }
 
@@ -72,7 +89,7 @@ TEST(ExportWriter, CheckBoxColumnsAreWrittenAsTheirMarks)
     t.checks = {{false, true}, {false, false}};
     t.rows[0][1] = "ignored";
     ExportOptions o;
-    EXPECT_EQ(exportText(t, o), QStringLiteral("A,B\n1,true\n3,false\n"));
+    EXPECT_EQ(exportText(*modelOf(t), o), QStringLiteral("A,B\n1,true\n3,false\n"));
 }
 
 TEST(ExportWriter, EdgesOfShapeAndContent)
@@ -80,29 +97,29 @@ TEST(ExportWriter, EdgesOfShapeAndContent)
     ExportOptions o;
     MemTable none = sample();
     none.rows.clear();
-    EXPECT_EQ(exportText(none, o), QStringLiteral("A,B\n"));
+    EXPECT_EQ(exportText(*modelOf(none), o), QStringLiteral("A,B\n"));
     o.header = false;
-    EXPECT_EQ(exportText(none, o), QString());
+    EXPECT_EQ(exportText(*modelOf(none), o), QString());
     o.header = true, o.lineEndComma = true, o.noLineBreaks = true;
-    EXPECT_EQ(exportText(none, o), QStringLiteral("A,B\n\n"));
+    EXPECT_EQ(exportText(*modelOf(none), o), QStringLiteral("A,B\n\n"));
     // Transposed without rows: one empty line per column, with its line-end comma.
     ExportOptions tr;
     tr.transpose = true;
-    EXPECT_EQ(exportText(none, tr), QStringLiteral("\n\n"));
+    EXPECT_EQ(exportText(*modelOf(none), tr), QStringLiteral("\n\n"));
     tr.lineEndComma = true;
-    EXPECT_EQ(exportText(none, tr), QStringLiteral(",\n,\n"));
+    EXPECT_EQ(exportText(*modelOf(none), tr), QStringLiteral(",\n,\n"));
 
     MemTable odd = sample();
     odd.rows[0] = {"x,y", "2"};
     odd.rows[1] = {"", "\"q\""};
     ExportOptions plain;
     plain.header = false;
-    EXPECT_EQ(exportText(odd, plain), QStringLiteral("x,y,2\n,\"q\"\n"));
+    EXPECT_EQ(exportText(*modelOf(odd), plain), QStringLiteral("x,y,2\n,\"q\"\n"));
 
     MemTable one;
     one.heads = {"H"};
     one.rows = {{"a"}, {"b"}};
-    EXPECT_EQ(exportText(one, ExportOptions{}), QStringLiteral("H\na\nb\n"));
+    EXPECT_EQ(exportText(*modelOf(one), ExportOptions{}), QStringLiteral("H\na\nb\n"));
 }
 
 TEST(ExportWriter, HugeSpaceCountsAreBounded)
@@ -116,7 +133,7 @@ TEST(ExportWriter, Utf16HasOneMarkAndAlignedLines)
 {
     MemTable t = sample();
     t.heads = {"名", "B"};
-    const QByteArray bytes = encodeForFile(exportText(t, ExportOptions{}), QStringLiteral("UTF-16"));
+    const QByteArray bytes = encodeForFile(exportText(*modelOf(t), ExportOptions{}), QStringLiteral("UTF-16"));
     ASSERT_GE(bytes.size(), 2);
     EXPECT_EQ(bytes.size() % 2, 0);
     QByteArray mark;
@@ -136,8 +153,8 @@ TEST(ExportWriter, JapaneseInShiftJisAndUtf8)
     t.rows = {{"りんご"}};
     ExportOptions o;
     o.header = false;
-    EXPECT_EQ(encodeForFile(exportText(t, o), QStringLiteral("Shift-JIS")), QByteArray("\x82\xE8\x82\xF1\x82\xB2\n"));
-    EXPECT_EQ(encodeForFile(exportText(t, o), QStringLiteral("UTF-8")), QByteArray("\xE3\x82\x8A\xE3\x82\x93\xE3\x81\x94\n"));
+    EXPECT_EQ(encodeForFile(exportText(*modelOf(t), o), QStringLiteral("Shift-JIS")), QByteArray("\x82\xE8\x82\xF1\x82\xB2\n"));
+    EXPECT_EQ(encodeForFile(exportText(*modelOf(t), o), QStringLiteral("UTF-8")), QByteArray("\xE3\x82\x8A\xE3\x82\x93\xE3\x81\x94\n"));
 }
 
 TEST(AddonStream, WorkedExamples)
@@ -158,7 +175,7 @@ TEST(AddonStream, WorkedExamples)
         MemTable u = t;
         if (k.empty)
             u.rows.clear();
-        EXPECT_EQ(addonTableStream(u, k.header, k.transpose, QStringLiteral("UTF-8")), QByteArray(k.out)) << k.out;
+        EXPECT_EQ(addonTableStream(*modelOf(u), k.header, k.transpose, QStringLiteral("UTF-8")), QByteArray(k.out)) << k.out;
     }
 }
 
@@ -169,16 +186,16 @@ TEST(AddonStream, CellTextsGoOutAsTheyAre)
     t.rows = {{"", "pear"}, {"", ""}, {"x\ry", "a,b"}};
     t.kinds = {1, 0};
     t.checks = {{true, false}, {false, false}, {false, false}};
-    EXPECT_EQ(addonTableStream(t, false, false, QStringLiteral("UTF-8")),
+    EXPECT_EQ(addonTableStream(*modelOf(t), false, false, QStringLiteral("UTF-8")),
               QByteArray(",pear\n,\nx\ry,a,b\n\x04"));
     MemTable j;
     j.heads = {"x"};
     j.rows = {{"りんご"}};
-    EXPECT_EQ(addonTableStream(j, false, false, QStringLiteral("Shift-JIS")), QByteArray("\x82\xE8\x82\xF1\x82\xB2\n\x04"));
+    EXPECT_EQ(addonTableStream(*modelOf(j), false, false, QStringLiteral("Shift-JIS")), QByteArray("\x82\xE8\x82\xF1\x82\xB2\n\x04"));
     // Transposed without rows: an empty line per column, never a row the table lacks.
     MemTable none;
     none.heads = {"a", "b"};
-    EXPECT_EQ(addonTableStream(none, true, true, QStringLiteral("UTF-8")), QByteArray("\n\n\x04"));
+    EXPECT_EQ(addonTableStream(*modelOf(none), true, true, QStringLiteral("UTF-8")), QByteArray("\n\n\x04"));
 }
 
 TEST(AddonColumnAttrs, WorkedExampleAndEdges)
@@ -193,6 +210,26 @@ TEST(AddonColumnAttrs, WorkedExampleAndEdges)
     EXPECT_EQ(addonColumnAttrs({{5, 9, QColor(0, 0, 0), false, false, false}}), QStringLiteral("5;;#000000;;;"));
 }
 
+TEST(AddonColumnAttrs, ATablesRealColumnsOnly)
+{
+    MemTable t = sample();
+    auto m = modelOf(t);
+    // Looks that describe no columns: the table shows only its placeholder column.
+    m->looks.resizeStyles(0);
+    m->looks.width.clear();
+    EXPECT_TRUE(tableColumnAttrs(*m).isEmpty());
+    m->looks.appendDefault(100);
+    m->looks.appendDefault(80);
+    m->looks.align[1] = 3;
+    m->looks.colors[1] = QColor(0, 0, 128);
+    m->looks.bold[1] = true;
+    m->looks.underline[1] = true;
+    EXPECT_EQ(addonColumnAttrs(tableColumnAttrs(*m)), QStringLiteral("100;left;#000000;;;,80;right;#000080;b;;u"));
+    // Looks for more columns than the table has describe only the table's.
+    m->looks.appendDefault(60);
+    EXPECT_EQ(tableColumnAttrs(*m).size(), 2);
+}
+
 TEST(ExportWriter, CharactersTheEncodingLacksAreFoundWhereTheyStand)
 {
     MemTable t;
@@ -201,20 +238,20 @@ TEST(ExportWriter, CharactersTheEncodingLacksAreFoundWhereTheyStand)
     t.kinds = {0, 1, 0};
     t.checks = {{false, true, false}, {false, false, false}, {false, true, false}};
     // The check-box column is written as marks, so its texts are not written at all.
-    const UnmappableFound marks = findUnmappable(t, QStringLiteral("Shift-JIS"), true, true, 3);
+    const UnmappableFound marks = findUnmappable(*modelOf(t), QStringLiteral("Shift-JIS"), true, true, 3);
     EXPECT_EQ(marks.total, 5); // ✓ of the heading, ☃ twice in row 1, ☃ and 😀 in row 3
-    EXPECT_EQ(unmappableText(t, QStringLiteral("Shift-JIS"), marks),
+    EXPECT_EQ(unmappableText(*modelOf(t), QStringLiteral("Shift-JIS"), marks),
               QStringLiteral("エンコーディング: Shift-JIS\n置き換えた文字は全部で5個です。\n"
                              "見出し・2列目「✓印」の「✓」(U+2713)\n"
                              "1行目・3列目「住所」の「☃」(U+2603)\n"
                              "1行目・3列目「住所」の「☃」(U+2603)\n"
                              "ほか2個"));
     // The add-on stream sends every text, headings only when asked.
-    const UnmappableFound all = findUnmappable(t, QStringLiteral("Shift-JIS"), false, false);
+    const UnmappableFound all = findUnmappable(*modelOf(t), QStringLiteral("Shift-JIS"), false, false);
     EXPECT_EQ(all.total, 6);
     ASSERT_EQ(all.first.size(), 5);
     EXPECT_EQ(all.first[0].row, 0);
     EXPECT_EQ(all.first[0].column, 1);
     EXPECT_EQ(all.first[0].character, U'\U0001F600');
-    EXPECT_EQ(findUnmappable(t, QStringLiteral("UTF-8"), true, false).total, 0);
+    EXPECT_EQ(findUnmappable(*modelOf(t), QStringLiteral("UTF-8"), true, false).total, 0);
 }

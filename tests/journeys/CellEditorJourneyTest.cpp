@@ -11,18 +11,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
-std::string kindName(const ::testing::TestParamInfo<Kind> &info)
-{
-    return info.param.multiLine ? "MultiLine" : "SingleLine";
-}
-
-const Kind kBothKinds[] = {{"Zudirevivav", true}, {"Quelmo", false}};
-
 class CellEditorJourney : public Journey {
 protected:
     // A document whose columns are set up by `setColumn` (alignment, width, places).

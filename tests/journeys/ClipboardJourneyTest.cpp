@@ -6,11 +6,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class ClipboardJourney : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:
     QString open(const QString &name)
@@ -96,7 +91,4 @@ TEST_P(ClipboardJourney, APlainPasteOfAnotherProgramsLinesTakesTheFirstWhateverT
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, ClipboardJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
-                         });
+                         ::testing::ValuesIn(kBothKinds), kindName);

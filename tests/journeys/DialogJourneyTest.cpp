@@ -10,11 +10,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class DialogJourney : public Journey, public ::testing::WithParamInterface<Kind> {};
 
 // What the input method hands over when a person confirms what they typed.
@@ -59,7 +54,4 @@ TEST_P(DialogJourney, AWidthTypedInFullWidthSetsEveryColumnAfterOneWithoutANumbe
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, DialogJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
-                         });
+                         ::testing::ValuesIn(kBothKinds), kindName);

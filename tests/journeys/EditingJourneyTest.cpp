@@ -5,11 +5,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class EditingJourney : public Journey, public ::testing::WithParamInterface<Kind> {};
 
 } // namespace
@@ -36,10 +31,7 @@ TEST_P(EditingJourney, TypingIntoAClickedCellOfAnOpenedDocumentIsSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditingJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
-                         });
+                         ::testing::ValuesIn(kBothKinds), kindName);
 
 TEST_P(EditingJourney, TypingIntoANewDocumentRightAwayIsSavedUnderTheChosenName)
 {

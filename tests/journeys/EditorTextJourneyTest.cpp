@@ -8,11 +8,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class EditorTextJourney : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:
     // A document of 3 columns and 5 rows whose cell (1, 1) is empty, opened from its file; the
@@ -209,7 +204,7 @@ TEST_P(EditorTextJourney, APastedBlockIsSavedWholeWithItsCornerStillInTheEditor)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditorTextJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
+                         ::testing::ValuesIn(kBothKinds),
                          [](const auto &info) {
                              return std::string(info.param.multiLine ? "multi" : "single");
                          });

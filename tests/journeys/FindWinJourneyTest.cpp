@@ -9,11 +9,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class FindWinJourney : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:
     void open()
@@ -74,9 +69,6 @@ TEST_P(FindWinJourney, GoesWithTheLastDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, FindWinJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
-                         });
+                         ::testing::ValuesIn(kBothKinds), kindName);
 
 } // namespace

@@ -8,11 +8,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class HeaderJourney : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:
     // A document of 3 columns and 3 rows opened from its file; cell (0, 0) is empty.
@@ -134,7 +129,7 @@ TEST_P(HeaderJourney, ADocumentEmptiedByDeletingEverythingIsSavedUnderAnotherNam
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, HeaderJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
+                         ::testing::ValuesIn(kBothKinds),
                          [](const auto &info) {
                              return std::string(info.param.multiLine ? "multi" : "single");
                          });

@@ -35,6 +35,17 @@
 
 namespace journey {
 
+// The two window kinds, each in the edition that makes it, for journeys run in both.
+struct Kind {
+    const char *edition;
+    bool multiLine;
+};
+inline constexpr Kind kBothKinds[] = {{"Zudirevivav", true}, {"Quelmo", false}};
+inline std::string kindName(const ::testing::TestParamInfo<Kind> &info)
+{
+    return info.param.multiLine ? "MultiLine" : "SingleLine";
+}
+
 // A document file as a person would have one: columns of text with the given cells.
 struct DocShape {
     int columns = 3;

@@ -12,11 +12,6 @@ using namespace journey;
 
 namespace {
 
-struct Kind {
-    const char *edition;
-    bool multiLine;
-};
-
 class LongOpenJourney : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:
     void TearDown() override
@@ -89,7 +84,4 @@ TEST_P(LongOpenJourney, CancelLeavesNoWindowAndTheFileOpensWholeWhenLetRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongOpenJourney,
-                         ::testing::Values(Kind{"Zudirevivav", true}, Kind{"Quelmo", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.multiLine ? "MultiLine" : "SingleLine");
-                         });
+                         ::testing::ValuesIn(kBothKinds), kindName);

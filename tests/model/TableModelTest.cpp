@@ -287,6 +287,52 @@ TEST_P(TableModelKinds, ListenersHearWhatChangedAndNothingOfDroppedWrites)
                                      "inserted 0+1", "permuted", "columns", "reset"}));
 }
 
+TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
+{
+    // Filled on the bulk road apart from anything that shows it, then taken by a table that is
+    // being listened to.
+    auto loaded = GetParam()();
+    loaded->setColumnCount(3);
+    loaded->setHeading(1, QStringLiteral("名前"));
+    loaded->looks.resizeStyles(3);
+    loaded->looks.width = {40, 50, 60};
+    loaded->fontName = QStringLiteral("osaka");
+    loaded->beginLoad({20, 21, 22});
+    const QStringView row0[] = {u"a", u"", u"c"}, row2[] = {u"x", u"y"};
+    loaded->loadRow(0, row0, 3);
+    loaded->loadRow(2, row2, 2);
+    loaded->setCheck(1, 1, true);
+
+    auto shown = GetParam()();
+    const QStringView old[] = {u"old"};
+    shown->appendRows(old, 1, 1, 5);
+    Log log;
+    shown->addListener(&log);
+    if (auto *c = dynamic_cast<model::ColumnTable *>(shown.get()))
+        c->adopt(std::move(dynamic_cast<model::ColumnTable &>(*loaded)));
+    else
+        dynamic_cast<model::RowTable &>(*shown).adopt(std::move(dynamic_cast<model::RowTable &>(*loaded)));
+
+    EXPECT_EQ(log.said, QStringList({"reset"}));
+    ASSERT_EQ(shown->rows(), 3);
+    ASSERT_EQ(shown->columns(), 3);
+    EXPECT_EQ(shown->text(0, 0), QStringLiteral("a"));
+    EXPECT_EQ(shown->text(0, 2), QStringLiteral("c"));
+    EXPECT_EQ(shown->text(1, 0), QString());
+    EXPECT_EQ(shown->text(2, 1), QStringLiteral("y"));
+    EXPECT_EQ(shown->text(2, 2), QString());
+    EXPECT_TRUE(shown->check(1, 1));
+    EXPECT_FALSE(shown->check(0, 1));
+    EXPECT_EQ(shown->rowHeight(2), 22);
+    EXPECT_EQ(shown->heading(1), QStringLiteral("名前"));
+    EXPECT_EQ(shown->looks.width, QList<int32_t>({40, 50, 60}));
+    EXPECT_EQ(shown->fontName, QStringLiteral("osaka"));
+    EXPECT_EQ(loaded->rows(), 0);
+    shown->setText(0, 0, u"heard");
+    EXPECT_EQ(log.said.size(), 2);
+    shown->removeListener(&log);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TableModelKinds,
     testing::Values(Make([] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }),
@@ -321,6 +367,87 @@ TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
     l.resizeStyles(2);
     EXPECT_EQ(l.align, QList<int32_t>({2, 0}));
     EXPECT_EQ(l.width.size(), 4); // the widths are the caller's
+}
+
+// The list box's one-pass column insert and removal against the two steps they stand for, on
+// rows of every kind: none stored, texts of many lengths, empty cells, check marks and looks.
+TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
+{
+    constexpr int kCols = 5, kRows = 40;
+    std::mt19937 rnd(7);
+    const auto fill = [&rnd](model::ListBoxCells &a, model::ListBoxCells &b) {
+        a.setColumns(kCols);
+        b.setColumns(kCols);
+        for (int r = 0; r < kRows; ++r) {
+            a.insertRow(r);
+            b.insertRow(r);
+            if (r % 7 == 3)
+                continue; // a row with nothing stored
+            for (int c = 0; c < kCols; ++c) {
+                const int len = int(rnd() % 4) * int(rnd() % 9); // often empty, up to 24 units
+                QString t;
+                for (int i = 0; i < len; ++i)
+                    t += QChar(char16_t(u'a' + (r + c + i) % 26));
+                if (len == 7)
+                    t += QStringLiteral("表");
+                const bool check = rnd() % 3 == 0;
+                model::CellLook l;
+                l.align = int8_t(rnd() % 3);
+                l.borderR = int8_t(rnd() % 2);
+                for (model::ListBoxCells *x : {&a, &b}) {
+                    x->setText(r, c, t);
+                    x->setCheck(r, c, check);
+                    x->setLook(r, c, l);
+                }
+            }
+        }
+    };
+    const auto expectSameCells = [](const model::ListBoxCells &a, const model::ListBoxCells &b) {
+        ASSERT_EQ(a.columns(), b.columns());
+        ASSERT_EQ(a.rows(), b.rows());
+        for (int r = 0; r < a.rows(); ++r) {
+            QString all;
+            for (int c = 0; c < a.columns(); ++c) {
+                EXPECT_EQ(a.text(r, c), b.text(r, c)) << r << "," << c;
+                EXPECT_EQ(a.check(r, c), b.check(r, c)) << r << "," << c;
+                EXPECT_TRUE(a.look(r, c) == b.look(r, c)) << r << "," << c;
+                all += a.text(r, c);
+            }
+            EXPECT_EQ(a.rowTexts(r), all) << r;
+        }
+    };
+    for (int at = 0; at <= kCols; ++at) {
+        SCOPED_TRACE(at);
+        model::ListBoxCells one, two;
+        fill(one, two);
+        one.insertColumn(at);
+        two.setColumns(kCols + 1);
+        std::vector<int> src(kCols + 1);
+        for (int c = 0; c <= kCols; ++c)
+            src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+        two.permuteTexts(src);
+        expectSameCells(one, two);
+        // A text written afterwards lands in the cell it names only.
+        one.setText(kRows - 1, at, u"新");
+        two.setText(kRows - 1, at, u"新");
+        expectSameCells(one, two);
+    }
+    for (int at = 0; at < kCols; ++at) {
+        SCOPED_TRACE(at);
+        model::ListBoxCells one, two;
+        fill(one, two);
+        one.removeColumn(at);
+        std::vector<int> src(kCols);
+        for (int c = 0; c < kCols - 1; ++c)
+            src[size_t(c)] = c < at ? c : c + 1;
+        src[kCols - 1] = -1;
+        two.permuteTexts(src);
+        two.setColumns(kCols - 1);
+        expectSameCells(one, two);
+        one.insertColumn(kCols - 1); // at the end: a wider table
+        two.setColumns(kCols);
+        expectSameCells(one, two);
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QPageLayout>
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPrinter>
@@ -197,19 +198,19 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     g->myItalic[0] = true;
     g->myCellKind[2] = 1;
     g->cmSetCheck(1, 2, true);
-    const printing::PrintSource s = printing::PrintSource::fromColumns(*g);
+    const printing::PrintSource s(g->tableModel(), win->printMetrics());
     EXPECT_EQ(s.columnCount, 3);
     EXPECT_EQ(s.width, (std::vector<int32_t>{100, 150, 100}));
     EXPECT_EQ(s.totWidth, 350);
-    EXPECT_EQ(s.align[1], 3);
+    EXPECT_EQ(s.align(1), 3);
     EXPECT_EQ(s.periodOffset[1], g->PeriodOffset(2));
     EXPECT_LT(s.periodOffset[1], 0);
     EXPECT_EQ(s.periodOffset[0], 0);
-    EXPECT_EQ(s.color[2], QColor(1, 2, 3));
-    EXPECT_TRUE(s.italic[0]);
-    EXPECT_EQ(s.kind[2], 1);
-    EXPECT_EQ(s.font, g->FontDefault);
-    EXPECT_EQ(s.fontSize, g->FontSizeDefault);
+    EXPECT_EQ(s.color(2), QColor(1, 2, 3));
+    EXPECT_TRUE(s.italic(0));
+    EXPECT_EQ(s.kind(2), 1);
+    EXPECT_EQ(s.font(), g->FontDefault);
+    EXPECT_EQ(s.fontSize(), g->FontSizeDefault);
     EXPECT_EQ(s.hMargin, g->hMargin);
     EXPECT_EQ(s.vMargin, g->vMargin);
     EXPECT_EQ(s.text(1, 0), QStringLiteral("r1c0"));
@@ -586,6 +587,24 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
         for (const char *w : {"氏名", "2026年12月", "名簿", "page 1"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(w))) << quality << " " << w << " in\n" << text.toStdString();
     }
+}
+
+TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto *single = qobject_cast<ListWin *>(win.data());
+    if (!single)
+        GTEST_SKIP() << "the multi-line grid edits in the window's own field";
+    table(2, 2);
+    single->grid()->EditCell(1, 0);
+    single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    // The command itself, not the menu bar (which stores the edit before any command).
+    win->PrintFile();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("typed"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("r1c0"))) << text.toStdString();
 }
 
 TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)

@@ -29,14 +29,23 @@ TEST(PrintOptionsFromPrefs, EachDigitCountsOnlyWhenItIsOne)
 TEST(PrintSourceRows, RowsWithoutAUsableHeightTakeTheDefaultWhereAsked)
 {
     const std::vector<int32_t> stored{30, 0, -4};
-    auto read = [&](int r) { return r < int(stored.size()) ? stored[size_t(r)] : 0; };
-    PrintSource s;
-    s.defaultRowHeight = 17;
-    s.setRowHeights(5, read, true);
+    auto table = [&](int rows) {
+        auto t = std::make_unique<model::ColumnTable>();
+        t->insertRows(0, rows, 0);
+        for (int r = 0; r < int(stored.size()); ++r)
+            t->setRowHeight(r, stored[size_t(r)]);
+        return t;
+    };
+    PrintMetrics m;
+    m.defaultRowHeight = 17;
+    m.defaultForUnsetRows = true;
+    const auto five = table(5);
+    const PrintSource s(*five, m);
     EXPECT_EQ(s.rowCount, 5);
     EXPECT_EQ(s.rowHeight, (std::vector<int32_t>{30, 17, 17, 17, 17}));
-    s.setRowHeights(3, read, false);
-    EXPECT_EQ(s.rowHeight, (std::vector<int32_t>{30, 0, 0}));
+    m.defaultForUnsetRows = false;
+    const auto three = table(3);
+    EXPECT_EQ(PrintSource(*three, m).rowHeight, (std::vector<int32_t>{30, 0, 0}));
 }
 
 TEST(PageBreaks, RowsThatDoNotFitStartTheNextRowPage)
@@ -352,8 +361,8 @@ TEST(WideColumns, AColumnWiderThanTheSheetGoesOnOnTheNextSheet)
     g.cells[{0, 0}] = "end";
     for (bool quality : {false, true}) {
         Grid right = g;
-        PrintSource src = right.source();
-        src.align[0] = 2; // "end" ends 2 units before the column's right edge, at 698
+        auto src = right.source();
+        src.table->looks.align[0] = 2; // "end" ends 2 units before the column's right edge, at 698
         RecordingSink sink(578, 793);
         ASSERT_TRUE(printSheets(src, optionsFromPrefs(0, 1, quality ? 1 : 0), {}, sink));
         // The second sheet shows the column from unit 518 on: "end" (30 wide) lands at sheet x

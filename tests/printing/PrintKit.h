@@ -4,6 +4,7 @@
 #include "printing/PrintGraphics.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintSource.h"
+#include "model/ColumnTable.h"
 
 #include <QHash>
 #include <QPair>
@@ -27,6 +28,15 @@ struct FixedWidths {
     ~FixedWidths() { printing::setTextMeasure({}); }
 };
 
+// A print source that keeps its table alive; the table's looks may be changed before drawing.
+struct Source : printing::PrintSource {
+    Source(std::shared_ptr<model::ColumnTable> t, const printing::PrintMetrics &m)
+        : printing::PrintSource(*t, m), table(std::move(t))
+    {
+    }
+    std::shared_ptr<model::ColumnTable> table;
+};
+
 // A grid of the given column widths and rows; cell (r, c) reads "r<r>c<c>" unless set, headings
 // "h<c>" unless set. Default row height 17, vMargin −5, font size 12, margin 2.
 struct Grid {
@@ -36,38 +46,34 @@ struct Grid {
     QHash<QPair<int, int>, bool> checks;
     QHash<int, QString> headings;
 
-    printing::PrintSource source() const
+    // The table as a document model, printed with the grid's measures above.
+    Source source() const
     {
-        printing::PrintSource s;
-        s.font = QStringLiteral("osaka");
-        s.fontSize = 12;
-        s.defaultRowHeight = 17;
-        s.vMargin = -5;
-        s.hMargin = 2;
-        s.columnCount = int(widths.size());
-        s.width = widths;
-        s.totWidth = 0;
-        for (int32_t w : widths)
-            s.totWidth += w;
-        const size_t n = widths.size();
-        s.color.assign(n, QColor(0, 0, 0));
-        s.align.assign(n, 0);
-        s.periodOffset.assign(n, 0);
-        s.bold.assign(n, false);
-        s.italic.assign(n, false);
-        s.underline.assign(n, false);
-        s.kind.assign(n, 0);
-        s.rowCount = int(heights.size());
-        s.rowHeight = heights;
-        const auto cellsCopy = cells;
-        const auto checksCopy = checks;
-        const auto headingsCopy = headings;
-        s.text = [cellsCopy](int r, int c) {
-            return cellsCopy.value({r, c}, QStringLiteral("r%1c%2").arg(r).arg(c));
-        };
-        s.check = [checksCopy](int r, int c) { return checksCopy.value({r, c}, false); };
-        s.heading = [headingsCopy](int c) { return headingsCopy.value(c, QStringLiteral("h%1").arg(c)); };
-        return s;
+        auto t = std::make_shared<model::ColumnTable>();
+        t->fontName = QStringLiteral("osaka");
+        t->fontSize = 12;
+        const int n = int(widths.size());
+        t->setColumnCount(n);
+        t->looks.resizeStyles(0);
+        t->looks.width.clear();
+        for (int c = 0; c < n; ++c) {
+            t->looks.appendDefault(widths[size_t(c)]);
+            t->setHeading(c, headings.value(c, QStringLiteral("h%1").arg(c)));
+        }
+        const int rows = int(heights.size());
+        t->insertRows(0, rows, 17);
+        for (int r = 0; r < rows; ++r) {
+            t->setRowHeight(r, heights[size_t(r)]);
+            for (int c = 0; c < n; ++c) {
+                t->setText(r, c, cells.value({r, c}, QStringLiteral("r%1c%2").arg(r).arg(c)));
+                t->setCheck(r, c, checks.value({r, c}, false));
+            }
+        }
+        printing::PrintMetrics m;
+        m.defaultRowHeight = 17;
+        m.vMargin = -5;
+        m.hMargin = 2;
+        return Source(std::move(t), m);
     }
 };
 

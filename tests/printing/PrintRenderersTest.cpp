@@ -59,8 +59,8 @@ TEST_P(LListAlign, CopiesThePartTheColumnShows)
     const LListCase &k = GetParam();
     Grid g = eightColumns();
     g.cells[{0, 0}] = k.text;
-    PrintSource s = g.source();
-    s.align[0] = k.align;
+    auto s = g.source();
+    s.table->looks.align[0] = k.align;
     s.periodOffset[0] = k.periodOffset;
     const auto rows = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
     EXPECT_EQ(rows->width(), 801);
@@ -93,10 +93,10 @@ TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
     FixedWidths fixed;
     Grid g = eightColumns(2);
     g.checks[{0, 1}] = true;
-    PrintSource s = g.source();
-    s.kind[1] = 1;
-    s.bold[1] = s.italic[1] = s.underline[1] = true;
-    s.color[1] = QColor(200, 0, 0);
+    auto s = g.source();
+    s.table->looks.kind[1] = 1;
+    s.table->looks.bold[1] = s.table->looks.italic[1] = s.table->looks.underline[1] = true;
+    s.table->looks.colors[1] = QColor(200, 0, 0);
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
     const PictureOp *on = findText(*rows, QStringLiteral("true"));
     const PictureOp *off = findText(*rows, QStringLiteral("false"));
@@ -112,7 +112,7 @@ TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
 TEST(LList, ColumnsPastTheWidthLimitAreSkippedAndFramesFollowTheOption)
 {
     FixedWidths fixed;
-    const PrintSource s = eightColumns().source();
+    const auto s = eightColumns().source();
     const auto plain = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
     EXPECT_EQ(texts(*plain).size(), 6u); // strip positions 0 to 500
     EXPECT_TRUE(fills(*plain).empty());
@@ -125,7 +125,7 @@ TEST(LList, ColumnsPastTheWidthLimitAreSkippedAndFramesFollowTheOption)
 
 TEST(LList, EmptyRangeOrFirstColumnPastTheEndDrawsNothing)
 {
-    const PrintSource s = eightColumns(3).source();
+    const auto s = eightColumns(3).source();
     for (const auto &p : {PrintFileLList(s, 2, 1, 0, 0, 518, 693, true),
                           PrintFileLList(s, 0, 2, 8, 0, 518, 693, true)}) {
         EXPECT_TRUE(p->ops().empty());
@@ -157,8 +157,8 @@ TEST(LList, EachLineOfACellGoesOnItsOwnLinePlacedByTheAlignment)
     g.cells[{0, 0}] = QStringLiteral("ab\rcdef\r\rgh");
     g.cells[{0, 1}] = QStringLiteral("ab\rcdef");
     g.cells[{1, 0}] = QStringLiteral("one\rtwo"); // a row of one line's height cuts the second
-    PrintSource s = g.source();
-    s.align[1] = 2;
+    auto s = g.source();
+    s.table->looks.align[1] = 2;
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
     // Lines follow each other every text size + 3 units (12 + 3); an empty line keeps its place.
     struct Line { const char *text; int column; QPoint at; };
@@ -274,8 +274,8 @@ TEST_P(QListAlign, PlacesEachLineByTheColumnsAlignment)
     const QListCase &k = GetParam();
     Grid g = eightColumns();
     g.cells[{0, 0}] = k.text;
-    PrintSource s = g.source();
-    s.align[0] = k.align;
+    auto s = g.source();
+    s.table->looks.align[0] = k.align;
     s.periodOffset[0] = k.periodOffset;
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 0, 0, 0, 518, 693, false);
@@ -301,10 +301,10 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
     g.heights = {17, 20, 35};
     g.cells[{0, 0}] = QStringLiteral("one\rtwo\rthree\r");
     g.checks[{0, 1}] = true;
-    PrintSource s = g.source();
-    s.kind[1] = 1;
-    s.align[1] = 2;
-    s.bold[0] = true;
+    auto s = g.source();
+    s.table->looks.kind[1] = 1;
+    s.table->looks.align[1] = 2;
+    s.table->looks.bold[0] = true;
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 2, 0, 40, 518, 693, true);
     for (const char *t : {"one", "two", "three", "r1c0", "r2c0"})
@@ -330,7 +330,7 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
 
 TEST(QList, NothingToDrawStillResetsTheState)
 {
-    const PrintSource s = eightColumns(2).source();
+    const auto s = eightColumns(2).source();
     for (auto range : {std::pair{1, 0}, std::pair{0, 1}}) {
         PrintPicture page(578, 793);
         page.setTextSize(20);

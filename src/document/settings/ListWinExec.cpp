@@ -2,13 +2,10 @@
 
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "document/window/ListWinBase.h"
 #include "fw/Val.h"
-#include "grid/CanvasHeader.h"
-#include "grid/CanvasHeaderM.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,16 +15,12 @@
 
 QWidget *ListWinExec::ownerWindow() const
 {
-    if (pKind == 1)
-        return pListWin;
-    return pListWinM;
+    return pWindow;
 }
 
 ColumnModel *ListWinExec::grid() const
 {
-    if (pKind == 1)
-        return ListBoxS;
-    return ListBoxM;
+    return pWindow ? pWindow->columns() : nullptr;
 }
 
 int32_t ListWinExec::selectedColumn() const
@@ -45,20 +38,18 @@ int32_t ListWinExec::selectedColumn() const
 
 CanvasHeaderBase *ListWinExec::header() const
 {
-    if (pKind == 1)
-        return pHead;
-    return pHeadM;
+    return pWindow ? pWindow->header() : nullptr;
 }
 
 QWidget *ListWinExec::messageOwner(bool &show) const
 {
-    // Messages follow the edition, not the kind of window: in the multi-line edition a
-    // single-line window's messages stand free, since its multi-line owner field is empty.
+    // Messages follow the edition, not the kind of window: a window of the other edition's kind
+    // has no owner for them, so its messages stand free.
     show = true;
     if (Globals::gTarget == QLatin1String("Quelmo"))
-        return pListWin;
+        return pKind == 1 ? pWindow : nullptr;
     if (Globals::gTarget == QLatin1String("Zudirevivav"))
-        return pListWinM;
+        return pKind != 1 ? pWindow : nullptr;
     show = false;
     return nullptr;
 }

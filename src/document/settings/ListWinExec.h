@@ -9,14 +9,9 @@
 #include <cstdint>
 #include <QString>
 
-class ListBoxEx;
-class ListBoxExM;
-class CanvasHeader;
-class CanvasHeaderM;
 class CanvasHeaderBase;
 class ColumnModel;
-class ListWin;
-class ListWinM;
+class ListWinBase;
 class QWidget;
 
 class ListWinExec {
@@ -26,17 +21,12 @@ public:
     ListWinExec(const ListWinExec &) = delete;
     ListWinExec &operator=(const ListWinExec &) = delete;
 
-    // Fields in the order the window fills them. The object refers to its window and controls
-    // without owning them.
-    ListBoxEx *ListBoxS = nullptr;
-    ListBoxExM *ListBoxM = nullptr;
+    // The object refers to its window without owning it; the grid (ListBoxS or ListBoxM) and
+    // the header (pHead or pHeadM) are the window's, whichever its kind.
     bool pDone = false;
     DocumentSettings pPref;            // its own copy of the document settings, strings too
     int32_t pKind = 0;                 // 1 single-line; anything else multi-line
-    CanvasHeader *pHead = nullptr;
-    CanvasHeaderM *pHeadM = nullptr;
-    ListWin *pListWin = nullptr;
-    ListWinM *pListWinM = nullptr;
+    ListWinBase *pWindow = nullptr;    // pListWin or pListWinM
 
     // The window that owns this object, of either kind (owner of its dialogs).
     QWidget *ownerWindow() const;

@@ -5,10 +5,10 @@
 #include "common/Globals.h"
 #include "document/settings/ListWinPref.h"
 #include "document/settings/SettingsText.h"
+#include "document/window/ListWinBase.h"
 #include "fw/Val.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/ColumnModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,10 +55,7 @@ void ListWinExec::ShowPrefDlg()
             g->FontSizeDefault = pPref.fontSize();
             // The multi-line grid resets its row heights by the mode it has now, the one in force
             // before the dialog; the window applies the new mode afterwards.
-            if (pKind == 1)
-                ListBoxS->setDefaultRowHeight(rowHeight);
-            else
-                ListBoxM->setDefaultRowHeight(rowHeight);
+            pWindow->gridSetDefaultRowHeight(rowHeight);
             g->vMargin = offset;
         }
         pPref.setHeaderLook(d->RadioButton4->isChecked() ? 1 : 0);

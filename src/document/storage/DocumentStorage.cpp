@@ -1,6 +1,7 @@
 #include "document/storage/DocumentStorage.h"
 
 #include "common/Globals.h"
+#include "document/storage/DocumentFileTable.h"
 #include "document/storage/DocumentFileWPos.h"
 #include "document/storage/StorageHooks.h"
 #include "document/window/ListWinBase.h"
@@ -10,6 +11,8 @@
 #include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
 #include "fw/SystemText.h"
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,7 @@
 #include <QStorageInfo>
 #include <QVariant>
 
+#include <memory>
 #include <new>
 
 #include <fcntl.h>
@@ -436,12 +440,11 @@ bool DocumentStorage::LoadFile()
     const QString path = QFileInfo(w.docState.pIdxPath).absoluteFilePath();
 
     // A long open keeps the program answering and can be given up, from its first second:
-    // reading the file is the first fifth of the progress, checking it the next part, putting
-    // the cells into the grid the rest (the larger rest for a grid that decodes the cells
-    // itself). A window given up on is never shown; its maker throws it away.
+    // reading the file is the first fifth of the progress, checking it the next part, decoding
+    // the cells into the table the rest. A window given up on is never shown; its maker throws
+    // it away.
     fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
-    const bool cellsLater = g.takesCellsLater();
-    const qint64 checkedAt = cellsLater ? 300 : 600;
+    const qint64 checkedAt = 300;
     const auto share = [&task](qint64 from, qint64 to, bool now) {
         return [&task, from, to, now](qint64 done, qint64 total) {
             const qint64 at = from + (to - from) * done / std::max<qint64>(total, 1);
@@ -484,8 +487,9 @@ bool DocumentStorage::LoadFile()
     doc.pref = w.docState.pPref.values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(w.docState.pPref.strings[size_t(i)]);
-    const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), cellsLater);
-    bytes = QByteArray(); // the file's bytes are not needed past here
+    // The cells stay in the file's bytes, checked, until they are decoded into the table.
+    const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), true);
+    bytes = QByteArray(); // the cells' bytes are shared with doc past here
     if (r.cancelled)
         return false;
     if (!r) {
@@ -494,7 +498,6 @@ bool DocumentStorage::LoadFile()
     }
 
     // From here on the document is known to be whole.
-    g.loadBegin();
     w.docState.pDoc = path;
     w.docState.pPref.values = doc.pref;
     QVariantList readBytes;
@@ -505,43 +508,38 @@ bool DocumentStorage::LoadFile()
     w.setProperty(kReadStringSettings, readBytes);
     LoadFileDefaultCng();
 
+    // The document is put together in a table of its own, which the grid then shows in one step.
     const int32_t C = w.docState.pPref.columnCount();
     const int32_t R = w.docState.pPref.rowCount();
-    g.setColumnCount(C);
-    const QString font = LoadFileFontName();
-    model::TableModel &table = g.table();
-    table.fontName = font;
-    table.fontSize = w.docState.pPref.fontSize();
+    std::unique_ptr<model::TableModel> table;
+    if (w.kind() == ListWinBase::KindMulti)
+        table = std::make_unique<model::ColumnTable>();
+    else
+        table = std::make_unique<model::RowTable>();
+    table->fontName = LoadFileFontName();
+    table->fontSize = w.docState.pPref.fontSize();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, margin);
-    g.setRowMetrics(rowHeight, margin);
-    table.borderBottom = w.docState.pPref.horizontalBorder();
-    table.borderRight = w.docState.pPref.verticalBorder();
-    g.setHasColumns(true);
+    table->borderBottom = w.docState.pPref.horizontalBorder();
+    table->borderRight = w.docState.pPref.verticalBorder();
 
-    const QList<int32_t> rinfo = doc.rinfo;
-    w.docState.pRinfo = rinfo;
-    if (C > 0) {
-        // A height below 1 (rows a single-line window never measured) would make a multi-line
-        // row vanish: such rows take the default height.
-        if (w.kind() == ListWinBase::KindMulti)
-            for (int32_t &h : doc.rowHeights)
-                if (h < 1)
-                    h = rowHeight;
-        g.progress = share(checkedAt, 1000, false);
-        g.loadColumnBlock(std::move(doc));
-        g.progress = nullptr;
-        if (task.cancelled())
-            return false;
-    }
-    LoadFileRowInfo(rinfo);
-    g.drawList();
+    w.docState.pRinfo = doc.rinfo;
+    LoadFileRowInfo(doc.rinfo, doc.colours, *table);
+    // A height below 1 (rows a single-line window never measured) would make a multi-line row
+    // vanish: such rows take the default height.
+    if (w.kind() == ListWinBase::KindMulti)
+        for (int32_t &h : doc.rowHeights)
+            if (h < 1)
+                h = rowHeight;
+    if (!docfile::fillTable(std::move(doc), *table, share(checkedAt, 1000, false)) ||
+        task.cancelled())
+        return false;
+    g.showTable(std::move(*table), rowHeight, margin);
 
     w.docState.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
     if (w.StaticText1)
         w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
     w.docState.pDateM = QFileInfo(path).lastModified();
-    g.loadEnd();
     return true;
 }
 
@@ -563,19 +561,12 @@ QString DocumentStorage::LoadFileFontName()
     return QStringLiteral("osaka");
 }
 
-void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo)
+void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<int32_t> &colours,
+                                      model::TableModel &table)
 {
-    if (!g.hasColumns())
-        return;
     // One word per column of the file: a list box that keeps a column on screen for a table of
     // none does not make one.
-    const auto C = int32_t(rinfo.size());
-    QList<docfile::ColumnInfo> cols;
-    cols.reserve(C);
-    const int32_t def = g.columnWidthDefault();
-    for (int32_t c = 0; c < C; ++c)
-        cols.append(docfile::ColumnInfo::unpack(rinfo.value(c)).forGrid(def));
-    g.applyColumnInfo(cols);
+    docfile::fillLooks(rinfo, colours, table.looks, g.columnWidthDefault());
 }
 
 // ---- position ---------------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 #include <cstdint>
 
 class ListWinBase;
+namespace model {
+class TableModel;
+}
 class QWidget;
 class StorageHooks;
 
@@ -48,7 +51,8 @@ public:
     bool LoadFile();
     void LoadFileDefaultCng();
     QString LoadFileFontName();
-    void LoadFileRowInfo(const QList<int32_t> &rinfo);
+    // The column looks of the column words (and the text colours) into the table being loaded.
+    void LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<int32_t> &colours, model::TableModel &table);
 
     // ---- position -----------------------------------------------------------------------------
     void SaveFileRscs(bool explicitSave);

@@ -31,37 +31,10 @@ public:
         return [cm](int32_t r, int32_t c) { return cm->cmTextView(r, c); };
     }
 
-    void setColumnCount(int32_t columns) override { cm_.cmSetColumnCount(columns); }
-    void setHasColumns(bool on) override { head_.Column = on; }
     int32_t columnWidthDefault() const override
     {
         return cm_.ColumnWidthDefault > 0 ? cm_.ColumnWidthDefault : 100;
     }
-
-    void applyColumnInfo(const QList<docfile::ColumnInfo> &cols) override
-    {
-        const qsizetype n = cols.size();
-        cm_.RedimArrays(-1, int32_t(n) - 1);
-        cm_.ColumnWidth.resize(n);
-        cm_._myCheckBox = QList<bool>(n, false);
-        for (qsizetype c = 0; c < n; ++c) {
-            const docfile::ColumnInfo &i = cols[c];
-            cm_.tAlign[c] = i.align;
-            cm_.tAlignOff[c] = i.decimals;
-            cm_.tAlignOffA[c] = i.autoDecimals;
-            cm_.myBold[c] = i.bold;
-            cm_.myItalic[c] = i.italic;
-            cm_.myUnderline[c] = i.underline;
-            cm_.myCellKind[c] = i.kind;
-            cm_.ColumnWidth[c] = i.width;
-            if (c < colours_.size())
-                cm_.tColors[c] = Globals::gClrItoC(colours_[c]);
-        }
-        cm_.CalcColWidth();
-        cm_.cmSetWidthText(cm_.widthText());
-        cm_.ResetScroll();
-    }
-    void drawList() override { cm_.DrawList(); }
 
     void menuRenameDoc(int32_t row, const QString &text) override
     {
@@ -75,16 +48,18 @@ public:
     }
 
 protected:
-    // Headings and colours of a loaded column block.
-    void takeColumns(docfile::Document &doc)
+    template <class Grid>
+    void show(Grid &g, model::TableModel &&t, int32_t rowHeight, int32_t margin)
     {
-        for (int32_t c = 0; c < doc.columns(); ++c)
-            cm_.cmSetHeading(c, doc.headings[c]);
-        colours_ = doc.colours;
-        cm_.tColors.resize(doc.columns());
-        for (int32_t c = 0; c < doc.columns(); ++c)
-            cm_.tColors[c] = Globals::gClrItoC(doc.colours[c]);
-        cm_.myHeadingIndex = -1;
+        g.setDefaultRowHeight(rowHeight);
+        g.vMargin = margin;
+        head_.Column = true;
+        // The grid takes the table with its drawing held back, then draws once.
+        const auto saved = g.xDrawMode;
+        g.xDrawMode = -1;
+        g.adoptTable(std::move(t));
+        g.xDrawMode = saved;
+        g.cmRefresh();
     }
     int32_t clampX(int32_t x) const
     {
@@ -100,7 +75,6 @@ protected:
     ListWinBase &w_;
     ColumnModel &cm_;
     CanvasHeaderBase &head_;
-    QList<int32_t> colours_;
 };
 
 class SingleHooks final : public ColumnHooks {
@@ -108,93 +82,9 @@ public:
     explicit SingleHooks(ListWin &w) : ColumnHooks(w, *w.grid(), *w.header()), g_(*w.grid()) {}
 
     int32_t defaultRowHeight() const override { return g_.DefaultRowHeight(); }
-    void loadBegin() override
+    void showTable(model::TableModel &&t, int32_t rowHeight, int32_t margin) override
     {
-        savedDrawMode_ = g_.xDrawMode;
-        g_.xDrawMode = -1;
-    }
-    void loadEnd() override { g_.xDrawMode = savedDrawMode_; }
-    bool takesCellsLater() const override { return true; }
-    void setRowMetrics(int32_t h, int32_t margin) override
-    {
-        g_.setDefaultRowHeight(h);
-        cm_.vMargin = margin;
-    }
-    void loadColumnBlock(docfile::Document &&doc) override
-    {
-        takeColumns(doc);
-        const int32_t C = doc.columns(), R = doc.rows();
-        // Each row is given its cells' looks (what the grid's DrawList would give them from the
-        // column words) while it is at hand: one pass over the rows instead of one per column
-        // afterwards, which matters at a hundred thousand rows.
-        struct Look {
-            bool check;
-            int align, offset;
-            bool bold, italic, underline;
-        };
-        std::vector<Look> looks;
-        looks.reserve(size_t(C));
-        const int32_t def = columnWidthDefault();
-        for (int32_t c = 0; c < C; ++c) {
-            const auto i = docfile::ColumnInfo::unpack(doc.rinfo.value(c)).forGrid(def);
-            looks.push_back({i.kind == docfile::KindCheck, i.align + 1, cm_.PeriodOffset(i.decimals),
-                             i.bold, i.italic, i.underline});
-        }
-        const int borderR = cm_.CellBorderR, borderB = cm_.CellBorderB;
-        // Each row goes in whole, its texts in one block (cell by cell, the row's block would be
-        // made again for every cell), and the list box catches up once at the end.
-        std::vector<QStringView> texts(size_t(std::max(C, 0)));
-        g_.reserveRows(g_.ListCount() + R);
-        const auto putRow = [&](int32_t r, const auto &row) {
-            for (int32_t c = 0; c < C; ++c)
-                texts[size_t(c)] = row(c);
-            g_.appendRowTexts(texts.data(), C);
-            for (int32_t c = 0; c < C; ++c) {
-                const Look &l = looks[size_t(c)];
-                if (l.check) {
-                    g_.putCheck(r, c, doc.isChecked(r, c));
-                    g_.putType(r, c, fw::ListBox::TypeCheckbox);
-                } else {
-                    g_.putStyle(r, c, 0, l.align, l.offset, l.bold, l.italic, l.underline);
-                }
-                g_.putBorders(r, c, borderR, borderB);
-            }
-        };
-        if (doc.cellsAt >= 0) {
-            // Decoded from the file's bytes a row at a time, straight into the row's block.
-            const auto fromBytes = [&](int32_t r, const QStringView *row) {
-                putRow(r, [row](int32_t c) { return row[c]; });
-            };
-            if (!docfile::readCells(doc, fromBytes, progress))
-                return;
-        }
-        for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
-            if (progress && !progress(r, R))
-                return;
-            const qsizetype base = qsizetype(r) * C;
-            putRow(r, [&](int32_t c) { return QStringView(doc.cells[base + c]); });
-            for (int32_t c = 0; c < C; ++c)
-                doc.cells[base + c] = QString(); // the grid holds its own copy now
-        }
-        doc.cells = QList<QString>();
-        g_.endAppendRows();
-        styled_ = true;
-        // Every stored height is kept, however many rows there are.
-        g_.RowHeight.ensureRows(R);
-        for (int32_t r = 0; r < R; ++r)
-            g_.RowHeight[r] = doc.rowHeights[r];
-        g_.xRowHeightRefresh();
-    }
-    void drawList() override
-    {
-        if (!styled_) {
-            cm_.DrawList();
-            return;
-        }
-        // The cells took their looks as they were filled; what DrawList does besides is left.
-        styled_ = false;
-        cm_.cmApplyFont();
-        cm_.cmRefresh();
+        show(g_, std::move(t), rowHeight, margin);
     }
     QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
     void setScrollOffsets(int32_t x, int32_t y) override
@@ -206,8 +96,6 @@ public:
 
 private:
     ListBoxEx &g_;
-    int32_t savedDrawMode_ = 0;
-    bool styled_ = false;
 };
 
 class MultiHooks final : public ColumnHooks {
@@ -215,59 +103,10 @@ public:
     explicit MultiHooks(ListWinM &w) : ColumnHooks(w, *w.grid(), *w.header()), win_(w), g_(*w.grid()) {}
 
     int32_t defaultRowHeight() const override { return g_.DefaultRowHeight(); }
-    void loadBegin() override
+    void showTable(model::TableModel &&t, int32_t rowHeight, int32_t margin) override
     {
-        savedDrawMode_ = g_.xDrawMode;
-        g_.xDrawMode = -1;
+        show(g_, std::move(t), rowHeight, margin);
     }
-    void loadEnd() override
-    {
-        g_.xDrawMode = savedDrawMode_;
-        g_.Refresh();
-    }
-    void setRowMetrics(int32_t h, int32_t margin) override
-    {
-        g_.setDefaultRowHeight(h);
-        cm_.vMargin = margin;
-    }
-    void loadColumnBlock(docfile::Document &&doc) override
-    {
-        takeColumns(doc);
-        const int32_t C = doc.columns(), R = doc.rows();
-        // The grid's tables are sized once for all rows (row by row, each would be copied as it
-        // grows, and the scroll range set a million times), then the texts moved in.
-        const int first = g_.ListCount;
-        g_.appendRows(R);
-        if (doc.cellsAt >= 0) {
-            // Decoded from the file's bytes into their cells: no list of a million texts beside.
-            const auto put = [this, first, C](int32_t r, const QStringView *texts) {
-                for (int32_t c = 0; c < C; ++c)
-                    g_.SetCell(first + r, c, texts[c]);
-            };
-            if (!docfile::readCells(doc, put, progress))
-                return;
-        }
-        for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
-            if (progress && !progress(r, R))
-                return;
-            const qsizetype base = qsizetype(r) * C;
-            for (int32_t c = 0; c < C; ++c)
-                g_.SetCell(first + r, c, doc.cells[base + c]);
-        }
-        doc.cells = QList<QString>();
-        for (int32_t c = 0; c < C; ++c) {
-            if (docfile::ColumnInfo::unpack(doc.rinfo.value(c)).kind != docfile::KindCheck)
-                continue;
-            for (int32_t r = 0; r < R; ++r)
-                g_.CellCheck(first + r, c) = doc.isChecked(r, c);
-        }
-        std::vector<int> heights = g_.RowHeight.heights();
-        for (int32_t r = 0; r < R; ++r)
-            heights[size_t(first + r)] = doc.rowHeights[r];
-        g_.RowHeight.assign(std::move(heights));
-        g_.xRowHeightRefresh();
-    }
-    bool takesCellsLater() const override { return true; }
     QPoint scrollOffsets() const override { return QPoint(g_.ScrollPositionX(), g_.ScrollPosition()); }
     void setScrollOffsets(int32_t x, int32_t y) override
     {
@@ -283,7 +122,6 @@ public:
 private:
     ListWinM &win_;
     ListBoxExM &g_;
-    int32_t savedDrawMode_ = 0;
 };
 
 } // namespace

@@ -87,13 +87,6 @@ void ListWin::openControls()
     letClipboardKeysThrough(grid()->ActiveCell());
 }
 
-void ListWin::fillCommandObject(ListWinExec &lw)
-{
-    lw.pKind = 1;
-    lw.ListBoxS = grid();
-    lw.pHead = header();
-    lw.pListWin = this;
-}
 
 void ListWin::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
 {

@@ -57,7 +57,6 @@ protected:
     void _CreateControls0();
     void openControls() override;
 
-    void fillCommandObject(ListWinExec &lw) override;
     int32_t gridListIndex() const override { return grid()->ListIndex(); }
     // Makes the row the list box's selected row, the one the row commands take.
     void gridSetListIndex(int32_t row) override;

@@ -246,7 +246,8 @@ void ListWinBase::createCanvasHmov(int)
 void ListWinBase::InitApp()
 {
     pLw = std::make_unique<ListWinExec>();
-    fillCommandObject(*pLw);
+    pLw->pKind = kind() == KindSingle ? 1 : 2;
+    pLw->pWindow = this;
     InitVal();
     InitPref();
     InitList();

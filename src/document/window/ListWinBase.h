@@ -36,6 +36,9 @@ class QWidget;
 class ListWinExec;
 class ColumnModel;
 class CanvasHeaderBase;
+namespace printing {
+struct PrintMetrics;
+}
 namespace model {
 class RowTable;
 }
@@ -304,6 +307,8 @@ public:
     // The print, export and find commands; one body serves both kinds.
     void PrintFile();
     void ShowExportDlg();
+    // What a print reads besides the model: the measures the grid keeps of its own.
+    printing::PrintMetrics printMetrics();
     void ShowFindWin();
     void FindNext();
     // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
@@ -343,6 +348,8 @@ public:
     void gridResetScroll();
     void headerDrawCanvas();
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+    // The grid's row height for a new font (the document settings command sets it too).
+    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.
@@ -384,11 +391,9 @@ protected:
     void createCanvasHmov(int tab);
 
     // Kind-specific start-up steps.
-    virtual void fillCommandObject(ListWinExec &lw) = 0;
     virtual void afterInitClass() {}
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
-    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
     virtual void gridSetScrollX(int32_t pixels) = 0;

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
+#include "grid/ColumnModel.h"
 
 #include <QCheckBox>
 #include <memory>
@@ -22,5 +23,7 @@ void ListWinBase::ShowExportDlg()
                               QStringLiteral("1000以下の数を指定してください。"));
         return;
     }
-    exchange::ShowExportDlgTxt(this, Title(), *columns(), o);
+    // The export reads the model: what is being typed in a cell goes there first.
+    storeEditor();
+    exchange::ShowExportDlgTxt(this, Title(), columns()->tableModel(), o);
 }

@@ -156,13 +156,6 @@ void ListWinM::BevelButton1_Action()
     ListBox1Refresh(-1, -1, 0, 0);
 }
 
-void ListWinM::fillCommandObject(ListWinExec &lw)
-{
-    lw.pKind = 2;
-    lw.ListBoxM = grid();
-    lw.pHeadM = header();
-    lw.pListWinM = this;
-}
 
 void ListWinM::afterInitClass()
 {

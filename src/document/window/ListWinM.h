@@ -64,7 +64,6 @@ protected:
     void _CreateControls0();
     void openControls() override;
 
-    void fillCommandObject(ListWinExec &lw) override;
     int32_t gridListIndex() const override { return grid()->ListIndex; }
     void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
     bool orderRows(int32_t column, int direction, fw::LongTask &task) override;

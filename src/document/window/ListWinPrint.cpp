@@ -1,5 +1,5 @@
-// The print command of a document window: both kinds share one body; only where the grid keeps
-// its rows differs.
+// The print command of a document window: both kinds share one body; only the grid's own
+// measures differ.
 #include "document/window/ListWinBase.h"
 
 #include "document/window/ListWin.h"
@@ -10,28 +10,20 @@
 
 #include <QPointer>
 
-namespace {
-
-using printing::PrintSource;
-
-PrintSource sourceOf(ListWinBase &w)
+printing::PrintMetrics ListWinBase::printMetrics()
 {
-    PrintSource src;
-    if (w.kind() == ListWinBase::KindSingle) {
-        ListBoxEx *g = static_cast<ListWin &>(w).grid();
-        src = PrintSource::fromColumns(*g);
-        src.defaultRowHeight = g->DefaultRowHeight();
-        src.setRowHeights(g->ListCount(), [g](int r) { return g->RowHeight.at(r); }, true);
+    printing::PrintMetrics m;
+    const ColumnModel *cm = columns();
+    m.hMargin = cm->hMargin;
+    m.vMargin = cm->vMargin;
+    if (kind() == KindSingle) {
+        m.defaultRowHeight = static_cast<ListWin &>(*this).grid()->DefaultRowHeight();
+        m.defaultForUnsetRows = true;
     } else {
-        ListBoxExM *g = static_cast<ListWinM &>(w).grid();
-        src = PrintSource::fromColumns(*g);
-        src.defaultRowHeight = g->DefaultRowHeight();
-        src.setRowHeights(g->ListCount, [g](int r) { return g->RowHeight.at(r); }, false);
+        m.defaultRowHeight = static_cast<ListWinM &>(*this).grid()->DefaultRowHeight();
     }
-    return src;
+    return m;
 }
-
-} // namespace
 
 void ListWinBase::PrintFile()
 {
@@ -49,5 +41,7 @@ void ListWinBase::PrintFile()
                 w->gridDrawMode() = mode;
         }
     } restore{self, previousMode};
-    printing::printDocument(this, Title(), [this] { return sourceOf(*this); });
+    // The print reads the model: what is being typed in a cell goes there first.
+    storeEditor();
+    printing::printDocument(this, Title(), columns()->tableModel(), printMetrics());
 }

@@ -16,12 +16,12 @@
 
 namespace {
 
-struct Kind {
+struct ClipboardKind {
     const char *name;
     bool multi;
 };
 
-class ClipboardKinds : public testing::TestWithParam<Kind> {
+class ClipboardKinds : public testing::TestWithParam<ClipboardKind> {
 protected:
     testsupport::OwnSettings settings;
     void SetUp() override
@@ -101,7 +101,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClipboardKinds,
-                         testing::Values(Kind{"single", false}, Kind{"multi", true}),
+                         testing::Values(ClipboardKind{"single", false}, ClipboardKind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -96,8 +96,8 @@ TEST_P(ColumnSum, MessageOwnerFollowsTheEdition)
     fill(0, {"5"});
     for (const char *edition : {"Zudirevivav", "Quelmo", "Other"}) {
         Globals::gTarget = QString::fromLatin1(edition);
-        const QWidget *expected = Globals::gTarget == "Quelmo" ? static_cast<QWidget *>(lw()->pListWin)
-                                                                : static_cast<QWidget *>(lw()->pListWinM);
+        const bool ownKind = (Globals::gTarget == "Quelmo") == !multi();
+        const QWidget *expected = ownKind ? static_cast<QWidget *>(win.data()) : nullptr;
         bool show = false;
         EXPECT_EQ(lw()->messageOwner(show), Globals::gTarget == "Other" ? nullptr : expected);
         EXPECT_EQ(show, Globals::gTarget != "Other");

@@ -16,17 +16,7 @@ TEST_P(CommandObject, WorksOnItsOwnKindOnly)
     EXPECT_EQ(x->grid(), g());
     EXPECT_EQ(x->header(), win->header());
     EXPECT_EQ(x->ownerWindow(), static_cast<QWidget *>(win.data()));
-    if (multi()) {
-        EXPECT_NE(x->pKind, 1);
-        EXPECT_EQ(x->ListBoxS, nullptr);
-        EXPECT_EQ(x->pHead, nullptr);
-        EXPECT_EQ(x->pListWin, nullptr);
-    } else {
-        EXPECT_EQ(x->pKind, 1);
-        EXPECT_EQ(x->ListBoxM, nullptr);
-        EXPECT_EQ(x->pHeadM, nullptr);
-        EXPECT_EQ(x->pListWinM, nullptr);
-    }
+    EXPECT_EQ(x->pKind == 1, !multi());
     EXPECT_FALSE(x->pDone);
 }
 

@@ -40,7 +40,6 @@ struct MemoryGrid : StorageHooks {
     bool multi = false;
     bool columnFlag = false;
     int32_t drawMode = 0;
-    int32_t loadDepth = 0;
     QList<ColumnInfo> info;
     QStringList headings;
     QList<int32_t> colours;
@@ -113,52 +112,54 @@ struct MemoryGrid : StorageHooks {
     }
     bool hasColumns() const override { return columnFlag; }
     int32_t defaultRowHeight() const override { return defHeight; }
-    void loadBegin() override
-    {
-        ++loadDepth;
-        drawMode = -1;
-    }
-    void loadEnd() override
-    {
-        --loadDepth;
-        drawMode = 0;
-    }
-    void setColumnCount(int32_t c) override
-    {
-        headings = QStringList(c);
-        colours = QList<int32_t>(c, 0);
-        info = QList<ColumnInfo>(c);
-    }
-    void setRowMetrics(int32_t h, int32_t m) override
+    int32_t columnWidthDefault() const override { return 100; }
+    // Keeps what a grid would show of the loaded table in the fields above.
+    void showTable(model::TableModel &&m, int32_t h, int32_t margin) override
     {
         defHeight = h;
-        vMargin = m;
-    }
-    void setHasColumns(bool on) override { columnFlag = on; }
-    int32_t columnWidthDefault() const override { return 100; }
-    void loadColumnBlock(docfile::Document &&doc) override
-    {
-        headings = doc.headings;
-        colours = doc.colours;
-        rows = doc.rows();
-        cells = std::move(doc.cells);
-        checks = doc.checked;
-        checks.resize(size_t(rows) * size_t(cols()));
-        heights = doc.rowHeights;
+        vMargin = margin;
+        columnFlag = true;
         headingIndex = -1;
-    }
-    void applyColumnInfo(const QList<ColumnInfo> &c) override
-    {
-        info = c;
+        const int32_t C = m.looks.hasColumns() ? m.columns() : 0;
+        info.clear();
+        headings.clear();
+        colours.clear();
         QStringList w;
         totWidth = 0;
-        for (const auto &i : c) {
+        for (int32_t c = 0; c < C; ++c) {
+            const model::ColumnLooks &l = m.looks;
+            ColumnInfo i;
+            i.align = l.align[c];
+            i.bold = l.bold[c];
+            i.italic = l.italic[c];
+            i.underline = l.underline[c];
+            i.kind = l.kind[c];
+            i.decimals = l.decimals[c];
+            i.autoDecimals = l.autoDecimals[c];
+            i.width = l.width[c];
+            info.append(i);
             w << QString::number(i.width);
             totWidth += i.width;
+            headings.append(m.heading(c));
+            colours.append(Globals::gClrCtoI(l.colors[c]));
         }
         widthText = w.join(',');
+        rows = m.rows();
+        cells = QList<QString>(qsizetype(rows) * C);
+        checks.assign(size_t(rows) * size_t(C), 0);
+        heights.clear();
+        for (int32_t r = 0; r < rows; ++r) {
+            for (int32_t c = 0; c < C; ++c) {
+                cell(r, c) = m.text(r, c);
+                checks[size_t(r) * size_t(C) + size_t(c)] = m.check(r, c);
+            }
+            heights.append(m.rowHeight(r));
+        }
+        font = m.fontName;
+        fontSize = m.fontSize;
+        borderB = m.borderBottom;
+        borderR = m.borderRight;
     }
-    void drawList() override {}
     QPoint scrollOffsets() const override { return scroll; }
     void setScrollOffsets(int32_t x, int32_t y) override
     {

@@ -23,7 +23,7 @@
 
 namespace {
 
-struct Kind {
+struct StorageKind {
     const char *name;
     bool multi;
 };
@@ -46,7 +46,7 @@ void addRow(ListWinBase *w, const QString &first)
         qobject_cast<ListWinM *>(w)->grid()->AddRow(first);
 }
 
-class WindowStorageTest : public testing::TestWithParam<Kind> {
+class WindowStorageTest : public testing::TestWithParam<StorageKind> {
 protected:
     testsupport::OwnSettings settings;
     void SetUp() override
@@ -545,5 +545,5 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowStorageTest,
-                         testing::Values(Kind{"single", false}, Kind{"multi", true}),
+                         testing::Values(StorageKind{"single", false}, StorageKind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });

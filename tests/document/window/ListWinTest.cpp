@@ -173,15 +173,8 @@ TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
     EXPECT_FALSE(w->pLw->pDone);
     w->pLw->pPref.setFontSize(36);
     EXPECT_EQ(w->docState.pPref.fontSize(), 12);
-    if (w->kind() == ListWinBase::KindSingle) {
-        EXPECT_EQ(w->pLw->pKind, 1);
-        EXPECT_EQ(w->pLw->pListWin, w);
-        EXPECT_EQ(w->pLw->pListWinM, nullptr);
-    } else {
-        EXPECT_EQ(w->pLw->pKind, 2);
-        EXPECT_EQ(w->pLw->pListWinM, w);
-        EXPECT_EQ(w->pLw->pListWin, nullptr);
-    }
+    EXPECT_EQ(w->pLw->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
+    EXPECT_EQ(w->pLw->pWindow, w);
     EXPECT_EQ(w->pLw->ownerWindow(), w);
 }
 
@@ -732,12 +725,7 @@ ScriptedExec *script(ListWinBase *w)
 {
     auto fake = std::make_unique<ScriptedExec>();
     fake->pKind = w->pLw->pKind;
-    fake->ListBoxS = w->pLw->ListBoxS;
-    fake->ListBoxM = w->pLw->ListBoxM;
-    fake->pHead = w->pLw->pHead;
-    fake->pHeadM = w->pLw->pHeadM;
-    fake->pListWin = w->pLw->pListWin;
-    fake->pListWinM = w->pLw->pListWinM;
+    fake->pWindow = w->pLw->pWindow;
     fake->pPref = w->pLw->pPref;
     ScriptedExec *raw = fake.get();
     w->pLw = std::move(fake);

@@ -1,0 +1,69 @@
+#include "document/storage/DocumentFileTable.h"
+
+#include "common/Globals.h"
+
+#include <vector>
+
+namespace docfile {
+
+void fillLooks(const QList<int32_t> &rinfo, const QList<int32_t> &colours, model::ColumnLooks &l,
+               int32_t defaultWidth)
+{
+    const auto C = int32_t(rinfo.size());
+    l.resizeStyles(C);
+    l.width.resize(C);
+    l.unusedCheckBox = QList<bool>(C, false);
+    for (int32_t c = 0; c < C; ++c) {
+        const ColumnInfo i = ColumnInfo::unpack(rinfo.value(c)).forGrid(defaultWidth);
+        l.align[c] = i.align;
+        l.decimals[c] = i.decimals;
+        l.autoDecimals[c] = i.autoDecimals;
+        l.bold[c] = i.bold;
+        l.italic[c] = i.italic;
+        l.underline[c] = i.underline;
+        l.kind[c] = i.kind;
+        l.width[c] = i.width;
+        l.colors[c] = Globals::gClrItoC(colours.value(c));
+    }
+}
+
+bool fillTable(Document &&doc, model::TableModel &t, const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    const int32_t C = doc.columns(), R = doc.rows();
+    t.setColumnCount(C);
+    if (C <= 0)
+        return true;
+    for (int32_t c = 0; c < C; ++c)
+        t.setHeading(c, doc.headings[c]);
+
+    t.beginLoad(std::vector<int>(doc.rowHeights.cbegin(), doc.rowHeights.cend()));
+    if (doc.cellsAt >= 0) {
+        // Decoded from the file's bytes a row at a time, straight into the row's storage: no list
+        // of a million texts beside.
+        const auto put = [&t, C](int32_t r, const QStringView *texts) { t.loadRow(r, texts, C); };
+        if (!readCells(doc, put, progress))
+            return false;
+    }
+    std::vector<QStringView> row(static_cast<size_t>(C));
+    for (int32_t r = 0; r < R && !doc.cells.isEmpty(); ++r) {
+        if (progress && !progress(r, R))
+            return false;
+        const qsizetype base = qsizetype(r) * C;
+        for (int32_t c = 0; c < C; ++c)
+            row[size_t(c)] = doc.cells[base + c];
+        t.loadRow(r, row.data(), C);
+        for (int32_t c = 0; c < C; ++c)
+            doc.cells[base + c] = QString(); // the table holds its own copy now
+    }
+    doc.cells = QList<QString>();
+    for (int32_t c = 0; c < C; ++c) {
+        if (ColumnInfo::unpack(doc.rinfo.value(c)).kind != KindCheck)
+            continue;
+        for (int32_t r = 0; r < R; ++r)
+            if (doc.isChecked(r, c))
+                t.setCheck(r, c, true);
+    }
+    return true;
+}
+
+} // namespace docfile
