@@ -148,16 +148,6 @@ void ListBoxCells::removeRow(int at)
     rows_.erase(rows_.begin() + at);
 }
 
-void ListBoxCells::swap(ListBoxCells &o) noexcept
-{
-    rows_.swap(o.rows_);
-    std::swap(cols_, o.cols_);
-    palette_.swap(o.palette_);
-    index_.swap(o.index_);
-    std::swap(recent_, o.recent_);
-    std::swap(recentNext_, o.recentNext_);
-}
-
 void ListBoxCells::clear()
 {
     for (uint32_t *b : rows_)

@@ -58,8 +58,6 @@ public:
     void swap(ListBoxCells &o) noexcept;
     void removeRow(int at);
     void clear();
-    // This table's cells for the other's, in no time.
-    void swap(ListBoxCells &other) noexcept;
     // Row i takes what row order[i] held; order is a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order);
     // Moves texts and check marks between columns in every row: column c takes what column src[c]

@@ -243,7 +243,7 @@ void ListWinBase::createCanvasHmov(int)
 
 // ---- start-up ----------------------------------------------------------------------------------
 
-void ListWinBase::InitApp()
+void ListWinBase::startEmpty()
 {
     pLw = std::make_unique<ListWinExec>();
     pLw->pKind = kind() == KindSingle ? 1 : 2;
@@ -251,6 +251,11 @@ void ListWinBase::InitApp()
     InitVal();
     InitPref();
     InitList();
+}
+
+void ListWinBase::InitApp()
+{
+    startEmpty();
     if (!docState.pIdxPath.isEmpty()) {
         if (!WindowStorage::LoadFile(*this)) {
             // The loader has told the user why. The window no longer stands for the file,
@@ -269,11 +274,7 @@ void ListWinBase::InitApp()
 void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
 {
     importRequest.pImport = true;
-    pLw = std::make_unique<ListWinExec>();
-    fillCommandObject(*pLw);
-    InitVal();
-    InitPref();
-    InitList();
+    startEmpty();
     WindowImport::showImported(*this, std::move(table));
     InitClass();
     afterInitClass();

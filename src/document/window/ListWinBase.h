@@ -438,6 +438,9 @@ private:
     };
     class Content;
     friend class Content;
+    // The start every window takes before what it shows: the command object, the defaults, an
+    // empty grid.
+    void startEmpty();
     void applyAnchors(const QSize &size);
     void contentResized(const QSize &size);
     void setPasteOwner(bool documentActive);
