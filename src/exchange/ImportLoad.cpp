@@ -130,6 +130,7 @@ ImportRead ImportTableBuilder::finish(bool whole)
     // At least one row: a file of a heading line alone gets one empty row.
     if (table_->rows() == 0)
         table_->cells.appendRow(nullptr, 0);
+    table_->cells.fitRows();
     table_->heights.ensureRows(table_->rows());
     r.table = std::move(table_);
     return r;

@@ -516,6 +516,10 @@ void TextDecoder::decode(QByteArrayView bytes, bool last, QString &out)
 
 void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &out)
 {
+    // The end of a text comes as no bytes, which may be no pointer either.
+    static const char kNone = 0;
+    if (!src)
+        src = &kNone;
     const TextEncoding::Kind kind = enc_.kind();
     if (!cnv_) {
         bad_ = bad_ || len > 0;

@@ -44,6 +44,8 @@ public:
     // Every row takes n cells: new ones empty and plain, dropped ones gone with their content.
     void setColumns(int n);
     void reserveRows(size_t n) { rows_.reserve(n); }
+    // The row table no bigger than its rows (after rows appended without a count known first).
+    void fitRows() { rows_.shrink_to_fit(); }
     // An empty, plain row before row at (at == rows() appends).
     void insertRow(int at);
     // A row of these texts (missing ones empty), appended; the first n cells' texts only.

@@ -243,12 +243,19 @@ void ListWinBase::createCanvasHmov(int)
 
 // ---- start-up ----------------------------------------------------------------------------------
 
-void ListWinBase::InitApp()
+void ListWinBase::startEmpty()
 {
-    makeCommandObject();
+    pLw = std::make_unique<ListWinExec>();
+    pLw->pKind = kind() == KindSingle ? 1 : 2;
+    pLw->pWindow = this;
     InitVal();
     InitPref();
     InitList();
+}
+
+void ListWinBase::InitApp()
+{
+    startEmpty();
     if (!docState.pIdxPath.isEmpty()) {
         if (!WindowStorage::LoadFile(*this)) {
             // The loader has told the user why. The window no longer stands for the file,
@@ -264,20 +271,10 @@ void ListWinBase::InitApp()
     afterInitClass();
 }
 
-void ListWinBase::makeCommandObject()
-{
-    pLw = std::make_unique<ListWinExec>();
-    pLw->pKind = kind() == KindSingle ? 1 : 2;
-    pLw->pWindow = this;
-}
-
 void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
 {
     importRequest.pImport = true;
-    makeCommandObject();
-    InitVal();
-    InitPref();
-    InitList();
+    startEmpty();
     WindowImport::showImported(*this, std::move(table));
     InitClass();
     afterInitClass();

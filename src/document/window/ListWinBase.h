@@ -392,7 +392,6 @@ protected:
 
     // Kind-specific start-up steps.
     virtual void afterInitClass() {}
-    void makeCommandObject();     // pLw, for this window
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
@@ -439,6 +438,9 @@ private:
     };
     class Content;
     friend class Content;
+    // The start every window takes before what it shows: the command object, the defaults, an
+    // empty grid.
+    void startEmpty();
     void applyAnchors(const QSize &size);
     void contentResized(const QSize &size);
     void setPasteOwner(bool documentActive);

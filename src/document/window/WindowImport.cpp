@@ -43,10 +43,7 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     g->FontSizeDefault = w.docState.pPref.fontSize();
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, offset);
-    if (single)
-        single->grid()->setDefaultRowHeight(rowHeight);
-    else
-        multi->setDefaultRowHeight(rowHeight);
+    w.gridSetDefaultRowHeight(rowHeight);
     g->vMargin = offset;
     w.header()->Column = true;
 
