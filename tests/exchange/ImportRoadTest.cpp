@@ -308,8 +308,9 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
 
     EXPECT_LT(heap, 5 << 20) << heap;
     // A sanitizer keeps freed blocks in quarantine, so only a plain build's pages tell.
-    if (!testsupport::kSanitized)
+    if (!testsupport::kSanitized) {
         EXPECT_LT(resident, 5 << 20) << resident;
+    }
     for (const auto &w : DocumentWindows::gIwinS)
         EXPECT_FALSE(w && w->importRequest.pImport) << "a window of a cancelled import is left";
     EXPECT_EQ(fw::testing::pending(), 0);
