@@ -333,8 +333,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     w->docState.pNo = pWcnt_;
     w->docState.pIdxPath = path;
     w->importRequest.pImport = false;
-    w->InitApp();
-    if (!path.isEmpty() && w->property("loadFailed").toBool()) {
+    if (!w->InitApp()) {
         // The loader has told the user why. A window left tied to the file would write its
         // empty grid over the document on the next save, so it goes, unregistered.
         // Never shown, it goes now, with what it had read; a document closed gives its memory

@@ -158,10 +158,7 @@ bool CloseWin(ListWinBase &w)
 bool LoadFile(ListWinBase &w)
 {
     auto h = hooksFor(w);
-    const bool ok = h && DocumentStorage(w, *h).LoadFile();
-    // The application closes a window whose file was refused instead of keeping it tied to it.
-    w.setProperty("loadFailed", !ok);
-    return ok;
+    return h && DocumentStorage(w, *h).LoadFile();
 }
 
 bool LoadDocument(ListWinBase &w)

@@ -23,7 +23,6 @@ bool SaveFile(ListWinBase &w, const QString &suggestedName, bool saveAs);
 // Event_CancelClose: true keeps the window open.
 bool CloseWin(ListWinBase &w);
 // InitApp for a document file: true when it was loaded; then LoadFileRscs.
-// Also sets the window's "loadFailed" property when the file was refused.
 bool LoadFile(ListWinBase &w);
 // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded.
 bool LoadDocument(ListWinBase &w);

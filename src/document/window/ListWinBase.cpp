@@ -253,22 +253,22 @@ void ListWinBase::startEmpty()
     InitList();
 }
 
-void ListWinBase::InitApp()
+bool ListWinBase::InitApp()
 {
     startEmpty();
     if (!docState.pIdxPath.isEmpty()) {
         if (!WindowStorage::LoadFile(*this)) {
-            // The loader has told the user why. The window no longer stands for the file,
-            // so that no save can write what little was read over the document.
-            setProperty("loadFailed", true);
+            // The window no longer stands for the file, so that no save can write what little
+            // was read over the document.
             docState.pDoc.clear();
             docState.pIdxPath.clear();
-            return;
+            return false;
         }
         WindowStorage::LoadFileRscs(*this);
     }
     InitClass();
     afterInitClass();
+    return true;
 }
 
 void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)

@@ -174,7 +174,9 @@ public:
     // ---- start-up ---------------------------------------------------------------------------
     // Called once by the creator after it set pIdxPath and pNo: loads the document at pIdxPath,
     // if any.
-    void InitApp();
+    // False when the window was given a document file (pIdxPath) that was refused: the loader
+    // has told the user why, and the window no longer stands for the file.
+    bool InitApp();
     // The start of a window made for a text import: shows the table read from the file at
     // pIdxPath (at least one column and one row), as a changed, unsaved document.
     void InitAppImported(std::unique_ptr<model::RowTable> table);

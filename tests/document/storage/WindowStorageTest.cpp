@@ -277,7 +277,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
 }
 
-TEST_P(WindowStorageTest, RefusedFileMarksTheWindow)
+TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
 {
     const QString file = dir.filePath("bad.qlm");
     QFile f(file);
@@ -288,9 +288,15 @@ TEST_P(WindowStorageTest, RefusedFileMarksTheWindow)
     o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
     EXPECT_FALSE(WindowStorage::LoadDocument(*o));
-    EXPECT_TRUE(o->property("loadFailed").toBool());
     EXPECT_TRUE(o->docState.pDoc.isEmpty());
     EXPECT_FALSE(o->header()->Column);
+    // A window started on the file says so, and stands for no file.
+    ListWinBase *started = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+    windows.append(started);
+    started->docState.pIdxPath = file;
+    fw::testing::pushButton(0);
+    EXPECT_FALSE(started->InitApp());
+    EXPECT_TRUE(started->docState.pIdxPath.isEmpty());
 }
 
 TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)

@@ -144,7 +144,6 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
         if (ListWinM *w = DocumentWindows::gIwinM[i]) {
             EXPECT_TRUE(w->docState.pIdxPath.isEmpty());
             EXPECT_TRUE(w->docState.pDoc.isEmpty());
-            EXPECT_TRUE(w->property("loadFailed").toBool());
         }
     EXPECT_EQ(app->ChkWinOpenM(path), -1);
 }
