@@ -88,50 +88,6 @@ FileBytes openRegularFile(const QString &path, QFile &f, qint64 *size)
     return FileBytes{};
 }
 
-FileBytes readRegularFile(const QString &path, const std::function<bool(qint64, qint64)> &progress)
-{
-    QFile f;
-    qint64 size = 0;
-    if (FileBytes opened = openRegularFile(path, f, &size); !opened.ok())
-        return opened;
-    if (size > fileReadLimit())
-        return refused(FileBytes::TooBig, tooBig());
-    const qint64 limit = fileReadLimit();
-    const qint64 total = std::min<qint64>(size, limit);
-    FileBytes r;
-    // What the size promises, and no more: a file that grows is read in pieces up to the limit.
-    r.bytes.reserve(total);
-    QByteArray extra;
-    for (;;) {
-        if (progress && !progress(r.bytes.size(), total))
-            return refused(FileBytes::Cancelled, QString());
-        const qsizetype at = r.bytes.size();
-        qint64 got = 0;
-        if (at < total) {
-            // Into the room reserved for it: the bytes are held once, never copied to grow.
-            const qint64 want = std::min(kPiece, total - at);
-            r.bytes.resize(at + want);
-            got = f.read(r.bytes.data() + at, want);
-            r.bytes.resize(at + std::max<qint64>(got, 0));
-        } else {
-            // Past the size the file had: the end, or a file that grows.
-            extra.resize(std::min(kPiece, limit + 1 - at));
-            got = f.read(extra.data(), extra.size());
-            if (got > 0)
-                r.bytes.append(extra.constData(), got);
-        }
-        if (got < 0)
-            return refused(FileBytes::Failed, fileErrorReason(f));
-        if (r.bytes.size() > limit)
-            return refused(FileBytes::TooBig, tooBig());
-        if (got == 0)
-            break;
-    }
-    if (progress && !progress(r.bytes.size(), std::max(total, qint64(r.bytes.size()))))
-        return refused(FileBytes::Cancelled, QString());
-    return r;
-}
-
 FileBytes readRegularFilePieces(const QString &path,
                                 const std::function<bool(QByteArrayView, qint64, qint64)> &take)
 {
@@ -163,6 +119,22 @@ FileBytes readRegularFilePieces(const QString &path,
             return refused(FileBytes::Cancelled, QString());
     }
     return FileBytes{};
+}
+
+FileBytes readRegularFile(const QString &path, const std::function<bool(qint64, qint64)> &progress)
+{
+    // The pieces go into room reserved for what the size promises, so the bytes are held once.
+    QByteArray bytes;
+    FileBytes r = readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
+        if (piece.isEmpty())
+            bytes.reserve(total);
+        else
+            bytes.append(piece);
+        return !progress || progress(done, total);
+    });
+    if (r.ok())
+        r.bytes = std::move(bytes);
+    return r;
 }
 
 } // namespace fw
