@@ -91,12 +91,10 @@ struct MemoryGrid {
         t->borderBottom = borderB;
         t->borderRight = borderR;
         t->setColumnCount(C);
-        t->looks = model::ColumnLooks();
-        t->looks.resizeStyles(0);
-        t->looks.width.clear();
+        t->looks = model::ColumnLooks::defaults(C, 0);
         for (int32_t c = 0; c < C; ++c) {
             const ColumnInfo i = info.value(c);
-            t->looks.appendDefault(i.width);
+            t->looks.width[c] = i.width;
             t->looks.align[c] = i.align;
             t->looks.bold[c] = i.bold;
             t->looks.italic[c] = i.italic;
