@@ -14,6 +14,7 @@
 #include "fw/Menu.h"
 #include "model/DocumentSettings.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -87,6 +88,9 @@ public:
         QString pIdxPath;                  // file to load (document or imported text); "" = new
         int32_t pNo = 0;                   // row in the Window menu
         DocumentSettings pPref;            // document settings, with the string settings
+        // The string settings as the document's file held them: one that still says the same
+        // is written back as these bytes, whatever encoding the program that wrote them used.
+        QList<QByteArray> stringSettingsRead;
         QList<int32_t> pRinfo{0};          // one packed column word per column
         QString pRCinfo;                   // "3列 x 10行"
         QDateTime pDateM;                  // modification date of the file (creation for new)
