@@ -109,14 +109,6 @@ void ListBox::putCheck(int row, int column, bool on)
         m_cells.setCheck(row, column, on);
 }
 
-void ListBox::permuteCellContents(const std::vector<int> &src, int clearBorders)
-{
-    m_cells.permuteTexts(src);
-    if (clearBorders >= 0 && clearBorders < m_columns)
-        for (int r = 0; r < ListCount(); ++r)
-            editLook(r, clearBorders, [](CellLook &l) { l.borderR = l.borderB = 0; });
-}
-
 void ListBox::putType(int row, int column, int type)
 {
     editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });

@@ -109,17 +109,11 @@ public:
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
     virtual QStringView cmTextView(int row, int column) const { return table_.textView(row, column); }
-    // Moves cell texts and check marks between columns, row by row (a whole table in one pass
-    // over memory): afterwards column c holds what column src[c] held, and a column with
-    // src[c] < 0 is empty and unchecked. Each old column appears in src at most once. A
-    // clearBorders of 0 or more also gives that column's cells border code 0. Every other
-    // cell attribute stays where it is.
-    virtual void cmPermuteCells(const std::vector<int> &src, int clearBorders);
     // The cells' part of inserting a column before column (n columns becoming n + 1): the
     // count raised, then the cells from column on moved one place right, the new column's
     // empty and unchecked. And of removing column (n columns becoming n - 1): the later cells
     // moved one place left, the last column's heading reset and its borders cleared, then the
-    // count lowered. By default through the hooks above; a grid may do either in one pass.
+    // count lowered. By default through the table; a grid may do either in one pass.
     // False when the insert was stopped through cmProgress: the cells are as they were.
     virtual bool cmInsertColumnCells(int column, int n);
     virtual void cmRemoveColumnCells(int column, int n);
@@ -157,6 +151,11 @@ public:
     virtual bool cmStoreEdit() = 0;
 
 protected:
+    // Moves cell texts and check marks between columns: afterwards column c holds what column
+    // src[c] held, and a column with src[c] < 0 is empty and unchecked. Each old column appears
+    // in src at most once. A clearBorders of 0 or more also gives that column's cells border
+    // code 0. Every other cell attribute stays where it is.
+    void permuteCells(const std::vector<int> &src, int clearBorders);
     virtual void MoveColumnUp(int32_t from, int32_t to);
     virtual void MoveColumnDown(int32_t from, int32_t to);
 

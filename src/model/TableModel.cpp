@@ -42,6 +42,14 @@ void TableModel::setCellBorders(int r, int c, int right, int bottom)
     tellCells(r, c, r, c);
 }
 
+void TableModel::clearColumnBorders(int c)
+{
+    if (c < 0 || c >= columns())
+        return;
+    storeClearColumnBorders(c);
+    tellCells(0, c, rows() - 1, c);
+}
+
 void TableModel::setHeading(int c, const QString &text)
 {
     if (c < 0 || c >= columns())

@@ -75,6 +75,8 @@ public:
     virtual int cellBorderRight(int r, int c) const = 0;
     virtual int cellBorderBottom(int r, int c) const = 0;
     void setCellBorders(int r, int c, int right, int bottom);
+    // Border code 0 on both sides of every cell of column c.
+    void clearColumnBorders(int c);
 
     virtual QString heading(int c) const = 0;
     void setHeading(int c, const QString &text);
@@ -156,6 +158,12 @@ protected:
     virtual void storeColumnCount(int n) = 0;
     virtual void storePermuteColumnCells(const std::vector<int> &src) = 0;
     virtual void storeClearRows() = 0;
+    // Cell by cell unless a store keeps its borders by column.
+    virtual void storeClearColumnBorders(int c)
+    {
+        for (int r = 0, n = rows(); r < n; ++r)
+            storeBorders(r, c, 0, 0);
+    }
 
     // Tells the listeners of a change other than of cells only.
     template <typename F>
