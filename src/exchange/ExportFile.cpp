@@ -25,6 +25,45 @@ namespace exchange {
 
 namespace {
 
+enum class Written { Done, Cancelled, Failed };
+
+// The text is made, encoded and written a piece at a time, so that a table of millions of cells
+// needs a few MB beside it, with the progress window standing: cancelled, the new file is thrown
+// away and an old one stays as it was. The window is gone before anything is said about it.
+Written writeExportFile(const model::TableModel &table, const ExportOptions &o, const QString &path,
+                        bool &complete, QString &why)
+{
+    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        why = fw::fileErrorReason(f);
+        return Written::Failed;
+    }
+    bool failed = false;
+    const bool written = encodeExport(
+        table, o, kExportPieceChars,
+        [&](QByteArrayView bytes, qint64 done, qint64 total) {
+            if (!bytes.isEmpty() && f.write(bytes.data(), bytes.size()) != bytes.size()) {
+                // The reason is taken where the write stopped: a commit that fails forgets it.
+                why = fw::fileErrorReason(f);
+                failed = true;
+                return false;
+            }
+            return task.report(done, total);
+        },
+        &complete);
+    if (!written && !failed) {
+        f.cancelWriting();
+        return Written::Cancelled;
+    }
+    if (!failed && fw::writeFully(f, QByteArrayView(), &why) && f.commit())
+        return Written::Done;
+    if (why.isEmpty())
+        why = fw::fileErrorReason(f);
+    f.cancelWriting();
+    return Written::Failed;
+}
+
 // The file is written, but a character the encoding lacks stands as a substitute: say so rather
 // than let the loss pass unnoticed, and say where, so that it can be found in a long table.
 void reportUnmappable(QWidget *owner, const model::TableModel &table, const QString &encoding, bool headings,
@@ -50,40 +89,17 @@ bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableMo
 
 bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
 {
-    // The text is made, encoded and written a piece at a time, so that a table of millions of
-    // cells needs a few MB beside it, with the progress window standing: cancelled, the new
-    // file is thrown away and an old one stays as it was.
-    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()));
-    QSaveFile f(path);
-    QString why;
     bool complete = true;
-    bool failed = !f.open(QIODevice::WriteOnly);
-    if (!failed) {
-        const bool written = encodeExport(
-            table, o, kExportPieceChars,
-            [&](QByteArrayView bytes, qint64 done, qint64 total) {
-                if (!bytes.isEmpty() && f.write(bytes.data(), bytes.size()) != bytes.size()) {
-                    // The reason is taken where the write stopped: a commit that fails forgets it.
-                    why = fw::fileErrorReason(f);
-                    failed = true;
-                    return false;
-                }
-                return task.report(done, total);
-            },
-            &complete);
-        if (!written && !failed) {
-            f.cancelWriting();
-            return false;
-        }
-        failed = failed || !fw::writeFully(f, QByteArrayView(), &why) || !f.commit();
-    }
-    if (failed) {
-        if (why.isEmpty())
-            why = fw::fileErrorReason(f);
-        f.cancelWriting();
+    QString why;
+    switch (writeExportFile(table, o, path, complete, why)) {
+    case Written::Cancelled:
+        return false;
+    case Written::Failed:
         Globals::gCautionDlg1(owner, QStringLiteral("ファイルを書き出せませんでした。"),
                               path + QStringLiteral("\n") + why);
         return false;
+    case Written::Done:
+        break;
     }
     if (!complete)
         reportUnmappable(owner, table, o.encoding, o.header && !o.transpose, true);

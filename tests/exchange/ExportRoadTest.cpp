@@ -385,3 +385,31 @@ TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
     EXPECT_EQ(readFile(out), exchange::encodeForFile(exchange::exportText(w->columns()->tableModel(), o), o.encoding));
     EXPECT_TRUE(messages().isEmpty());
 }
+
+TEST_F(ExportRoad, TheProgressWindowIsGoneBeforeMissingCharactersAreReported)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCell(0, 0, QStringLiteral("😀"));
+    fw::LongTask::setShowAfter(0);
+    fw::testing::pushAct([](QWidget *d) { static_cast<ListWinExport *>(d)->Save->click(); });
+    fw::testing::pushText(files.filePath(QStringLiteral("sub.txt")));
+    fw::testing::Answer progress;
+    progress.expectKind = QStringLiteral("progress");
+    progress.act = [](QWidget *) {};
+    fw::testing::push(progress);
+    int progressShowing = -1;
+    fw::testing::Answer message;
+    message.expectKind = QStringLiteral("message");
+    message.button = 2;
+    message.act = [&progressShowing](QWidget *) {
+        progressShowing = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            progressShowing += qobject_cast<QProgressDialog *>(t) && t->isVisible();
+    };
+    fw::testing::push(message);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(progressShowing, 0);
+}
