@@ -491,15 +491,21 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.fontName, QStringLiteral("osaka"));
 }
 
+// Two columns of three rows, shown and drawn; the picture the grid shows then.
+QImage shownAfterDrawing(GridKit &kit)
+{
+    kit.build({100, 100}, 3);
+    kit.host.show();
+    kit.model->DrawList();
+    QCoreApplication::processEvents();
+    return kit.gridWidget->grab().toImage();
+}
+
 TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
 {
     auto kit = makeKit(GetParam());
-    kit->build({100, 100}, 3);
     ColumnModel &m = *kit->model;
-    kit->host.show();
-    m.DrawList();
-    QCoreApplication::processEvents();
-    const QImage before = kit->gridWidget->grab().toImage();
+    const QImage before = shownAfterDrawing(*kit);
     {
         const model::TableModel::Batch batch(m.tableModel());
         m.tableModel().setText(0, 0, QStringLiteral("■■■■■■"));
@@ -512,12 +518,8 @@ TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
 TEST_P(ColumnLayer, LooksToldToTheTableAreOnTheCellsAndDrawnWithoutARedrawByHand)
 {
     auto kit = makeKit(GetParam());
-    kit->build({100, 100}, 3);
     ColumnModel &m = *kit->model;
-    kit->host.show();
-    m.DrawList();
-    QCoreApplication::processEvents();
-    const QImage before = kit->gridWidget->grab().toImage();
+    const QImage before = shownAfterDrawing(*kit);
     const int textType = kit->cellType(1, 0);
     ASSERT_EQ(m.myCellKind[0], 0);
     m.myCellKind[0] = 1; // check boxes, row 1 checked

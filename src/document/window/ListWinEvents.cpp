@@ -117,6 +117,8 @@ void ListWinBase::Event_Deactivate()
 
 void ListWinBase::Event_Resized()
 {
+    // The size is the window's own, not the table's: the grid is drawn for it and its scroll
+    // range follows.
     if (headerHasColumns()) {
         gridDrawList();
         gridResetScroll();
