@@ -14,9 +14,11 @@
 #include "fw/Menu.h"
 #include "model/DocumentSettings.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QPoint>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -41,6 +43,7 @@ struct PrintMetrics;
 }
 namespace model {
 class RowTable;
+class TableModel;
 }
 
 // The menu items a document window reaches, one accessor per item, named as the item.
@@ -85,6 +88,9 @@ public:
         QString pIdxPath;                  // file to load (document or imported text); "" = new
         int32_t pNo = 0;                   // row in the Window menu
         DocumentSettings pPref;            // document settings, with the string settings
+        // The string settings as the document's file held them: one that still says the same
+        // is written back as these bytes, whatever encoding the program that wrote them used.
+        QList<QByteArray> stringSettingsRead;
         QList<int32_t> pRinfo{0};          // one packed column word per column
         QString pRCinfo;                   // "3列 x 10行"
         QDateTime pDateM;                  // modification date of the file (creation for new)
@@ -357,6 +363,15 @@ public:
     void repaintGridView() { ListBox1Refresh(-1, -1, 0, 0); }
     // The grid's row height for a new font (the document settings command sets it too).
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
+    virtual int32_t gridDefaultRowHeight() const = 0;
+    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
+    virtual QPoint gridScrollOffsets() const = 0;
+    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
+    virtual void gridSetScrollOffsets(int32_t x, int32_t y) = 0;
+    // The grid shows t (a table of the window's kind, read from a file; left empty) in one step,
+    // with these row metrics: the header counts real columns, no column is selected, the widths,
+    // scroll ranges and cell looks follow the table, and the grid is drawn once.
+    void showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin);
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.
