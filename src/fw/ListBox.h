@@ -239,6 +239,9 @@ private:
     void rowsPermuted() override;
     void columnsChanged() override;
     void reset() override;
+    // The list box draws the looks its cells hold; a grid that derives them from its columns'
+    // looks puts them on the cells first.
+    void looksChanged() override;
     void followTable();
 
     // The cell's look, if the cell exists; a changed look is stored back. True when it changed.

@@ -95,6 +95,11 @@ void ListBox::reset()
     followTable();
 }
 
+void ListBox::looksChanged()
+{
+    repaintCells();
+}
+
 void ListBox::followTable()
 {
     if (m_columns != m_cells.columns())

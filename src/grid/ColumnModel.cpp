@@ -55,6 +55,7 @@ void ColumnModel::resetToNoColumns(bool dropRows)
     totWidth = ColumnWidthDefault;
     myHeadingIndex = -1;
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 int ColumnModel::describedColumns() const
@@ -123,8 +124,14 @@ void ColumnModel::adoptTable(model::TableModel &&t)
 
 void ColumnModel::DrawList()
 {
+    if (applyColumnLooks())
+        cmRefresh();
+}
+
+bool ColumnModel::applyColumnLooks()
+{
     if (tAlignOff.isEmpty())
-        return;
+        return false;
     cmApplyFont();
     const int columns = std::min<int>(table_.columns(), int(tAlignOff.size()));
     const int rows = table_.rows();
@@ -136,7 +143,7 @@ void ColumnModel::DrawList()
         const model::TableModel::Batch batch(table_); // the grid follows once
         cmSetAllColumnLooks(rows, looks);
     }
-    cmRefresh();
+    return true;
 }
 
 void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
@@ -201,6 +208,7 @@ void ColumnModel::AddColumn(int32_t width)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 void ColumnModel::AddColumn0(int32_t width)
@@ -214,6 +222,7 @@ void ColumnModel::AddColumn0(int32_t width)
     appendDefaults(width);
     CalcColWidth();
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t width)
@@ -254,6 +263,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     totWidth += w;
     cmSetWidthText(widthText());
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 // ---- removing ----------------------------------------------------------------------------
@@ -289,6 +299,7 @@ void ColumnModel::RemoveColumn(int32_t column)
     cmSetWidthText(widthText());
     totWidth -= w;
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 // ---- moving ------------------------------------------------------------------------------
@@ -353,6 +364,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     table_.setHeading(to, heading);
     ColumnWidth[to] = width;
     cmSetWidthText(widthText());
+    table_.notifyLooksChanged();
 }
 
 // ---- reordering --------------------------------------------------------------------------
@@ -395,4 +407,5 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
         ColumnWidth[c] = widths[s];
     }
     cmSetWidthText(widthText());
+    table_.notifyLooksChanged();
 }

@@ -12,6 +12,11 @@
 // arrays and ColumnWidth are empty (hasColumns() false); with n real columns the grid's column
 // count is n and all nine arrays hold n entries.
 //
+// The looks are the table's plain fields: each operation here that changes them tells the table
+// (TableModel::notifyLooksChanged), and the grid, a listener of it, puts them on its cells and
+// draws them (DrawList). Whoever else writes the looks, the font or the border codes tells the
+// table the same way; nobody redraws the grid by hand after a change of its table.
+//
 // The operations never yield to the event loop: a handler run in the middle of a column move
 // could change the very rows being moved.
 
@@ -65,6 +70,7 @@ public:
 
     // ---- operations ----------------------------------------------------------------------
     virtual void AddColumn(int32_t width);
+    // The cells take their columns' looks (applyColumnLooks) and the grid is drawn again.
     virtual void DrawList();
     virtual void ResetScroll();
     virtual void CalcColWidth();
@@ -85,6 +91,9 @@ public:
     // The grid part of "delete everything": no columns, one placeholder column, no selection.
     // With dropRows the rows go as well (removing the only column leaves no table to keep).
     void resetToNoColumns(bool dropRows);
+    // Every cell takes its column's looks, the font and the border codes, without a redraw
+    // (rows added by the grid's own roads start with plain cells). False with no real columns.
+    bool applyColumnLooks();
     // Real columns exist (the style arrays are not empty).
     bool hasColumns() const { return !tAlignOff.isEmpty(); }
     // The width list built from ColumnWidth: "100,80,120".

@@ -285,6 +285,8 @@ private:
     void rowsPermuted() override;
     void columnsChanged() override;
     void reset() override;
+    // The cells take their columns' looks again (the owner's DrawList) and are drawn.
+    void looksChanged() override;
     void followTable();
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was

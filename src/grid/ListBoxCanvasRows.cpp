@@ -117,6 +117,11 @@ void ListBoxCanvas::reset()
     followTable();
 }
 
+void ListBoxCanvas::looksChanged()
+{
+    DrawList();
+}
+
 void ListBoxCanvas::followTable()
 {
     xRowHeightRefresh();

@@ -65,4 +65,8 @@ public:
     int cmWidth() const override { return width(); }
     // The list box's own frame and scroll bar take room beside the columns.
     int cmScrollAllowance() const override { return 16; }
+
+private:
+    // The list box keeps a look per cell: a change of the columns' looks is put on every cell.
+    void looksChanged() override { DrawList(); }
 };

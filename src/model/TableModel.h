@@ -12,7 +12,8 @@
 // until the next write to the table.
 //
 // Listeners are told of every change made through this interface; a view that writes the
-// stores directly (the grids' own fast roads) redraws by itself.
+// stores directly (the grids' own fast roads) redraws by itself. The column looks, the font and
+// the border codes are plain fields: whoever writes them tells the table (notifyLooksChanged).
 
 #include "model/ColumnLooks.h"
 
@@ -37,6 +38,9 @@ public:
     virtual void columnsChanged() {}
     // Everything may have changed (a load, a clear).
     virtual void reset() {}
+    // The column looks, the font or the border codes changed: a view gives the cells their
+    // columns' looks again and draws them.
+    virtual void looksChanged() {}
 };
 
 class TableModel {
@@ -122,9 +126,13 @@ public:
     void removeListener(TableListener *l);
     // Tells every listener that everything changed (after a direct fill of the stores).
     void notifyReset();
+    // Tells every listener that the looks, the font or the border codes changed (after writing
+    // those fields). In a batch it is told once at the close, after the other changes.
+    void notifyLooksChanged();
 
     // Changes made while a batch is open are told once, when the last open batch closes: changes
-    // of cells only as one cellsChanged over the block they span, any other change as one reset.
+    // of cells only as one cellsChanged over the block they span, any other change as one reset,
+    // and a change of the looks as one looksChanged after those.
     // A command that writes many cells opens one, so that a view reacts once, not per cell.
     class Batch {
     public:
@@ -194,6 +202,7 @@ private:
     int batch_ = 0;
     bool batchedOther_ = false;
     bool batchedCells_ = false;
+    bool batchedLooks_ = false;
     int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;
 };
 

@@ -356,6 +356,11 @@ public:
     void gridResetScroll();
     void headerDrawCanvas();
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+    // The grid drawn again whole for what it shows beside its table, which it cannot follow by
+    // itself: the highlighted block and the current check box, the document's stripes and
+    // highlight colour, the window's drawing resumed. A
+    // change of the table (cells, rows, columns, looks) reaches the grid through the table.
+    void repaintGridView() { ListBox1Refresh(-1, -1, 0, 0); }
     // The grid's row height for a new font (the document settings command sets it too).
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
     virtual int32_t gridDefaultRowHeight() const = 0;
