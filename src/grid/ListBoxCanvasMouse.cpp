@@ -85,7 +85,8 @@ void ListBoxCanvas::Event_MouseUp(int x, int y)
             if (xHighLight == 1)
                 xHighLight = -1;
             if (CellType(xRow, xCol) == 2) {
-                CellCheck(xRow, xCol) = !CellCheck(xRow, xCol);
+                // Through the table, which has the grid draw the mark.
+                table_.setCheck(xRow, xCol, !table_.check(xRow, xCol));
                 toggled = true;
             }
         } else {

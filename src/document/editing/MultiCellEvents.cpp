@@ -66,8 +66,6 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->EditCell(-1, -1);
         cellEditor.pEditCell = false;
-        // The grid's click toggled the mark in its store without drawing it.
-        ListBox1Refresh(row, column, row, column);
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.pCheckBox = false;
@@ -100,8 +98,6 @@ void ListWinM::ListBox1_CellTextChange(int32_t, int32_t)
 void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
-    // The grid's click toggled the mark in its store without drawing the table again.
-    ListBox1Refresh(-1, -1, 0, 0);
     if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool on = grid()->CellCheck(row, column);
         const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);

@@ -184,8 +184,17 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     w->gridDrawList();
     click(0, 0);
     w->EditField1->setPlainText(QStringLiteral("typed"));
+    QApplication::processEvents();
+    const QImage before = w->grid()->grab().toImage();
     click(2, 1);
     EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
+    // The mark shows at once, as a fresh drawing of the table shows it.
+    QApplication::processEvents();
+    const QImage shown = w->grid()->grab().toImage();
+    EXPECT_NE(shown, before);
+    w->BevelButton1_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, w->grid()->grab().toImage());
     EXPECT_TRUE(w->selection.pCheckBox);
     EXPECT_FALSE(w->cellEditor.pEditCell);
     // The text typed before is stored, not left in an editor nobody counts as open.
