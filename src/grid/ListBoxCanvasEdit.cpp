@@ -23,6 +23,9 @@
 
 namespace {
 
+// Lines past which a closing editor is emptied before it is parked (xActiveCellDone).
+constexpr int kLongEditorText = 4096;
+
 QString toEditor(QString s)
 {
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -76,17 +79,22 @@ void ListBoxCanvas::EditCell(int row, int column)
 
 void ListBoxCanvas::placeEditor(int row, int column)
 {
-    // The font first: the editor's lines are laid out in it as the text goes in.
+    // The editor is emptied, dressed and sized for its cell before the text goes in: the edit
+    // field lays all its lines out again whenever its width, margins or alignment change, which
+    // for a cell of a million lines takes seconds; so the text goes in last and is laid out as
+    // it goes in. The font first: the editor's lines are laid out in it.
     ActiveCell->setFont(cellFont(column));
     fillingEditor_ = true;
-    ActiveCell->setPlainText(toEditor(CellText(row, column)));
-    fillingEditor_ = false;
+    ActiveCell->setPlainText(QString());
     xEditRow = row;
     xEditCol = column;
+    matchCellLayout();
+    ActiveCell->setPlainText(toEditor(CellText(row, column)));
+    fillingEditor_ = false;
     QTextCursor cur = ActiveCell->textCursor();
     cur.setPosition(0);
     ActiveCell->setTextCursor(cur);
-    matchCellLayout();
+    fitEditorHeight();
     ActiveCell->setFocus(Qt::OtherFocusReason);
 }
 
@@ -276,17 +284,26 @@ bool ListBoxCanvas::storeEditor()
 
 void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
 {
+    const bool onCell = xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
+                        && xEditCol < ColumnCount();
+    const QString text = onCell ? editorText() : QString();
     if (hide) {
         if (ActiveCell) {
+            // The edit field lays every line out again when its width changes: a text of
+            // thousands of lines (read above) leaves with the editor's cell instead of waiting
+            // in the parked editor.
+            if (ActiveCell->document()->blockCount() > kLongEditorText) {
+                fillingEditor_ = true;
+                ActiveCell->setPlainText(QString());
+                fillingEditor_ = false;
+            }
             ActiveCell->move(ActiveCell->x(), -500);
             ActiveCell->resize(1, 1);
         }
         if (xHighLight == 0)
             xDrawMode = 1;
     }
-    if (xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
-        && xEditCol < ColumnCount()) {
-        const QString text = editorText();
+    if (onCell) {
         if (text != CellView(xEditRow, xEditCol)) {
             SetCell(xEditRow, xEditCol, text);
             xRowHeightAutoResize(xEditRow, xEditCol, text);
