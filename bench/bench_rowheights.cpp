@@ -11,6 +11,7 @@
 // Each figure of the large table is the median of five; the huge cell's are single runs.
 #include "app/App.h"
 #include "app/DocumentWindows.h"
+#include "BenchDocument.h"
 #include "BenchHome.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
@@ -175,23 +176,9 @@ int largeTable(int rows)
 int hugeCell(const QString &dir, int lines, int mode)
 {
     constexpr int kRows = 200, kCols = 5, kRow = 3, kCol = 1;
-    docfile::Document d;
+    // The storage benchmarks' document (short words, every tenth cell two lines), in the mode.
+    docfile::Document d = benchDocument(kRows, kCols);
     d.pref[3] = mode;
-    d.pref[5] = 100;
-    d.pref[50] = 12;
-    d.prefS[0] = "osaka";
-    d.resize(kCols, kRows);
-    for (int c = 0; c < kCols; ++c) {
-        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
-        docfile::ColumnInfo ci;
-        ci.width = 160;
-        d.rinfo[c] = ci.pack();
-    }
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c)
-            d.cells[qsizetype(r) * kCols + c] = QStringLiteral("%1-%2").arg(r).arg(c);
-        d.rowHeights[r] = 17;
-    }
     QString huge;
     huge.reserve(qsizetype(lines) * 50);
     const QString pad(38, QLatin1Char('a'));
