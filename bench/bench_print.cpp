@@ -15,7 +15,7 @@
 #include "BenchHome.h"
 #include "common/Globals.h"
 #include "document/storage/DocumentFile.h"
-#include "document/storage/WindowStorage.h"
+#include "document/storage/DocumentStorage.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 
@@ -53,7 +53,7 @@ int childPrint(int argc, char **argv)
     auto *w = new ListWinM;
     w->InitApp();
     w->docState.pIdxPath = doc;
-    if (!WindowStorage::LoadFile(*w)) {
+    if (!DocumentStorage(*w).LoadFile()) {
         std::fprintf(stderr, "the document did not open\n");
         return 1;
     }

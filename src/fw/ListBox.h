@@ -115,14 +115,6 @@ public:
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
     void putText(int row, int column, QStringView text);
-    // Appends a row of these texts (the first n columns; the others empty), plain and unchecked:
-    // the bulk loader's road, with no editor or selection bookkeeping.
-    void appendRowTexts(const QStringView *texts, int n);
-    // After a run of appendRowTexts: the scroll range and the picture catch up once.
-    void endAppendRows();
-    // Takes over the rows and headings of table, which takes this list box's (its column count,
-    // too, follows the rows taken); the picture catches up at endAppendRows.
-    void adoptRows(model::RowTable &table);
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }

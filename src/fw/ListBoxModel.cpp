@@ -58,28 +58,6 @@ void ListBox::putText(int row, int column, QStringView text)
         m_cells.setText(row, column, text);
 }
 
-void ListBox::appendRowTexts(const QStringView *texts, int n)
-{
-    m_cells.appendRow(texts, n);
-}
-
-void ListBox::adoptRows(model::RowTable &table)
-{
-    if (editorOpen())
-        closeEditor(false);
-    m_table.swapRows(table);
-    if (m_listIndex >= ListCount())
-        m_listIndex = -1;
-    setColumnCount(m_cells.columns());
-}
-
-void ListBox::endAppendRows()
-{
-    updateVerticalRange();
-    placeEditor();
-    repaintCells();
-}
-
 void ListBox::adoptTable(model::RowTable &&t)
 {
     closeEditor(false);

@@ -47,6 +47,16 @@ void ColumnLooks::resizeStyles(qsizetype n)
     resizeList(kind, n, 0);
 }
 
+ColumnLooks ColumnLooks::defaults(qsizetype n, int32_t w)
+{
+    ColumnLooks l;
+    l.resizeStyles(0);
+    l.width.clear();
+    for (qsizetype c = 0; c < n; ++c)
+        l.appendDefault(w);
+    return l;
+}
+
 void ColumnLooks::appendDefault(int32_t w)
 {
     width.append(w);

@@ -27,6 +27,9 @@ struct ColumnLooks {
     QList<bool> unusedCheckBox{false};     // kept for the file layout's sake; unused
     QList<int32_t> kind{0};                // 0 text, 1 check box, 2 link
 
+    // n default columns of width w (none: a table without real columns).
+    static ColumnLooks defaults(qsizetype n, int32_t w);
+
     // The real columns described (the decimal places list decides, as the file's Column flag).
     bool hasColumns() const { return !decimals.isEmpty(); }
     // Every list but the width (and the unused one) to n entries, new ones default.

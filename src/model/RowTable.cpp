@@ -55,14 +55,6 @@ void RowTable::resizeColumns(int n)
         headings.append(QString::number(headings.size()));
 }
 
-void RowTable::swapRows(RowTable &o)
-{
-    cells.swap(o.cells);
-    headings.swap(o.headings);
-    notifyReset();
-    o.notifyReset();
-}
-
 void RowTable::storeBorders(int r, int c, int right, int bottom)
 {
     CellLook l = cells.look(r, c);

@@ -75,9 +75,6 @@ public:
 
     // n columns (at least one), headings following: dropped ones go, new ones are numbered.
     void resizeColumns(int n);
-    // This table's cells and headings for the other's (the row heights stay), in no time;
-    // listeners hear that everything changed.
-    void swapRows(RowTable &other);
 
     void beginLoad(std::vector<int> heights) override;
     void loadRow(int r, const QStringView *texts, int n) override;

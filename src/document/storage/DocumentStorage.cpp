@@ -1,10 +1,11 @@
 #include "document/storage/DocumentStorage.h"
 
+#include "common/AppHost.h"
 #include "common/Globals.h"
 #include "document/storage/DocumentFileTable.h"
 #include "document/storage/DocumentFileWPos.h"
-#include "document/storage/StorageHooks.h"
 #include "document/window/ListWinBase.h"
+#include "grid/ColumnModel.h"
 #include "fw/FileDialog.h"
 #include "fw/FileRead.h"
 #include "fw/LongTask.h"
@@ -98,7 +99,8 @@ bool DocumentStorage::FileSaveAction(bool saveAs)
 {
     if (SaveFile(w.Title(), saveAs)) {
         SaveFileRscs(true);
-        g.menuRenameDoc(w.docState.pNo, displayName(w.docState.pDoc));
+        if (AppHost *app = AppHost::instance())
+            app->MenuRenameDoc(w.docState.pNo, displayName(w.docState.pDoc));
     }
     return false;
 }
@@ -256,9 +258,9 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
 
 void DocumentStorage::SaveContentRinfo()
 {
-    if (!g.hasColumns())
+    if (!w.headerHasColumns())
         return;
-    const model::TableModel &t = g.table();
+    const model::TableModel &t = w.columns()->tableModel();
     const int32_t C = documentColumns(t);
     w.docState.pRinfo.resize(C);
     for (int32_t c = 0; c < C; ++c)
@@ -269,12 +271,12 @@ docfile::Document DocumentStorage::snapshot()
 {
     SaveContentRinfo();
     // A table without real columns (the placeholder column) is stored as a table of none.
-    const model::TableModel &t = g.table();
-    const int32_t C = g.hasColumns() ? std::max(documentColumns(t), 0) : 0;
+    const model::TableModel &t = w.columns()->tableModel();
+    const int32_t C = w.headerHasColumns() ? std::max(documentColumns(t), 0) : 0;
     const int32_t R = std::max(t.rows(), 0);
     w.docState.pPref.setColumnCount(C);
     w.docState.pPref.setRowCount(R);
-    w.docState.pPref.setDefaultRowHeight(g.defaultRowHeight());
+    w.docState.pPref.setDefaultRowHeight(w.gridDefaultRowHeight());
 
     docfile::Document doc;
     doc.pref = w.docState.pPref.values;
@@ -288,7 +290,9 @@ docfile::Document DocumentStorage::snapshot()
                                    ? was
                                    : docstorage::prefSBytes(now);
     }
-    doc.cellText = g.cellTexts();
+    // The cells are read in place, as the grid shows them: an edit in progress counts.
+    const ColumnModel *cells = w.columns();
+    doc.cellText = [cells](int32_t r, int32_t c) { return cells->cmTextView(r, c); };
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
@@ -336,7 +340,7 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
 bool DocumentStorage::writeTo(const QString &path)
 {
     // A file the program would refuse to open again is not written.
-    if (g.hasColumns() && documentColumns(g.table()) > docfile::kMaxColumns) {
+    if (w.headerHasColumns() && documentColumns(w.columns()->tableModel()) > docfile::kMaxColumns) {
         Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
                               QStringLiteral("列を６４列以下にしてから保存してください。"));
         return false;
@@ -429,7 +433,8 @@ bool DocumentStorage::CloseWin()
             SaveFileRscs(true);
         }
     }
-    g.menuDelDoc(w.docState.pNo);
+    if (AppHost *app = AppHost::instance())
+        app->MenuDelDoc(w.docState.pNo);
     return false;
 }
 
@@ -534,12 +539,20 @@ bool DocumentStorage::LoadFile()
     if (!docfile::fillTable(std::move(doc), *table, share(checkedAt, 1000, false)) ||
         task.cancelled())
         return false;
-    g.showTable(std::move(*table), rowHeight, margin);
+    w.showTable(std::move(*table), rowHeight, margin);
 
     w.docState.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
     if (w.StaticText1)
         w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
     w.docState.pDateM = QFileInfo(path).lastModified();
+    return true;
+}
+
+bool DocumentStorage::LoadDocument()
+{
+    if (!LoadFile())
+        return false;
+    LoadFileRscs();
     return true;
 }
 
@@ -566,7 +579,8 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<i
 {
     // One word per column of the file: a list box that keeps a column on screen for a table of
     // none does not make one.
-    docfile::fillLooks(rinfo, colours, table.looks, g.columnWidthDefault());
+    docfile::fillLooks(rinfo, colours, table.looks,
+                      w.columns()->ColumnWidthDefault > 0 ? w.columns()->ColumnWidthDefault : 100);
 }
 
 // ---- position ---------------------------------------------------------------------------------
@@ -591,7 +605,7 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
         QByteArray scroll = "0\t0";
         if (Globals::gSettings().scrollWithPosition() == 1) {
             if (explicitSave || w.windowPlace.pResized) {
-                const QPoint o = g.scrollOffsets();
+                const QPoint o = w.gridScrollOffsets();
                 w.windowPlace.pScrX = o.x();
                 w.windowPlace.pScrY = o.y();
             }
@@ -675,9 +689,9 @@ void DocumentStorage::LoadFileRscs()
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);
             w.windowPlace.pScrX = f[0];
             w.windowPlace.pScrY = f[1];
-            g.setScrollOffsets(w.windowPlace.pScrX, w.windowPlace.pScrY);
+            w.gridSetScrollOffsets(w.windowPlace.pScrX, w.windowPlace.pScrY);
             // What the document allows is what is kept, and written back on the next save.
-            const QPoint o = g.scrollOffsets();
+            const QPoint o = w.gridScrollOffsets();
             w.windowPlace.pScrX = o.x();
             w.windowPlace.pScrY = o.y();
         }

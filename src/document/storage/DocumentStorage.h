@@ -1,8 +1,8 @@
 #pragma once
 // Saving, Save As, the lost-file prompt, closing with unsaved changes, loading, the column
 // information on load and the window position, for a document window of either kind. The window
-// keeps the document's state (pDoc, pPref, pChanged, ...); the grid side is reached through
-// StorageHooks. Each window kind's storage methods run these steps on itself.
+// keeps the document's state (pDoc, pPref, pChanged, ...); its grid's table is what is written,
+// and a file is read into a table of the window's kind that the grid then takes whole.
 //
 // Every write builds the whole file in memory and commits it through QSaveFile, so the old file
 // stays whole until the new one is complete; a failed write is reported and the document stays
@@ -18,11 +18,10 @@ namespace model {
 class TableModel;
 }
 class QWidget;
-class StorageHooks;
 
 class DocumentStorage {
 public:
-    DocumentStorage(ListWinBase &window, StorageHooks &hooks) : w(window), g(hooks) {}
+    explicit DocumentStorage(ListWinBase &window) : w(window) {}
 
     // Outcome of the lost-file check.
     enum FindFile : int32_t { Abandon = 0, NewFile = 1, AsGiven = 2 };
@@ -49,6 +48,8 @@ public:
     // Loads pIdxPath into the window; false (with the message shown) when the file is refused, in
     // which case the window is as it was before.
     bool LoadFile();
+    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded.
+    bool LoadDocument();
     void LoadFileDefaultCng();
     QString LoadFileFontName();
     // The column looks of the column words (and the text colours) into the table being loaded.
@@ -71,7 +72,6 @@ private:
     bool chooseFile(const QString &suggested, QWidget *parent, QString &chosen);
 
     ListWinBase &w;
-    StorageHooks &g;
 };
 
 namespace docstorage {

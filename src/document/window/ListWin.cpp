@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <algorithm>
 
 ListWin::ListWin(QWidget *parent) : ListWinKind<ListBoxEx, CanvasHeader>(parent)
 {
@@ -91,6 +92,17 @@ void ListWin::openControls()
 void ListWin::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
 {
     grid()->Refresh();
+}
+
+QPoint ListWin::gridScrollOffsets() const
+{
+    return QPoint(grid()->ScrollPositionX(), grid()->ScrollPosition());
+}
+
+void ListWin::gridSetScrollOffsets(int32_t x, int32_t y)
+{
+    scrollColumnsTo(x);
+    grid()->setScrollPosition(std::clamp(y, 0, std::max(0, grid()->ListCount() - 1)));
 }
 
 void ListWin::setEditorSingleLine()

@@ -25,6 +25,8 @@ public:
     Kind kind() const override { return KindSingle; }
 
     void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
+    QPoint gridScrollOffsets() const override;
+    void gridSetScrollOffsets(int32_t x, int32_t y) override;
     bool ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column);
     bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 

@@ -3,9 +3,10 @@
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
-#include "document/storage/WindowStorage.h"
+#include "document/storage/DocumentStorage.h"
 #include "document/window/WindowImport.h"
 #include "model/RowTable.h"
+#include "model/TableModel.h"
 #include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
@@ -257,14 +258,14 @@ bool ListWinBase::InitApp()
 {
     startEmpty();
     if (!docState.pIdxPath.isEmpty()) {
-        if (!WindowStorage::LoadFile(*this)) {
+        if (!DocumentStorage(*this).LoadFile()) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             docState.pDoc.clear();
             docState.pIdxPath.clear();
             return false;
         }
-        WindowStorage::LoadFileRscs(*this);
+        DocumentStorage(*this).LoadFileRscs();
     }
     InitClass();
     afterInitClass();
@@ -373,6 +374,21 @@ bool ListWinBase::headerHasColumns() const
 void ListWinBase::gridDrawList()
 {
     columns()->DrawList();
+}
+
+void ListWinBase::showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin)
+{
+    ColumnModel *g = columns();
+    gridSetDefaultRowHeight(defaultRowHeight);
+    g->vMargin = vMargin;
+    header()->Column = true;
+    // The grid takes the table with its drawing held back, then draws once.
+    int &mode = gridDrawMode();
+    const int saved = mode;
+    mode = -1;
+    g->adoptTable(std::move(t));
+    mode = saved;
+    g->cmRefresh();
 }
 
 void ListWinBase::gridResetScroll()

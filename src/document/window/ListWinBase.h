@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QPoint>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -41,6 +42,7 @@ struct PrintMetrics;
 }
 namespace model {
 class RowTable;
+class TableModel;
 }
 
 // The menu items a document window reaches, one accessor per item, named as the item.
@@ -352,6 +354,15 @@ public:
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
     // The grid's row height for a new font (the document settings command sets it too).
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
+    virtual int32_t gridDefaultRowHeight() const = 0;
+    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
+    virtual QPoint gridScrollOffsets() const = 0;
+    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
+    virtual void gridSetScrollOffsets(int32_t x, int32_t y) = 0;
+    // The grid shows t (a table of the window's kind, read from a file; left empty) in one step,
+    // with these row metrics: the header counts real columns, no column is selected, the widths,
+    // scroll ranges and cell looks follow the table, and the grid is drawn once.
+    void showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin);
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.

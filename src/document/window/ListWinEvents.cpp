@@ -3,7 +3,7 @@
 #include "document/window/ListWinBase.h"
 
 #include "common/AppHost.h"
-#include "document/storage/WindowStorage.h"
+#include "document/storage/DocumentStorage.h"
 #include "grid/ColumnModel.h"
 
 #include <QCloseEvent>
@@ -134,7 +134,7 @@ bool ListWinBase::Event_CancelClose(bool)
 {
     // Closing and quitting ask the same question, about what is being typed too.
     storeEditor();
-    return WindowStorage::CloseWin(*this);
+    return DocumentStorage(*this).CloseWin();
 }
 
 bool ListWinBase::event(QEvent *e)

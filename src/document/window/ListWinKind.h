@@ -5,6 +5,7 @@
 #include "document/window/ListWinBase.h"
 
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdint>
 
 namespace fw {
@@ -94,6 +95,7 @@ protected:
 
     void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }
+    int32_t gridDefaultRowHeight() const override { return grid()->DefaultRowHeight(); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
     void gridEditCell(int32_t row, int32_t column) override { grid()->EditCell(row, column); }
     void gridRevealCell(int32_t row, int32_t column) override
@@ -107,4 +109,12 @@ protected:
         }
     }
     int &gridDrawMode() override { return grid()->xDrawMode; }
+    // Moves the columns to x, held to the window's bar, which follows.
+    void scrollColumnsTo(int32_t x)
+    {
+        const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, grid()->totWidth);
+        grid()->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
+        if (hscrollbar)
+            hscrollbar->setValue(grid()->ScrollPositionX());
+    }
 };

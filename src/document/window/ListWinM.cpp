@@ -175,6 +175,21 @@ void ListWinM::ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastR
     grid()->InvalidateCell(firstRow, firstCol, lastRow, lastCol);
 }
 
+QPoint ListWinM::gridScrollOffsets() const
+{
+    return QPoint(grid()->ScrollPositionX(), grid()->ScrollPosition());
+}
+
+void ListWinM::gridSetScrollOffsets(int32_t x, int32_t y)
+{
+    scrollColumnsTo(x);
+    const int64_t maxY = std::max<int64_t>(0, grid()->totalHeight() - grid()->height());
+    const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
+    grid()->setScrollPosition(yy);
+    if (ScrollBar1)
+        ScrollBar1->setValue(yy);
+}
+
 void ListWinM::setEditorSingleLine()
 {
     // The canvas grid places its editor over a cell when editing starts; until then it waits out

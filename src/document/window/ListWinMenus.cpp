@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
-#include "document/storage/WindowStorage.h"
+#include "document/storage/DocumentStorage.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -240,12 +240,12 @@ void ListWinBase::ShowAutoInsDlg()
 
 bool ListWinBase::_FileSave_Action()
 {
-    return WindowStorage::FileSaveAction(*this, false);
+    return DocumentStorage(*this).FileSaveAction(false);
 }
 
 bool ListWinBase::_FileSaveAs_Action()
 {
-    return WindowStorage::FileSaveAction(*this, true);
+    return DocumentStorage(*this).FileSaveAction(true);
 }
 
 bool ListWinBase::_FileClose_Action()

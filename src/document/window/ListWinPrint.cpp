@@ -2,10 +2,7 @@
 // measures differ.
 #include "document/window/ListWinBase.h"
 
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/ColumnModel.h"
 #include "printing/PrintDocument.h"
 
 #include <QPointer>
@@ -16,12 +13,8 @@ printing::PrintMetrics ListWinBase::printMetrics()
     const ColumnModel *cm = columns();
     m.hMargin = cm->hMargin;
     m.vMargin = cm->vMargin;
-    if (kind() == KindSingle) {
-        m.defaultRowHeight = static_cast<ListWin &>(*this).grid()->DefaultRowHeight();
-        m.defaultForUnsetRows = true;
-    } else {
-        m.defaultRowHeight = static_cast<ListWinM &>(*this).grid()->DefaultRowHeight();
-    }
+    m.defaultRowHeight = gridDefaultRowHeight();
+    m.defaultForUnsetRows = kind() == KindSingle;
     return m;
 }
 

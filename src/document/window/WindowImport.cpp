@@ -1,18 +1,17 @@
-// The text import's load into a document window: the window's grid, headings, widths, font and
-// status line, from the table the exchange code reads and cuts into rows.
+// The text import's load into a document window: the grid takes the table the exchange code read
+// and cut into rows, with the document's font and plain columns; the status line follows.
 #include "document/window/WindowImport.h"
 
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
-#include "grid/CanvasHeaderBase.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "document/window/ListWinBase.h"
+#include "grid/ColumnModel.h"
+#include "model/ColumnTable.h"
 #include "model/RowTable.h"
 
 #include <QLabel>
 #include <memory>
+#include <vector>
 
 namespace WindowImport {
 
@@ -27,63 +26,59 @@ void trace(const QString &line)
     DebugConsoleModule::gDCRelease = false;
 }
 
+// The canvas grid keeps its cells by column: the rows read are laid out so in one pass, each
+// row of the default height.
+std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowHeight)
+{
+    auto table = std::make_unique<model::ColumnTable>();
+    model::ColumnTable &t = *table;
+    const int n = rows.columns();
+    t.fontName = rows.fontName;
+    t.fontSize = rows.fontSize;
+    t.borderBottom = rows.borderBottom;
+    t.borderRight = rows.borderRight;
+    t.looks = rows.looks;
+    t.setColumnCount(n);
+    for (int c = 0; c < n; ++c)
+        t.setHeading(c, rows.heading(c));
+    t.beginLoad(std::vector<int>(size_t(rows.rows()), rowHeight));
+    std::vector<QStringView> texts(static_cast<size_t>(n));
+    for (int r = 0; r < rows.rows(); ++r) {
+        for (int c = 0; c < n; ++c)
+            texts[size_t(c)] = rows.textView(r, c);
+        t.loadRow(r, texts.data(), n);
+    }
+    rows.clearRows();
+    return table;
+}
+
 } // namespace
 
 void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
 {
     ColumnModel *g = w.columns();
-    auto *single = dynamic_cast<ListWin *>(&w);
-    ListBoxExM *multi = single ? nullptr : static_cast<ListWinM *>(&w)->grid();
-
     const int n = table->columns();
     const int r = table->rows();
-    w.docState.pPref.setColumnCount(n);
-    g->cmSetColumnCount(n);
-    g->FontDefault = w.docState.pPref.fontName();
-    g->FontSizeDefault = w.docState.pPref.fontSize();
+    // The rows take the document's font and lines and plain columns of the default width, then
+    // the grid takes the table whole, as it takes a loaded document.
+    table->fontName = w.docState.pPref.fontName();
+    table->fontSize = w.docState.pPref.fontSize();
+    table->borderBottom = w.docState.pPref.horizontalBorder();
+    table->borderRight = w.docState.pPref.verticalBorder();
+    table->looks = model::ColumnLooks::defaults(n, g->ColumnWidthDefault);
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, offset);
-    w.gridSetDefaultRowHeight(rowHeight);
-    g->vMargin = offset;
-    w.header()->Column = true;
-
-    g->totWidth = 0;
-    g->ColumnWidth.clear();
-    for (int i = 0; i < n; ++i) {
-        g->ColumnWidth.append(g->ColumnWidthDefault);
-        g->totWidth += g->ColumnWidthDefault;
-    }
-    g->cmSetWidthText(g->widthText());
-    w.docState.pRinfo = QList<int32_t>(n, 0);
-    g->RedimArrays(0, n - 1);
-
-    if (single) {
-        // The rows and headings move into the grid's table; what it held goes with the import's.
-        single->grid()->adoptRows(*table);
-    } else {
-        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-        for (int c = 0; c < n; ++c)
-            g->tableModel().setHeading(c, table->heading(c));
-        for (int row = 0; row < r; ++row) {
-            multi->AddRow(table->text(row, 0));
-            for (int c = 1; c < n; ++c)
-                multi->tableModel().setText(row, c, table->text(row, c));
-        }
-    }
-    table.reset(); // the rows are in the grid now
+    if (w.kind() == ListWinBase::KindMulti)
+        w.showTable(std::move(*byColumn(*table, rowHeight)), rowHeight, offset);
+    else
+        w.showTable(std::move(*table), rowHeight, offset);
+    table.reset(); // what the grid held before goes with it
     trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.docState.pIdxPath).arg(r).arg(n));
 
+    w.docState.pPref.setColumnCount(n);
     w.docState.pPref.setRowCount(r);
-    g->myHeadingIndex = -1;
-    g->ResetScroll();
-    if (single) {
-        ListBoxEx *grid = single->grid();
-        grid->RowHeight.ensureRows(grid->ListCount());
-        grid->endAppendRows();
-        grid->Refresh();
-    }
-    w.docState.pRCinfo = QString::number(g->tableModel().columns()) + QStringLiteral("列 x ") + QString::number(r) +
-                QStringLiteral("行");
+    w.docState.pRinfo = QList<int32_t>(n, 0);
+    w.docState.pRCinfo = QString::number(n) + QStringLiteral("列 x ") + QString::number(r) + QStringLiteral("行");
     w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
     w.docState.pDateM = QDateTime::currentDateTime();
     w.wChanged(true);

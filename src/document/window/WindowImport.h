@@ -11,9 +11,10 @@ class RowTable;
 namespace WindowImport {
 
 // Shows the table in the window, during its start-up: the grid takes the table's rows and
-// headings (the single-line grid takes them over whole, moved, not copied), the columns their
-// default widths, the document its font and row height; the status line tells the size, and the
-// document is marked changed. The table has at least one column and one row.
+// headings (the single-line grid takes them over whole, moved, not copied; the canvas grid has
+// them laid out by column), the columns their default widths, the document its font and row
+// height; the status line tells the size, and the document is marked changed. The table has at
+// least one column and one row.
 void showImported(ListWinBase &window, std::unique_ptr<model::RowTable> table);
 
 } // namespace WindowImport

@@ -1,14 +1,17 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
-// roads of the windows. The grid side is an in-memory grid that answers the storage hooks.
+// roads of the windows. What the grids hold is set and compared through plain fields.
+#include "common/AppHost.h"
 #include "common/Globals.h"
 #include "document/storage/DocumentFileWPos.h"
 #include "document/storage/DocumentStorage.h"
-#include "document/storage/StorageHooks.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
+#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnModel.h"
 #include "model/ColumnTable.h"
+#include "model/RowTable.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
@@ -32,12 +35,11 @@ using docfile::ColumnInfo;
 
 namespace {
 
-// A grid that keeps what the storage gives it. The writer reads the table model, which is
-// filled from the plain fields below whenever it is asked for; the font and border codes the
-// loader writes into the model are the fields themselves.
-struct MemoryGrid : StorageHooks {
-    model::ColumnTable t;
+// What a window's grid holds, in plain fields a test can write and compare: put into a real
+// window's grid before the storage runs, and read back from it afterwards.
+struct MemoryGrid {
     bool multi = false;
+    bool given = false;           // set up by the test: the window's grid is made to hold it
     bool columnFlag = false;
     int32_t drawMode = 0;
     QList<ColumnInfo> info;
@@ -49,22 +51,20 @@ struct MemoryGrid : StorageHooks {
     QList<int32_t> heights;
     int32_t defHeight = 16;
     int32_t vMargin = 0;
-    QString &font = t.fontName;
-    int32_t &fontSize = t.fontSize;
-    int32_t &borderB = t.borderBottom, &borderR = t.borderRight;
+    QString font = "osaka";
+    int32_t fontSize = 12;
+    int32_t borderB = 3, borderR = 3;
     QString widthText;
     int32_t totWidth = 0;
     QPoint scroll;
-    QPoint scrollMax{100000, 100000};
     int32_t headingIndex = 5;
-    QList<std::pair<int32_t, QString>> renamed;
-    QList<int32_t> removed;
 
     int32_t cols() const { return int32_t(headings.size()); }
     QString &cell(int32_t r, int32_t c) { return cells[qsizetype(r) * cols() + c]; }
 
     void setTable(int32_t c, int32_t r)
     {
+        given = true;
         columnFlag = true;
         info = QList<ColumnInfo>(c);
         for (auto &i : info)
@@ -77,55 +77,65 @@ struct MemoryGrid : StorageHooks {
         heights = QList<int32_t>(r, multi ? 16 : 0);
     }
 
-    model::TableModel &table() override
+    // The window's grid takes a table of its kind holding the fields, as a loaded one.
+    void putInto(ListWinBase &w) const
     {
+        std::unique_ptr<model::TableModel> t;
+        if (w.kind() == ListWinBase::KindMulti)
+            t = std::make_unique<model::ColumnTable>();
+        else
+            t = std::make_unique<model::RowTable>();
         const int32_t C = cols();
-        t.looks = model::ColumnLooks();
-        t.looks.resizeStyles(0);
-        t.looks.width.clear();
+        t->fontName = font;
+        t->fontSize = fontSize;
+        t->borderBottom = borderB;
+        t->borderRight = borderR;
+        t->setColumnCount(C);
+        t->looks = model::ColumnLooks::defaults(C, 0);
         for (int32_t c = 0; c < C; ++c) {
             const ColumnInfo i = info.value(c);
-            t.looks.appendDefault(i.width);
-            t.looks.align[c] = i.align;
-            t.looks.bold[c] = i.bold;
-            t.looks.italic[c] = i.italic;
-            t.looks.underline[c] = i.underline;
-            t.looks.kind[c] = i.kind;
-            t.looks.decimals[c] = i.decimals;
-            t.looks.autoDecimals[c] = i.autoDecimals;
-            t.looks.colors[c] = Globals::gClrItoC(colours.value(c));
+            t->looks.width[c] = i.width;
+            t->looks.align[c] = i.align;
+            t->looks.bold[c] = i.bold;
+            t->looks.italic[c] = i.italic;
+            t->looks.underline[c] = i.underline;
+            t->looks.kind[c] = i.kind;
+            t->looks.decimals[c] = i.decimals;
+            t->looks.autoDecimals[c] = i.autoDecimals;
+            t->looks.colors[c] = Globals::gClrItoC(colours.value(c));
+            t->setHeading(c, headings[c]);
         }
-        t.rowCount = rows;
-        t.columnCount = C;
-        t.redim(rows - 1, C - 1);
-        t.headings = headings;
-        for (int32_t r = 0; r < rows; ++r)
-            for (int32_t c = 0; c < C; ++c) {
-                t.cells.set(r, c, cells[qsizetype(r) * C + c]);
-                t.checks(r, c) = checks[size_t(r) * size_t(C) + size_t(c)] != 0;
-            }
-        std::vector<int> h(size_t(rows), 0);
-        for (int32_t r = 0; r < rows; ++r)
-            h[size_t(r)] = heights.value(r);
-        t.heights.assign(std::move(h));
-        return t;
+        t->beginLoad(std::vector<int>(heights.begin(), heights.end()));
+        for (int32_t r = 0; r < rows; ++r) {
+            std::vector<QStringView> texts;
+            for (int32_t c = 0; c < C; ++c)
+                texts.push_back(cells[qsizetype(r) * C + c]);
+            t->loadRow(r, texts.data(), C);
+            for (int32_t c = 0; c < C; ++c)
+                t->setCheck(r, c, checks[size_t(r) * size_t(C) + size_t(c)] != 0);
+        }
+        w.showTable(std::move(*t), defHeight, vMargin);
+        w.header()->Column = columnFlag;
+        w.gridSetScrollOffsets(scroll.x(), scroll.y());
     }
-    bool hasColumns() const override { return columnFlag; }
-    int32_t defaultRowHeight() const override { return defHeight; }
-    int32_t columnWidthDefault() const override { return 100; }
-    // Keeps what a grid would show of the loaded table in the fields above.
-    void showTable(model::TableModel &&m, int32_t h, int32_t margin) override
+
+    // The fields from what the window's grid shows.
+    void takeFrom(ListWinBase &w)
     {
-        defHeight = h;
-        vMargin = margin;
-        columnFlag = true;
-        headingIndex = -1;
+        const ColumnModel &g = *w.columns();
+        const model::TableModel &m = g.tableModel();
+        columnFlag = w.headerHasColumns();
+        defHeight = w.gridDefaultRowHeight();
+        vMargin = g.vMargin;
+        headingIndex = g.myHeadingIndex;
+        drawMode = w.kind() == ListWinBase::KindMulti ? static_cast<ListWinM &>(w).grid()->xDrawMode
+                                                      : static_cast<ListWin &>(w).grid()->xDrawMode;
+        scroll = w.gridScrollOffsets();
+        totWidth = g.totWidth;
         const int32_t C = m.looks.hasColumns() ? m.columns() : 0;
         info.clear();
         headings.clear();
         colours.clear();
-        QStringList w;
-        totWidth = 0;
         for (int32_t c = 0; c < C; ++c) {
             const model::ColumnLooks &l = m.looks;
             ColumnInfo i;
@@ -138,12 +148,10 @@ struct MemoryGrid : StorageHooks {
             i.autoDecimals = l.autoDecimals[c];
             i.width = l.width[c];
             info.append(i);
-            w << QString::number(i.width);
-            totWidth += i.width;
             headings.append(m.heading(c));
             colours.append(Globals::gClrCtoI(l.colors[c]));
         }
-        widthText = w.join(',');
+        widthText = C > 0 ? g.widthText() : QString();
         rows = m.rows();
         cells = QList<QString>(qsizetype(rows) * C);
         checks.assign(size_t(rows) * size_t(C), 0);
@@ -160,13 +168,36 @@ struct MemoryGrid : StorageHooks {
         borderB = m.borderBottom;
         borderR = m.borderRight;
     }
-    QPoint scrollOffsets() const override { return scroll; }
-    void setScrollOffsets(int32_t x, int32_t y) override
+};
+
+// The storage road over a window whose grid holds what g describes (when the test gave it
+// anything); g shows what the grid holds once the step is done.
+class On {
+public:
+    On(ListWinBase &w, MemoryGrid &g) : w_(w), g_(g), storage_(w)
     {
-        scroll = QPoint(std::clamp(x, 0, scrollMax.x()), std::clamp(y, 0, scrollMax.y()));
+        if (g.given)
+            g.putInto(w);
     }
-    void menuRenameDoc(int32_t row, const QString &text) override { renamed.append({row, text}); }
-    void menuDelDoc(int32_t row) override { removed.append(row); }
+    ~On() { g_.takeFrom(w_); }
+    On(const On &) = delete;
+    On &operator=(const On &) = delete;
+    DocumentStorage *operator->() { return &storage_; }
+
+private:
+    ListWinBase &w_;
+    MemoryGrid &g_;
+    DocumentStorage storage_;
+};
+
+// The application's Window menu, as far as the storage tells it of renamed and closed documents.
+struct MenuHost : AppHost {
+    QList<std::pair<int32_t, QString>> renamed;
+    QList<int32_t> removed;
+    void MenuAddDoc(const QString &, int32_t) override {}
+    void MenuDelDoc(int32_t row) override { removed.append(row); }
+    void MenuCheckDoc(int32_t) override {}
+    void MenuRenameDoc(int32_t row, const QString &title) override { renamed.append({row, title}); }
 };
 
 struct Kind {
@@ -231,6 +262,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    MenuHost host;
     MemoryGrid grid;
     ListWinBase *win = nullptr;
     QList<ListWinBase *> windows;
@@ -240,7 +272,7 @@ protected:
 bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
 {
     fw::testing::pushText(file);
-    DocumentStorage(*w, g).FileSaveAction(false);
+    On(*w, g)->FileSaveAction(false);
     return !w->docState.pChanged && w->docState.pDoc == file;
 }
 
@@ -267,7 +299,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
         win->docState.pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
         win->SetTitle(c.title);
         fw::testing::pushText(QString()); // cancelled
-        DocumentStorage(*win, grid).FileSaveAction(true);
+        On(*win, grid)->FileSaveAction(true);
         ASSERT_FALSE(fw::testing::asked().isEmpty()) << c.what;
         EXPECT_EQ(fw::testing::asked().last().message, c.want) << c.what;
         EXPECT_EQ(fw::testing::asked().last().explanation, QString("表ドキュメント (*.qlm)")) << c.what;
@@ -290,7 +322,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     EXPECT_EQ(asked.message, QDir(dir.path()).filePath("名称未設定.qlm"));
     EXPECT_EQ(asked.explanation, QString("表ドキュメント (*.qlm)"));
     EXPECT_EQ(win->Title(), QString("表.qlm"));
-    EXPECT_EQ(grid.renamed.value(0).second, QString("表.qlm"));
+    EXPECT_EQ(host.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.creator").value_or(""), QByteArray("Wvk5"));
     EXPECT_EQ(win->docState.pDateM, QFileInfo(file).lastModified());
@@ -301,7 +333,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         MemoryGrid back;
         back.multi = multi;
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+        ASSERT_TRUE(On(*o, back)->LoadFile());
         EXPECT_EQ(o->docState.pDoc, QFileInfo(file).absoluteFilePath());
         EXPECT_EQ(o->docState.pPref.values[31], 1234);
         EXPECT_EQ(o->docState.pPref.values[44], -3);
@@ -366,7 +398,7 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         back.multi = g.multi;
         ListWinBase *o = make(GetParam().multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o, back).LoadFile()) << c.name;
+        ASSERT_TRUE(On(*o, back)->LoadFile()) << c.name;
         EXPECT_EQ(back.cols(), c.columns) << c.name;
         EXPECT_EQ(back.rows, c.rows) << c.name;
         EXPECT_TRUE(back.columnFlag) << c.name;
@@ -390,7 +422,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     grid.setTable(1, 1);
     grid.cell(0, 0) = "x";
     win->wChanged(true);
-    DocumentStorage(*win, grid).FileSaveAction(false); // in place, no dialog
+    On(*win, grid)->FileSaveAction(false); // in place, no dialog
     EXPECT_FALSE(win->docState.pChanged);
     EXPECT_LT(QFileInfo(file).size(), first);
     // What the file carried beside its data survives the file being replaced.
@@ -400,7 +432,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     MemoryGrid back;
     ListWinBase *o = make(false);
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
 }
 
@@ -413,7 +445,7 @@ TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
     grid.setTable(65, 2);
     win->wChanged(true);
     fw::testing::pushButton(0);
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     EXPECT_TRUE(win->docState.pChanged);
     EXPECT_EQ(fw::testing::asked().last().message, QString("作成できる列は最大６４列迄です。"));
     QFile f(file);
@@ -446,7 +478,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     }
     grid.cell(0, 0) = "in place";
     win->wChanged(true);
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     const bool saved = !win->docState.pChanged;
     const int questions = int(fw::testing::asked().size());
     if (immutable)
@@ -458,7 +490,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     MemoryGrid back;
     ListWinBase *o = make(GetParam().multi);
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cells.value(0), QString("in place"));
 }
 
@@ -471,7 +503,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
     grid.cell(0, 0) = "changed";
     win->wChanged(true);
     fw::testing::pushText(b);
-    DocumentStorage(*win, grid).FileSaveAction(true);
+    On(*win, grid)->FileSaveAction(true);
     EXPECT_EQ(win->docState.pDoc, b);
     EXPECT_EQ(win->Title(), QString("b.qlm"));
     QFile f(a);
@@ -486,11 +518,11 @@ TEST_P(Storage, CancelledSaveDialogChangesNothing)
     fill(grid);
     win->wChanged(true);
     fw::testing::pushText(QString());
-    EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
     EXPECT_TRUE(win->docState.pChanged);
     EXPECT_TRUE(win->docState.pDoc.isEmpty());
     EXPECT_EQ(win->Title(), QString("名称未設定"));
-    EXPECT_TRUE(grid.renamed.isEmpty());
+    EXPECT_TRUE(host.renamed.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -504,12 +536,12 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
 
     // Cancel at the question, then cancel in the dialog: nothing written, still changed.
     fw::testing::pushButton(Globals::CautionCancel);
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを見失いました。別名で保存しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QString("別名で保存"));
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     EXPECT_TRUE(win->docState.pChanged);
     EXPECT_EQ(win->docState.pDoc, file);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -518,12 +550,12 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     const QString other = path("found");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(other);
-    grid.renamed.clear();
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    host.renamed.clear();
+    On(*win, grid)->FileSaveAction(false);
     EXPECT_FALSE(win->docState.pChanged);
     EXPECT_EQ(win->docState.pDoc, other);
     EXPECT_EQ(win->Title(), QString("found"));
-    EXPECT_EQ(grid.renamed.value(0).second, QString("found"));
+    EXPECT_EQ(host.renamed.value(0).second, QString("found"));
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
@@ -545,17 +577,17 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     grid.cell(0, 0) = "new";
     win->wChanged(true);
     fw::testing::pushButton(0); // the failure message
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
     EXPECT_TRUE(win->docState.pChanged);
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_TRUE(grid.renamed.size() == 1); // only the first save renamed the menu entry
+    EXPECT_TRUE(host.renamed.size() == 1); // only the first save renamed the menu entry
 
     // Save As to a place that cannot be written: the window keeps its own file and title.
     win->docState.pDoc = file;
     fw::testing::pushText(file + "/inside.qlm");
     fw::testing::pushButton(0);
-    EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), true));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), true));
     EXPECT_EQ(win->docState.pDoc, file);
     EXPECT_EQ(win->docState.pIdxPath, file);
     EXPECT_EQ(win->Title(), QString("doc.qlm"));
@@ -567,8 +599,8 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     win->docState.pDoc = folder;
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushButton(0);
-    EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
-    EXPECT_TRUE(grid.removed.isEmpty());
+    EXPECT_TRUE(On(*win, grid)->CloseWin());
+    EXPECT_TRUE(host.removed.isEmpty());
 }
 
 TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
@@ -593,7 +625,7 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
     grid.cell(0, 0) = "新しい値";
     win->wChanged(true);
     fw::testing::pushButton(0); // the failure message
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("ディスクの空き容量が足りません。"));
     EXPECT_TRUE(win->docState.pChanged);
@@ -614,7 +646,7 @@ TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
         GTEST_SKIP() << "this filesystem keeps no user attributes of this size";
     grid.cell(0, 0) = "x";
     win->wChanged(true);
-    DocumentStorage(*win, grid).FileSaveAction(false);
+    On(*win, grid)->FileSaveAction(false);
     ASSERT_FALSE(win->docState.pChanged);
     EXPECT_EQ(docfile::readAttribute(file, "user.big").value_or(""), big);
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
@@ -632,7 +664,7 @@ TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(back.cells, grid.cells);
@@ -666,7 +698,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         ListWinBase *o = make(GetParam().multi);
         MemoryGrid back;
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+        ASSERT_TRUE(On(*o, back)->LoadFile());
         EXPECT_EQ(o->docState.pPref.values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
         EXPECT_LE(back.fontSize, 36);
@@ -684,7 +716,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     const QString file = path("emoji.qlm");
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_FALSE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
+    EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
     EXPECT_EQ(fw::testing::asked().last().message, DocumentStorage::unmappableMessage());
     EXPECT_TRUE(fw::testing::asked().last().explanation.contains(QString("😀")));
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -693,11 +725,11 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
 
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionAction);
-    EXPECT_TRUE(DocumentStorage(*win, grid).SaveFile(win->Title(), false));
+    EXPECT_TRUE(On(*win, grid)->SaveFile(win->Title(), false));
     MemoryGrid back;
     ListWinBase *o = make(false);
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
 }
 
@@ -705,41 +737,41 @@ TEST_P(Storage, ClosingAChangedDocument)
 {
     fill(grid);
     // Unchanged new document: closes at once, nothing asked.
-    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
-    EXPECT_EQ(grid.removed.size(), 1);
+    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_EQ(host.removed.size(), 1);
 
     win->wChanged(true);
     // キャンセル keeps the window open and its menu entry.
     fw::testing::pushButton(Globals::CautionCancel);
-    EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_TRUE(On(*win, grid)->CloseWin());
     const auto &q = fw::testing::asked().last();
     EXPECT_EQ(q.message, QString("「名称未設定」は内容が変更されています。保存しますか？"));
     EXPECT_EQ(q.explanation, QString("保存しないと、変更内容は失われます。"));
     EXPECT_EQ(q.buttons, QStringList({"保存する", "キャンセル", "保存しない"}));
     EXPECT_TRUE(win->docState.pChanged);
-    EXPECT_EQ(grid.removed.size(), 1);
+    EXPECT_EQ(host.removed.size(), 1);
 
     // 保存する, then a cancelled save dialog: still open, still changed.
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    EXPECT_TRUE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_TRUE(On(*win, grid)->CloseWin());
     EXPECT_TRUE(win->docState.pChanged);
-    EXPECT_EQ(grid.removed.size(), 1);
+    EXPECT_EQ(host.removed.size(), 1);
 
     // 保存する with a file chosen: saved, position written, closes.
     const QString file = path("closing.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
-    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_FALSE(On(*win, grid)->CloseWin());
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosBounds).has_value());
-    EXPECT_EQ(grid.removed.size(), 2);
+    EXPECT_EQ(host.removed.size(), 2);
 
     // 保存しない: the file stays as it was.
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid g2;
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, g2).LoadFile());
+    ASSERT_TRUE(On(*o, g2)->LoadFile());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
@@ -747,14 +779,17 @@ TEST_P(Storage, ClosingAChangedDocument)
     g2.cell(0, 0) = "dropped";
     o->wChanged(true);
     fw::testing::pushButton(Globals::CautionAlternate);
-    EXPECT_FALSE(DocumentStorage(*o, g2).CloseWin());
+    EXPECT_FALSE(On(*o, g2)->CloseWin());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_P(Storage, PositionIsKeptWithTheFile)
 {
-    fill(grid);
+    // Room to scroll right by 30 pixels and down to row 7 in either kind.
+    grid.setTable(3, 60);
+    for (ColumnInfo &i : grid.info)
+        i.width = 400;
     settings.setScrollWithPosition(1);
     const QString file = path("pos.qlm");
     win->setGeometry(40, 60, 500, 400);
@@ -768,21 +803,16 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
-    DocumentStorage(*o, back).LoadFileRscs();
+    ASSERT_TRUE(On(*o, back)->LoadFile());
+    On(*o, back)->LoadFileRscs();
     EXPECT_EQ(o->geometry().size(), QSize(500, 400));
     EXPECT_EQ(back.scroll, QPoint(30, 7));
     EXPECT_EQ(o->windowPlace.pScrX, 30);
     EXPECT_EQ(o->windowPlace.pScrY, 7);
 
-    // Offsets beyond the grid are held to its range.
-    back.scrollMax = QPoint(10, 3);
-    DocumentStorage(*o, back).LoadFileRscs();
-    EXPECT_EQ(back.scroll, QPoint(10, 3));
-
     // Preference 21 off: written as 0, 0 and not read.
     settings.setScrollWithPosition(0);
-    DocumentStorage(*win, grid).SaveFileRscs(true);
+    On(*win, grid)->SaveFileRscs(true);
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""), QByteArray("0\t0"));
 }
 
@@ -799,7 +829,7 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
     settings.setPositionOnlyOnSave(1);
     docfile::writeWPos(file, docfile::kWPosBounds, "1\t2\t3\t4");
-    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_FALSE(On(*win, grid)->CloseWin());
     EXPECT_EQ(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_EQ(QFileInfo(file).lastModified(), saved);
 
@@ -807,7 +837,7 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     settings.setPositionOnlyOnSave(0);
     win->windowPlace.pResized = true;
     win->setGeometry(10, 20, 450, 350);
-    EXPECT_FALSE(DocumentStorage(*win, grid).CloseWin());
+    EXPECT_FALSE(On(*win, grid)->CloseWin());
     EXPECT_NE(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
     EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
@@ -822,19 +852,19 @@ TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
 
     const QRect created = o->geometry();
     docfile::writeWPos(file, docfile::kWPosBounds, "0\t0\t0\t0");
-    DocumentStorage(*o, back).LoadFileRscs();
+    On(*o, back)->LoadFileRscs();
     EXPECT_EQ(o->geometry(), created);
 
     docfile::writeWPos(file, docfile::kWPosBounds, "-20\t30\t500\t400");
-    DocumentStorage(*o, back).LoadFileRscs();
+    On(*o, back)->LoadFileRscs();
     EXPECT_EQ(o->geometry().x(), -20);
 
     docfile::writeWPos(file, docfile::kWPosBounds, "90000\t90000\t500\t400");
-    DocumentStorage(*o, back).LoadFileRscs();
+    On(*o, back)->LoadFileRscs();
     EXPECT_LT(o->geometry().x(), 90000);
     EXPECT_EQ(o->geometry().width(), 500);
 }
@@ -887,7 +917,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         MemoryGrid back;
         o->docState.pIdxPath = file;
         fw::testing::pushButton(0);
-        EXPECT_FALSE(DocumentStorage(*o, back).LoadFile()) << c.name;
+        EXPECT_FALSE(On(*o, back)->LoadFile()) << c.name;
         EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
         EXPECT_TRUE(o->docState.pDoc.isEmpty()) << c.name;
         EXPECT_EQ(o->docState.pPref, pref) << c.name;
@@ -899,7 +929,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     MemoryGrid back;
     o->docState.pIdxPath = path("missing.qlm");
     fw::testing::pushButton(0);
-    EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
+    EXPECT_FALSE(On(*o, back)->LoadFile());
 }
 
 TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
@@ -912,7 +942,7 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
         MemoryGrid back;
         o->docState.pIdxPath = file;
         fw::testing::pushButton(0);
-        EXPECT_FALSE(DocumentStorage(*o, back).LoadFile());
+        EXPECT_FALSE(On(*o, back)->LoadFile());
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
         EXPECT_EQ(fw::testing::asked().last().explanation,
                   QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
@@ -949,7 +979,7 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
     };
     fw::testing::push(cancel);
     fw::LongTask::setShowAfter(0);
-    const bool opened = DocumentStorage(*o, back).LoadFile();
+    const bool opened = On(*o, back)->LoadFile();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     EXPECT_FALSE(opened);
     ASSERT_GE(grown, 0) << "no progress window came up";
@@ -972,7 +1002,7 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     MemoryGrid back;
     o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
     EXPECT_EQ(o->docState.pPref.fontName(), QString("osaka"));
@@ -1015,19 +1045,19 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o, back).LoadFile());
+    ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(o->docState.pPref.strings[4], QString("あ"));
     EXPECT_EQ(o->docState.pPref.strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
-    ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
+    ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
     const auto same = readBack();
     for (int i = 0; i < docfile::kStringSettings; ++i)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
     o->docState.pPref.strings[4] = "い";
-    ASSERT_TRUE(DocumentStorage(*o, back).SaveFile(o->Title(), false));
+    ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());
     EXPECT_EQ(changed[5], d.prefS[5]);

@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "document/storage/DocumentFile.h"
 #include "document/storage/DocumentFileWPos.h"
-#include "document/storage/WindowStorage.h"
+#include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
@@ -129,7 +129,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     ListWinBase *w = filled();
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
-    WindowStorage::FileSaveAction(*w, false);
+    DocumentStorage(*w).FileSaveAction(false);
     ASSERT_FALSE(w->docState.pChanged);
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
@@ -137,8 +137,8 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(WindowStorage::LoadFile(*o));
-        WindowStorage::LoadFileRscs(*o);
+        ASSERT_TRUE(DocumentStorage(*o).LoadFile());
+        DocumentStorage(*o).LoadFileRscs();
         ColumnModel *cm = o->columns();
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(cm->tableModel().columns(), 2);
@@ -197,9 +197,9 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
     const auto openAndSave = [&](const QString &path) {
         ListWinBase *w = make(GetParam().multi);
         w->docState.pIdxPath = path;
-        EXPECT_TRUE(WindowStorage::LoadFile(*w));
+        EXPECT_TRUE(DocumentStorage(*w).LoadFile());
         w->wChanged(true);
-        EXPECT_TRUE(WindowStorage::SaveFile(*w, w->Title(), false));
+        EXPECT_TRUE(DocumentStorage(*w).SaveFile(w->Title(), false));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -234,7 +234,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     const QString file = dir.filePath("empty.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
-    EXPECT_FALSE(WindowStorage::CloseWin(*w));
+    EXPECT_FALSE(DocumentStorage(*w).CloseWin());
     ASSERT_TRUE(QFileInfo::exists(file));
     docfile::Document d;
     ASSERT_TRUE(docfile::read([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), d));
@@ -244,7 +244,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(WindowStorage::LoadFile(*o));
+        ASSERT_TRUE(DocumentStorage(*o).LoadFile());
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(o->columns()->totWidth, 0);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
@@ -259,7 +259,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     const int32_t rows = w->columns()->tableModel().rows();
     const QString file = dir.filePath("removed.qlm");
     fw::testing::pushText(file);
-    WindowStorage::FileSaveAction(*w, false);
+    DocumentStorage(*w).FileSaveAction(false);
     ASSERT_TRUE(QFileInfo::exists(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -271,7 +271,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
 
     ListWinBase *o = make(!GetParam().multi);
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(WindowStorage::LoadDocument(*o));
+    ASSERT_TRUE(DocumentStorage(*o).LoadDocument());
     EXPECT_TRUE(o->header()->Column);
     EXPECT_FALSE(o->columns()->hasColumns());
     EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
@@ -287,7 +287,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     ListWinBase *o = make(GetParam().multi);
     o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
-    EXPECT_FALSE(WindowStorage::LoadDocument(*o));
+    EXPECT_FALSE(DocumentStorage(*o).LoadDocument());
     EXPECT_TRUE(o->docState.pDoc.isEmpty());
     EXPECT_FALSE(o->header()->Column);
     // A window started on the file says so, and stands for no file.
@@ -304,7 +304,7 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     ListWinBase *w = filled();
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    EXPECT_TRUE(WindowStorage::CloseWin(*w));
+    EXPECT_TRUE(DocumentStorage(*w).CloseWin());
     EXPECT_TRUE(w->docState.pChanged);
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
@@ -336,7 +336,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 
     ListWinBase *back = make(!GetParam().multi);
     back->docState.pIdxPath = file;
-    ASSERT_TRUE(WindowStorage::LoadDocument(*back));
+    ASSERT_TRUE(DocumentStorage(*back).LoadDocument());
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
 }
@@ -443,8 +443,8 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
         ListWinBase *o = make(GetParam().multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(WindowStorage::LoadFile(*o));
-        WindowStorage::LoadFileRscs(*o);
+        ASSERT_TRUE(DocumentStorage(*o).LoadFile());
+        DocumentStorage(*o).LoadFileRscs();
         EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
     }
 }
@@ -465,7 +465,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         });
         ListWinBase *o = make(GetParam().multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(WindowStorage::LoadFile(*o)) << c.stored;
+        ASSERT_TRUE(DocumentStorage(*o).LoadFile()) << c.stored;
         EXPECT_EQ(o->docState.pPref.fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
@@ -515,7 +515,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     ListWin w;
     w.InitApp();
     w.docState.pIdxPath = file;
-    ASSERT_TRUE(WindowStorage::LoadFile(w));
+    ASSERT_TRUE(DocumentStorage(w).LoadFile());
     ListBoxEx *g = w.grid();
     const auto looks = [g] {
         QStringList all;
