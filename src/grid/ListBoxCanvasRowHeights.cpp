@@ -57,8 +57,7 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
         } else {
             std::vector<int> lines(size_t(rows), 0);
             for (int c = 0; c < xColumnCount; ++c)
-                for (int r = 0; r < rows; ++r)
-                    lines[size_t(r)] = std::max(lines[size_t(r)], grid::lineCount(CellView(r, c)));
+                Cell.maxLines(c, lines);
             for (int &h : lines)
                 h = saturated(int64_t(height) * std::max(h, 1));
             RowHeight.assign(std::move(lines));

@@ -291,6 +291,28 @@ public:
                 next[c] = std::move(cols_[size_t(src[c])]);
         cols_ = std::move(next);
     }
+    // For each row r below lines.size(): lines[r] becomes at least the number of CR-separated
+    // lines of cell (r, c) (0 for an empty text). One pass over the column's places; its texts
+    // are read only when the column holds a line break at all.
+    void maxLines(int c, std::vector<int> &lines) const
+    {
+        if (c < 0 || c >= cols() || cols_[size_t(c)].spans.empty())
+            return;
+        const Column &col = cols_[size_t(c)];
+        const size_t n = std::min(lines.size(), size_t(rows_));
+        const char16_t *text = col.text.data();
+        const bool breaks = std::find(col.text.begin(), col.text.end(), u'\r') != col.text.end();
+        for (size_t r = 0; r < n; ++r) {
+            const Span s = col.spans[r];
+            if (s.len == 0)
+                continue;
+            int m = 1;
+            if (breaks)
+                for (const char16_t *p = text + s.off, *e = p + s.len; p != e; ++p)
+                    m += *p == u'\r';
+            lines[r] = std::max(lines[r], m);
+        }
+    }
     // Makes room for chars more UTF-16 units in column c (a load knows roughly what comes).
     void reserve(int c, size_t chars)
     {
