@@ -225,11 +225,11 @@ void ListBoxCanvas::fitEditorHeight()
     // the edit field never lays out more lines than a screen holds.
     QWidget *parent = ActiveCell->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
-    const int toBottom = origin.y() + height() - ActiveCell->y();
-    const int cell = toBottom >= editorCellHeight_ ? editorCellHeight_
-                                                   : std::max(toBottom, std::min(editorCellHeight_, height()));
-    const int room = std::max(cell, toBottom);
     const QFontMetricsF fm(ActiveCell->font());
+    const int toBottom = origin.y() + height() - ActiveCell->y();
+    const int line = std::min(editorCellHeight_, int(std::ceil(fm.lineSpacing())));
+    const int cell = std::clamp(toBottom, line, editorCellHeight_);
+    const int room = std::max(cell, toBottom);
     QTextDocument *doc = ActiveCell->document();
     const int top = EditorMargins::of(ActiveCell).top();
     // The lines are summed only until they fill the room: beyond it the editor is as tall as it
