@@ -5,6 +5,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
 #include "fw/FileDialog.h"
+#include "fw/LongTask.h"
 #include "fw/Menu.h"
 #include "fw/SystemText.h"
 #include "model/TableModel.h"
@@ -24,14 +25,43 @@ namespace exchange {
 
 namespace {
 
-bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
+enum class Written { Done, Cancelled, Failed };
+
+// The text is made, encoded and written a piece at a time, so that a table of millions of cells
+// needs a few MB beside it, with the progress window standing: cancelled, the new file is thrown
+// away and an old one stays as it was. The window is gone before anything is said about it.
+Written writeExportFile(const model::TableModel &table, const ExportOptions &o, const QString &path,
+                        bool &complete, QString &why)
 {
+    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()));
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = fw::fileErrorReason(f);
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) {
+        why = fw::fileErrorReason(f);
+        return Written::Failed;
     }
-    return true;
+    bool failed = false;
+    const bool written = encodeExport(
+        table, o, kExportPieceChars,
+        [&](QByteArrayView bytes, qint64 done, qint64 total) {
+            if (!bytes.isEmpty() && f.write(bytes.data(), bytes.size()) != bytes.size()) {
+                // The reason is taken where the write stopped: a commit that fails forgets it.
+                why = fw::fileErrorReason(f);
+                failed = true;
+                return false;
+            }
+            return task.report(done, total);
+        },
+        &complete);
+    if (!written && !failed) {
+        f.cancelWriting();
+        return Written::Cancelled;
+    }
+    if (!failed && fw::writeFully(f, QByteArrayView(), &why) && f.commit())
+        return Written::Done;
+    if (why.isEmpty())
+        why = fw::fileErrorReason(f);
+    f.cancelWriting();
+    return Written::Failed;
 }
 
 // The file is written, but a character the encoding lacks stands as a substitute: say so rather
@@ -60,12 +90,16 @@ bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableMo
 bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path)
 {
     bool complete = true;
-    const QByteArray bytes = encodeForFile(exportText(table, o), o.encoding, &complete);
-    QString error;
-    if (!writeWhole(path, bytes, error)) {
-        Globals::gCautionDlg1(owner, QStringLiteral("ファイルを書き出せませんでした。"),
-                              path + QStringLiteral("\n") + error);
+    QString why;
+    switch (writeExportFile(table, o, path, complete, why)) {
+    case Written::Cancelled:
         return false;
+    case Written::Failed:
+        Globals::gCautionDlg1(owner, QStringLiteral("ファイルを書き出せませんでした。"),
+                              path + QStringLiteral("\n") + why);
+        return false;
+    case Written::Done:
+        break;
     }
     if (!complete)
         reportUnmappable(owner, table, o.encoding, o.header && !o.transpose, true);

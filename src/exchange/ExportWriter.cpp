@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace exchange {
 
@@ -39,26 +40,46 @@ void appendField(QString &out, const model::TableModel &t, int row, int column)
 
 } // namespace
 
-QString exportText(const model::TableModel &t, const ExportOptions &o)
+bool exportPieces(const model::TableModel &t, const ExportOptions &o, qsizetype pieceChars,
+                  const ExportPieceTaker &take)
 {
     const QString sep = exportSeparator(o);
     const QString lineEndComma = o.lineEndComma ? QStringLiteral(",") : QString();
     const int cols = t.columns();
     const int rows = t.rows();
-    QString out;
-    out.reserve(qsizetype(rows) * cols * 8 + 64);
-    if (!o.transpose && o.header) {
-        for (int c = 0; c < cols; ++c) {
-            if (c > 0)
-                out += sep;
-            out += t.heading(c);
-        }
-        out += kLineEnd;
-    }
+    const bool headings = !o.transpose && o.header;
     // A line of the body: a row, or with transpose a column. A column line holds one field per
     // row, so a table without rows gives empty column lines rather than reading a row it lacks.
     const int lines = o.transpose ? cols : rows;
     const int width = o.transpose ? rows : cols;
+    const qint64 total = qint64(lines) * width + (headings ? cols : 0);
+    qint64 done = 0;
+    QString out;
+    out.reserve(std::min(qsizetype(rows) * cols * 8, pieceChars) + 4096);
+    // Handed on between fields, so that a line of a million fields (a transposed column) is no
+    // piece of its own.
+    const auto full = [&] {
+        if (out.size() < pieceChars)
+            return false;
+        if (!take(out, false, done, total))
+            return true;
+        out.resize(0);
+        return false;
+    };
+    const auto endOfField = [&] {
+        ++done;
+        return full();
+    };
+    if (headings) {
+        for (int c = 0; c < cols; ++c) {
+            if (c > 0)
+                out += sep;
+            out += t.heading(c);
+            if (endOfField())
+                return false;
+        }
+        out += kLineEnd;
+    }
     for (int l = 0; l < lines; ++l) {
         for (int k = 0; k < width; ++k) {
             if (k > 0)
@@ -67,6 +88,8 @@ QString exportText(const model::TableModel &t, const ExportOptions &o)
                 appendField(out, t, k, l);
             else
                 appendField(out, t, l, k);
+            if (endOfField())
+                return false;
         }
         out += lineEndComma;
         if (!o.noLineBreaks)
@@ -74,7 +97,51 @@ QString exportText(const model::TableModel &t, const ExportOptions &o)
     }
     if (o.noLineBreaks)
         out += kLineEnd;
-    return out;
+    return take(out, true, done, total);
+}
+
+QString exportText(const model::TableModel &t, const ExportOptions &o)
+{
+    QString text;
+    exportPieces(t, o, std::numeric_limits<qsizetype>::max(), [&text](QString &piece, bool, qint64, qint64) {
+        text = std::move(piece);
+        return true;
+    });
+    return text;
+}
+
+bool encodeExport(const model::TableModel &t, const ExportOptions &o, qsizetype pieceChars,
+                  const ExportByteWriter &write, bool *complete)
+{
+    if (complete)
+        *complete = true;
+    fw::TextEncoding enc = TextEnco::gEncGet(o.encoding);
+    // JIS writes a text that is ASCII throughout as it stands, its own shift codes included
+    // (ESC, SO, SI); in a text with any other character they are no text of JIS and become
+    // substitutes. The piece encoder always does the latter, so an ASCII text is looked at first
+    // (the first character beyond ASCII ends the look) and then written as UTF-8, which is
+    // the same bytes.
+    if (enc.kind() == fw::TextEncoding::ISO2022JP) {
+        bool ascii = true;
+        const bool looked = exportPieces(t, o, pieceChars, [&](QString &piece, bool, qint64, qint64 total) {
+            ascii = std::all_of(piece.cbegin(), piece.cend(), [](QChar c) { return c.unicode() < 0x80; });
+            // Nothing written yet, but the writer may stop the look.
+            return ascii && write(QByteArrayView(), 0, total);
+        });
+        if (ascii && !looked)
+            return false;
+        if (ascii)
+            enc = fw::TextEncoding::UTF8;
+    }
+    fw::TextEncoder encoder(enc);
+    QByteArray bytes;
+    const bool written = exportPieces(t, o, pieceChars, [&](QString &piece, bool last, qint64 done, qint64 total) {
+        encoder.encode(piece, last, bytes);
+        return write(bytes, done, total);
+    });
+    if (complete)
+        *complete = encoder.ok();
+    return written;
 }
 
 QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok)

@@ -1,15 +1,18 @@
 #pragma once
 // The texts that leave the program: the separated text file of a text export, the table stream
 // an export add-on reads on its standard input, and the column-attribute word on its command
-// line. Built whole as Unicode and encoded once, so that a two-byte encoding stays aligned and
-// carries at most one byte-order mark, at the very start.
+// line. The text file is made and encoded a piece at a time, and comes out as the whole text
+// encoded at once would: a two-byte encoding stays aligned and carries one byte-order mark, at
+// the very start, and JIS keeps its shifts across the pieces.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 
 namespace model {
 class TableModel;
@@ -40,6 +43,21 @@ QString exportSeparator(const ExportOptions &options);
 // The whole export file of a table as text, every line ended by the line end. A check-box
 // column (the column looks' kind 1) is written as marks.
 QString exportText(const model::TableModel &table, const ExportOptions &options);
+// The same text in pieces: take gets the piece whenever it holds pieceChars characters or more
+// (after a field or a line end), and once more at the end with last true (that piece may be
+// empty); it may take the text out of piece. done counts the fields written so far of total.
+// False when take answered false, which stops the writing.
+using ExportPieceTaker = std::function<bool(QString &piece, bool last, qint64 done, qint64 total)>;
+bool exportPieces(const model::TableModel &table, const ExportOptions &options, qsizetype pieceChars,
+                  const ExportPieceTaker &take);
+// The bytes of the export file a piece at a time, the bytes that encodeForFile(exportText())
+// gives: write gets each piece's bytes as they are made. complete is false when some character
+// had no code in the encoding. False when write answered false.
+using ExportByteWriter = std::function<bool(QByteArrayView bytes, qint64 done, qint64 total)>;
+bool encodeExport(const model::TableModel &table, const ExportOptions &options, qsizetype pieceChars,
+                  const ExportByteWriter &write, bool *complete = nullptr);
+// The characters of a piece: a few MB of text and bytes in memory at a time.
+inline constexpr qsizetype kExportPieceChars = qsizetype(1) << 20;
 // Text in a named encoding, for a file or a stream: "UTF-16" gets one byte-order mark in front.
 // ok is false when some character had no code in the encoding.
 QByteArray encodeForFile(const QString &text, const QString &encoding, bool *ok = nullptr);

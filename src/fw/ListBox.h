@@ -139,17 +139,12 @@ public:
         int right = 0, bottom = 0;
     };
     void putColumnLooks(const std::vector<ColumnLook> &looks);
-    // Moves texts and check marks between columns in every row: column c takes what column
-    // src[c] held (src[c] < 0: empty, unchecked); clearBorders >= 0 zeroes that column's
-    // borders. The other cell attributes stay in place.
-    void permuteCellContents(const std::vector<int> &src, int clearBorders);
     // One pass over the rows each: a column of empty, unchecked cells before column (what
-    // setColumnCount(ColumnCount() + 1), then permuteCellContents moving the texts from there
-    // one place right, leave), and column's texts and check marks gone with the last column
-    // (permuteCellContents moving the later ones left, then setColumnCount(ColumnCount() - 1)).
-    // The cells' looks stay where they are, as with permuteCellContents. goOn, when given, is
-    // asked now and then with the rows done and all of them; false stops the insert, leaving
-    // the cells as they were, and the answer is false.
+    // setColumnCount(ColumnCount() + 1), then moving the texts from there one place right,
+    // leave), and column's texts and check marks gone with the last column (the later ones moved
+    // left, then setColumnCount(ColumnCount() - 1)). The cells' looks stay where they are.
+    // goOn, when given, is asked now and then with the rows done and all of them; false stops
+    // the insert, leaving the cells as they were, and the answer is false.
     bool insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn = {});
     void removeColumnCells(int column);
 
@@ -244,6 +239,9 @@ private:
     void rowsPermuted() override;
     void columnsChanged() override;
     void reset() override;
+    // The list box draws the looks its cells hold; a grid that derives them from its columns'
+    // looks puts them on the cells first.
+    void looksChanged() override;
     void followTable();
 
     // The cell's look, if the cell exists; a changed look is stored back. True when it changed.

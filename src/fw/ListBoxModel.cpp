@@ -95,6 +95,11 @@ void ListBox::reset()
     followTable();
 }
 
+void ListBox::looksChanged()
+{
+    repaintCells();
+}
+
 void ListBox::followTable()
 {
     if (m_columns != m_cells.columns())
@@ -107,14 +112,6 @@ void ListBox::putCheck(int row, int column, bool on)
 {
     if (inside(row, column))
         m_cells.setCheck(row, column, on);
-}
-
-void ListBox::permuteCellContents(const std::vector<int> &src, int clearBorders)
-{
-    m_cells.permuteTexts(src);
-    if (clearBorders >= 0 && clearBorders < m_columns)
-        for (int r = 0; r < ListCount(); ++r)
-            editLook(r, clearBorders, [](CellLook &l) { l.borderR = l.borderB = 0; });
 }
 
 void ListBox::putType(int row, int column, int type)

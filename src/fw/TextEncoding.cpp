@@ -561,6 +561,173 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
         textenc::restoreShiftJisControls(out.data(), out.size());
 }
 
+TextEncoder::TextEncoder(TextEncoding enc) : enc_(enc)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    cnv_ = ucnv_open(icuName(enc.kind()), &err);
+    if (U_FAILURE(err)) {
+        cnv_ = nullptr;
+        return;
+    }
+    // Substitutes and the flag for them, as a whole encode sets them.
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv_, fromUnicodeFlag, &bad_, nullptr, nullptr, &err);
+    err = U_ZERO_ERROR;
+    ucnv_setSubstChars(cnv_, "?", 1, &err);
+}
+
+TextEncoder::~TextEncoder()
+{
+    if (cnv_)
+        ucnv_close(cnv_);
+}
+
+void TextEncoder::encode(QStringView text, bool last, QByteArray &out)
+{
+    out.resize(0);
+    if (!started_) {
+        started_ = true;
+        out = enc_.byteOrderMark();
+    }
+    if (!cnv_) {
+        bad_ = bad_ || !text.isEmpty();
+        return;
+    }
+    const TextEncoding::Kind kind = enc_.kind();
+    if (kind == TextEncoding::ISO2022JP) {
+        encodeJis(text, last, out);
+        return;
+    }
+    // ASCII between whole characters is ASCII in the other encodings but UTF-16 (the Shift-JIS
+    // table gives the three control codes it moves their own bytes back only through the forms
+    // prepared for it, which come to the same bytes).
+    UErrorCode err = U_ZERO_ERROR;
+    if (kind != TextEncoding::UTF16 && allAscii(text.data(), text.size()) &&
+        ucnv_fromUCountPending(cnv_, &err) == 0 && U_SUCCESS(err)) {
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        char *d = out.data() + at;
+        for (QChar c : text)
+            *d++ = char(c.unicode());
+        if (last)
+            convert({}, true, out);
+        return;
+    }
+    convert(text, last, out);
+}
+
+void TextEncoder::convert(QStringView text, bool flush, QByteArray &out)
+{
+    QString prepared;
+    if (textenc::prepareForWriting(enc_.kind(), text.data(), text.size(), prepared))
+        text = prepared;
+    // The end of a text comes as no characters, which may be no pointer either.
+    static const UChar kNone = 0;
+    const UChar *src = text.isEmpty() ? &kNone : reinterpret_cast<const UChar *>(text.data());
+    const UChar *const end = src + text.size();
+    qsizetype done = out.size();
+    out.resize(done + text.size() * 3 + 16);
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        char *to = out.data() + done;
+        char *const start = to;
+        const qsizetype room = std::min<qsizetype>(out.size() - done, qsizetype(1) << 30);
+        ucnv_fromUnicode(cnv_, &to, start + room, &src, end, nullptr, flush, &err);
+        done += to - start;
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() + (end - src) * 3 + 16);
+            continue;
+        }
+        if (U_FAILURE(err))
+            bad_ = true;
+        break;
+    }
+    out.truncate(done);
+}
+
+namespace {
+const QByteArray &jisToAscii()
+{
+    static const QByteArray bytes("\x1B(B");
+    return bytes;
+}
+} // namespace
+
+// Where a run's bytes begin with an escape right after an escape back to ASCII, that escape goes
+// (as the whole encode does it: a reader refuses an escape to a set no character uses).
+void TextEncoder::chopBefore(QByteArray &out, qsizetype at)
+{
+    if (at >= 3 && at < out.size() && out.at(at) == '\x1B' &&
+        QByteArrayView(out).sliced(at - 3, 3) == QByteArrayView(jisToAscii()))
+        out.remove(at - 3, 3);
+}
+
+void TextEncoder::endJisText(QByteArray &out)
+{
+    const qsizetype at = out.size();
+    convert({}, true, out);
+    if (fresh_)
+        chopBefore(out, at);
+    ucnv_resetFromUnicode(cnv_);
+    jis_ = Jis::Idle;
+}
+
+// The runs encodeJis makes of a whole text, kept open across the pieces: text between runs of
+// half-width katakana goes through the table as one conversion, each run of kana between ESC ( I
+// and ESC ( B.
+void TextEncoder::encodeJis(QStringView text, bool last, QByteArray &out)
+{
+    if (held_) {
+        out += jisToAscii();
+        held_ = false;
+    }
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && !isHalfwidthKana(text.at(j)))
+            ++j;
+        if (j > i) {
+            if (jis_ == Jis::Kana) {
+                out += jisToAscii();
+                jis_ = Jis::Idle;
+            }
+            if (jis_ == Jis::Idle) {
+                jis_ = Jis::Text;
+                fresh_ = true;
+            }
+            const qsizetype at = out.size();
+            convert(text.sliced(i, j - i), false, out);
+            if (fresh_ && out.size() > at) {
+                chopBefore(out, at);
+                fresh_ = false;
+            }
+        }
+        if (j == n)
+            break;
+        if (jis_ == Jis::Text)
+            endJisText(out);
+        if (jis_ == Jis::Idle) {
+            const qsizetype at = out.size();
+            out += "\x1B(I";
+            chopBefore(out, at);
+            jis_ = Jis::Kana;
+        }
+        for (i = j; i < n && isHalfwidthKana(text.at(i)); ++i)
+            out += char(text.at(i).unicode() - 0xFF61 + 0x21);
+    }
+    if (last) {
+        if (jis_ == Jis::Text)
+            endJisText(out);
+        else if (jis_ == Jis::Kana)
+            out += jisToAscii();
+        jis_ = Jis::Idle;
+    } else if ((jis_ == Jis::Idle || (jis_ == Jis::Text && fresh_)) && out.endsWith(jisToAscii())) {
+        out.chop(3);
+        held_ = true;
+    }
+}
+
 QByteArray TextEncoding::encode(const QString &text, bool *ok) const
 {
     bool bad = false;

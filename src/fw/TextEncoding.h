@@ -109,6 +109,44 @@ private:
     bool escaped_ = false; // ISO-2022-JP met an escape: no byte is read as plain ASCII
 };
 
+// Text to bytes a piece at a time, written as the pieces' text would be written whole: UTF-16
+// gets one byte-order mark in front (as a file starts), a surrogate pair cut between two pieces
+// is written whole, and ISO-2022-JP keeps its shift state and its runs of half-width katakana
+// open from piece to piece, so that its escapes stand where a whole encode puts them. One
+// difference from TextEncoding::encode: that writes text that is ASCII throughout as it stands,
+// so that ISO-2022-JP's own shift codes (ESC, SO, SI) then go out raw instead of as substitutes;
+// a caller that needs those bytes finds out first and writes such a text as UTF-8.
+class TextEncoder {
+public:
+    explicit TextEncoder(TextEncoding enc);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder &) = delete;
+    TextEncoder &operator=(const TextEncoder &) = delete;
+
+    // The bytes of the next piece, into out (what was there goes); last ends the text: the
+    // encoding goes back to its starting state and what was held back comes out.
+    void encode(QStringView text, bool last, QByteArray &out);
+    // False once some character had no code in the encoding (a substitute stands for it).
+    bool ok() const { return !bad_; }
+
+private:
+    enum class Jis { Idle, Text, Kana };
+    void convert(QStringView text, bool flush, QByteArray &out);
+    void encodeJis(QStringView text, bool last, QByteArray &out);
+    void endJisText(QByteArray &out);
+    void chopBefore(QByteArray &out, qsizetype at);
+
+    TextEncoding enc_;
+    UConverter *cnv_ = nullptr; // opened for this text alone
+    bool bad_ = false;
+    bool started_ = false;
+    // ISO-2022-JP: the run being written, whether a run of text has given no bytes yet, and an
+    // escape back to ASCII kept from the end of the last piece (the next run may make it moot).
+    Jis jis_ = Jis::Idle;
+    bool fresh_ = false;
+    bool held_ = false;
+};
+
 // The pieces that a codec of its own (the document file's, which converts a million short texts
 // on one open converter) needs to read and write exactly as TextEncoding does.
 namespace textenc {

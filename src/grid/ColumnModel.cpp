@@ -55,6 +55,7 @@ void ColumnModel::resetToNoColumns(bool dropRows)
     totWidth = ColumnWidthDefault;
     myHeadingIndex = -1;
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 int ColumnModel::describedColumns() const
@@ -75,28 +76,12 @@ QString ColumnModel::widthText() const
     return table_.looks.widthText(describedColumns());
 }
 
-void ColumnModel::cmPermuteCells(const std::vector<int> &src, int clearBorders)
+void ColumnModel::permuteCells(const std::vector<int> &src, int clearBorders)
 {
-    const model::TableModel::Batch batch(table_); // the grid follows once
-    const int n = int(src.size());
-    const int rows = table_.rows();
-    std::vector<QString> texts(static_cast<size_t>(n));
-    std::vector<char> checks(static_cast<size_t>(n));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < n; ++c) {
-            if (src[size_t(c)] >= 0) {
-                texts[size_t(c)] = cmText(r, src[size_t(c)]);
-                checks[size_t(c)] = table_.check(r, src[size_t(c)]);
-            }
-        }
-        for (int c = 0; c < n; ++c) {
-            const bool keep = src[size_t(c)] >= 0;
-            table_.setText(r, c, keep ? texts[size_t(c)] : QString());
-            table_.setCheck(r, c, keep && checks[size_t(c)]);
-        }
-        if (clearBorders >= 0)
-            table_.setCellBorders(r, clearBorders, 0, 0);
-    }
+    // Each table moves its cells the way it keeps them: whole columns, or each row in one pass.
+    table_.permuteColumnCells(src);
+    if (clearBorders >= 0)
+        table_.clearColumnBorders(clearBorders);
 }
 
 bool ColumnModel::cmInsertColumnCells(int column, int n)
@@ -107,7 +92,7 @@ bool ColumnModel::cmInsertColumnCells(int column, int n)
     std::vector<int> src(size_t(n) + 1);
     for (int c = 0; c <= n; ++c)
         src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
-    cmPermuteCells(src, -1);
+    permuteCells(src, -1);
     return true;
 }
 
@@ -120,7 +105,7 @@ void ColumnModel::cmRemoveColumnCells(int column, int n)
     for (int c = 0; c < n - 1; ++c)
         src[size_t(c)] = c < column ? c : c + 1;
     src[size_t(n) - 1] = -1;
-    cmPermuteCells(src, n - 1);
+    permuteCells(src, n - 1);
     table_.setHeading(n - 1, QString::number(n - 1));
     cmSetColumnCount(n - 1);
 }
@@ -139,8 +124,14 @@ void ColumnModel::adoptTable(model::TableModel &&t)
 
 void ColumnModel::DrawList()
 {
+    if (applyColumnLooks())
+        cmRefresh();
+}
+
+bool ColumnModel::applyColumnLooks()
+{
     if (tAlignOff.isEmpty())
-        return;
+        return false;
     cmApplyFont();
     const int columns = std::min<int>(table_.columns(), int(tAlignOff.size()));
     const int rows = table_.rows();
@@ -152,7 +143,7 @@ void ColumnModel::DrawList()
         const model::TableModel::Batch batch(table_); // the grid follows once
         cmSetAllColumnLooks(rows, looks);
     }
-    cmRefresh();
+    return true;
 }
 
 void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
@@ -217,6 +208,7 @@ void ColumnModel::AddColumn(int32_t width)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 void ColumnModel::AddColumn0(int32_t width)
@@ -230,6 +222,7 @@ void ColumnModel::AddColumn0(int32_t width)
     appendDefaults(width);
     CalcColWidth();
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t width)
@@ -270,6 +263,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     totWidth += w;
     cmSetWidthText(widthText());
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 // ---- removing ----------------------------------------------------------------------------
@@ -305,6 +299,7 @@ void ColumnModel::RemoveColumn(int32_t column)
     cmSetWidthText(widthText());
     totWidth -= w;
     ResetScroll();
+    table_.notifyLooksChanged();
 }
 
 // ---- moving ------------------------------------------------------------------------------
@@ -357,7 +352,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
 
     // The cells follow in one pass: column `to` takes `from`, the ones between shift by one.
     const std::vector<int> src = model::moveOrder(n, from, to);
-    cmPermuteCells(src, -1);
+    permuteCells(src, -1);
     myBold[to] = bold;
     myItalic[to] = italic;
     myUnderline[to] = underline;
@@ -369,6 +364,7 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     table_.setHeading(to, heading);
     ColumnWidth[to] = width;
     cmSetWidthText(widthText());
+    table_.notifyLooksChanged();
 }
 
 // ---- reordering --------------------------------------------------------------------------
@@ -389,7 +385,7 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
             if (src[size_t(c)] == src[size_t(d)])
                 return; // not a permutation
     cmCommitEdit();
-    cmPermuteCells(src, -1);
+    permuteCells(src, -1);
     const QList<bool> bold = myBold, italic = myItalic, underline = myUnderline, autoPlaces = tAlignOffA;
     const QList<int32_t> kind = myCellKind, align = tAlign, places = tAlignOff, widths = ColumnWidth;
     const QList<QColor> colours = tColors;
@@ -411,4 +407,5 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
         ColumnWidth[c] = widths[s];
     }
     cmSetWidthText(widthText());
+    table_.notifyLooksChanged();
 }

@@ -12,6 +12,11 @@
 // arrays and ColumnWidth are empty (hasColumns() false); with n real columns the grid's column
 // count is n and all nine arrays hold n entries.
 //
+// The looks are the table's plain fields: each operation here that changes them tells the table
+// (TableModel::notifyLooksChanged), and the grid, a listener of it, puts them on its cells and
+// draws them (DrawList). Whoever else writes the looks, the font or the border codes tells the
+// table the same way; nobody redraws the grid by hand after a change of its table.
+//
 // The operations never yield to the event loop: a handler run in the middle of a column move
 // could change the very rows being moved.
 
@@ -65,6 +70,7 @@ public:
 
     // ---- operations ----------------------------------------------------------------------
     virtual void AddColumn(int32_t width);
+    // The cells take their columns' looks (applyColumnLooks) and the grid is drawn again.
     virtual void DrawList();
     virtual void ResetScroll();
     virtual void CalcColWidth();
@@ -85,6 +91,9 @@ public:
     // The grid part of "delete everything": no columns, one placeholder column, no selection.
     // With dropRows the rows go as well (removing the only column leaves no table to keep).
     void resetToNoColumns(bool dropRows);
+    // Every cell takes its column's looks, the font and the border codes, without a redraw
+    // (rows added by the grid's own roads start with plain cells). False with no real columns.
+    bool applyColumnLooks();
     // Real columns exist (the style arrays are not empty).
     bool hasColumns() const { return !tAlignOff.isEmpty(); }
     // The width list built from ColumnWidth: "100,80,120".
@@ -109,17 +118,11 @@ public:
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
     virtual QStringView cmTextView(int row, int column) const { return table_.textView(row, column); }
-    // Moves cell texts and check marks between columns, row by row (a whole table in one pass
-    // over memory): afterwards column c holds what column src[c] held, and a column with
-    // src[c] < 0 is empty and unchecked. Each old column appears in src at most once. A
-    // clearBorders of 0 or more also gives that column's cells border code 0. Every other
-    // cell attribute stays where it is.
-    virtual void cmPermuteCells(const std::vector<int> &src, int clearBorders);
     // The cells' part of inserting a column before column (n columns becoming n + 1): the
     // count raised, then the cells from column on moved one place right, the new column's
     // empty and unchecked. And of removing column (n columns becoming n - 1): the later cells
     // moved one place left, the last column's heading reset and its borders cleared, then the
-    // count lowered. By default through the hooks above; a grid may do either in one pass.
+    // count lowered. By default through the table; a grid may do either in one pass.
     // False when the insert was stopped through cmProgress: the cells are as they were.
     virtual bool cmInsertColumnCells(int column, int n);
     virtual void cmRemoveColumnCells(int column, int n);
@@ -157,6 +160,11 @@ public:
     virtual bool cmStoreEdit() = 0;
 
 protected:
+    // Moves cell texts and check marks between columns: afterwards column c holds what column
+    // src[c] held, and a column with src[c] < 0 is empty and unchecked. Each old column appears
+    // in src at most once. A clearBorders of 0 or more also gives that column's cells border
+    // code 0. Every other cell attribute stays where it is.
+    void permuteCells(const std::vector<int> &src, int clearBorders);
     virtual void MoveColumnUp(int32_t from, int32_t to);
     virtual void MoveColumnDown(int32_t from, int32_t to);
 

@@ -285,6 +285,8 @@ private:
     void rowsPermuted() override;
     void columnsChanged() override;
     void reset() override;
+    // The cells take their columns' looks again (the owner's DrawList) and are drawn.
+    void looksChanged() override;
     void followTable();
     // The largest number of lines among the row's cells (0 when all are empty).
     int linesOfRow(int row) const;

@@ -119,6 +119,11 @@ void ListBoxCanvas::reset()
     followTable();
 }
 
+void ListBoxCanvas::looksChanged()
+{
+    DrawList();
+}
+
 void ListBoxCanvas::followTable()
 {
     xRowHeightRefresh();

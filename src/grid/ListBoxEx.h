@@ -22,12 +22,8 @@ public:
     // headings and borders are read and written in the table itself.
     QString cmText(int row, int column) const override { return Cell(row, column); }
     QStringView cmTextView(int row, int column) const override { return CellView(row, column); }
-    void cmPermuteCells(const std::vector<int> &src, int clearBorders) override
-    {
-        permuteCellContents(src, clearBorders);
-    }
-    // Each in one pass over the rows; the cells' looks stay where they are, as cmPermuteCells
-    // leaves them.
+    // Each in one pass over the rows; the cells' looks stay where they are, as a permutation of
+    // the cells leaves them.
     bool cmInsertColumnCells(int column, int) override { return insertColumnCells(column, cmProgress); }
     void cmRemoveColumnCells(int column, int) override { removeColumnCells(column); }
     void cmApplyFont() override;
@@ -69,4 +65,8 @@ public:
     int cmWidth() const override { return width(); }
     // The list box's own frame and scroll bar take room beside the columns.
     int cmScrollAllowance() const override { return 16; }
+
+private:
+    // The list box keeps a look per cell: a change of the columns' looks is put on every cell.
+    void looksChanged() override { DrawList(); }
 };

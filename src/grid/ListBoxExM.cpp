@@ -75,18 +75,3 @@ void ListBoxExM::cmAfterResetScroll()
     // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
     xResetScrollV();
 }
-
-void ListBoxExM::cmPermuteCells(const std::vector<int> &src, int clearBorders)
-{
-    // Each column's texts and looks are a unit of their own: whole columns change places, and
-    // a column that goes takes its storage with it. Columns past src stay where they are.
-    std::vector<int> from(static_cast<size_t>(Cell.cols()));
-    for (size_t c = 0; c < from.size(); ++c)
-        from[c] = c < src.size() ? src[c] : int(c);
-    Cell.permuteColumns(from);
-    CellCheck.permuteColumns(from);
-    if (clearBorders >= 0) {
-        CellBorderRight.fillColumn(clearBorders, 0);
-        CellBorderBottom.fillColumn(clearBorders, 0);
-    }
-}

@@ -23,7 +23,6 @@ public:
     {
         ListBoxCanvas::adoptTable(std::move(dynamic_cast<model::ColumnTable &>(t)));
     }
-    void cmPermuteCells(const std::vector<int> &src, int clearBorders) override;
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

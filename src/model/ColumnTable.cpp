@@ -87,6 +87,12 @@ void ColumnTable::storeBorders(int r, int c, int right, int bottom)
     bordersBottom.set(r, c, bottom);
 }
 
+void ColumnTable::storeClearColumnBorders(int c)
+{
+    bordersRight.fillColumn(c, 0);
+    bordersBottom.fillColumn(c, 0);
+}
+
 void ColumnTable::storeHeading(int c, const QString &text)
 {
     if (c < 0)

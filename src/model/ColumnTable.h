@@ -59,6 +59,7 @@ protected:
     void storeText(int r, int c, QStringView t) override { cells.set(r, c, t); }
     void storeCheck(int r, int c, bool on) override { checks(r, c) = on; }
     void storeBorders(int r, int c, int right, int bottom) override;
+    void storeClearColumnBorders(int c) override;
     void storeHeading(int c, const QString &text) override;
     void storeRowHeight(int r, int h) override { heights.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;

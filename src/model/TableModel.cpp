@@ -42,6 +42,14 @@ void TableModel::setCellBorders(int r, int c, int right, int bottom)
     tellCells(r, c, r, c);
 }
 
+void TableModel::clearColumnBorders(int c)
+{
+    if (c < 0 || c >= columns())
+        return;
+    storeClearColumnBorders(c);
+    tellCells(0, c, rows() - 1, c);
+}
+
 void TableModel::setHeading(int c, const QString &text)
 {
     if (c < 0 || c >= columns())
@@ -198,6 +206,17 @@ void TableModel::notifyReset()
     tell([](TableListener &l) { l.reset(); });
 }
 
+void TableModel::notifyLooksChanged()
+{
+    if (listeners_.empty())
+        return;
+    if (batch_ > 0) {
+        batchedLooks_ = true;
+        return;
+    }
+    tell([](TableListener &l) { l.looksChanged(); });
+}
+
 void TableModel::tellCells(int r1, int c1, int r2, int c2)
 {
     if (listeners_.empty())
@@ -220,10 +239,14 @@ void TableModel::closeBatch()
     if (--batch_ > 0)
         return;
     const bool other = std::exchange(batchedOther_, false), cells = std::exchange(batchedCells_, false);
+    const bool looks = std::exchange(batchedLooks_, false);
     if (other)
         notifyReset();
     else if (cells)
         tellCells(batchR1_, batchC1_, batchR2_, batchC2_);
+    // The looks go on the cells as they now stand.
+    if (looks)
+        notifyLooksChanged();
 }
 
 } // namespace model

@@ -12,7 +12,8 @@
 // until the next write to the table.
 //
 // Listeners are told of every change made through this interface; a view that writes the
-// stores directly (the grids' own fast roads) redraws by itself.
+// stores directly (the grids' own fast roads) redraws by itself. The column looks, the font and
+// the border codes are plain fields: whoever writes them tells the table (notifyLooksChanged).
 
 #include "model/ColumnLooks.h"
 
@@ -37,6 +38,9 @@ public:
     virtual void columnsChanged() {}
     // Everything may have changed (a load, a clear).
     virtual void reset() {}
+    // The column looks, the font or the border codes changed: a view gives the cells their
+    // columns' looks again and draws them.
+    virtual void looksChanged() {}
 };
 
 class TableModel {
@@ -75,6 +79,8 @@ public:
     virtual int cellBorderRight(int r, int c) const = 0;
     virtual int cellBorderBottom(int r, int c) const = 0;
     void setCellBorders(int r, int c, int right, int bottom);
+    // Border code 0 on both sides of every cell of column c.
+    void clearColumnBorders(int c);
 
     virtual QString heading(int c) const = 0;
     void setHeading(int c, const QString &text);
@@ -120,9 +126,13 @@ public:
     void removeListener(TableListener *l);
     // Tells every listener that everything changed (after a direct fill of the stores).
     void notifyReset();
+    // Tells every listener that the looks, the font or the border codes changed (after writing
+    // those fields). In a batch it is told once at the close, after the other changes.
+    void notifyLooksChanged();
 
     // Changes made while a batch is open are told once, when the last open batch closes: changes
-    // of cells only as one cellsChanged over the block they span, any other change as one reset.
+    // of cells only as one cellsChanged over the block they span, any other change as one reset,
+    // and a change of the looks as one looksChanged after those.
     // A command that writes many cells opens one, so that a view reacts once, not per cell.
     class Batch {
     public:
@@ -156,6 +166,12 @@ protected:
     virtual void storeColumnCount(int n) = 0;
     virtual void storePermuteColumnCells(const std::vector<int> &src) = 0;
     virtual void storeClearRows() = 0;
+    // Cell by cell unless a store keeps its borders by column.
+    virtual void storeClearColumnBorders(int c)
+    {
+        for (int r = 0, n = rows(); r < n; ++r)
+            storeBorders(r, c, 0, 0);
+    }
 
     // Tells the listeners of a change other than of cells only.
     template <typename F>
@@ -186,6 +202,7 @@ private:
     int batch_ = 0;
     bool batchedOther_ = false;
     bool batchedCells_ = false;
+    bool batchedLooks_ = false;
     int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;
 };
 

@@ -5,11 +5,16 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
+#include "exchange/ExportWriter.h"
+#include "fw/LongTask.h"
+#include "grid/ColumnModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <functional>
 
@@ -324,4 +329,87 @@ TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
     EXPECT_EQ(back->grid()->Cell(0, 0), QStringLiteral("ｶﾀｶﾅ"));
     EXPECT_EQ(back->grid()->Cell(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
     EXPECT_EQ(back->grid()->Cell(1, 1), QStringLiteral("4"));
+}
+
+TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
+{
+    // Rows enough for the text to go out in more than one piece before the person cancels.
+    QByteArray rows = "A,B\n";
+    for (int r = 0; r < 300000; ++r)
+        rows += QByteArray::number(r) + ",漢字ｶﾅ\n";
+    const QString source = files.filePath(QStringLiteral("rows.txt"));
+    writeFile(source, rows);
+    exchange::ImportOptions io;
+    io.encoding = QStringLiteral("UTF-8");
+    ListWin *w = exchange::openTextImport(io, source, QStringLiteral("rows"));
+    ASSERT_NE(w, nullptr);
+    const QString out = files.filePath(QStringLiteral("old.txt"));
+    writeFile(out, "the old file\n");
+
+    fw::LongTask::setShowAfter(0);
+    const auto exportShowing = [&](const QString &encoding, std::function<void(QProgressDialog *)> act) {
+        fw::testing::pushAct([encoding](QWidget *d) {
+            auto *e = static_cast<ListWinExport *>(d);
+            e->PopupMenu1->setCurrentText(encoding);
+            e->Save->click();
+        });
+        fw::testing::pushText(out);
+        fw::testing::Answer a;
+        a.expectKind = QStringLiteral("progress");
+        a.act = [act](QWidget *p) { act(static_cast<QProgressDialog *>(p)); };
+        fw::testing::push(a);
+        w->RunMenuCommand(QStringLiteral("FileExport"));
+        EXPECT_EQ(fw::testing::pending(), 0) << "no progress window came up";
+    };
+    for (const char *encoding : {"Shift-JIS", "JIS"}) {
+        QString label;
+        exportShowing(QString::fromLatin1(encoding), [&label](QProgressDialog *d) {
+            label = d->labelText();
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("キャンセル"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(label, QStringLiteral("「old.txt」を書き出しています…"));
+        EXPECT_EQ(readFile(out), QByteArray("the old file\n")) << encoding;
+        // Nothing of the new file is left beside it.
+        EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("old.txt"), QStringLiteral("rows.txt")}));
+        EXPECT_TRUE(messages().isEmpty()) << "a cancel is no failure to report";
+    }
+
+    // Let run, the export goes through whole with the window up.
+    exportShowing(QStringLiteral("JIS"), [](QProgressDialog *) {});
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    exchange::ExportOptions o;
+    o.encoding = QStringLiteral("JIS");
+    EXPECT_EQ(readFile(out), exchange::encodeForFile(exchange::exportText(w->columns()->tableModel(), o), o.encoding));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ExportRoad, TheProgressWindowIsGoneBeforeMissingCharactersAreReported)
+{
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCell(0, 0, QStringLiteral("😀"));
+    fw::LongTask::setShowAfter(0);
+    fw::testing::pushAct([](QWidget *d) { static_cast<ListWinExport *>(d)->Save->click(); });
+    fw::testing::pushText(files.filePath(QStringLiteral("sub.txt")));
+    fw::testing::Answer progress;
+    progress.expectKind = QStringLiteral("progress");
+    progress.act = [](QWidget *) {};
+    fw::testing::push(progress);
+    int progressShowing = -1;
+    fw::testing::Answer message;
+    message.expectKind = QStringLiteral("message");
+    message.button = 2;
+    message.act = [&progressShowing](QWidget *) {
+        progressShowing = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            progressShowing += qobject_cast<QProgressDialog *>(t) && t->isVisible();
+    };
+    fw::testing::push(message);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(progressShowing, 0);
 }

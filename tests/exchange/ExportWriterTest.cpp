@@ -255,3 +255,64 @@ TEST(ExportWriter, CharactersTheEncodingLacksAreFoundWhereTheyStand)
     EXPECT_EQ(all.first[0].character, U'\U0001F600');
     EXPECT_EQ(findUnmappable(*modelOf(t), QStringLiteral("UTF-8"), true, false).total, 0);
 }
+
+TEST(ExportWriter, PiecesGiveTheBytesOfTheWholeFile)
+{
+    // Texts that shift JIS in and out, that the encodings lack or map, pairs that a cut could
+    // split, a check-box column; and a plain-ASCII table holding JIS's own shift codes.
+    MemTable mixed;
+    mixed.heads = {"名前", "ｶﾅ", "✓"};
+    mixed.rows = {{"山田ｶﾞｲﾄﾞ", "ｱｲｳ", "x"},
+                  {"😀¥100〜", "a\u001Ab\u001B", ""},
+                  {"", "漢ｶﾅ字｡", "y"},
+                  {"髙①\u2603", "ｶ", "z"}};
+    mixed.kinds = {0, 0, 1};
+    mixed.checks = {{false, false, true}, {false, false, false}, {false, false, true}, {false, false, false}};
+    MemTable ascii;
+    ascii.heads = {"a", "b"};
+    ascii.rows = {{"x\u001By", "\u000E1\u000F"}, {"plain", "text"}};
+    const std::unique_ptr<model::TableModel> tables[] = {modelOf(mixed), modelOf(ascii)};
+    for (const auto &table : tables)
+        for (const char *encoding : {"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC"})
+            for (int shape = 0; shape < 64; ++shape) {
+                ExportOptions o;
+                o.encoding = QString::fromLatin1(encoding);
+                o.sepKind = 1 + (shape & 3); // comma, tab, spaces, none
+                o.spaceCount = 2;
+                o.transpose = shape & 4;
+                o.header = shape & 8;
+                o.lineEndComma = shape & 16;
+                o.noLineBreaks = shape & 32;
+                bool wholeOk = true;
+                const QByteArray whole = encodeForFile(exportText(*table, o), o.encoding, &wholeOk);
+                for (qsizetype pieceChars : {1, 2, 3, 7, 1000}) {
+                    QByteArray bytes;
+                    bool complete = false;
+                    qint64 lastDone = -1;
+                    EXPECT_TRUE(encodeExport(*table, o, pieceChars,
+                                             [&](QByteArrayView b, qint64 done, qint64 total) {
+                                                 bytes += b;
+                                                 EXPECT_LE(done, total);
+                                                 EXPECT_GE(done, lastDone);
+                                                 lastDone = done;
+                                                 return true;
+                                             },
+                                             &complete));
+                    EXPECT_EQ(bytes, whole) << encoding << " shape " << shape << " pieces of " << pieceChars;
+                    EXPECT_EQ(complete, wholeOk) << encoding << " shape " << shape;
+                }
+            }
+}
+
+TEST(ExportWriter, AWriterThatStopsGetsNoMorePieces)
+{
+    MemTable t = sample();
+    t.rows.assign(50, QStringList{"漢字", "ｶﾅ"});
+    for (const char *encoding : {"UTF-8", "JIS"}) {
+        ExportOptions o;
+        o.encoding = QString::fromLatin1(encoding);
+        int calls = 0;
+        EXPECT_FALSE(encodeExport(*modelOf(t), o, 8, [&](QByteArrayView, qint64, qint64) { return ++calls < 3; }));
+        EXPECT_EQ(calls, 3) << encoding;
+    }
+}

@@ -1,5 +1,10 @@
 #include "fw/TextEncoding.h"
 
+#include <QList>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using fw::TextEncoding;
@@ -378,5 +383,69 @@ TEST(TextEncoding, GuessesShortSamplesOfEveryEncoding)
             EXPECT_EQ(gl->decode(le), u(s.text));
         }
         EXPECT_EQ(g->decode(b), u(s.text));
+    }
+}
+
+TEST(TextEncoder, PiecesGiveTheBytesOfTheWholeText)
+{
+    // Characters that change a stateful encoding's state, that it lacks, that it maps, cut pairs.
+    const QString samples[] = {
+        kJapanese + QStringLiteral("\nabc"),
+        QStringLiteral("ｶﾞｲﾄﾞ abc"),
+        QStringLiteral("漢ｶﾅ字｡"),
+        QStringLiteral("aｱb¥100‾〜—−‖¢£¬\n漢"),
+        QStringLiteral("😀x\u2603y髙①Ⅲ㎝\n"),
+        QStringLiteral("a\u001Ab\u001C\u007F\u001B\u000E\u000F漢\n"),
+        QStringLiteral("x\xD83D") + QStringLiteral("y\xDE00z漢\xD83D"),
+        QStringLiteral("ｱ"),
+        QStringLiteral("ｱｲ\nｳ\n"),
+        QStringLiteral("漢\nabc\n漢ｱ\n\uFFFDｲ😀ｳ"),
+        QStringLiteral("abc,def\n"),
+        QStringLiteral("a\u001Ab\u001C\u007F\n"),
+        QString(),
+    };
+    const auto piecewise = [](TextEncoding enc, const QList<QStringView> &pieces, bool &ok) {
+        fw::TextEncoder e(enc);
+        QByteArray all, piece;
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            e.encode(pieces[k], k + 1 == pieces.size(), piece);
+            all += piece;
+        }
+        ok = e.ok();
+        return all;
+    };
+    for (auto kind : {TextEncoding::ShiftJIS, TextEncoding::UTF8, TextEncoding::UTF16, TextEncoding::ISO2022JP,
+                      TextEncoding::EUCJP}) {
+        const TextEncoding enc(kind);
+        for (const QString &text : samples) {
+            // Text ASCII throughout is written as it stands by a whole encode, ISO-2022-JP's
+            // shift codes included: a caller of the encoder checks for that case itself.
+            const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+            if (kind == TextEncoding::ISO2022JP && ascii && text.contains(QChar(0x1B)))
+                continue;
+            bool wholeOk = true;
+            const QByteArray whole = enc.byteOrderMark() + enc.encode(text, &wholeOk);
+            const QStringView v(text);
+            const qsizetype n = v.size();
+            std::vector<QList<QStringView>> cuts;
+            cuts.push_back({v});
+            QList<QStringView> single;
+            for (qsizetype i = 0; i < n; ++i)
+                single << v.sliced(i, 1);
+            single << QStringView();
+            cuts.push_back(single);
+            for (qsizetype i = 0; i <= n; ++i)
+                for (qsizetype j = i; j <= n; ++j)
+                    cuts.push_back({v.first(i), v.sliced(i, j - i), v.sliced(j)});
+            for (const auto &pieces : cuts) {
+                bool ok = true;
+                QStringList shown;
+                for (QStringView p : pieces)
+                    shown << p.toString();
+                EXPECT_EQ(piecewise(enc, pieces, ok), whole)
+                    << enc.internetName().toStdString() << " | " << shown.join(u'|').toStdString();
+                EXPECT_EQ(ok, wholeOk) << enc.internetName().toStdString() << " | " << shown.join(u'|').toStdString();
+            }
+        }
     }
 }

@@ -396,12 +396,16 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
     m.CellBorderR = 3;
     m.CellBorderB = 2;
     m.DrawList();
+    // Lines of the removed column's own, which the table's codes do not give.
+    for (int r = 0; r < 2; ++r)
+        m.tableModel().setCellBorders(r, 2, 5, 4);
     m.RemoveColumn(1);
     m.AddColumn(100);
+    // The new column's cells take the table's codes, as the grid follows the changed looks.
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(kit->borderRight(r, 2), 0) << "row " << r;
-        EXPECT_EQ(kit->borderBottom(r, 2), 0) << "row " << r;
-        EXPECT_EQ(kit->borderRight(r, 1), 3) << "row " << r; // the others stay until the redraw
+        EXPECT_EQ(kit->borderRight(r, 2), 3) << "row " << r;
+        EXPECT_EQ(kit->borderBottom(r, 2), 2) << "row " << r;
+        EXPECT_EQ(kit->borderRight(r, 1), 3) << "row " << r;
     }
 }
 
@@ -487,15 +491,21 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.fontName, QStringLiteral("osaka"));
 }
 
+// Two columns of three rows, shown and drawn; the picture the grid shows then.
+QImage shownAfterDrawing(GridKit &kit)
+{
+    kit.build({100, 100}, 3);
+    kit.host.show();
+    kit.model->DrawList();
+    QCoreApplication::processEvents();
+    return kit.gridWidget->grab().toImage();
+}
+
 TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
 {
     auto kit = makeKit(GetParam());
-    kit->build({100, 100}, 3);
     ColumnModel &m = *kit->model;
-    kit->host.show();
-    m.DrawList();
-    QCoreApplication::processEvents();
-    const QImage before = kit->gridWidget->grab().toImage();
+    const QImage before = shownAfterDrawing(*kit);
     {
         const model::TableModel::Batch batch(m.tableModel());
         m.tableModel().setText(0, 0, QStringLiteral("■■■■■■"));
@@ -503,6 +513,23 @@ TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
         m.tableModel().setCheck(1, 1, false);
     }
     EXPECT_NE(kit->gridWidget->grab().toImage(), before);
+}
+
+TEST_P(ColumnLayer, LooksToldToTheTableAreOnTheCellsAndDrawnWithoutARedrawByHand)
+{
+    auto kit = makeKit(GetParam());
+    ColumnModel &m = *kit->model;
+    const QImage before = shownAfterDrawing(*kit);
+    const int textType = kit->cellType(1, 0);
+    ASSERT_EQ(m.myCellKind[0], 0);
+    m.myCellKind[0] = 1; // check boxes, row 1 checked
+    m.tableModel().notifyLooksChanged();
+    EXPECT_NE(kit->cellType(1, 0), textType);
+    const QImage told = kit->gridWidget->grab().toImage();
+    EXPECT_NE(told, before);
+    // What a redraw by hand would show.
+    m.DrawList();
+    EXPECT_EQ(kit->gridWidget->grab().toImage(), told);
 }
 
 TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)

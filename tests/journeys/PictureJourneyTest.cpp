@@ -1,7 +1,9 @@
-// What the multi-line grid shows after a change is the document as it is: a person who cuts a
-// block, clears it or deletes rows sees the cells the file then holds.
+// What the grid shows after a change is the document as it is: a person who cuts a block, clears
+// it or deletes rows in the multi-line grid sees the cells the file then holds, and a column's new
+// looks show in either grid as soon as the column settings are saved.
 #include "journeys/Journey.h"
 
+#include <QAbstractButton>
 #include <QToolButton>
 
 using namespace journey;
@@ -22,7 +24,24 @@ struct Command {
     bool column = false;  // the command needs a column chosen in the header first
 };
 
-class PictureJourney : public Journey, public ::testing::WithParamInterface<Command> {};
+// Journeys that choose a column by its heading.
+class HeadingJourney : public Journey {
+protected:
+    // The person clicks the heading of the column, choosing it.
+    void clickHeading(int column)
+    {
+        QWidget *head = front()->findChild<QWidget *>(QStringLiteral("head"));
+        ASSERT_NE(head, nullptr);
+        const QPoint inGrid(cellRect(0, column).center().x(), 0);
+        const QPoint at = head->mapFrom(front(), gridSurface()->mapTo(front(), inGrid));
+        pause();
+        clickAt(head, QPoint(at.x(), head->height() / 2));
+    }
+};
+
+class PictureJourney : public HeadingJourney, public ::testing::WithParamInterface<Command> {};
+
+class LooksJourney : public HeadingJourney, public ::testing::WithParamInterface<Kind> {};
 
 } // namespace
 
@@ -40,14 +59,8 @@ TEST_P(PictureJourney, AfterACommandOnAHighlightedBlockTheGridShowsTheDocument)
 
     click(1, 0);
     click(2, 1, Qt::ShiftModifier);
-    if (GetParam().column) {
-        QWidget *head = front()->findChild<QWidget *>(QStringLiteral("head"));
-        ASSERT_NE(head, nullptr);
-        const QPoint inGrid(cellRect(0, 1).center().x(), 0);
-        const QPoint at = head->mapFrom(front(), gridSurface()->mapTo(front(), inGrid));
-        pause();
-        clickAt(head, QPoint(at.x(), head->height() / 2));
-    }
+    if (GetParam().column)
+        clickHeading(1);
     if (GetParam().asks)
         fw::testing::pushButton(Globals::CautionAction);
     choose(QString::fromUtf8(GetParam().menu), QString::fromUtf8(GetParam().item));
@@ -112,3 +125,38 @@ TEST_F(Journey, AfterWideningAWindowWithRowsSizedByTheirLinesThePictureIsWhole)
     settle();
     EXPECT_EQ(gridPixels(), afterResize);
 }
+
+TEST_P(LooksJourney, AColumnSetToTheRightShowsItsTextsAtTheRightAtOnce)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    start({writeDocument(QStringLiteral("右.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    const auto left = [](const QRect &cell) { return QRect(cell.left(), cell.top(), cell.width() / 3, cell.height()); };
+    const auto right = [](const QRect &cell) {
+        return QRect(cell.right() - cell.width() / 3, cell.top(), cell.width() / 3, cell.height());
+    };
+    QImage shown = gridPixels();
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_TRUE(cellShowsInk(shown, left(cellRect(r, 1)))) << r;
+        EXPECT_FALSE(cellShowsInk(shown, right(cellRect(r, 1)))) << r;
+    }
+
+    clickHeading(1);
+    fw::testing::pushAct([](QWidget *d) {
+        auto *toTheRight = d->findChild<QAbstractButton *>(QStringLiteral("RadioButton3"));
+        auto *save = d->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        ASSERT_TRUE(toTheRight && save);
+        QTest::mouseClick(toTheRight, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    choose(QStringLiteral("操作"), QStringLiteral("列設定..."));
+
+    shown = gridPixels();
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_FALSE(cellShowsInk(shown, left(cellRect(r, 1)))) << r;
+        EXPECT_TRUE(cellShowsInk(shown, right(cellRect(r, 1)))) << r;
+        EXPECT_TRUE(cellShowsInk(shown, left(cellRect(r, 0)))) << r; // the others stay
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LooksJourney, ::testing::ValuesIn(kBothKinds), kindName);

@@ -262,6 +262,7 @@ struct Log : model::TableListener {
     void rowsPermuted() override { said << QStringLiteral("permuted"); }
     void columnsChanged() override { said << QStringLiteral("columns"); }
     void reset() override { said << QStringLiteral("reset"); }
+    void looksChanged() override { said << QStringLiteral("looks"); }
 };
 
 TEST_P(TableModelKinds, ListenersHearWhatChangedAndNothingOfDroppedWrites)
@@ -361,6 +362,30 @@ TEST_P(TableModelKinds, ABatchIsToldOnceWhenItCloses)
     }
     t->removeListener(&log);
     EXPECT_EQ(log.said, QStringList({"cells 1,0-3,2", "reset"}));
+}
+
+TEST_P(TableModelKinds, ALooksChangeIsToldOnceAfterTheRestOfItsBatch)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    t->insertRows(0, 2, 17);
+    Log log;
+    t->addListener(&log);
+    t->notifyLooksChanged();
+    {
+        const model::TableModel::Batch batch(*t);
+        t->notifyLooksChanged();
+        t->setText(1, 1, u"a");
+        t->notifyLooksChanged();
+        EXPECT_EQ(log.said, QStringList({"looks"}));
+    }
+    {
+        const model::TableModel::Batch batch(*t);
+        t->notifyLooksChanged();
+        t->insertColumn(0, 50);
+    }
+    t->removeListener(&log);
+    EXPECT_EQ(log.said, QStringList({"looks", "cells 1,1-1,1", "looks", "reset", "looks"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -47,7 +47,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
     }
     if (selection.pHighLight) {
         selection.pHighLight = false;
-        ListBox1Refresh(-1, -1, 0, 0);
+        repaintGridView();
     }
     const int32_t kind = grid()->myCellKind.value(column, 0);
     auto editText = [&] {
@@ -66,6 +66,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->EditCell(-1, -1);
         cellEditor.pEditCell = false;
+        // The grid's click toggled the mark in its store without drawing it.
         ListBox1Refresh(row, column, row, column);
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
@@ -99,13 +100,14 @@ void ListWinM::ListBox1_CellTextChange(int32_t, int32_t)
 void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
+    // The grid's click toggled the mark in its store without drawing the table again.
     ListBox1Refresh(-1, -1, 0, 0);
     if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool on = grid()->CellCheck(row, column);
         const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);
+        const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
         for (int32_t r = std::max(0, selection.pHighStRow); r <= last; ++r)
-            grid()->CellCheck(r, column) = on;
-        ListBox1Refresh(-1, -1, 0, 0);
+            grid()->tableModel().setCheck(r, column, on);
     }
     selection.pMultiCheck = -1;
     wChanged(true);
@@ -341,7 +343,6 @@ void ListWinM::SetPeriodExpansion(int32_t column)
         return;
     if (g->tAlign[column] != 3)
         return;
-    const int32_t before = g->tAlignOff[column];
     int longest = 0;
     for (int r = 0; r < g->ListCount; ++r) {
         const QStringView t = g->CellView(r, column);
@@ -360,19 +361,16 @@ void ListWinM::SetPeriodExpansion(int32_t column)
         if (!g->tAlignOffA[column])
             return;
         g->tAlignOff[column] = longest;
-        g->DrawList();
+        g->tableModel().notifyLooksChanged();
         g->ResetScroll();
-        if (longest != before)
-            ListBox1Refresh(-1, -1, 0, 0);
         return;
     }
     Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"),
                           QString());
     g->tAlign[column] = 0;
     g->tAlignOff[column] = 0;
-    g->DrawList();
+    g->tableModel().notifyLooksChanged();
     g->ResetScroll();
-    ListBox1Refresh(-1, -1, 0, 0);
 }
 
 // ---- the column-move marker ---------------------------------------------------------------------

@@ -7,7 +7,8 @@
 
 void ListWinM::writeCellText(int32_t row, int32_t column, const QString &text)
 {
-    grid()->SetCell(row, column, text);
+    // Through the table, which the grid follows.
+    grid()->tableModel().setText(row, column, text);
     // The editor stores its text into its cell when it closes; it shows a cell's line breaks
     // as LF.
     if (grid()->editRow() == row && grid()->editColumn() == column)

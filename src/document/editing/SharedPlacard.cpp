@@ -31,7 +31,7 @@ void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
         selection.pHighLight = false;
         selection.pCheckBox = false;
         g->xHighLight = -1;
-        ListBox1Refresh(-1, -1, 0, 0);
+        repaintGridView();
     }
 }
 

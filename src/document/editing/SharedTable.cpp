@@ -147,6 +147,7 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListAddRow()
 {
     grid()->AddRow(QString());
+    grid()->applyColumnLooks();
     SetDone();
 }
 
@@ -155,9 +156,11 @@ void ListWinKind<Grid, Header>::ListGenRow()
 {
     if (const auto typed = TextInputDlg::Ask()) {
         const int64_t n = typedCount(*typed);
-        if (n >= 1 && n <= 999)
+        if (n >= 1 && n <= 999) {
             for (int64_t i = 0; i < n; ++i)
                 grid()->AddRow(QString());
+            grid()->applyColumnLooks();
+        }
     }
     SetDone();
 }
@@ -176,6 +179,7 @@ void ListWinKind<Grid, Header>::ListInsRow()
     } else {
         g->AddRow(QString());
     }
+    g->applyColumnLooks();
     SetDone();
 }
 
@@ -232,6 +236,7 @@ void ListWinKind<Grid, Header>::ListGenCol()
                                              int32_t(kMaxColumns - present), kTooManyColumns)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
+            const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
             for (int64_t i = 0; i < n; ++i)
                 makeColumn();
             headerDrawCanvas();
@@ -264,7 +269,7 @@ void ListWinKind<Grid, Header>::leaveCellsForShift()
     gridSetListIndex(-1);
     if (selection.pHighLight) {
         selection.pHighLight = false;
-        ListBox1Refresh(-1, -1, 0, 0);
+        repaintGridView();
     }
     endEdit();
 }
@@ -344,7 +349,6 @@ void ListWinKind<Grid, Header>::ListDelAll()
     selection.pMultiCheck = -1;
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
     showNoColumns();
-    g->DrawList();
     // Changed flag and modified mark together, so that closing asks to save.
     wChanged(true);
 }
@@ -463,7 +467,6 @@ void ListWinKind<Grid, Header>::ClearCol()
             g->tableModel().setText(r, c, QString());
     }
     wChanged(true);
-    g->DrawList();
 }
 
 template <class Grid, class Header>
@@ -481,7 +484,6 @@ void ListWinKind<Grid, Header>::ClearAll()
                 g->tableModel().setText(r, c, QString());
     }
     wChanged(true);
-    g->DrawList();
 }
 
 template <class Grid, class Header>
@@ -501,7 +503,6 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
             }
         }
     }
-    ListBox1Refresh(-1, -1, 0, 0);
     // The marks are stored with the document: new ones are offered for saving.
     if (changed)
         wChanged(true);
@@ -516,7 +517,7 @@ void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t
     selection.pHighEdRow = std::max(row1, row2);
     selection.pHighStCol = std::min(col1, col2);
     selection.pHighEdCol = std::max(col1, col2);
-    ListBox1Refresh(-1, -1, 0, 0);
+    repaintGridView();
     DmyField->setFocus(Qt::OtherFocusReason);
     editorLeft();
     if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && grid()->myCellKind.value(selection.pHighStCol, 0) == 1)
@@ -541,7 +542,7 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
     }
     selection.pHighLight = true;
     g->xHighLight = 1;
-    ListBox1Refresh(-1, -1, 0, 0);
+    repaintGridView();
     gridSetListIndex(row && menuChoosesRow() ? selection.pRow : -1);
     selection.pRCsel = true;
 }

@@ -107,7 +107,7 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
     } else {
         if (selection.pHighLight) {
             selection.pHighLight = false;
-            ListBox1Refresh(-1, -1, 0, 0);
+            repaintGridView();
         }
         const bool option = fw::KeyState::held(Qt::AltModifier);
         if (kind == 0 || (kind == 2 && !option)) {
@@ -117,8 +117,9 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
             cellEditor.pEditCell = true;
             selection.pMultiCheck = -1;
         } else if (kind == 1) {
+            // The current check box shows highlighted.
             selection.pCheckBox = true;
-            ListBox1Refresh(-1, -1, 0, 0);
+            repaintGridView();
         } else if (kind == 2) {
             selection.pCheckBox = false;
             selection.pMultiCheck = -1;
@@ -135,13 +136,13 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
 
 void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
 {
+    // The list box drew the toggled box itself; the block's marks go through the table.
     ListBoxEx *g = grid();
-    ListBox1Refresh(-1, -1, 0, 0);
     if (selection.pHighLight && selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool state = g->CellCheck(row, column);
+        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         for (int r = std::max(selection.pHighStRow, 0), last = std::min(selection.pHighEdRow, g->ListCount() - 1); r <= last; ++r)
-            g->putCheck(r, column, state);
-        g->Refresh();
+            g->tableModel().setCheck(r, column, state);
     }
     selection.pMultiCheck = -1;
     // Every toggle is a change to the document, one box or a block of them.
@@ -263,7 +264,6 @@ void ListWin::SetPeriodExpansion(int32_t column)
     if (column < 0 || column >= g->ColumnCount() || g->tAlign.value(column, 0) != 3 ||
         column >= g->tAlignOff.size())
         return;
-    const int32_t old = g->tAlignOff[column];
     int32_t longest = 0;
     for (int r = 0, n = g->ListCount(); r < n; ++r)
         longest = std::max(longest, int32_t(sjisBytes(g->Cell(r, column).section(QLatin1Char('.'), 1, 1))));
@@ -271,15 +271,12 @@ void ListWin::SetPeriodExpansion(int32_t column)
         Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
         g->tAlign[column] = 0;
         g->tAlignOff[column] = 0;
-        g->DrawList();
+        g->tableModel().notifyLooksChanged();
         g->ResetScroll();
-        ListBox1Refresh(-1, -1, 0, 0);
     } else if (g->tAlignOffA.value(column, false)) {
         g->tAlignOff[column] = longest;
-        g->DrawList();
+        g->tableModel().notifyLooksChanged();
         g->ResetScroll();
-        if (longest != old)
-            ListBox1Refresh(-1, -1, 0, 0);
     }
 }
 

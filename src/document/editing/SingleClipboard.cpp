@@ -17,10 +17,10 @@ QString ListWin::liveCellText(int row, int column) const
 void ListWin::writeCellText(int32_t row, int32_t column, const QString &text)
 {
     ListBoxEx *g = grid();
+    // Through the table, which the grid follows.
+    g->tableModel().setText(row, column, text);
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
         g->setCell(row, column, text); // keeps the editor showing the cell
-    else
-        g->putText(row, column, text);
 }
 
 void ListWin::editorClip(EditorClip op, const QString &text)

@@ -96,6 +96,8 @@ void ListWinExec::ShowRowInfoDlg()
         g->myItalic[c] = d->CheckBox2->isChecked();
         g->myUnderline[c] = d->CheckBox3->isChecked();
         g->tColors[c] = Globals::gClrItoC(d->TxtClr->Clr);
+        // The grid puts the new looks on the column's cells and draws them.
+        g->tableModel().notifyLooksChanged();
         pDone = true;
     }
     d->Close();
@@ -145,6 +147,7 @@ bool ListWinExec::ResetColWidth2(const QString &widthText)
     if (n > 0)
         g->cmSetWidthText(g->widthText());
     g->ResetScroll();
+    g->tableModel().notifyLooksChanged();
     if (CanvasHeaderBase *h = header())
         h->DrawCanvas();
     return true;

@@ -76,8 +76,9 @@ void ListWinExec::ShowPrefDlg()
         pPref.setOwnHighlight(gConvBI(d->CheckBox2->isChecked(), true));
         pPref.setHighlightColour(d->Canvas2->Clr);
         pDone = true;
+        // The font and the border codes are the table's looks: the grid puts them on its cells.
         if (ColumnModel *g = grid())
-            g->DrawList();
+            g->tableModel().notifyLooksChanged();
     }
     d->Close();
 }

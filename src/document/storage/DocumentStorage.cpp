@@ -25,7 +25,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStorageInfo>
-#include <QVariant>
 
 #include <memory>
 #include <new>
@@ -82,9 +81,6 @@ QString describe(const docfile::Unmappable &u)
                               : QStringLiteral("%1列 %2行").arg(u.column + 1).arg(u.row + 1);
     return QStringLiteral("「") + u.character + QStringLiteral("」（") + where + QStringLiteral("）");
 }
-
-// The string settings as the document's file held them (a list of byte arrays).
-constexpr char kReadStringSettings[] = "quelmoReadStringSettings";
 
 int32_t systemHighlight()
 {
@@ -282,9 +278,9 @@ docfile::Document DocumentStorage::snapshot()
     doc.pref = w.docState.pPref.values;
     // A string setting that still says what it said when the file was read goes back as the
     // bytes it was read as, whatever encoding the program that wrote them used.
-    const QVariantList read = w.property(kReadStringSettings).toList();
+    const QList<QByteArray> &read = w.docState.stringSettingsRead;
     for (int i = 0; i < docfile::kStringSettings; ++i) {
-        const QByteArray was = read.value(i).toByteArray();
+        const QByteArray was = read.value(i);
         const QString &now = w.docState.pPref.strings[size_t(i)];
         doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == now
                                    ? was
@@ -505,12 +501,11 @@ bool DocumentStorage::LoadFile()
     // From here on the document is known to be whole.
     w.docState.pDoc = path;
     w.docState.pPref.values = doc.pref;
-    QVariantList readBytes;
+    w.docState.stringSettingsRead.clear();
     for (int i = 0; i < r.stringSettingsRead; ++i) {
         w.docState.pPref.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
-        readBytes.append(doc.prefS[size_t(i)]);
+        w.docState.stringSettingsRead.append(doc.prefS[size_t(i)]);
     }
-    w.setProperty(kReadStringSettings, readBytes);
     LoadFileDefaultCng();
 
     // The document is put together in a table of its own, which the grid then shows in one step.

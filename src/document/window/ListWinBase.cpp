@@ -322,6 +322,7 @@ void ListWinBase::applyDocumentFont()
     Globals::gGerFontDescent(docState.pPref.fontName(), docState.pPref.fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
+    g->tableModel().notifyLooksChanged();
 }
 
 void ListWinBase::InitList()

@@ -14,6 +14,7 @@
 #include "fw/Menu.h"
 #include "model/DocumentSettings.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -87,6 +88,9 @@ public:
         QString pIdxPath;                  // file to load (document or imported text); "" = new
         int32_t pNo = 0;                   // row in the Window menu
         DocumentSettings pPref;            // document settings, with the string settings
+        // The string settings as the document's file held them: one that still says the same
+        // is written back as these bytes, whatever encoding the program that wrote them used.
+        QList<QByteArray> stringSettingsRead;
         QList<int32_t> pRinfo{0};          // one packed column word per column
         QString pRCinfo;                   // "3列 x 10行"
         QDateTime pDateM;                  // modification date of the file (creation for new)
@@ -352,6 +356,11 @@ public:
     void gridResetScroll();
     void headerDrawCanvas();
     virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+    // The grid drawn again whole for what it shows beside its table, which it cannot follow by
+    // itself: the highlighted block and the current check box, the document's stripes and
+    // highlight colour, the window's drawing resumed. A
+    // change of the table (cells, rows, columns, looks) reaches the grid through the table.
+    void repaintGridView() { ListBox1Refresh(-1, -1, 0, 0); }
     // The grid's row height for a new font (the document settings command sets it too).
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
     virtual int32_t gridDefaultRowHeight() const = 0;

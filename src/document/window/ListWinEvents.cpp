@@ -36,20 +36,17 @@ void ListWinBase::SetChanged(bool done)
 {
     if (!done)
         return;
-    gridDrawList();
-    ListBox1Refresh(-1, -1, 0, 0);
+    // The command changed the table, which the grid follows by itself; the header draws anew.
     headerDrawCanvas();
     wChanged(true);
 }
 
 void ListWinBase::SetDone()
 {
-    gridDrawList();
     docState.pRCinfo = QString::number(gridColumnCount()) + QStringLiteral("列 x ") +
               QString::number(gridRowCount()) + QStringLiteral("行");
     StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
     wChanged(true);
-    ListBox1Refresh(-1, -1, 0, 0);
 }
 
 QString ListWinBase::Title() const
@@ -100,7 +97,7 @@ void ListWinBase::Event_Activate()
     int &mode = gridDrawMode();
     if (mode == -1)
         mode = savedDrawMode_ == -1 ? 0 : savedDrawMode_;
-    ListBox1Refresh(-1, -1, 0, 0);
+    repaintGridView();
 }
 
 void ListWinBase::Event_Deactivate()
@@ -120,6 +117,8 @@ void ListWinBase::Event_Deactivate()
 
 void ListWinBase::Event_Resized()
 {
+    // The size is the window's own, not the table's: the grid is drawn for it and its scroll
+    // range follows.
     if (headerHasColumns()) {
         gridDrawList();
         gridResetScroll();

@@ -146,7 +146,6 @@ void ListWinM::ResetColWidth()
     pLw->ResetColWidth();
     if (pLw->pDone) {
         headerDrawCanvas();
-        ListBox1Refresh(-1, -1, 0, 0);
         SetDone();
     }
 }

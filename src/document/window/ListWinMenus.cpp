@@ -234,8 +234,6 @@ void ListWinBase::ShowAutoInsDlg()
         pLw->ShowRowInsDlg(selection.pHighStRow, selection.pHighEdRow);
     else
         pLw->ShowRowInsDlg(0, gridRowCount() - 1);
-    if (pLw->pDone)
-        ListBox1Refresh(-1, -1, 0, 0);
 }
 
 bool ListWinBase::_FileSave_Action()
@@ -266,6 +264,9 @@ bool ListWinBase::_OpSetDoc_Action()
     pLw->ShowPrefDlg();
     docState.pPref.takeDialogEntries(pLw->pPref);
     applyDocumentSettings();
+    // The stripes and the highlight colour are the window's, not the table's.
+    if (pLw->pDone)
+        repaintGridView();
     SetChanged(pLw->pDone);
     return false;
 }

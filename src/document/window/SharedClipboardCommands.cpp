@@ -32,6 +32,7 @@ void ListWinBase::copyBlock(bool cut)
 {
     // A cut empties each cell right after its text is read.
     const ColumnModel *cells = columns();
+    const model::TableModel::Batch batch(columns()->tableModel()); // the grid follows once
     clipblock::put(clipblock::build(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol, gridRowCount(),
                                     tableColumns(), [this, cells, cut](int r, int c) {
                                         QString text = cells->cmText(r, c);
@@ -45,6 +46,7 @@ void ListWinBase::clipCommand(EditorClip op)
 {
     if (selection.pHighLight) {
         if (op == EditorClip::Clear) {
+            const model::TableModel::Batch batch(columns()->tableModel()); // the grid follows once
             const int32_t r1 = std::min(selection.pHighEdRow, gridRowCount() - 1);
             const int32_t c1 = std::min(selection.pHighEdCol, tableColumns() - 1);
             for (int32_t r = std::max(selection.pHighStRow, 0); r <= r1; ++r)
@@ -56,8 +58,6 @@ void ListWinBase::clipCommand(EditorClip op)
         // The extent of the block this window last copied, cut or cleared.
         selection.pHighH = selection.pHighEdRow - selection.pHighStRow;
         selection.pHighW = selection.pHighEdCol - selection.pHighStCol;
-        if (op != EditorClip::Copy)
-            ListBox1Refresh(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol);
     } else {
         editorClip(op);
         selection.pHighH = selection.pHighW = 0;
@@ -106,7 +106,6 @@ bool ListWinBase::EditMenuPasteAs(bool option)
         editorClip(EditorClip::Insert, clipblock::firstLine(text));
         selection.pHighH = selection.pHighW = 0;
         wChanged(true);
-        ListBox1Refresh(0, 0, 0, 0);
         return true;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,
@@ -116,21 +115,18 @@ bool ListWinBase::EditMenuPasteAs(bool option)
     const int32_t rows = gridRowCount(), cols = tableColumns();
     // The text is read once: looking each line up afresh would cost the whole text per row.
     const QList<QStringList> block = clipblock::parse(text);
-    int32_t r1 = r0, c1 = c0;
     if (r0 >= 0 && c0 >= 0) {
+        const model::TableModel::Batch batch(columns()->tableModel()); // the grid follows once
         for (qsizetype k = 0; k < block.size() && r0 + k < rows; ++k) {
             const int32_t r = r0 + int32_t(k);
             const QStringList &fields = block[k];
             for (qsizetype j = 0; j < fields.size() && c0 + j < cols; ++j) {
                 const int32_t c = c0 + int32_t(j);
                 writeCellText(r, c, fields[j]);
-                c1 = std::max(c1, c);
             }
-            r1 = r;
         }
     }
     wChanged(true);
-    ListBox1Refresh(r0, c0, r1, c1);
     return true;
 }
 

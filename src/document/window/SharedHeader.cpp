@@ -121,10 +121,9 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
         if (to >= 0 && to != gridHeadingIndex())
             ListMoveCol(to);
     }
-    if (h->resized) {
-        ListBox1Refresh(-1, -1, 0, 0);
+    // The grid was drawn at every step of the drag.
+    if (h->resized)
         wChanged(true);
-    }
     columnDrag.pColMov = false;
     columnDrag.pContext = false;
     CanvasHmov->update();
