@@ -1,8 +1,8 @@
 // Row heights in the multi-line window, in each row-height mode (0 fixed, 1 by lines, 2 set by
 // dragging), on a large table (1 000 000 rows x 10 columns unless given): painting the visible
-// area, scrolling by a page, typing one character into a cell and committing it, a command's
-// closing redraw (what every command and every window resize ends with), and switching the mode
-// through the document settings. Then a table holding one huge cell (1 000 000 lines, about
+// area, scrolling by a page, typing one character into a cell and committing it, the redraw
+// after a change of the columns' looks (the cells take their looks and the font again, which
+// assigns the default row height), and switching the mode through the document settings. Then a table holding one huge cell (1 000 000 lines, about
 // 50 MB of text) in modes 1 and 2: opening its file, painting, scrolling into and past the
 // cell, and editing it (the editor placed on it, one character typed, the edit committed).
 //
@@ -71,7 +71,7 @@ struct ModeExec : ListWinExec {
         pPref.setRowHeightMode(mode);
         pDone = true;
         if (ColumnModel *g = grid())
-            g->DrawList();
+            g->tableModel().notifyLooksChanged();
     }
 };
 
@@ -148,7 +148,7 @@ int largeTable(int rows)
         settle();
     });
     std::printf("== %d rows x %d columns, every tenth cell two lines (filled in %.1f s)\n", rows, kCols, fill);
-    std::printf("   mode  switch to it s   paint ms   scroll a page ms   type + commit ms   command redraw ms\n");
+    std::printf("   mode  switch to it s   paint ms   scroll a page ms   type + commit ms   looks redraw ms\n");
     for (int mode : {0, 1, 2}) {
         const double sw = seconds([&] {
             switchMode(w, mode);
@@ -163,8 +163,11 @@ int largeTable(int rows)
         const double type = medianOf(5, [&] { typeAndCommit(w, row++, 1); });
         if (!g->CellView(row - 1, 1).endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
-        const double redraw = medianOf(5, [&] { w->SetChanged(true); });
-        std::printf("   %4d  %14.3f  %9.2f  %17.2f  %17.2f  %18.2f\n", mode, sw, paint * 1e3, scroll * 1e3,
+        const double redraw = medianOf(5, [&] {
+            g->tableModel().notifyLooksChanged();
+            g->repaint();
+        });
+        std::printf("   %4d  %14.3f  %9.2f  %17.2f  %17.2f  %16.2f\n", mode, sw, paint * 1e3, scroll * 1e3,
                     type * 1e3, redraw * 1e3);
         std::fflush(stdout);
     }
