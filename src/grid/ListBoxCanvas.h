@@ -209,7 +209,7 @@ protected:
     virtual void xRedimArrays(int lastRow, int lastColumn);
     virtual void xActiveCellDone(bool hide, bool redraw);
     virtual void xDrawCell(int row, int column, const QString &text);
-    virtual void xDrawCell2(fw::Graphics &g, int row, int column, const QString &text);
+    virtual void xDrawCell2(fw::Graphics &g, int row, int column, QStringView text);
     virtual void xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
                                   int row2, int column2);
     virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
@@ -288,6 +288,13 @@ private:
     // The cells take their columns' looks again (the owner's DrawList) and are drawn.
     void looksChanged() override;
     void followTable();
+    // The largest number of lines among the row's cells (0 when all are empty).
+    int linesOfRow(int row) const;
+    // What setDefaultRowHeight last fitted every row to (see ListBoxCanvasRowHeights.cpp).
+    bool fitted_ = false;
+    int fittedMode_ = 0;
+    int fittedHeight_ = 0;
+    int fittedColumns_ = 0;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was
     bool edgeCursorShown_ = false;   // the row-edge pointer is up              // wheel turns not yet a whole notch
@@ -303,16 +310,24 @@ private:
     void blit(int action);
     void ensurePictureCovers();
     void paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
-    void drawCellOn(fw::Graphics &g, int row, int column, const QString &text);
+    // Draws a cell with the given text, or with its own when text is null.
+    void drawCellOn(fw::Graphics &g, int row, int column, const QString *text = nullptr);
     void forceRepaintShowingFrame();
     void placeEditor(int row, int column);
     void dressEditor(int row, int column);
     void matchCellLayout();
     QFont cellFont(int column) const;        // the font a column's cells are drawn in
-    // Where one line of a cell's text starts in the cell's interior (width pixels wide) for the
-    // cell's alignment, measured in the given font.
-    int lineLeft(int row, int column, const QString &text, const QString &line, int width,
-                 const QFont &font) const;
+    // The part of one line of a cell's text that can show in the cell's interior (width pixels
+    // wide) and the x at which that part starts, for the cell's alignment, measured in the given
+    // font: the whole line unless it is far longer than the interior can show. decimal is where
+    // the lines start when the cell aligns on the decimal point (decimalLeft), asked once a cell.
+    struct LinePart {
+        qsizetype from = 0;
+        qsizetype length = 0;
+        int left = 0;
+    };
+    LinePart linePart(int row, int column, QStringView line, int width, const QFont &font, int decimal) const;
+    int decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const;
     void followEditor();
     void fitEditorHeight();
     int editorCellHeight_ = 0;       // the height of the edited cell's interior

@@ -205,7 +205,7 @@ void ListBoxCanvas::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
             const int64_t left = columnLeft(c), wc = columnWidth(c);
             if (wc <= 0 || left >= cx1 || left + wc <= cx0)
                 continue;
-            drawCellOn(g, r, c, CellText(r, c));
+            drawCellOn(g, r, c);
         }
     }
     g.resize(xListPic.width(), xListPic.height());
@@ -258,7 +258,7 @@ void ListBoxCanvas::xDrawList2(bool full, int row1, int column1, int row2, int c
             const int64_t left = columnLeft(c), wc = columnWidth(c);
             if (wc <= 0 || left >= cx1 || left + wc <= cx0)
                 continue;
-            drawCellOn(g, r, c, CellText(r, c));
+            drawCellOn(g, r, c);
         }
     }
     g.resize(xListPic.width(), xListPic.height());
@@ -285,7 +285,7 @@ void ListBoxCanvas::xDrawList2Rect(int row1, int column1, int row2, int column2,
         h = RowHeight.top(row2) + RowHeight.at(row2) - y;
 }
 
-void ListBoxCanvas::drawCellOn(fw::Graphics &g, int row, int column, const QString &text)
+void ListBoxCanvas::drawCellOn(fw::Graphics &g, int row, int column, const QString *text)
 {
     const int iw = columnWidth(column) - 1, ih = RowHeight.at(row) - 1;
     if (iw <= 0 || ih <= 0)
@@ -311,7 +311,9 @@ void ListBoxCanvas::drawCellOn(fw::Graphics &g, int row, int column, const QStri
     if (CellType(row, column) == 2)
         xDrawCellChk(g, row, column);
     else
-        xDrawCell2(g, row, column, text);
+        // The cell's own text is read once the owner's handlers have run: a view of it is valid
+        // until the next write, and a cell of millions of characters is not copied for a paint.
+        xDrawCell2(g, row, column, text ? QStringView(*text) : CellView(row, column));
     p->restore();
 }
 
@@ -334,7 +336,7 @@ void ListBoxCanvas::xDrawCell(int row, int column, const QString &text)
         p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
         p.translate(double(-picX_), double(-picY_));
         fw::Graphics g(&p, xListPic.width(), xListPic.height());
-        drawCellOn(g, row, column, text);
+        drawCellOn(g, row, column, &text);
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
     if (xDrawMode != -1) {
@@ -355,54 +357,125 @@ void ListBoxCanvas::xDrawCell(int row, int column, const QString &text)
     }
 }
 
-void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, const QString &text)
+void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, QStringView text)
 {
     if (text.isEmpty())
         return;
     const int s = g.TextSize();
     const int W = g.Width();
-    int i = 1;
+    // Line i (from 1) has its baseline at s * i + 3 * (i - 1), and its glyphs reach at most
+    // about twice the size above it (tall accents included) and less below. Only the lines that
+    // reach into the part being painted are measured and drawn: a cell may hold a million lines
+    // of which a screen shows a few dozen; the lines above that part are passed over by
+    // counting line breaks.
+    const int reach = 2 * std::max(s, 12);
+    const int64_t pitch = std::max<int64_t>(1, int64_t(s) + 3);
+    int64_t clipTop = 0, clipBottom = g.Height();
+    if (QPainter *p = g.painter(); p && p->hasClipping()) {
+        const QRectF clip = p->clipBoundingRect();
+        if (clip.isEmpty())
+            return;
+        clipTop = int64_t(std::floor(clip.top()));
+        clipBottom = int64_t(std::ceil(clip.bottom()));
+    }
+    const int64_t first = std::max<int64_t>(1, (clipTop - reach + 3) / pitch);
+    const int64_t last = (std::min<int64_t>(clipBottom, g.Height()) + reach + 3) / pitch + 1;
     qsizetype start = 0;
-    while (start <= text.size()) {
+    for (int64_t i = 1; i < first; ++i) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        if (cr < 0)
+            return; // the text ends above the part painted
+        start = cr + 1;
+    }
+    const QFont &font = g.font();
+    const int decimal = decimalLeft(row, column, text, W, font);
+    for (int64_t i = first; i <= last; ++i) {
         qsizetype end = text.indexOf(QLatin1Char('\r'), start);
         if (end < 0)
             end = text.size();
-        const int y = s * i + 3 * (i - 1);
-        // This line and the ones below lie wholly under the interior (a glyph reaches at most
-        // about twice the size above its baseline, tall accents included).
-        if (y - 2 * std::max(s, 12) > g.Height())
+        const int64_t y = int64_t(s) * i + 3 * (i - 1);
+        // This line and the ones below lie wholly under the interior.
+        if (y - reach > g.Height())
             break;
-        const QString line = text.mid(start, end - start);
-        g.DrawString(line, lineLeft(row, column, text, line, W, g.font()), y);
+        const QStringView line = text.mid(start, end - start);
+        const LinePart part = linePart(row, column, line, W, font, decimal);
+        g.DrawString(line.mid(part.from, part.length).toString(), part.left, int(y));
         if (end >= text.size())
             break;
         start = end + 1;
-        ++i;
     }
 }
 
-int ListBoxCanvas::lineLeft(int row, int column, const QString &text, const QString &line,
-                            int width, const QFont &font) const
+namespace {
+
+// The most characters of one line that a width of pixels can show, taking no glyph of the
+// font to be narrower than a sixteenth of its line height. A longer line is measured and drawn
+// only in that part, so that a line of millions of characters costs what can show.
+qsizetype shownChars(int64_t width, const QFontMetricsF &fm)
 {
-    // Measured as the drawing measures (whole pixels, rounded down).
-    const QFontMetricsF fm(font);
-    auto advance = [&fm](const QString &s) {
-        return s.isEmpty() ? 0 : int(std::floor(fm.horizontalAdvance(s)));
-    };
-    switch (CellAlignment(row, column)) {
-    case 2:
-        return (width - advance(line)) / 2;
-    case 3:
-        return width - advance(line) - 2;
-    case 4: {
-        // Every line stands where the text's decimal point puts the first one.
-        const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        const QString before = dot < 0 ? text : text.left(dot);
-        return std::max(2, width - 4 + CellAlignmentOffset(row, column) - advance(before));
-    }
-    default:
+    const double narrowest = std::max(0.25, fm.height() / 16.0);
+    return qsizetype(double(std::clamp<int64_t>(width, 0, INT32_MAX)) / narrowest) + 256;
+}
+
+// A cut at `at` moved so that it does not split a surrogate pair.
+qsizetype cutAt(QStringView s, qsizetype at)
+{
+    return at > 0 && at < s.size() && s[at].isLowSurrogate() ? at - 1 : at;
+}
+
+// Measured as the drawing measures (whole pixels, rounded down).
+int advance(const QFontMetricsF &fm, QStringView s)
+{
+    return s.isEmpty() ? 0 : int(std::floor(fm.horizontalAdvance(s.toString())));
+}
+
+} // namespace
+
+int ListBoxCanvas::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
+{
+    if (CellAlignment(row, column) != 4)
         return 2;
+    // Every line stands where the text's decimal point puts the first one.
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QStringView before = dot < 0 ? text : text.left(dot);
+    const int64_t room = int64_t(width) - 4 + CellAlignmentOffset(row, column);
+    const QFontMetricsF fm(font);
+    // Text before the point longer than the room could hold puts the lines at the left edge.
+    if (room <= 0 || before.size() > shownChars(room, fm))
+        return 2;
+    return int(std::clamp<int64_t>(room - advance(fm, before), 2, INT32_MAX));
+}
+
+ListBoxCanvas::LinePart ListBoxCanvas::linePart(int row, int column, QStringView line, int width,
+                                                const QFont &font, int decimal) const
+{
+    const QFontMetricsF fm(font);
+    const qsizetype n = line.size(), most = shownChars(width, fm);
+    LinePart part{0, n, 2};
+    const int align = CellAlignment(row, column);
+    if (n > most) {
+        // Right-aligned text shows its end, centred text its middle, any other its start.
+        if (align == 3)
+            part.from = cutAt(line, n - most);
+        else if (align == 2)
+            part.from = cutAt(line, (n - most) / 2);
+        const qsizetype end = align == 3 ? n : cutAt(line, part.from + most);
+        part.length = end - part.from;
     }
+    switch (align) {
+    case 2:
+        part.left = (width - advance(fm, line.mid(part.from, part.length))) / 2;
+        break;
+    case 3:
+        part.left = width - advance(fm, line.mid(part.from, part.length)) - 2;
+        break;
+    case 4:
+        part.left = decimal;
+        break;
+    default:
+        break;
+    }
+    return part;
 }
 
 void ListBoxCanvas::xDrawCellChk(fw::Graphics &g, int row, int column)

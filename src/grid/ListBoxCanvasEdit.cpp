@@ -23,6 +23,9 @@
 
 namespace {
 
+// Lines past which a closing editor is emptied before it is parked (xActiveCellDone).
+constexpr int kLongEditorText = 4096;
+
 QString toEditor(QString s)
 {
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -76,17 +79,22 @@ void ListBoxCanvas::EditCell(int row, int column)
 
 void ListBoxCanvas::placeEditor(int row, int column)
 {
-    // The font first: the editor's lines are laid out in it as the text goes in.
+    // The editor is emptied, dressed and sized for its cell before the text goes in: the edit
+    // field lays all its lines out again whenever its width, margins or alignment change, which
+    // for a cell of a million lines takes seconds; so the text goes in last and is laid out as
+    // it goes in. The font first: the editor's lines are laid out in it.
     ActiveCell->setFont(cellFont(column));
     fillingEditor_ = true;
-    ActiveCell->setPlainText(toEditor(CellText(row, column)));
-    fillingEditor_ = false;
+    ActiveCell->setPlainText(QString());
     xEditRow = row;
     xEditCol = column;
+    matchCellLayout();
+    ActiveCell->setPlainText(toEditor(CellText(row, column)));
+    fillingEditor_ = false;
     QTextCursor cur = ActiveCell->textCursor();
     cur.setPosition(0);
     ActiveCell->setTextCursor(cur);
-    matchCellLayout();
+    fitEditorHeight();
     ActiveCell->setFocus(Qt::OtherFocusReason);
 }
 
@@ -143,7 +151,8 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
 {
     if (row < 0 || column < 0 || row >= ListCount || column >= ColumnCount())
         return 0;
-    const QString text = CellText(row, column);
+    // Nothing below writes a cell: the view stays valid.
+    const QStringView text = CellView(row, column);
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
     const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);
@@ -157,10 +166,14 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
     qsizetype end = text.indexOf(QLatin1Char('\r'), start);
     if (end < 0)
         end = text.size();
-    const QString line = text.mid(start, end - start);
+    const QStringView line = text.mid(start, end - start);
     const QFont font = cellFont(column);
-    const int left = lineLeft(row, column, text, line, columnWidth(column) - 1, font);
-    QTextLayout layout(line, font);
+    const int width = columnWidth(column) - 1;
+    // Only the part of the line that can show is laid out, as it is drawn.
+    const LinePart part = linePart(row, column, line, width, font, decimalLeft(row, column, text, width, font));
+    const int left = part.left;
+    start += part.from;
+    QTextLayout layout(line.mid(part.from, part.length).toString(), font);
     layout.beginLayout();
     QTextLine tl = layout.createLine();
     if (!tl.isValid()) {
@@ -170,7 +183,7 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
     tl.setLineWidth(std::numeric_limits<int>::max() / 4);
     layout.endLayout();
     const int64_t at = std::clamp<int64_t>(cx - left, INT_MIN / 2, INT_MAX / 2);
-    return int(start) + std::clamp(tl.xToCursor(qreal(at), QTextLine::CursorBetweenCharacters), 0, int(line.size()));
+    return int(start) + std::clamp(tl.xToCursor(qreal(at), QTextLine::CursorBetweenCharacters), 0, int(part.length));
 }
 
 void ListBoxCanvas::matchCellLayout()
@@ -207,18 +220,29 @@ void ListBoxCanvas::fitEditorHeight()
     // The lines' height as the edit field lays them out (a paragraph not laid out yet counts
     // one line). It scrolls unless they fit with a pixel to spare; a single line never, and it
     // shows as much of it as the cell does.
-    const QFontMetricsF fm(ActiveCell->font());
-    QTextDocument *doc = ActiveCell->document();
-    qreal total = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const qreal bh = doc->documentLayout()->blockBoundingRect(b).height();
-        total += bh > 0 ? bh : fm.lineSpacing();
-    }
-    const int need = doc->blockCount() <= 1 ? 0 : EditorMargins::of(ActiveCell).top() + int(std::ceil(total + 1));
+    // A cell may be far taller than the grid (a row of a million lines): where it reaches past
+    // the grid's bottom, the editor covers it only as far as what the grid can show, so that
+    // the edit field never lays out more lines than a screen holds.
     QWidget *parent = ActiveCell->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
-    const int room = std::max(editorCellHeight_, origin.y() + height() - ActiveCell->y());
-    const int h = std::clamp(need, editorCellHeight_, room);
+    const QFontMetricsF fm(ActiveCell->font());
+    const int toBottom = origin.y() + height() - ActiveCell->y();
+    const int line = std::min(editorCellHeight_, int(std::ceil(fm.lineSpacing())));
+    const int cell = std::clamp(toBottom, line, editorCellHeight_);
+    const int room = std::max(cell, toBottom);
+    QTextDocument *doc = ActiveCell->document();
+    const int top = EditorMargins::of(ActiveCell).top();
+    // The lines are summed only until they fill the room: beyond it the editor is as tall as it
+    // gets, and a text of a million lines is not laid out to learn that.
+    qreal total = 0;
+    if (doc->blockCount() > 1) {
+        for (QTextBlock b = doc->begin(); b.isValid() && top + total + 1 <= room; b = b.next()) {
+            const qreal bh = doc->documentLayout()->blockBoundingRect(b).height();
+            total += bh > 0 ? bh : fm.lineSpacing();
+        }
+    }
+    const int need = doc->blockCount() <= 1 ? 0 : top + int(std::ceil(total + 1));
+    const int h = std::clamp(need, cell, room);
     if (ActiveCell->height() != h)
         ActiveCell->resize(ActiveCell->width(), h);
     // While every line fits, the first one stays at the top: the edit field may have scrolled
@@ -260,17 +284,26 @@ bool ListBoxCanvas::storeEditor()
 
 void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
 {
+    const bool onCell = xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
+                        && xEditCol < ColumnCount();
+    const QString text = onCell ? editorText() : QString();
     if (hide) {
         if (ActiveCell) {
+            // The edit field lays every line out again when its width changes: a text of
+            // thousands of lines (read above) leaves with the editor's cell instead of waiting
+            // in the parked editor.
+            if (ActiveCell->document()->blockCount() > kLongEditorText) {
+                fillingEditor_ = true;
+                ActiveCell->setPlainText(QString());
+                fillingEditor_ = false;
+            }
             ActiveCell->move(ActiveCell->x(), -500);
             ActiveCell->resize(1, 1);
         }
         if (xHighLight == 0)
             xDrawMode = 1;
     }
-    if (xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
-        && xEditCol < ColumnCount()) {
-        const QString text = editorText();
+    if (onCell) {
         if (text != CellView(xEditRow, xEditCol)) {
             SetCell(xEditRow, xEditCol, text);
             xRowHeightAutoResize(xEditRow, xEditCol, text);

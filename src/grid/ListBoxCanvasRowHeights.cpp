@@ -1,5 +1,12 @@
 // The canvas grid: the default row height and what it does to the rows in each RowHeightMode,
 // and the growth of a row when an edit adds lines (mode 1).
+//
+// Assigning the default height sets every row by the mode: 0 the default itself, 1 the default
+// times the row's lines. The window assigns it at the end of every command and on every resize,
+// mostly with the height and mode it had; a table may hold millions of rows. So the grid
+// remembers the height, mode and column count it last fitted the rows to, and while those stay
+// the same it fits only the rows whose texts or heights changed since (the stores note them);
+// the result is the same as fitting every row again.
 #include "grid/ListBoxCanvas.h"
 
 #include "grid/ListBoxCanvasText.h"
@@ -14,20 +21,58 @@ int saturated(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 
 } // namespace
 
+int ListBoxCanvas::linesOfRow(int row) const
+{
+    int m = 0;
+    for (int c = 0; c < xColumnCount; ++c)
+        m = std::max(m, grid::lineCount(CellView(row, c)));
+    return m;
+}
+
 void ListBoxCanvas::setDefaultRowHeight(int height)
 {
     xDefaultRowHeight = height;
-    if (MultiLine == 0) {
-        for (int r = 0; r < RowHeight.size(); ++r)
-            RowHeight(r) = height;
-    } else if (MultiLine == 1) {
-        for (int r = 0; r < RowHeight.size(); ++r) {
-            int m = 0;
-            for (int c = 0; c < xColumnCount; ++c)
-                m = std::max(m, grid::lineCount(CellView(r, c)));
-            RowHeight(r) = saturated(int64_t(height) * std::max(m, 1));
-        }
+    if (MultiLine != 0 && MultiLine != 1) {
+        fitted_ = false;
+        return;
     }
+    const int rows = RowHeight.size();
+    std::vector<model::ChangedRows::Span> spans;
+    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != xColumnCount;
+    if (!whole) {
+        spans = RowHeight.changedRows.take();
+        if (MultiLine == 1) {
+            for (const model::ChangedRows::Span &s : Cell.changedRows.take())
+                spans.push_back(s);
+        }
+        // Past a quarter of the rows one pass over all of them is the cheaper road.
+        int64_t changed = 0;
+        for (const model::ChangedRows::Span &s : spans)
+            changed += int64_t(std::min(s.last, rows - 1)) - s.first + 1;
+        whole = changed > rows / 4;
+    }
+    if (whole) {
+        if (MultiLine == 0) {
+            RowHeight.fill(height);
+        } else {
+            std::vector<int> lines(size_t(rows), 0);
+            for (int c = 0; c < xColumnCount; ++c)
+                Cell.maxLines(c, lines);
+            for (int &h : lines)
+                h = saturated(int64_t(height) * std::max(h, 1));
+            RowHeight.assign(std::move(lines));
+        }
+    } else {
+        for (const model::ChangedRows::Span &s : spans)
+            for (int r = std::max(0, s.first); r <= std::min(s.last, rows - 1); ++r)
+                RowHeight(r) = MultiLine == 0 ? height : saturated(int64_t(height) * std::max(linesOfRow(r), 1));
+    }
+    RowHeight.changedRows.clear();
+    Cell.changedRows.clear();
+    fitted_ = true;
+    fittedMode_ = MultiLine;
+    fittedHeight_ = height;
+    fittedColumns_ = xColumnCount;
 }
 
 void ListBoxCanvas::xRowHeightRefresh()

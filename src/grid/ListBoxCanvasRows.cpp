@@ -82,6 +82,7 @@ void ListBoxCanvas::adoptTable(model::ColumnTable &&t)
     // The edited cell belongs to the table that goes.
     parkEditor();
     table_.adopt(std::move(t));
+    fitted_ = false;
     // The column count came with the table; what the grid keeps per column is made anew.
     setColumnCount(table_.columnCount);
 }
@@ -114,6 +115,7 @@ void ListBoxCanvas::columnsChanged()
 
 void ListBoxCanvas::reset()
 {
+    fitted_ = false;
     followTable();
 }
 

@@ -4,6 +4,8 @@
 // their running sums in a Fenwick tree, so that "where does row r start" and "which row is at y"
 // cost O(log n) however long the table is.
 
+#include "model/ChangedRows.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
@@ -456,6 +458,9 @@ public:
         int i_;
     };
 
+    // The rows whose heights were written, inserted or removed since a reader last took note.
+    ChangedRows changedRows;
+
     int operator()(int i) const { return at(i); }
     Ref operator()(int i) { return Ref(*this, i); }
 
@@ -467,6 +472,9 @@ public:
         if (i < 0 || i >= size())
             return;
         const int64_t d = int64_t(h) - h_[size_t(i)];
+        if (d == 0)
+            return;
+        changedRows.mark(i);
         h_[size_t(i)] = h;
         total_ += d;
         for (size_t k = size_t(i) + 1; k <= h_.size(); k += k & (~k + 1))
@@ -484,19 +492,31 @@ public:
             s += tree_[j];
         tree_[k] = s;
         total_ += h;
+        changedRows.mark(int(k - 1));
     }
     // n rows of height h at the end, the tree rebuilt once.
     void appendMany(int n, int h)
     {
         if (n <= 0)
             return;
+        changedRows.mark(size(), int(std::min<int64_t>(int64_t(size()) + n - 1, INT32_MAX)));
         h_.resize(h_.size() + size_t(n), h);
+        rebuild();
+    }
+    // Every row height h; nothing is rebuilt when they all are already.
+    void fill(int h)
+    {
+        if (std::all_of(h_.begin(), h_.end(), [h](int v) { return v == h; }))
+            return;
+        changedRows.markAll();
+        std::fill(h_.begin(), h_.end(), h);
         rebuild();
     }
     // Every row's height at once, the tree rebuilt once.
     void assign(std::vector<int> heights)
     {
         h_ = std::move(heights);
+        changedRows.markAll();
         rebuild();
     }
     void insert(int at, int h)
@@ -508,6 +528,7 @@ public:
         tree_.push_back(0);
         total_ += h;
         rebuildFrom(size_t(at) + 1);
+        changedRows.inserted(at);
     }
     void remove(int at)
     {
@@ -517,6 +538,7 @@ public:
         h_.erase(h_.begin() + at);
         tree_.pop_back();
         rebuildFrom(size_t(at) + 1);
+        changedRows.removed(at);
     }
     // No rows, and their storage given back.
     void clear()
@@ -524,9 +546,12 @@ public:
         h_ = std::vector<int>();
         tree_ = std::vector<int64_t>{0};
         total_ = 0;
+        changedRows.clear();
     }
     void resize(int n, int h)
     {
+        if (n > size())
+            changedRows.mark(size(), n - 1);
         h_.resize(size_t(std::max(0, n)), h);
         rebuild();
     }
@@ -541,6 +566,7 @@ public:
         for (size_t r = 0; r < next.size(); ++r)
             next[r] = h_[size_t(order[r])];
         h_ = std::move(next);
+        changedRows.markAll();
         rebuild();
     }
     // Sum of the heights of rows 0..r-1: where row r starts (r may be size()).

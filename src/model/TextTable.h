@@ -11,6 +11,8 @@
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
 // change, clear): a write may move the column's block.
 
+#include "model/ChangedRows.h"
+
 #include <QString>
 #include <QStringView>
 #include <algorithm>
@@ -130,6 +132,9 @@ public:
     TextTable() = default;
     TextTable(int rows, int cols) { redim(rows - 1, cols - 1); }
 
+    // The rows whose texts were written, inserted or removed since a reader last took note.
+    ChangedRows changedRows;
+
     int rows() const { return rows_; }
     int cols() const { return int(cols_.size()); }
     bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows_ && c < cols(); }
@@ -153,6 +158,7 @@ public:
     {
         if (!contains(r, c))
             return;
+        changedRows.mark(r);
         Column &col = cols_[size_t(c)];
         const size_t n = size_t(t.size());
         if (col.spans.empty()) {
@@ -198,6 +204,10 @@ public:
     {
         const int nr = std::max(0, lastRow + 1);
         const int nc = std::max(0, lastCol + 1);
+        if (nc < cols())
+            changedRows.markAll(); // texts go with their columns
+        else if (nr > rows_)
+            changedRows.mark(rows_, nr - 1);
         cols_.resize(size_t(nc));
         if (nr == 0) {
             clearRows();
@@ -220,6 +230,7 @@ public:
             if (!col.spans.empty())
                 col.spans.insertZero(size_t(at));
         ++rows_;
+        changedRows.inserted(at);
     }
     void removeRow(int at)
     {
@@ -232,6 +243,7 @@ public:
             col.spans.erase(size_t(at));
         }
         --rows_;
+        changedRows.removed(at);
     }
     // No rows left; every column's storage is given back.
     void clearRows()
@@ -239,12 +251,14 @@ public:
         rows_ = 0;
         for (Column &col : cols_)
             col = Column();
+        changedRows.clear();
     }
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order)
     {
         if (order.size() != size_t(rows_))
             return;
+        changedRows.markAll();
         PlainArray<Span> next;
         for (Column &col : cols_) {
             if (col.spans.empty())
@@ -261,11 +275,43 @@ public:
     // cell count.
     void permuteColumns(const std::vector<int> &src)
     {
+        // Columns that only change places leave every row's texts as they were.
+        std::vector<bool> kept(cols_.size(), false);
+        for (const int c : src)
+            if (c >= 0 && c < cols())
+                kept[size_t(c)] = true;
+        for (size_t c = 0; c < kept.size(); ++c)
+            if (!kept[c] && !cols_[c].spans.empty()) {
+                changedRows.markAll();
+                break;
+            }
         std::vector<Column> next(src.size());
         for (size_t c = 0; c < src.size(); ++c)
             if (src[c] >= 0 && src[c] < cols())
                 next[c] = std::move(cols_[size_t(src[c])]);
         cols_ = std::move(next);
+    }
+    // For each row r below lines.size(): lines[r] becomes at least the number of CR-separated
+    // lines of cell (r, c) (0 for an empty text). One pass over the column's places; its texts
+    // are read only when the column holds a line break at all.
+    void maxLines(int c, std::vector<int> &lines) const
+    {
+        if (c < 0 || c >= cols() || cols_[size_t(c)].spans.empty())
+            return;
+        const Column &col = cols_[size_t(c)];
+        const size_t n = std::min(lines.size(), size_t(rows_));
+        const char16_t *text = col.text.data();
+        const bool breaks = std::find(col.text.begin(), col.text.end(), u'\r') != col.text.end();
+        for (size_t r = 0; r < n; ++r) {
+            const Span s = col.spans[r];
+            if (s.len == 0)
+                continue;
+            int m = 1;
+            if (breaks)
+                for (const char16_t *p = text + s.off, *e = p + s.len; p != e; ++p)
+                    m += *p == u'\r';
+            lines[r] = std::max(lines[r], m);
+        }
     }
     // Makes room for chars more UTF-16 units in column c (a load knows roughly what comes).
     void reserve(int c, size_t chars)

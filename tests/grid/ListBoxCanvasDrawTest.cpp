@@ -562,3 +562,47 @@ TEST(ListBoxCanvasDraw, AHiddenColumnKeepsItsVerticalLine)
     EXPECT_TRUE(isBlack(img, 199, 10));
     EXPECT_TRUE(isWhite(img, 100, 10));
 }
+
+TEST(ListBoxCanvasDraw, AHugeCellShowsItsLinesAsASmallCellWould)
+{
+    // A cell of 200 000 lines whose first line is 100 000 characters long shows what a cell
+    // holding only the lines and characters that fit would show: at its top, and scrolled into
+    // its middle (where the picture painted in strips while scrolling equals a fresh one).
+    constexpr int kLines = 200000, kPitch = 15; // size 12: baselines 15 apart
+    auto lines = [](int from, int to) {
+        QStringList l;
+        for (int i = from; i <= to; ++i)
+            l << QStringLiteral("gyp %1").arg(i); // descenders reach below the baseline
+        return l;
+    };
+    QStringList all = lines(2, kLines);
+    all.prepend(QString(100000, QLatin1Char('W')));
+    QStringList top = lines(2, 20);
+    top.prepend(QString(300, QLatin1Char('W')));
+    QStringList middle = lines(99990, 100020);
+    middle.prepend(QString(99989 - 1, QLatin1Char('\r')));
+    struct Grid {
+        GridOwner o{300, 200};
+        explicit Grid(const QString &text)
+        {
+            o.fill(3, 2, 0);
+            o.grid->RowHeight(1) = kLines * kPitch;
+            o.grid->SetCell(1, 0, text);
+        }
+    };
+    Grid huge(all.join(QLatin1Char('\r')));
+    Grid small(top.join(QLatin1Char('\r')));
+    EXPECT_EQ(huge.o.render(), small.o.render());
+
+    Grid inside(middle.join(QLatin1Char('\r')));
+    const int y = int(huge.o.grid->rowTop(1)) + 100000 * kPitch + 7;
+    huge.o.grid->setScrollPosition(y);
+    inside.o.grid->setScrollPosition(y);
+    const QImage shown = huge.o.grid->screenImage();
+    EXPECT_EQ(shown, inside.o.render());
+    EXPECT_TRUE(inkBox(shown, QRect(1, 0, 98, 200)).isValid());
+    for (int step = 1; step <= 4; ++step)
+        huge.o.grid->setScrollPosition(y + step * 6);
+    const QImage scrolled = huge.o.grid->screenImage();
+    EXPECT_EQ(scrolled, huge.o.render());
+}

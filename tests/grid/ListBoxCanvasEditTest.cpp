@@ -1,7 +1,10 @@
 // The canvas grid's in-place editing in the owner's edit field, and rows growing with their lines.
 #include "grid/ListBoxCanvasOwner.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,4 +314,29 @@ TEST(ListBoxCanvasEdit, RevealCellShowsTheWholeCell)
     g.setScrollPositionX(400);
     EXPECT_EQ(g.RevealCell(0, 1), 100);
     EXPECT_EQ(g.RevealCell(0, 5), 400);
+}
+
+TEST(ListBoxCanvasEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatShows)
+{
+    // A cell of 20 000 lines in a row as tall as they are: the editor takes the whole text, ends
+    // at the grid's bottom and lays out only the lines it shows; the text typed is committed.
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(3, 1);
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    g.RowHeight(1) = 20000 * 15;
+    g.SetCell(1, 0, lines.join(QLatin1Char('\r')));
+    g.EditCell(1, 0);
+    QTextDocument *doc = o.edit->document();
+    ASSERT_EQ(doc->blockCount(), 20000);
+    EXPECT_LE(o.edit->y() + o.edit->height(), GridOwner::kTop + g.height());
+    EXPECT_GT(doc->firstBlock().layout()->lineCount(), 0);
+    EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
+    o.edit->insertPlainText(QStringLiteral("x"));
+    g.EditCell(-1, -1);
+    EXPECT_TRUE(parked(o.edit));
+    EXPECT_TRUE(g.CellText(1, 0).startsWith(QStringLiteral("xline 0\rline 1\r")));
+    EXPECT_EQ(g.CellText(1, 0).size(), lines.join(QLatin1Char('\r')).size() + 1);
 }

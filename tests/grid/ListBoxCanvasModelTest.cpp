@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -173,6 +174,108 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     g.setDefaultRowHeight(20);
     EXPECT_EQ(g.RowHeight(1), 20);
     EXPECT_EQ(g.totalHeight(), 60);
+}
+
+namespace {
+
+std::vector<int> heightsOf(const TestGrid &g) { return g.RowHeight.heights(); }
+
+// What assigning the default height leaves, worked out from the texts alone: in mode 0 every
+// row that height, in mode 1 that height times the row's most lines (at least one), in mode 2
+// the rows as they were.
+std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &before)
+{
+    std::vector<int> h = before;
+    for (int r = 0; r < int(h.size()); ++r) {
+        int lines = 1;
+        for (int c = 0; c < g.ColumnCount(); ++c)
+            lines = std::max(lines, grid::lineCount(g.CellView(r, c)));
+        if (g.MultiLine == 0)
+            h[size_t(r)] = height;
+        else if (g.MultiLine == 1)
+            h[size_t(r)] = height * lines;
+    }
+    return h;
+}
+
+} // namespace
+
+TEST(ListBoxCanvasModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
+{
+    // The grid fits only the rows that changed since it last fitted them; whatever changed them,
+    // the result must be that of fitting every row.
+    struct Step {
+        const char *name;
+        std::function<void(GridOwner &, TestGrid &)> change;
+    };
+    const std::vector<Step> steps = {
+        {"a cell gains lines", [](GridOwner &, TestGrid &g) { g.SetCell(7, 1, "a\rb\rc"); }},
+        {"a cell loses its lines", [](GridOwner &, TestGrid &g) { g.SetCell(2, 0, "x"); }},
+        {"rows far apart", [](GridOwner &, TestGrid &g) {
+             g.SetCell(0, 2, "1\r2");
+             g.SetCell(11, 0, "1\r2\r3\r4");
+             g.SetCell(2, 0, QString());
+         }},
+        {"a row inserted", [](GridOwner &, TestGrid &g) {
+             g.InsertRow(3, "");
+             g.SetCell(3, 1, "p\rq");
+             g.InsertRow(0, "");
+         }},
+        {"a row added with lines", [](GridOwner &, TestGrid &g) { g.AddRow("1\r2\r3"); }},
+        {"rows removed", [](GridOwner &, TestGrid &g) {
+             g.RemoveRow(1);
+             g.RemoveRow(1); // the row of two lines
+             g.SetCell(0, 0, "a\rb");
+         }},
+        {"sorted", [](GridOwner &, TestGrid &g) {
+             g.ColumnSortDirection[0] = -1;
+             g.setHeadingIndex(0);
+         }},
+        {"an edit adds lines", [](GridOwner &o, TestGrid &g) {
+             g.EditCell(4, 1);
+             o.edit->setPlainText("1\n2\n3\n4\n5");
+             g.EditCell(-1, -1);
+         }},
+        {"an edit removes lines", [](GridOwner &o, TestGrid &g) {
+             g.EditCell(5, 2);
+             o.edit->setPlainText("one");
+             g.EditCell(-1, -1);
+         }},
+        {"heights written", [](GridOwner &, TestGrid &g) {
+             g.RowHeight(5) = 99;
+             g.RowHeight(9) = 3;
+         }},
+        {"through the table", [](GridOwner &, TestGrid &g) {
+             g.table().setText(6, 0, u"x\ry");
+             g.table().insertRows(2, 3, 40);
+             g.table().removeRows(0, 2);
+             std::vector<int> order(size_t(g.table().rows()));
+             for (size_t r = 0; r < order.size(); ++r)
+                 order[r] = int(order.size() - 1 - r);
+             g.table().permuteRows(order);
+         }},
+        {"columns gone and come back", [](GridOwner &, TestGrid &g) {
+             g.setColumnCount(1);
+             g.setColumnCount(3);
+         }},
+    };
+    for (int mode : {0, 1, 2}) {
+        for (const Step &step : steps) {
+            GridOwner o;
+            TestGrid &g = *o.grid;
+            o.fill(12, 3);
+            g.SetCell(2, 0, "a\rb");
+            g.SetCell(5, 2, "a\rb\rc");
+            g.MultiLine = mode;
+            g.setDefaultRowHeight(17);
+            ASSERT_EQ(heightsOf(g), fitted(g, 17, heightsOf(g))) << mode;
+            step.change(o, g);
+            const std::vector<int> before = heightsOf(g);
+            g.setDefaultRowHeight(17);
+            EXPECT_EQ(heightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
+            EXPECT_EQ(g.totalHeight(), g.rowTop(g.RowHeight.size())) << mode << ": " << step.name;
+        }
+    }
 }
 
 TEST(ListBoxCanvasModel, RowHeightRefreshAfterDirectWrites)

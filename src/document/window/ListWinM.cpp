@@ -217,7 +217,11 @@ void ListWinM::setEditorSelStart(int32_t pos)
 
 void ListWinM::applyDocumentSettings()
 {
+    // Another row-height mode fits the rows at once, the way the text size sets them in it.
+    const int before = grid()->MultiLine;
     applyGridModeAndHighlight();
+    if (grid()->MultiLine != before)
+        grid()->setTextSize(grid()->TextSize());
 }
 
 bool ListWinM::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row, int32_t column)

@@ -770,6 +770,31 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
     }
 }
 
+TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
+{
+    ListWinBase *w = open();
+    auto *m = qobject_cast<ListWinM *>(w);
+    if (!m)
+        GTEST_SKIP() << "the single-line window has one row height";
+    m->ListAddCol();
+    for (int r = 0; r < 3; ++r)
+        m->grid()->AddRow(QString());
+    m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
+    m->grid()->RowHeight(2) = 50; // dragged while in mode 2
+    ScriptedExec *lw = script(w);
+    for (const int mode : {1, 0, 1}) {
+        lw->onPrefDlg = [mode](ScriptedExec &x) {
+            x.pPref.setRowHeightMode(mode);
+            x.pDone = true;
+        };
+        w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+        const int h = m->grid()->DefaultRowHeight();
+        EXPECT_EQ(m->grid()->RowHeight(0), h) << mode;
+        EXPECT_EQ(m->grid()->RowHeight(1), mode == 1 ? 3 * h : h) << mode;
+        EXPECT_EQ(m->grid()->RowHeight(2), h) << mode;
+    }
+}
+
 TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
 {
     ListWinBase *w = open();
