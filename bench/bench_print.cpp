@@ -6,9 +6,17 @@
 // peak of the document loaded before any print for comparison. Frames should cost at most 1.5
 // times the file size and the time of the same print without them.
 //
+// A huge cell: a table of 200 x 5 short words with one cell of a million lines, and one with a
+// cell of a single line of 50 M characters, printed in both window kinds by both renderers. A
+// sheet shows a few dozen lines and a few hundred characters of such a cell, and printing it
+// should cost about what printing the same table with a small cell in its place costs. Each
+// print gets a time limit (a print past it is shown as such).
+//
 //   bench_print                                   20 000 and 100 000 rows
 //   bench_print 5000 ...                          the row counts named
-//   bench_print --print doc.qlm quality frames out.pdf
+//   bench_print --huge [lines] [characters] [limit s]
+//                                                 the huge cells (1 000 000, 50 000 000, 60)
+//   bench_print --print doc.qlm quality frames out.pdf [single]
 //                                                 one print alone, for a profiler
 #include "BenchChild.h"
 #include "BenchDocument.h"
@@ -16,6 +24,7 @@
 #include "common/Globals.h"
 #include "document/storage/DocumentFile.h"
 #include "document/storage/DocumentStorage.h"
+#include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 
@@ -33,10 +42,12 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-// One print in this process: the document opened in a multi-line window, printed once.
+// One print in this process: the document opened in a multi-line window (a single-line one when
+// a sixth argument says "single"), printed once; a time limit in BENCH_PRINT_LIMIT ends it.
 int childPrint(int argc, char **argv)
 {
     BenchHome env;
@@ -50,7 +61,8 @@ int childPrint(int argc, char **argv)
     const bool quality = std::atoi(argv[3]) != 0;
     const bool frames = std::atoi(argv[4]) != 0;
     const QString pdf = QString::fromLocal8Bit(argv[5]);
-    auto *w = new ListWinM;
+    const bool single = argc > 6 && std::strcmp(argv[6], "single") == 0;
+    ListWinBase *w = single ? static_cast<ListWinBase *>(new ListWin) : new ListWinM;
     w->InitApp();
     w->docState.pIdxPath = doc;
     if (!DocumentStorage(*w).LoadFile()) {
@@ -63,6 +75,8 @@ int childPrint(int argc, char **argv)
     Globals::gSettings().setPrintRenderer(quality ? 1 : 0);
     Globals::gSettings().setPrintOptionsDialog(0); // no options dialog
     fw::testing::pushText(pdf, QDialog::Accepted);
+    if (const int limit = qEnvironmentVariableIntValue("BENCH_PRINT_LIMIT"); limit > 0)
+        alarm(unsigned(limit));
     QElapsedTimer t;
     t.start();
     w->PrintFile();
@@ -72,14 +86,88 @@ int childPrint(int argc, char **argv)
     std::_Exit(0);
 }
 
+bool writeDocument(const QString &path, const docfile::Document &d)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(docfile::write(d)) >= 0 && f.commit();
+}
+
+// The huge cells against the same table with a small cell in their place.
+int hugeCells(const QDir &dir, int lines, qsizetype characters, int limit)
+{
+    constexpr int kRows = 200, kCols = 5, kRow = 3, kCol = 1;
+    struct Doc { QString name, path; };
+    std::vector<Doc> docs;
+    {
+        docfile::Document d = benchDocument(kRows, kCols);
+        d.pref[3] = 1; // rows as high as their lines
+        docs.push_back({QStringLiteral("small cell"), dir.filePath(QStringLiteral("small.qlm"))});
+        if (!writeDocument(docs.back().path, d))
+            return 2;
+        QString huge;
+        huge.reserve(qsizetype(lines) * 50);
+        const QString pad(38, QLatin1Char('a'));
+        for (int i = 0; i < lines; ++i) {
+            if (i)
+                huge += QLatin1Char('\r');
+            huge += QStringLiteral("%1 ").arg(i + 1, 10, 10, QLatin1Char('0'));
+            huge += pad;
+        }
+        d.cells[qsizetype(kRow) * kCols + kCol] = std::move(huge);
+        docs.push_back({QStringLiteral("%1 lines").arg(lines), dir.filePath(QStringLiteral("lines.qlm"))});
+        if (!writeDocument(docs.back().path, d))
+            return 2;
+        QString line(characters, QLatin1Char('a'));
+        for (qsizetype i = 0; i < characters; i += 10)
+            line[i] = QChar(u'東');
+        d.cells[qsizetype(kRow) * kCols + kCol] = std::move(line);
+        docs.push_back({QStringLiteral("1 line of %1 M").arg(double(characters) / 1e6), dir.filePath(QStringLiteral("line.qlm"))});
+        if (!writeDocument(docs.back().path, d))
+            return 2;
+    }
+    qputenv("BENCH_PRINT_LIMIT", QByteArray::number(limit));
+    std::printf("%d x %d short words, cell (%d, %d) replaced; time limit %d s a print\n", kRows, kCols, kRow,
+                kCol, limit);
+    std::printf("  %-20s %-8s %-14s %8s %9s %9s %10s\n", "cell", "window", "renderer", "time s", "PDF MB",
+                "peak MiB", "loaded MiB");
+    bool ok = true;
+    for (const Doc &doc : docs)
+        for (const char *window : {"single", "multi"})
+            for (bool quality : {false, true}) {
+                const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+                const Run r = runChild({QStringLiteral("--print"), doc.path, QString::number(quality),
+                                        QStringLiteral("0"), pdf, QString::fromLatin1(window)});
+                QFile::remove(pdf);
+                const char *renderer = quality ? "quality-first" : "layout-first";
+                if (!r.ok) {
+                    std::printf("  %-20s %-8s %-14s failed or over %d s (%.1f s)\n", qPrintable(doc.name), window,
+                                renderer, limit, r.wall);
+                    ok = false;
+                    continue;
+                }
+                std::printf("  %-20s %-8s %-14s %8.2f %9.2f %9.1f %10.1f\n", qPrintable(doc.name), window, renderer,
+                            r.v.value(QStringLiteral("seconds")), r.v.value(QStringLiteral("bytes")) / 1e6,
+                            r.peakMiB, r.v.value(QStringLiteral("loadedKb")) / 1024.0);
+                std::fflush(stdout);
+            }
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], "--print") == 0)
+    if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "--print") == 0)
         return childPrint(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--huge") == 0) {
+        QTemporaryDir tmp;
+        const int lines = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000000;
+        const qsizetype characters = argc > 3 ? std::max<qsizetype>(1, std::atoll(argv[3])) : 50000000;
+        const int limit = argc > 4 ? std::max(1, std::atoi(argv[4])) : 60;
+        return hugeCells(QDir(tmp.path()), lines, characters, limit);
+    }
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::max(1, std::atoi(argv[i])));

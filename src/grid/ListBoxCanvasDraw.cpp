@@ -8,6 +8,7 @@
 // the uncovered strips are painted, so scrolling costs the newly shown rows.
 #include "grid/ListBoxCanvas.h"
 
+#include "fw/ShownText.h"
 #include "grid/GridPictures.h"
 
 #include <QApplication>
@@ -408,21 +409,6 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, QStringView
 
 namespace {
 
-// The most characters of one line that a width of pixels can show, taking no glyph of the
-// font to be narrower than a sixteenth of its line height. A longer line is measured and drawn
-// only in that part, so that a line of millions of characters costs what can show.
-qsizetype shownChars(int64_t width, const QFontMetricsF &fm)
-{
-    const double narrowest = std::max(0.25, fm.height() / 16.0);
-    return qsizetype(double(std::clamp<int64_t>(width, 0, INT32_MAX)) / narrowest) + 256;
-}
-
-// A cut at `at` moved so that it does not split a surrogate pair.
-qsizetype cutAt(QStringView s, qsizetype at)
-{
-    return at > 0 && at < s.size() && s[at].isLowSurrogate() ? at - 1 : at;
-}
-
 // Measured as the drawing measures (whole pixels, rounded down).
 int advance(const QFontMetricsF &fm, QStringView s)
 {
@@ -441,7 +427,7 @@ int ListBoxCanvas::decimalLeft(int row, int column, QStringView text, int width,
     const int64_t room = int64_t(width) - 4 + CellAlignmentOffset(row, column);
     const QFontMetricsF fm(font);
     // Text before the point longer than the room could hold puts the lines at the left edge.
-    if (room <= 0 || before.size() > shownChars(room, fm))
+    if (room <= 0 || before.size() > fw::shownChars(room, fm))
         return 2;
     return int(std::clamp<int64_t>(room - advance(fm, before), 2, INT32_MAX));
 }
@@ -450,18 +436,13 @@ ListBoxCanvas::LinePart ListBoxCanvas::linePart(int row, int column, QStringView
                                                 const QFont &font, int decimal) const
 {
     const QFontMetricsF fm(font);
-    const qsizetype n = line.size(), most = shownChars(width, fm);
-    LinePart part{0, n, 2};
     const int align = CellAlignment(row, column);
-    if (n > most) {
-        // Right-aligned text shows its end, centred text its middle, any other its start.
-        if (align == 3)
-            part.from = cutAt(line, n - most);
-        else if (align == 2)
-            part.from = cutAt(line, (n - most) / 2);
-        const qsizetype end = align == 3 ? n : cutAt(line, part.from + most);
-        part.length = end - part.from;
-    }
+    // Right-aligned text shows its end, centred text its middle, any other its start.
+    const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
+                                               align == 3   ? fw::ShownEnd::End
+                                               : align == 2 ? fw::ShownEnd::Middle
+                                                            : fw::ShownEnd::Start);
+    LinePart part{piece.from, piece.length, 2};
     switch (align) {
     case 2:
         part.left = (width - advance(fm, line.mid(part.from, part.length))) / 2;

@@ -1,7 +1,9 @@
 #include "printing/PrintRenderers.h"
 
 #include "common/Globals.h"
+#include "fw/ShownText.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cstdint>
 
@@ -11,18 +13,35 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 
-// The text a cell prints: a check-box cell prints its state as a word.
-QString cellText(const PrintSource &src, int r, int c)
-{
-    if (src.kind(c) == 1)
-        return Globals::gConvBS(src.check(r, c), true);
-    return src.text(r, c);
-}
-
 QString integerPart(const QString &s)
 {
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
     return dot < 0 ? s : s.left(dot);
+}
+
+// A cell's text is drawn a line at a time, each line at most as far down as it can show and
+// each only in the part its room across can show: a cell may hold a million lines, or one line
+// of millions of characters, of which a sheet shows a few dozen lines of a few hundred
+// characters. Line i (from 0) has its baseline size * i + 3 * i below the first's, and its
+// glyphs reach at most about twice the size above it.
+int64_t glyphReach(int size)
+{
+    return 2 * int64_t(std::max(size, 12));
+}
+
+// The most characters of a line that room units across can show in the text state's font.
+qsizetype shownChars(int64_t room, const TextState &state)
+{
+    return fw::shownChars(room, QFontMetricsF(fontOf(state)));
+}
+
+// The part of a line that room units across show, whole when it is short.
+QString shownPart(QStringView line, fw::ShownEnd which, int64_t room, const TextState &state)
+{
+    if (line.size() <= fw::kAlwaysShownChars)
+        return line.toString();
+    const fw::LinePiece piece = fw::shownPiece(line, shownChars(room, state), which);
+    return line.mid(piece.from, piece.length).toString();
 }
 
 // A picture wide enough for every column from the first one on, placed from the x origin: a
@@ -80,49 +99,55 @@ std::unique_ptr<PrintPicture> PrintFileLHeader(const PrintSource &src, int first
 
 namespace {
 
-// Copies a cell's line from its scratch picture into the rows picture where the column's
-// alignment puts it, cut to what the column shows.
-void copyAligned(PrintPicture &rows, const PrintPicture &scratch, const PrintSource &src, size_t ci,
-                 const QString &text, int x, int y, int w, int h, int lim)
+// Draws a cell's line in its scratch picture and copies it into the rows picture where the
+// column's alignment puts it, cut to what the column shows. The scratch picture is only as wide
+// as the sheet: a line shown from a point further in (its middle or its end, when it is wider
+// than its column) is drawn that far left of the scratch's left edge, so that the part copied
+// lies inside it.
+void copyAligned(PrintPicture &rows, PrintPicture &scratch, const PrintSource &src, size_t ci,
+                 const QString &text, int lineBase, int x, int y, int w, int h, int lim)
 {
     const int m = src.hMargin;
     const int t = int(scratch.StringWidth(text));
+    int dx, dw, sx = 0, sw;
     switch (src.align(int(ci))) {
     case 0:
-        if (t + m < w)
-            rows.DrawPicture(scratch, x + m, y, lim, h, 0, 0, lim, h);
-        else
-            rows.DrawPicture(scratch, x + m, y, w - 10, h, 0, 0, w - 10, h);
+        dx = x + m;
+        dw = sw = t + m < w ? lim : w - 10;
         break;
     case 1:
         if (t < w) {
-            const int left = int((x + m) + w / 2.0 - t / 2.0 - m);
-            rows.DrawPicture(scratch, left, y, t, h, 0, 0, t, h);
+            dx = int((x + m) + w / 2.0 - t / 2.0 - m);
+            dw = sw = t;
         } else {
-            const int s = int((t - (w - 2 * m)) / 2.0);
-            rows.DrawPicture(scratch, x + m, y, w - 2 * m, h, s, 0, w - 2 * m, h);
+            dx = x + m;
+            dw = sw = w - 2 * m;
+            sx = int((t - (w - 2 * m)) / 2.0);
         }
         break;
     case 2:
-        if (t + 2 * m < w)
-            rows.DrawPicture(scratch, x + w - m - t, y, w, h, 0, 0, w, h);
-        else
-            rows.DrawPicture(scratch, x + m, y, w, h, t - w + 2 * m, 0, w, h);
+        dx = t + 2 * m < w ? x + w - m - t : x + m;
+        dw = sw = w;
+        if (t + 2 * m >= w)
+            sx = t - w + 2 * m;
         break;
     case 3:
         if (t + 2 * m < w) {
             const int i = int(scratch.StringWidth(integerPart(text)));
-            int d = x + w - 2 * m + src.periodOffset[ci] - i;
-            if (d < x + m)
-                d = x + m;
-            rows.DrawPicture(scratch, d, y, lim, h, 0, 0, lim, h);
+            dx = std::max(x + w - 2 * m + src.periodOffset[ci] - i, x + m);
+            dw = sw = lim;
         } else {
-            rows.DrawPicture(scratch, x + m, y, w - 2 * m, h, t - w + 2 * m, 0, w - 2 * m, h);
+            dx = x + m;
+            dw = sw = w - 2 * m;
+            sx = t - w + 2 * m;
         }
         break;
     default:
-        break;
+        return;
     }
+    const int shift = std::max(0, sx);
+    scratch.DrawString(text, -shift, lineBase);
+    rows.DrawPicture(scratch, dx, y, dw, h, sx - shift, 0, sw, h);
 }
 
 } // namespace
@@ -135,6 +160,8 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
     rows->setTextFont(src.font());
     rows->setTextSize(src.fontSize());
     const int baseline = src.defaultRowHeight + 2 + src.vMargin;
+    const int size = src.fontSize();
+    const int64_t reach = glyphReach(size);
     int y = 0;
     for (int r = std::max(0, firstRow); r <= lastRow && r < src.rowCount; ++r) {
         const int h = src.rowHeight[size_t(r)];
@@ -145,26 +172,37 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                 if (w > 0 && h > 0) {
                     const size_t ci = size_t(c);
                     const bool box = src.kind(c) == 1;
-                    const QString text = cellText(src, r, c);
+                    // A check-box cell prints its state as a word.
+                    const QString word = box ? Globals::gConvBS(src.check(r, c), true) : QString();
                     // Each line of a cell goes on its own line, placed by the column's
-                    // alignment as a text of its own, as quality-first places it.
-                    const QStringList lines = box ? QStringList{text} : text.split(QChar(13));
-                    for (qsizetype li = 0; li < lines.size(); ++li) {
-                        const QString &line = lines[li];
+                    // alignment as a text of its own, as quality-first places it. A line wider
+                    // than its column shows its start, its middle when centred, its end when
+                    // aligned right or at the decimal point.
+                    const int align = src.align(c);
+                    const fw::ShownEnd which = align == 1                ? fw::ShownEnd::Middle
+                                               : align == 2 || align == 3 ? fw::ShownEnd::End
+                                                                          : fw::ShownEnd::Start;
+                    fw::TextLines lines(box ? QStringView(word) : src.textView(r, c));
+                    QStringView line;
+                    for (int64_t li = 0; lines.next(line); ++li) {
+                        const int64_t lineBase = baseline + (int64_t(size) + 3) * li;
+                        if (lineBase - size >= h)
+                            break; // below the row: cut off by its height
+                        if (y + lineBase - reach >= height)
+                            break; // below the picture
+                        if (li > 0 && size + 3 <= 0)
+                            break; // every further line would lie on or above the first
                         if (line.isEmpty())
                             continue;
-                        const int lineBase = baseline + int(src.fontSize() * li + 3 * li);
-                        if (lineBase - src.fontSize() >= h)
-                            break; // below the row: cut off by its height
                         PrintPicture scratch(widthLimit, h);
                         scratch.setTextFont(src.font());
-                        scratch.setTextSize(src.fontSize());
+                        scratch.setTextSize(size);
                         scratch.setBold(!box && src.bold(c));
                         scratch.setItalic(!box && src.italic(c));
                         scratch.setUnderline(!box && src.underline(c));
                         scratch.setForeColor(src.color(c));
-                        scratch.DrawString(line, 0, lineBase);
-                        copyAligned(*rows, scratch, src, ci, line, x, y, w, h, widthLimit);
+                        const QString shown = shownPart(line, which, w, scratch.state);
+                        copyAligned(*rows, scratch, src, ci, shown, int(lineBase), x, y, w, h, widthLimit);
                     }
                 }
                 if (frames) {
@@ -207,9 +245,15 @@ void PrintFileQHeader(PrintGraphics &g, const PrintSource &src, int firstColumn,
 }
 
 void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int lastRow,
-                    int firstColumn, int /*xOrigin*/, int widthLimit, int /*height*/, bool frames)
+                    int firstColumn, int /*xOrigin*/, int widthLimit, int height, bool frames)
 {
     const int m = src.hMargin;
+    // Texts are not cut at their rows or columns: a line shows wherever it falls on the sheet,
+    // down to the sheet's bottom edge (the rows begin 70 units down, and the sheet is 30 units
+    // taller than them), and across the whole sheet (60 units wider than the printable width)
+    // on either side of its column, or anywhere along a column wider than the sheet, which the
+    // sheets show a printable width at a time.
+    const int64_t sheetBottom = 70 + int64_t(height) + 30;
     int t = 0;
     for (int r = std::max(0, firstRow); r <= lastRow && r < src.rowCount; ++r) {
         const int h = src.rowHeight[size_t(r)];
@@ -232,23 +276,54 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         g.setBold(src.bold(c));
                         g.setItalic(src.italic(c));
                         g.setUnderline(src.underline(c));
-                        const QStringList lines = src.text(r, c).split(QChar(13));
-                        for (qsizetype i = 0; i < lines.size(); ++i) {
-                            const QString &line = lines[i];
+                        const int s = g.textSize();
+                        const int64_t reach = glyphReach(s);
+                        const int64_t room = int64_t(w) + 2 * (int64_t(widthLimit) + 60);
+                        fw::TextLines lines(src.textView(r, c));
+                        QStringView line;
+                        for (int64_t i = 0; lines.next(line); ++i) {
+                            const int64_t lineBase = base + (int64_t(s) + 3) * i;
+                            if (lineBase - reach >= sheetBottom)
+                                break; // below the sheet
+                            if (i > 0 && s + 3 <= 0)
+                                break; // every further line would lie on or above the first
                             if (line.isEmpty())
                                 continue;
-                            const int s = g.textSize();
+                            QString shown;
                             int p;
                             switch (src.align(c)) {
-                            case 1: p = x + m + int((w - g.StringWidth(line)) / 2.0); break;
-                            case 2: p = x + m + int(w - g.StringWidth(line)) - 4; break;
-                            case 3:
-                                p = x + m + 13 - src.periodOffset[ci]
-                                    - int(g.StringWidth(integerPart(line)));
+                            case 1:
+                                shown = shownPart(line, fw::ShownEnd::Middle, room, g.state);
+                                p = x + m + int((w - g.StringWidth(shown)) / 2.0);
                                 break;
-                            default: p = x + m; break;
+                            case 2:
+                                shown = shownPart(line, fw::ShownEnd::End, room, g.state);
+                                p = x + m + int(w - g.StringWidth(shown)) - 4;
+                                break;
+                            case 3: {
+                                // The decimal point stands at its place in the column: a line too
+                                // long shows the characters either side of it.
+                                qsizetype from = 0, end = line.size();
+                                if (line.size() > fw::kAlwaysShownChars) {
+                                    const qsizetype most = shownChars(room, g.state);
+                                    qsizetype dot = line.indexOf(QLatin1Char('.'));
+                                    if (dot < 0)
+                                        dot = line.size();
+                                    if (dot > most)
+                                        from = fw::cutAt(line, dot - most);
+                                    if (line.size() - dot > most)
+                                        end = fw::cutAt(line, dot + most);
+                                }
+                                shown = line.mid(from, end - from).toString();
+                                p = x + m + 13 - src.periodOffset[ci] - int(g.StringWidth(integerPart(shown)));
+                                break;
                             }
-                            g.DrawString(line, 45 + p, base + int(s * i + 3 * i));
+                            default:
+                                shown = shownPart(line, fw::ShownEnd::Start, room, g.state);
+                                p = x + m;
+                                break;
+                            }
+                            g.DrawString(shown, 45 + p, int(lineBase));
                         }
                     }
                 }

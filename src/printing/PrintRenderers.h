@@ -23,9 +23,9 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                                              int firstColumn, int xOrigin, int widthLimit,
                                              int height, bool frames);
 
-// Quality-first: the heading band at page y 50 to 70 and the rows from page y 70. The rows leave
-// the graphics at "osaka" 9, plain, black, in which the page number and the next header line are
-// drawn.
+// Quality-first: the heading band at page y 50 to 70 and the rows from page y 70, on a sheet 100
+// units taller than the printable height. The rows leave the graphics at "osaka" 9, plain,
+// black, in which the page number and the next header line are drawn.
 void PrintFileQHeader(PrintGraphics &g, const PrintSource &src, int firstColumn, int xOrigin,
                       int widthLimit, bool frames);
 void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int lastRow,

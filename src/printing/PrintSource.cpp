@@ -34,6 +34,7 @@ PrintSource::PrintSource(const model::TableModel &table, const PrintMetrics &met
 const QString &PrintSource::font() const { return table_->fontName; }
 int PrintSource::fontSize() const { return table_->fontSize; }
 QString PrintSource::text(int r, int c) const { return table_->text(r, c); }
+QStringView PrintSource::textView(int r, int c) const { return table_->textView(r, c); }
 bool PrintSource::check(int r, int c) const { return table_->check(r, c); }
 QString PrintSource::heading(int c) const { return table_->heading(c); }
 QColor PrintSource::color(int c) const { return table_->looks.colors.value(c, QColor(0, 0, 0)); }

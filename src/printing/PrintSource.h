@@ -47,6 +47,9 @@ public:
     const QString &font() const;
     int fontSize() const;
     QString text(int r, int c) const;
+    // The cell's text where the model keeps it, valid while the model is unchanged: a cell of
+    // millions of characters is not copied to print the part of it a sheet shows.
+    QStringView textView(int r, int c) const;
     bool check(int r, int c) const;
     QString heading(int c) const;
     QColor color(int c) const;

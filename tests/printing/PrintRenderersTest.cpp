@@ -2,6 +2,8 @@
 #include "printing/PrintRenderers.h"
 #include "PrintKit.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -342,3 +344,163 @@ TEST(QList, NothingToDrawStillResetsTheState)
         EXPECT_FALSE(page.state.italic);
     }
 }
+
+namespace {
+
+// The rows of one sheet on a page of 578 by 793, as the print job puts them there.
+void drawRows(PrintGraphics &page, const PrintSource &s, bool quality)
+{
+    if (quality) {
+        PrintFileQList(page, s, 0, s.rowCount - 1, 0, 0, 518, 693, false);
+    } else {
+        const auto rows = PrintFileLList(s, 0, s.rowCount - 1, 0, 0, 518, 693, false);
+        page.DrawPicture(*rows, 46, 70, 518, 693, 0, 0, 518, 693);
+    }
+}
+
+// Lines "line 1", "line 2", ... separated by carriage returns.
+QString numberedLines(int count)
+{
+    QString s;
+    s.reserve(qsizetype(count) * 13);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            s += QChar(13);
+        s += QStringLiteral("line ") + QString::number(i);
+    }
+    return s;
+}
+
+// A cell with the given text in the first of two columns 100 wide, in one row of the height.
+Source oneCell(const QString &text, int rowHeight, int align = 0)
+{
+    Grid g;
+    g.widths = {100, 100};
+    g.heights = {rowHeight};
+    g.cells[{0, 0}] = text;
+    auto s = g.source();
+    s.table->looks.align[0] = align;
+    return s;
+}
+
+bool inkIn(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// The huge texts of these tests are each longer than 32 MB: the C library keeps a freed block
+// of up to that size for the process's later allocations, which would make every print after
+// these tests faster than a first print (and the progress window needs a print of some length to
+// show more than one sheet number).
+constexpr int kHugeLines = 3000000;          // "line 1" to "line 3000000": 76 MB
+constexpr qsizetype kHugeCharacters = 20000000; // 40 MB
+
+const char *rendererName(bool quality)
+{
+    return quality ? "quality-first" : "layout-first";
+}
+
+} // namespace
+
+TEST(HugeCell, MillionsOfLinesPrintAsTheirFirstLinesAloneWould)
+{
+    // A row fitted to all its lines reaches far below the sheet, which shows only its top.
+    const QString huge = numberedLines(kHugeLines);
+    const QString small = numberedLines(100);
+    for (bool quality : {false, true}) {
+        PrintPicture hugePage(578, 793), smallPage(578, 793);
+        drawRows(hugePage, oneCell(huge, 15 * kHugeLines), quality);
+        drawRows(smallPage, oneCell(small, 15 * kHugeLines), quality);
+        const auto a = texts(hugePage), b = texts(smallPage);
+        ASSERT_EQ(a.size(), b.size()) << rendererName(quality);
+        EXPECT_GT(a.size(), 40u) << rendererName(quality); // the sheet is full of lines
+        EXPECT_LT(a.size(), 60u) << rendererName(quality); // and none drawn below it
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i]->text, b[i]->text) << rendererName(quality) << " " << i;
+            EXPECT_EQ(a[i]->at, b[i]->at) << rendererName(quality) << " " << i;
+            EXPECT_EQ(a[i]->clip, b[i]->clip) << rendererName(quality) << " " << i;
+        }
+        ASSERT_TRUE(findText(hugePage, QStringLiteral("line 1"))) << rendererName(quality);
+        EXPECT_NE(findText(hugePage, QStringLiteral("r0c1")), nullptr) << rendererName(quality);
+    }
+}
+
+TEST(HugeCell, ALineOfMillionsOfCharactersShowsOnPaperAsItsStartAloneWould)
+{
+    // Japanese and Latin letters, digits and spaces; the first few thousand fill any sheet.
+    const QString unit = QStringLiteral("東京都 abc 123 ｶﾀｶﾅ 𠮷野家 ");
+    QString huge;
+    huge.reserve(kHugeCharacters + unit.size());
+    while (huge.size() < kHugeCharacters)
+        huge += unit;
+    const QString start = huge.left(3000);
+    for (bool quality : {false, true}) {
+        QImage hugeImage(578, 793, QImage::Format_RGB32), startImage(578, 793, QImage::Format_RGB32);
+        for (auto [image, text] : {std::pair<QImage *, const QString *>{&hugeImage, &huge},
+                                   std::pair<QImage *, const QString *>{&startImage, &start}}) {
+            image->fill(Qt::white);
+            QPainter p(image);
+            PainterGraphics g(p);
+            drawRows(g, oneCell(*text, 17), quality);
+        }
+        EXPECT_TRUE(hugeImage == startImage) << rendererName(quality);
+        // The line is on paper, across its column.
+        for (int x : {50, 100, 140})
+            EXPECT_TRUE(inkIn(startImage, QRect(x, 70, 10, 17))) << rendererName(quality) << " " << x;
+    }
+}
+
+struct HugeLineCase {
+    const char *name;
+    int align;
+    QChar mark;    // the character that shows: the line's first, middle or last
+    int lEnd;      // layout-first: where the text ends in the rows picture, or 0 when unchecked
+    int qEnd;      // quality-first: where it ends on the page, or 0
+};
+
+class HugeLine : public testing::TestWithParam<HugeLineCase> {};
+
+TEST_P(HugeLine, ShowsThePartItsAlignmentShows)
+{
+    FixedWidths fixed;
+    const HugeLineCase &k = GetParam();
+    // "S", millions of "a", "M", millions of "a", "E".
+    QString line(kHugeCharacters + 1, QLatin1Char('a'));
+    line[0] = QLatin1Char('S');
+    line[kHugeCharacters / 2] = QLatin1Char('M');
+    line[kHugeCharacters] = QLatin1Char('E');
+    for (bool quality : {false, true}) {
+        PrintPicture page(578, 793);
+        const auto s = oneCell(line, 17, k.align);
+        std::unique_ptr<PrintPicture> rows;
+        if (quality)
+            PrintFileQList(page, s, 0, 0, 0, 0, 518, 693, false);
+        else
+            rows = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
+        const PrintPicture &drawn = quality ? page : *rows;
+        const PictureOp *op = nullptr;
+        for (const PictureOp *t : texts(drawn))
+            if (t->text != QStringLiteral("r0c1"))
+                op = t;
+        ASSERT_TRUE(op) << rendererName(quality);
+        EXPECT_LT(op->text.size(), 100000) << rendererName(quality); // never the whole line
+        EXPECT_TRUE(op->text.contains(k.mark)) << rendererName(quality);
+        const int end = quality ? k.qEnd : k.lEnd;
+        if (end) {
+            EXPECT_EQ(op->at.x() + int(fixedWidth(op->state, op->text)), end) << rendererName(quality);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HugeLine,
+    testing::Values(HugeLineCase{"Left", 0, QLatin1Char('S'), 0, 0},
+                    HugeLineCase{"Centre", 1, QLatin1Char('M'), 0, 0},
+                    // Right-aligned, a line ends at the column's right margin in layout-first and 4
+                    // units in from the column's right edge on the page in quality-first.
+                    HugeLineCase{"Right", 2, QLatin1Char('E'), 100 - 2, 45 + 2 + 100 - 4}),
+    [](const auto &info) { return std::string(info.param.name); });
