@@ -33,3 +33,19 @@ inline docfile::Document benchDocument(int rows, int cols)
     }
     return d;
 }
+
+// A huge cell's text: the lines numbered "0000000001 " on, each padded to 49 characters,
+// separated by carriage returns.
+inline QString hugeLines(int lines)
+{
+    QString huge;
+    huge.reserve(qsizetype(lines) * 50);
+    const QString pad(38, QLatin1Char('a'));
+    for (int i = 0; i < lines; ++i) {
+        if (i)
+            huge += QLatin1Char('\r');
+        huge += QStringLiteral("%1 ").arg(i + 1, 10, 10, QLatin1Char('0'));
+        huge += pad;
+    }
+    return huge;
+}

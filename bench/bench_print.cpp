@@ -104,16 +104,7 @@ int hugeCells(const QDir &dir, int lines, qsizetype characters, int limit)
         docs.push_back({QStringLiteral("small cell"), dir.filePath(QStringLiteral("small.qlm"))});
         if (!writeDocument(docs.back().path, d))
             return 2;
-        QString huge;
-        huge.reserve(qsizetype(lines) * 50);
-        const QString pad(38, QLatin1Char('a'));
-        for (int i = 0; i < lines; ++i) {
-            if (i)
-                huge += QLatin1Char('\r');
-            huge += QStringLiteral("%1 ").arg(i + 1, 10, 10, QLatin1Char('0'));
-            huge += pad;
-        }
-        d.cells[qsizetype(kRow) * kCols + kCol] = std::move(huge);
+        d.cells[qsizetype(kRow) * kCols + kCol] = hugeLines(lines);
         docs.push_back({QStringLiteral("%1 lines").arg(lines), dir.filePath(QStringLiteral("lines.qlm"))});
         if (!writeDocument(docs.back().path, d))
             return 2;

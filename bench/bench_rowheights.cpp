@@ -182,15 +182,7 @@ int hugeCell(const QString &dir, int lines, int mode)
     // The storage benchmarks' document (short words, every tenth cell two lines), in the mode.
     docfile::Document d = benchDocument(kRows, kCols);
     d.pref[3] = mode;
-    QString huge;
-    huge.reserve(qsizetype(lines) * 50);
-    const QString pad(38, QLatin1Char('a'));
-    for (int i = 0; i < lines; ++i) {
-        if (i)
-            huge += QLatin1Char('\r');
-        huge += QStringLiteral("%1 ").arg(i + 1, 10, 10, QLatin1Char('0'));
-        huge += pad;
-    }
+    QString huge = hugeLines(lines);
     const double mb = double(huge.size()) / 1e6;
     d.cells[qsizetype(kRow) * kCols + kCol] = huge;
     huge = QString();

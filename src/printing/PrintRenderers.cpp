@@ -44,6 +44,14 @@ QString shownPart(QStringView line, fw::ShownEnd which, int64_t room, const Text
     return line.mid(piece.from, piece.length).toString();
 }
 
+// Quality-first draws texts unclipped: one may show across the whole sheet (60 units wider than
+// the printable width) on either side of its column, or anywhere along a column wider than the
+// sheet, which the sheets show a printable width at a time.
+int64_t sheetRoom(int columnWidth, int widthLimit)
+{
+    return int64_t(columnWidth) + 2 * (int64_t(widthLimit) + 60);
+}
+
 // A picture wide enough for every column from the first one on, placed from the x origin: a
 // later strip's columns stand right of the whole width by the x origin.
 int pictureWidth(const PrintSource &src, int firstColumn, int xOrigin)
@@ -75,16 +83,20 @@ std::unique_ptr<PrintPicture> PrintFileLHeader(const PrintSource &src, int first
                 scratch.setTextFont(QStringLiteral("osaka"));
                 scratch.setTextSize(12);
                 scratch.setForeColor(kBlack);
-                const QString heading = src.heading(c);
-                scratch.DrawString(heading, 0, 15);
+                // A heading wider than its column shows its middle, drawn far enough left in
+                // the scratch picture (as wide as the sheet) for that part to lie inside it.
+                const QString heading = shownPart(src.heading(c), fw::ShownEnd::Middle, w, scratch.state);
                 const int t = int(scratch.StringWidth(heading));
                 if (t < w) {
+                    scratch.DrawString(heading, 0, 15);
                     const int left = int((x + m) + w / 2.0 - t / 2.0 - m);
                     strip->DrawPicture(scratch, left, 0, t, 20, 0, 0, t, 20);
                 } else {
                     const int v = w - 2 * m;
                     const int s = int((t - v) / 2.0);
-                    strip->DrawPicture(scratch, x + m, 0, v, 20, s, 0, v, 20);
+                    const int shift = std::max(0, s);
+                    scratch.DrawString(heading, -shift, 15);
+                    strip->DrawPicture(scratch, x + m, 0, v, 20, s - shift, 0, v, 20);
                 }
             }
             if (frames) {
@@ -230,7 +242,8 @@ void PrintFileQHeader(PrintGraphics &g, const PrintSource &src, int firstColumn,
                 g.setTextFont(QStringLiteral("osaka"));
                 g.setTextSize(12);
                 g.setForeColor(kBlack);
-                const QString heading = src.heading(c);
+                const QString heading =
+                    shownPart(src.heading(c), fw::ShownEnd::Middle, sheetRoom(w, widthLimit), g.state);
                 const double t = g.StringWidth(heading);
                 const int d = int((w - t) / 2.0);
                 g.DrawString(heading, x + src.hMargin + 46 + d, 65);
@@ -250,9 +263,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
     const int m = src.hMargin;
     // Texts are not cut at their rows or columns: a line shows wherever it falls on the sheet,
     // down to the sheet's bottom edge (the rows begin 70 units down, and the sheet is 30 units
-    // taller than them), and across the whole sheet (60 units wider than the printable width)
-    // on either side of its column, or anywhere along a column wider than the sheet, which the
-    // sheets show a printable width at a time.
+    // taller than them), and across the sheet (see sheetRoom).
     const int64_t sheetBottom = 70 + int64_t(height) + 30;
     int t = 0;
     for (int r = std::max(0, firstRow); r <= lastRow && r < src.rowCount; ++r) {
@@ -278,7 +289,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         g.setUnderline(src.underline(c));
                         const int s = g.textSize();
                         const int64_t reach = glyphReach(s);
-                        const int64_t room = int64_t(w) + 2 * (int64_t(widthLimit) + 60);
+                        const int64_t room = sheetRoom(w, widthLimit);
                         fw::TextLines lines(src.textView(r, c));
                         QStringView line;
                         for (int64_t i = 0; lines.next(line); ++i) {

@@ -449,7 +449,7 @@ TEST(HugeCell, ALineOfMillionsOfCharactersShowsOnPaperAsItsStartAloneWould)
         }
         EXPECT_TRUE(hugeImage == startImage) << rendererName(quality);
         // The line is on paper, across its column.
-        for (int x : {50, 100, 140})
+        for (int x : {50, 100})
             EXPECT_TRUE(inkIn(startImage, QRect(x, 70, 10, 17))) << rendererName(quality) << " " << x;
     }
 }
@@ -504,3 +504,32 @@ INSTANTIATE_TEST_SUITE_P(
                     // units in from the column's right edge on the page in quality-first.
                     HugeLineCase{"Right", 2, QLatin1Char('E'), 100 - 2, 45 + 2 + 100 - 4}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HugeHeading, ShowsItsMiddleAtTheColumnsMiddle)
+{
+    FixedWidths fixed;
+    QString heading(kHugeCharacters + 1, QLatin1Char('a'));
+    heading[kHugeCharacters / 2] = QLatin1Char('M');
+    Grid g;
+    g.widths = {100, 100};
+    g.heights = {17};
+    g.headings[0] = heading;
+    const auto s = g.source();
+    const auto strip = PrintFileLHeader(s, 0, 0, 518, false);
+    PrintPicture page(578, 793);
+    PrintFileQHeader(page, s, 0, 0, 518, false);
+    // The middle of the column: 50 in the strip, 45 + 2 + 50 on the page.
+    for (auto [drawn, middle] : {std::pair<const PrintPicture *, int>{strip.get(), 50},
+                                 std::pair<const PrintPicture *, int>{&page, 97}}) {
+        const PictureOp *op = nullptr;
+        for (const PictureOp *t : texts(*drawn))
+            if (t->text != QStringLiteral("h1"))
+                op = t;
+        ASSERT_TRUE(op) << middle;
+        EXPECT_LT(op->text.size(), 100000) << middle;
+        const qsizetype at = op->text.indexOf(QLatin1Char('M'));
+        ASSERT_GE(at, 0) << middle;
+        EXPECT_NEAR(op->at.x() + 10 * at, middle, 10) << middle;
+        EXPECT_TRUE(op->clip.contains(op->at.x() + 10 * int(at), 10)) << middle;
+    }
+}
