@@ -100,7 +100,7 @@ int hugeCells(const QDir &dir, int lines, qsizetype characters, int limit)
     std::vector<Doc> docs;
     {
         docfile::Document d = benchDocument(kRows, kCols);
-        d.pref[3] = 1; // rows as high as their lines
+        d.pref[3] = 1; // the row-height mode of lines; the rows keep the heights stored with them
         docs.push_back({QStringLiteral("small cell"), dir.filePath(QStringLiteral("small.qlm"))});
         if (!writeDocument(docs.back().path, d))
             return 2;
