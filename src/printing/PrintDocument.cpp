@@ -29,12 +29,17 @@
 namespace {
 // How long a print runs before its progress window shows.
 int g_progressShowAfter = 500;
+int g_progressPollEvery = 50;
 } // namespace
 
 namespace printing {
 void setProgressShowAfter(int ms)
 {
     g_progressShowAfter = ms;
+}
+void setProgressPollEvery(int ms)
+{
+    g_progressPollEvery = ms;
 }
 } // namespace printing
 
@@ -89,7 +94,7 @@ public:
     // keeping the user's input away from the document while its sheets are drawn.
     bool keepGoing() override
     {
-        if (clock_.elapsed() >= 50) {
+        if (clock_.elapsed() >= g_progressPollEvery) {
             clock_.restart();
             // A short print shows no progress; a long one offers its Cancel after half a second.
             if (progress_ && !progress_->isVisible() && sheet_ > 0 && total_.elapsed() >= g_progressShowAfter)

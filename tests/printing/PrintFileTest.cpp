@@ -744,7 +744,10 @@ TEST_P(PrintWindow, FramesAddLittleToThePrintedFile)
 TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
 {
     table(8, 2000);
+    // The window from the start, and a look at it at every step, so that a fast machine still
+    // shows more than one sheet.
     printing::setProgressShowAfter(0);
+    printing::setProgressPollEvery(0);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
@@ -779,4 +782,5 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
         }
     }
     printing::setProgressShowAfter(500);
+    printing::setProgressPollEvery(50);
 }
