@@ -14,18 +14,6 @@
 
 namespace fw {
 
-inline QStringView shownText(QStringView text, int align, int width)
-{
-    const qsizetype room = 64 + 2 * qsizetype(width > 0 ? width : 0);
-    if (text.size() <= room)
-        return text;
-    if (align == 3) // right
-        return text.last(room);
-    if (align == 2) // centre
-        return text.sliced((text.size() - room) / 2, room);
-    return text.first(room);
-}
-
 // No line of at most this many characters is ever cut by shownChars: such a line is drawn whole
 // without measuring the font.
 constexpr qsizetype kAlwaysShownChars = 256;
@@ -67,6 +55,14 @@ inline LinePiece shownPiece(QStringView line, qsizetype most, ShownEnd which)
         from = cutAt(line, (n - most) / 2);
     const qsizetype end = which == ShownEnd::End ? n : cutAt(line, from + most);
     return {from, end - from};
+}
+
+inline QStringView shownText(QStringView text, int align, int width)
+{
+    const qsizetype room = 64 + 2 * qsizetype(width > 0 ? width : 0);
+    const ShownEnd which = align == 3 ? ShownEnd::End : align == 2 ? ShownEnd::Middle : ShownEnd::Start;
+    const LinePiece p = shownPiece(text, room, which);
+    return text.sliced(p.from, p.length);
 }
 
 // The lines of a text separated by carriage returns, one at a time, so that a text of a million
