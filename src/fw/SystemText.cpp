@@ -155,13 +155,17 @@ bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
             *reason = why;
         return false;
     };
+    // A write the system cuts short (what fits of a buffer on a full disk) names no reason; a
+    // second try at the rest gets it from the system (or, the trouble gone, goes on).
     for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = f.write(bytes.data() + done, bytes.size() - done);
+        qint64 n = f.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0 && f.flush())
+            n = f.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0)
             return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
         done += n;
     }
-    if (!f.flush())
+    if (!f.flush() && !f.flush())
         return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
     if (f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         const int error = errno;

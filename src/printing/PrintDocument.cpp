@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
+#include "fw/SystemText.h"
 #include "fw/Testing.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
@@ -14,17 +15,21 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPageRanges>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 // How long a print runs before its progress window shows.
@@ -47,11 +52,104 @@ namespace {
 
 using namespace printing;
 
-// The sheets of a printer, one unit a point.
+// A print to a PDF file goes to a new file beside the chosen one, which takes the chosen one's
+// place only when every byte of it reached the disk: a print that fails or is stopped leaves
+// what was there before, and no part of itself. The PDF writer heeds no failed write; this
+// device between it and the file keeps the reason of the first one, and takes nothing after it.
+class PdfFileOutput : public QIODevice {
+public:
+    explicit PdfFileOutput(const QString &path) : file_(path) { }
+
+    // Opens the new file; false, with the reason, when there is none to be had.
+    bool start()
+    {
+        const QFileInfo target(path());
+        if (target.isDir()) {
+            failure_ = fw::errnoReason(EISDIR);
+            return false;
+        }
+        // A device or a pipe of that name would be replaced by a file, not written to.
+        if (target.exists() && !target.isFile()) {
+            failure_ = QStringLiteral("通常のファイルではありません。");
+            return false;
+        }
+        if (!file_.open(QIODevice::WriteOnly)) {
+            failure_ = fw::fileErrorReason(file_);
+            // A file that may not be written is refused before the system is asked to write:
+            // the system still knows why (no permission, a read-only disk).
+            const QByteArray name = QFile::encodeName(path());
+            if (target.exists() && ::access(name.constData(), W_OK) != 0) {
+                if (const QString why = fw::errnoReason(errno); !why.isEmpty())
+                    failure_ = why;
+            }
+            return false;
+        }
+        return open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool failed() const { return !failure_.isEmpty(); }
+    const QString &failure() const { return failure_; }
+    QString path() const { return file_.fileName(); }
+
+    // The whole print is written: onto the disk, then in the chosen file's place.
+    bool finish()
+    {
+        if (failed())
+            return false;
+        if (!fw::writeFully(file_, QByteArrayView(), &failure_))
+            return false;
+        if (!file_.commit()) {
+            failure_ = fw::fileErrorReason(file_);
+            return false;
+        }
+        return true;
+    }
+
+    // Nothing of the print is kept, now: not even for as long as a message is read.
+    void discard()
+    {
+        if (!file_.isOpen())
+            return;
+        file_.cancelWriting();
+        file_.commit(); // which, cancelled, removes the new file
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (failed())
+            return -1;
+        for (qint64 done = 0; done < size;) {
+            qint64 n = file_.write(data + done, size - done);
+            // A write the system cut short gives no reason; a second try at the rest gets it
+            // (or, the trouble gone, goes on).
+            if (n <= 0 && file_.flush())
+                n = file_.write(data + done, size - done);
+            if (n <= 0) {
+                failure_ =
+                    fw::fileErrorReason(file_.error() != QFileDevice::NoError ? file_.error() : QFileDevice::WriteError,
+                        file_.errorString());
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    QSaveFile file_;
+    QString failure_;
+};
+
+// The sheets of a printer or a PDF file, one unit a point.
 class PrinterSink : public PageSink {
 public:
-    PrinterSink(QPrinter &printer, QPainter &painter, QWidget *window)
-        : printer_(printer), painter_(painter), graphics_(painter), window_(window)
+    PrinterSink(
+        QPagedPaintDevice &device, int resolution, QPainter &painter, QWidget *window, const PdfFileOutput *file)
+        : device_(device), resolution_(resolution), painter_(painter), graphics_(painter), window_(window), file_(file)
     {
         applyUnits();
         clock_.start();
@@ -76,7 +174,7 @@ public:
     bool newPage() override
     {
         graphics_.flush();
-        if (!printer_.newPage())
+        if (!device_.newPage())
             return false;
         applyUnits();
         return keepGoing();
@@ -104,14 +202,17 @@ public:
             else
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        return window_ && !(progress_ && progress_->wasCanceled());
+        // A file that takes no more bytes ends the print: the rest would go nowhere.
+        return window_ && !(progress_ && progress_->wasCanceled()) && !(file_ && file_->failed());
     }
+
+    PainterGraphics &graphics() { return graphics_; }
 
 private:
     void applyUnits()
     {
         painter_.resetTransform();
-        const double scale = printer_.resolution() / 72.0;
+        const double scale = resolution_ / 72.0;
         painter_.scale(scale, scale);
     }
 
@@ -139,10 +240,12 @@ private:
         }
     }
 
-    QPrinter &printer_;
+    QPagedPaintDevice &device_;
+    const int resolution_;
     QPainter &painter_;
     PainterGraphics graphics_;
     QPointer<QWidget> window_;
+    const PdfFileOutput *file_;
     QElapsedTimer clock_;
     QElapsedTimer total_;
     // Outlives the progress window: the document is in front again once it goes.
@@ -176,6 +279,50 @@ SheetRun runOf(const QPrinter &printer)
     run.reverse = printer.outputFormat() != QPrinter::NativeFormat
                   && printer.pageOrder() == QPrinter::LastPageFirst;
     return run;
+}
+
+// Prints to the PDF file the print dialog chose, as the printer would have: its paper, its
+// title, its greys. What the user learns is that the file was written, or why it was not.
+void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src, const PrintOptions &opt,
+    const SheetText &sheet, const SheetRun &run)
+{
+    QPointer<QWidget> self(owner);
+    PdfFileOutput file(printer.outputFileName());
+    const auto tell = [&] {
+        Globals::gCautionDlg1(self, QStringLiteral("ファイルにプリントできませんでした。"),
+            file.path() + QStringLiteral("\n") + file.failure());
+    };
+    if (!file.start()) {
+        tell();
+        return;
+    }
+    bool done = false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            qWarning("printing: the PDF file could not be started");
+            file.discard();
+            return;
+        }
+        {
+            PrinterSink sink(pdf, pdf.resolution(), painter, owner, &file);
+            sink.graphics().setGrayscale(printer.colorMode() == QPrinter::GrayScale);
+            done = printSheets(src, opt, sheet, sink, run);
+        }
+        painter.end();
+    }
+    if (done && file.finish())
+        return;
+    file.discard();
+    // Stopped by the user, or its window went away: nothing is said.
+    if (file.failed() && self)
+        tell();
 }
 
 } // namespace
@@ -262,6 +409,10 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
 
     printer.setFullPage(false);
     printer.setResolution(72);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        printToFile(owner, printer, src, opt, sheet, run);
+        return;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         qWarning("printing: the printer could not be started");
@@ -269,7 +420,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
     }
     bool done = false;
     {
-        PrinterSink sink(printer, painter, owner);
+        PrinterSink sink(printer, printer.resolution(), painter, owner, nullptr);
         done = printSheets(src, opt, sheet, sink, run);
     }
     if (done) {
@@ -278,11 +429,8 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
         return;
     }
     // Stopped: nothing of the print is kept.
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        printer.abort();
+    printer.abort();
     painter.end();
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        QFile::remove(printer.outputFileName());
 }
 
 } // namespace printing

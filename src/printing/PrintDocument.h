@@ -1,6 +1,7 @@
 #pragma once
 // The print command: the options dialog when the preferences ask for it, the run's page setup,
-// the print dialog, then the sheets to the printer with a progress window that can stop them.
+// the print dialog, then the sheets to the printer with a progress window that can stop them. A
+// print to a PDF file replaces the chosen file only when it was written whole, and says why not.
 
 #include "printing/PrintSource.h"
 

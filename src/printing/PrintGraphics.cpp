@@ -188,10 +188,18 @@ void PainterGraphics::useText(const TextState &s)
         haveFont_ = true;
     }
     if (!havePen_ || s.color != pen_) {
-        p_.setPen(s.color);
+        p_.setPen(shade(s.color));
         pen_ = s.color;
         havePen_ = true;
     }
+}
+
+QColor PainterGraphics::shade(const QColor &c) const
+{
+    if (!gray_)
+        return c;
+    const int g = qGray(c.rgb());
+    return QColor(g, g, g, c.alpha());
 }
 
 void PainterGraphics::useClip(const QRect &clip)
@@ -290,7 +298,7 @@ void PainterGraphics::strokeRuns(std::vector<DotRun> &runs, bool horizontal)
     // The lines run along the middle of their units; the path's own points stay whole numbers.
     p_.save();
     p_.translate(horizontal ? 0.0 : 0.5, horizontal ? 0.5 : 0.0);
-    QPen pen(dashColor_);
+    QPen pen(shade(dashColor_));
     pen.setWidth(1);
     pen.setCapStyle(Qt::FlatCap);
     pen.setDashPattern({2, 1});
@@ -309,7 +317,7 @@ void PainterGraphics::flush()
     useClip(QRect());
     if (!dashes_.empty()) {
         p_.setPen(Qt::NoPen);
-        p_.setBrush(dashColor_);
+        p_.setBrush(shade(dashColor_));
         p_.drawRects(dashes_.data(), int(dashes_.size()));
         p_.setBrush(Qt::NoBrush);
         dashes_.clear();

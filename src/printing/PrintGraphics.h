@@ -149,6 +149,12 @@ public:
                      int sw, int sh) override;
     // Puts the lines and dotted outlines drawn so far on the page; before the sheet ends.
     void flush();
+    // Every colour drawn from now on as its grey (a print the user asked for in greys).
+    void setGrayscale(bool on)
+    {
+        gray_ = on;
+        havePen_ = false;
+    }
 
 protected:
     void viewChanged() override;
@@ -169,6 +175,7 @@ private:
     void dots(const QRect &outline, const QRect &clip, const QColor &color);
     void addRun(std::vector<DotRun> &runs, int at, int start, int span, int lo, int hi);
     void strokeRuns(std::vector<DotRun> &runs, bool horizontal);
+    QColor shade(const QColor &c) const;
 
     QPainter &p_;
     // The font, pen and clip last given to the painter: each change costs the output a state
@@ -178,6 +185,7 @@ private:
     bool havePen_ = false;
     QColor pen_;
     QRect clip_; // null: no clipping
+    bool gray_ = false;
     // Lines and dotted edges of one colour waiting to go on the page together, at the end of
     // the sheet: a table's frames are thousands of edges, and one stroke of one path with a
     // dash pattern costs the output a few bytes an edge where a rectangle a dash costs hundreds.

@@ -8,11 +8,14 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 TEST(SystemText, QtsOwnDialogsAndButtonsSpeakJapanese)
 {
@@ -84,4 +87,28 @@ TEST(SystemText, AFullDiskIsNamedWhereverTheWriteStops)
     EXPECT_TRUE(fw::writeFully(ok, QByteArray(100000, 'y')));
     ok.close();
     EXPECT_EQ(QFileInfo(ok).size(), 100000);
+}
+
+TEST(SystemText, AWriteTheSystemCutsShortIsNamedByItsReason)
+{
+    // Files of the process may grow to 4096 bytes for a while (the signal that would end it
+    // ignored): the buffer going out takes what fits, and the system says why only when the
+    // rest is tried.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("big")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray(4000, 'a')), 4000); // waiting in the buffer
+    QString why;
+    EXPECT_FALSE(fw::writeFully(f, QByteArray(200, 'b'), &why));
+    EXPECT_EQ(why, QStringLiteral("ファイルが大きすぎます。"));
 }

@@ -1,14 +1,17 @@
 // A person prints a document to a PDF file and reads the file: every column is there, and its
-// text reads back as the characters in the cells.
+// text reads back as the characters in the cells. A print the disk cannot take is told, and the
+// file printed before stays.
 #include "journeys/Journey.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QProcess>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <sys/mount.h>
 
 using namespace journey;
 
@@ -125,6 +128,57 @@ TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[0], sheets[1]);
     EXPECT_EQ(chosen[1], sheets[2]);
+}
+
+TEST_P(PrintJourney, APrintOnAFullDiskIsToldAndThePdfPrintedBeforeStaysWhole)
+{
+    DocShape shape;
+    shape.columns = 4;
+    shape.rows = 300;
+    shape.multiLine = GetParam() != std::string("Quelmo");
+    start({writeDocument(QStringLiteral("名簿.qlm"), shape)}, QString::fromLatin1(GetParam()));
+
+    // The PDFs go to a disk of their own, which fills up; made where the system lets the test
+    // mount one (as root).
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString pdf = disk + QStringLiteral("/名簿.pdf");
+    const QByteArray lastWeek = QByteArrayLiteral("%PDF-1.4 last week's print");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lastWeek);
+    }
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size()) { }
+    }
+
+    fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
+    fw::testing::pushButton(Globals::CautionAction);
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    ASSERT_FALSE(fw::testing::asked().isEmpty());
+    const auto told = fw::testing::asked().last();
+    EXPECT_EQ(told.kind, QStringLiteral("message"));
+    EXPECT_EQ(told.message, QStringLiteral("ファイルにプリントできませんでした。"));
+    EXPECT_EQ(told.explanation, pdf + QStringLiteral("\nディスクの空き容量が足りません。"));
+    EXPECT_EQ(fileBytes(pdf), lastWeek);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 2); // the PDF and the filler
+
+    // With room made, the same print replaces last week's.
+    ASSERT_TRUE(QFile::remove(filler));
+    fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QByteArray printed = fileBytes(pdf);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.endsWith("%%EOF\n"));
+    EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:PrintDialog"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, PrintJourney, ::testing::Values("Zudirevivav", "Quelmo"),

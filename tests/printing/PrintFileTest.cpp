@@ -9,30 +9,42 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
 #include "support/OwnSettings.h"
+#include "support/ShownMessages.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QSpinBox>
 #include <QGroupBox>
-#include <QPageLayout>
-#include <QDate>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -783,4 +795,342 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
     }
     printing::setProgressShowAfter(500);
     printing::setProgressPollEvery(50);
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a folder holds, hidden entries too: a print leaves nothing of its own behind.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A small file system of its own, mounted where the system lets the test mount one (as root).
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder) : folder_(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    // Nobody may write on it from now on, not even root.
+    bool makeReadOnly() { return ::mount(nullptr, folder_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    // Fills it to the last block.
+    void fill() const
+    {
+        QFile filler(QFile::decodeName(folder_) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+// Files of this process may grow no larger than limit bytes while it lives: a write past it
+// fails with the system's "file too large" (its signal ignored, as the program does not ask
+// for it).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+// A socket file: neither a file to replace nor one to write to.
+bool makeSocketFile(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path)) {
+        ::close(fd);
+        return false;
+    }
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool made = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return made;
+}
+
+} // namespace
+
+TEST_P(PrintWindow, APrintThatCannotBeWrittenIsToldWithItsReasonAndLeavesWhatWasThere)
+{
+    table(8, 300); // several sheets, and more bytes than the small limits below allow
+    const QByteArray old = QByteArrayLiteral("the PDF printed last week");
+    // Each case readies the place and gives the file to print to, with the reason to be told
+    // (empty: the case cannot be made here, and is left out).
+    struct Case {
+        const char *name;
+        std::function<QString(QString &reason)> ready;
+        std::function<void()> during = {}; // happens while the sheets are printed
+    };
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<FileSizeLimit> limit;
+    QString folder;
+    const auto oldFileIn = [&](const QString &where) {
+        folder = where;
+        QDir().mkpath(where);
+        const QString path = where + QStringLiteral("/out.pdf");
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(old);
+        return path;
+    };
+    const Case cases[] = {
+        {"a file stands where its folder should",
+            [&](QString &reason) {
+                folder = dir.filePath(QStringLiteral("plain"));
+                QFile f(folder);
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                reason = QStringLiteral("パスの途中にフォルダでないものがあります。");
+                return folder + QStringLiteral("/out.pdf");
+            }},
+        {"its folder is gone",
+            [&](QString &reason) {
+                folder = dir.filePath(QStringLiteral("gone"));
+                reason = QStringLiteral("ファイルまたはフォルダが見つかりません。");
+                return folder + QStringLiteral("/out.pdf");
+            }},
+        {"its folder goes while the sheets are printed",
+            [&](QString &reason) {
+                reason = QStringLiteral("ファイルまたはフォルダが見つかりません。");
+                return oldFileIn(dir.filePath(QStringLiteral("going")));
+            },
+            [&] { QDir(folder).removeRecursively(); }},
+        {"the file may grow no larger",
+            [&](QString &reason) {
+                const QString path = oldFileIn(dir.filePath(QStringLiteral("limited")));
+                limit = std::make_unique<FileSizeLimit>(4096);
+                reason = QStringLiteral("ファイルが大きすぎます。");
+                return path;
+            }},
+        {"the disk is full",
+            [&](QString &reason) {
+                disk = std::make_unique<SmallDisk>(dir.filePath(QStringLiteral("full")));
+                if (!disk->mounted())
+                    return QString(); // no disk of its own can be made here
+                const QString path = oldFileIn(dir.filePath(QStringLiteral("full")));
+                disk->fill();
+                reason = QStringLiteral("ディスクの空き容量が足りません。");
+                return path;
+            }},
+        {"the folder is read-only",
+            [&](QString &reason) {
+                // A folder without write permission stops anybody but root; a read-only disk
+                // stops root too.
+                const QString where = dir.filePath(QStringLiteral("readonly"));
+                const QString path = oldFileIn(where);
+                QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                QFile probe(where + QStringLiteral("/probe"));
+                if (!probe.open(QIODevice::WriteOnly)) {
+                    reason = QStringLiteral("アクセス権がありません。");
+                    return path;
+                }
+                probe.remove();
+                QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                disk = std::make_unique<SmallDisk>(where);
+                if (!disk->mounted())
+                    return QString();
+                oldFileIn(where);
+                if (!disk->makeReadOnly())
+                    return QString();
+                reason = QStringLiteral("書き込みできないディスクです。");
+                return path;
+            }},
+        {"a socket has its name",
+            [&](QString &reason) {
+                folder = dir.filePath(QStringLiteral("socket"));
+                QDir().mkpath(folder);
+                if (!makeSocketFile(folder + QStringLiteral("/out.pdf")))
+                    return QString();
+                reason = QStringLiteral("通常のファイルではありません。");
+                return folder + QStringLiteral("/out.pdf");
+            }},
+    };
+    printing::setProgressPollEvery(0); // the print looks at pending work at every step
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        QString reason;
+        const QString target = k.ready(reason);
+        if (target.isEmpty()) {
+            disk.reset();
+            std::cout << "[ left out ] " << k.name << ": not possible here\n";
+            continue;
+        }
+        const bool existed = QFileInfo::exists(target);
+        const QStringList before = entriesOf(folder);
+        if (k.during)
+            QTimer::singleShot(0, k.during);
+        fw::testing::pushText(target, QDialog::Accepted);
+        fw::testing::pushButton(Globals::CautionAction);
+        win->PrintFile();
+        limit.reset();
+        EXPECT_EQ(fw::testing::asked().size(), 2u);
+        const auto told = fw::testing::asked().value(1);
+        EXPECT_EQ(told.kind, QStringLiteral("message"));
+        EXPECT_EQ(told.message, QStringLiteral("ファイルにプリントできませんでした。"));
+        EXPECT_EQ(told.explanation, target + QStringLiteral("\n") + reason);
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        EXPECT_EQ(fw::testing::pending(), 0);
+        // What was there stays as it was, and nothing more is there.
+        if (existed && QFileInfo(target).isFile()) {
+            EXPECT_EQ(bytesOf(target), old);
+        }
+        EXPECT_EQ(entriesOf(folder), k.during ? QStringList() : before);
+        disk.reset();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    printing::setProgressPollEvery(50);
+}
+
+TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
+{
+    table(8, 2000);
+    const QByteArray old = QByteArrayLiteral("the PDF printed last week");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    printing::setProgressShowAfter(0);
+    printing::setProgressPollEvery(0);
+    bool cancelled = false;
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    fw::testing::push({-1, {},
+        [&cancelled](QWidget *w) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            ASSERT_TRUE(progress);
+            // The person presses キャンセル once the sheets are going out.
+            QTimer::singleShot(0, progress, [&cancelled, progress] {
+                progress->cancel();
+                cancelled = true;
+            });
+        },
+        QStringLiteral("progress")});
+    win->PrintFile();
+    printing::setProgressShowAfter(500);
+    printing::setProgressPollEvery(50);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(bytesOf(pdf), old);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("out.pdf")});
+    EXPECT_TRUE(testsupport::shownMessages().isEmpty());
+}
+
+TEST_P(PrintWindow, APrintReplacesTheFileWholeAndKeepsItsPermissions)
+{
+    table(3, 5);
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, 'x')); // longer than the print
+    }
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(pdf, mode));
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    win->PrintFile();
+    const QByteArray printed = bytesOf(pdf);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.endsWith("%%EOF\n"));
+    EXPECT_FALSE(printed.contains("xxxx"));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_EQ(QFile::permissions(pdf) & 0x7077, mode); // owner, group, others
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("out.pdf")});
+    EXPECT_TRUE(testsupport::shownMessages().isEmpty());
+}
+
+namespace {
+
+// The first sheet of a printed file as pixels.
+QImage pdfFirstSheet(const QString &path, const QString &folder)
+{
+    QProcess p;
+    const QString stem = folder + QStringLiteral("/sheet");
+    p.start(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+            QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    QImage image(stem + QStringLiteral(".png"));
+    QFile::remove(stem + QStringLiteral(".png"));
+    return image;
+}
+
+int colouredPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - c.green()) > 8 || std::abs(c.green() - c.blue()) > 8;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    table(2, 20);
+    ColumnModel *g = win->columns();
+    g->tColors[0] = QColor(220, 0, 0);
+    g->tColors[1] = QColor(0, 0, 220);
+    settings.setPrintGridLines(1);
+    for (int quality : {0, 1}) {
+        settings.setPrintRenderer(quality);
+        for (const char *mode : {"color", "grayscale"}) {
+            QFile::remove(pdf);
+            fw::testing::push({QDialog::Accepted, pdf,
+                [mode](QWidget *w) {
+                    auto *button = w->findChild<QRadioButton *>(QString::fromLatin1(mode));
+                    ASSERT_TRUE(button);
+                    button->click();
+                },
+                QStringLiteral("dialog:PrintDialog")});
+            win->PrintFile();
+            const QImage sheet = pdfFirstSheet(pdf, dir.path());
+            ASSERT_FALSE(sheet.isNull()) << quality << mode;
+            if (std::string(mode) == "color")
+                EXPECT_GT(colouredPixels(sheet), 20) << quality;
+            else
+                EXPECT_EQ(colouredPixels(sheet), 0) << quality;
+        }
+    }
 }
