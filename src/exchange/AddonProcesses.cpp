@@ -202,6 +202,7 @@ QList<Proc> descendants(const QList<RunMark> &runs, const QSet<pid_t> &leaders)
         return found;
     const QHash<pid_t, ProcEntry> table = scanProcesses();
     const pid_t self = ::getpid();
+    const pid_t ownGroup = ::getpgrp();
     quint64 earliest = runs.first().start;
     QSet<quint64> serials;
     QSet<pid_t> runLeaders, groups;
@@ -227,10 +228,13 @@ QList<Proc> descendants(const QList<RunMark> &runs, const QSet<pid_t> &leaders)
             continue;
         }
         // An orphan the program adopted while a run went. One that has ended shows no
-        // environment any more; it is taken when it started after the runs did (reaping it takes
-        // nothing from anyone: the program starts no other processes it waits for by number).
+        // environment any more: it is taken when it started after the runs did, outside the
+        // program's own process group, where every child the program starts and waits for by
+        // itself stays (a run's processes are in the run's group, or one they made).
         bool take = false;
-        if (e.state == 'Z') {
+        if (e.group == ownGroup) {
+            take = false;
+        } else if (e.state == 'Z') {
             take = e.start >= earliest;
         } else {
             quint64 serial = 0;
