@@ -260,7 +260,8 @@ void App::OpenShortCut()
     // No key file is ever this big, nor a pipe or a device: the defaults stay, and the user
     // learns why.
     if (const auto status = preffile::readSmall(path, bytes); status != preffile::ReadStatus::Read) {
-        reportUnread(QStringLiteral("キーアサイン設定ファイル"), path, status, QStringLiteral("デフォルトのキーアサイン"));
+        reportUnread(QStringLiteral("キーアサイン設定ファイル"), path, status,
+                     QStringLiteral("デフォルトのキーアサイン"));
         return;
     }
     // Only the rows that name commands are read; a short file leaves the later rows as they are.

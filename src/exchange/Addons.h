@@ -123,9 +123,9 @@ void reportAddonError(QWidget *owner, const AddonRun &run);
 // Runs program with arguments; stdin from input (nothing: /dev/null); standard output is written
 // to output as it arrives (nothing: dropped), never gathered in memory, and a run that prints
 // more than outputLimit bytes (-1: no limit) is ended (TooMuchOutput); standard error goes to the
-// debug console, and its start into the run's errorText. timeoutMs >= 0 ends a run that takes longer (a failed run). timeoutMs < 0 waits
-// as long as the add-on takes, with a progress window (over owner) whose "キャンセル" (or its
-// closing) stops it. The add-on runs in a process group of its own: whenever it is stopped, and
+// debug console, and its start into the run's errorText. timeoutMs >= 0 ends a run that takes
+// longer (a failed run). timeoutMs < 0 waits as long as the add-on takes, with a progress window
+// (over owner) whose "キャンセル" (or its closing) stops it. The add-on runs in a process group of its own: whenever it is stopped, and
 // when it has ended by itself, everything it started is ended with it (TERM, then KILL after a
 // short grace) and reaped, in its group or not (a daemon, a program started with setsid), so that
 // nothing a script starts outlives its run.

@@ -67,8 +67,8 @@ public:
         // Connected first, so that whatever else hears of the end hears of it with nothing left.
         connect(this, &QProcess::finished, this, &GroupProcess::endLeftovers);
         connect(this, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart && state() == QProcess::NotRunning)
-                letGo();
+            if (e == QProcess::FailedToStart)
+                letGo(); // nothing runs that could leave anything behind
         });
         live().insert(this);
     }

@@ -721,6 +721,15 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
         EXPECT_EQ(fw::testing::asked()[0].message,
                   expected.arg(fw::shortName(QDir::toNativeSeparators(path)), QString::fromUtf8(c.why)));
+        // Quitting writes the settings in place of a pipe or an oversized file, and nothing waits
+        // on the pipe there either; a folder in the file's place is left alone.
+        {
+            const PipeRescue rescue(path);
+            EXPECT_TRUE(bar()->choose("FileQuit"));
+            EXPECT_FALSE(rescue.rescued()) << "the quit waited on the pipe";
+        }
+        EXPECT_EQ(QFileInfo(path).isFile(), c.make != Folder);
+        EXPECT_EQ(QFileInfo(path).size() < 1024, c.make != Folder);
     }
     fw::testing::reset();
     fw::testing::setScripted(true);
