@@ -141,11 +141,14 @@ public:
             return false;
         };
         QList<addonprocs::Proc> left = leftovers();
-        if (!left.isEmpty() || going()) {
+        bool clear = left.isEmpty() && !going();
+        if (!clear) {
             for (pid_t g : std::as_const(groups))
                 ::kill(-g, SIGTERM);
             addonprocs::signalAll(left, SIGTERM);
-            QList<addonprocs::Proc> told = left;
+            QSet<pid_t> told;
+            for (const addonprocs::Proc &x : std::as_const(left))
+                told.insert(x.pid);
             QElapsedTimer t;
             t.start();
             for (;;) {
@@ -156,15 +159,20 @@ public:
                 left = leftovers();
                 QList<addonprocs::Proc> fresh;
                 for (const addonprocs::Proc &x : std::as_const(left))
-                    if (!told.contains(x))
+                    if (!told.contains(x.pid)) {
                         fresh.append(x);
+                        told.insert(x.pid);
+                    }
                 addonprocs::signalAll(fresh, SIGTERM);
-                told += fresh;
                 addonprocs::reap(left);
-                if ((leftovers().isEmpty() && !going()) || t.elapsed() >= kGraceMs)
+                // One look at /proc a round: what was reaped now is gone at the next.
+                clear = left.isEmpty() && !going();
+                if (clear || t.elapsed() >= kGraceMs)
                     break;
                 QThread::msleep(10);
             }
+        }
+        if (!clear) {
             for (pid_t g : std::as_const(groups))
                 if (groupAlive(g))
                     ::kill(-g, SIGKILL);
@@ -173,12 +181,13 @@ public:
                 if (p->state() != QProcess::NotRunning)
                     p->waitForFinished(2000);
             // The killed end, and each is reaped by its parent or, once that is gone, by us.
-            t.restart();
+            QElapsedTimer t;
+            t.start();
             for (;;) {
                 left = leftovers();
                 addonprocs::signalAll(left, SIGKILL);
                 addonprocs::reap(left);
-                if ((leftovers().isEmpty() && !going()) || t.elapsed() >= kReapMs)
+                if ((left.isEmpty() && !going()) || t.elapsed() >= kReapMs)
                     break;
                 QThread::msleep(10);
             }
