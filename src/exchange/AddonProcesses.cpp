@@ -227,15 +227,15 @@ QList<Proc> descendants(const QList<RunMark> &runs, const QSet<pid_t> &leaders)
                 tops.append(c);
             continue;
         }
-        // An orphan the program adopted while a run went. One that has ended shows no
-        // environment any more: it is taken when it started after the runs did, outside the
-        // program's own process group, where every child the program starts and waits for by
-        // itself stays (a run's processes are in the run's group, or one they made).
+        // An orphan the program adopted while a run went, known by its marker. One without (it
+        // has ended and shows no environment any more, or its environment was cleared) is taken
+        // when it started after the runs did, outside the program's own process group, where
+        // every child the program starts and waits for by itself stays (a run's processes are in
+        // the run's group, or one they made).
+        const bool unmarkedOfARun = e.group != ownGroup && e.start >= earliest;
         bool take = false;
-        if (e.group == ownGroup) {
-            take = false;
-        } else if (e.state == 'Z') {
-            take = e.start >= earliest;
+        if (e.state == 'Z') {
+            take = unmarkedOfARun;
         } else {
             quint64 serial = 0;
             switch (markOf(c, serial)) {
@@ -245,7 +245,7 @@ QList<Proc> descendants(const QList<RunMark> &runs, const QSet<pid_t> &leaders)
             case Mark::Program:
                 break; // started by the program outside any add-on
             case Mark::None:
-                take = e.start >= earliest; // its environment was cleared
+                take = unmarkedOfARun;
                 break;
             }
         }

@@ -48,9 +48,9 @@ void release();
 // Every process that descends from the runs, their leaders not counted. leaders: the processes
 // the program runs itself and waits for through QProcess (never counted, never reaped here).
 // Besides the processes below a run's leader and in its group, an orphan the program adopted is
-// counted with a run when it is outside the program's own process group and its marker names the
-// run, or it carries no marker of this program at all (its environment was cleared, or it has
-// ended) and it started after the run did.
+// counted with a run when its marker names the run, or when it carries no marker of this program
+// at all (its environment was cleared, or it has ended), is outside the program's own process
+// group and started after the run did.
 QList<Proc> descendants(const QList<RunMark> &runs, const QSet<pid_t> &leaders);
 // Sends sig to each that is still the same process and has not ended.
 void signalAll(const QList<Proc> &procs, int sig);
