@@ -10,6 +10,7 @@
 #include "common/TextEnco.h"
 #include "document/storage/DocumentFile.h"
 #include "fw/BinaryStream.h"
+#include "fw/FileRead.h"
 #include "fw/MessageDialog.h"
 #include "fw/SystemText.h"
 #include "fw/TextEncoding.h"
@@ -47,6 +48,27 @@ void reportWriteFailure(const QString &path)
 {
     Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを保存できませんでした。"),
                           QDir::toNativeSeparators(path));
+}
+
+// Says once, naming the file, why a preferences or key file was not read; the defaults stay.
+void reportUnread(const QString &kind, const QString &path, preffile::ReadStatus status, const QString &kept)
+{
+    QString why;
+    switch (status) {
+    case preffile::ReadStatus::Read:
+        return;
+    case preffile::ReadStatus::NotRegular:
+        why = QStringLiteral("が通常のファイルではない");
+        break;
+    case preffile::ReadStatus::TooBig:
+        why = QStringLiteral("が大きすぎる（%1を超えている）").arg(fw::byteCountText(preffile::kMaxFileBytes));
+        break;
+    case preffile::ReadStatus::Unreadable:
+        why = QStringLiteral("を読めない");
+        break;
+    }
+    fw::MsgBox(QStringLiteral("%1「%2」%3ため、%4で起動します。")
+                   .arg(kind, fw::shortName(QDir::toNativeSeparators(path)), why, kept));
 }
 
 bool prefFolderExists()
@@ -98,9 +120,10 @@ void App::OpenPref()
         return;
     }
     QByteArray bytes;
-    // A file far above any real preferences is not read (nor its memory taken): defaults stay.
-    if (!preffile::readSmall(path, bytes)) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), QString());
+    // A file far above any real preferences is not read (nor its memory taken), nor is a pipe or
+    // a device in its place: the defaults stay.
+    if (const auto status = preffile::readSmall(path, bytes); status != preffile::ReadStatus::Read) {
+        reportUnread(QStringLiteral("初期設定ファイル"), path, status, QStringLiteral("デフォルトの設定"));
         return;
     }
 
@@ -234,13 +257,13 @@ void App::OpenShortCut()
     if (!QFileInfo::exists(path))
         return;
     QByteArray bytes;
-    if (QFileInfo(path).size() > preffile::kMaxFileBytes) {
-        // No key file is ever this big: the defaults stay, and the user learns why.
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), QString());
+    // No key file is ever this big, nor a pipe or a device: the defaults stay, and the user
+    // learns why.
+    if (const auto status = preffile::readSmall(path, bytes); status != preffile::ReadStatus::Read) {
+        reportUnread(QStringLiteral("キーアサイン設定ファイル"), path, status,
+                     QStringLiteral("デフォルトのキーアサイン"));
         return;
     }
-    if (!preffile::readSmall(path, bytes))
-        return; // as with no file: the defaults stay
     // Only the rows that name commands are read; a short file leaves the later rows as they are.
     const QList<int32_t> codes = preffile::parseKeyCodes(bytes, kKeyRowsUsed);
     for (qsizetype i = 0; i < codes.size(); ++i)

@@ -2,23 +2,32 @@
 
 #include "document/storage/DocumentFile.h"
 #include "fw/BinaryStream.h"
+#include "fw/FileRead.h"
 
 #include <QFile>
 #include <algorithm>
 
 namespace preffile {
 
-bool readSmall(const QString &path, QByteArray &out)
+ReadStatus readSmall(const QString &path, QByteArray &out)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    // A pipe in the file's place would hold the start-up for ever: the file is looked at before
+    // it is opened, opened without waiting, and looked at again once open.
+    QFile f;
+    qint64 size = 0;
+    const fw::FileBytes opened = fw::openRegularFile(path, f, &size);
+    if (opened.status == fw::FileBytes::NotRegular)
+        return ReadStatus::NotRegular;
+    if (!opened.ok())
+        return ReadStatus::Unreadable;
     // The size is checked on the open file and the read is bounded too, so a file that grows in
     // between is still not read whole.
-    if (f.size() > kMaxFileBytes)
-        return false;
+    if (size > kMaxFileBytes)
+        return ReadStatus::TooBig;
     out = f.read(kMaxFileBytes + 1);
-    return f.error() == QFileDevice::NoError && out.size() <= kMaxFileBytes;
+    if (f.error() != QFileDevice::NoError)
+        return ReadStatus::Unreadable;
+    return out.size() <= kMaxFileBytes ? ReadStatus::Read : ReadStatus::TooBig;
 }
 
 bool isFolderSlot(int i)

@@ -15,8 +15,15 @@ namespace preffile {
 // Neither file is ever near this size; a bigger one is no file of ours and is not read at all.
 inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-// Reads a whole preferences or key file; false when it cannot be read or is above kMaxFileBytes.
-bool readSmall(const QString &path, QByteArray &out);
+// How reading a preferences or key file went.
+enum class ReadStatus {
+    Read,
+    NotRegular, // a pipe, a device, a folder or a socket: never opened in a way that could wait
+    TooBig,     // above kMaxFileBytes
+    Unreadable, // no permission, or the read failed
+};
+// Reads a whole preferences or key file, only when it is a regular file of at most kMaxFileBytes.
+ReadStatus readSmall(const QString &path, QByteArray &out);
 
 // What a preferences file holds: its two counts as stored and the slots they cover.
 struct Prefs {

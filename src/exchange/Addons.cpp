@@ -2,12 +2,14 @@
 
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
+#include "fw/FileRead.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace exchange {
 
@@ -23,10 +25,9 @@ int &describeTimeoutMs()
     return ms;
 }
 
-qint64 &addonOutputLimit()
+qint64 addonOutputLimit()
 {
-    static qint64 bytes = qint64(512) * 1024 * 1024;
-    return bytes;
+    return fw::fileReadLimit();
 }
 
 QString sizeText(qint64 bytes)
@@ -97,10 +98,62 @@ void reportAddonError(QWidget *owner, int code)
                           QStringLiteral("code = ") + QString::number(code));
 }
 
+namespace {
+
+// The length of the cut UTF-8 sequence at the end of bytes (0 when the last one is whole or the
+// bytes are no UTF-8 there).
+qsizetype cutSequence(const QByteArray &bytes)
+{
+    qsizetype lead = bytes.size();
+    while (lead > 0 && bytes.size() - lead < 4 && (uchar(bytes[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return 0;
+    const uchar c = uchar(bytes[lead - 1]);
+    const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const qsizetype have = bytes.size() - lead + 1;
+    return length > 1 && have < length ? have : 0;
+}
+
+} // namespace
+
+QString errorExcerpt(const QByteArray &err)
+{
+    QByteArray head = err.left(kErrorBytesShown);
+    bool more = err.size() > head.size();
+    if (more)
+        head.chop(cutSequence(head)); // a character the cut went through is left out whole
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(head);
+    if (utf8.hasError())
+        text = QString::fromLocal8Bit(head);
+    QStringList shown;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        for (QChar &c : line)
+            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = u' ';
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (shown.size() == kErrorLinesShown) {
+            more = true;
+            break;
+        }
+        shown.append(line);
+    }
+    if (more && !shown.isEmpty())
+        shown.append(QStringLiteral("…"));
+    return shown.join(u'\n');
+}
+
 void reportAddonError(QWidget *owner, const AddonRun &run)
 {
-    Globals::gCautionDlg1(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"),
-                          failureText(run));
+    QString explanation = failureText(run);
+    if (!run.errorText.isEmpty())
+        explanation += QStringLiteral("\nアドオン・ソフトウェアのメッセージ：\n") + run.errorText;
+    Globals::gCautionDlg1(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"), explanation);
 }
 
 } // namespace exchange

@@ -40,8 +40,9 @@ inline constexpr qint64 kDescriptionKeep = 4 * 1024;
 // What a description run may print in all (a line of help after the description is fine); one
 // that prints more is flooding, and is ended.
 inline constexpr qint64 kDescriptionReadLimit = 64 * 1024;
-// The most an import add-on may print (512 MB; tests lower it). One that prints more is ended.
-qint64 &addonOutputLimit();
+// The most an import add-on may print: what an import reads at most (fw::fileReadLimit(), 256 MB;
+// tests lower that). One that prints more is ended, so that nothing it printed is refused later.
+qint64 addonOutputLimit();
 // A byte count as the user reads it: "512 MB", "64 KB", "100 バイト".
 QString sizeText(qint64 bytes);
 
@@ -102,23 +103,32 @@ struct AddonRun {
     qint64 outputBytes = 0;  // how much of its standard output was taken
     qint64 outputLimit = -1; // the limit it ran under (-1: none)
     QString outputError;     // why its output could not be written (OutputNotKept)
+    QString errorText;       // the start of what it wrote to its standard error (errorExcerpt)
 };
+// What of an add-on's standard error its error message shows: the first kErrorLinesShown lines
+// that hold anything, from its first kErrorBytesShown bytes, as UTF-8 when they are (else in the
+// locale's encoding), control characters as blanks; "…" ends it when more was left out.
+inline constexpr int kErrorLinesShown = 10;
+inline constexpr qint64 kErrorBytesShown = 4 * 1024;
+QString errorExcerpt(const QByteArray &err);
 // The reason a run failed, in the user's words: "code = n" for an exit status, else what
 // happened to the program.
 QString failureText(const AddonRun &run);
 
 // "アドオン・ソフトウェア内でエラーが発生しました。" with "code = n".
 void reportAddonError(QWidget *owner, int code);
-// The same message, its explanation naming the run's real reason.
+// The same message, its explanation naming the run's real reason, then what the add-on itself
+// said on its standard error (its errorText), when it said anything.
 void reportAddonError(QWidget *owner, const AddonRun &run);
 // Runs program with arguments; stdin from input (nothing: /dev/null); standard output is written
 // to output as it arrives (nothing: dropped), never gathered in memory, and a run that prints
 // more than outputLimit bytes (-1: no limit) is ended (TooMuchOutput); standard error goes to the
-// debug console. timeoutMs >= 0 ends a run that takes longer (a failed run). timeoutMs < 0 waits
-// as long as the add-on takes, with a progress window (over owner) whose "キャンセル" (or its
-// closing) stops it. The add-on runs in a process group of its own: whenever it is stopped, and
+// debug console, and its start into the run's errorText. timeoutMs >= 0 ends a run that takes
+// longer (a failed run). timeoutMs < 0 waits as long as the add-on takes, with a progress window
+// (over owner) whose "キャンセル" (or its closing) stops it. The add-on runs in a process group of its own: whenever it is stopped, and
 // when it has ended by itself, everything it started is ended with it (TERM, then KILL after a
-// short grace), so that no background job of a script outlives its run.
+// short grace) and reaped, in its group or not (a daemon, a program started with setsid), so that
+// nothing a script starts outlives its run.
 AddonRun runAddon(const QString &program, const QStringList &arguments,
                   const QByteArray *input = nullptr, int timeoutMs = -1, QIODevice *output = nullptr,
                   qint64 outputLimit = -1, QWidget *owner = nullptr);

@@ -1,10 +1,11 @@
 // Running add-ons. Each run is a process group of its own: an add-on is often a script that
-// starts other programs, and when the run is stopped (its time is up, the user cancels, the
-// application quits) every one of them has to stop with it, or a cancelled exporter goes on
-// writing its file.
+// starts other programs, and when the run ends or is stopped (its time is up, the user cancels,
+// the application quits) every one of them has to stop with it, or a cancelled exporter goes on
+// writing its file. What leaves the group is still the run's descendant (AddonProcesses.h).
 #include "exchange/Addons.h"
 
 #include "common/DebugConsoleModule.h"
+#include "exchange/AddonProcesses.h"
 #include "fw/ModalDialog.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressDialog>
 #include <QSet>
 #include <QThread>
@@ -46,24 +48,56 @@ bool groupAlive(pid_t group)
     return group > 0 && ::kill(-group, 0) == 0;
 }
 
-// A process that leads a group of its own, so that it and whatever it starts end together.
+// How long whatever is left of a stopped run may take to be gone once killed and reaped.
+constexpr int kReapMs = 2000;
+
+// A process that leads a group of its own, so that it and whatever it starts end together; what
+// leaves the group (setsid, setpgid, a daemon) is found as the run's descendant and ended too.
 class GroupProcess : public QProcess {
 public:
-    explicit GroupProcess(QObject *parent = nullptr) : QProcess(parent)
+    explicit GroupProcess(QObject *parent = nullptr) : QProcess(parent), serial_(addonprocs::nextSerial())
     {
         setChildProcessModifier([] { ::setpgid(0, 0); });
+        // The marker that tells this run's orphans from every other process.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(addonprocs::markerName()),
+                   QString::fromLatin1(addonprocs::markerValue(serial_)));
+        setProcessEnvironment(env);
         connect(this, &QProcess::started, this, [this] { group_ = static_cast<pid_t>(processId()); });
         // Connected first, so that whatever else hears of the end hears of it with nothing left.
         connect(this, &QProcess::finished, this, &GroupProcess::endLeftovers);
+        connect(this, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart)
+                letGo(); // nothing runs that could leave anything behind
+        });
         live().insert(this);
     }
     ~GroupProcess() override
     {
-        live().remove(this);
-        if (state() != QProcess::NotRunning)
+        // Still among the live ones while it is ended: its own process is QProcess's to reap.
+        if (held_)
             endGroups({this});
+        live().remove(this);
+        letGo();
     }
     pid_t group() const { return group_; }
+
+    // Starts the run. From now until its descendants are ended, the program adopts what the run
+    // orphans.
+    void launch()
+    {
+        addonprocs::prepare();
+        if (!held_) {
+            addonprocs::hold();
+            held_ = true;
+        }
+        start();
+        const auto pid = static_cast<pid_t>(processId());
+        if (pid > 0) {
+            group_ = pid;
+            start_ = addonprocs::startOf(pid);
+        }
+    }
 
     static QSet<GroupProcess *> &live()
     {
@@ -71,65 +105,139 @@ public:
         return set;
     }
 
-    // Ends the groups of the processes still running, or whose leader has ended with members
-    // left: TERM to every member, a short grace in which they may end by themselves, then KILL
-    // to whatever is left. The group numbers are taken first: a leader that ends meanwhile
+    // Ends the runs still going, or whose leader has ended with something left: its group or a
+    // process descending from the run. TERM to each, a short grace in which they may end by
+    // themselves, then KILL to whatever is left; every process of a run that became the
+    // program's child is reaped. The group numbers are taken first: a leader that ends meanwhile
     // forgets its own.
     static void endGroups(const QList<GroupProcess *> &processes)
     {
         QList<GroupProcess *> targets;
         QList<pid_t> groups;
         for (GroupProcess *p : processes)
-            if (p->group_ > 0 && !p->ending_ && (p->state() != QProcess::NotRunning || groupAlive(p->group_))) {
+            if (p->held_ && !p->ending_) {
                 p->ending_ = true;
                 targets.append(p);
-                groups.append(p->group_);
+                if (p->group_ > 0)
+                    groups.append(p->group_);
             }
         if (targets.isEmpty())
             return;
-        for (pid_t g : std::as_const(groups))
-            ::kill(-g, SIGTERM);
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            bool left = false;
-            for (qsizetype k = 0; k < targets.size(); ++k) {
-                if (targets[k]->state() != QProcess::NotRunning)
-                    targets[k]->waitForFinished(5);
-                left = left || targets[k]->state() != QProcess::NotRunning || groupAlive(groups[k]);
+        const auto leftovers = [&targets] {
+            QList<addonprocs::RunMark> marks;
+            for (GroupProcess *p : std::as_const(targets))
+                marks.append({p->serial_, p->start_,
+                              p->state() != QProcess::NotRunning ? static_cast<pid_t>(p->processId()) : 0,
+                              p->group_});
+            return addonprocs::descendants(marks, runningLeaders());
+        };
+        const auto going = [&] {
+            for (GroupProcess *p : std::as_const(targets))
+                if (p->state() != QProcess::NotRunning)
+                    return true;
+            for (pid_t g : std::as_const(groups))
+                if (groupAlive(g))
+                    return true;
+            return false;
+        };
+        QList<addonprocs::Proc> left = leftovers();
+        bool clear = left.isEmpty() && !going();
+        if (!clear) {
+            for (pid_t g : std::as_const(groups))
+                ::kill(-g, SIGTERM);
+            addonprocs::signalAll(left, SIGTERM);
+            QSet<pid_t> told;
+            for (const addonprocs::Proc &x : std::as_const(left))
+                told.insert(x.pid);
+            QElapsedTimer t;
+            t.start();
+            for (;;) {
+                for (GroupProcess *p : std::as_const(targets))
+                    if (p->state() != QProcess::NotRunning)
+                        p->waitForFinished(5);
+                // What was started meanwhile is told too; what has ended is reaped.
+                left = leftovers();
+                QList<addonprocs::Proc> fresh;
+                for (const addonprocs::Proc &x : std::as_const(left))
+                    if (!told.contains(x.pid)) {
+                        fresh.append(x);
+                        told.insert(x.pid);
+                    }
+                addonprocs::signalAll(fresh, SIGTERM);
+                addonprocs::reap(left);
+                // One look at /proc a round: what was reaped now is gone at the next.
+                clear = left.isEmpty() && !going();
+                if (clear || t.elapsed() >= kGraceMs)
+                    break;
+                QThread::msleep(10);
             }
-            if (!left || t.elapsed() >= kGraceMs)
-                break;
-            QThread::msleep(10);
         }
-        for (pid_t g : std::as_const(groups))
-            if (groupAlive(g))
-                ::kill(-g, SIGKILL);
-        for (GroupProcess *p : std::as_const(targets))
-            if (p->state() != QProcess::NotRunning)
-                p->waitForFinished(2000);
+        if (!clear) {
+            for (pid_t g : std::as_const(groups))
+                if (groupAlive(g))
+                    ::kill(-g, SIGKILL);
+            addonprocs::signalAll(leftovers(), SIGKILL);
+            for (GroupProcess *p : std::as_const(targets))
+                if (p->state() != QProcess::NotRunning)
+                    p->waitForFinished(2000);
+            // The killed end, and each is reaped by its parent or, once that is gone, by us.
+            QElapsedTimer t;
+            t.start();
+            for (;;) {
+                left = leftovers();
+                addonprocs::signalAll(left, SIGKILL);
+                addonprocs::reap(left);
+                if ((left.isEmpty() && !going()) || t.elapsed() >= kReapMs)
+                    break;
+                QThread::msleep(10);
+            }
+        }
         for (GroupProcess *p : std::as_const(targets)) {
             p->ending_ = false;
-            if (p->state() == QProcess::NotRunning)
+            if (p->state() == QProcess::NotRunning) {
                 p->group_ = 0;
+                p->letGo();
+            }
         }
     }
 
 private:
-    // The leader has ended by itself; what it left running in its group (a background job of a
-    // script: "(sleep 300 &)") would go on with nobody to stop it, and even outlive the program.
-    // Once the group is empty its number is forgotten: the system may give it to another group.
+    // The processes of the runs still going: QProcess waits for each; they are never reaped here.
+    static QSet<pid_t> runningLeaders()
+    {
+        QSet<pid_t> pids;
+        for (GroupProcess *p : std::as_const(live()))
+            if (p->state() != QProcess::NotRunning && p->processId() > 0)
+                pids.insert(static_cast<pid_t>(p->processId()));
+        return pids;
+    }
+
+    // The leader has ended by itself; what it left running (a background job of a script:
+    // "(sleep 300 &)", a daemon) would go on with nobody to stop it, and even outlive the
+    // program. Once all is gone the group's number is forgotten: the system may give it to
+    // another group.
     void endLeftovers()
     {
         if (ending_)
             return; // being ended already; that forgets the group when it is done
-        if (group_ > 0 && groupAlive(group_))
-            endGroups({this});
+        endGroups({this});
         group_ = 0;
+        letGo();
     }
 
+    void letGo()
+    {
+        if (held_) {
+            held_ = false;
+            addonprocs::release();
+        }
+    }
+
+    quint64 serial_ = 0;
+    quint64 start_ = 0;
     pid_t group_ = 0;
     bool ending_ = false;
+    bool held_ = false;
 };
 
 // Why a program did not start, as far as the file tells.
@@ -289,7 +397,7 @@ public:
     {
         for (GroupProcess *p : std::as_const(processes_))
             if (p)
-                p->start();
+                p->launch();
         if (left_ == 0) {
             // Nothing to wait for; still answered from the event loop, like every other case.
             QTimer::singleShot(0, this, &DescriptionScan::finish);
@@ -423,7 +531,7 @@ AddonRun runAddon(const QString &program, const QStringList &arguments, const QB
     const bool readOutput = output != nullptr;
     prepare(p, program, arguments, input != nullptr, readOutput);
     OutputPump pump(p, output, outputLimit, run);
-    p.start();
+    p.launch();
     if (!p.waitForStarted()) {
         run.failure = startFailure(program);
         traceError(p.errorString().toUtf8());
@@ -444,9 +552,11 @@ AddonRun runAddon(const QString &program, const QStringList &arguments, const QB
         GroupProcess::endGroups({&p});
         pump.takeErrors();
         traceError(pump.errors());
+        run.errorText = errorExcerpt(pump.errors());
         return run;
     }
     traceError(pump.errors());
+    run.errorText = errorExcerpt(pump.errors());
     if (p.exitStatus() != QProcess::NormalExit) {
         run.failure = AddonFailure::Crashed;
         return run;

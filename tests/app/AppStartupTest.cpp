@@ -1,12 +1,22 @@
 // Start-up, the preferences file, the key-assignment file and the quit that writes them.
 #include "AppFixture.h"
 
+#include "app/PrefFiles.h"
 #include "app/Window1.h"
 #include "common/AliasPath.h"
 #include "common/CheckKeyDown.h"
+#include "fw/MessageDialog.h"
 #include "fw/TextEncoding.h"
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include "support/TestSupport.h"
 
 namespace {
@@ -53,6 +63,41 @@ PrefFile fullPrefFile(int32_t fill)
         f.texts << (i >= 17 && i <= 19 ? QByteArray() : "t" + QByteArray::number(i));
     return f;
 }
+
+// A start-up that waits on a pipe would wait for ever: once its time is up, this opens the pipe's
+// other end and closes it, so that the wait ends (and the test fails) instead of the test run.
+class PipeRescue {
+public:
+    explicit PipeRescue(const QString &path) : path_(QFile::encodeName(path)), thread_([this] { watch(); }) {}
+    ~PipeRescue()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    bool rescued() const { return rescued_; }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
+            rescued_ = true;
+            const int fd = ::open(path_.constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<bool> rescued_{false};
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -427,7 +472,7 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
             EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
             EXPECT_EQ(fw::testing::asked()[0].message,
                       QString("初期設定ファイル「%1」が壊れているため、デフォルトの設定で起動します。")
-                          .arg(QDir::toNativeSeparators(prefPath())));
+                          .arg(fw::shortName(QDir::toNativeSeparators(prefPath()))));
         }
     }
 }
@@ -603,8 +648,88 @@ TEST_F(AppStartupTest, PreferencesAndKeyFilesAboveOneMegabyteAreNotRead)
         EXPECT_EQ(app->settings().keyCodes[0] == 1139, !read);
         int refusals = 0;
         for (const auto &r : fw::testing::asked())
-            refusals += r.message == QString("ファイルを開けませんでした。");
+            refusals += r.message.contains(QString("が大きすぎる（1 MBを超えている）ため"));
         EXPECT_EQ(refusals, read ? 0 : 2);
+    }
+    fw::testing::reset();
+    fw::testing::setScripted(true);
+}
+
+TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsNamedAndTheDefaultsStay)
+{
+    enum Make { Pipe, Folder, Big };
+    struct Case {
+        const char *name;
+        bool keyFile;
+        Make make;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"preferences: a pipe", false, Pipe, "が通常のファイルではない"},
+        {"preferences: a folder", false, Folder, "が通常のファイルではない"},
+        {"preferences: above 1 MB", false, Big, "が大きすぎる（1 MBを超えている）"},
+        {"keys: a pipe", true, Pipe, "が通常のファイルではない"},
+        {"keys: a folder", true, Folder, "が通常のファイルではない"},
+        {"keys: above 1 MB", true, Big, "が大きすぎる（1 MBを超えている）"},
+    };
+    fw::BinaryStream keys;
+    keys.WritePString(QByteArray("scut"));
+    keys.WriteInt32(8);
+    for (int i = 1; i <= 8; ++i)
+        keys.WriteInt32(i);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        MenuBar1::release();
+        Globals::ResetAll();
+        QDir(App::prefFolder()).removeRecursively();
+        app = std::make_unique<App>();
+        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setQuitHandler([this] { ++quits; });
+        // The other file is a good one, read as ever.
+        const QString path = c.keyFile ? keyPath() : prefPath();
+        const QByteArray good = c.keyFile ? fullPrefFile(100).bytes() : keys.data();
+        writeFile(c.keyFile ? prefPath() : keyPath(), good);
+        const QByteArray bytes = c.keyFile ? keys.data() : fullPrefFile(100).bytes();
+        if (c.make == Pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (c.make == Folder)
+            ASSERT_TRUE(QDir().mkpath(path));
+        else
+            writeFile(path, bytes + QByteArray(preffile::kMaxFileBytes + 1 - bytes.size(), '\0'));
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        {
+            const PipeRescue rescue(path);
+            app->Startup({});
+            EXPECT_FALSE(rescue.rescued()) << "the start-up waited on the pipe";
+        }
+        // The start-up went on to its end: the small window is there, every default is in place
+        // of the file not read, and the other file was read.
+        ASSERT_NE(app->defaultWindow(), nullptr);
+        EXPECT_TRUE(app->defaultWindow()->isVisible());
+        EXPECT_EQ(app->settings().values[50], c.keyFile ? 150 : 0);
+        EXPECT_EQ(app->settings().defaultHorizontalBorder(), c.keyFile ? 3 : 2);
+        EXPECT_EQ(app->settings().keyCodes[0], c.keyFile ? 1139 : 1);
+        EXPECT_EQ(app->settings().keyCodes[7], c.keyFile ? 48 : 8);
+        // Said once, naming the file.
+        const QString expected = c.keyFile
+            ? QString("キーアサイン設定ファイル「%1」%2ため、デフォルトのキーアサインで起動します。")
+            : QString("初期設定ファイル「%1」%2ため、デフォルトの設定で起動します。");
+        ASSERT_EQ(fw::testing::asked().size(), 1);
+        EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
+        EXPECT_EQ(fw::testing::asked()[0].message,
+                  expected.arg(fw::shortName(QDir::toNativeSeparators(path)), QString::fromUtf8(c.why)));
+        // Quitting writes the settings in place of a pipe or an oversized file, and nothing waits
+        // on the pipe there either; a folder in the file's place is left alone.
+        {
+            const PipeRescue rescue(path);
+            EXPECT_TRUE(bar()->choose("FileQuit"));
+            EXPECT_FALSE(rescue.rescued()) << "the quit waited on the pipe";
+        }
+        EXPECT_EQ(QFileInfo(path).isFile(), c.make != Folder);
+        EXPECT_EQ(QFileInfo(path).size() < 1024, c.make != Folder);
     }
     fw::testing::reset();
     fw::testing::setScripted(true);

@@ -3,9 +3,11 @@
 // descriptions before its window shows.
 #include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
+#include "fw/FileRead.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -85,6 +87,38 @@ bool resetPeakMemory()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// An add-on whose processes leave its group and its tree every way a script can: setsid, setsid
+// with a fork of its own, setpgid, a daemon that forks twice, and one that starts with an empty
+// environment. Each writes its pid into a file of dir named after it; the add-on goes on (tail)
+// once every file is there, and once the program's own process (file "unrelated") is there too
+// when waitForUnrelated.
+const char *const kEscapes[] = {"setsid", "setsid-f", "setpgid", "daemon", "bare"};
+QByteArray escapingScript(const QString &dir, const QByteArray &tail, bool waitForUnrelated)
+{
+    QByteArray s = R"(#!/bin/sh
+if [ $# -eq 0 ]; then echo 'E,1,import,UTF-8'; exit 0; fi
+d=')" + dir.toUtf8() + R"('
+setsid sleep 1000 & echo $! > "$d/setsid"
+setsid -f sh -c 'echo $$ > "$1"; exec sleep 1000' sh "$d/setsid-f"
+perl -e 'setpgrp(0, 0); open(F, ">", $ARGV[0]) or die; print F "$$\n"; close F; exec "sleep", "1000"' "$d/setpgid" &
+(setsid sh -c 'echo $$ > "$1"; exec sleep 1000' sh "$d/daemon" &)
+(env -i /usr/bin/setsid sh -c 'echo $$ > "$1"; exec sleep 1000' sh "$d/bare" &)
+for f in setsid setsid-f setpgid daemon bare)" + QByteArray(waitForUnrelated ? " unrelated" : "") + R"(; do
+  while [ ! -s "$d/$f" ]; do sleep 0.01; done
+done
+)";
+    return s + tail;
+}
+
+// A process that is gone altogether: ended, and reaped by whoever it was left to.
+bool goneSoon(qint64 pid)
+{
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+    for (int i = 0; i < 250 && QFileInfo::exists(stat); ++i)
+        QThread::msleep(20);
+    return !QFileInfo::exists(stat);
 }
 
 } // namespace
@@ -303,8 +337,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
                                         "yes 'a,b,c'\n");
     start();
     ASSERT_EQ(app->pAcnt, 1);
-    const qint64 saved = exchange::addonOutputLimit();
-    exchange::addonOutputLimit() = 1024 * 1024;
+    fw::setFileReadLimit(1024 * 1024);
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
     const qsizetype windows = DocumentWindows::gIwinS.size();
@@ -312,11 +345,110 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
     fw::testing::pushText(input);
     fw::testing::pushButton(1);
     app->Plugins(0);
-    exchange::addonOutputLimit() = saved;
+    fw::setFileReadLimit(fw::kDefaultFileReadLimit);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"
                                             "プログラム「flood」の出力が1 MBを超えたので止めました。読み込めるのは1 MBまでです。"));
     EXPECT_EQ(DocumentWindows::gIwinS.size(), windows);
     EXPECT_TRUE(QDir(App::prefFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
     EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group")));
+}
+
+TEST_F(AddonGroups, AnImportAddonMayPrintWhatTheImportReadsAndNotOneByteMore)
+{
+    // One limit for both: what the add-on may print is what the import then reads.
+    executable(QStringLiteral("at"), "#!/bin/sh\n"
+                                     "if [ $# -eq 0 ]; then echo 'A,1,import,UTF-8'; exit 0; fi\n"
+                                     "yes 'a,b' | head -c 65536\n");
+    executable(QStringLiteral("over"), "#!/bin/sh\n"
+                                       "if [ $# -eq 0 ]; then echo 'O,1,import,UTF-8'; exit 0; fi\n"
+                                       "yes 'a,b' | head -c 65537\n");
+    start();
+    ASSERT_EQ(app->pAcnt, 2);
+    fw::setFileReadLimit(64 * 1024);
+    const QString input = files.filePath(QStringLiteral("in.dat"));
+    writeFile(input, "x");
+    struct Case {
+        int index;
+        bool imported;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.index);
+        const qsizetype windows = DocumentWindows::gIwinS.size();
+        const qsizetype shown = messages().size();
+        fw::testing::pushButton(1);
+        fw::testing::pushText(input);
+        if (!c.imported)
+            fw::testing::pushButton(1);
+        app->Plugins(c.index);
+        EXPECT_EQ(fw::testing::pending(), 0);
+        EXPECT_EQ(DocumentWindows::gIwinS.size(), windows + (c.imported ? 1 : 0));
+        if (c.imported) {
+            EXPECT_EQ(messages().size(), shown);
+            ASSERT_NE(lastImport(), nullptr);
+            EXPECT_EQ(lastImport()->grid()->ListCount(), 65536 / 4 - 1); // the first line is the heading
+        } else {
+            ASSERT_EQ(messages().size(), shown + 1);
+            EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。|"
+                                                        "プログラム「over」の出力が64 KBを超えたので止めました。読み込めるのは64 KBまでです。"));
+        }
+    }
+    fw::setFileReadLimit(fw::kDefaultFileReadLimit);
+    EXPECT_TRUE(QDir(App::prefFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+}
+
+TEST_F(AddonGroups, EverythingARunStartedEndsWithItInItsGroupOrNotAndIsReaped)
+{
+    const QString dir = log.path();
+    const QString program = executable(QStringLiteral("escapes"), escapingScript(dir, "exit 0\n", true));
+    // Meanwhile the program starts something of its own, as it does for a web address: the end
+    // of the run leaves that alone.
+    QTimer::singleShot(0, [&] {
+        QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; exec sleep 1000"),
+                                                            QStringLiteral("sh"), dir + QStringLiteral("/unrelated")});
+    });
+    const exchange::AddonRun run = exchange::runAddon(program, {QStringLiteral("in")});
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char *name : kEscapes) {
+        const qint64 pid = recordedPid(dir + QStringLiteral("/") + QString::fromLatin1(name));
+        pids << pid;
+        ASSERT_GT(pid, 0) << name;
+        EXPECT_TRUE(goneSoon(pid)) << name;
+    }
+    const qint64 unrelated = recordedPid(dir + QStringLiteral("/unrelated"));
+    pids << unrelated;
+    ASSERT_GT(unrelated, 0);
+    EXPECT_FALSE(ended(unrelated));
+}
+
+TEST_F(AddonGroups, QuittingEndsEverythingARunStartedInItsGroupOrNotAndReapsIt)
+{
+    const QString dir = log.path();
+    const QString program = executable(QStringLiteral("escapes"), escapingScript(dir, "exec sleep 1000\n", false));
+    start();
+    ASSERT_EQ(app->pAcnt, 1);
+    // The run happens inside the application's event loop, which is told to quit once every
+    // process of the run has written its pid.
+    exchange::AddonRun run;
+    fw::testing::setScripted(false);
+    QTimer::singleShot(0, [&] { run = exchange::runAddon(program, {QStringLiteral("in")}); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (const char *name : kEscapes)
+            if (QFileInfo(dir + QStringLiteral("/") + QString::fromLatin1(name)).size() == 0)
+                return;
+        watch.stop();
+        QCoreApplication::quit();
+    });
+    watch.start(20);
+    QCoreApplication::exec();
+    fw::testing::setScripted(true);
+    EXPECT_FALSE(run.ran);
+    for (const char *name : kEscapes) {
+        const qint64 pid = recordedPid(dir + QStringLiteral("/") + QString::fromLatin1(name));
+        pids << pid;
+        ASSERT_GT(pid, 0) << name;
+        EXPECT_TRUE(goneSoon(pid)) << name;
+    }
 }

@@ -388,3 +388,68 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     EXPECT_EQ(in->grid()->Cell(1, 0), QStringLiteral("～"));
     EXPECT_EQ(in->grid()->Cell(1, 1), QStringLiteral("\\"));
 }
+
+TEST(AddonErrorText, TheStartOfWhatAnAddonSaysIsShownReadably)
+{
+    QByteArray fifteen;
+    QStringList ten;
+    for (int i = 1; i <= 15; ++i) {
+        fifteen += "line " + QByteArray::number(i) + "\n";
+        if (i <= 10)
+            ten << QStringLiteral("line %1").arg(i);
+    }
+    const QByteArray cutInsideACharacter = QByteArray(4095, 'a') + "\xe3\x81\x82more";
+    const struct {
+        const char *name;
+        QByteArray err;
+        QString shown;
+    } cases[] = {
+        {"nothing", "", ""},
+        {"one line", "変換できません: in.dat\n", "変換できません: in.dat"},
+        {"blank lines and blanks around", "\n\n  warning  \r\n\nerror: x\n", "warning\nerror: x"},
+        {"ten lines of fifteen", fifteen, ten.join(u'\n') + "\n…"},
+        {"bytes that are no UTF-8", "\xff\xfe bad\n", "\uFFFD\uFFFD bad"},
+        {"control characters", "\x1b[31mred\x1b[0m\tend", "[31mred [0m end"},
+        {"a character the cut goes through", cutInsideACharacter, QString(4095, u'a') + "\n…"},
+        {"one endless line", QByteArray(1 << 20, 'x'), QString(4096, u'x') + "\n…"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(exchange::errorExcerpt(c.err), c.shown) << c.name;
+}
+
+TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
+{
+    const auto write = [](const QString &name, const QByteArray &script) {
+        const QString path = QDir(exchange::addonFolder()).filePath(name);
+        writeFile(path, script);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    write("a-in", "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'I,1,import,UTF-8'; exit 0; fi\n"
+                  "printf '入力を読めません: %s\\n' \"$1\" >&2\nexit 4\n");
+    write("b-out", "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'X,1,export,UTF-8'; exit 0; fi\n"
+                   "cat > /dev/null\necho 'disk full' >&2\necho 'gave up' >&2\nexit 5\n");
+    start();
+    ASSERT_EQ(app->pAcnt, 2);
+    const QString input = files.filePath(QStringLiteral("in.dat"));
+    writeFile(input, "Name,Qty\napple,3\n");
+    fw::testing::pushButton(1);
+    fw::testing::pushText(input);
+    fw::testing::pushButton(2);
+    app->Plugins(0);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。|code = 4\n"
+                                                "アドオン・ソフトウェアのメッセージ：\n入力を読めません: ") + input);
+
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("UTF-8");
+    ListWin *w = exchange::openTextImport(o, input, QStringLiteral("in"));
+    ASSERT_NE(w, nullptr);
+    app->MenuCheckDoc(w->docState.pNo);
+    fw::testing::pushButton(1);
+    fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
+    fw::testing::pushButton(2);
+    app->Plugins(1);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().last(), QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。|code = 5\n"
+                                                "アドオン・ソフトウェアのメッセージ：\ndisk full\ngave up"));
+}
