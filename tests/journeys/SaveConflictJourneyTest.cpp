@@ -171,3 +171,34 @@ TEST_F(SaveConflictJourney, ClosingWithSaveAsksTooAndCancelKeepsTheWindow)
     window->close();
     settle();
 }
+
+TEST_F(SaveConflictJourney, SaveAsOntoTheSameFileAsksToo)
+{
+    DocShape shape;
+    shape.rows = 5;
+    const QString path = writeDocument(QStringLiteral("共有の表.qlm"), shape);
+    start({path});
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    otherCopySaves(path);
+    const QByteArray firstCopys = fileBytes(path);
+
+    fw::testing::pushText(path); // the save dialog: the same file
+    answerByClicking(QStringLiteral("キャンセル"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    settle();
+    ASSERT_EQ(fw::testing::asked().size(), 2);
+    EXPECT_EQ(fw::testing::asked()[1].message,
+              QStringLiteral("「共有の表.qlm」は、開いたあとにほかのプログラムで変更されています。上書き保存しますか？"));
+    EXPECT_EQ(fileBytes(path), firstCopys);
+    EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+
+    // Another file chosen in the save dialog is no version of this one: no question.
+    fw::testing::reset();
+    const QString other = dir.filePath(QStringLiteral("別の表.qlm"));
+    fw::testing::pushText(other);
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    settle();
+    EXPECT_EQ(fw::testing::asked().size(), 1) << qPrintable(fw::testing::asked().last().message);
+    EXPECT_EQ(readDocument(other).rows(), 6);
+    EXPECT_EQ(fileBytes(path), firstCopys);
+}
