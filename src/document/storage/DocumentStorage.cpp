@@ -60,17 +60,21 @@ QString displayName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// Puts a file's modification date back without opening it for writing.
-void setModified(const QString &path, const QDateTime &when)
+// Puts a file's modification date back without opening it for writing: to the nanosecond the
+// file had when it was read or written, when the date is still that one (a date kept to the
+// millisecond only would make the file look changed to another copy of the program that has
+// the same version open).
+void setModified(const QString &path, const QDateTime &when, const fw::FileIdentity &known)
 {
     if (!when.isValid())
         return;
     const qint64 ms = when.toMSecsSinceEpoch();
+    const qint64 ns = known.known && known.modifiedNs / 1000000 == ms ? known.modifiedNs : ms * 1000000;
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(ms / 1000);
-    times[1].tv_nsec = static_cast<long>((ms % 1000) * 1000000);
+    times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+    times[1].tv_nsec = static_cast<long>(ns % 1000000000);
     const QByteArray p = fw::nativePath(path);
     ::utimensat(AT_FDCWD, p.constData(), times, 0);
 }
@@ -686,8 +690,9 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
             scroll = docfile::formatWPos({w.windowPlace.pScrX, w.windowPlace.pScrY});
         }
         docfile::writeWPos(w.docState.pDoc, docfile::kWPosScroll, scroll);
-        if (!explicitSave)
-            setModified(w.docState.pDoc, w.docState.pDateM);
+        // Only on the version this window read or wrote: another program's keeps its own date.
+        if (!explicitSave && (!w.docState.pFileId.known || fw::fileIdentity(w.docState.pDoc) == w.docState.pFileId))
+            setModified(w.docState.pDoc, w.docState.pDateM, w.docState.pFileId);
     }
     w.wChanged(false);
     if (!explicitSave)
