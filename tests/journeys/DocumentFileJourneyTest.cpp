@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace journey;
@@ -278,6 +279,13 @@ TEST_P(NonUtf8NameJourney, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes)
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
     EXPECT_FALSE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
     EXPECT_EQ(rowsInTheFile(), 6);
+    // The window's place goes with the file, where the file system keeps user attributes.
+    const QByteArray probe = QFile::encodeName(dir.filePath(QStringLiteral("probe")));
+    ::close(::open(probe.constData(), O_WRONLY | O_CREAT, 0644));
+    if (::setxattr(probe.constData(), "user.probe", "1", 1, 0) == 0) {
+        EXPECT_GT(::getxattr(name.constData(), "user.quelmo.WPos.128", nullptr, 0), 0);
+    }
+    ::unlink(probe.constData());
     // Listed as the system lists them: Qt's own listing drops names that are not UTF-8.
     QByteArrayList names;
     if (DIR *d = ::opendir(QFile::encodeName(dir.path()).constData())) {
