@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "dialogs/AboutPanel.h"
+#include "fw/FilePath.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
 #include "printing/PageSetup.h"
@@ -114,7 +115,28 @@ void App::HandleStartupRequest(const QStringList &documents)
         return;
     }
     for (const QString &d : documents)
-        Event_OpenDocument(d);
+        Event_OpenDocument(commandLinePath(d));
+}
+
+QStringList App::commandLineDocuments(int argc, char **argv)
+{
+    QStringList documents;
+    for (int i = 1; i < argc; ++i)
+        documents << fw::pathFromNative(argv[i]);
+    return documents;
+}
+
+QString App::commandLinePath(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return argument;
+    const QUrl url(argument);
+    // Only a file of this machine: no host, or the machine itself.
+    if (!url.isValid() || !url.isLocalFile() ||
+        !(url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+        return argument;
+    // The path's bytes as the name holds them, whatever they are.
+    return fw::pathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 void App::InitApp()

@@ -48,6 +48,12 @@ public:
     void MakeDefaultView();
     void Event_Open();
     void HandleStartupRequest(const QStringList &documents);
+    // A document as the command line names it: a path, or a "file:" URI (what desktop launchers
+    // hand over), percent-encoded bytes and all; anything else as it is.
+    static QString commandLinePath(const QString &argument);
+    // The documents named on the command line (argv after the program's name) as their bytes
+    // are: Qt's own list of arguments reads them as UTF-8 and loses every byte that is not.
+    static QStringList commandLineDocuments(int argc, char **argv);
     void InitApp();
     void AsiginTarget();
     void InitVal();

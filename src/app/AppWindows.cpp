@@ -10,6 +10,8 @@
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/FileDialog.h"
+#include "fw/FilePath.h"
+#include "fw/FileRead.h"
 #include "fw/Memory.h"
 
 #include <QAction>
@@ -43,10 +45,11 @@ QString absolute(const QString &path)
         const qsizetype slash = raw.lastIndexOf(QLatin1Char('/'));
         const QString folder = raw.left(std::max<qsizetype>(slash, 1));
         char resolved[PATH_MAX];
-        if (::realpath(QFile::encodeName(folder).constData(), resolved))
-            return QDir::cleanPath(QFile::decodeName(resolved) + QLatin1Char('/') + raw.mid(slash + 1));
+        if (::realpath(fw::nativePath(folder).constData(), resolved))
+            return QDir::cleanPath(fw::pathFromNative(resolved) + QLatin1Char('/') + raw.mid(slash + 1));
     }
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // Text alone: a name whose bytes are not UTF-8 keeps them (see fw::nativePath).
+    return QDir::cleanPath(raw);
 }
 
 // One file, however it is named (a symbolic link, a path through one): the same device and
@@ -56,7 +59,7 @@ bool sameFile(const QString &a, const QString &b)
     if (a == b)
         return true;
     struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    if (::stat(fw::nativePath(a).constData(), &sa) != 0 || ::stat(fw::nativePath(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -66,6 +69,17 @@ QString documentsFolder()
 {
     const QString folder = Globals::gSettings().documentFolder();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// A folder, a pipe, a device or a socket is no document: refused by name, without being opened
+// (a pipe's open would wait for a writer). True when it was refused.
+bool refusedAsNonRegular(const QString &path)
+{
+    if (!fw::isNonRegularFile(path))
+        return false;
+    Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"),
+                          absolute(path) + QLatin1Char('\n') + fw::notRegularReason());
+    return true;
 }
 
 // The header check needs the header and the first four settings: a few hundred bytes at most.
@@ -197,6 +211,8 @@ void App::Event_NewDocument()
         const QString path = folder.isEmpty() || names.isEmpty()
                                  ? QString()
                                  : QDir(folder).filePath(AliasPath::relativePathFromNames(names));
+        if (refusedAsNonRegular(path))
+            return;
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;
@@ -207,7 +223,7 @@ void App::Event_NewDocument()
     case 3: {
         const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(),
                                                FileTypes::dialogFilter(QStringLiteral("List")));
-        if (chosen.isEmpty())
+        if (chosen.isEmpty() || refusedAsNonRegular(chosen))
             return;
         if (!QFileInfo(chosen).isFile()) {
             Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
@@ -226,10 +242,12 @@ void App::Event_OpenDocument(const QString &path)
     if (path.isEmpty())
         return;
     // A name on the command line may point at nothing at all.
-    if (!QFileInfo::exists(path)) {
+    if (!fw::pathExists(path)) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
         return;
     }
+    if (refusedAsNonRegular(path))
+        return;
     if (Globals::gFileMatch(path, Globals::gListCre, QStringLiteral("Quel")))
         GenWinDoc(absolute(path));
     else
@@ -240,7 +258,7 @@ void App::GenWinOpen()
 {
     const QString chosen = fw::GetOpenFile(nullptr, QStringLiteral("開く"), documentsFolder(),
                                            FileTypes::dialogFilter(QStringLiteral("List")));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || refusedAsNonRegular(chosen))
         return;
     if (Globals::gFileMatch(chosen, Globals::gListCre, QStringLiteral("Quel")))
         GenWinDoc(absolute(chosen));
@@ -296,9 +314,13 @@ int32_t App::ChkWinOpenM(const QString &path) const
 
 bool App::GenWinDoc2SHead(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), QString());
+    // Opened without waiting: what was a document a moment ago may be a pipe by now.
+    QFile f;
+    if (const fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
+        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"),
+                              opened.status == fw::FileBytes::NotRegular
+                                  ? absolute(path) + QLatin1Char('\n') + opened.reason
+                                  : QString());
         return false;
     }
     const docfile::HeaderInfo head = docfile::peekHeader(f.read(kHeaderBytes));

@@ -8,7 +8,6 @@
 #include "fw/SystemText.h"
 
 #include <QApplication>
-#include <QStringList>
 
 int main(int argc, char **argv)
 {
@@ -21,8 +20,8 @@ int main(int argc, char **argv)
     // Closing the last document leaves the small menu window; the application ends by Quit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QStringList documents = QApplication::arguments();
-    documents.removeFirst();
+    // QApplication has taken its own options out of argv by now.
+    const QStringList documents = App::commandLineDocuments(argc, argv);
 
     int result = 0;
     {

@@ -1,6 +1,8 @@
 #include "common/Globals.h"
 
 #include "common/DebugConsoleModule.h"
+#include "fw/FilePath.h"
+#include "fw/FileRead.h"
 #include "fw/Fonts.h"
 #include "fw/Ticks.h"
 
@@ -99,13 +101,13 @@ bool gFileMatch(const QString &path, const QString &creator, const QString &type
     // Only our documents are asked about: creator gListCre ("Wvk5") with the document type.
     if (creator != QStringLiteral("Wvk5") || type != QStringLiteral("Quel"))
         return false;
-    const QFileInfo fi(path);
-    if (!fi.isFile())
+    // Only a regular file, reached by its own bytes whatever they are.
+    if (!fw::pathExists(path) || fw::isNonRegularFile(path))
         return false;
-    if (fi.suffix().compare(u"qlm", Qt::CaseInsensitive) == 0)
+    if (QFileInfo(path).suffix().compare(u"qlm", Qt::CaseInsensitive) == 0)
         return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!fw::openRegularFile(path, f).ok())
         return false;
     static const QByteArray header("\x07quelm:", 7);
     return f.read(header.size()) == header;

@@ -1,5 +1,6 @@
 #include "fw/FileRead.h"
 
+#include "fw/FilePath.h"
 #include "fw/SystemText.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ FileBytes refused(FileBytes::Status s, const QString &reason)
 
 QString notRegular()
 {
-    return QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。");
+    return notRegularReason();
 }
 
 QString tooBig()
@@ -41,6 +42,17 @@ QString reasonOf(int error)
     return r.isEmpty() ? QStringLiteral("ファイルを読めませんでした。") : r;
 }
 } // namespace
+
+QString notRegularReason()
+{
+    return QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。");
+}
+
+bool isNonRegularFile(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(fw::nativePath(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
 
 qint64 fileReadLimit()
 {
@@ -63,7 +75,7 @@ QString byteCountText(qint64 bytes)
 
 FileBytes openRegularFile(const QString &path, QFile &f, qint64 *size)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fw::nativePath(path);
     // Looked at before it is opened: opening a pipe waits for a writer, and opening some devices
     // does something by itself.
     struct stat st {};
@@ -119,6 +131,35 @@ FileBytes readRegularFilePieces(const QString &path,
             return refused(FileBytes::Cancelled, QString());
     }
     return FileBytes{};
+}
+
+namespace {
+FileIdentity identityOf(const struct stat &st)
+{
+    FileIdentity id;
+    id.known = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+} // namespace
+
+FileIdentity fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(fw::nativePath(path).constData(), &st) != 0)
+        return {};
+    return identityOf(st);
+}
+
+FileIdentity fileIdentity(const QFile &open)
+{
+    struct stat st {};
+    if (open.handle() < 0 || ::fstat(open.handle(), &st) != 0)
+        return {};
+    return identityOf(st);
 }
 
 FileBytes readRegularFile(const QString &path, const std::function<bool(qint64, qint64)> &progress)

@@ -28,6 +28,11 @@ void setFileReadLimit(qint64 bytes);
 // A byte count as the messages show it: "256 MB", "64 KB", "100 バイト".
 QString byteCountText(qint64 bytes);
 
+// Whether something is at path that is no regular file (a folder, a pipe, a device, a socket),
+// looked at without opening it; and the reason given for refusing such a thing.
+bool isNonRegularFile(const QString &path);
+QString notRegularReason();
+
 // Opens the regular file at path for reading into f, without waiting on it: a pipe, a device or a
 // folder is refused (NotRegular) before it is opened. size, when given, takes the file's size.
 FileBytes openRegularFile(const QString &path, QFile &f, qint64 *size = nullptr);
@@ -43,5 +48,20 @@ FileBytes readRegularFile(const QString &path, const std::function<bool(qint64 d
 // holds no bytes.
 FileBytes readRegularFilePieces(const QString &path,
                                 const std::function<bool(QByteArrayView piece, qint64 done, qint64 total)> &take);
+
+// What tells one version of a file from another, as a program that wrote it or put another file
+// in its place leaves it: the file (device and inode), its size and its modification time to the
+// nanosecond. Whatever else changes (attributes, access times) leaves it alone.
+struct FileIdentity {
+    bool known = false; // false: nothing was there, or nothing was recorded
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+// The file at path now (not known when there is none); of an open file by its handle.
+FileIdentity fileIdentity(const QString &path);
+FileIdentity fileIdentity(const QFile &open);
 
 } // namespace fw

@@ -29,10 +29,18 @@ LongTask::~LongTask()
     delete window_.data();
 }
 
+void LongTask::finish()
+{
+    finished_ = true;
+    delete window_.data();
+}
+
 bool LongTask::poll(qint64 done, qint64 total)
 {
     if (cancelled_)
         return false;
+    if (finished_)
+        return true;
     const qint64 now = clock_.elapsed();
     const bool show = !window_ && now >= g_showAfter;
     if ((!show && now - lastYield_ < kYieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))

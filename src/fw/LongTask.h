@@ -32,6 +32,9 @@ public:
     // at the clock every time.
     bool report(qint64 done, qint64 total) { return poll(done, total); }
     bool cancelled() const { return cancelled_; }
+    // Takes the progress window away for good, before the work ends with a message of its own:
+    // a window of work that has stopped must not stand beside the message, nor come back.
+    void finish();
 
     // How long work runs before its window shows (tests shorten it): early enough that the
     // window stands within a second of the command, whatever piece of the work is running then.
@@ -46,6 +49,7 @@ private:
     qint64 lastYield_ = 0;
     unsigned calls_ = 0;
     bool cancelled_ = false;
+    bool finished_ = false;
     QPointer<QProgressDialog> window_;
 };
 

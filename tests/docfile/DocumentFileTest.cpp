@@ -506,7 +506,8 @@ TEST(DocumentFile, OnlyTheBytesTheCountsDescribeAreRead)
         EXPECT_LE(dev.asked, 1 << 20);
     }
     {
-        // A document that says it is larger than any opened is refused before it is read.
+        // A document that says it is larger than any opened, in a file that could hold it, is
+        // refused before it is read.
         Document wide;
         wide.resize(64, 0);
         const QByteArray head = write(wide);
@@ -515,7 +516,7 @@ TEST(DocumentFile, OnlyTheBytesTheCountsDescribeAreRead)
         const QByteArray zeroRows = QByteArray("\x01" "0", 2);
         const qsizetype at = head.indexOf(QByteArray("\x02" "64", 3)) + 3;
         ASSERT_EQ(head.mid(at, 2), zeroRows);
-        promised.replace(at, 2, QByteArray("\x0a" "2147483647", 11));
+        promised.replace(at, 2, QByteArray("\x08" "10000000", 9)); // 2.6 GB of cells at the least
         LongDevice dev(promised, kFar);
         QByteArray out;
         EXPECT_EQ(readDocumentBytes(dev, out), ReadError::TooLarge);
@@ -545,6 +546,62 @@ TEST(DocumentFile, OnlyTheBytesTheCountsDescribeAreRead)
     broken.fail = true;
     QByteArray out;
     EXPECT_EQ(readDocumentBytes(broken, out), ReadError::Damaged);
+}
+
+TEST(DocumentFile, CountsPromisingMoreThanTheFileHoldsAreDamageNotSize)
+{
+    // A file of a few hundred bytes whose counts ask for gigabytes is cut short, not large: its
+    // bytes come back for read() to refuse as damaged.
+    const QByteArray bytes = write(sample());
+    Document wide;
+    wide.resize(64, 0);
+    QByteArray promised = write(wide);
+    const qsizetype at = promised.indexOf(QByteArray("\x02" "64", 3)) + 3;
+    ASSERT_EQ(promised.mid(at, 2), QByteArray("\x01" "0", 2));
+    promised.replace(at, 2, QByteArray("\x0a" "2147483647", 11));
+    QByteArray longText = bytes;
+    const qsizetype cell = longText.indexOf(sjis(QStringLiteral("行0"))) - 4;
+    ASSERT_GT(cell, 0);
+    qToBigEndian<qint32>(0x7FFFFFF0, longText.data() + cell);
+    for (const QByteArray &file : {promised, longText}) {
+        LongDevice dev(file, file.size());
+        QByteArray out;
+        EXPECT_FALSE(readDocumentBytes(dev, out).has_value());
+        EXPECT_LE(out.size(), file.size());
+        Document d;
+        const ReadResult r = read(out, d);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(*r.error, ReadError::Damaged);
+    }
+}
+
+TEST(DocumentFile, TheWriterStopsWhereOpenWouldRefuse)
+{
+    // One limit for both: a file of exactly the limit is written and read, one byte more is
+    // neither.
+    const QByteArray bytes = write(sample());
+    for (const qint64 limit : {qint64(bytes.size()) - 1, qint64(bytes.size())}) {
+        SCOPED_TRACE(limit);
+        setMaxDocumentBytes(limit);
+        const bool fits = limit >= bytes.size();
+        bool tooLarge = !fits;
+        const QByteArray written = write(sample(), nullptr, 20, &tooLarge);
+        EXPECT_EQ(tooLarge, !fits);
+        EXPECT_EQ(written, fits ? bytes : QByteArray());
+        LongDevice dev(bytes, bytes.size());
+        QByteArray out;
+        const auto refused = readDocumentBytes(dev, out);
+        EXPECT_EQ(refused.has_value(), !fits);
+        if (!fits) {
+            EXPECT_EQ(*refused, ReadError::TooLarge);
+            EXPECT_EQ(explanationFor(*refused), QStringLiteral("%1バイトを超える書類は開けません。").arg(limit));
+        }
+    }
+    setMaxDocumentBytes(kMaxDocumentBytes);
+    EXPECT_EQ(explanationFor(ReadError::TooLarge), QStringLiteral("512MBを超える書類は開けません。"));
+    bool tooLarge = true;
+    EXPECT_EQ(write(sample(), nullptr, 20, &tooLarge), bytes);
+    EXPECT_FALSE(tooLarge);
 }
 
 TEST(DocumentFile, SettingsAreHeldToTheDialogsRanges)

@@ -109,11 +109,37 @@ QString messageFor(ReadError e)
     return QStringLiteral("ファイルを開けませんでした。");
 }
 
+namespace {
+qint64 g_maxDocumentBytes = kMaxDocumentBytes;
+} // namespace
+
+qint64 maxDocumentBytes()
+{
+    return g_maxDocumentBytes;
+}
+
+void setMaxDocumentBytes(qint64 bytes)
+{
+    g_maxDocumentBytes = std::max<qint64>(bytes, 1);
+}
+
+QString maxDocumentBytesText()
+{
+    const qint64 mb = qint64(1) << 20;
+    return g_maxDocumentBytes % mb == 0 ? QStringLiteral("%1MB").arg(g_maxDocumentBytes / mb)
+                                        : QStringLiteral("%1バイト").arg(g_maxDocumentBytes);
+}
+
 QString explanationFor(ReadError e)
 {
     if (e == ReadError::TooLarge)
-        return QStringLiteral("%1MBを超える書類は開けません。").arg(kMaxDocumentBytes >> 20);
+        return QStringLiteral("%1を超える書類は開けません。").arg(maxDocumentBytesText());
     return QString();
+}
+
+QString tooLargeToSaveExplanation()
+{
+    return QStringLiteral("保存すると%1を超えます。%1を超える書類は開けません。").arg(maxDocumentBytesText());
 }
 
 // ---- numbers as text ------------------------------------------------------------------------
@@ -251,19 +277,25 @@ std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
 {
     out.clear();
     const qint64 size = dev.isSequential() ? 0 : dev.size();
+    const qint64 limit = maxDocumentBytes();
+    // What the device holds from here, where it knows: a document whose counts ask for more is
+    // damaged, whatever they ask for.
+    const qint64 held = dev.isSequential() ? std::numeric_limits<qint64>::max() : std::max<qint64>(size - dev.pos(), 0);
     bool tooLarge = false, failed = false, ended = false;
     // Makes the first upto bytes of the document available; false when the data ends first (or
     // the document would pass the limit). Reads a little ahead, never far past what is asked.
     const auto need = [&](qint64 upto) {
         while (out.size() < upto) {
-            if (upto > kMaxDocumentBytes) {
+            if (upto > held && upto > limit)
+                return false; // cut short: read() refuses the bytes there are
+            if (upto > limit) {
                 tooLarge = true;
                 return false;
             }
             if (ended || failed)
                 return false;
             const qint64 step = std::min<qint64>(std::max<qint64>(upto - out.size(), 64 * 1024),
-                                                 std::min<qint64>(16 << 20, kMaxDocumentBytes - out.size()));
+                                                 std::min<qint64>(16 << 20, limit - out.size()));
             const qsizetype at = out.size();
             out.resize(at + step);
             const qint64 n = dev.read(out.data() + at, step);
@@ -304,7 +336,10 @@ std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
             return;
         // The least the counts ask for: a column word, a heading count and a colour per column, a
         // cell count per cell and a height per row.
-        if (at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4) > kMaxDocumentBytes) {
+        const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
+        if (least > held && least > limit)
+            return; // cut short, however large it says it is
+        if (least > limit) {
             tooLarge = true;
             return;
         }
@@ -567,8 +602,12 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
 
 // ---- writing --------------------------------------------------------------------------------
 
-QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxReported)
+QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxReported, bool *tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
+    // Past what open accepts, when asked to stop there: checked once a row, which is cheap.
+    const qint64 limit = tooLarge ? maxDocumentBytes() : std::numeric_limits<qint64>::max();
     const int32_t C = doc.columns();
     const int32_t R = C > 0 ? doc.rows() : 0;
 
@@ -589,7 +628,7 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
         for (int32_t c = 0; c < C; ++c)
             estimate += 4 + cellText(y, c).size() * 2;
     QByteArray buffer;
-    buffer.reserve(estimate);
+    buffer.reserve(qsizetype(std::min<qint64>(estimate, limit)));
     fw::BinaryStream s(std::move(buffer));
 
     s.WritePString(QByteArray(kHeader));
@@ -634,6 +673,12 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
         std::vector<bool> isCheck(static_cast<size_t>(C), false);
         for (int32_t c = 0; c < C; ++c)
             isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
+        const auto passed = [&] {
+            if (out.size() <= limit)
+                return false;
+            *tooLarge = true;
+            return true;
+        };
         for (int32_t y = 0; y < R; ++y) {
             for (int32_t c = 0; c < C; ++c) {
                 if (isCheck[size_t(c)])
@@ -641,9 +686,15 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
                 else
                     counted(cellText(y, c), y, c);
             }
+            if (passed())
+                return {};
         }
         for (int32_t y = 0; y < R; ++y)
             int32(doc.rowHeights.value(y));
+    }
+    if (out.size() > limit) {
+        *tooLarge = true;
+        return {};
     }
     return out;
 }

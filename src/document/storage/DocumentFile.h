@@ -34,9 +34,16 @@ inline constexpr char kHeader[] = "quelm:1";
 inline constexpr int32_t kDefaultStripeColour = (237 << 16) | (243 << 8) | 254;
 inline constexpr int32_t kMaxColumnWidth = 32767; // what the 16-bit width field holds
 inline constexpr int32_t kMaxColumns = 64;        // the most columns a table holds
-// The largest document file opened. Only the bytes its counts describe are read, so what follows
-// a document in its file costs nothing; a document that says it is larger is refused unread.
+// The largest document file opened, and so the largest written: a file the program would refuse
+// to open again is never saved. Only the bytes a document's counts describe are read, so what
+// follows a document in its file costs nothing; a document that says it is larger is refused
+// unread.
 inline constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
+// The limit in force: kMaxDocumentBytes, which tests lower to try its edge with small files.
+qint64 maxDocumentBytes();
+void setMaxDocumentBytes(qint64 bytes);
+// The limit as the messages name it: "512MB".
+QString maxDocumentBytesText();
 // The font sizes the settings dialog offers run from 9 to 36 points.
 inline constexpr int32_t kMinFontSize = 9;
 inline constexpr int32_t kMaxFontSize = 36;
@@ -124,6 +131,8 @@ enum class ReadError {
 QString messageFor(ReadError e);
 // The line under the message: empty, or the limit the file went past.
 QString explanationFor(ReadError e);
+// Why a document too large to be opened again is not saved.
+QString tooLargeToSaveExplanation();
 
 struct ReadResult {
     std::optional<ReadError> error;
@@ -153,8 +162,10 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
 
 // Reads from dev the bytes of the document that starts at its current position, and no more: the
 // file's own counts say how far the document goes, and whatever follows it is left unread. A
-// document whose counts go past kMaxDocumentBytes is refused (TooLarge) before that much is
-// read; a device that fails gives Damaged. A document that ends early, or is otherwise not
+// document whose counts go past maxDocumentBytes() is refused (TooLarge) before that much is
+// read, unless the device (of a known size) does not even hold what the counts ask for: such a
+// document is damaged, not large, and comes back as the bytes there are. A device that fails
+// gives Damaged. A document that ends early, or is otherwise not
 // whole, comes back as the bytes there are, for read() to refuse with the right message.
 // progress, when given, hears after every read how many bytes are in (of the device's size, or
 // of what is in when that is more); false from it ends the read at once with Damaged and no bytes,
@@ -190,8 +201,10 @@ struct Unmappable {
 
 // The file's bytes. Settings 1 and 2 are taken from the column block. Characters that Shift-JIS
 // cannot hold are written as "?" and listed in unmappable (up to maxReported of them) so that the
-// caller can ask before writing the bytes anywhere.
-QByteArray write(const Document &doc, QList<Unmappable> *unmappable = nullptr, int maxReported = 20);
+// caller can ask before writing the bytes anywhere. With tooLarge, the writer stops as soon as
+// the bytes pass maxDocumentBytes() (what open accepts) and gives none, tooLarge set.
+QByteArray write(const Document &doc, QList<Unmappable> *unmappable = nullptr, int maxReported = 20,
+                 bool *tooLarge = nullptr);
 
 // Decimal text as the settings hold it; empty text and text without a number read as 0.
 int32_t settingValue(const QByteArray &text);

@@ -1,6 +1,7 @@
 #include "document/storage/DocumentFileWPos.h"
 
 #include "document/storage/DocumentFile.h"
+#include "fw/FilePath.h"
 
 #include <QFile>
 
@@ -18,7 +19,7 @@ constexpr qsizetype kMaxAttributesTotal = 4 * 1024 * 1024;
 
 std::optional<QByteArray> readAttributeUpTo(const QString &path, const QByteArray &name, qsizetype limit)
 {
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = fw::nativePath(path);
     // Asked for its size first, so that a value of any size up to the limit comes whole; a value
     // that grows in between is asked for again.
     for (int tries = 0; tries < 3; ++tries) {
@@ -50,7 +51,7 @@ std::optional<QByteArray> readAttribute(const QString &path, const QByteArray &n
 
 static bool writeAttribute(const QString &path, const QByteArray &name, const QByteArray &value)
 {
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = fw::nativePath(path);
     return ::setxattr(p.constData(), name.constData(), value.constData(), size_t(value.size()), 0) == 0;
 }
 
@@ -87,7 +88,7 @@ QList<int32_t> parseWPos(const QByteArray &text, int count)
 QList<std::pair<QByteArray, QByteArray>> readUserAttributes(const QString &path)
 {
     QList<std::pair<QByteArray, QByteArray>> out;
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = fw::nativePath(path);
     const ssize_t size = ::listxattr(p.constData(), nullptr, 0);
     if (size <= 0 || size > 65536)
         return out;

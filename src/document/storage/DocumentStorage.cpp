@@ -7,6 +7,7 @@
 #include "document/window/ListWinBase.h"
 #include "grid/ColumnModel.h"
 #include "fw/FileDialog.h"
+#include "fw/FilePath.h"
 #include "fw/FileRead.h"
 #include "fw/LongTask.h"
 #include "fw/Fonts.h"
@@ -59,18 +60,22 @@ QString displayName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// Puts a file's modification date back without opening it for writing.
-void setModified(const QString &path, const QDateTime &when)
+// Puts a file's modification date back without opening it for writing: to the nanosecond the
+// file had when it was read or written, when the date is still that one (a date kept to the
+// millisecond only would make the file look changed to another copy of the program that has
+// the same version open).
+void setModified(const QString &path, const QDateTime &when, const fw::FileIdentity &known)
 {
     if (!when.isValid())
         return;
     const qint64 ms = when.toMSecsSinceEpoch();
+    const qint64 ns = known.known && known.modifiedNs / 1000000 == ms ? known.modifiedNs : ms * 1000000;
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(ms / 1000);
-    times[1].tv_nsec = static_cast<long>((ms % 1000) * 1000000);
-    const QByteArray p = QFile::encodeName(path);
+    times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+    times[1].tv_nsec = static_cast<long>(ns % 1000000000);
+    const QByteArray p = fw::nativePath(path);
     ::utimensat(AT_FDCWD, p.constData(), times, 0);
 }
 
@@ -143,7 +148,8 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         // The single-line window's dialog belongs to the window; the multi-line one's stands alone.
         QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
         QString chosen;
-        if (!chooseFile(suggestedName, parent, chosen))
+        bool chosenAnew = false;
+        if (!chooseFile(suggestedName, parent, chosen) || !confirmOverwrite(chosen, chosenAnew))
             return false;
         w.SetTitle(displayName(chosen));
         w.docState.pDoc = chosen;
@@ -155,6 +161,7 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         docfile::writeTypeCreator(chosen);
         w.wChanged(false);
         w.docState.pDateM = QFileInfo(chosen).lastModified();
+        w.docState.pFileId = fw::fileIdentity(chosen);
         return true;
     }
 
@@ -163,7 +170,47 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         return false;
     }
     w.docState.pDateM = QFileInfo(w.docState.pDoc).lastModified();
+    w.docState.pFileId = fw::fileIdentity(w.docState.pDoc);
     w.wChanged(false);
+    return true;
+}
+
+bool DocumentStorage::changedSinceRead(const QString &path) const
+{
+    const fw::FileIdentity &was = w.docState.pFileId;
+    if (!was.known || w.docState.pDoc.isEmpty())
+        return false;
+    // A file that is not there any more is written anew: nothing of another program's is lost.
+    // Nor is a version of the document anything but a regular file (a folder in its place is
+    // no document, and the write reports it).
+    const fw::FileIdentity now = fw::fileIdentity(path);
+    if (!now.known || now == was || fw::isNonRegularFile(path))
+        return false;
+    // Only the document's own file counts, under its name or another one.
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(w.docState.pDoc).absoluteFilePath())
+        return true;
+    const fw::FileIdentity doc = fw::fileIdentity(w.docState.pDoc);
+    return doc.known && doc.device == now.device && doc.inode == now.inode;
+}
+
+bool DocumentStorage::confirmOverwrite(QString &path, bool &chosenAnew)
+{
+    // 別名で保存... leads to the save dialog, and a file chosen there that is the same changed
+    // file again is asked about again. The question's default is the choice that loses nothing.
+    while (changedSinceRead(path)) {
+        const int32_t answer = Globals::gCautionDlg(
+            &w, 3, QStringLiteral("別名で保存..."), QStringLiteral("キャンセル"), QStringLiteral("上書き保存"),
+            changedFileMessage(displayName(path)), changedFileExplanation());
+        if (answer == Globals::CautionCancel)
+            return false;
+        if (answer == Globals::CautionAlternate)
+            return true;
+        QString chosen;
+        if (!chooseFile(displayName(path), nullptr, chosen))
+            return false;
+        path = chosen;
+        chosenAnew = true;
+    }
     return true;
 }
 
@@ -171,7 +218,7 @@ DocumentStorage::FindFile DocumentStorage::SaveContentFindFile(bool overwrite)
 {
     if (!overwrite)
         return AsGiven;
-    if (!w.docState.pDoc.isEmpty() && QFileInfo::exists(w.docState.pDoc))
+    if (!w.docState.pDoc.isEmpty() && fw::pathExists(w.docState.pDoc))
         return AsGiven;
     const int32_t answer = Globals::gCautionDlg(
         &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
@@ -193,9 +240,21 @@ bool DocumentStorage::SaveContent(bool overwrite)
     const FindFile f = SaveContentFindFile(overwrite);
     if (f == Abandon)
         return false;
+    bool chosenAnew = f == NewFile;
+    if (f == AsGiven) {
+        // The file is still there: but is it still the version this window read or wrote?
+        QString path = w.docState.pDoc;
+        if (!confirmOverwrite(path, chosenAnew))
+            return false;
+        if (chosenAnew) {
+            w.SetTitle(displayName(path));
+            w.docState.pDoc = path;
+            w.docState.pIdxPath = path;
+        }
+    }
     if (!writeTo(w.docState.pDoc))
         return false;
-    if (f == NewFile)
+    if (chosenAnew)
         docfile::writeTypeCreator(w.docState.pDoc);
     return true;
 }
@@ -361,9 +420,16 @@ bool DocumentStorage::writeTo(const QString &path)
             };
         }
         QList<docfile::Unmappable> bad;
-        bytes = docfile::write(doc, &bad, 5);
+        bool tooLarge = false;
+        bytes = docfile::write(doc, &bad, 5, &tooLarge);
         if (cancelled)
             return false;
+        task.finish();
+        if (tooLarge) {
+            // What open would refuse is not written: the file stays as it was.
+            Globals::gCautionDlg1(&w, writeFailedMessage(), docfile::tooLargeToSaveExplanation());
+            return false;
+        }
         if (!bad.isEmpty()) {
             QStringList where;
             for (const auto &u : bad)
@@ -379,6 +445,16 @@ bool DocumentStorage::writeTo(const QString &path)
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
     const auto attributes = docfile::readUserAttributes(path);
+    if (!fw::isQtPath(path)) {
+        // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
+        QString why;
+        if (!fw::replaceFile(path, bytes, &why)) {
+            Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+            return false;
+        }
+        docfile::writeUserAttributes(path, attributes);
+        return true;
+    }
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
     if (!ok && canWriteInPlace(path, bytes.size())) {
@@ -453,6 +529,9 @@ bool DocumentStorage::LoadFile()
         };
     };
     QByteArray bytes;
+    // The version of the file that is read, known by the file opened: a save asks before it
+    // writes over any other.
+    fw::FileIdentity readId;
     {
         // Only a regular file, and only the document in it, however large the file around it.
         QFile f;
@@ -461,6 +540,7 @@ bool DocumentStorage::LoadFile()
                                   opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
             return false;
         }
+        readId = fw::fileIdentity(f);
         bool cancelled = false;
         const auto reading = share(0, 200, true);
         std::optional<docfile::ReadError> refused;
@@ -478,6 +558,7 @@ bool DocumentStorage::LoadFile()
         if (cancelled)
             return false;
         if (refused) {
+            task.finish();
             Globals::gCautionDlg1(&w, docfile::messageFor(*refused),
                                   why.isEmpty() ? docfile::explanationFor(*refused) : why);
             return false;
@@ -494,6 +575,7 @@ bool DocumentStorage::LoadFile()
     if (r.cancelled)
         return false;
     if (!r) {
+        task.finish();
         Globals::gCautionDlg1(&w, docfile::messageFor(*r.error), QString());
         return false;
     }
@@ -540,6 +622,7 @@ bool DocumentStorage::LoadFile()
     if (w.StaticText1)
         w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
     w.docState.pDateM = QFileInfo(path).lastModified();
+    w.docState.pFileId = readId;
     return true;
 }
 
@@ -582,7 +665,7 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<i
 
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
-    const bool write = !w.docState.pDoc.isEmpty() && QFileInfo::exists(w.docState.pDoc) &&
+    const bool write = !w.docState.pDoc.isEmpty() && fw::pathExists(w.docState.pDoc) &&
                        (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
@@ -607,8 +690,9 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
             scroll = docfile::formatWPos({w.windowPlace.pScrX, w.windowPlace.pScrY});
         }
         docfile::writeWPos(w.docState.pDoc, docfile::kWPosScroll, scroll);
-        if (!explicitSave)
-            setModified(w.docState.pDoc, w.docState.pDateM);
+        // Only on the version this window read or wrote: another program's keeps its own date.
+        if (!explicitSave && (!w.docState.pFileId.known || fw::fileIdentity(w.docState.pDoc) == w.docState.pFileId))
+            setModified(w.docState.pDoc, w.docState.pDateM, w.docState.pFileId);
     }
     w.wChanged(false);
     if (!explicitSave)

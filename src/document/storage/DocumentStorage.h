@@ -62,12 +62,28 @@ public:
     // The messages of this part of the program.
     static QString lostFileMessage() { return QStringLiteral("ファイルを見失いました。別名で保存しますか？"); }
     static QString writeFailedMessage() { return QStringLiteral("ファイルを保存できませんでした。"); }
+    // The question before a save writes over a file that another program changed.
+    static QString changedFileMessage(const QString &name)
+    {
+        return QStringLiteral("「%1」は、開いたあとにほかのプログラムで変更されています。上書き保存しますか？").arg(name);
+    }
+    static QString changedFileExplanation()
+    {
+        return QStringLiteral("上書き保存すると、ほかのプログラムによる変更は失われます。");
+    }
     static QString unmappableMessage()
     {
         return QStringLiteral("Shift-JISで保存できない文字が含まれています。");
     }
 
 private:
+    // Whether path is the document's own file and holds another version of it than the one it
+    // read or wrote last.
+    bool changedSinceRead(const QString &path) const;
+    // Asks, while path holds a version of the document's file that this window did not read or
+    // write, whether to write over it. True: write path, which names another file (chosenAnew)
+    // when the person chose 別名で保存...; false: the save is given up.
+    bool confirmOverwrite(QString &path, bool &chosenAnew);
     bool writeTo(const QString &path);
     bool chooseFile(const QString &suggested, QWidget *parent, QString &chosen);
 

@@ -11,6 +11,7 @@
 // export and find hand the table to the printing, exchange and find code.
 
 #include "dialogs/FindWin.h"
+#include "fw/FileRead.h"
 #include "fw/Menu.h"
 #include "model/DocumentSettings.h"
 
@@ -94,6 +95,9 @@ public:
         QList<int32_t> pRinfo{0};          // one packed column word per column
         QString pRCinfo;                   // "3列 x 10行"
         QDateTime pDateM;                  // modification date of the file (creation for new)
+        // The file as it was read or last written: a save that finds another version there asks
+        // before writing over it.
+        fw::FileIdentity pFileId;
         bool pSort = false;                // row sort compares text (true) or numbers
     };
     DocumentState docState;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <QScopeGuard>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -842,6 +843,37 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
     EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
     EXPECT_FALSE(win->windowPlace.pResized);
+}
+
+TEST_P(Storage, ClosingUnchangedLeavesTheFilesTimeToTheNanosecondAndAnotherProgramsVersionAlone)
+{
+    // Another copy of the program with the same version open must not see it changed when this
+    // one closes without a change.
+    fill(grid);
+    const QString file = path("two.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const auto setTime = [&](qint64 sec, long nsec) {
+        const struct timespec t[2] = {{0, UTIME_OMIT}, {time_t(sec), nsec}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), t, 0) == 0;
+    };
+    // The version as this window read it: a time between two milliseconds.
+    ASSERT_TRUE(setTime(1700000000, 123456789));
+    win->docState.pDateM = QFileInfo(file).lastModified();
+    win->docState.pFileId = fw::fileIdentity(file);
+    settings.setPositionOnlyOnSave(0);
+    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_EQ(fw::fileIdentity(file), win->docState.pFileId);
+
+    // Another program's version since: its date stays its own.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    ASSERT_TRUE(setTime(1800000000, 5));
+    const fw::FileIdentity theirs = fw::fileIdentity(file);
+    EXPECT_FALSE(On(*win, grid)->CloseWin());
+    EXPECT_EQ(fw::fileIdentity(file), theirs);
 }
 
 TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)

@@ -1,0 +1,27 @@
+#pragma once
+// A file's name as the system holds it (bytes) and as the program holds it (text). On Linux a
+// name is any bytes; Qt reads them as UTF-8 and makes every byte that is not UTF-8 a U+FFFD,
+// after which the file cannot be found again. Here such a byte stands in the text as one of the
+// lone surrogates U+DC80..U+DCFF, which no UTF-8 name can hold, so that the text gives back the
+// very bytes. A name that holds such a byte is reached only through these functions (and the
+// readers and writers built on them), never through Qt's own file classes.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace fw {
+
+QString pathFromNative(QByteArrayView bytes);
+QByteArray nativePath(const QString &path);
+// Whether Qt's own file classes reach the file at path: its name is all UTF-8.
+bool isQtPath(const QString &path);
+// Whether anything is at path (a symbolic link to nothing is nothing).
+bool pathExists(const QString &path);
+
+// Puts bytes in place of the file at path as one step, as QSaveFile does (a new file beside it,
+// then renamed over it), for the names QSaveFile cannot reach. The old file's permissions carry
+// over. False, with the reason in why, when anything failed; the old file is then as it was.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *why);
+
+} // namespace fw

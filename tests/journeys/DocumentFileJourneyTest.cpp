@@ -1,0 +1,302 @@
+// A person's document files on the roads where they used to be lost or misnamed: a save that
+// would make a file the program cannot open again is refused (and one that just fits is written
+// and opens), with no progress window left standing beside the message on either road; a small
+// damaged file is called damaged, not large; a pipe, a folder, a device or a socket named as a
+// document is refused by name, at once; and a "file:" URI, as desktop launchers pass it, opens.
+#include "journeys/Journey.h"
+
+#include "fw/LongTask.h"
+#include "support/ShownMessages.h"
+
+#include <QProgressDialog>
+#include <QUrl>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace journey;
+
+namespace {
+
+class DocumentFileJourney : public Journey {
+protected:
+    void TearDown() override
+    {
+        docfile::setMaxDocumentBytes(docfile::kMaxDocumentBytes);
+        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+        Journey::TearDown();
+    }
+    // The program started with these files on its command line, when none of them opens: it
+    // comes up with its small window and says why.
+    void startRefused(const QStringList &files)
+    {
+        app = std::make_unique<App>();
+        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setQuitHandler([] {});
+        app->Run(files);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !fw::testing::asked().isEmpty(); }, 10000))
+            << "nothing was said";
+        settle();
+    }
+    static QStringList messages() { return testsupport::shownMessages(); }
+    static int visibleDocumentWindows()
+    {
+        int n = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            n += qobject_cast<ListWinBase *>(t) && t->isVisible();
+        return n;
+    }
+    // Whether a progress window stands on screen whenever the program asks or tells something.
+    void watchForProgressWindows()
+    {
+        fw::testing::setObserver([this](const fw::testing::Request &r) {
+            if (r.kind == QLatin1String("progress"))
+                return;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                progressBesideMessage = progressBesideMessage || (qobject_cast<QProgressDialog *>(t) && t->isVisible());
+        });
+        // Every progress window comes up the first time the work looks at the clock.
+        fw::LongTask::setShowAfter(0);
+    }
+    static int visibleProgressWindows()
+    {
+        int n = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            n += qobject_cast<QProgressDialog *>(t) && t->isVisible();
+        return n;
+    }
+    bool progressBesideMessage = false;
+};
+
+} // namespace
+
+TEST_F(DocumentFileJourney, ASaveOverWhatOpenAcceptsIsRefusedAndOneThatFitsOpensAgain)
+{
+    // The limit is lowered to the size of the document with one more row, so that the edge is a
+    // few bytes of a small file rather than 512 MB. Rows enough for the save to look at the
+    // clock (and show its progress window) on the way.
+    DocShape shape;
+    shape.columns = 3;
+    shape.rows = 100;
+    const QString path = writeDocument(QStringLiteral("限度の表.qlm"), shape);
+    start({path});
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    const QByteArray before = fileBytes(path);
+    // One more row adds an empty cell (a count of 0) per column and a row height.
+    const qint64 withRow = before.size() + 3 * 4 + 4;
+    watchForProgressWindows();
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+
+    // One byte short of room: refused, nothing written, still changed.
+    docfile::setMaxDocumentBytes(withRow - 1);
+    fw::testing::pushButton(1);
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    settle();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを保存できませんでした。|保存すると%1バイトを超えます。"
+                                                     "%1バイトを超える書類は開けません。")
+                                          .arg(withRow - 1)});
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    EXPECT_FALSE(progressBesideMessage) << "a progress window stood beside the message";
+    EXPECT_EQ(visibleProgressWindows(), 0);
+
+    // Save As, the same.
+    fw::testing::reset();
+    watchForProgressWindows();
+    const QString other = dir.filePath(QStringLiteral("別の表.qlm"));
+    fw::testing::pushText(other);
+    fw::testing::pushButton(1);
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    settle();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(title().startsWith(QStringLiteral("限度の表.qlm"))) << qPrintable(title());
+    EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    EXPECT_FALSE(progressBesideMessage) << "a progress window stood beside the message";
+
+    // Exactly at the limit: written, and it opens again under the same limit.
+    fw::testing::reset();
+    docfile::setMaxDocumentBytes(withRow);
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    settle();
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
+    EXPECT_EQ(fileBytes(path).size(), withRow);
+    EXPECT_FALSE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    front()->close();
+    settle();
+    ASSERT_EQ(visibleDocumentWindows(), 0);
+    fw::testing::pushText(path);
+    choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
+    settle();
+    ASSERT_NE(front(), nullptr);
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("3列 x 102行"))) << qPrintable(statusLine());
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
+}
+
+TEST_F(DocumentFileJourney, AFileOverWhatOpenAcceptsIsRefusedWithNoProgressWindowLeft)
+{
+    DocShape shape;
+    shape.rows = 40;
+    const QString path = writeDocument(QStringLiteral("大きすぎる表.qlm"), shape);
+    const qint64 size = fileBytes(path).size();
+    start({});
+    watchForProgressWindows();
+    docfile::setMaxDocumentBytes(size - 1);
+    fw::testing::pushText(path);
+    fw::testing::pushButton(1);
+    choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
+    settle();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|%1バイトを超える書類は開けません。")
+                                          .arg(size - 1)});
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+    EXPECT_FALSE(progressBesideMessage) << "a progress window stood beside the message";
+    EXPECT_EQ(visibleProgressWindows(), 0);
+}
+
+TEST_F(DocumentFileJourney, ASmallFileWhoseCountsPromiseMoreIsDamagedNotLarge)
+{
+    // A document of a few hundred bytes that says it has 2 147 483 647 rows.
+    DocShape shape;
+    shape.columns = 2;
+    shape.rows = 0;
+    QByteArray bytes = documentBytes(shape);
+    // Settings 1 and 2, the counts of columns and rows, as decimal short strings.
+    const qsizetype rows = bytes.indexOf(QByteArray("\x01" "2" "\x01" "0", 4)) + 2;
+    ASSERT_GT(rows, 2);
+    bytes.replace(rows, 2, QByteArray("\x0a" "2147483647", 11));
+    ASSERT_LT(bytes.size(), 1000);
+    const QString path = dir.filePath(QStringLiteral("壊れた表.qlm"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    fw::testing::pushButton(1);
+    startRefused({path});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|")});
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+}
+
+TEST_F(DocumentFileJourney, WhatIsNoRegularFileIsRefusedByNameAtOnce)
+{
+    const QString pipe = dir.filePath(QStringLiteral("パイプ.qlm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("フォルダ.qlm"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // A socket's name is short: made inside a folder of a short path.
+    const QString socketPath = dir.filePath(QStringLiteral("s.qlm"));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(name.size()), sizeof(addr.sun_path));
+    memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    const QStringList things{pipe, folder, socketPath, QStringLiteral("/dev/null")};
+    for (int i = 0; i < things.size(); ++i)
+        fw::testing::pushButton(1);
+    startRefused(things);
+    ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::pending() == 0; }, 10000));
+    QStringList expected;
+    for (const QString &t : things)
+        expected << QStringLiteral("ファイルを開けませんでした。|") + t +
+                        QStringLiteral("\n通常のファイルではありません（デバイスやパイプなどは読み込めません）。");
+    EXPECT_EQ(messages(), expected);
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+    ::close(s);
+}
+
+TEST_F(DocumentFileJourney, AFileUriAsDesktopLaunchersPassItOpens)
+{
+    // Percent-encoded, as launchers write them; with no host and with this machine's name.
+    writeDocument(QStringLiteral("デスクトップの 表.qlm"), DocShape{});
+    writeDocument(QStringLiteral("もう一つ#1.qlm"), DocShape{});
+    const QString folder = QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded);
+    const QString first = folder + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("デスクトップの 表.qlm")));
+    const QString second = QStringLiteral("file://localhost") + QUrl::fromLocalFile(dir.path()).path(QUrl::FullyEncoded) +
+                           QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("もう一つ#1.qlm")));
+    ASSERT_TRUE(first.startsWith(QStringLiteral("file:///"))) << qPrintable(first);
+    start({first, second});
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
+    QStringList titles;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (qobject_cast<ListWinBase *>(t) && t->isVisible())
+            titles << t->windowTitle().remove(QStringLiteral("[*]"));
+    QStringList expected{QStringLiteral("デスクトップの 表.qlm"), QStringLiteral("もう一つ#1.qlm")};
+    titles.sort();
+    expected.sort();
+    EXPECT_EQ(titles, expected);
+}
+
+namespace {
+
+// Named on the command line as a shell passes it (the name's bytes), or as a launcher's URI.
+class NonUtf8NameJourney : public DocumentFileJourney, public ::testing::WithParamInterface<bool> {
+};
+
+} // namespace
+
+TEST_P(NonUtf8NameJourney, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes)
+{
+    // A name written by a program of another encoding: "表" in Shift-JIS, then "é" in Latin-1.
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\x95\x5c-caf\xe9.qlm";
+    {
+        const QByteArray bytes = documentBytes(DocShape{});
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    const auto rowsInTheFile = [&name] {
+        QFile f;
+        const int fd = ::open(name.constData(), O_RDONLY);
+        if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return -1;
+        docfile::Document d;
+        return docfile::read(f.readAll(), d) ? d.rows() : -2;
+    };
+    QString named;
+    if (GetParam()) {
+        char program[] = "quelmo";
+        QByteArray argument = name;
+        char *argv[] = {program, argument.data(), nullptr};
+        named = App::commandLineDocuments(2, argv).value(0);
+    } else {
+        named = QStringLiteral("file://") + QString::fromLatin1(name.toPercentEncoding("/"));
+    }
+    start({named});
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("3列 x 5行"))) << qPrintable(statusLine());
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
+    EXPECT_FALSE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    EXPECT_EQ(rowsInTheFile(), 6);
+    // The window's place goes with the file, where the file system keeps user attributes.
+    const QByteArray probe = QFile::encodeName(dir.filePath(QStringLiteral("probe")));
+    ::close(::open(probe.constData(), O_WRONLY | O_CREAT, 0644));
+    if (::setxattr(probe.constData(), "user.probe", "1", 1, 0) == 0) {
+        EXPECT_GT(::getxattr(name.constData(), "user.quelmo.WPos.128", nullptr, 0), 0);
+    }
+    ::unlink(probe.constData());
+    // Listed as the system lists them: Qt's own listing drops names that are not UTF-8.
+    QByteArrayList names;
+    if (DIR *d = ::opendir(QFile::encodeName(dir.path()).constData())) {
+        while (const dirent *e = ::readdir(d))
+            if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                names << e->d_name;
+        ::closedir(d);
+    }
+    EXPECT_EQ(names, QByteArrayList{name.mid(name.lastIndexOf('/') + 1)}) << "the save went to another name";
+    ::unlink(name.constData()); // which QTemporaryDir cannot reach
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellOrLauncher, NonUtf8NameJourney, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "AsBytes" : "AsFileUri"); });
