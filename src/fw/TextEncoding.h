@@ -5,7 +5,8 @@
 //   UTF16      "UTF-16": written big-endian without a byte-order mark (a caller that wants one
 //              writes byteOrderMark() once at the start of a file); a mark is honoured on input
 //   ISO2022JP  "ISO-2022-JP"
-//   EUCJP      "EUC-JP"
+//   EUCJP      "EUC-JP" as Linux tools write it (eucJP-ms: the IBM extension kanji and the
+//              user-defined characters in JIS X 0212's rows); their two-byte Windows form is read too
 // Conversions never drop a character silently: what cannot be mapped becomes a substitute
 // ('?' on writing, U+FFFD on reading) and the caller is told through the ok flag.
 //
@@ -132,6 +133,8 @@ public:
 private:
     enum class Jis { Idle, Text, Kana };
     void convert(QStringView text, bool flush, QByteArray &out);
+    void convertEuc(QStringView text, bool flush, QByteArray &out);
+    void convertRun(QStringView text, bool flush, QByteArray &out);
     void encodeJis(QStringView text, bool last, QByteArray &out);
     void endJisText(QByteArray &out);
     void chopBefore(QByteArray &out, qsizetype at);
