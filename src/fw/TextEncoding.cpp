@@ -6,6 +6,8 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstring>
 #include <array>
@@ -53,12 +55,15 @@ UConverter *converter(TextEncoding::Kind k)
 // Shift-JIS table's is U+001A, a control code that would then pass for text), and the caller is
 // told. The writing side substitutes as ICU's standard callback does and remembers that it had to.
 void U_CALLCONV toUnicodeFlag(const void *context, UConverterToUnicodeArgs *args,
-                              const char *, int32_t, UConverterCallbackReason reason,
+                              const char *codeUnits, int32_t length, UConverterCallbackReason reason,
                               UErrorCode *err)
 {
     if (reason > UCNV_IRREGULAR)
         return;
-    *static_cast<bool *>(const_cast<void *>(context)) = true;
+    auto *bad = static_cast<UnreadBytes *>(const_cast<void *>(context));
+    bad->any = true;
+    if (bad->first.size() < UnreadBytes::kKept)
+        bad->first.append(QByteArray(codeUnits, std::max(length, 0)));
     static const UChar replacement = 0xFFFD;
     *err = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
@@ -141,8 +146,10 @@ QString decodeWith(UConverter *cnv, const char *src, qsizetype len, bool &bad,
 {
     if (len <= 0)
         return {};
+    UnreadBytes unread;
+    const auto told = qScopeGuard([&] { bad = bad || unread.any; });
     UErrorCode err = U_ZERO_ERROR;
-    ucnv_setToUCallBack(cnv, callback, &bad, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(cnv, callback, &unread, nullptr, nullptr, &err);
     // Our encodings give at most one UTF-16 unit per byte (UTF-8's four-byte sequences give two);
     // a first guess of the byte count keeps big files at twice their size in memory, not four.
     QString out(len + 16, Qt::Uninitialized);
@@ -578,7 +585,7 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
         src = &kNone;
     const TextEncoding::Kind kind = enc_.kind();
     if (!cnv_) {
-        bad_ = bad_ || len > 0;
+        bad_.any = bad_.any || len > 0;
         out = QString::fromLatin1(src, len);
         return;
     }
@@ -609,7 +616,7 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
             continue;
         }
         if (U_FAILURE(err))
-            bad_ = true;
+            bad_.any = true;
         break;
     }
     out.truncate(done);
