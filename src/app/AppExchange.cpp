@@ -34,6 +34,24 @@ namespace exchange {
 
 namespace {
 
+// What the person is told of bytes that were no text: the encoding tried, and where the first
+// of them stand with their bytes, so that they can be found in the table and in the file.
+QString unreadText(const ImportRead &read, const QString &encoding)
+{
+    QStringList lines{QStringLiteral("文字コード「%1」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")
+                          .arg(encoding)};
+    for (const ImportRead::Unread &u : read.firstUnread) {
+        QString heading = read.table ? read.table->heading(u.column) : QString();
+        if (heading.size() > 20)
+            heading = heading.left(19) + u'…';
+        const QString where = (u.row < 0 ? QStringLiteral("見出し") : QStringLiteral("%1行目").arg(u.row + 1))
+                              + QStringLiteral("・%1列目").arg(u.column + 1)
+                              + (heading.isEmpty() || u.row < 0 ? QString() : QStringLiteral("「%1」").arg(heading));
+        lines << QStringLiteral("%1のバイト %2").arg(where, QString::fromLatin1(u.bytes.toHex(' ').toUpper()));
+    }
+    return lines.join(u'\n');
+}
+
 ListWin *importWindow(const ImportOptions &o, const QString &path, const QString &title)
 {
     // The file is read into its table before any window exists: a file that cannot be read, or
@@ -51,9 +69,7 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     // would otherwise turn into replacement marks without a word, and a save would keep them.
     // The table still opens, so that the user can look at what was read.
     if (!read.whole)
-        Globals::gCautionDlg1(nullptr, QStringLiteral("読めない文字がありました。"),
-                              QStringLiteral("文字コード「%1」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")
-                                  .arg(o.encoding));
+        Globals::gCautionDlg1(nullptr, QStringLiteral("読めない文字がありました。"), unreadText(read, o.encoding));
     // A table wider than a document holds could be edited but never saved: the user hears of it
     // now, and the table keeps the columns it can save.
     if (read.widest > kMaxImportColumns)
@@ -93,7 +109,7 @@ void ShowImportDlgTxt(const ImportOptions &o)
     const QString folder = Globals::gSettings().documentFolder();
     const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
-                                         QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv);;"
+                                         QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv *.tsv *.tab);;"
                                                         "すべてのファイル (*)"));
     if (path.isEmpty())
         return;

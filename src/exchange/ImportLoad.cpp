@@ -115,7 +115,7 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     return true;
 }
 
-ImportRead ImportTableBuilder::finish(bool whole)
+ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unread)
 {
     ImportRead r;
     r.whole = whole;
@@ -132,14 +132,37 @@ ImportRead ImportTableBuilder::finish(bool whole)
         table_->cells.appendRow(nullptr, 0);
     table_->cells.fitRows();
     table_->heights.ensureRows(table_->rows());
+    if (!whole)
+        r.firstUnread = placesOf(unread);
     r.table = std::move(table_);
     return r;
+}
+
+// The places of the first bytes that were no text: each such sequence was read as one U+FFFD,
+// in the order of the text, so the first marks in the table are theirs.
+QList<ImportRead::Unread> ImportTableBuilder::placesOf(const QList<QByteArray> &unread) const
+{
+    QList<ImportRead::Unread> places;
+    const auto look = [&](QStringView text, int row, int column) {
+        for (qsizetype i = text.indexOf(QChar(0xFFFD)); i >= 0 && places.size() < unread.size();
+             i = text.indexOf(QChar(0xFFFD), i + 1))
+            places.append({row, column, unread.at(places.size())});
+    };
+    const int columns = table_->columns();
+    if (o_.header)
+        for (int c = 0; c < columns; ++c)
+            look(table_->headings.at(c), -1, c);
+    for (int r = 0; r < table_->rows() && places.size() < unread.size(); ++r)
+        for (int c = 0; c < columns; ++c)
+            look(table_->textView(r, c), r, c);
+    return places;
 }
 
 ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask &task)
 {
     ImportTableBuilder build(o, &task);
     bool whole = true;
+    QList<QByteArray> unread;
     fw::FileBytes in;
     if (decodingNeedsAllBytes(o.encoding)) {
         // The encoding is told by all the bytes: they are read first, then decoded a piece at a
@@ -155,7 +178,8 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
                                   return build.add(text, last, share(kReadEnd, kAll, before, total),
                                                    share(kReadEnd, kAll, done, total)) &&
                                          task.report(share(kReadEnd, kAll, done, total), kAll);
-                              }))
+                              },
+                              &unread))
                 return ended(ImportRead::Cancelled);
         }
     } else {
@@ -177,6 +201,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
             if (!build.add(text, true))
                 return ended(ImportRead::Cancelled);
             whole = decoder.ok();
+            unread = decoder.firstUnread();
         }
     }
     if (in.status == fw::FileBytes::Cancelled)
@@ -187,7 +212,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
         return ended(ImportRead::Failed);
     }
-    return build.finish(whole);
+    return build.finish(whole, unread);
 }
 
 } // namespace exchange

@@ -25,6 +25,12 @@ struct ImportRead {
     std::unique_ptr<model::RowTable> table;
     int widest = 0;    // the fields of the line with the most (all of them, kept or not)
     bool whole = true; // false when some bytes were no text of the encoding
+    // Where the first of those bytes are (row -1: the headings) and what they were.
+    struct Unread {
+        int row = 0, column = 0;
+        QByteArray bytes;
+    };
+    QList<Unread> firstUnread;
     bool ok() const { return status == Read; }
 };
 
@@ -47,10 +53,11 @@ public:
     // thousandths, the piece's lines spread over them. False when the person cancelled.
     bool add(QStringView text, bool last, qint64 from = 0, qint64 to = 0);
     // The table, once the last piece is in (widest and table as ImportRead has them).
-    ImportRead finish(bool whole);
+    ImportRead finish(bool whole, const QList<QByteArray> &unread = {});
 
 private:
     bool line(QStringView text);
+    QList<ImportRead::Unread> placesOf(const QList<QByteArray> &unread) const;
     void widen(int fields);
 
     ImportOptions o_;

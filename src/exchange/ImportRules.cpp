@@ -189,7 +189,8 @@ bool decodingNeedsAllBytes(const QString &encoding)
 }
 
 bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pieceBytes, bool *whole,
-                  const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take)
+                  const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take,
+                  QList<QByteArray> *unread)
 {
     using fw::TextEncoding;
     const TextEncoding enc = encoding == u"Auto"
@@ -210,6 +211,8 @@ bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pi
     } while (at < n);
     if (whole)
         *whole = decoder.ok();
+    if (unread)
+        *unread = decoder.firstUnread();
     return true;
 }
 

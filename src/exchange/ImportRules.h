@@ -67,9 +67,11 @@ std::optional<QString> decodeText(const QByteArray &bytes, const QString &encodi
 // Decodes bytes that are all at hand in pieces of pieceBytes, handing each piece's text to take
 // with the bytes read so far (last: the end); "Auto" guesses from all the bytes, UTF-16 without a
 // mark is read in the byte order they show. A byte-order mark at the start is left out, not a
-// U+FEFF that follows it. False when take said stop.
+// U+FEFF that follows it. False when take said stop. unread, when given, gets the first byte
+// sequences that were no text.
 bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pieceBytes, bool *whole,
-                  const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take);
+                  const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take,
+                  QList<QByteArray> *unread = nullptr);
 // Whether the encoding of that name is read only once all the bytes are at hand ("Auto", UTF-16).
 bool decodingNeedsAllBytes(const QString &encoding);
 

@@ -1,8 +1,12 @@
 #include "fw/TextEncoding.h"
 
+#include "fw/EucJpMs.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -51,15 +55,46 @@ UConverter *converter(TextEncoding::Kind k)
 // Shift-JIS table's is U+001A, a control code that would then pass for text), and the caller is
 // told. The writing side substitutes as ICU's standard callback does and remembers that it had to.
 void U_CALLCONV toUnicodeFlag(const void *context, UConverterToUnicodeArgs *args,
-                              const char *, int32_t, UConverterCallbackReason reason,
+                              const char *codeUnits, int32_t length, UConverterCallbackReason reason,
                               UErrorCode *err)
 {
     if (reason > UCNV_IRREGULAR)
         return;
-    *static_cast<bool *>(const_cast<void *>(context)) = true;
+    auto *bad = static_cast<UnreadBytes *>(const_cast<void *>(context));
+    bad->any = true;
+    if (bad->first.size() < UnreadBytes::kKept)
+        bad->first.append(QByteArray(codeUnits, std::max(length, 0)));
     static const UChar replacement = 0xFFFD;
     *err = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+// EUC-JP also reads the sequences Linux tools write that the ICU table lacks (the IBM extension
+// kanji in JIS X 0212's user rows, the user-defined characters).
+void U_CALLCONV toUnicodeEuc(const void *context, UConverterToUnicodeArgs *args,
+                             const char *codeUnits, int32_t length, UConverterCallbackReason reason,
+                             UErrorCode *err)
+{
+    if (reason <= UCNV_IRREGULAR) {
+        if (const char16_t c = eucms::charFor(codeUnits, length)) {
+            const UChar u = c;
+            *err = U_ZERO_ERROR;
+            ucnv_cbToUWriteUChars(args, &u, 1, 0, err);
+            return;
+        }
+    }
+    toUnicodeFlag(context, args, codeUnits, length, reason, err);
+}
+
+// JIS X 0212's broken bar, which Windows text has as the full-width one and Linux tools read so.
+void takeEucBrokenBar(QChar *text, qsizetype n)
+{
+    std::replace(text, text + n, QChar(0x00A6), QChar(0xFFE4));
+}
+
+UConverterToUCallback toUnicodeCallback(TextEncoding::Kind kind)
+{
+    return kind == TextEncoding::EUCJP ? toUnicodeEuc : toUnicodeFlag;
 }
 
 void U_CALLCONV fromUnicodeFlag(const void *context, UConverterFromUnicodeArgs *args,
@@ -106,12 +141,15 @@ bool hasPrefix(const QByteArray &b, std::initializer_list<unsigned char> p)
     return true;
 }
 
-QString decodeWith(UConverter *cnv, const char *src, qsizetype len, bool &bad)
+QString decodeWith(UConverter *cnv, const char *src, qsizetype len, bool &bad,
+                   UConverterToUCallback callback = toUnicodeFlag)
 {
     if (len <= 0)
         return {};
+    UnreadBytes unread;
+    const auto told = qScopeGuard([&] { bad = bad || unread.any; });
     UErrorCode err = U_ZERO_ERROR;
-    ucnv_setToUCallBack(cnv, toUnicodeFlag, &bad, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(cnv, callback, &unread, nullptr, nullptr, &err);
     // Our encodings give at most one UTF-16 unit per byte (UTF-8's four-byte sequences give two);
     // a first guess of the byte count keeps big files at twice their size in memory, not four.
     QString out(len + 16, Qt::Uninitialized);
@@ -162,11 +200,34 @@ QByteArray encodeWith(UConverter *cnv, const QString &text, bool &bad)
     return {};
 }
 
+// EUC-JP with the characters whose eucJP-ms bytes differ from the table's written as eucJP-ms:
+// the runs between them go through the table (a stateless encoding, so they can be cut anywhere).
+QByteArray encodeEuc(UConverter *cnv, QStringView text, bool &bad)
+{
+    QByteArray out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && !eucms::needsOwnBytes(text.at(j).unicode()))
+            ++j;
+        if (j > i)
+            out += encodeWith(cnv, text.mid(i, j - i).toString(), bad);
+        for (i = j; i < n && eucms::needsOwnBytes(text.at(i).unicode()); ++i) {
+            char bytes[3];
+            out.append(bytes, eucms::bytesFor(text.at(i).unicode(), bytes));
+        }
+    }
+    return out;
+}
+
 // Text in a Japanese table, its input-method forms first taken to the forms the table holds.
 QByteArray encodeJapanese(UConverter *cnv, TextEncoding::Kind kind, QStringView text, bool &bad)
 {
     QString prepared;
     const bool changed = textenc::prepareForWriting(kind, text.data(), text.size(), prepared);
+    if (kind == TextEncoding::EUCJP && eucms::needsOwnBytes(changed ? QStringView(prepared) : text))
+        return encodeEuc(cnv, changed ? QStringView(prepared) : text, bad);
     return encodeWith(cnv, changed ? prepared : text.toString(), bad);
 }
 
@@ -461,9 +522,11 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
             *ok = false;
         return QString::fromLatin1(bytes);
     }
-    out = decodeWith(cnv, src, len, bad);
+    out = decodeWith(cnv, src, len, bad, toUnicodeCallback(m_kind));
     if (m_kind == ShiftJIS && textenc::hasMovedControls(src, len))
         textenc::restoreShiftJisControls(out.data(), out.size());
+    if (m_kind == EUCJP)
+        takeEucBrokenBar(out.data(), out.size());
     if (ok)
         *ok = !bad;
     return out;
@@ -507,7 +570,7 @@ void TextDecoder::decode(QByteArrayView bytes, bool last, QString &out)
             cnv_ = nullptr;
         } else {
             err = U_ZERO_ERROR;
-            ucnv_setToUCallBack(cnv_, toUnicodeFlag, &bad_, nullptr, nullptr, &err);
+            ucnv_setToUCallBack(cnv_, toUnicodeCallback(enc_.kind()), &bad_, nullptr, nullptr, &err);
         }
     }
     convert(src, len, last, out);
@@ -522,7 +585,7 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
         src = &kNone;
     const TextEncoding::Kind kind = enc_.kind();
     if (!cnv_) {
-        bad_ = bad_ || len > 0;
+        bad_.any = bad_.any || len > 0;
         out = QString::fromLatin1(src, len);
         return;
     }
@@ -553,12 +616,14 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
             continue;
         }
         if (U_FAILURE(err))
-            bad_ = true;
+            bad_.any = true;
         break;
     }
     out.truncate(done);
     if (kind == TextEncoding::ShiftJIS && textenc::hasMovedControls(src, len))
         textenc::restoreShiftJisControls(out.data(), out.size());
+    if (kind == TextEncoding::EUCJP)
+        takeEucBrokenBar(out.data(), out.size());
 }
 
 TextEncoder::TextEncoder(TextEncoding enc) : enc_(enc)
@@ -621,6 +686,36 @@ void TextEncoder::convert(QStringView text, bool flush, QByteArray &out)
     QString prepared;
     if (textenc::prepareForWriting(enc_.kind(), text.data(), text.size(), prepared))
         text = prepared;
+    if (enc_.kind() == TextEncoding::EUCJP && eucms::needsOwnBytes(text)) {
+        convertEuc(text, flush, out);
+        return;
+    }
+    convertRun(text, flush, out);
+}
+
+// As encodeEuc: the characters with eucJP-ms bytes of their own between runs through the table.
+void TextEncoder::convertEuc(QStringView text, bool flush, QByteArray &out)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && !eucms::needsOwnBytes(text.at(j).unicode()))
+            ++j;
+        // A half of a surrogate pair the table still holds has no other half coming: it ends
+        // as the substitute before the characters written here.
+        convertRun(text.sliced(i, j - i), j < n, out);
+        for (i = j; i < n && eucms::needsOwnBytes(text.at(i).unicode()); ++i) {
+            char bytes[3];
+            out.append(bytes, eucms::bytesFor(text.at(i).unicode(), bytes));
+        }
+    }
+    if (flush)
+        convertRun({}, true, out);
+}
+
+void TextEncoder::convertRun(QStringView text, bool flush, QByteArray &out)
+{
     // The end of a text comes as no characters, which may be no pointer either.
     static const UChar kNone = 0;
     const UChar *src = text.isEmpty() ? &kNone : reinterpret_cast<const UChar *>(text.data());

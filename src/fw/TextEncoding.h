@@ -5,7 +5,8 @@
 //   UTF16      "UTF-16": written big-endian without a byte-order mark (a caller that wants one
 //              writes byteOrderMark() once at the start of a file); a mark is honoured on input
 //   ISO2022JP  "ISO-2022-JP"
-//   EUCJP      "EUC-JP"
+//   EUCJP      "EUC-JP" as Linux tools write it (eucJP-ms: the IBM extension kanji and the
+//              user-defined characters in JIS X 0212's rows); their two-byte Windows form is read too
 // Conversions never drop a character silently: what cannot be mapped becomes a substitute
 // ('?' on writing, U+FFFD on reading) and the caller is told through the ok flag.
 //
@@ -17,6 +18,7 @@
 // U+FFFD, what unreadable bytes became, is no character any of them holds.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -80,6 +82,13 @@ private:
     TextEncoding m_from, m_to;
 };
 
+// What a decoding met of bytes that are no text: whether any, and the first few sequences.
+struct UnreadBytes {
+    static constexpr int kKept = 3;
+    bool any = false;
+    QList<QByteArray> first;
+};
+
 // Bytes to text a piece at a time, read as TextEncoding::decode reads them whole: a character
 // cut between two pieces is read whole, ISO-2022-JP keeps its shift state from piece to piece,
 // and a byte-order mark at the start (UTF-8's, UTF-16's) is no text. UTF-16 without a mark is
@@ -95,7 +104,9 @@ public:
     // character at the end left as U+FFFD.
     void decode(QByteArrayView bytes, bool last, QString &out);
     // False once some bytes were no text of the encoding (each such place holds U+FFFD).
-    bool ok() const { return !bad_; }
+    bool ok() const { return !bad_.any; }
+    // The first of those byte sequences, in the order they came.
+    const QList<QByteArray> &firstUnread() const { return bad_.first; }
 
 private:
     void convert(const char *src, qsizetype len, bool last, QString &out);
@@ -103,7 +114,7 @@ private:
     TextEncoding enc_;
     bool little_ = false;
     UConverter *cnv_ = nullptr; // opened for this text alone
-    bool bad_ = false;
+    UnreadBytes bad_;
     bool started_ = false; // the start was looked at for a byte-order mark
     QByteArray head_;      // the first bytes, while too few to tell a mark
     bool escaped_ = false; // ISO-2022-JP met an escape: no byte is read as plain ASCII
@@ -132,6 +143,8 @@ public:
 private:
     enum class Jis { Idle, Text, Kana };
     void convert(QStringView text, bool flush, QByteArray &out);
+    void convertEuc(QStringView text, bool flush, QByteArray &out);
+    void convertRun(QStringView text, bool flush, QByteArray &out);
     void encodeJis(QStringView text, bool last, QByteArray &out);
     void endJisText(QByteArray &out);
     void chopBefore(QByteArray &out, qsizetype at);

@@ -392,10 +392,15 @@ TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOp
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_TRUE(w->grid()->Heading(0).contains(QChar(0xFFFD)));
     EXPECT_EQ(w->grid()->Cell(0, 1), QStringLiteral("y"));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
+                                                     "見出し・1列目のバイト 96\n見出し・1列目のバイト BC")});
+    // The first places are named, in the rows too, with the column's heading.
+    import(QStringLiteral("sj3.txt"), "a,b\nx,\x96\xBC\xE3\x81\x82\xE3\x81\n", QStringLiteral("UTF-8"), {}, true);
+    EXPECT_EQ(messages().value(1), QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
+                                                  "1行目・2列目「b」のバイト 96\n1行目・2列目「b」のバイト BC\n1行目・2列目「b」のバイト E3 81"));
     // The same bytes in their own encoding read cleanly and say nothing.
     ASSERT_NE(import(QStringLiteral("sj2.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("Shift-JIS")), nullptr);
-    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().size(), 2);
     EXPECT_EQ(fw::testing::unanswered(), 0);
 }
 

@@ -1,8 +1,10 @@
 #include "fw/TextEncoding.h"
 
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -448,4 +450,113 @@ TEST(TextEncoder, PiecesGiveTheBytesOfTheWholeText)
             }
         }
     }
+}
+
+namespace {
+
+// What a program of the system gives for the input, or nothing when it cannot run.
+std::optional<QByteArray> systemTool(const QString &program, const QStringList &args, const QByteArray &in)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return std::nullopt;
+    p.write(in);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+// Every character of Windows Shift-JIS: its two-byte codes, read by our own table.
+// The first place two texts differ, as code points (a whole text of thousands of characters says
+// nothing in a failure).
+std::string firstDifference(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+        ++i;
+    if (i == a.size() && i == b.size())
+        return "none";
+    const auto at = [i](const QString &t) {
+        return i < t.size() ? "U+" + QString::number(t.at(i).unicode(), 16).toUpper().toStdString() : std::string("end");
+    };
+    return "at " + std::to_string(i) + ": " + at(a) + " against " + at(b);
+}
+
+QString everyShiftJisCharacter()
+{
+    QByteArray codes;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead < 0xE0)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (trail != 0x7F)
+                codes += bytes({lead, trail});
+    }
+    QString text = TextEncoding(TextEncoding::ShiftJIS).decode(codes);
+    text.remove(QChar(0xFFFD));
+    return text;
+}
+
+} // namespace
+
+// EUC-JP files go between this program and Linux tools (iconv, libraries on glibc's EUC-JP-MS,
+// Python): the IBM extension kanji (髙, 﨑) and the user-defined characters take the bytes those
+// tools write, both ways, and the two-byte Windows form of the kanji still reads.
+TEST(TextEncoding, EucJpIsTheFormLinuxToolsReadAndWrite)
+{
+    const TextEncoding euc(TextEncoding::EUCJP);
+    // The user-defined characters of the rows that hold the Windows form of those kanji have no
+    // bytes of their own: they are written as missing, never as a kanji.
+    QString all = everyShiftJisCharacter();
+    all.removeIf([](QChar c) { return c.unicode() >= 0xE178 && c.unicode() <= 0xE2EF; });
+    ASSERT_GT(all.size(), 9000);
+    bool missing = true;
+    EXPECT_EQ(euc.encode(QString::fromUtf16(u"\uE178\uE2EF"), &missing), "??");
+    EXPECT_FALSE(missing);
+    const auto theirs = systemTool("iconv", {"-f", "UTF-8", "-t", "EUC-JP-MS"}, all.toUtf8());
+    ASSERT_TRUE(theirs) << "iconv with EUC-JP-MS";
+    bool ok = false;
+    const QByteArray ours = euc.encode(all, &ok);
+    EXPECT_TRUE(ok);
+    // The same bytes, character by character (a difference names the character).
+    if (ours != *theirs) {
+        for (QChar c : all) {
+            const auto one = systemTool("iconv", {"-f", "UTF-8", "-t", "EUC-JP-MS"}, QString(c).toUtf8());
+            ASSERT_EQ(euc.encode(QString(c)).toHex(), one.value_or("?").toHex()) << "U+" << QString::number(c.unicode(), 16).toStdString();
+        }
+    }
+    EXPECT_EQ(firstDifference(euc.decode(*theirs, &ok), all), "none");
+    EXPECT_TRUE(ok);
+    // Written a piece at a time, the same bytes.
+    fw::TextEncoder pieces(euc);
+    QByteArray joined, piece;
+    for (qsizetype at = 0; at < all.size(); at += 7) {
+        pieces.encode(QStringView(all).mid(at, 7), at + 7 >= all.size(), piece);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, *theirs);
+    // Read a piece at a time, cut inside the three-byte sequences too.
+    fw::TextDecoder reader(euc);
+    QString read, part;
+    for (qsizetype at = 0; at < theirs->size(); at += 5) {
+        reader.decode(QByteArrayView(*theirs).sliced(at, std::min<qsizetype>(5, theirs->size() - at)), at + 5 >= theirs->size(), part);
+        read += part;
+    }
+    EXPECT_EQ(firstDifference(read, all), "none");
+    EXPECT_TRUE(reader.ok());
+
+    // The two-byte Windows form of 髙 and 﨑, as files written on Windows hold them.
+    EXPECT_EQ(euc.decode(bytes({0xFC, 0xE2, 0xF9, 0xF5})), u"髙﨑");
+    EXPECT_EQ(euc.encode(QStringLiteral("髙﨑")), bytes({0x8F, 0xF4, 0xFB, 0x8F, 0xF4, 0xBD}));
+}
+
+TEST(TextEncoding, EucJpOfCommonTextIsWhatPythonReadsAndWrites)
+{
+    const QString text = QStringLiteral("日本語のテキスト、ｶﾀｶﾅ、丨纊と表。");
+    const auto theirs = systemTool("python3", {"-c", "import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-8').encode('euc_jp'))"}, text.toUtf8());
+    ASSERT_TRUE(theirs) << "python3 with euc_jp";
+    EXPECT_EQ(TextEncoding(TextEncoding::EUCJP).encode(text), *theirs);
+    EXPECT_EQ(TextEncoding(TextEncoding::EUCJP).decode(*theirs), text);
 }
