@@ -1,6 +1,8 @@
 // The list box's in-place editor and its keys.
 #include "fw/ListBox.h"
 
+#include "fw/PendingInput.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@ QLineEdit *ListBox::ActiveCell() const
         self->m_editor->hide();
         self->m_editor->installEventFilter(self);
         self->m_editor->setFont(cellFont(0));
+        fw::followPendingInput(self->m_editor);
         QObject::connect(self->m_editor, &QLineEdit::textChanged, self, [self] {
             if (self->m_closing || self->m_editRow < 0)
                 return;
@@ -54,6 +57,9 @@ void ListBox::EditCell(int row, int column)
 
 bool ListBox::storeEditor()
 {
+    // A conversion under way is part of what the cell shows.
+    if (m_editRow >= 0 && !m_closing && m_editor)
+        commitPendingInput(m_editor);
     if (m_editRow < 0 || m_closing || !m_editor || !m_editorChanged || !inside(m_editRow, m_editCol))
         return false;
     const QString text = m_editor->text();
@@ -67,6 +73,14 @@ void ListBox::closeEditor(bool store)
 {
     if (m_editRow < 0 || m_closing)
         return;
+    // The conversion under way lands in the cell it was typed for (or goes with a text that
+    // is thrown away), never in the next cell the editor opens on.
+    if (m_editor) {
+        if (store)
+            commitPendingInput(m_editor);
+        else
+            dropPendingInput(m_editor);
+    }
     m_closing = true;
     const int row = m_editRow, col = m_editCol;
     if (store && m_editorChanged && m_editor)

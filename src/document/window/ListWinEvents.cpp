@@ -20,6 +20,13 @@ void ListWinBase::storeEditor()
         wChanged(true);
 }
 
+void ListWinBase::endEditBeforeCommand()
+{
+    storeEditor();
+    columns()->cmCommitEdit();
+    cellEditor.pEditCell = false;
+}
+
 void ListWinBase::wChanged(bool flag)
 {
     docState.pChanged = flag;

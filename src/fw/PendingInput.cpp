@@ -1,0 +1,114 @@
+// Following and committing an edit field's input-method conversion.
+#include "fw/PendingInput.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace fw {
+namespace {
+
+constexpr char kWatchProperty[] = "quelmoPendingInput";
+
+class PendingInputWatch : public QObject {
+public:
+    explicit PendingInputWatch(QWidget *field) : QObject(field) {}
+
+    QString preedit;
+    bool convertingOnly = false;
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() != QEvent::InputMethod)
+            return QObject::eventFilter(watched, e);
+        auto *im = static_cast<QInputMethodEvent *>(e);
+        // The field handles the step here, so that whatever it signals meanwhile is known to
+        // come from a step that commits nothing (or from one that does).
+        const bool was = convertingOnly;
+        convertingOnly = im->commitString().isEmpty() && im->replacementLength() == 0;
+        static_cast<QObject *>(watched)->event(e);
+        convertingOnly = was;
+        // Every step of the input method replaces the whole conversion shown.
+        if (im->isAccepted())
+            preedit = im->preeditString();
+        return true;
+    }
+};
+
+PendingInputWatch *watchOf(const QWidget *field)
+{
+    if (!field)
+        return nullptr;
+    return static_cast<PendingInputWatch *>(field->property(kWatchProperty).value<QObject *>());
+}
+
+bool servedByInputMethod(const QWidget *field)
+{
+    return QGuiApplication::focusObject() == field;
+}
+
+} // namespace
+
+void followPendingInput(QWidget *field)
+{
+    if (!field || watchOf(field))
+        return;
+    auto *watch = new PendingInputWatch(field);
+    field->setProperty(kWatchProperty, QVariant::fromValue<QObject *>(watch));
+    field->installEventFilter(watch);
+}
+
+QString pendingInput(const QWidget *field)
+{
+    const PendingInputWatch *watch = watchOf(field);
+    return watch ? watch->preedit : QString();
+}
+
+bool convertingOnly(const QWidget *field)
+{
+    const PendingInputWatch *watch = watchOf(field);
+    return watch && watch->convertingOnly;
+}
+
+bool commitPendingInput(QWidget *field)
+{
+    PendingInputWatch *watch = watchOf(field);
+    if (!watch || watch->preedit.isEmpty())
+        return false;
+    // The input method commits its conversion into the field it serves, at once (its commit
+    // reaches the field as a step with the text to commit, which ends the conversion here).
+    if (servedByInputMethod(field))
+        QGuiApplication::inputMethod()->commit();
+    if (!watch->preedit.isEmpty()) {
+        // No input method took it (none runs, or it serves another field by now): the field
+        // commits what it shows, as the input method's own commit step would.
+        const QString shown = watch->preedit;
+        QInputMethodEvent landed;
+        landed.setCommitString(shown);
+        QCoreApplication::sendEvent(field, &landed);
+        watch->preedit.clear();
+        if (servedByInputMethod(field))
+            QGuiApplication::inputMethod()->reset();
+    }
+    return true;
+}
+
+void dropPendingInput(QWidget *field)
+{
+    PendingInputWatch *watch = watchOf(field);
+    if (!watch || watch->preedit.isEmpty())
+        return;
+    if (servedByInputMethod(field))
+        QGuiApplication::inputMethod()->reset();
+    if (!watch->preedit.isEmpty()) {
+        QInputMethodEvent none;
+        QCoreApplication::sendEvent(field, &none);
+        watch->preedit.clear();
+    }
+}
+
+} // namespace fw
