@@ -23,9 +23,10 @@ QLineEdit *ListBox::ActiveCell() const
         self->m_editor->setMaxLength(std::numeric_limits<int>::max());
         self->m_editor->setContextMenuPolicy(Qt::NoContextMenu);
         self->m_editor->hide();
+        // The conversion is followed after the list box has seen each of its steps.
+        fw::followPendingInput(self->m_editor);
         self->m_editor->installEventFilter(self);
         self->m_editor->setFont(cellFont(0));
-        fw::followPendingInput(self->m_editor);
         QObject::connect(self->m_editor, &QLineEdit::textChanged, self, [self] {
             if (self->m_closing || self->m_editRow < 0)
                 return;

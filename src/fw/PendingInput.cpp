@@ -20,12 +20,15 @@ public:
 
     QString preedit;
     bool convertingOnly = false;
+    bool ahead = false; // showing the field a step ahead (keepSegmentInSight)
 
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() != QEvent::InputMethod)
             return QObject::eventFilter(watched, e);
         auto *im = static_cast<QInputMethodEvent *>(e);
+        if (!ahead)
+            keepSegmentInSight(static_cast<QWidget *>(watched), *im);
         // The field handles the step here, so that whatever it signals meanwhile is known to
         // come from a step that commits nothing (or from one that does).
         const bool was = convertingOnly;
@@ -36,6 +39,46 @@ public:
         if (im->isAccepted())
             preedit = im->preeditString();
         return true;
+    }
+
+    // An edit field scrolls no further than its caret, which during a conversion stands at the
+    // start of the segment being converted: in a narrow cell the rest of the segment would lie
+    // out of sight on the right, beside the candidates offered for it. The field is first shown
+    // the step with its caret at the segment's end, so that it scrolls that far, then the step
+    // itself, whose caret is in sight by then whenever the segment fits the field.
+    void keepSegmentInSight(QWidget *field, const QInputMethodEvent &step)
+    {
+        if (!field->isVisible() || step.preeditString().isEmpty() || !step.commitString().isEmpty()
+            || step.replacementLength() != 0)
+            return;
+        QList<QInputMethodEvent::Attribute> looks = step.attributes();
+        int caret = -1;
+        for (const QInputMethodEvent::Attribute &a : looks)
+            if (a.type == QInputMethodEvent::Cursor)
+                caret = a.start;
+        if (caret < 0)
+            return;
+        // The segment: the shortest run of one look that holds the caret and goes on after it.
+        int end = caret, shortest = -1;
+        for (const QInputMethodEvent::Attribute &a : looks) {
+            if (a.type != QInputMethodEvent::TextFormat || a.start > caret || a.start + a.length <= caret)
+                continue;
+            if (shortest < 0 || a.length < shortest) {
+                shortest = a.length;
+                end = a.start + a.length;
+            }
+        }
+        if (end <= caret)
+            return;
+        for (QInputMethodEvent::Attribute &a : looks)
+            if (a.type == QInputMethodEvent::Cursor)
+                a.start = end;
+        QInputMethodEvent shownAhead(step.preeditString(), looks);
+        ahead = true;
+        QCoreApplication::sendEvent(field, &shownAhead);
+        // A single-line field works out its scrolling as it paints.
+        field->repaint();
+        ahead = false;
     }
 };
 

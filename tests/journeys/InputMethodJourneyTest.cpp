@@ -40,6 +40,23 @@ protected:
         QInputMethodEvent e(shown, looks);
         send(e);
     }
+    // A step of a conversion: the text shown underlined, its segment [at, at + length) in a
+    // colour of its own, the caret at the segment's start.
+    static void step(const QString &shown, int at, int length)
+    {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        QTextCharFormat worked;
+        worked.setBackground(QColor(0, 0, 255));
+        worked.setForeground(QColor(255, 255, 255));
+        QList<QInputMethodEvent::Attribute> looks;
+        looks << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, int(shown.size()), underline);
+        if (length > 0)
+            looks << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, at, length, worked);
+        looks << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, at, length > 0 ? 0 : 1, QVariant());
+        QInputMethodEvent e(shown, looks);
+        send(e);
+    }
     static void commit(const QString &text)
     {
         QInputMethodEvent e;
@@ -70,7 +87,16 @@ protected:
 
 TEST_P(InputMethodJourney, TheConversionShownInACellIsWhatTheCellKeeps)
 {
-    enum Then { Save, SaveAndClose, CloseAnsweringSave, ClickAnotherCell, ClickAHeading, Cancel, CommitAndSave };
+    enum Then {
+        Save,
+        SaveAndClose,
+        CloseAnsweringSave,
+        ClickAnotherCell,
+        ClickAHeading,
+        AnotherWindow,
+        Cancel,
+        CommitAndSave
+    };
     struct Case {
         const char *name;
         Then then;
@@ -82,6 +108,7 @@ TEST_P(InputMethodJourney, TheConversionShownInACellIsWhatTheCellKeeps)
         {"閉じる, 保存する", CloseAnsweringSave, "会社"},
         {"別のセルをクリック", ClickAnotherCell, "会社"},
         {"見出しをクリック", ClickAHeading, "会社"},
+        {"別のウインドウへ", AnotherWindow, "会社"},
         {"変換の取り消し", Cancel, ""},
         {"確定してから保存", CommitAndSave, "会社"},
     };
@@ -126,6 +153,22 @@ TEST_P(InputMethodJourney, TheConversionShownInACellIsWhatTheCellKeeps)
             clickAt(head(), {cellRect(0, 0).center().x(), head()->height() / 2});
             key(Qt::Key_S, Qt::ControlModifier);
             break;
+        case AnotherWindow: {
+            // The person turns to another program's window and back.
+            QWidget other;
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            EXPECT_EQ(title(), QStringLiteral("表.qlm*"));
+            other.hide();
+            front()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(front()));
+            type(QStringLiteral("x"));
+            key(Qt::Key_S, Qt::ControlModifier);
+            EXPECT_EQ(saved(1, 1), QStringLiteral("会社x"));
+            break;
+        }
         case Cancel:
             convert(QString());
             EXPECT_EQ(title(), QStringLiteral("表.qlm"));
@@ -137,7 +180,7 @@ TEST_P(InputMethodJourney, TheConversionShownInACellIsWhatTheCellKeeps)
             key(Qt::Key_S, Qt::ControlModifier);
             break;
         }
-        if (c.then != Save) {
+        if (c.then != Save && c.then != AnotherWindow) {
             EXPECT_EQ(saved(1, 1), QString::fromUtf8(c.kept));
         }
         if (c.then == ClickAnotherCell) {
@@ -147,6 +190,46 @@ TEST_P(InputMethodJourney, TheConversionShownInACellIsWhatTheCellKeeps)
         // The next case starts the program afresh.
         TearDown();
         SetUp();
+    }
+}
+
+TEST_P(InputMethodJourney, TheSegmentBeingConvertedStaysInSightInANarrowCell)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.columnWidth = 60;
+    shape.cell = [](int, int) { return QStringLiteral("abcdefghijklmnopqrstuvwxyz"); };
+    start({writeDocument(QStringLiteral("狭.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    click(1, 1);
+    key(Qt::Key_End);
+    QWidget *field = editor();
+    ASSERT_NE(field, nullptr);
+    // A long reading typed at the end of the cell, then converted segment by segment from the
+    // first to the last: the segment worked on is shown in a colour of its own, the caret at its
+    // start (where the input method puts it).
+    const QString reading = QStringLiteral("きょうはよいてんきですね");
+    for (qsizetype n = 1; n <= reading.size(); ++n)
+        step(reading.left(n), int(n), 0);
+    const QColor segment(0, 0, 255);
+    auto segmentPixels = [&] {
+        settle(0);
+        const QImage shown = field->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixelColor(x, y) == segment;
+        return count;
+    };
+    const QString converted = QStringLiteral("今日は良い天気ですね");
+    int whole = 0;
+    for (int at = 0; at + 2 <= int(converted.size()); at += 2) {
+        SCOPED_TRACE(at);
+        step(converted, at, 2);
+        const int seen = segmentPixels();
+        if (at == 0)
+            whole = seen;
+        EXPECT_GT(whole, 0);
+        EXPECT_GE(seen, whole * 9 / 10) << "the segment is not (all) in sight";
     }
 }
 
