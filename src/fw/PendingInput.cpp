@@ -16,7 +16,7 @@ constexpr char kWatchProperty[] = "quelmoPendingInput";
 
 class PendingInputWatch : public QObject {
 public:
-    explicit PendingInputWatch(QWidget *field) : QObject(field) {}
+    explicit PendingInputWatch(QWidget *field) : QObject(field) { }
 
     QString preedit;
     bool convertingOnly = false;
@@ -48,8 +48,8 @@ public:
     // itself, whose caret is in sight by then whenever the segment fits the field.
     void keepSegmentInSight(QWidget *field, const QInputMethodEvent &step)
     {
-        if (!field->isVisible() || step.preeditString().isEmpty() || !step.commitString().isEmpty()
-            || step.replacementLength() != 0)
+        if (!field->isVisible() || step.preeditString().isEmpty() || !step.commitString().isEmpty() ||
+            step.replacementLength() != 0)
             return;
         QList<QInputMethodEvent::Attribute> looks = step.attributes();
         int caret = -1;

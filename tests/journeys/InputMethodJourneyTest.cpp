@@ -18,9 +18,7 @@ protected:
     {
         DocShape shape;
         shape.multiLine = GetParam().multiLine;
-        shape.cell = [](int r, int c) {
-            return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c);
-        };
+        shape.cell = [](int r, int c) { return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
         path = writeDocument(QStringLiteral("表.qlm"), shape);
         start({path}, QString::fromLatin1(GetParam().edition));
         ASSERT_EQ(title(), QStringLiteral("表.qlm"));
@@ -248,7 +246,8 @@ TEST_P(InputMethodJourney, WithNoCellBeingEditedTheKeysAreNotConverted)
     ASSERT_NE(focus, nullptr);
     QInputMethodQueryEvent asked(Qt::ImEnabled);
     QCoreApplication::sendEvent(focus, &asked);
-    EXPECT_FALSE(asked.value(Qt::ImEnabled).toBool()) << "the input method converts into " << focus->objectName().toStdString();
+    EXPECT_FALSE(asked.value(Qt::ImEnabled).toBool())
+        << "the input method converts into " << focus->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, InputMethodJourney, ::testing::ValuesIn(kBothKinds), kindName);
