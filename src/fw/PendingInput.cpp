@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
