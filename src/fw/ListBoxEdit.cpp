@@ -1,6 +1,8 @@
 // The list box's in-place editor and its keys.
 #include "fw/ListBox.h"
 
+#include "fw/PendingInput.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -21,6 +23,8 @@ QLineEdit *ListBox::ActiveCell() const
         self->m_editor->setMaxLength(std::numeric_limits<int>::max());
         self->m_editor->setContextMenuPolicy(Qt::NoContextMenu);
         self->m_editor->hide();
+        // The conversion is followed after the list box has seen each of its steps.
+        fw::followPendingInput(self->m_editor);
         self->m_editor->installEventFilter(self);
         self->m_editor->setFont(cellFont(0));
         QObject::connect(self->m_editor, &QLineEdit::textChanged, self, [self] {
@@ -54,6 +58,9 @@ void ListBox::EditCell(int row, int column)
 
 bool ListBox::storeEditor()
 {
+    // A conversion under way is part of what the cell shows.
+    if (m_editRow >= 0 && !m_closing && m_editor)
+        commitPendingInput(m_editor);
     if (m_editRow < 0 || m_closing || !m_editor || !m_editorChanged || !inside(m_editRow, m_editCol))
         return false;
     const QString text = m_editor->text();
@@ -67,6 +74,14 @@ void ListBox::closeEditor(bool store)
 {
     if (m_editRow < 0 || m_closing)
         return;
+    // The conversion under way lands in the cell it was typed for (or goes with a text that
+    // is thrown away), never in the next cell the editor opens on.
+    if (m_editor) {
+        if (store)
+            commitPendingInput(m_editor);
+        else
+            dropPendingInput(m_editor);
+    }
     m_closing = true;
     const int row = m_editRow, col = m_editCol;
     if (store && m_editorChanged && m_editor)

@@ -1,6 +1,7 @@
 // The list box's cells: reading and writing texts, check marks, looks and headings.
 #include "fw/ListBox.h"
 #include "fw/ListBoxPrivate.h"
+#include "fw/PendingInput.h"
 
 #include <QLineEdit>
 
@@ -44,6 +45,7 @@ void ListBox::setCell(int row, int column, const QString &text)
         return;
     m_cells.setText(row, column, text);
     if (row == m_editRow && column == m_editCol && m_editor) {
+        dropPendingInput(m_editor); // it was typed over the text replaced here
         m_closing = true; // a programmatic change is not the user's edit
         m_editor->setText(text);
         m_closing = false;

@@ -334,4 +334,6 @@ private:
     QPlainTextEdit *watchedEditor_ = nullptr;
     bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;
+    // Lands the input method's conversion under way in the open editor's text.
+    void commitEditorInput();
 };

@@ -4,6 +4,7 @@
 
 #include "fw/Fonts.h"
 #include "fw/Graphics.h"
+#include "fw/PendingInput.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -72,6 +73,9 @@ void ListBoxCanvas::EditCell(int row, int column)
     }
     if (!ActiveCell)
         return;
+    // The one edit field goes from cell to cell with the focus kept: a conversion under way is
+    // committed into the cell it was typed for before the field moves.
+    commitEditorInput();
     ActiveCell->move(ActiveCell->x(), -500);
     xActiveCellDone(false, true);
     placeEditor(row, column);
@@ -192,11 +196,14 @@ void ListBoxCanvas::matchCellLayout()
     followEditor();
     if (watchedEditor_ != ActiveCell) {
         watchedEditor_ = ActiveCell;
+        fw::followPendingInput(ActiveCell);
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;
             fitEditorHeight();
-            if (!fillingEditor_ && EditorTextChange)
+            // A conversion step shows text that is not typed yet: the cell changes when it is
+            // committed.
+            if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(ActiveCell))
                 EditorTextChange(xEditRow, xEditCol);
         });
         // The edit field scrolls to its caret by itself, also after the grid made it tall
@@ -273,8 +280,15 @@ void ListBoxCanvas::followEditor()
     fitEditorHeight();
 }
 
+void ListBoxCanvas::commitEditorInput()
+{
+    if (ActiveCell && xEditRow >= 0 && xEditCol >= 0)
+        fw::commitPendingInput(ActiveCell);
+}
+
 bool ListBoxCanvas::storeEditor()
 {
+    commitEditorInput();
     if (xEditRow < 0 || xEditCol < 0 || !ActiveCell || xEditRow >= ListCount
         || xEditCol >= ColumnCount() || editorText() == CellView(xEditRow, xEditCol))
         return false;
@@ -284,6 +298,7 @@ bool ListBoxCanvas::storeEditor()
 
 void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
 {
+    commitEditorInput();
     const bool onCell = xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
                         && xEditCol < ColumnCount();
     const QString text = onCell ? editorText() : QString();

@@ -2,6 +2,7 @@
 // saving writes it, closing asks about it, and the commands that read the cells see it.
 #include "journeys/Journey.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace journey;
@@ -201,6 +202,46 @@ TEST_P(EditorTextJourney, APastedBlockIsSavedWholeWithItsCornerStillInTheEditor)
     EXPECT_EQ(saved.cells.value(2 * 3 + 1), QStringLiteral("a2"));
     EXPECT_EQ(saved.cells.value(2 * 3 + 2), QStringLiteral("b2"));
     EXPECT_EQ(title(), QStringLiteral("表.qlm"));
+}
+
+TEST_P(EditorTextJourney, AutomaticInsertionWithTheEditorOpenFillsEveryRowOfTheColumn)
+{
+    open();
+    // Text is typed into the last row of the first column and the cell is not left.
+    click(4, 0);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_End);
+    type(QStringLiteral("abc"));
+    if (GetParam().multiLine) {
+        key(Qt::Key_Return);
+        type(QStringLiteral("def"));
+    }
+    // The column is chosen in the header and filled with a fixed text from its first row to its
+    // last.
+    QWidget *head = front()->findChild<QWidget *>(QStringLiteral("head"));
+    ASSERT_NE(head, nullptr);
+    pause();
+    clickAt(head, QPoint(cellRect(0, 0).center().x(), head->height() / 2));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *fixed = d->findChild<QAbstractButton *>(QStringLiteral("RadioButton5"));
+        auto *text = d->findChild<QLineEdit *>(QStringLiteral("EditField31"));
+        auto *run = d->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        ASSERT_TRUE(fixed && text && run);
+        QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
+        text->setText(QStringLiteral("X"));
+        QTest::mouseClick(run, Qt::LeftButton);
+    });
+    fw::testing::pushButton(Globals::CautionCancel); // 実行 over the filled cells
+    choose(QStringLiteral("操作"), QStringLiteral("自動挿入..."));
+    ASSERT_EQ(fw::testing::pending(), 0) << "no automatic insertion dialog";
+    // The person goes on in another column and saves.
+    pause();
+    click(0, 2);
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(saved.cells.value(r * 3 + 0), QStringLiteral("X")) << "row " << r + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditorTextJourney,

@@ -21,6 +21,23 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace {
+
+// DmyField: it holds the keys while no cell is being edited, and what is typed into it goes
+// nowhere (its keys are the cell-movement commands'). It tells the input method it takes no
+// text, so that the input method converts nothing only for it to be thrown away: the keys
+// arrive as keys, as they do without an input method.
+class KeyHolderField : public QPlainTextEdit {
+public:
+    KeyHolderField() { setAttribute(Qt::WA_InputMethodEnabled, false); }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        return query == Qt::ImEnabled ? QVariant(false) : QPlainTextEdit::inputMethodQuery(query);
+    }
+};
+
+} // namespace
+
 // The content area: it lays the controls out by their anchors whenever its size changes.
 class ListWinBase::Content : public QWidget {
 public:
@@ -202,7 +219,7 @@ void ListWinBase::createStaticText()
 
 void ListWinBase::createDmyField()
 {
-    auto *e = new QPlainTextEdit;
+    auto *e = new KeyHolderField;
     e->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -201,6 +201,10 @@ public:
     // first (the menu bar, closing, the context menus, a press on the header, a find step), so
     // that no command misses or loses what is being typed.
     void storeEditor() override;
+    // Stores the open editor's text and closes the editor, before a command that writes cells
+    // the editor may stand on (column settings, automatic insertion): an editor left open would
+    // write its text back over the command's result when it leaves its cell.
+    void endEditBeforeCommand();
     void wChanged(bool flag);
     void SetWindowModified(QWidget *window, bool flag);
     void SetChanged(bool done);

@@ -20,6 +20,13 @@ void ListWinBase::storeEditor()
         wChanged(true);
 }
 
+void ListWinBase::endEditBeforeCommand()
+{
+    storeEditor();
+    columns()->cmCommitEdit();
+    cellEditor.pEditCell = false;
+}
+
 void ListWinBase::wChanged(bool flag)
 {
     docState.pChanged = flag;
@@ -102,6 +109,9 @@ void ListWinBase::Event_Activate()
 
 void ListWinBase::Event_Deactivate()
 {
+    // The input method leaves with the window's focus: a conversion under way lands in its cell
+    // first (the editor stays open over it).
+    storeEditor();
     if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
         int32_t pos = 0;
         // No editor open: the caret kept from before still holds.

@@ -216,6 +216,7 @@ bool ListWinBase::_EditPaste2_Action() { return EditMenuPaste(); }
 
 bool ListWinBase::_OpSetCol_Action()
 {
+    endEditBeforeCommand();
     pLw->ShowRowInfoDlg();
     SetChanged(pLw->pDone);
     return false;
@@ -230,6 +231,7 @@ bool ListWinBase::_OpAutoIns_Action()
 
 void ListWinBase::ShowAutoInsDlg()
 {
+    endEditBeforeCommand();
     if (selection.pHighLight)
         pLw->ShowRowInsDlg(selection.pHighStRow, selection.pHighEdRow);
     else

@@ -15,6 +15,7 @@ void ListWinBase::ContextualMenu1_Action(const QString &item)
         return;
     storeEditor();
     if (item == QStringLiteral("列設定...")) {
+        endEditBeforeCommand();
         pLw->ShowRowInfoDlg();
         SetChanged(pLw->pDone);
     } else if (item == QStringLiteral("自動挿入...")) {

@@ -113,6 +113,7 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
     CanvasHeaderBase *h = header();
     if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
         if (selectedColumn() >= 0) {
+            endEditBeforeCommand();
             pLw->ShowRowInfoDlg();
             SetChanged(pLw->pDone);
         }
