@@ -19,8 +19,8 @@
 #include "fw/Memory.h"
 #include "fw/SystemText.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>

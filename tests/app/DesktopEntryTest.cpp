@@ -165,7 +165,7 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     QSet<QString> taken;
-    for (const QString edition : {QStringLiteral("Zudirevivav"), QStringLiteral("Quelmo")}) {
+    for (const QString &edition : {QStringLiteral("Zudirevivav"), QStringLiteral("Quelmo")}) {
         const Installed in = installEdition(edition, work.path());
         if (in.error == QStringLiteral("no cmake"))
             GTEST_SKIP() << "needs cmake";

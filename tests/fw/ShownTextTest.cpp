@@ -31,10 +31,19 @@ struct NoRoomCase {
 };
 
 const NoRoomCase kFillers[] = {
-    {"ZeroWidthSpace", 0x200B},  {"CombiningAcute", 0x0301},     {"ZeroWidthJoiner", 0x200D},
-    {"VariationSelector", 0xFE0F}, {"DakutenMark", 0x3099},     {"ByteOrderMark", 0xFEFF},
+    {"ZeroWidthSpace", 0x200B},
+    {"CombiningAcute", 0x0301},
+    {"ZeroWidthJoiner", 0x200D},
+    {"VariationSelector", 0xFE0F},
+    {"DakutenMark", 0x3099},
+    {"ByteOrderMark", 0xFEFF},
     {"SupplementaryVariationSelector", 0xE0100},
 };
+
+void PrintTo(const NoRoomCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ShownTextNoRoom : public ::testing::TestWithParam<NoRoomCase> {};
 

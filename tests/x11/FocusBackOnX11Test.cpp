@@ -73,12 +73,15 @@ const Case kCases[] = {
     {journey::kBothKinds[1], CloseBy::CtrlW},    {journey::kBothKinds[1], CloseBy::CloseBox},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case> &info)
+std::string caseName(const Case &c)
 {
-    const char *by = info.param.by == CloseBy::Escape ? "Escape"
-                     : info.param.by == CloseBy::CtrlW ? "CtrlW"
-                                                        : "CloseBox";
-    return std::string(info.param.kind.multiLine ? "MultiLine" : "SingleLine") + by;
+    const char *by = c.by == CloseBy::Escape ? "Escape" : c.by == CloseBy::CtrlW ? "CtrlW" : "CloseBox";
+    return std::string(c.kind.multiLine ? "MultiLine" : "SingleLine") + by;
+}
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << caseName(c);
 }
 
 class FindWinCloseOnX11 : public journey::Journey, public ::testing::WithParamInterface<Case> {};
@@ -136,7 +139,8 @@ TEST_P(FindWinCloseOnX11, TheDocumentTakesTheKeyboardAgain)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FindWinCloseOnX11, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, FindWinCloseOnX11, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return caseName(info.param); });
 
 class LongSaveOnX11 : public journey::Journey, public ::testing::WithParamInterface<journey::Kind> {
 protected:
