@@ -27,6 +27,17 @@
 #define QUELMO_HOME_PAGE ""
 #endif
 
+static void initIconResources()
+{
+    // The icons live in a static library; naming their initialiser keeps the linker from
+    // dropping them.
+    static bool done = false;
+    if (!done) {
+        done = true;
+        Q_INIT_RESOURCE(icons);
+    }
+}
+
 namespace {
 App *g_app = nullptr;
 } // namespace
@@ -72,6 +83,20 @@ QString App::buildEdition()
     return QString::fromUtf8(QUELMO_EDITION);
 }
 
+QString App::programName(const QString &edition)
+{
+    return edition.toLower();
+}
+
+QIcon App::programIcon(const QString &edition)
+{
+    initIconResources();
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(size).arg(programName(edition)), QSize(size, size));
+    return icon;
+}
+
 // ---- start-up and quit --------------------------------------------------------------------------
 
 void App::Run(const QStringList &documents)
@@ -93,6 +118,8 @@ void App::Startup(const QStringList &documents)
 
 void App::MakeDefaultView()
 {
+    // Every window of the program shows the edition's icon (title bars, task bars, switchers).
+    QApplication::setWindowIcon(programIcon(edition_));
     if (!window1_)
         window1_ = new Window1();
     updateDefaultWindow();

@@ -11,6 +11,7 @@
 #include "common/AppSettings.h"
 #include "fw/Menu.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,11 @@ public:
     // "Quelmo". Tests may pick the other edition before start-up.
     static QString buildEdition();
     void setEdition(const QString &edition) { edition_ = edition; }
+    // The name an edition is installed under (its program, desktop entry, icon and document
+    // type files), so that the two editions can be installed side by side.
+    static QString programName(const QString &edition);
+    // An edition's own icon, at every size it is drawn in.
+    static QIcon programIcon(const QString &edition);
     // The maker's home page address: a build setting, empty unless the build gave one.
     void setHomePage(const QString &address) { homePage_ = address; }
     QString homePage() const { return homePage_; }

@@ -20,6 +20,7 @@
 #include "fw/SystemText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,9 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     // The file is read into its table before any window exists: a file that cannot be read, or
     // an import cancelled, leaves nothing half made behind. It is read in pieces with the progress
     // window from the start, each piece decoded and cut into rows as it comes in.
-    fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()));
+    // Its window stands over the document the person was using, while there is one.
+    fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()),
+                      QApplication::activeWindow());
     ImportRead read = readImport(path, o, task);
     if (!read.ok())
         return nullptr;

@@ -14,7 +14,8 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(App::buildEdition());
     QApplication::setApplicationDisplayName(App::buildEdition());
-    QApplication::setDesktopFileName(QStringLiteral("quelmo"));
+    // The desktop entry the edition installs, whose icon and name the desktop shows for it.
+    QApplication::setDesktopFileName(App::programName(App::buildEdition()));
     // Qt's own dialogs (files, printing, colours) and standard buttons speak Japanese too.
     fw::installQtTranslation();
     // Closing the last document leaves the small menu window; the application ends by Quit.

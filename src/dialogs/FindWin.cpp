@@ -298,6 +298,24 @@ void FindWin::closeEvent(QCloseEvent *e)
     if (s_instance == this)
         s_instance = nullptr;
     QWidget::closeEvent(e);
+    // Without a window manager (and under some) the keyboard goes nowhere when the window in
+    // front goes away: the document it searched would take no keys and no shortcuts until
+    // clicked. It is made the active window before this one leaves, as after any dialog.
+    if (e->isAccepted() && isActiveWindow()) {
+        QWidget *doc = nullptr;
+        for (const QPointer<QWidget> &w : recentDocuments())
+            if (usable(w)) {
+                doc = w;
+                break;
+            }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!doc && usable(w))
+                doc = w;
+        if (doc) {
+            doc->raise();
+            doc->activateWindow();
+        }
+    }
 }
 
 void FindWin::DoFind()

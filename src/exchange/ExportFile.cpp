@@ -30,10 +30,10 @@ enum class Written { Done, Cancelled, Failed };
 // The text is made, encoded and written a piece at a time, so that a table of millions of cells
 // needs a few MB beside it, with the progress window standing: cancelled, the new file is thrown
 // away and an old one stays as it was. The window is gone before anything is said about it.
-Written writeExportFile(const model::TableModel &table, const ExportOptions &o, const QString &path,
+Written writeExportFile(QWidget *owner, const model::TableModel &table, const ExportOptions &o, const QString &path,
                         bool &complete, QString &why)
 {
-    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()));
+    fw::LongTask task(QStringLiteral("「%1」を書き出しています…").arg(QFileInfo(path).fileName()), owner);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         why = fw::fileErrorReason(f);
@@ -91,7 +91,7 @@ bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const Export
 {
     bool complete = true;
     QString why;
-    switch (writeExportFile(table, o, path, complete, why)) {
+    switch (writeExportFile(owner, table, o, path, complete, why)) {
     case Written::Cancelled:
         return false;
     case Written::Failed:

@@ -1,6 +1,8 @@
 #include "fw/LongTask.h"
 
 #include "fw/Fonts.h"
+#include "fw/Menu.h"
+#include "fw/ModalDialog.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
@@ -19,20 +21,33 @@ void LongTask::setShowAfter(int ms)
     g_showAfter = ms;
 }
 
-LongTask::LongTask(const QString &label) : label_(label)
+LongTask::LongTask(const QString &label, QWidget *over) : label_(label), over_(over ? over->window() : nullptr)
 {
     clock_.start();
 }
 
 LongTask::~LongTask()
 {
-    delete window_.data();
+    closeWindow();
 }
 
 void LongTask::finish()
 {
     finished_ = true;
+    closeWindow();
+}
+
+void LongTask::closeWindow()
+{
+    if (!window_)
+        return;
+    // The document comes back to the front as after any dialog (without a window manager the
+    // keyboard would go nowhere), and its menu items are worked out again: the ones worked out
+    // while the progress window stood in front belonged to no document.
+    const OwnerComesBack back(over_);
     delete window_.data();
+    if (MenuBar *bar = MenuBar::shared())
+        bar->EnableMenuItems();
 }
 
 bool LongTask::poll(qint64 done, qint64 total)
@@ -47,7 +62,8 @@ bool LongTask::poll(qint64 done, qint64 total)
         return true;
     lastYield_ = now;
     if (show) {
-        auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000);
+        // Over its document, as a dialog of that window.
+        auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000, over_);
         w->setWindowTitle(QApplication::applicationDisplayName());
         w->setFont(dialogFont());
         w->setWindowModality(Qt::ApplicationModal);

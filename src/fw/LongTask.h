@@ -2,20 +2,24 @@
 // A long piece of work that keeps the program answering: within a second it shows a progress
 // window with a キャンセル button, and about every 50 ms it lets pending events be handled. The
 // window is application-modal, so that nothing else can be done to the documents meanwhile; the
-// only thing a person can do is cancel.
+// only thing a person can do is cancel. It stands over the window the work is for, and when it
+// goes that window is the active one again, with its menu items brought up to date.
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
 class QProgressDialog;
+class QWidget;
 
 namespace fw {
 
 class LongTask {
 public:
-    // label: what is being done, shown in the window.
-    explicit LongTask(const QString &label);
+    // label: what is being done, shown in the window; over: the window the work is for (the
+    // document), or null for work before any window (the window then stands in the middle of
+    // the screen).
+    explicit LongTask(const QString &label, QWidget *over = nullptr);
     ~LongTask();
     LongTask(const LongTask &) = delete;
     LongTask &operator=(const LongTask &) = delete;
@@ -43,6 +47,7 @@ public:
 
 private:
     bool poll(qint64 done, qint64 total);
+    void closeWindow();
 
     QString label_;
     QElapsedTimer clock_;
@@ -51,6 +56,7 @@ private:
     bool cancelled_ = false;
     bool finished_ = false;
     QPointer<QProgressDialog> window_;
+    QPointer<QWidget> over_;
 };
 
 } // namespace fw

@@ -41,19 +41,77 @@ struct LinePiece {
     qsizetype length = 0;
 };
 
-// At most `most` characters of the line, taken from the part that shows; the whole line when
-// it is no longer.
+// Whether the character that begins at s[i] takes no room of its own: a combining mark, a
+// format character (zero-width space, joiners, the byte order mark), a variation selector.
+// The second half of a surrogate pair takes none either; its first half stands for the pair.
+inline bool takesNoRoom(QStringView s, qsizetype i)
+{
+    const char16_t u = s[i].unicode();
+    if (u < 0x300)
+        return u == 0xAD;
+    if (QChar::isLowSurrogate(u))
+        return true;
+    char32_t c = u;
+    if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+        c = QChar::surrogateToUcs4(u, s[i + 1].unicode());
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters that take no room are passed over within this many code units beyond the ones
+// counted, so that a run of them can neither hide what follows it nor make a line's shown part
+// unbounded.
+constexpr qsizetype kMostUncounted = 65536;
+
+// At most `most` characters of the line that take room (and the ones between them that take
+// none), taken from the part that shows; the whole line when it is no longer.
 inline LinePiece shownPiece(QStringView line, qsizetype most, ShownEnd which)
 {
     const qsizetype n = line.size();
     if (n <= most)
         return {0, n};
+    // From `at` forwards (or backwards) until `count` characters that take room are passed, and
+    // at most `count` + `uncounted` code units.
+    auto forward = [&](qsizetype at, qsizetype count, qsizetype uncounted) {
+        const qsizetype reach = count + uncounted;
+        const qsizetype stop = std::min(n, at + reach);
+        while (at < stop && count > 0) {
+            if (!takesNoRoom(line, at))
+                --count;
+            ++at;
+        }
+        // The pair's second half and the marks on the last character go with it.
+        while (at < stop && takesNoRoom(line, at))
+            ++at;
+        return cutAt(line, at);
+    };
+    auto backward = [&](qsizetype at, qsizetype count, qsizetype uncounted) {
+        const qsizetype reach = count + uncounted;
+        const qsizetype stop = std::max<qsizetype>(0, at - reach);
+        while (at > stop && count > 0) {
+            --at;
+            if (!takesNoRoom(line, at))
+                --count;
+        }
+        return cutAt(line, at);
+    };
     qsizetype from = 0;
-    if (which == ShownEnd::End)
-        from = cutAt(line, n - most);
-    else if (which == ShownEnd::Middle)
-        from = cutAt(line, (n - most) / 2);
-    const qsizetype end = which == ShownEnd::End ? n : cutAt(line, from + most);
+    qsizetype end = n;
+    if (which == ShownEnd::Start) {
+        end = forward(0, most, kMostUncounted);
+    } else if (which == ShownEnd::End) {
+        from = backward(n, most, kMostUncounted);
+    } else {
+        const qsizetype middle = cutAt(line, n / 2);
+        from = backward(middle, most / 2, kMostUncounted / 2);
+        end = forward(middle, most - most / 2, kMostUncounted / 2);
+    }
     return {from, end - from};
 }
 

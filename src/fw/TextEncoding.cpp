@@ -975,6 +975,29 @@ char16_t writingForm(TextEncoding::Kind kind, char16_t c)
     return c;
 }
 
+// The combining voiced and semi-voiced sound marks, as text from a Mac (file names, pasted
+// text) and some input methods give kana: か followed by U+3099 for が.
+bool isKanaMark(char16_t c)
+{
+    return c == 0x3099 || c == 0x309A;
+}
+
+// The one character a kana and a following sound mark make, when the Japanese tables hold it
+// (ゔ and ヷ–ヺ are not among them); else 0, and the two are written as they are.
+char16_t composedKana(char16_t base, char16_t mark)
+{
+    const bool kana = (base >= 0x3041 && base <= 0x309F) || (base >= 0x30A1 && base <= 0x30FF);
+    if (!kana)
+        return 0;
+    const QChar pair[2] = {QChar(base), QChar(mark)};
+    const QString composed = QString(pair, 2).normalized(QString::NormalizationForm_C);
+    if (composed.size() != 1)
+        return 0;
+    const char16_t c = composed.at(0).unicode();
+    const bool held = (c >= 0x3041 && c <= 0x3093) || c == 0x309E || (c >= 0x30A1 && c <= 0x30F6) || c == 0x30FE;
+    return held ? c : 0;
+}
+
 } // namespace
 
 bool prepareForWriting(TextEncoding::Kind kind, const QChar *text, qsizetype n, QString &out)
@@ -982,14 +1005,26 @@ bool prepareForWriting(TextEncoding::Kind kind, const QChar *text, qsizetype n, 
     if (kind != TextEncoding::ShiftJIS && kind != TextEncoding::EUCJP && kind != TextEncoding::ISO2022JP)
         return false;
     qsizetype i = 0;
-    while (i < n && writingForm(kind, text[i].unicode()) == text[i].unicode())
+    while (i < n && writingForm(kind, text[i].unicode()) == text[i].unicode() && !isKanaMark(text[i].unicode()))
         ++i;
     if (i == n)
         return false;
-    out = QString(text, n);
+    out.resize(n);
     QChar *d = out.data();
-    for (; i < n; ++i)
-        d[i] = QChar(writingForm(kind, d[i].unicode()));
+    std::copy(text, text + i, d);
+    qsizetype o = i;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (isKanaMark(c) && o > 0 && i > 0) {
+            // Composed from the character as typed, not from its writing form.
+            if (const char16_t k = composedKana(text[i - 1].unicode(), c)) {
+                d[o - 1] = QChar(k);
+                continue;
+            }
+        }
+        d[o++] = QChar(writingForm(kind, c));
+    }
+    out.truncate(o);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "fw/MessageDialog.h"
 #include "fw/TextEncoding.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -775,3 +776,29 @@ TEST_F(AppStartupTest, ClosingTheMenuWindowIsTheQuitCommand)
     EXPECT_TRUE(QFileInfo::exists(prefPath()));
     EXPECT_TRUE(QFileInfo::exists(keyPath()));
 }
+
+namespace {
+
+class AppIconTest : public AppFixture, public ::testing::WithParamInterface<const char *> {};
+
+} // namespace
+
+// Every window of the program shows its edition's own icon, drawn for every size a desktop asks.
+TEST_P(AppIconTest, EveryWindowShowsTheEditionsIcon)
+{
+    const QString edition = QString::fromLatin1(GetParam());
+    QApplication::setWindowIcon(QIcon());
+    app->setEdition(edition);
+    app->Startup({});
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    ASSERT_NE(app->defaultWindow(), nullptr);
+    const QImage shown = app->defaultWindow()->windowIcon().pixmap(QSize(48, 48)).toImage();
+    EXPECT_EQ(shown, App::programIcon(edition).pixmap(QSize(48, 48)).toImage());
+    const QString other = edition == QLatin1String("Quelmo") ? QStringLiteral("Zudirevivav") : QStringLiteral("Quelmo");
+    EXPECT_NE(shown, App::programIcon(other).pixmap(QSize(48, 48)).toImage()) << "the editions look alike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, AppIconTest, ::testing::Values("Zudirevivav", "Quelmo"));

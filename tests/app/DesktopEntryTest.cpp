@@ -1,8 +1,17 @@
 // The desktop entry and the document MIME type installed with the program: a desktop that reads
 // them opens ".qlm" files, and files that start with the document header, with this program.
+// The two editions install side by side, each under its own names, with icons of their own.
+#include "app/App.h"
 #include "common/FileTypes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -67,7 +76,123 @@ TEST(DesktopEntryTest, DesktopEntryOpensDocuments)
 {
     const QString entry = QString::fromUtf8(readAll(resource("quelmo.desktop.in")));
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
-    for (const char *line : {"Type=Application", "Name=@QUELMO_EDITION@", "Exec=quelmo %F",
-                             "MimeType=application/x-quelmo;"})
+    for (const char *line : {"Type=Application", "Name=@QUELMO_EDITION@", "Exec=@QUELMO_PROGRAM@ %F",
+                             "Icon=@QUELMO_PROGRAM@", "MimeType=application/x-quelmo;"})
         EXPECT_TRUE(entry.contains(QString::fromLatin1(line) + '\n')) << line;
+}
+
+namespace {
+
+// What `cmake --install` of the program's install rules puts under a prefix for an edition, as
+// the paths below the prefix (the rules applied to a stand-in for the built program).
+struct Installed {
+    QString error;
+    QString prefix;
+    QStringList files;
+};
+
+Installed installEdition(const QString &edition, const QString &work)
+{
+    Installed r;
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (cmake.isEmpty()) {
+        r.error = QStringLiteral("no cmake");
+        return r;
+    }
+    const QString source = QDir(work).filePath(edition + QStringLiteral("-src"));
+    const QString build = QDir(work).filePath(edition + QStringLiteral("-build"));
+    r.prefix = QDir(work).filePath(edition + QStringLiteral("-root"));
+    QDir().mkpath(source);
+    const QString standIn = QDir(source).filePath(QStringLiteral("program"));
+    QFile program(standIn);
+    if (!program.open(QIODevice::WriteOnly) || program.write("#!/bin/sh\n") < 0) {
+        r.error = QStringLiteral("cannot write the stand-in");
+        return r;
+    }
+    program.close();
+    const QString rules = QFileInfo(QStringLiteral(QUELMO_TEST_DATA "/../../cmake/QuelmoInstall.cmake")).absoluteFilePath();
+    QFile list(QDir(source).filePath(QStringLiteral("CMakeLists.txt")));
+    if (!list.open(QIODevice::WriteOnly)) {
+        r.error = QStringLiteral("cannot write the project");
+        return r;
+    }
+    list.write(QStringLiteral("cmake_minimum_required(VERSION 3.25)\n"
+                              "project(InstallCheck NONE)\n"
+                              "set(CMAKE_INSTALL_LIBDIR lib)\n"
+                              "add_executable(quelmo IMPORTED)\n"
+                              "set_target_properties(quelmo PROPERTIES IMPORTED_LOCATION \"%1\")\n"
+                              "include(\"%2\")\n")
+                   .arg(standIn, rules)
+                   .toUtf8());
+    list.close();
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(cmake, args);
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            r.error = QStringLiteral("cmake %1: %2").arg(args.join(u' '), QString::fromUtf8(p.readAll()));
+            return false;
+        }
+        return true;
+    };
+    if (!run({QStringLiteral("-S"), source, QStringLiteral("-B"), build,
+              QStringLiteral("-DQUELMO_EDITION=") + edition}) ||
+        !run({QStringLiteral("--install"), build, QStringLiteral("--prefix"), r.prefix}))
+        return r;
+    QFile manifest(QDir(build).filePath(QStringLiteral("install_manifest.txt")));
+    if (!manifest.open(QIODevice::ReadOnly)) {
+        r.error = QStringLiteral("no install manifest");
+        return r;
+    }
+    for (const QByteArray &line : manifest.readAll().split('\n'))
+        if (!line.isEmpty())
+            r.files << QDir(r.prefix).relativeFilePath(QString::fromUtf8(line));
+    return r;
+}
+
+QString entryValue(const QString &entry, const QString &key)
+{
+    for (const QString &line : entry.split(u'\n'))
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    return QString();
+}
+
+} // namespace
+
+TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QSet<QString> taken;
+    for (const QString &edition : {QStringLiteral("Zudirevivav"), QStringLiteral("Quelmo")}) {
+        const Installed in = installEdition(edition, work.path());
+        if (in.error == QStringLiteral("no cmake"))
+            GTEST_SKIP() << "needs cmake";
+        ASSERT_TRUE(in.error.isEmpty()) << in.error.toStdString();
+        for (const QString &f : in.files) {
+            EXPECT_FALSE(taken.contains(f)) << f.toStdString() << " is installed by both editions";
+            taken << f;
+        }
+        const QString name = App::programName(edition);
+        const QString bin = QStringLiteral("bin/") + name;
+        const QString desktop = QStringLiteral("share/applications/%1.desktop").arg(name);
+        EXPECT_TRUE(in.files.contains(bin)) << in.files.join(u' ').toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(in.prefix).filePath(bin)).isExecutable());
+        EXPECT_TRUE(in.files.contains(QStringLiteral("share/mime/packages/%1.xml").arg(name)));
+        ASSERT_TRUE(in.files.contains(desktop));
+        const QString entry = QString::fromUtf8(readAll(QDir(in.prefix).filePath(desktop)));
+        EXPECT_EQ(entryValue(entry, QStringLiteral("Name")), edition);
+        EXPECT_EQ(entryValue(entry, QStringLiteral("Exec")), name + QStringLiteral(" %F"));
+        EXPECT_EQ(entryValue(entry, QStringLiteral("Icon")), name);
+        // The icon the entry names, at the sizes of the freedesktop icon theme and drawn to scale.
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString icon = QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(name);
+            ASSERT_TRUE(in.files.contains(icon)) << icon.toStdString();
+            EXPECT_EQ(QImage(QDir(in.prefix).filePath(icon)).size(), QSize(size, size)) << icon.toStdString();
+        }
+        const QString svg = QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(name);
+        ASSERT_TRUE(in.files.contains(svg));
+        EXPECT_TRUE(readAll(QDir(in.prefix).filePath(svg)).contains("<svg"));
+    }
 }

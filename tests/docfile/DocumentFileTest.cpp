@@ -761,6 +761,16 @@ TEST(DocumentFile, EncodingMatchesTheProgramsShiftJis)
     }
 }
 
+TEST(DocumentFile, KanaWithACombiningSoundMarkAreStoredAsTheOneCharacter)
+{
+    ShiftJisCodec codec;
+    QByteArray out;
+    QString firstBad;
+    const auto e = codec.encodeAppend(QStringView(u"か\u3099ハ\u309Aabc"), out, &firstBad);
+    EXPECT_FALSE(e.bad) << firstBad.toStdString();
+    EXPECT_EQ(codec.decode(out.constData(), out.size()), QStringLiteral("がパabc"));
+}
+
 // The codec converts cell texts by lookups; every character and every two-byte sequence must
 // come out as the program's Shift-JIS converter gives it, alone and beside kanji and controls.
 TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)

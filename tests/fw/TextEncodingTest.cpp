@@ -272,6 +272,48 @@ TEST(TextEncoding, WritesWhatInputMethodsTypeAsTheWindowsForms)
     EXPECT_EQ(sjis.encode(sjis.decode(file)), file);
 }
 
+// Kana with a combining sound mark (as a Mac or some input methods give them) are written as
+// the one character they make; what the tables lack, or a mark that is a character of its own,
+// is left as it is.
+TEST(TextEncoding, KanaWithACombiningSoundMarkAreWrittenAsTheOneCharacter)
+{
+    struct Case {
+        const char16_t *typed;
+        const char16_t *writtenAs; // null: the typed text is written as it is
+        bool ok;
+    };
+    const Case cases[] = {
+        {u"か\u3099き\u3099ゲーム", u"がぎゲーム", true},
+        {u"ハ\u309Aゝ\u3099ヽ\u3099ホ\u3099", u"パゞヾボ", true},
+        {u"\u3099か\u3099\u3099", u"\u3099が\u3099", false}, // a mark on nothing, or on a mark
+        {u"か\u309B", nullptr, true},                            // the spacing mark ゛
+        {u"がぎ", nullptr, true},
+        {u"う\u3099", nullptr, false}, // ゔ: none of the tables has it
+        {u"e\u0301", nullptr, false},
+    };
+    for (auto kind : {TextEncoding::ShiftJIS, TextEncoding::EUCJP, TextEncoding::ISO2022JP}) {
+        const TextEncoding enc(kind);
+        for (const Case &c : cases) {
+            const QString typed = QString::fromUtf16(c.typed);
+            const QString as = c.writtenAs ? QString::fromUtf16(c.writtenAs) : typed;
+            bool ok = !c.ok;
+            bool asOk = false;
+            const QByteArray expected = enc.encode(as, &asOk);
+            EXPECT_EQ(enc.encode(typed, &ok), expected) << kind << " " << typed.toStdString();
+            EXPECT_EQ(ok, c.ok) << kind << " " << typed.toStdString();
+            fw::TextEncoder pieces(enc);
+            QByteArray streamed;
+            pieces.encode(typed, true, streamed);
+            EXPECT_EQ(streamed, expected) << kind << " " << typed.toStdString();
+        }
+    }
+    // Text of any length with nothing to compose is handed back untouched.
+    QString out = QStringLiteral("kept");
+    const QString plain = kJapanese + QStringLiteral("が");
+    EXPECT_FALSE(fw::textenc::prepareForWriting(TextEncoding::ShiftJIS, plain.constData(), plain.size(), out));
+    EXPECT_EQ(out, QStringLiteral("kept"));
+}
+
 TEST(TextEncoding, AsciiBytesAreAsciiInEveryEncoding)
 {
     QByteArray all;

@@ -73,3 +73,32 @@ INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongSaveJourney, ::testing::Values("Zu
                                                     ? "SingleLine"
                                                     : "MultiLine");
                          });
+
+// The progress window of a long save stands over the document being saved, wherever that is on
+// the screen.
+TEST_P(LongSaveJourney, TheProgressWindowStandsOverItsDocument)
+{
+    DocShape shape;
+    shape.rows = 2000;
+    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
+    start({path}, QString::fromLatin1(GetParam()));
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    fw::LongTask::setShowAfter(0);
+    QRect progress;
+    fw::testing::Answer letRun;
+    letRun.expectKind = QStringLiteral("progress");
+    letRun.act = [&](QWidget *w) {
+        if (w->isVisible())
+            progress = w->frameGeometry();
+    };
+    fw::testing::push(letRun);
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    ASSERT_FALSE(progress.isNull()) << "no progress window came up";
+    const QRect doc = front()->frameGeometry();
+    EXPECT_TRUE(doc.contains(progress.center())) << "the document stands at " << doc.x() << "," << doc.y() << " "
+                                                 << doc.width() << "x" << doc.height() << ", the progress window at "
+                                                 << progress.x() << "," << progress.y();
+    EXPECT_LE(std::abs(progress.center().x() - doc.center().x()), 1);
+    EXPECT_FALSE(title().endsWith(QStringLiteral("*")));
+}

@@ -283,7 +283,7 @@ void ListWinKind<Grid, Header>::ListInsCol()
     leaveCellsForShift();
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
-        fw::LongTask task(QStringLiteral("列を挿入しています…"));
+        fw::LongTask task(QStringLiteral("列を挿入しています…"), this);
         grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
         grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
         grid()->cmProgress = nullptr;
@@ -395,7 +395,7 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
     // The rows move: a block would stand on other cells.
     dropBlock();
     // A long table sorts with the progress window up; キャンセル leaves the rows as they were.
-    fw::LongTask task(QStringLiteral("並べ替えています…"));
+    fw::LongTask task(QStringLiteral("並べ替えています…"), this);
     if (!orderRows(c, direction, task))
         return;
     wChanged(true);

@@ -49,6 +49,13 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
     if (order.size() != size_t(n) || !task.report(n, n))
         return cancelled();
     g->sortRowsInOrder(c, order);
+    // The current cell (the highlighted check box among them) stays on its record.
+    if (const int32_t current = cellEditor.pPosCellRow; current >= 0 && current < n) {
+        const int32_t moved = int32_t(std::find(order.begin(), order.end(), current) - order.begin());
+        if (selection.pPosRow == current)
+            selection.pPosRow = moved;
+        cellEditor.pPosCellRow = moved;
+    }
     return true;
 }
 

@@ -320,21 +320,25 @@ ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray 
         r.bytes = out.size() - start;
         return r;
     }
-    // The JIS forms that input methods type take the bytes of their Windows forms.
+    // The JIS forms that input methods type take the bytes of their Windows forms, and kana
+    // with a combining sound mark the bytes of the one character they make.
     QString prepared;
-    if (fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, u, n, prepared))
+    qsizetype m = n;
+    if (fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, u, n, prepared)) {
         u = prepared.constData();
+        m = prepared.size();
+    }
     d->fromFlags = {};
-    const qsizetype cap = UCNV_GET_MAX_BYTES_FOR_STRING(n, 2) + 8;
+    const qsizetype cap = UCNV_GET_MAX_BYTES_FOR_STRING(m, 2) + 8;
     out.resize(start + cap);
     UErrorCode err = U_ZERO_ERROR;
     const int32_t written = ucnv_fromUChars(d->fromU, out.data() + start, static_cast<int32_t>(cap),
                                             reinterpret_cast<const UChar *>(u),
-                                            static_cast<int32_t>(n), &err);
+                                            static_cast<int32_t>(m), &err);
     if (U_FAILURE(err)) {
         out.resize(start);
-        out.append(QByteArray(n, '?'));
-        r.bytes = n;
+        out.append(QByteArray(m, '?'));
+        r.bytes = m;
         r.bad = true;
         return r;
     }

@@ -406,7 +406,7 @@ bool DocumentStorage::writeTo(const QString &path)
         // A long save keeps the program answering and can be given up before the file is
         // touched. The writer reads every text cell twice (measuring, then writing); each reading
         // counts as progress. Given up, the rest reads as empty and the bytes are thrown away.
-        fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)));
+        fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), &w);
         bool cancelled = false;
         qint64 done = 0; // outlives the reader below, which counts in it while the file is written
         if (doc.cellText) {
@@ -520,7 +520,8 @@ bool DocumentStorage::LoadFile()
     // reading the file is the first fifth of the progress, checking it the next part, decoding
     // the cells into the table the rest. A window given up on is never shown; its maker throws
     // it away.
-    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)));
+    // The window being filled is not shown yet: the progress stands over the one in front.
+    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)), QApplication::activeWindow());
     const qint64 checkedAt = 300;
     const auto share = [&task](qint64 from, qint64 to, bool now) {
         return [&task, from, to, now](qint64 done, qint64 total) {

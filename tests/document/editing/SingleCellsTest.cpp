@@ -126,6 +126,42 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     EXPECT_TRUE(win->docState.pChanged);
 }
 
+// The current check box shows highlighted on its record, wherever a sort puts the record.
+TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
+{
+    table(2, 4);
+    const QStringList names{"d", "b", "a", "c"};
+    for (int r = 0; r < 4; ++r)
+        g()->setCell(r, 0, names[r]);
+    g()->myCellKind[1] = 1;
+    g()->DrawList();
+    click(2, 1);
+    ASSERT_TRUE(win->selection.pCheckBox);
+    const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
+    auto shown = [&](int row, int col) {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setClipRect(0, 0, 4, 4);
+        win->ListBox1_CellBackgroundPaint(p, row, col);
+        p.end();
+        return img.pixelColor(1, 1);
+    };
+    ASSERT_EQ(shown(2, 1), hl);
+    g()->myHeadingIndex = 0;
+    for (const bool ascending : {true, false}) {
+        if (ascending)
+            win->SortA(true);
+        else
+            win->SortD(true);
+        const int a = ascending ? 0 : 3; // where the record "a" stands now
+        ASSERT_EQ(g()->Cell(a, 0), QStringLiteral("a"));
+        EXPECT_TRUE(g()->CellCheck(a, 1));
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(shown(r, 1), r == a ? hl : QColor(Qt::white)) << "row " << r << (ascending ? " A-Z" : " Z-A");
+    }
+}
+
 TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
 {
     table(5, 10);
