@@ -73,9 +73,12 @@ QString textSafeFamily(bool serif, bool mono)
     return mono ? gothicFixed : gothic;
 }
 
-// A Mincho (serif) face by its name.
+// A Mincho (serif) face by its name ("Sans Serif" is none).
 bool looksSerif(const QString &family)
 {
+    for (const char *word : {"Sans", "Gothic", "ゴシック"})
+        if (family.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+            return false;
     for (const char *word : {"明朝", "Mincho", "Serif", "セリフ", "Ming", "Song", "宋体", "楷書", "教科書"})
         if (family.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
             return true;

@@ -163,12 +163,19 @@ TEST(PrintFonts, JapaneseTextPrintsInAFaceOfItsKindThatKeepsEveryCharacterApart)
         const bool mincho = family.contains(QStringLiteral("Mincho")) || family.contains(QStringLiteral("明朝"));
         EXPECT_EQ(mincho, k.mincho) << k.font.toStdString() << " -> " << family.toStdString();
     }
-    // A font without Japanese keeps its own face, with a Japanese one behind it.
-    TextState latin;
-    latin.font = QStringLiteral("DejaVu Serif");
-    const QFont f = fontOf(latin);
-    EXPECT_EQ(f.families().value(0), QStringLiteral("DejaVu Serif"));
-    ASSERT_EQ(f.families().size(), 2);
-    EXPECT_TRUE(f.families()[1].contains(QStringLiteral("Mincho")) || f.families()[1].contains(QStringLiteral("明朝")))
-        << f.families()[1].toStdString();
+    // A font without Japanese keeps its own face, with a Japanese one of its kind behind it; the
+    // system's "Sans Serif" is no Mincho.
+    for (const auto &[font, mincho] :
+        {std::pair{"DejaVu Serif", true}, {"DejaVu Sans", false}, {"Sans Serif", false}}) {
+        TextState latin;
+        latin.font = QString::fromLatin1(font);
+        const QStringList families = fontOf(latin).families();
+        if (latin.font.startsWith(QStringLiteral("DejaVu"))) {
+            EXPECT_EQ(families.value(0), latin.font);
+            EXPECT_EQ(families.size(), 2) << font;
+        }
+        const QString all = families.join(QLatin1Char(','));
+        EXPECT_EQ(all.contains(QStringLiteral("Mincho")) || all.contains(QStringLiteral("明朝")), mincho)
+            << font << " " << all.toStdString();
+    }
 }
