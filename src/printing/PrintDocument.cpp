@@ -383,7 +383,10 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
     printer.setDocName(title);
-    if (!fw::ExecPrintDialog(printer, owner, Globals::gPgSet, sheetCount(src, opt, sheet)) || !self)
+    // The dialog takes any page numbers: one that bounded them to the document's sheets would
+    // drop a number typed beyond them and print its own choice instead; the pages asked for that
+    // the document does not have are told below.
+    if (!fw::ExecPrintDialog(printer, owner, Globals::gPgSet) || !self)
         return;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
@@ -398,9 +401,9 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
         return;
     }
     const SheetRun run = runOf(printer);
-    if (runSheetCount(sheetCount(src, opt, sheet), run) == 0) {
+    if (const int sheets = sheetCount(src, opt, sheet); runSheetCount(sheets, run) == 0) {
         Globals::gCautionDlg1(owner, QStringLiteral("指定されたページはありません。"),
-                              QStringLiteral("この書類のページの範囲の中で指定してください。"));
+            QStringLiteral("この書類のページは 1 から %1 までです。").arg(sheets));
         return;
     }
     sheet.title = title;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <algorithm>
 #include <initializer_list>
 
@@ -15,10 +16,15 @@ namespace printing {
 
 namespace {
 
-// The Noto CJK fonts give many of their kanji glyphs to the Kangxi radicals as well, and the
-// text of a printed file then reads back as radicals (山田 as ⼭⽥) and their digits as nothing:
-// such a file cannot be searched or copied from. Printing draws those fonts' texts in a Japanese
-// font whose glyphs each stand for one character.
+// A printed file's text is read back from its glyphs: the PDF writer gives each glyph the first
+// character that the font draws with it. Some fonts draw several characters with one glyph, and
+// the text then reads back as the other character: the Noto CJK fonts draw kanji with the glyphs
+// of the Kangxi radicals (山田 reads back as ⼭⽥), and the Noto and IPA fonts draw ～ as 〜 and
+// ― as —. Such a file cannot be searched or copied from, so printing draws a document whose font
+// does that in a Japanese font whose glyphs each stand for one character, of the same kind
+// (Mincho or Gothic, fixed or proportional), and every other font with that one behind it for
+// the characters it lacks.
+//
 // A font's family as the font list holds it: fontconfig gives Qt a font's family in the
 // language of the user's locale where the font names one, so the Japanese fonts are listed as
 // 「IPA Pゴシック」 under a Japanese locale and as "IPAPGothic" under any other. Each candidate
@@ -39,44 +45,119 @@ QString installedFamily(std::initializer_list<FamilyNames> wanted)
     return QString();
 }
 
-QString textSafeFamily(bool mono)
+// The Japanese family printing draws in for a kind of face; the first installed of each list
+// (the BIZ UD fonts keep every character apart, the IPA fonts all but a few).
+QString textSafeFamily(bool serif, bool mono)
 {
-    static const QString proportional = installedFamily({{"IPAPGothic", "IPA Pゴシック"},
-                                                         {"VL PGothic", "VL Pゴシック"},
-                                                         {"IPAGothic", "IPAゴシック"},
-                                                         {"VL Gothic", "VL ゴシック"}});
-    static const QString fixed = [] {
-        const QString f = installedFamily({{"IPAGothic", "IPAゴシック"}, {"VL Gothic", "VL ゴシック"}});
-        return f.isEmpty() ? proportional : f;
+    static const QString gothic = installedFamily(
+        {{"BIZ UDPGothic", "BIZ UDPゴシック"}, {"IPAPGothic", "IPA Pゴシック"}, {"VL PGothic", "VL Pゴシック"},
+            {"BIZ UDGothic", "BIZ UDゴシック"}, {"IPAGothic", "IPAゴシック"}, {"VL Gothic", "VL ゴシック"}});
+    static const QString gothicFixed = [] {
+        const QString f = installedFamily(
+            {{"BIZ UDGothic", "BIZ UDゴシック"}, {"IPAGothic", "IPAゴシック"}, {"VL Gothic", "VL ゴシック"}});
+        return f.isEmpty() ? gothic : f;
     }();
-    return mono ? fixed : proportional;
+    // Without a Mincho whose glyphs keep the characters apart, the face still is a Mincho.
+    static const QString mincho = [] {
+        const QString f = installedFamily(
+            {{"BIZ UDPMincho", "BIZ UDP明朝"}, {"IPAPMincho", "IPA P明朝"}, {"BIZ UDMincho", "BIZ UD明朝"},
+                {"IPAMincho", "IPA明朝"}, {"IPAexMincho", "IPAex明朝"}, {"Noto Serif CJK JP", "Noto Serif CJK JP"}});
+        return f.isEmpty() ? gothic : f;
+    }();
+    static const QString minchoFixed = [] {
+        const QString f = installedFamily({{"BIZ UDMincho", "BIZ UD明朝"}, {"IPAMincho", "IPA明朝"}});
+        return f.isEmpty() ? mincho : f;
+    }();
+    if (serif)
+        return mono ? minchoFixed : mincho;
+    return mono ? gothicFixed : gothic;
 }
 
-QString printFamily(const QString &name)
+// A Mincho (serif) face by its name ("Sans Serif" is none).
+bool looksSerif(const QString &family)
 {
-    static QHash<QString, QString> known;
+    for (const char *word : {"Sans", "Gothic", "ゴシック"})
+        if (family.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+            return false;
+    for (const char *word : {"明朝", "Mincho", "Serif", "セリフ", "Ming", "Song", "宋体", "楷書", "教科書"})
+        if (family.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A face of fixed width by its name: the Japanese families whose proportional sisters carry a P
+// give no sign of it but their name.
+bool looksFixed(const QString &family)
+{
+    for (const char *fixed : {"IPAGothic", "IPAゴシック", "IPAMincho", "IPA明朝", "BIZ UDGothic", "BIZ UDゴシック",
+             "BIZ UDMincho", "BIZ UD明朝", "VL Gothic", "VL ゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"})
+        if (family.compare(QString::fromUtf8(fixed), Qt::CaseInsensitive) == 0)
+            return true;
+    return family.contains(QStringLiteral("等幅")) || family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
+}
+
+// Whether the font draws one of these characters with the glyph of a character before it in
+// the code table, so that its text would read back as that one.
+bool mergesCharacters(const QFont &font)
+{
+    static const char32_t pairs[][2] = {
+        {0xFF5E, 0x301C}, // ～ 〜
+        {0x2015, 0x2014}, // ― —
+        {0x5C71, 0x2F2D}, // 山 ⼭ (a kanji and its Kangxi radical)
+        {0x4EBA, 0x2F08}, // 人 ⼈
+        {0xFFE5, 0x00A5}, // ￥ ¥
+        {0xFFE2, 0x00AC}, // ￢ ¬
+    };
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    auto glyph = [&](char32_t c) {
+        const QList<quint32> g = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        return g.isEmpty() ? 0u : g.front();
+    };
+    for (const auto &p : pairs) {
+        const quint32 later = glyph(p[0]);
+        if (later != 0 && later == glyph(p[1]))
+            return true;
+    }
+    return false;
+}
+
+struct PrintFace {
+    QString family;
+    QString behind; // for the characters the family lacks; empty: the system's choice
+};
+
+PrintFace printFace(const QString &name)
+{
+    static QHash<QString, PrintFace> known;
     const auto it = known.constFind(name);
     if (it != known.constEnd())
         return *it;
-    QString family = name;
-    const QString resolved = QFontInfo(fw::fontFor(name, 12)).family();
-    if (resolved.startsWith(QLatin1String("Noto"), Qt::CaseInsensitive)
-        && resolved.contains(QLatin1String("CJK"), Qt::CaseInsensitive)) {
-        const bool mono = resolved.contains(QLatin1String("Mono"), Qt::CaseInsensitive)
-                          || name.contains(QStringLiteral("等幅")) || name.contains(QLatin1String("Mono"));
-        const QString safe = textSafeFamily(mono);
-        if (!safe.isEmpty())
-            family = safe;
+    const QFont asked = fw::fontFor(name, 12);
+    const QFontInfo info(asked);
+    const QString resolved = info.family();
+    const bool serif = looksSerif(name) || looksSerif(resolved);
+    const bool mono = looksFixed(name) || looksFixed(resolved);
+    const QString safe = textSafeFamily(serif, mono);
+    PrintFace face{name, safe};
+    if (!safe.isEmpty()) {
+        // A Mincho the system does not have is not printed in the Gothic it offers instead.
+        if ((serif && !looksSerif(resolved)) || mergesCharacters(asked))
+            face = PrintFace{safe, QString()};
     }
-    known.insert(name, family);
-    return family;
+    known.insert(name, face);
+    return face;
 }
 
 } // namespace
 
 QFont fontOf(const TextState &s)
 {
-    QFont f = fw::fontFor(printFamily(s.font), std::max(1, s.size), s.bold, s.italic, s.underline);
+    const PrintFace face = printFace(s.font);
+    QFont f = fw::fontFor(face.family, std::max(1, s.size), s.bold, s.italic, s.underline);
+    if (!face.behind.isEmpty() && face.behind != face.family)
+        f.setFamilies({face.family, face.behind});
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

@@ -246,16 +246,17 @@ bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetTex
         if (opt.date)
             page.DrawString(sheet.date, 440, 30);
         if (opt.quality) {
-            if (s.alone) {
-                // A column wider than the sheet: this sheet shows the next printable width
-                // of it, cut at the edges of the printable area.
-                page.setView(-s.offset, QRect(45, 0, W + 1, sheet.pageHeight));
-            }
+            // Quality-first draws on the sheet itself: what it draws stays between the top of
+            // the headings and the bottom of the rows area (its last frame line included),
+            // above the page number and inside the paper, as layout-first's pictures do.
+            const QRect body(0, 50, sheet.pageWidth, 20 + H + 1);
+            // A column wider than the sheet: this sheet shows the next printable width of it,
+            // cut at the edges of the printable area.
+            page.setView(s.alone ? -s.offset : 0, s.alone ? QRect(45, 0, W + 1, sheet.pageHeight) & body : body);
             PrintFileQHeader(page, src, s.firstColumn, s.xOrigin, s.limit, opt.frames);
             PrintFileQList(page, src, firstRow, lastRow, s.firstColumn, s.xOrigin, s.limit, H,
                            opt.frames);
-            if (s.alone)
-                page.clearView();
+            page.clearView();
         } else {
             const auto head = PrintFileLHeader(src, s.firstColumn, s.xOrigin, s.limit, opt.frames);
             page.DrawPicture(*head, 46, 50, s.width, H, s.sourceX, 0, s.width, H);
@@ -263,9 +264,11 @@ bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetTex
                                              s.limit, H, opt.frames);
             page.DrawPicture(*rows, 46, 70, s.width, H, s.sourceX, 0, s.width, H);
         }
+        // The sheet's number in the document, as the print dialog counts the sheets: the page
+        // a user asks for there is the page that carries its number.
         if (opt.page)
-            page.DrawString(QStringLiteral("page ") + QString::number(p + 1),
-                            int(sheet.pageWidth / 2.0), sheet.pageHeight - 14);
+            page.DrawString(
+                QStringLiteral("page ") + QString::number(n), int(sheet.pageWidth / 2.0), sheet.pageHeight - 14);
         return sink.keepGoing();
     });
 }

@@ -261,10 +261,10 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                     int firstColumn, int /*xOrigin*/, int widthLimit, int height, bool frames)
 {
     const int m = src.hMargin;
-    // Texts are not cut at their rows or columns: a line shows wherever it falls on the sheet,
-    // down to the sheet's bottom edge (the rows begin 70 units down, and the sheet is 30 units
-    // taller than them), and across the sheet (see sheetRoom).
-    const int64_t sheetBottom = 70 + int64_t(height) + 30;
+    // Texts are not cut at their rows or columns: a line shows wherever it falls in the rows
+    // area, down to its bottom (the rows begin 70 units down; the print job cuts what is drawn
+    // there), and across the sheet (see sheetRoom).
+    const int64_t areaBottom = 70 + int64_t(height) + 1;
     int t = 0;
     for (int r = std::max(0, firstRow); r <= lastRow && r < src.rowCount; ++r) {
         const int h = src.rowHeight[size_t(r)];
@@ -294,8 +294,8 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         QStringView line;
                         for (int64_t i = 0; lines.next(line); ++i) {
                             const int64_t lineBase = base + (int64_t(s) + 3) * i;
-                            if (lineBase - reach >= sheetBottom)
-                                break; // below the sheet
+                            if (lineBase - reach >= areaBottom)
+                                break; // below the rows area
                             if (i > 0 && s + 3 <= 0)
                                 break; // every further line would lie on or above the first
                             if (line.isEmpty())

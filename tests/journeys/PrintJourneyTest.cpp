@@ -6,11 +6,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QImage>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <sys/mount.h>
 
 using namespace journey;
@@ -28,6 +32,22 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Types the range of pages into the print dialog as a person does: "Pages" chosen with the
+// mouse, each number typed over the one its box shows.
+void choosePages(QWidget *dialog, const QString &from, const QString &to)
+{
+    auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
+    ASSERT_TRUE(range);
+    QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(4, range->height() / 2));
+    for (const auto &[name, text] : {std::pair{"from", from}, std::pair{"to", to}}) {
+        auto *box = dialog->findChild<QSpinBox *>(QString::fromLatin1(name));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+}
 } // namespace
 
 TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
@@ -179,6 +199,244 @@ TEST_P(PrintJourney, APrintOnAFullDiskIsToldAndThePdfPrintedBeforeStaysWhole)
     EXPECT_TRUE(printed.startsWith("%PDF-"));
     EXPECT_TRUE(printed.endsWith("%%EOF\n"));
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:PrintDialog"));
+}
+
+namespace {
+
+// The output of one of the PDF tools on a printed file.
+QString pdfTool(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+// The words of every sheet, with their places in points from the paper's top left.
+std::vector<std::vector<PdfWord>> pdfWords(const QString &path)
+{
+    std::vector<std::vector<PdfWord>> out;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QString &line :
+        pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")})
+            .split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("<page ")))
+            out.emplace_back();
+        const auto m = word.match(line);
+        if (m.hasMatch() && !out.empty())
+            out.back().push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                m.captured(5)});
+    }
+    return out;
+}
+
+// The page number a sheet carries at its foot ("page n"), or 0.
+int footNumber(const std::vector<PdfWord> &sheet)
+{
+    for (size_t i = 0; i + 1 < sheet.size(); ++i)
+        if (sheet[i].text == QStringLiteral("page"))
+            return sheet[i + 1].text.toInt();
+    return 0;
+}
+
+bool havePdfTools()
+{
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMincho)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "the PDF tools are not installed";
+    // ～ and ―, which many Japanese fonts draw as 〜 and — (characters a document file cannot hold).
+    const QStringList typed = {QStringLiteral("1～5"), QStringLiteral("A―B"), QStringLiteral("山田太郎")};
+    struct Case {
+        QString font; // the document's font; empty: the program's default
+        bool mincho;
+    };
+    // A Mincho by the name the font list gives it (fontconfig names some in the user's language).
+    const auto listed = [](const QString &latin, const QString &japanese) {
+        return QFontDatabase::families().contains(japanese) ? japanese : latin;
+    };
+    start({}, QString::fromLatin1(GetParam()));
+    const Case cases[] = {{QString(), false}, {QStringLiteral("Noto Serif CJK JP"), true},
+        {listed(QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")), true}};
+    int n = 0;
+    for (const Case &k : cases) {
+        DocShape shape;
+        shape.columns = int(typed.size());
+        shape.rows = 1;
+        shape.multiLine = GetParam() != std::string("Quelmo");
+        shape.cell = [&](int, int c) { return typed[c]; };
+        const QString name = QStringLiteral("文書%1.qlm").arg(++n);
+        docfile::Document d = readDocument(writeDocument(name, shape));
+        if (!k.font.isEmpty())
+            d.prefS[0] = k.font.toUtf8();
+        const QString path = dir.filePath(name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(docfile::write(d));
+        }
+        fw::testing::pushText(path);
+        choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
+        settle();
+        ASSERT_NE(front(), nullptr);
+        ASSERT_TRUE(title().startsWith(name)) << k.font.toStdString() << " " << title().toStdString();
+
+        const QString pdf = dir.filePath(QStringLiteral("文書%1.pdf").arg(n));
+        fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
+        choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+        const QString text = pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const QString &t : typed)
+            EXPECT_TRUE(text.contains(t)) << k.font.toStdString() << ": " << t.toStdString() << " is not in\n"
+                                          << text.toStdString();
+        for (const QString &other : {QStringLiteral("〜"), QStringLiteral("—")})
+            EXPECT_FALSE(text.contains(other)) << k.font.toStdString() << ": " << other.toStdString() << " in\n"
+                                               << text.toStdString();
+        // The fonts the file carries: a Mincho for the cells of a Mincho document.
+        const QString fonts = pdfTool(QStringLiteral("pdffonts"), {pdf});
+        EXPECT_EQ(fonts.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
+                fonts.contains(QStringLiteral("Serif"), Qt::CaseInsensitive),
+            k.mincho)
+            << k.font.toStdString() << "\n"
+            << fonts.toStdString();
+    }
+}
+
+TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "the PDF tools are not installed";
+    // Two sheets across (800 points of columns on a 518-point width) of two row pages.
+    DocShape shape;
+    shape.columns = 8;
+    shape.rows = 60;
+    shape.rowHeight = 20;
+    shape.multiLine = GetParam() != std::string("Quelmo");
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
+    // The preferences: the page number at the foot of every sheet.
+    fw::testing::pushAct([](QWidget *w) {
+        w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
+        w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
+    });
+    choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
+
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
+    fw::testing::push({QDialog::Accepted, whole, {}, QStringLiteral("dialog:PrintDialog")});
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const auto sheets = pdfWords(whole);
+    ASSERT_EQ(sheets.size(), 4u);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(footNumber(sheets[i]), int(i) + 1) << "sheet " << i;
+
+    // Page 2 alone, typed into the print dialog.
+    const QString part = dir.filePath(QStringLiteral("part.pdf"));
+    fw::testing::push(
+        {QDialog::Accepted, part, [](QWidget *w) { choosePages(w, QStringLiteral("2"), QStringLiteral("2")); },
+            QStringLiteral("dialog:PrintDialog")});
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const auto chosen = pdfWords(part);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(footNumber(chosen[0]), 2);
+}
+
+TEST_P(PrintJourney, PagesTheDocumentDoesNotHaveAreToldAndNothingIsPrinted)
+{
+    DocShape shape;
+    shape.columns = 8;
+    shape.rows = 60;
+    shape.rowHeight = 20;
+    shape.multiLine = GetParam() != std::string("Quelmo");
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
+
+    // Four sheets; pages 5 to 9 typed into the print dialog.
+    const QString pdf = dir.filePath(QStringLiteral("表.pdf"));
+    fw::testing::push(
+        {QDialog::Accepted, pdf, [](QWidget *w) { choosePages(w, QStringLiteral("5"), QStringLiteral("9")); },
+            QStringLiteral("dialog:PrintDialog")});
+    fw::testing::pushButton(Globals::CautionAction);
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    ASSERT_FALSE(fw::testing::asked().isEmpty());
+    const auto told = fw::testing::asked().last();
+    EXPECT_EQ(told.kind, QStringLiteral("message"));
+    EXPECT_EQ(told.message, QStringLiteral("指定されたページはありません。"));
+    EXPECT_EQ(told.explanation, QStringLiteral("この書類のページは 1 から 4 までです。"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(fw::testing::pending(), 0);
+}
+
+TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "the PDF tools are not installed";
+    // A first row taller than the sheet, of a hundred lines, with frames.
+    DocShape shape;
+    shape.columns = 2;
+    shape.rows = 3;
+    shape.multiLine = GetParam() != std::string("Quelmo");
+    docfile::Document d = readDocument(writeDocument(QStringLiteral("長い.qlm"), shape));
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("行%1").arg(i);
+    d.cells[0] = lines.join(QLatin1Char('\r'));
+    d.rowHeights[0] = 1500;
+    const QString path = dir.filePath(QStringLiteral("長い.qlm"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(docfile::write(d));
+    }
+    start({path}, QString::fromLatin1(GetParam()));
+    fw::testing::pushAct([](QWidget *w) {
+        w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
+        w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
+        w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
+        w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
+    });
+    choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
+
+    const QString pdf = dir.filePath(QStringLiteral("長い.pdf"));
+    fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
+    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const auto words = pdfWords(pdf);
+    ASSERT_GE(words.size(), 2u); // the tall row on a sheet of its own
+    // Every sheet at one pixel a point: below the top of its page number there is ink only where
+    // the page number is.
+    const QString stem = dir.filePath(QStringLiteral("sheet"));
+    pdfTool(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, stem});
+    for (size_t i = 0; i < words.size(); ++i) {
+        QRectF foot;
+        for (size_t j = 0; j + 1 < words[i].size(); ++j)
+            if (words[i][j].text == QStringLiteral("page"))
+                foot = words[i][j].box.united(words[i][j + 1].box);
+        ASSERT_FALSE(foot.isNull()) << "sheet " << i;
+        const QImage sheet(stem + QStringLiteral("-%1.png").arg(i + 1));
+        ASSERT_FALSE(sheet.isNull()) << "sheet " << i;
+        const QRect number = foot.toAlignedRect().adjusted(-2, -2, 2, 2);
+        int stray = 0;
+        for (int y = std::max(0, number.top()); y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (qGray(sheet.pixel(x, y)) < 128 && !number.contains(x, y))
+                    ++stray;
+        EXPECT_EQ(stray, 0) << "ink beside or below the page number of sheet " << i;
+    }
+    // What the row shows stays on the sheet: its frame and first lines.
+    EXPECT_TRUE(pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("行0")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, PrintJourney, ::testing::Values("Zudirevivav", "Quelmo"),

@@ -1,11 +1,15 @@
 // The page graphics over a real painter: dashes cover whole units, and a copied picture shows
-// only its window.
+// only its window. The fonts texts print in.
 #include "printing/PrintGraphics.h"
 #include "printing/PrintRenderers.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace printing;
 
@@ -112,4 +116,66 @@ TEST(PainterGraphics, AViewShiftsAndClipsWhatFollows)
     EXPECT_FALSE(black(img, 40, 20));
     EXPECT_TRUE(black(img, 0, 35));
     EXPECT_TRUE(black(img, 99, 35));
+}
+
+namespace {
+
+// The glyph a font draws a character with (0: none).
+quint32 glyphOf(const QFont &font, char32_t c)
+{
+    const QList<quint32> g = QRawFont::fromFont(font).glyphIndexesForString(QString::fromUcs4(&c, 1));
+    return g.isEmpty() ? 0 : g.front();
+}
+
+} // namespace
+
+TEST(PrintFonts, JapaneseTextPrintsInAFaceOfItsKindThatKeepsEveryCharacterApart)
+{
+    // A printed file's text is read back from its glyphs: a font that draws ～ and 〜, ― and —,
+    // or a kanji and its radical with one glyph makes them read back alike.
+    const auto listed = [](const char *latin, const char *japanese) {
+        const QString j = QString::fromUtf8(japanese);
+        return QFontDatabase::families().contains(j) ? j : QString::fromLatin1(latin);
+    };
+    struct Case {
+        QString font;
+        bool mincho;
+    };
+    const Case cases[] = {
+        {QStringLiteral("osaka"), false},
+        {QStringLiteral("Noto Sans CJK JP"), false},
+        {QStringLiteral("Noto Sans Mono CJK JP"), false},
+        {listed("IPAPGothic", "IPA Pゴシック"), false},
+        {QStringLiteral("Noto Serif CJK JP"), true},
+        {listed("IPAMincho", "IPA明朝"), true},
+        {listed("IPAPMincho", "IPA P明朝"), true},
+    };
+    for (const Case &k : cases) {
+        TextState s;
+        s.font = k.font;
+        const QFont f = fontOf(s);
+        const QString family = QFontInfo(f).family();
+        for (const auto &[a, b] : {std::pair<char32_t, char32_t>{0xFF5E, 0x301C}, {0x2015, 0x2014}, {0x5C71, 0x2F2D}}) {
+            ASSERT_NE(glyphOf(f, a), 0u) << k.font.toStdString() << " -> " << family.toStdString();
+            EXPECT_NE(glyphOf(f, a), glyphOf(f, b))
+                << k.font.toStdString() << " -> " << family.toStdString() << " U+" << std::hex << unsigned(a);
+        }
+        const bool mincho = family.contains(QStringLiteral("Mincho")) || family.contains(QStringLiteral("明朝"));
+        EXPECT_EQ(mincho, k.mincho) << k.font.toStdString() << " -> " << family.toStdString();
+    }
+    // A font without Japanese keeps its own face, with a Japanese one of its kind behind it; the
+    // system's "Sans Serif" is no Mincho.
+    for (const auto &[font, mincho] :
+        {std::pair{"DejaVu Serif", true}, {"DejaVu Sans", false}, {"Sans Serif", false}}) {
+        TextState latin;
+        latin.font = QString::fromLatin1(font);
+        const QStringList families = fontOf(latin).families();
+        if (latin.font.startsWith(QStringLiteral("DejaVu"))) {
+            EXPECT_EQ(families.value(0), latin.font);
+            EXPECT_EQ(families.size(), 2) << font;
+        }
+        const QString all = families.join(QLatin1Char(','));
+        EXPECT_EQ(all.contains(QStringLiteral("Mincho")) || all.contains(QStringLiteral("明朝")), mincho)
+            << font << " " << all.toStdString();
+    }
 }

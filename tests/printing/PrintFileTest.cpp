@@ -724,7 +724,8 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
                            },
                            QStringLiteral("dialog:PrintDialog")});
         win->PrintFile();
-        EXPECT_EQ(offered, int(all.size())) << quality; // the dialog offers the print's sheets
+        // The dialog takes page numbers beyond the print's sheets (they are told, not dropped).
+        EXPECT_GT(offered, int(all.size())) << quality;
         const auto chosen = pdfWords(pdf);
         ASSERT_EQ(chosen.size(), 4u) << quality;
         for (size_t i = 0; i < 4; ++i)

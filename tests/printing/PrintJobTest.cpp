@@ -140,7 +140,8 @@ TEST_P(Sheets, OneSheetPerStripOfEveryRowPageInOrder)
     RecordingSink sink(578, 793);
     ASSERT_TRUE(printSheets(g.source(), opt, {578, 793, "Doc", "26/12/12"}, sink));
     ASSERT_EQ(sink.pages.size(), 4u);
-    const char *numbers[] = {"page 1", "page 1", "page 2", "page 2"};
+    // Each sheet carries its own number, as the print dialog counts them.
+    const char *numbers[] = {"page 1", "page 2", "page 3", "page 4"};
     for (size_t i = 0; i < 4; ++i) {
         const PrintPicture &p = *sink.pages[i];
         EXPECT_TRUE(has(p, "Doc", {40, 30})) << i;
@@ -262,9 +263,9 @@ TEST_P(Sheets, TheRunPrintsTheChosenSheetsInItsOrderAsOftenAsAsked)
         for (int i = 1; i <= int(k.sheets.size()); ++i)
             started.emplace_back(i, int(k.sheets.size()));
         EXPECT_EQ(sink.started, started) << k.name;
-        // A sheet printed after another of another row page carries its own page number.
+        // Every sheet carries its own number, the one the print dialog asked for it by.
         for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_NE(findText(*sink.pages[i], QStringLiteral("page %1").arg(got[i] <= 2 ? 1 : 2)), nullptr)
+            EXPECT_NE(findText(*sink.pages[i], QStringLiteral("page %1").arg(got[i])), nullptr)
                 << k.name << " sheet " << i;
     }
     // A range beyond the last sheet puts nothing on paper.
@@ -317,10 +318,10 @@ TEST(WideColumns, EveryColumnShowsWholeOnSomeSheetInTheOrderOfTheColumns)
         RecordingSink sink(578, 793);
         ASSERT_TRUE(printSheets(g.source(), optionsFromPrefs(100, 1, k.quality ? 1 : 0), {}, sink));
         ASSERT_EQ(int(sink.pages.size()), 2 * k.sheets) << what;
-        // The sheets of a row page carry its number.
+        // Each sheet carries its own number.
         for (int i = 0; i < 2 * k.sheets; ++i)
-            EXPECT_NE(findText(*sink.pages[size_t(i)], QStringLiteral("page %1").arg(i / k.sheets + 1)),
-                      nullptr) << what << " sheet " << i;
+            EXPECT_NE(findText(*sink.pages[size_t(i)], QStringLiteral("page %1").arg(i + 1)), nullptr)
+                << what << " sheet " << i;
         int previous = 0;
         for (int c = 0; c < int(k.widths.size()); ++c) {
             const int heading = sheetShowingWhole(sink, QStringLiteral("h%1").arg(c));
