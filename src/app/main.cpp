@@ -5,6 +5,7 @@
 #include "common/DebugConsoleModule.h"
 #include "common/MenuBar1.h"
 #include "common/TextEnco.h"
+#include "fw/Application.h"
 #include "fw/SystemText.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication qapp(argc, argv);
+    fw::Application qapp(argc, argv);
     QApplication::setApplicationName(App::buildEdition());
     QApplication::setApplicationDisplayName(App::buildEdition());
     QApplication::setDesktopFileName(QStringLiteral("quelmo"));

@@ -273,6 +273,14 @@ public:
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
+        // Every column has its room before any takes the row (a row adds at most two runs):
+        // memory running out leaves the array as it was.
+        const auto room = [](auto &v, size_t more) {
+            if (v.size() + more > v.capacity())
+                v.reserve(v.size() + v.size() / 8 + 16);
+        };
+        for (Column &col : columns_)
+            col.dense ? room(col.values, 1) : room(col.runs, 2);
         for (Column &col : columns_) {
             if (col.dense) {
                 col.values.insert(col.values.begin() + at, T());
@@ -499,6 +507,9 @@ public:
     {
         if (n <= 0)
             return;
+        // The running sums have their room before the heights change.
+        grow(tree_, h_.size() + size_t(n) + 1);
+        grow(h_, h_.size() + size_t(n));
         changedRows.mark(size(), int(std::min<int64_t>(int64_t(size()) + n - 1, INT32_MAX)));
         h_.resize(h_.size() + size_t(n), h);
         rebuild();
@@ -522,9 +533,10 @@ public:
     void insert(int at, int h)
     {
         at = std::clamp(at, 0, size());
+        // Both have their room before either changes.
         grow(h_, h_.size() + 1);
-        h_.insert(h_.begin() + at, h);
         grow(tree_, tree_.size() + 1);
+        h_.insert(h_.begin() + at, h);
         tree_.push_back(0);
         total_ += h;
         rebuildFrom(size_t(at) + 1);
