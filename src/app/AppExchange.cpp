@@ -94,8 +94,7 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     if (!w)
         fw::returnFreedMemory();
     if (outOfMemory)
-        fw::reportMemoryShortage(nullptr, QStringLiteral("「%1」を読み込めませんでした。")
-                                              .arg(fw::shortName(title)));
+        fw::reportMemoryShortage(nullptr, QStringLiteral("「%1」を読み込めませんでした。").arg(fw::shortName(title)));
     return w;
 }
 

@@ -348,8 +348,8 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         delete w;
         fw::returnFreedMemory();
         if (outOfMemory)
-            fw::reportMemoryShortage(nullptr, QStringLiteral("「%1」を開けませんでした。")
-                                                  .arg(fw::shortName(QFileInfo(path).fileName())));
+            fw::reportMemoryShortage(
+                nullptr, QStringLiteral("「%1」を開けませんでした。").arg(fw::shortName(QFileInfo(path).fileName())));
         return;
     }
     if (!path.isEmpty())

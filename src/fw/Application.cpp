@@ -10,7 +10,9 @@ namespace {
 int g_eventsDropped = 0;
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
 
 int Application::eventsDropped()
 {

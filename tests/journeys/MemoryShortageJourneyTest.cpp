@@ -86,12 +86,10 @@ QByteArray uniformDocument(int columns, int rows, const QString &text, bool mult
 
 class MemoryShortageJourney : public Journey {
 protected:
-    // In the test process: runs this same test in a child process, where it does the journey,
-    // and passes when the child did. In the child: false, the journey goes on.
-    bool ranAsChild()
+    // Runs this same test in a child process, where it does the journey (inChild()), and
+    // passes when the child did.
+    void runInAChild()
     {
-        if (inChild())
-            return false;
 #ifdef QUELMO_TEST_ASAN
         // The address sanitizer reserves terabytes of shadow memory up front: no process of it
         // can run under an address-space cap.
@@ -104,14 +102,13 @@ protected:
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                                QString::fromLatin1(info->name()))});
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
         EXPECT_TRUE(child.waitForFinished(180000)) << "the child process did not end";
         const QByteArray out = child.readAll();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n" << out.constData();
         EXPECT_EQ(child.exitCode(), 0) << out.constData();
         EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
-        return true;
     }
 
     // The other document a person has open: its title, its status line and its cells as a save
@@ -176,8 +173,8 @@ protected:
 
 TEST_F(MemoryShortageJourney, OpeningADocumentOfMoreCellsThanThereIsRoomForStopsThatOpenAlone)
 {
-    if (ranAsChild())
-        return;
+    if (!inChild())
+        return runInAChild();
     Other other = openOther();
     // 100 000 rows of 64 one-letter cells: 32 MB of file, three times that as a table.
     const QString big = dir.filePath(QStringLiteral("大きな表.qlm"));
@@ -204,8 +201,8 @@ TEST_F(MemoryShortageJourney, OpeningADocumentOfMoreCellsThanThereIsRoomForStops
 
 TEST_F(MemoryShortageJourney, ImportingATextLargerThanThereIsRoomForStopsThatImportAlone)
 {
-    if (ranAsChild())
-        return;
+    if (!inChild())
+        return runInAChild();
     Other other = openOther();
     // 64 short fields a line: each line takes several times its bytes as a row of cells.
     const QString text = dir.filePath(QStringLiteral("大きなデータ.csv"));
@@ -242,8 +239,8 @@ TEST_F(MemoryShortageJourney, ImportingATextLargerThanThereIsRoomForStopsThatImp
 TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
 {
     constexpr int kLongRows = 500000;
-    if (ranAsChild())
-        return;
+    if (!inChild())
+        return runInAChild();
     Other other = openOther();
     const QString longTable = dir.filePath(QStringLiteral("長い表.qlm"));
     {
