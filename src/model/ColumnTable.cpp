@@ -175,14 +175,53 @@ void ColumnTable::storePermuteRows(const std::vector<int> &order)
 {
     if (order.size() != size_t(cells.rows()))
         return;
-    cells.permuteRows(order);
-    checks.permuteRows(order);
-    cellType.permuteRows(order);
-    alignment.permuteRows(order);
-    alignmentOffset.permuteRows(order);
-    bordersRight.permuteRows(order);
-    bordersBottom.permuteRows(order);
-    heights.permute(order);
+    permuteStoreRows(order);
+}
+
+void ColumnTable::permuteStoreRows(const std::vector<int> &order)
+{
+    // Each store takes the order whole or not at all; when one runs out of memory, those that
+    // took it are put back in the old order, so that the rows stay whole.
+    const auto step = [this](int store, const std::vector<int> &o) {
+        switch (store) {
+        case 0:
+            cells.permuteRows(o);
+            break;
+        case 1:
+            checks.permuteRows(o);
+            break;
+        case 2:
+            cellType.permuteRows(o);
+            break;
+        case 3:
+            alignment.permuteRows(o);
+            break;
+        case 4:
+            alignmentOffset.permuteRows(o);
+            break;
+        case 5:
+            bordersRight.permuteRows(o);
+            break;
+        case 6:
+            bordersBottom.permuteRows(o);
+            break;
+        default:
+            heights.permute(o);
+            break;
+        }
+    };
+    int done = 0;
+    try {
+        for (; done < 8; ++done)
+            step(done, order);
+    } catch (...) {
+        std::vector<int> back(order.size());
+        for (size_t r = 0; r < order.size(); ++r)
+            back[size_t(order[r])] = int(r);
+        for (int store = 0; store < done; ++store)
+            step(store, back);
+        throw;
+    }
 }
 
 void ColumnTable::storeColumnCount(int n)

@@ -357,15 +357,25 @@ public:
     {
         if (order.size() != size_t(rows_))
             return;
-        for (Column &col : columns_) {
+        // Every column is made in its new order before any takes it: memory running out leaves
+        // the array as it was.
+        std::vector<std::pair<size_t, Column>> moved;
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const Column &col = columns_[c];
             if (!col.dense && col.runs.size() <= 1)
                 continue; // one value for the whole column: nothing moves
-            std::vector<T> was = col.dense ? std::move(col.values) : expand(col);
+            std::vector<T> expanded;
+            if (!col.dense)
+                expanded = expand(col);
+            const std::vector<T> &was = col.dense ? col.values : expanded;
             std::vector<T> next(was.size());
             for (size_t r = 0; r < next.size(); ++r)
                 next[r] = was[size_t(order[r])];
-            compress(col, std::move(next));
+            moved.emplace_back(c, Column());
+            compress(moved.back().second, std::move(next));
         }
+        for (auto &m : moved)
+            columns_[m.first] = std::move(m.second);
     }
     size_t bytes() const
     {
