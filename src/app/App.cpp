@@ -7,6 +7,7 @@
 #include "common/MenuBar1.h"
 #include "dialogs/AboutPanel.h"
 #include "fw/FilePath.h"
+#include "fw/Memory.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
 #include "printing/PageSetup.h"
@@ -56,6 +57,10 @@ App::App()
     AddMenuHandlers();
     // The quit item's own action, after its handler has returned false.
     bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
+    // A command stopped for want of memory says so as every caution does (with its beep).
+    fw::setMemoryShortageReporter([](QWidget *owner, const QString &explanation) {
+        Globals::gCautionDlg1(owner, fw::memoryShortageMessage(), explanation);
+    });
 }
 
 App::~App()
@@ -65,6 +70,7 @@ App::~App()
         if (bar->applicationTarget() == this)
             bar->setApplicationTarget(nullptr);
     }
+    fw::setMemoryShortageReporter(nullptr);
     quitting_ = true; // the default window closes without asking
     delete window1_.data();
     if (g_app == this)

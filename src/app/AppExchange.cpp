@@ -17,6 +17,7 @@
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
+#include "fw/MessageDialog.h"
 #include "fw/SystemText.h"
 
 #include <QAction>
@@ -85,7 +86,11 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     w->docState.pNo = app ? app->pWcnt() : 0;
     w->docState.pIdxPath = QFileInfo(path).absoluteFilePath();
-    w->InitAppImported(std::move(read.table));
+    // A window that runs out of memory while it takes the table goes again, unshown.
+    if (fw::runsOutOfMemory([&] { w->InitAppImported(std::move(read.table)); })) {
+        delete w;
+        throw std::bad_alloc();
+    }
     w->SetTitle(title);
     if (app)
         app->MenuAddDoc(w->Title(), 1);
@@ -99,11 +104,16 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
 
 ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
 {
-    ListWin *w = importWindow(o, path, title);
+    ListWin *w = nullptr;
+    // Running out of memory stops this import alone; what it read goes with it, and the open
+    // documents stay as they are.
+    const bool outOfMemory = fw::runsOutOfMemory([&] { w = importWindow(o, path, title); });
     // An import given up on (cancelled, refused) has let go of all it read and loaded, its
     // progress window included: that memory goes back to the system.
     if (!w)
         fw::returnFreedMemory();
+    if (outOfMemory)
+        fw::reportMemoryShortage(nullptr, QStringLiteral("「%1」を読み込めませんでした。").arg(fw::shortName(title)));
     return w;
 }
 

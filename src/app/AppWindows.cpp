@@ -13,6 +13,7 @@
 #include "fw/FilePath.h"
 #include "fw/FileRead.h"
 #include "fw/Memory.h"
+#include "fw/MessageDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -355,14 +356,22 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     w->docState.pNo = pWcnt_;
     w->docState.pIdxPath = path;
     w->importRequest.pImport = false;
-    if (!w->InitApp()) {
+    bool made = false;
+    // Running out of memory while the document is read or shown stops this open alone: the
+    // window goes with whatever it had made, and the documents already open stay as they are.
+    const bool outOfMemory = fw::runsOutOfMemory([&] { made = w->InitApp(); });
+    if (!made) {
         // The loader has told the user why. A window left tied to the file would write its
         // empty grid over the document on the next save, so it goes, unregistered.
         // Never shown, it goes now, with what it had read; a document closed gives its memory
         // back to the system, and so does one given up on.
         w->docState.pIdxPath.clear();
+        w->docState.pDoc.clear();
         delete w;
         fw::returnFreedMemory();
+        if (outOfMemory)
+            fw::reportMemoryShortage(
+                nullptr, QStringLiteral("「%1」を開けませんでした。").arg(fw::shortName(QFileInfo(path).fileName())));
         return;
     }
     if (!path.isEmpty())

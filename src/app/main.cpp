@@ -5,13 +5,14 @@
 #include "common/DebugConsoleModule.h"
 #include "common/MenuBar1.h"
 #include "common/TextEnco.h"
+#include "fw/Application.h"
 #include "fw/SystemText.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication qapp(argc, argv);
+    fw::Application qapp(argc, argv);
     QApplication::setApplicationName(App::buildEdition());
     QApplication::setApplicationDisplayName(App::buildEdition());
     // The desktop entry the edition installs, whose icon and name the desktop shows for it.

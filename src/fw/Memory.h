@@ -2,9 +2,57 @@
 // Memory the program has freed stays with the allocator until it is asked to give it back: after
 // a large document or import has gone (closed, cancelled), it is given back to the system, so that
 // the program shrinks again.
+//
+// Running out of memory ends a command, never the program: the work whose memory grows with its
+// input or with the table runs inside whileMemoryLasts, which stops it where an allocation failed
+// (std::bad_alloc; std::length_error for a size past what a container can hold), gives back what
+// the unwinding freed and tells the user 「メモリが足りません。」. The work itself leaves what it
+// changes as it was (it builds aside and swaps, or undoes); other documents are never touched.
+
+#include <QString>
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+class QWidget;
 
 namespace fw {
 
 void returnFreedMemory();
+
+// The message of a command stopped for want of memory, with what was not done under it (may be
+// empty); over owner when given.
+void reportMemoryShortage(QWidget *owner = nullptr, const QString &explanation = QString());
+QString memoryShortageMessage();
+
+// Who tells the user (the application shows its own caution dialog, with its beep); without one
+// a plain message dialog does. Null puts the plain one back.
+void setMemoryShortageReporter(std::function<void(QWidget *owner, const QString &explanation)> reporter);
+
+// Runs work; true when memory ran out inside it and the work stopped there, told to no one yet
+// (for a caller that has more to let go of before it tells).
+template <class F>
+bool runsOutOfMemory(F &&work)
+{
+    try {
+        work();
+        return false;
+    } catch (const std::bad_alloc &) {
+    } catch (const std::length_error &) {
+    }
+    return true;
+}
+
+// Runs work. False when memory ran out inside it: the work stopped there and the shortage was
+// told (after the unwinding let go of what the work had built).
+template <class F>
+bool whileMemoryLasts(F &&work, QWidget *owner = nullptr, const QString &explanation = QString())
+{
+    if (!runsOutOfMemory(std::forward<F>(work)))
+        return true;
+    returnFreedMemory();
+    reportMemoryShortage(owner, explanation);
+    return false;
+}
 
 } // namespace fw

@@ -1,6 +1,7 @@
 #include "fw/Menu.h"
 
 #include "fw/KeyMap.h"
+#include "fw/Memory.h"
 
 #include <QAction>
 #include <algorithm>
@@ -45,7 +46,12 @@ bool MenuTarget::runMenuHandler(const QString &item, int index, bool *handled)
         return false;
     // Copy: the handler may rebind or destroy its owner's table.
     const Handler h = it->second;
-    return h(index);
+    // Every command ends here when memory runs out in it, whatever it was doing: the program and
+    // its other documents go on. A command that would leave part of a change behind builds
+    // aside or undoes by itself.
+    bool result = false;
+    whileMemoryLasts([&] { result = h(index); }, dynamic_cast<QWidget *>(this));
+    return result;
 }
 
 // ---- MenuBar ----------------------------------------------------------------------------------

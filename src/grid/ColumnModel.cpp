@@ -211,6 +211,21 @@ void ColumnModel::AddColumn(int32_t width)
     table_.notifyLooksChanged();
 }
 
+void ColumnModel::DropColumnsPast(int32_t keep)
+{
+    const model::TableModel::Batch batch(table_); // the grid follows once
+    if (keep < 1 || keep >= table_.columns())
+        return;
+    cmCommitEdit();
+    cmSetColumnCount(keep);
+    ColumnWidth.resize(keep);
+    RedimArrays(table_.rows() - 1, keep - 1);
+    cmSetWidthText(widthText());
+    CalcColWidth();
+    ResetScroll();
+    table_.notifyLooksChanged();
+}
+
 void ColumnModel::AddColumn0(int32_t width)
 {
     cmSetColumnCount(1);

@@ -79,6 +79,10 @@ public:
     virtual void InsertColumn(int32_t column, const QString &text, int32_t width);
     virtual void InitApp();
     virtual void AddColumn0(int32_t width);
+    // The columns past the first keep (at least 1) go, as AddColumn made them (empty, default
+    // looks): the undoing of columns a command made before memory ran out. Costs no pass over
+    // the rows in the multi-line table.
+    void DropColumnsPast(int32_t keep);
     virtual int32_t PeriodOffset(int32_t decimals);
     virtual void MoveColumn(int32_t from, int32_t to);
     virtual void SortColumn(int32_t lastColumn, const QList<int32_t> &order);

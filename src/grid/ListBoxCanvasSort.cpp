@@ -59,12 +59,5 @@ void ListBoxCanvas::xSortRow(int lastRow, const std::vector<int> &order)
 {
     if (lastRow + 1 != Cell.rows() || size_t(lastRow + 1) != order.size())
         return;
-    Cell.permuteRows(order);
-    CellCheck.permuteRows(order);
-    xCellType.permuteRows(order);
-    CellAlignment.permuteRows(order);
-    CellAlignmentOffset.permuteRows(order);
-    CellBorderRight.permuteRows(order);
-    CellBorderBottom.permuteRows(order);
-    RowHeight.permute(order);
+    table().permuteStoreRows(order);
 }

@@ -59,15 +59,23 @@ ColumnLooks ColumnLooks::defaults(qsizetype n, int32_t w)
 
 void ColumnLooks::appendDefault(int32_t w)
 {
-    width.append(w);
-    align.append(0);
-    decimals.append(0);
-    autoDecimals.append(false);
-    colors.append(QColor(0, 0, 0));
-    bold.append(false);
-    italic.append(false);
-    underline.append(false);
-    kind.append(0);
+    // Every list gets the column or none does: memory running out part way leaves them in step.
+    const qsizetype n = width.size(), styles = align.size();
+    try {
+        width.append(w);
+        align.append(0);
+        decimals.append(0);
+        autoDecimals.append(false);
+        colors.append(QColor(0, 0, 0));
+        bold.append(false);
+        italic.append(false);
+        underline.append(false);
+        kind.append(0);
+    } catch (...) {
+        width.resize(n);
+        resizeStyles(styles);
+        throw;
+    }
 }
 
 bool ColumnLooks::insertDefault(qsizetype at, int32_t w)

@@ -24,13 +24,32 @@ void ColumnTable::redim(int lastRow, int lastColumn)
 
 void ColumnTable::insertStoreRow(int at)
 {
-    cells.insertRow(at);
-    checks.insertRow(at);
-    cellType.insertRow(at);
-    alignment.insertRow(at);
-    alignmentOffset.insertRow(at);
-    bordersRight.insertRow(at);
-    bordersBottom.insertRow(at);
+    // Each store takes the row whole or not at all; when one runs out of memory, those that took
+    // it give it back, so that the table is as it was.
+    int done = 0;
+    try {
+        cells.insertRow(at), ++done;
+        checks.insertRow(at), ++done;
+        cellType.insertRow(at), ++done;
+        alignment.insertRow(at), ++done;
+        alignmentOffset.insertRow(at), ++done;
+        bordersRight.insertRow(at), ++done;
+        bordersBottom.insertRow(at);
+    } catch (...) {
+        if (done > 0)
+            cells.removeRow(at);
+        if (done > 1)
+            checks.removeRow(at);
+        if (done > 2)
+            cellType.removeRow(at);
+        if (done > 3)
+            alignment.removeRow(at);
+        if (done > 4)
+            alignmentOffset.removeRow(at);
+        if (done > 5)
+            bordersRight.removeRow(at);
+        throw;
+    }
 }
 
 void ColumnTable::removeStoreRow(int at)
@@ -103,15 +122,31 @@ void ColumnTable::storeHeading(int c, const QString &text)
 
 void ColumnTable::storeInsertRows(int at, int count, int h)
 {
+    // The count changes last, and rows inserted before memory ran out go again: the table is
+    // as it was (its stores maybe longer, which it allows).
     if (at >= rowCount) {
-        rowCount += count;
-        redim(rowCount - 1, columnCount - 1);
+        redim(rowCount + count - 1, columnCount - 1);
         heights.appendMany(count, h);
+        rowCount += count;
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        insertStoreRow(at);
-        heights.insert(at, h);
+    int made = 0;
+    try {
+        for (; made < count; ++made) {
+            insertStoreRow(at);
+            try {
+                heights.insert(at, h);
+            } catch (...) {
+                removeStoreRow(at);
+                throw;
+            }
+        }
+    } catch (...) {
+        for (int i = 0; i < made; ++i) {
+            removeStoreRow(at);
+            heights.remove(at);
+        }
+        throw;
     }
     rowCount += count;
     redim(rowCount - 1, columnCount - 1);
@@ -140,24 +175,65 @@ void ColumnTable::storePermuteRows(const std::vector<int> &order)
 {
     if (order.size() != size_t(cells.rows()))
         return;
-    cells.permuteRows(order);
-    checks.permuteRows(order);
-    cellType.permuteRows(order);
-    alignment.permuteRows(order);
-    alignmentOffset.permuteRows(order);
-    bordersRight.permuteRows(order);
-    bordersBottom.permuteRows(order);
-    heights.permute(order);
+    permuteStoreRows(order);
+}
+
+void ColumnTable::permuteStoreRows(const std::vector<int> &order)
+{
+    // Each store takes the order whole or not at all; when one runs out of memory, those that
+    // took it are put back in the old order, so that the rows stay whole.
+    const auto step = [this](int store, const std::vector<int> &o) {
+        switch (store) {
+        case 0:
+            cells.permuteRows(o);
+            break;
+        case 1:
+            checks.permuteRows(o);
+            break;
+        case 2:
+            cellType.permuteRows(o);
+            break;
+        case 3:
+            alignment.permuteRows(o);
+            break;
+        case 4:
+            alignmentOffset.permuteRows(o);
+            break;
+        case 5:
+            bordersRight.permuteRows(o);
+            break;
+        case 6:
+            bordersBottom.permuteRows(o);
+            break;
+        default:
+            heights.permute(o);
+            break;
+        }
+    };
+    int done = 0;
+    try {
+        for (; done < 8; ++done)
+            step(done, order);
+    } catch (...) {
+        std::vector<int> back(order.size());
+        for (size_t r = 0; r < order.size(); ++r)
+            back[size_t(order[r])] = int(r);
+        for (int store = 0; store < done; ++store)
+            step(store, back);
+        throw;
+    }
 }
 
 void ColumnTable::storeColumnCount(int n)
 {
-    columnCount = n;
-    extendHeadings(n);
     // The stores stay at least n columns wide, whatever came before: a count lowered, a row
     // operation, then the count raised again must still find room for every column's cells.
+    // The count changes last, so that memory running out on the way leaves the table as it was
+    // (some stores maybe wider, which the table allows).
     if (cells.cols() < n || cells.rows() != rowCount)
         redim(rowCount - 1, std::max(n, cells.cols()) - 1);
+    extendHeadings(n);
+    columnCount = n;
 }
 
 void ColumnTable::storePermuteColumnCells(const std::vector<int> &src)

@@ -49,6 +49,10 @@ public:
     // A heading for every column up to n, numbered as the grid numbers new ones.
     void extendHeadings(int n);
 
+    // Row i of every store (the heights too) takes what row order[i] held, all or none of them
+    // (order a permutation of the stores' rows).
+    void permuteStoreRows(const std::vector<int> &order);
+
     void beginLoad(std::vector<int> heights) override;
     void loadRow(int r, const QStringView *texts, int n) override;
     // Takes t's whole content in place of its own (t is left empty); the listeners, told

@@ -57,19 +57,27 @@ void ListBoxCells::setColumns(int n)
         return;
     const int oldCols = cols_, keep = std::min(n, oldCols);
     // Each block is rearranged where it stands, and resized in place where malloc can: a
-    // million rows cost a million small moves, not a million new blocks.
-    for (uint32_t *&b : rows_) {
-        if (!b)
-            continue;
-        const uint32_t keptChars = keep ? b[keep - 1] : 0;
-        const size_t size = size_t(2 * n) * sizeof(uint32_t) + size_t(keptChars) * sizeof(char16_t);
-        if (n > oldCols) {
+    // million rows cost a million small moves, not a million new blocks. Every block has its
+    // room before any is rearranged: memory running out part way leaves the rows as they were,
+    // only some of them roomier.
+    if (n > oldCols) {
+        for (uint32_t *&b : rows_) {
+            if (!b)
+                continue;
+            const size_t size = size_t(2 * n) * sizeof(uint32_t) + size_t(b[oldCols - 1]) * sizeof(char16_t);
             if (malloc_usable_size(b) < size) {
                 void *p = std::realloc(b, size);
                 if (!p)
                     throw std::bad_alloc();
                 b = static_cast<uint32_t *>(p);
             }
+        }
+    }
+    for (uint32_t *&b : rows_) {
+        if (!b)
+            continue;
+        const uint32_t keptChars = keep ? b[keep - 1] : 0;
+        if (n > oldCols) {
             std::memmove(b + 2 * n, b + 2 * oldCols, size_t(keptChars) * sizeof(char16_t));
             std::memmove(b + n, b + oldCols, size_t(oldCols) * sizeof(uint32_t));
             for (int c = oldCols; c < n; ++c) {
@@ -82,6 +90,20 @@ void ListBoxCells::setColumns(int n)
         }
     }
     cols_ = n;
+}
+
+void ListBoxCells::fitBlocks()
+{
+    for (uint32_t *&b : rows_) {
+        if (!b)
+            continue;
+        const size_t size = size_t(2 * cols_) * sizeof(uint32_t) + size_t(textLength(b)) * sizeof(char16_t);
+        if (malloc_usable_size(b) < size + 64)
+            continue;
+        // Shrinking in place: realloc gives the same block back, or a smaller one.
+        if (void *p = std::realloc(b, size))
+            b = static_cast<uint32_t *>(p);
+    }
 }
 
 void ListBoxCells::insertRow(int at)

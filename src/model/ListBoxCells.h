@@ -46,6 +46,9 @@ public:
     void reserveRows(size_t n) { rows_.reserve(n); }
     // The row table no bigger than its rows (after rows appended without a count known first).
     void fitRows() { rows_.shrink_to_fit(); }
+    // Every row's block no bigger than what it holds, after columns were made and taken away
+    // again: a road for memory running short, not for every column command.
+    void fitBlocks();
     // An empty, plain row before row at (at == rows() appends).
     void insertRow(int at);
     // A row of these texts (missing ones empty), appended; the first n cells' texts only.

@@ -21,7 +21,8 @@ void RowHeightArray::remove(int at)
 
 void RowHeightArray::clear()
 {
-    h_.assign(kMinimum, 0);
+    // A fresh array, so that the room a million rows took goes back.
+    std::vector<int32_t>(size_t(kMinimum), 0).swap(h_);
 }
 
 void RowHeightArray::ensureRows(int rows)

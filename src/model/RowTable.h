@@ -72,6 +72,7 @@ public:
     QString heading(int c) const override { return headings.value(c); }
     int rowHeight(int r) const override { return heights.at(r); }
     size_t bytes() const override { return cells.bytes() + heights.bytes(); }
+    void giveBackRoom() override { cells.fitBlocks(); }
 
     // n columns (at least one), headings following: dropped ones go, new ones are numbered.
     void resizeColumns(int n);

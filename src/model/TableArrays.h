@@ -273,6 +273,14 @@ public:
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
+        // Every column has its room before any takes the row (a row adds at most two runs):
+        // memory running out leaves the array as it was.
+        const auto room = [](auto &v, size_t more) {
+            if (v.size() + more > v.capacity())
+                v.reserve(v.size() + v.size() / 8 + 16);
+        };
+        for (Column &col : columns_)
+            col.dense ? room(col.values, 1) : room(col.runs, 2);
         for (Column &col : columns_) {
             if (col.dense) {
                 col.values.insert(col.values.begin() + at, T());
@@ -349,15 +357,25 @@ public:
     {
         if (order.size() != size_t(rows_))
             return;
-        for (Column &col : columns_) {
+        // Every column is made in its new order before any takes it: memory running out leaves
+        // the array as it was.
+        std::vector<std::pair<size_t, Column>> moved;
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const Column &col = columns_[c];
             if (!col.dense && col.runs.size() <= 1)
                 continue; // one value for the whole column: nothing moves
-            std::vector<T> was = col.dense ? std::move(col.values) : expand(col);
+            std::vector<T> expanded;
+            if (!col.dense)
+                expanded = expand(col);
+            const std::vector<T> &was = col.dense ? col.values : expanded;
             std::vector<T> next(was.size());
             for (size_t r = 0; r < next.size(); ++r)
                 next[r] = was[size_t(order[r])];
-            compress(col, std::move(next));
+            moved.emplace_back(c, Column());
+            compress(moved.back().second, std::move(next));
         }
+        for (auto &m : moved)
+            columns_[m.first] = std::move(m.second);
     }
     size_t bytes() const
     {
@@ -499,6 +517,9 @@ public:
     {
         if (n <= 0)
             return;
+        // The running sums have their room before the heights change.
+        grow(tree_, h_.size() + size_t(n) + 1);
+        grow(h_, h_.size() + size_t(n));
         changedRows.mark(size(), int(std::min<int64_t>(int64_t(size()) + n - 1, INT32_MAX)));
         h_.resize(h_.size() + size_t(n), h);
         rebuild();
@@ -522,9 +543,10 @@ public:
     void insert(int at, int h)
     {
         at = std::clamp(at, 0, size());
+        // Both have their room before either changes.
         grow(h_, h_.size() + 1);
-        h_.insert(h_.begin() + at, h);
         grow(tree_, tree_.size() + 1);
+        h_.insert(h_.begin() + at, h);
         tree_.push_back(0);
         total_ += h;
         rebuildFrom(size_t(at) + 1);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace model {
@@ -134,19 +135,35 @@ public:
     // of cells only as one cellsChanged over the block they span, any other change as one reset,
     // and a change of the looks as one looksChanged after those.
     // A command that writes many cells opens one, so that a view reacts once, not per cell.
+    // Telling the listeners may itself run out of memory: the failure goes on to the command's
+    // caller, unless the batch closes while another failure is already on its way out.
     class Batch {
     public:
-        explicit Batch(TableModel &t) : t_(t) { ++t_.batch_; }
-        ~Batch() { t_.closeBatch(); }
+        explicit Batch(TableModel &t) : t_(t), failing_(std::uncaught_exceptions()) { ++t_.batch_; }
+        ~Batch() noexcept(false)
+        {
+            if (std::uncaught_exceptions() == failing_) {
+                t_.closeBatch();
+                return;
+            }
+            try {
+                t_.closeBatch();
+            } catch (...) {
+            }
+        }
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
 
     private:
         TableModel &t_;
+        int failing_;
     };
 
     // Heap bytes the cells hold (texts, checks, looks per cell, row heights).
     virtual size_t bytes() const = 0;
+    // Gives back the room the stores keep beyond what they hold, where a kind can do so cheaply;
+    // after a command that ran out of memory was undone.
+    virtual void giveBackRoom() { }
 
 protected:
     // Takes what every kind holds besides its cells (looks, font, border codes) from o; the

@@ -92,10 +92,15 @@ public:
             std::memset(static_cast<void *>(data_ + size_), 0, (n - size_) * sizeof(T));
         size_ = n;
     }
-    void insertZero(size_t at)
+    // Room for one more value, so that the next insertZero cannot fail.
+    void reserveOne()
     {
         if (size_ == cap_)
             reallocate(cap_ + std::max<size_t>(cap_ / 8, 64));
+    }
+    void insertZero(size_t at)
+    {
+        reserveOne();
         std::memmove(static_cast<void *>(data_ + at + 1), data_ + at, (size_ - at) * sizeof(T));
         std::memset(static_cast<void *>(data_ + at), 0, sizeof(T));
         ++size_;
@@ -226,6 +231,11 @@ public:
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
+        // Every column has its room before any takes the row: memory running out leaves the
+        // table as it was.
+        for (Column &col : cols_)
+            if (!col.spans.empty())
+                col.spans.reserveOne();
         for (Column &col : cols_)
             if (!col.spans.empty())
                 col.spans.insertZero(size_t(at));

@@ -388,6 +388,22 @@ TEST_P(TableModelKinds, ALooksChangeIsToldOnceAfterTheRestOfItsBatch)
     EXPECT_EQ(log.said, QStringList({"looks", "cells 1,1-1,1", "looks", "reset", "looks"}));
 }
 
+TEST_P(TableModelKinds, EmptiedOfAMillionRowsItKeepsNoRoomForThem)
+{
+    Plain p;
+    auto t = threeColumns(GetParam(), p);
+    const size_t empty = t->bytes();
+    const QStringView texts[3] = {u"東京都", u"12345", u"備考"};
+    for (int r = 0; r < 1000; ++r)
+        t->appendRows(texts, 1, 3, 18);
+    t->appendRows(texts, 999000, 0, 18); // empty rows
+    ASSERT_EQ(t->rows(), 1000000);
+    ASSERT_GT(t->bytes(), size_t(4) << 20);
+    t->clearRows();
+    EXPECT_EQ(t->rows(), 0);
+    EXPECT_LE(t->bytes(), empty + 4096) << "the room of the rows is still held";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TableModelKinds,
     testing::Values(Make([] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }),

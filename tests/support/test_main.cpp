@@ -1,5 +1,6 @@
 // Every test executable starts here: an offscreen QApplication, a private home folder so that
 // no test touches the real preferences, and scripted dialogs whose queue is checked after each test.
+#include "fw/Application.h"
 #include "fw/SystemText.h"
 #include "fw/Testing.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 
-    QApplication app(argc, argv);
+    fw::Application app(argc, argv);
     // As the program starts: Qt's own texts in Japanese.
     fw::installQtTranslation();
     fw::testing::setScripted(true);

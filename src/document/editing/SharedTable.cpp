@@ -8,6 +8,7 @@
 #include "dialogs/TextInputDlg.h"
 #include "document/storage/DocumentFile.h"
 #include "fw/LongTask.h"
+#include "fw/Memory.h"
 #include "fw/Val.h"
 #include "grid/CanvasHeader.h"
 #include "grid/CanvasHeaderM.h"
@@ -91,6 +92,27 @@ void ListWinKind<Grid, Header>::makeColumn()
 }
 
 template <class Grid, class Header>
+void ListWinKind<Grid, Header>::dropColumnsPast(int32_t keep)
+{
+    Grid *g = grid();
+    if (keep >= 1)
+        g->DropColumnsPast(keep);
+    while (tableColumns() > std::max(keep, 0)) {
+        if (g->ColumnCount() == 1) {
+            // The placeholder takes the place of the only column again.
+            g->RemoveColumn(0);
+            header()->Column = false;
+            g->myHeadingIndex = -1;
+            gridSetListIndex(-1);
+            showNoColumns();
+            break;
+        }
+        g->RemoveColumn(g->ColumnCount() - 1);
+    }
+    dropStaleSelection();
+}
+
+template <class Grid, class Header>
 void ListWinKind<Grid, Header>::dropStaleSelection()
 {
     // Rows or columns went away: a block, a current cell, an editor position or a selected column
@@ -157,9 +179,21 @@ void ListWinKind<Grid, Header>::ListGenRow()
     if (const auto typed = TextInputDlg::Ask()) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && n <= 999) {
-            for (int64_t i = 0; i < n; ++i)
-                grid()->AddRow(QString());
-            grid()->applyColumnLooks();
+            Grid *g = grid();
+            const int32_t before = g->tableModel().rows();
+            // Running out of memory part way takes the rows made so far away again.
+            if (fw::runsOutOfMemory([&] {
+                    for (int64_t i = 0; i < n; ++i)
+                        g->AddRow(QString());
+                    g->applyColumnLooks();
+                })) {
+                while (g->tableModel().rows() > before)
+                    g->RemoveRow(g->tableModel().rows() - 1);
+                dropStaleSelection();
+                fw::returnFreedMemory();
+                fw::reportMemoryShortage(this, QStringLiteral("行は生成されませんでした。"));
+                return;
+            }
         }
     }
     SetDone();
@@ -211,6 +245,8 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
     grid()->DeleteAllRows();
     gridSetListIndex(-1);
     dropStaleSelection();
+    // The rows' memory goes back to the system, not only to the allocator.
+    fw::returnFreedMemory();
     SetDone();
 }
 
@@ -236,10 +272,26 @@ void ListWinKind<Grid, Header>::ListGenCol()
                                              int32_t(kMaxColumns - present), kTooManyColumns)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
-            const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
-            for (int64_t i = 0; i < n; ++i)
-                makeColumn();
-            headerDrawCanvas();
+            bool outOfMemory = false;
+            {
+                const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
+                // Running out of memory part way takes the columns made so far away again: the
+                // table is as it was.
+                outOfMemory = fw::runsOutOfMemory([&] {
+                    for (int64_t i = 0; i < n; ++i)
+                        makeColumn();
+                });
+                if (outOfMemory) {
+                    dropColumnsPast(int32_t(present));
+                    grid()->tableModel().giveBackRoom();
+                }
+                headerDrawCanvas();
+            }
+            if (outOfMemory) {
+                fw::returnFreedMemory();
+                fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
+                return;
+            }
         } else {
             caution(kTooManyColumns);
         }
@@ -349,6 +401,8 @@ void ListWinKind<Grid, Header>::ListDelAll()
     selection.pMultiCheck = -1;
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
     showNoColumns();
+    // The rows' memory goes back to the system, not only to the allocator.
+    fw::returnFreedMemory();
     // Changed flag and modified mark together, so that closing asks to save.
     wChanged(true);
 }

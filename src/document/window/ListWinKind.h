@@ -74,6 +74,9 @@ protected:
     void endEdit();
     // One more column: the first real one replaces the placeholder.
     void makeColumn();
+    // The columns past the first keep taken away again (keep 0: back to none), for a command that
+    // ran out of memory part way through making them.
+    void dropColumnsPast(int32_t keep);
     // Drops what names rows or columns that went away.
     void dropStaleSelection();
     // The highlighted block after `count` rows (or columns) were inserted (count > 0) or one was
