@@ -1,5 +1,6 @@
 // Every test executable starts here: an offscreen QApplication, a private home folder so that
-// no test touches the real preferences, and scripted dialogs whose queue is checked after each test.
+// no test touches the real preferences, the fonts of tests/fonts.conf whatever the machine has
+// installed, and scripted dialogs whose queue is checked after each test.
 #include "fw/SystemText.h"
 #include "fw/Testing.h"
 
@@ -34,6 +35,17 @@ int main(int argc, char **argv)
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Text measures the same on every machine: only the fonts the bootstrap installs are seen
+    // (tools/test names the same file).
+#ifdef QUELMO_TEST_FONTS
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", QUELMO_TEST_FONTS);
+#endif
+    // The platform plugins' chatter (the offscreen platform has no window manager, no
+    // clipboard owner, no size hints) would bury a failure's report; their warnings stay off
+    // unless asked for.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
