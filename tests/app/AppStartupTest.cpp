@@ -4,6 +4,7 @@
 #include "app/Window1.h"
 #include "common/AliasPath.h"
 #include "common/CheckKeyDown.h"
+#include "fw/MessageDialog.h"
 #include "fw/TextEncoding.h"
 
 #include <QTemporaryDir>
@@ -421,13 +422,14 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
         app->InitPref();
         app->OpenPref();
         c.check();
-        // Said once, in one short message that names the file.
+        // Said once, in one short message that names the file (a long path shortened, wherever
+        // the temporary folder is).
         ASSERT_EQ(fw::testing::asked().size(), c.damaged ? 1 : 0);
         if (c.damaged) {
             EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
             EXPECT_EQ(fw::testing::asked()[0].message,
                       QString("初期設定ファイル「%1」が壊れているため、デフォルトの設定で起動します。")
-                          .arg(QDir::toNativeSeparators(prefPath())));
+                          .arg(fw::shortName(QDir::toNativeSeparators(prefPath()))));
         }
     }
 }
