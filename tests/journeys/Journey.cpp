@@ -320,12 +320,13 @@ void Journey::findWithTheFindWindow(const QString &text)
 {
     choose(QStringLiteral("操作"), QStringLiteral("検索..."));
     QWidget *findWin = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto shown = [&] {
         for (QWidget *t : QApplication::topLevelWidgets())
             if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
                 findWin = t;
         return findWin != nullptr;
-    }, kPatience));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown, kPatience));
     auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
     auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
     ASSERT_NE(field, nullptr);
