@@ -172,8 +172,10 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
             EXPECT_TRUE(keyboard.waitUntil({kEscape}, true));
         });
         const int pressed = escapes.presses;
+        EXPECT_TRUE(d->isVisible()) << "closed by the capture of a held Escape";
         EXPECT_TRUE(QTest::qWaitFor([&] { return escapes.presses >= pressed + 3; }, kPatience))
-            << "the held key never repeated";
+            << "the held key never repeated: " << escapes.presses - pressed << " presses and " << escapes.releases
+            << " releases seen, the dialog " << (d->isVisible() ? "open" : "closed");
         // Let go while the program is busy: the last repeats come after the keyboard let the key
         // go, the first of them read as a release and a press of one moment.
         keyboard.release(kEscape);
