@@ -11,6 +11,18 @@
 #include <cstdio>
 
 namespace {
+// The platform plugins' warnings that carry no category ("This plugin does not support raise()",
+// the runtime folder of the private home) say nothing about the program; everything else passes.
+QtMessageHandler g_nextHandler = nullptr;
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("This plugin does not support"))
+            || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+        return;
+    g_nextHandler(type, context, message);
+}
+
 class DialogQueueCheck : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override { fw::testing::reset(); }
     void OnTestEnd(const testing::TestInfo &) override
@@ -44,8 +56,10 @@ int main(int argc, char **argv)
     // The platform plugins' chatter (the offscreen platform has no window manager, no
     // clipboard owner, no size hints) would bury a failure's report; their warnings stay off
     // unless asked for.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
         qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+        g_nextHandler = qInstallMessageHandler(quietPlatform);
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
