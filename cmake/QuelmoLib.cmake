@@ -2,7 +2,9 @@
 # Every .cpp/.h below the given folders (relative to src/) belongs to the library, so adding a
 # file never needs an edit here; WITHOUT leaves out the files of libraries made before it.
 # Each library is also linked whole into a small program (NAME_links) with only the libraries
-# it depends on: a call into a higher layer fails that link.
+# it depends on: a call into a higher layer fails that link. These programs are left out of a
+# plain build (a one-file edit would relink them all); the target quelmo_layer_links builds them,
+# as tools/test and CI do.
 function(quelmo_library name)
   cmake_parse_arguments(Q "" "EXCLUDE" "DIRS;DEPS;FILES;WITHOUT" ${ARGN})
   set(srcs)
@@ -31,7 +33,11 @@ function(quelmo_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
-  add_executable(${name}_links ${CMAKE_SOURCE_DIR}/cmake/links_main.cpp)
+  add_executable(${name}_links EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/links_main.cpp)
+  if(NOT TARGET quelmo_layer_links)
+    add_custom_target(quelmo_layer_links)
+  endif()
+  add_dependencies(quelmo_layer_links ${name}_links)
   target_link_libraries(${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>" ${Q_DEPS})
   set_target_properties(${name}_links PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
 endfunction()

@@ -13,16 +13,24 @@ std::optional<TextConverter> gTc_UTF8UTF16;
 std::optional<TextConverter> gTc_EUCUTF8;
 std::optional<TextConverter> gTc_JISUTF8;
 
+QString nameOf(TextEncoding::Kind kind)
+{
+    for (const NamedEncoding &e : kEncodings)
+        if (e.kind == kind)
+            return QString::fromUtf16(e.name);
+    return QString();
+}
+
 namespace {
 
 int g_fresh = 0;
 
 const QString kDefault = QStringLiteral("デフォルト");
-const QString kSJIS = QStringLiteral("Shift-JIS");
-const QString kUTF8 = QStringLiteral("UTF-8");
-const QString kUTF16 = QStringLiteral("UTF-16");
-const QString kJIS = QStringLiteral("JIS");
-const QString kEUC = QStringLiteral("EUC");
+const QString kSJIS = nameOf(TextEncoding::ShiftJIS);
+const QString kUTF8 = nameOf(TextEncoding::UTF8);
+const QString kUTF16 = nameOf(TextEncoding::UTF16);
+const QString kJIS = nameOf(TextEncoding::ISO2022JP);
+const QString kEUC = nameOf(TextEncoding::EUCJP);
 
 std::optional<QString> guessInternetName(const QByteArray &text)
 {
@@ -58,32 +66,21 @@ void gEncRelease()
 
 TextEncoding gEncGet(const QString &name)
 {
-    if (name == kDefault)
-        return TextEncoding::systemDefault();
-    if (name == kSJIS)
-        return TextEncoding::ShiftJIS;
-    if (name == kUTF8)
-        return TextEncoding::UTF8;
-    if (name == kUTF16)
-        return TextEncoding::UTF16;
-    if (name == kJIS)
-        return TextEncoding::ISO2022JP;
-    if (name == kEUC)
-        return TextEncoding::EUCJP;
+    for (const NamedEncoding &e : kEncodings)
+        if (name == QStringView(e.name))
+            return e.kind;
+    // "デフォルト" and any other name.
     return TextEncoding::systemDefault();
 }
 
 QString gEncTextGetEnc(const QByteArray &text)
 {
-    const auto name = guessInternetName(text);
-    if (!name)
+    const auto guess = TextEncoding::guessJapanese(text);
+    if (!guess)
         return kDefault;
-    if (*name == u"Shift_JIS")
-        return kSJIS;
-    if (*name == u"UTF-16" || *name == u"UNICODE-2-0")
-        return kUTF16;
-    if (*name == u"UTF-8")
-        return kUTF8;
+    for (const NamedEncoding &e : kEncodings)
+        if (e.guessed && e.kind == guess->kind())
+            return QString::fromUtf16(e.name);
     return kDefault;
 }
 

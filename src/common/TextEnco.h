@@ -15,6 +15,27 @@
 
 namespace TextEnco {
 
+// The encodings by the names the user chooses and add-ons give and take, in the order the import
+// and export dialogs list them (a line before the first of the rarer ones). The one table that
+// the dialogs, the names read here, detection and the add-on protocol go by.
+struct NamedEncoding {
+    const char16_t *name;
+    fw::TextEncoding::Kind kind;
+    bool rare;    // listed below the dialogs' line
+    bool guessed; // a name detection gives (gEncTextGetEnc)
+};
+inline constexpr NamedEncoding kEncodings[] = {
+    {u"Shift-JIS", fw::TextEncoding::ShiftJIS, false, true},
+    {u"UTF-8", fw::TextEncoding::UTF8, false, true},
+    {u"UTF-16", fw::TextEncoding::UTF16, false, true},
+    {u"JIS", fw::TextEncoding::ISO2022JP, true, false},
+    {u"EUC", fw::TextEncoding::EUCJP, true, false},
+};
+// The name of an encoding of the table ("Shift-JIS" for ShiftJIS).
+QString nameOf(fw::TextEncoding::Kind kind);
+// What an import, an export or an add-on that names none uses: "Shift-JIS".
+inline QString defaultEncodingName() { return QString::fromUtf16(kEncodings[0].name); }
+
 // The cached converters of the pairs converted most often; empty until gEncInit.
 extern std::optional<fw::TextConverter> gTc_SJISUTF8;
 extern std::optional<fw::TextConverter> gTc_UTF16UTF8;

@@ -2,6 +2,7 @@
 // cut into four fields. Kept apart from the running, so that it can be checked on any bytes.
 #include "exchange/Addons.h"
 
+#include "common/TextEnco.h"
 #include "fw/TextEncoding.h"
 
 namespace exchange {
@@ -14,7 +15,7 @@ AddonInfoLine AddonInfoLine::parse(const QString &line)
 
 AddonInfoLine AddonInfoLine::fallback(const QString &itemName)
 {
-    return {itemName, QStringLiteral("unknown"), QStringLiteral("import"), QStringLiteral("Shift-JIS")};
+    return {itemName, QStringLiteral("unknown"), QStringLiteral("import"), TextEnco::defaultEncodingName()};
 }
 
 QString firstLine(const QString &out)

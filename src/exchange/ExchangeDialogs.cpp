@@ -1,6 +1,7 @@
 #include "exchange/ExchangeDialogs.h"
 
 #include "common/NumberField.h"
+#include "common/TextEnco.h"
 #include "exchange/ExportWriter.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
@@ -60,9 +61,14 @@ void execWithButtons(D *d)
 
 void fillEncodingPopup(QComboBox *popup)
 {
-    popup->addItems({QStringLiteral("Shift-JIS"), QStringLiteral("UTF-8"), QStringLiteral("UTF-16")});
-    popup->insertSeparator(3); // the "-" line, which cannot be chosen
-    popup->addItems({QStringLiteral("JIS"), QStringLiteral("EUC")});
+    bool line = false;
+    for (const TextEnco::NamedEncoding &e : TextEnco::kEncodings) {
+        if (e.rare && !line) {
+            popup->insertSeparator(popup->count()); // the "-" line, which cannot be chosen
+            line = true;
+        }
+        popup->addItem(QString::fromUtf16(e.name));
+    }
     popup->setCurrentIndex(0);
 }
 

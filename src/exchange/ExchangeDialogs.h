@@ -23,7 +23,8 @@ class QTableWidget;
 
 namespace exchange {
 
-// "Shift-JIS", "UTF-8", "UTF-16", a separator line, "JIS", "EUC".
+// The encodings of TextEnco::kEncodings: "Shift-JIS", "UTF-8", "UTF-16", a separator line, "JIS",
+// "EUC".
 void fillEncodingPopup(QComboBox *popup);
 
 class ListWinImport : public QDialog {

@@ -225,6 +225,7 @@ void KeyState::clear()
 {
     m_down.reset();
     m_keptBack.clear();
+    m_letGo.reset();
 }
 
 void KeyState::forgetKeys()
@@ -278,6 +279,7 @@ void KeyState::beginCapture(QObject *owner)
     install();
     m_captureOwner = owner;
     m_keptBack.clear();
+    m_letGo.reset();
 }
 
 void KeyState::endCapture()
@@ -299,11 +301,27 @@ void KeyState::endCapture()
 
 bool KeyState::keepBack(QEvent *event)
 {
-    if (!keepingKeysBack())
-        return false;
     auto *ke = static_cast<QKeyEvent *>(event);
     const int id = keyId(ke);
     const bool release = event->type() == QEvent::KeyRelease;
+    // A busy program reads a held key's last auto-repeats after the keyboard has let the key go:
+    // the repeat's release is kept back below, and its press (flagged as a repeat, or of the
+    // same moment as that release, which is how the server sends a repeat) is no fresh press
+    // either. A person cannot press a key again within a few milliseconds of letting it go.
+    if (!release && m_letGo && m_letGo->id == id) {
+        const quint64 t = ke->timestamp();
+        const bool repeat = ke->isAutoRepeat()
+                            || (t >= m_letGo->time ? t - m_letGo->time : m_letGo->time - t) <= 10;
+        if (event->type() == QEvent::KeyPress) {
+            m_letGo.reset();
+            if (repeat)
+                m_keptBack.insert(id);
+        }
+        if (repeat)
+            return true;
+    }
+    if (!keepingKeysBack())
+        return false;
     if (capturing()) {
         if (event->type() == QEvent::KeyPress)
             m_keptBack.insert(id);
@@ -320,6 +338,8 @@ bool KeyState::keepBack(QEvent *event)
             if (now->test(static_cast<size_t>(id)))
                 return true;
             m_keptBack.remove(id);
+            if (release)
+                m_letGo = LetGo{id, ke->timestamp()};
             return release;
         }
     }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <Qt>
 #include <bitset>
+#include <optional>
 
 class QKeyEvent;
 
@@ -84,6 +85,13 @@ private:
     std::bitset<128> m_down;
     QPointer<QObject> m_captureOwner;
     QSet<int> m_keptBack; // keys by keyId()
+    // The kept-back key whose release came last after the keyboard let it go, with that event's
+    // time: an auto-repeat's press of the same moment may still be on its way.
+    struct LetGo {
+        int id;
+        quint64 time;
+    };
+    std::optional<LetGo> m_letGo;
 };
 
 } // namespace fw

@@ -467,7 +467,8 @@ TEST_F(AppStartupTest, DamagedPreferencesFilesNeverWritePastTheTables)
         app->InitPref();
         app->OpenPref();
         c.check();
-        // Said once, in one short message that names the file.
+        // Said once, in one short message that names the file (a long path shortened, wherever
+        // the temporary folder is).
         ASSERT_EQ(fw::testing::asked().size(), c.damaged ? 1 : 0);
         if (c.damaged) {
             EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));

@@ -153,3 +153,18 @@ TEST_F(TextEnco_, UnicodeSideHelpers)
     EXPECT_EQ(TextEnco::encode(QStringLiteral("😀"), "Shift-JIS", &ok), QByteArray("?"));
     EXPECT_FALSE(ok);
 }
+
+TEST(TextEnco, OneTableNamesTheEncodingsForDialogsDetectionAndAddOns)
+{
+    QStringList listed;
+    for (const TextEnco::NamedEncoding &e : TextEnco::kEncodings) {
+        const QString name = QString::fromUtf16(e.name);
+        listed << name;
+        EXPECT_EQ(TextEnco::gEncGet(name).kind(), e.kind) << name.toStdString();
+        EXPECT_EQ(TextEnco::nameOf(e.kind), name);
+        EXPECT_EQ(TextEnco::decode(TextEnco::encode(QStringLiteral("表の文字"), name), name), QStringLiteral("表の文字"))
+            << name.toStdString();
+    }
+    EXPECT_EQ(listed, QStringList({"Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC"}));
+    EXPECT_EQ(TextEnco::defaultEncodingName(), u"Shift-JIS");
+}

@@ -29,10 +29,12 @@ TEST(ListBoxCanvasEdit, EditorCoversTheCellInterior)
         g.EditCell(c.row, c.col);
         const int x0 = 100 * c.col, y0 = int(g.rowTop(c.row));
         EXPECT_EQ(o.edit->x(), x0 - c.sx + GridOwner::kLeft + 1);
-        EXPECT_EQ(o.edit->y(), y0 - c.sy + GridOwner::kTop + 1 - editorLift(g));
+        // On the interior's top whatever the font: a font whose ascent is taller than the size
+        // starts its lines above the editor instead of lifting the editor over the line above.
+        EXPECT_EQ(o.edit->y(), y0 - c.sy + GridOwner::kTop + 1);
         EXPECT_EQ(o.edit->width(), 99);
         // At least the interior; more where its two lines need it.
-        EXPECT_GE(o.edit->height(), g.RowHeight(c.row) - 1 + editorLift(g));
+        EXPECT_GE(o.edit->height(), g.RowHeight(c.row) - 1);
         EXPECT_EQ(o.edit->document()->documentMargin(), 0);
         EXPECT_EQ(o.edit->toPlainText(), "one\ntwo");
         EXPECT_EQ(o.edit->textCursor().position(), 0);
@@ -231,7 +233,7 @@ TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
     g.EditCell(1, 0); // the next editor is placed below the grown row
     EXPECT_EQ(g.RowHeight(0), 64);
     EXPECT_EQ(g.totalHeight(), 64 + 17);
-    EXPECT_EQ(o.edit->y(), 64 + GridOwner::kTop + 1 - editorLift(g));
+    EXPECT_EQ(o.edit->y(), 64 + GridOwner::kTop + 1);
     EXPECT_GT(g.repaintCount(), repaints);
     g.EditCell(0, 0);
     o.edit->setPlainText("one line");

@@ -291,7 +291,7 @@ TEST_F(ListBoxCanvasMouse, ScrolledClicksHitTheRowOnScreen)
     EXPECT_EQ(g.xCol, 1);
     // The editor opens over that cell where it is shown.
     EXPECT_EQ(o.edit->x(), 100 - 100 + GridOwner::kLeft + 1);
-    EXPECT_EQ(o.edit->y(), 34 - 34 + GridOwner::kTop + 1 - editorLift(g));
+    EXPECT_EQ(o.edit->y(), 34 - 34 + GridOwner::kTop + 1);
 }
 
 TEST_F(ListBoxCanvasMouse, KeysAndLeavingGoToTheOwner)

@@ -69,11 +69,3 @@ public:
     // Makes the grid draw the whole table now and returns what the canvas shows.
     QImage render();
 };
-
-// How far the editor stands above its cell's interior so that its first baseline meets the
-// cell's (TextSize below the interior's top): what the font's ascent exceeds the size by.
-inline int editorLift(const ListBoxCanvas &g)
-{
-    const int size = g.TextSize() > 0 ? g.TextSize() : 12;
-    return std::max(0, QFontMetrics(fw::fontFor(g.TextFont, size)).ascent() - size);
-}

@@ -97,15 +97,15 @@ void Journey::start(const QStringList &files, const QString &edition)
     app->setQuitHandler([] {});
     app->Run(files);
     // Without files the small window with the menu bar comes up, from which a person goes on.
-    const bool shown = QTest::qWaitFor([this] { return menuWindow() != nullptr; }, 5000);
+    const bool shown = QTest::qWaitFor([this] { return menuWindow() != nullptr; }, kPatience);
     ASSERT_TRUE(shown) << "no window came up";
     if (!files.isEmpty()) {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr; }, kPatience))
             << "no document window came up";
     }
     QMainWindow *w = menuWindow();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, kPatience));
     settle();
 }
 
@@ -311,7 +311,7 @@ void Journey::choose(const QString &menu, const QString &item)
     // A window the command brought up comes to the front, as the window manager would.
     if (QMainWindow *w = menuWindow(); w && !w->isActiveWindow()) {
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, kPatience));
         settle();
     }
 }
@@ -320,26 +320,27 @@ void Journey::findWithTheFindWindow(const QString &text)
 {
     choose(QStringLiteral("操作"), QStringLiteral("検索..."));
     QWidget *findWin = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto shown = [&] {
         for (QWidget *t : QApplication::topLevelWidgets())
             if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
                 findWin = t;
         return findWin != nullptr;
-    }, 5000));
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown, kPatience));
     auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
     auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
     ASSERT_NE(field, nullptr);
     ASSERT_NE(button, nullptr);
     findWin->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
     clickAt(field, field->rect().center());
     type(text);
     clickAt(button, button->rect().center());
     // Done with the find window: its close box.
     QPointer<QWidget> closing = findWin;
     findWin->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, kPatience));
     settle();
 }
 

@@ -128,6 +128,9 @@ protected:
     void pause();
     // Lets queued work (timers at 0, posted events, paints) run.
     static void settle(int ms = 20);
+    // The most a wait for a window or the X server may take: it ends as soon as what it waits
+    // for holds, so only a failure or a very busy machine ever waits this long.
+    static constexpr int kPatience = 30000;
 
     QTemporaryDir dir;
     std::unique_ptr<App> app;

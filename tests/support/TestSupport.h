@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the tests.
+#include "support/Printers.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,6 @@
 // Every test executable starts here: an offscreen QApplication, a private home folder so that
-// no test touches the real preferences, and scripted dialogs whose queue is checked after each test.
+// no test touches the real preferences, the fonts of tests/fonts.conf whatever the machine has
+// installed, and scripted dialogs whose queue is checked after each test.
 #include "fw/Application.h"
 #include "fw/SystemText.h"
 #include "fw/Testing.h"
@@ -11,6 +12,18 @@
 #include <cstdio>
 
 namespace {
+// The platform plugins' warnings that carry no category ("This plugin does not support raise()",
+// the runtime folder of the private home) say nothing about the program; everything else passes.
+QtMessageHandler g_nextHandler = nullptr;
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("This plugin does not support"))
+            || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+        return;
+    g_nextHandler(type, context, message);
+}
+
 class DialogQueueCheck : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override { fw::testing::reset(); }
     void OnTestEnd(const testing::TestInfo &) override
@@ -34,6 +47,19 @@ int main(int argc, char **argv)
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Text measures the same on every machine: only the fonts the bootstrap installs are seen
+    // (tools/test names the same file).
+#ifdef QUELMO_TEST_FONTS
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", QUELMO_TEST_FONTS);
+#endif
+    // The platform plugins' chatter (the offscreen platform has no window manager, no
+    // clipboard owner, no size hints) would bury a failure's report; their warnings stay off
+    // unless asked for.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
+        qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+        g_nextHandler = qInstallMessageHandler(quietPlatform);
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

@@ -17,7 +17,7 @@ protected:
         return [fin](QWidget *d) {
             d->show();
             d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << "the dialog never came to the front";
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d, 30000)) << "the dialog never came to the front";
             fin(d);
             settle();
         };
@@ -56,7 +56,7 @@ TEST_F(DialogReturnOnX11, AfterSaveAsTheDocumentTakesItsShortcutsAgain)
     ASSERT_EQ(fw::testing::pending(), 0) << "別名で保存 asked nothing";
     ASSERT_TRUE(QFile::exists(path));
 
-    EXPECT_TRUE(QTest::qWaitFor([doc] { return doc->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([doc] { return doc->isActiveWindow(); }, 30000));
     typeAndSave(2, QStringLiteral("x"));
     EXPECT_EQ(journey::readDocument(path).cells.value(2 * 3), QStringLiteral("r2c0x"));
 }
@@ -75,7 +75,7 @@ TEST_F(DialogReturnOnX11, AfterTheCloseQuestionIsCancelledTheDocumentTakesItsSho
     ASSERT_EQ(fw::testing::pending(), 0) << "closing a changed document asked nothing";
     ASSERT_TRUE(doc->isVisible());
 
-    EXPECT_TRUE(QTest::qWaitFor([doc] { return doc->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([doc] { return doc->isActiveWindow(); }, 30000));
     typeAndSave(3, QStringLiteral("z"));
     const docfile::Document saved = journey::readDocument(path);
     EXPECT_EQ(saved.cells.value(1 * 3 + 1), QStringLiteral("r1c1y"));

@@ -1,15 +1,19 @@
 // Dialogs on a real X server. The key-assignment capture takes the keys the keyboard holds,
 // whatever key events the program did or did not see, and keys held past it never act on the
-// dialog (keys are held through the server's test extension, as a keyboard holds them). The
-// about box asks the window manager for no frame.
+// dialog (keys are held through the server's test extension, as a keyboard holds them), also
+// when the program reads them late. The about box asks the window manager for no frame. Every
+// wait is for what it waits for, so a busy machine only makes them longer.
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
 
 #include "dialogs/ShortCutDlg.h"
 
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 
@@ -20,6 +24,9 @@
 #endif
 
 namespace {
+
+// How long a wait may take at most; it ends as soon as what it waits for holds.
+constexpr int kPatience = 30000;
 
 #ifdef HAVE_XCB_HEADERS
 // The XTEST extension's FakeInput request: presses or releases a key as the keyboard does.
@@ -38,6 +45,35 @@ public:
     // X key codes: evdev codes + 8.
     void press(uint8_t keycode) { send(2, keycode); }
     void release(uint8_t keycode) { send(3, keycode); }
+    // Whether the server's keyboard holds the key now (the server may take its time with a
+    // request on a busy machine).
+    bool holds(uint8_t keycode) const
+    {
+        xcb_query_keymap_reply_t *r = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
+        const bool down = r && (r->keys[keycode / 8] & (1u << (keycode % 8)));
+        std::free(r);
+        return down;
+    }
+    // Waits until the keyboard holds, or has let go, each of the keys. With events, the program
+    // reads the key events meanwhile; without, they wait for it, as for a program busy elsewhere.
+    bool waitUntil(std::initializer_list<uint8_t> keys, bool down, bool events = true) const
+    {
+        const auto done = [&] {
+            for (uint8_t k : keys)
+                if (holds(k) != down)
+                    return false;
+            return true;
+        };
+        if (events)
+            return QTest::qWaitFor(done, kPatience);
+        QDeadlineTimer deadline(kPatience);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
 
 private:
     void send(uint8_t type, uint8_t keycode)
@@ -71,6 +107,22 @@ private:
 
 constexpr uint8_t kReturn = 36, kEscape = 9, kControl = 37, kK = 45;
 
+// Counts the Escape key events the program reads, before any window sees them.
+class EscapeCounter : public QObject {
+public:
+    EscapeCounter() { qApp->installEventFilter(this); }
+    int presses = 0, releases = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+            ++(e->type() == QEvent::KeyPress ? presses : releases);
+        return false;
+    }
+};
+
 class DialogsOnX11 : public journey::Journey {};
 
 TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialogAlone)
@@ -89,13 +141,17 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
     fw::testing::pushAct([&](QWidget *w) {
         auto *d = static_cast<ShortCutDlg *>(w);
         d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        d->Timer1->setInterval(300); // the length of the wait is not under test
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d, kPatience));
+        // The capture reads the keyboard once it holds the keys (the length of the wait is not
+        // under test, and a busy server takes its time with them).
+        d->Timer1->setInterval(3600 * 1000);
         auto capture = [&](int row, const std::function<void()> &during) {
             d->ListBox1->selectRow(row);
             QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+            ASSERT_TRUE(d->Capturing());
             during();
-            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->Capturing(); }, 3000));
+            d->Timer1->start(0);
+            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->Capturing(); }, kPatience));
         };
         // A Return press whose release went elsewhere: the keyboard holds nothing.
         capture(6, [&] { QTest::keyPress(d->ListBox1, Qt::Key_Return); });
@@ -103,20 +159,36 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         capture(6, [&] {
             keyboard.press(kControl);
             keyboard.press(kK);
-            settle(50);
+            EXPECT_TRUE(keyboard.waitUntil({kControl, kK}, true));
         });
         keyboard.release(kK);
         keyboard.release(kControl);
-        settle(50);
+        EXPECT_TRUE(keyboard.waitUntil({kControl, kK}, false));
         EXPECT_EQ(d->Cell(6, 1), "Control + K");
         // Escape held well past the capture (auto-repeating) is no キャンセル.
+        EscapeCounter escapes;
         capture(0, [&] {
             keyboard.press(kEscape);
-            settle(50);
+            EXPECT_TRUE(keyboard.waitUntil({kEscape}, true));
         });
-        settle(1200);
+        const int pressed = escapes.presses;
+        EXPECT_TRUE(d->isVisible()) << "closed by the capture of a held Escape";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return escapes.presses >= pressed + 3; }, kPatience))
+            << "the held key never repeated: " << escapes.presses - pressed << " presses and " << escapes.releases
+            << " releases seen, the dialog " << (d->isVisible() ? "open" : "closed");
+        // Let go while the program is busy: the last repeats come after the keyboard let the key
+        // go, the first of them read as a release and a press of one moment.
         keyboard.release(kEscape);
-        settle(50);
+        EXPECT_TRUE(keyboard.waitUntil({kEscape}, false, false));
+        const int released = escapes.releases;
+        QKeyEvent lateRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, kEscape, 0, 0);
+        QKeyEvent latePress(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, kEscape, 0, 0);
+        lateRelease.setTimestamp(1000);
+        latePress.setTimestamp(1000);
+        QApplication::sendEvent(d, &lateRelease);
+        QApplication::sendEvent(d, &latePress);
+        QTest::qWaitFor([&] { return escapes.releases > released + 1 || !d->isVisible(); }, kPatience);
+        settle(0);
         stayedOpen = d->isVisible();
         EXPECT_EQ(d->Cell(0, 1), "Esc");
         QTest::mouseClick(d->PushButton1, Qt::LeftButton);
@@ -125,11 +197,11 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
     fw::testing::pushAct([&](QWidget *box) {
         box->show();
         box->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box, kPatience));
         keyboard.press(kReturn);
-        EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, kPatience));
         keyboard.release(kReturn);
-        settle(50);
+        EXPECT_TRUE(keyboard.waitUntil({kReturn}, false));
         EXPECT_FALSE(box->isVisible());
     });
     choose(QStringLiteral("編集"), QStringLiteral("キーアサイン設定..."));

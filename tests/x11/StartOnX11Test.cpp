@@ -13,6 +13,8 @@ TEST_F(StartOnX11, TheOpenedDocumentTakesTheKeyboard)
     empty.cell = [](int, int) { return QString(); };
     const QString path = writeDocument(QStringLiteral("a.qlm"), empty);
     start({path});
+    // However long the server takes to hand it over, the keyboard goes to the document.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return front()->isActiveWindow(); }, 30000));
     click(1, 1);
     type(QStringLiteral("x"));
     key(Qt::Key_S, Qt::ControlModifier);
