@@ -9,7 +9,9 @@
 #include "journeys/Journey.h"
 #include "support/ShownMessages.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <sys/resource.h>
@@ -46,9 +48,24 @@ qint64 addressSpace()
     return -1;
 }
 
+// Qt paints and converts large images in pieces on its own pool of threads, started as they are
+// first needed, and waits for the pieces; a thread that cannot start under the cap (its stack
+// is address space too) would leave that wait for ever. The pool's threads are started here,
+// before the cap, by work that needs all of them: they wait idle for the next pieces.
+void startPaintingThreads()
+{
+    QImage canvas(2048, 2048, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    p.fillRect(canvas.rect(), Qt::white);
+    p.end();
+    const QImage converted = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Q_UNUSED(converted);
+}
+
 // From now on the process may hold only `room` bytes more than it does; lift() takes the cap away.
 void capAddressSpace(qint64 room)
 {
+    startPaintingThreads();
     rlimit r{};
     getrlimit(RLIMIT_AS, &r);
     r.rlim_cur = rlim_t(addressSpace() + room);
