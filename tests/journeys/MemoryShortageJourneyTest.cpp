@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
+#include <sched.h>
 #include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,8 +52,8 @@ qint64 addressSpace()
 
 // Qt paints and converts large images in pieces on its own pool of threads, started as they are
 // first needed, and waits for the pieces; a thread that cannot start under the cap (its stack
-// is address space too) would leave that wait for ever. The pool's threads are started here,
-// before the cap, by work that needs all of them: they wait idle for the next pieces.
+// is address space too) would leave that wait for ever. The pool's thread is started here,
+// before the cap: it waits idle for the next pieces.
 void startPaintingThreads()
 {
     QImage canvas(2048, 2048, QImage::Format_RGB32);
@@ -118,6 +120,29 @@ protected:
         env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        // Qt paints large areas in pieces on a pool of threads it starts as it needs them, and
+        // waits for the pieces: under the cap a thread that cannot start would leave that wait
+        // for ever. The child works on one processor, so the pool holds one thread, started
+        // before the cap (startPaintingThreads), and threads take small stacks.
+        child.setChildProcessModifier([] {
+            cpu_set_t allowed;
+            CPU_ZERO(&allowed);
+            if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                    if (CPU_ISSET(cpu, &allowed)) {
+                        cpu_set_t one;
+                        CPU_ZERO(&one);
+                        CPU_SET(cpu, &one);
+                        sched_setaffinity(0, sizeof one, &one);
+                        break;
+                    }
+                }
+            }
+            rlimit stack{};
+            getrlimit(RLIMIT_STACK, &stack);
+            stack.rlim_cur = std::min<rlim_t>(stack.rlim_cur, rlim_t(2) << 20);
+            setrlimit(RLIMIT_STACK, &stack);
+        });
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=%1.%2")
                          .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
