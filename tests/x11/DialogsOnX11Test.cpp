@@ -187,7 +187,8 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         latePress.setTimestamp(1000);
         QApplication::sendEvent(d, &lateRelease);
         QApplication::sendEvent(d, &latePress);
-        QTest::qWaitFor([&] { return escapes.releases > released + 1 || !d->isVisible(); }, kPatience);
+        // Either way the checks below tell what happened.
+        (void)QTest::qWaitFor([&] { return escapes.releases > released + 1 || !d->isVisible(); }, kPatience);
         settle(0);
         stayedOpen = d->isVisible();
         EXPECT_EQ(d->Cell(0, 1), "Esc");
