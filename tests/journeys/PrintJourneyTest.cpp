@@ -15,13 +15,33 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 #include <sys/mount.h>
 
 using namespace journey;
 
 namespace {
 
-class PrintJourney : public Journey, public ::testing::WithParamInterface<const char *> {};
+class PrintJourney : public Journey, public ::testing::WithParamInterface<const char *> {
+protected:
+    // 編集 > 環境設定..., the dialog's controls set by `set`, then saved.
+    void setPreferences(const std::function<void(QWidget *)> &set)
+    {
+        fw::testing::pushAct([set](QWidget *w) {
+            set(w);
+            w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
+        });
+        choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
+    }
+    // ファイル > プリント..., the print dialog accepted with a PDF file of that name; its path.
+    QString printToPdf(const QString &name)
+    {
+        const QString pdf = dir.filePath(name);
+        fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
+        choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+        return pdf;
+    }
+};
 
 QString pdfText(const QString &path)
 {
@@ -76,9 +96,7 @@ TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
     }
     start({path}, QString::fromLatin1(GetParam()));
 
-    const QString pdf = dir.filePath(QStringLiteral("名簿.pdf"));
-    fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
-    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QString pdf = printToPdf(QStringLiteral("名簿.pdf"));
     // The print dialog proposes the document's name for the file.
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("名簿.qlm"));
@@ -115,16 +133,12 @@ TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
     start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
 
     // The preferences: quality-first, frames.
-    fw::testing::pushAct([](QWidget *w) {
+    setPreferences([](QWidget *w) {
         w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
         w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
-        w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
     });
-    choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
 
-    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
-    fw::testing::push({QDialog::Accepted, whole, {}, QStringLiteral("dialog:PrintDialog")});
-    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QString whole = printToPdf(QStringLiteral("whole.pdf"));
     const QStringList sheets = pdfSheets(whole);
     ASSERT_GE(sheets.size(), 6); // three sheets of each row page
     ASSERT_EQ(sheets.size() % 3, 0);
@@ -297,9 +311,7 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
         ASSERT_NE(front(), nullptr);
         ASSERT_TRUE(title().startsWith(name)) << k.font.toStdString() << " " << title().toStdString();
 
-        const QString pdf = dir.filePath(QStringLiteral("文書%1.pdf").arg(n));
-        fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
-        choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+        const QString pdf = printToPdf(QStringLiteral("文書%1.pdf").arg(n));
         const QString text = pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         for (const QString &t : typed)
             EXPECT_TRUE(text.contains(t)) << k.font.toStdString() << ": " << t.toStdString() << " is not in\n"
@@ -329,15 +341,11 @@ TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
     shape.multiLine = GetParam() != std::string("Quelmo");
     start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
     // The preferences: the page number at the foot of every sheet.
-    fw::testing::pushAct([](QWidget *w) {
+    setPreferences([](QWidget *w) {
         w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
-        w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
     });
-    choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
 
-    const QString whole = dir.filePath(QStringLiteral("whole.pdf"));
-    fw::testing::push({QDialog::Accepted, whole, {}, QStringLiteral("dialog:PrintDialog")});
-    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QString whole = printToPdf(QStringLiteral("whole.pdf"));
     const auto sheets = pdfWords(whole);
     ASSERT_EQ(sheets.size(), 4u);
     for (size_t i = 0; i < sheets.size(); ++i)
@@ -401,17 +409,13 @@ TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
         f.write(docfile::write(d));
     }
     start({path}, QString::fromLatin1(GetParam()));
-    fw::testing::pushAct([](QWidget *w) {
+    setPreferences([](QWidget *w) {
         w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
         w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
         w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
-        w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
     });
-    choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
 
-    const QString pdf = dir.filePath(QStringLiteral("長い.pdf"));
-    fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
-    choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
+    const QString pdf = printToPdf(QStringLiteral("長い.pdf"));
     const auto words = pdfWords(pdf);
     ASSERT_GE(words.size(), 2u); // the tall row on a sheet of its own
     // Every sheet at one pixel a point: below the top of its page number there is ink only where
