@@ -8,7 +8,7 @@
 // stays whole until the new one is complete; a failed write is reported and the document stays
 // changed. Every read takes the whole file and checks it completely before the window changes.
 
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 
 #include <QString>
 #include <cstdint>

@@ -30,7 +30,7 @@ public:
     bool ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column);
     bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
-    // ---- table commands (the rest are the kind's, document/editing/SharedTable.cpp) ----------
+    // ---- table commands (the rest are the kind's, document/window/SharedTable.cpp) ----------
     void ResetColWidth() override;
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 

@@ -27,10 +27,10 @@ public:
         header()->mylist = grid();
     }
 
-    // document/editing/SharedPlacard.cpp
+    // document/window/SharedPlacard.cpp
     void Placard1_MouseUp(int32_t x, int32_t y) override;
 
-    // ---- the table commands and the highlighted block (document/editing/SharedTable.cpp) ----
+    // ---- the table commands and the highlighted block (document/window/SharedTable.cpp) ----
     void ListAddRow() override;
     void ListGenRow() override;
     void ListInsRow() override;

@@ -1,4 +1,4 @@
-#include "document/storage/DocumentFileTable.h"
+#include "docfile/DocumentFileTable.h"
 
 #include "common/Globals.h"
 

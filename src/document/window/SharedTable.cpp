@@ -6,7 +6,7 @@
 
 #include "common/Globals.h"
 #include "dialogs/TextInputDlg.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/Val.h"
