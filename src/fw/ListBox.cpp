@@ -313,9 +313,9 @@ void ListBox::sortRowsInOrder(int column, const std::vector<int> &order)
 
 void ListBox::applyRowOrder(const std::vector<int> &order)
 {
-    m_cells.permuteRows(order);
+    // Through the table, which moves the cells and their row heights together or not at all.
+    m_table.permuteRows(order);
     m_listIndex = -1;
-    rowsPermuted(order);
     repaintCells();
 }
 } // namespace fw

@@ -215,9 +215,6 @@ public:
     static QString keyString(const QKeyEvent *e);
 
 protected:
-    // After a sort: row i now holds what row order[i] held.
-    virtual void rowsPermuted(const std::vector<int> &order) { (void)order; }
-
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;

@@ -33,8 +33,3 @@ void ListBoxC::DeleteAllRows()
     fw::ListBox::DeleteAllRows();
     RowHeight.clear();
 }
-
-void ListBoxC::rowsPermuted(const std::vector<int> &order)
-{
-    RowHeight.permute(order);
-}

@@ -27,7 +27,4 @@ public:
     void InsertRow(int row, const QString &text, int indent = 0) override;
     void RemoveRow(int row) override;
     void DeleteAllRows() override;
-
-protected:
-    void rowsPermuted(const std::vector<int> &order) override;
 };

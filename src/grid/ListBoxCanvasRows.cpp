@@ -38,7 +38,9 @@ void ListBoxCanvas::RemoveRow(int row)
     table_.removeStoreRow(row);
     RowHeight.remove(row);
     --ListCount;
-    xRedimArrays(ListCount - 1, ColumnCount() - 1);
+    // As wide as the stores are: narrowing them would copy a whole store, and memory running
+    // out there would end the command with the row already gone.
+    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
     xDrawList(QStringLiteral("RemoveRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
 }

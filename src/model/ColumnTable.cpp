@@ -168,7 +168,9 @@ void ColumnTable::storeRemoveRows(int at, int count)
         heights.remove(at);
     }
     rowCount -= count;
-    redim(rowCount - 1, columnCount - 1);
+    // As wide as the stores are: a removal never copies a store, so it needs no memory and is
+    // never left half done.
+    redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
 }
 
 void ColumnTable::storePermuteRows(const std::vector<int> &order)

@@ -1,5 +1,7 @@
 #include "model/ListBoxCells.h"
 
+#include "model/AllocationFault.h"
+
 #include <utility>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ ListBoxCells::~ListBoxCells()
 uint32_t *ListBoxCells::allocate(uint32_t textChars) const
 {
     const size_t size = size_t(2 * cols_) * sizeof(uint32_t) + size_t(textChars) * sizeof(char16_t);
+    allocationPoint();
     void *p = std::malloc(std::max<size_t>(size, 1));
     if (!p)
         throw std::bad_alloc();
@@ -182,6 +185,7 @@ void ListBoxCells::permuteRows(const std::vector<int> &order)
 {
     if (order.size() != rows_.size())
         return;
+    allocationPoint();
     std::vector<uint32_t *> next(rows_.size());
     for (size_t i = 0; i < order.size(); ++i)
         next[i] = rows_[size_t(order[i])];

@@ -1,5 +1,7 @@
 #include "model/RowTable.h"
 
+#include "model/AllocationFault.h"
+
 #include <algorithm>
 
 namespace model {
@@ -40,10 +42,16 @@ void RowHeightArray::fit(int rows)
 
 void RowHeightArray::permute(const std::vector<int> &order)
 {
+    take(permuted(order));
+}
+
+std::vector<int32_t> RowHeightArray::permuted(const std::vector<int> &order) const
+{
+    allocationPoint();
     std::vector<int32_t> next(h_);
     for (size_t i = 0; i < order.size() && i < next.size(); ++i)
         next[i] = at(order[i]);
-    h_ = std::move(next);
+    return next;
 }
 
 void RowTable::resizeColumns(int n)
@@ -126,8 +134,11 @@ void RowTable::storeRemoveRows(int at, int count)
 
 void RowTable::storePermuteRows(const std::vector<int> &order)
 {
+    // Both new orders are made before either is taken: memory running out on the way leaves the
+    // cells and their heights as they were.
+    std::vector<int32_t> h = heights.permuted(order);
     cells.permuteRows(order);
-    heights.permute(order);
+    heights.take(std::move(h));
 }
 
 void RowTable::storePermuteColumnCells(const std::vector<int> &src)

@@ -36,6 +36,9 @@ public:
     // Drops entries past both the rows and the minimum.
     void fit(int rows);
     void permute(const std::vector<int> &order);
+    // The heights in that order, made aside; take() puts them in place and cannot fail.
+    std::vector<int32_t> permuted(const std::vector<int> &order) const;
+    void take(std::vector<int32_t> &&h) noexcept { h_.swap(h); }
     size_t bytes() const { return h_.capacity() * sizeof(int32_t); }
 
 private:

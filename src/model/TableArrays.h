@@ -4,6 +4,7 @@
 // their running sums in a Fenwick tree, so that "where does row r start" and "which row is at y"
 // cost O(log n) however long the table is.
 
+#include "model/AllocationFault.h"
 #include "model/ChangedRows.h"
 
 #include <QtGlobal>
@@ -68,8 +69,10 @@ public:
             return;
         }
         if (nc == cols_) {
-            if (size_t(nr) * size_t(nc) > data_.capacity())
+            if (size_t(nr) * size_t(nc) > data_.capacity()) {
+                allocationPoint();
                 data_.reserve(size_t(nr) * size_t(nc) + size_t(nr / 8) * size_t(nc));
+            }
             data_.resize(size_t(nr) * size_t(nc));
             rows_ = nr;
             return;
@@ -77,6 +80,7 @@ public:
         // Room for an eighth more rows is only reserved, not touched: it costs no memory until
         // rows are inserted, and the first insert into a long table then moves nothing new.
         std::vector<T> next;
+        allocationPoint();
         next.reserve(size_t(nr) * size_t(nc) + size_t(nr / 8) * size_t(nc));
         next.resize(size_t(nr) * size_t(nc));
         const int kr = std::min(nr, rows_), kc = std::min(nc, cols_);
@@ -92,8 +96,10 @@ public:
     {
         at = std::clamp(at, 0, rows_);
         // Grown by an eighth, not doubled: a long table takes a row without twice its memory.
-        if (data_.size() + size_t(cols_) > data_.capacity())
+        if (data_.size() + size_t(cols_) > data_.capacity()) {
+            allocationPoint();
             data_.reserve(data_.size() + data_.size() / 8 + size_t(cols_) * 64);
+        }
         data_.insert(data_.begin() + ptrdiff_t(size_t(at) * cols_), size_t(cols_), T());
         ++rows_;
     }
@@ -204,29 +210,8 @@ public:
             col.values[size_t(r)] = v;
             return;
         }
-        auto &runs = col.runs;
-        // Looks are set a column at a time from the top: the row is then in the last run.
-        size_t i = r >= runs.back().start ? runs.size() - 1 : runAt(col, r);
-        if (runs[i].value == v)
-            return;
-        const int s = runs[i].start;
-        const int e = i + 1 < runs.size() ? runs[i + 1].start : rows_;
-        // Split run i into [s, r) old, [r, r + 1) v, [r + 1, e) old, then join equal neighbours.
-        const T old = runs[i].value;
-        if (r + 1 < e)
-            runs.insert(runs.begin() + ptrdiff_t(i + 1), Run{r + 1, old});
-        if (r > s) {
-            runs.insert(runs.begin() + ptrdiff_t(i + 1), Run{r, v});
-            ++i;
-        } else {
-            runs[i].value = v;
-        }
-        // Run i now starts at r and holds v.
-        if (i + 1 < runs.size() && runs[i + 1].value == v)
-            runs.erase(runs.begin() + ptrdiff_t(i + 1));
-        if (i > 0 && runs[i - 1].value == v)
-            runs.erase(runs.begin() + ptrdiff_t(i));
-        if (runs.size() > kMaxRuns)
+        setInRuns(col, r, v, rows_);
+        if (col.runs.size() > kMaxRuns)
             makeDense(col);
     }
 
@@ -273,41 +258,54 @@ public:
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
-        // Every column has its room before any takes the row (a row adds at most two runs):
-        // memory running out leaves the array as it was.
+        // Everything that needs memory is made before any column takes the row: a column whose
+        // runs the row would split past what runs pay for gets its one value per row made aside,
+        // and every other column has its room. Memory running out leaves the array as it was.
+        std::vector<std::pair<size_t, std::vector<T>>> turning;
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const Column &col = columns_[c];
+            if (col.dense || col.runs.size() + 2 <= kMaxRuns)
+                continue;
+            Column trial;
+            allocationPoint();
+            trial.runs.reserve(col.runs.size() + 2);
+            trial.runs = col.runs;
+            insertIntoRuns(trial, at, rows_ + 1);
+            if (trial.runs.size() > kMaxRuns) {
+                turning.emplace_back(c, std::vector<T>());
+                turning.back().second = expand(trial, rows_ + 1);
+            }
+        }
         const auto room = [](auto &v, size_t more) {
-            if (v.size() + more > v.capacity())
+            if (v.size() + more > v.capacity()) {
+                allocationPoint();
                 v.reserve(v.size() + v.size() / 8 + 16);
+            }
         };
-        for (Column &col : columns_)
-            col.dense ? room(col.values, 1) : room(col.runs, 2);
-        for (Column &col : columns_) {
-            if (col.dense) {
-                col.values.insert(col.values.begin() + at, T());
+        size_t next = 0;
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            Column &col = columns_[c];
+            if (next < turning.size() && turning[next].first == c) {
+                ++next;
                 continue;
             }
-            // Every run from the one holding the new row on moves down a row; the new row
-            // then belongs to the run above it and is set to the default on its own.
-            for (Run &run : col.runs)
-                if (run.start >= at && run.start > 0)
-                    ++run.start;
-            if (at == 0 && !col.runs.empty()) {
-                col.runs[0].start = 1;
-                col.runs.insert(col.runs.begin(), Run{0, T()});
+            col.dense ? room(col.values, 1) : room(col.runs, 2);
+        }
+        // Nothing below needs memory.
+        next = 0;
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            Column &col = columns_[c];
+            if (next < turning.size() && turning[next].first == c) {
+                col.values.swap(turning[next++].second);
+                std::vector<Run>().swap(col.runs);
+                col.dense = true;
+            } else if (col.dense) {
+                col.values.insert(col.values.begin() + at, T());
+            } else {
+                insertIntoRuns(col, at, rows_ + 1);
             }
         }
         ++rows_;
-        for (int c = 0; c < cols_; ++c) {
-            Column &col = columns_[size_t(c)];
-            if (col.dense)
-                continue;
-            if (col.runs.empty())
-                col.runs.push_back(Run{0, T()});
-            else if (at == 0)
-                joinFirst(col);
-            else
-                set(at, c, T());
-        }
     }
     void removeRow(int at)
     {
@@ -400,23 +398,71 @@ private:
     // Past this many runs a column costs less, and reads faster, one value per row.
     static constexpr size_t kMaxRuns = 64;
 
-    size_t runAt(const Column &col, int r) const
+    static size_t runAt(const Column &col, int r)
     {
         const auto it = std::upper_bound(col.runs.begin(), col.runs.end(), r,
                                          [](int row, const Run &run) { return row < run.start; });
         return size_t(it - col.runs.begin()) - 1;
     }
-    void joinFirst(Column &col)
+    // Row r of a column kept as runs, of `rows` rows, to v; the runs may grow past kMaxRuns.
+    static void setInRuns(Column &col, int r, const T &v, int rows)
+    {
+        auto &runs = col.runs;
+        // Looks are set a column at a time from the top: the row is then in the last run.
+        size_t i = r >= runs.back().start ? runs.size() - 1 : runAt(col, r);
+        if (runs[i].value == v)
+            return;
+        const int s = runs[i].start;
+        const int e = i + 1 < runs.size() ? runs[i + 1].start : rows;
+        // Split run i into [s, r) old, [r, r + 1) v, [r + 1, e) old, then join equal neighbours.
+        const T old = runs[i].value;
+        if (r + 1 < e)
+            runs.insert(runs.begin() + ptrdiff_t(i + 1), Run{r + 1, old});
+        if (r > s) {
+            runs.insert(runs.begin() + ptrdiff_t(i + 1), Run{r, v});
+            ++i;
+        } else {
+            runs[i].value = v;
+        }
+        // Run i now starts at r and holds v.
+        if (i + 1 < runs.size() && runs[i + 1].value == v)
+            runs.erase(runs.begin() + ptrdiff_t(i + 1));
+        if (i > 0 && runs[i - 1].value == v)
+            runs.erase(runs.begin() + ptrdiff_t(i));
+    }
+    // A default row before row at of a column kept as runs, which holds `rows` rows after it.
+    static void insertIntoRuns(Column &col, int at, int rows)
+    {
+        if (col.runs.empty()) {
+            col.runs.push_back(Run{0, T()});
+            return;
+        }
+        // Every run from the one holding the new row on moves down a row; the new row then
+        // belongs to the run above it and is set to the default on its own.
+        for (Run &run : col.runs)
+            if (run.start >= at && run.start > 0)
+                ++run.start;
+        if (at == 0) {
+            col.runs[0].start = 1;
+            col.runs.insert(col.runs.begin(), Run{0, T()});
+            joinFirst(col);
+        } else {
+            setInRuns(col, at, T(), rows);
+        }
+    }
+    static void joinFirst(Column &col)
     {
         if (col.runs.size() > 1 && col.runs[1].value == col.runs[0].value)
             col.runs.erase(col.runs.begin() + 1);
     }
-    std::vector<T> expand(const Column &col) const
+    std::vector<T> expand(const Column &col) const { return expand(col, rows_); }
+    static std::vector<T> expand(const Column &col, int rows)
     {
         std::vector<T> v;
-        v.reserve(size_t(rows_));
+        allocationPoint();
+        v.reserve(size_t(rows));
         for (size_t i = 0; i < col.runs.size(); ++i) {
-            const int e = i + 1 < col.runs.size() ? col.runs[i + 1].start : rows_;
+            const int e = i + 1 < col.runs.size() ? col.runs[i + 1].start : rows;
             v.insert(v.end(), size_t(e - col.runs[i].start), col.runs[i].value);
         }
         return v;
@@ -651,8 +697,10 @@ private:
     template <typename V>
     static void grow(std::vector<V> &v, size_t n)
     {
-        if (n > v.capacity())
+        if (n > v.capacity()) {
+            allocationPoint();
             v.reserve(n + n / 8);
+        }
     }
     std::vector<int> h_;
     std::vector<int64_t> tree_{0};

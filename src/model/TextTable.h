@@ -11,6 +11,7 @@
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
 // change, clear): a write may move the column's block.
 
+#include "model/AllocationFault.h"
 #include "model/ChangedRows.h"
 
 #include <QString>
@@ -169,6 +170,7 @@ public:
         if (col.spans.empty()) {
             if (n == 0)
                 return;
+            allocationPoint();
             col.spans.assignZero(size_t(rows_));
         }
         Span &s = col.spans[size_t(r)];
@@ -191,11 +193,28 @@ public:
             set(r, c, QStringView(own));
             return;
         }
-        col.dead += s.len;
-        col.live -= s.len;
-        if (col.dead > col.live + n && col.dead > 4096) {
-            s.len = 0;
-            compact(col);
+        // The block is compacted (with room for the new text) or grown before the cell lets go
+        // of its old text: memory running out leaves the cell as it was.
+        if (col.dead + s.len > col.live - s.len + n && col.dead + s.len > 4096) {
+            const Span was = s;
+            s = Span();
+            col.dead += was.len;
+            col.live -= was.len;
+            try {
+                compact(col, n);
+            } catch (...) {
+                s = was;
+                col.dead -= was.len;
+                col.live += was.len;
+                throw;
+            }
+        } else {
+            if (col.text.size() + n > col.text.capacity()) {
+                allocationPoint();
+                col.text.reserve(std::max(col.text.size() + n, col.text.size() * 2));
+            }
+            col.dead += s.len;
+            col.live -= s.len;
         }
         s.off = uint32_t(col.text.size());
         s.len = uint32_t(n);
@@ -356,10 +375,12 @@ private:
         col.live -= s.len;
         s = Span();
     }
-    static void compact(Column &col)
+    // Keeps only the live texts, with room for `more` units after them.
+    static void compact(Column &col, size_t more)
     {
         std::vector<char16_t> next;
-        next.reserve(col.live + col.live / 2);
+        allocationPoint();
+        next.reserve(col.live + col.live / 2 + more);
         for (Span &s : col.spans) {
             if (s.len == 0)
                 continue;

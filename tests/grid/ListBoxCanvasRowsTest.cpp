@@ -1,5 +1,6 @@
 // The canvas grid's row operations.
 #include "grid/ListBoxCanvasOwner.h"
+#include "model/AllocationFault.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,28 @@ TEST(ListBoxCanvasRows, RemoveRowKeepsTheOtherRowsHeights)
         EXPECT_EQ(g.ListCount, 2);
         EXPECT_EQ(g.Cell.rows(), 2);
     }
+}
+
+// Columns taken away leave the grid's stores wider than its columns; a row removed after that
+// must not copy a store to narrow it: that could run out of memory with the row half gone.
+TEST(ListBoxCanvasRows, RemovingARowAfterAColumnWentNeedsNoMemory)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    for (const char *t : {"A", "B", "C"})
+        g.AddRow(t);
+    g.SetCell(2, 1, "C1");
+    g.setColumnCount(2);
+    model::testing::failAllocationAt(0);
+    EXPECT_NO_THROW(g.RemoveRow(1));
+    EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
+    model::testing::failAllocationAt(-1);
+    EXPECT_EQ(g.ListCount, 2);
+    EXPECT_EQ(g.RowHeight.size(), 2);
+    EXPECT_EQ(g.CellText(0, 0), "A");
+    EXPECT_EQ(g.CellText(1, 0), "C");
+    EXPECT_EQ(g.CellText(1, 1), "C1");
 }
 
 TEST(ListBoxCanvasRows, RemoveRowOutsideTheTableRemovesNothing)

@@ -5,6 +5,7 @@
 #include "grid/ListBoxC.h"
 
 #include "fw/Fonts.h"
+#include "model/AllocationFault.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -359,6 +360,40 @@ TEST(ListBox, RevealCellShowsTheWholeCell)
     b.lb->setScrollPositionX(400);
     EXPECT_EQ(b.lb->RevealCell(10, 1), 300);
     EXPECT_EQ(b.lb->RevealCell(10, 0), 0);
+}
+
+// The sort's new order is taken by the cells and by their row heights together: memory running
+// out for either (each allocation failing in turn) leaves both as they were.
+TEST(ListBoxC, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
+{
+    ListBoxC lb;
+    for (int r = 0; r < 5; ++r) {
+        lb.AddRow(QString::number(r));
+        lb.RowHeight(r) = 100 + r;
+    }
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < lb.ListCount(); ++r)
+            out << lb.Cell(r, 0) + u'/' + QString::number(lb.RowHeight(r));
+        return out;
+    };
+    const QStringList before = rows();
+    int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        model::testing::failAllocationAt(n);
+        try {
+            lb.sortRowsInOrder(0, {4, 3, 2, 1, 0});
+        } catch (const std::bad_alloc &) {
+        }
+        const bool failed = model::testing::allocationFailed();
+        model::testing::failAllocationAt(-1);
+        if (!failed)
+            break;
+        ++failures;
+        ASSERT_EQ(rows(), before) << "with allocation " << n << " failing";
+    }
+    EXPECT_GE(failures, 2);
+    EXPECT_EQ(rows(), (QStringList{"4/104", "3/103", "2/102", "1/101", "0/100"}));
 }
 
 TEST(ListBoxC, RowHeightsFollowTheRows)

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -478,6 +479,11 @@ private:
     // Copy, Cut or Clear: on the block's cells or on the editor's text.
     void clipCommand(EditorClip op);
     void copyBlock(bool cut);
+    void emptyBlock();
+    // Cut, Clear and Paste write the cells of rows r0..r1 and columns c0..c1 that textAt gives
+    // a text (true) all or none: memory may run out part way.
+    void writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
+                    const std::function<bool(int32_t, int32_t, QString &)> &textAt);
     int32_t pasteRow() const;      // the paste's top-left cell
     int32_t pasteColumn() const;
 

@@ -11,6 +11,7 @@
 #include "grid/ColumnModel.h"
 
 #include <algorithm>
+#include <vector>
 
 int32_t ListWinBase::tableColumns() const
 {
@@ -30,28 +31,73 @@ int32_t ListWinBase::pasteColumn() const
 
 void ListWinBase::copyBlock(bool cut)
 {
-    // A cut empties each cell right after its text is read.
     const ColumnModel *cells = columns();
-    const model::TableModel::Batch batch(columns()->tableModel()); // the grid follows once
+    // The clipboard has the texts before a cut empties their cells: memory running out on the
+    // way leaves the cells whole.
     clipblock::put(clipblock::build(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol, gridRowCount(),
-                                    tableColumns(), [this, cells, cut](int r, int c) {
-                                        QString text = cells->cmText(r, c);
-                                        if (cut)
-                                            writeCellText(r, c, QString());
-                                        return text;
-                                    }));
+                                    tableColumns(), [cells](int r, int c) { return cells->cmText(r, c); }));
+    if (cut)
+        emptyBlock();
+}
+
+void ListWinBase::emptyBlock()
+{
+    writeCells(std::max(selection.pHighStRow, 0), std::max(selection.pHighStCol, 0),
+               std::min(selection.pHighEdRow, gridRowCount() - 1), std::min(selection.pHighEdCol, tableColumns() - 1),
+               [](int32_t, int32_t, QString &text) {
+                   text.clear();
+                   return true;
+               });
+}
+
+void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
+                             const std::function<bool(int32_t, int32_t, QString &)> &textAt)
+{
+    ColumnModel *cells = columns();
+    const model::TableModel::Batch batch(cells->tableModel()); // the grid follows once
+    // What each cell to be written holds is kept first (nothing has changed when that runs out
+    // of memory); an empty cell that stays empty is left alone, unless the editor is on it.
+    struct Was {
+        int32_t row;
+        int32_t column;
+        QString text;
+    };
+    std::vector<Was> was;
+    QString text;
+    for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c) {
+            if (!textAt(r, c, text))
+                continue;
+            const bool editorHere = cellEditor.pEditCell && r == cellEditor.pPosCellRow && c == cellEditor.pPosCellCol;
+            if (text.isEmpty() && !editorHere && cells->cmTextView(r, c).isEmpty())
+                continue;
+            was.push_back({r, c, cells->cmText(r, c)});
+        }
+    // Then the cells are written; when memory runs out part way, those written so far (and the
+    // one that failed, which may have changed before it did) get their texts back, last first,
+    // before the failure goes on to the command's end: the document is as it was.
+    const bool changed = docState.pChanged;
+    size_t done = 0;
+    try {
+        for (; done < was.size(); ++done) {
+            textAt(was[done].row, was[done].column, text);
+            writeCellText(was[done].row, was[done].column, text);
+        }
+    } catch (...) {
+        for (size_t i = std::min(done + 1, was.size()); i-- > 0;)
+            writeCellText(was[i].row, was[i].column, was[i].text);
+        // An editor given the texts and back marks the window; it is as it was.
+        if (!changed)
+            wChanged(false);
+        throw;
+    }
 }
 
 void ListWinBase::clipCommand(EditorClip op)
 {
     if (selection.pHighLight) {
         if (op == EditorClip::Clear) {
-            const model::TableModel::Batch batch(columns()->tableModel()); // the grid follows once
-            const int32_t r1 = std::min(selection.pHighEdRow, gridRowCount() - 1);
-            const int32_t c1 = std::min(selection.pHighEdCol, tableColumns() - 1);
-            for (int32_t r = std::max(selection.pHighStRow, 0); r <= r1; ++r)
-                for (int32_t c = std::max(selection.pHighStCol, 0); c <= c1; ++c)
-                    writeCellText(r, c, QString());
+            emptyBlock();
         } else {
             copyBlock(op == EditorClip::Cut);
         }
@@ -115,16 +161,19 @@ bool ListWinBase::EditMenuPasteAs(bool option)
     const int32_t rows = gridRowCount(), cols = tableColumns();
     // The text is read once: looking each line up afresh would cost the whole text per row.
     const QList<QStringList> block = clipblock::parse(text);
-    if (r0 >= 0 && c0 >= 0) {
-        const model::TableModel::Batch batch(columns()->tableModel()); // the grid follows once
-        for (qsizetype k = 0; k < block.size() && r0 + k < rows; ++k) {
-            const int32_t r = r0 + int32_t(k);
-            const QStringList &fields = block[k];
-            for (qsizetype j = 0; j < fields.size() && c0 + j < cols; ++j) {
-                const int32_t c = c0 + int32_t(j);
-                writeCellText(r, c, fields[j]);
-            }
-        }
+    if (r0 >= 0 && c0 >= 0 && !block.isEmpty()) {
+        qsizetype widest = 0;
+        for (const QStringList &fields : block)
+            widest = std::max(widest, fields.size());
+        const int32_t r1 = int32_t(std::min<qsizetype>(r0 + block.size(), rows) - 1);
+        const int32_t c1 = int32_t(std::min<qsizetype>(c0 + widest, cols) - 1);
+        writeCells(r0, c0, r1, c1, [&](int32_t r, int32_t c, QString &text) {
+            const QStringList &fields = block[r - r0];
+            if (c - c0 >= fields.size())
+                return false;
+            text = fields[c - c0];
+            return true;
+        });
     }
     wChanged(true);
     return true;

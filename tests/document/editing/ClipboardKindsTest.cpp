@@ -1,11 +1,14 @@
 // What Copy, Cut, Clear and Paste do the same in both window kinds, driven through the menu
 // command on a real window.
 #include "common/Globals.h"
+#include "document/editing/SharedClipboard.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnModel.h"
+#include "model/AllocationFault.h"
 #include "support/OwnSettings.h"
+#include "support/ShownMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,6 +101,79 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     EXPECT_EQ(cell(2, 1), QStringLiteral("r2c1")); // no field for it: kept
     EXPECT_EQ(cell(1, 2), QStringLiteral("r1c2"));
     EXPECT_TRUE(w->docState.pChanged);
+}
+
+// Memory running out in the middle of a block's Cut, Clear or Paste: each allocation the command
+// makes fails in turn; every time the command stops with 「メモリが足りません。」 and every cell holds
+// what it held, the document not marked changed. Then the command goes through.
+TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
+{
+    struct Case {
+        const char *item;
+        QString clipboard; // what a paste finds
+        QStringList after; // rows 1 and 2, columns 0..2, once the command went through
+    };
+    const QString big(3000, u'x');
+    const auto kept = [](int r, int c) { return QStringLiteral("r%1c%2").arg(r).arg(c).repeated(500); };
+    const Case cases[] = {
+        {"EditPaste2", QStringLiteral("%1\t%1y\n%1z\t\tw\n").arg(big), {big, big + u'y', kept(1, 2), big + u'z', QString(), QStringLiteral("w")}},
+        {"EditClear", QString(), {QString(), QString(), kept(1, 2), QString(), QString(), kept(2, 2)}},
+        {"EditCut", QString(), {QString(), QString(), kept(1, 2), QString(), QString(), kept(2, 2)}},
+    };
+    table(3, 4);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.item);
+        // Long texts, so that every write needs memory.
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c).repeated(r == 1 || r == 2 ? 500 : 1));
+        w->wChanged(false);
+        const auto cells = [&] {
+            QStringList out;
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c)
+                    out << cell(r, c);
+            return out;
+        };
+        const QStringList before = cells();
+        if (k.clipboard.isEmpty()) {
+            w->selection.pHighLight = true;
+            w->selection.pHighStRow = 1, w->selection.pHighStCol = 0;
+            w->selection.pHighEdRow = 2, w->selection.pHighEdCol = 1;
+        } else {
+            clipblock::put(k.clipboard);
+            edit(1, 0);
+        }
+        int failures = 0;
+        for (int n = 0; n < 100; ++n) {
+            fw::testing::reset();
+            fw::testing::pushButton(1);
+            model::testing::failAllocationAt(n);
+            w->RunMenuCommand(QString::fromLatin1(k.item));
+            const bool failed = model::testing::allocationFailed();
+            model::testing::failAllocationAt(-1);
+            if (!failed)
+                break;
+            ++failures;
+            ASSERT_EQ(testsupport::shownMessages().value(0).section(u'|', 0, 0), QStringLiteral("メモリが足りません。")) << n;
+            ASSERT_EQ(cells(), before) << "with allocation " << n << " failing";
+            ASSERT_FALSE(w->docState.pChanged) << n;
+        }
+        // Emptying a multi-line document's cells needs no memory.
+        if (GetParam().multi && k.clipboard.isEmpty())
+            EXPECT_EQ(failures, 0);
+        else
+            EXPECT_GE(failures, 1);
+        fw::testing::reset(); // the answer kept for a shortage that did not come
+        const QStringList now = cells();
+        EXPECT_EQ(now.mid(3, 6), k.after);
+        EXPECT_EQ(now.mid(0, 3), before.mid(0, 3));
+        EXPECT_EQ(now.mid(9), before.mid(9));
+        EXPECT_TRUE(w->docState.pChanged);
+        edit(-1, -1);
+        w->cellEditor.pEditCell = false;
+        w->selection.pHighLight = false;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClipboardKinds,
