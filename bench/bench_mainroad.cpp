@@ -22,7 +22,8 @@
 //                             each in five fresh processes; run after the main road by default
 //   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
-//                             one command alone, in a multi-line or a single-line window, for a profiler
+//                             one command alone, in a multi-line or a single-line window, for a profiler;
+//                             with --shuffled after the document, on the rows after a session of sorts
 #include "app/App.h"
 #include "app/DocumentWindows.h"
 #include "BenchChild.h"
@@ -56,6 +57,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,7 +83,21 @@ QList<QByteArray> sjisList(std::initializer_list<const char16_t *> words)
     return out;
 }
 
-// Rows built from small word lists, each row different; about 84 bytes a row.
+// Row r's price: every row's its own (3571 and 10 000 000 share no factor), up to 10 000 000 yen.
+int priceOf(int r) { return int((int64_t(r) * 3571) % 10000000) + 1; }
+// Row r's code: every row's its own, all starting "JP-".
+QByteArray codeOf(int r)
+{
+    char code[32];
+    std::snprintf(code, sizeof code, "JP-%07d", int((int64_t(r) * 7919) % 10000000));
+    return code;
+}
+
+// Rows built from small word lists, each row different; about 100 bytes a row. The figures are
+// read on data like a user's: the prices are all different numbers (a numeric sort then has a
+// million keys to order, not a hundred), the codes are all different but share their first
+// characters (a search for one runs along every row's start before it fails), and the note is a
+// text of any length from none to 24 characters.
 QByteArray makeCsv(int rows)
 {
     const QList<QByteArray> family = sjisList({u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田", u"山田", u"佐々木"});
@@ -90,10 +106,11 @@ QByteArray makeCsv(int rows)
     const QList<QByteArray> givenKana = sjisList({u"ハナコ", u"タロウ", u"イチロウ", u"ミサキ", u"ケンタ", u"ヒナ", u"ショウ", u"ユイ", u"ダイスケ", u"アイ"});
     const QList<QByteArray> pref = sjisList({u"北海道", u"東京都", u"神奈川県", u"大阪府", u"愛知県", u"福岡県", u"京都府", u"兵庫県", u"宮城県", u"広島県", u"沖縄県"});
     const QList<QByteArray> item = sjisList({u"ボールペン", u"ノート", u"消しゴム", u"ファイル", u"ホチキス", u"付箋", u"定規", u"はさみ", u"封筒"});
-    const QList<QByteArray> note = sjisList({u"", u"至急", u"代引き", u"午前着指定", u"ギフト包装", u"", u"領収書同封", u"再配達"});
+    // Each note is the start of this text (2 bytes a character), cut at a length of its own.
+    const QByteArray note = sjis(u"午前着指定のため至急発送、領収書同封、ギフト包装で再配達不可");
     const QByteArray space = sjis(u"　");
     QByteArray out;
-    out.reserve(qsizetype(rows) * 90 + 200);
+    out.reserve(qsizetype(rows) * 110 + 200);
     out += sjis(u"ID,氏名,フリガナ,日付,都道府県,品目,数量,単価,コード,備考\r\n");
     char num[64];
     for (int r = 1; r <= rows; ++r) {
@@ -105,9 +122,9 @@ QByteArray makeCsv(int rows)
         std::snprintf(num, sizeof num, "20%02d/%02d/%02d,", 20 + r % 6, 1 + r % 12, 1 + r % 28);
         out += num;
         out += pref[r % 11] + ',' + item[r % 9] + ',';
-        std::snprintf(num, sizeof num, "%d,%d,JP-%07d,", 1 + r % 50, 100 * (1 + r % 97), (r * 7919) % 10000000);
+        std::snprintf(num, sizeof num, "%d,%d,%s,", 1 + r % 50, priceOf(r), codeOf(r).constData());
         out += num;
-        out += note[r % 8];
+        out += note.left(2 * ((r * 2654435761u >> 7) % 25));
         out += "\r\n";
     }
     return out;
@@ -261,13 +278,24 @@ int64_t monotonicNs()
 // One command on the opened document, as a person gives it (the column or row chosen first, the
 // command's own questions answered), timed alone: in a multi-line window, as this edition opens
 // documents, or (single) in a single-line one, as the other edition does.
+// shuffled: the rows are first sorted three ways and back to their first order, as a session of
+// sorts leaves a document: the same table, its texts reached in a shuffled order.
 template <class Window>
-int commandIn(Window *w, const QString &command, const QString &qlm, int (*listIndexRows)(Window *, int))
+int commandIn(Window *w, const QString &command, const QString &qlm, int (*listIndexRows)(Window *, int),
+              bool shuffled)
 {
     auto *g = w->grid();
     const int rows = g->tableModel().rows();
     w->show();
     QCoreApplication::processEvents();
+    if (shuffled) {
+        for (const auto &[column, text] : {std::pair{2, true}, std::pair{7, false}, std::pair{8, true}, std::pair{0, false}}) {
+            g->myHeadingIndex = column; // the readings, the prices, the codes; the IDs last
+            w->SortA(text);
+        }
+        if (g->tableModel().text(rows - 1, 0) != QString::number(rows))
+            return 9;
+    }
     report("rows", rows);
     report("openKb", double(statusKb("VmRSS")));
     std::function<void()> act;
@@ -289,10 +317,10 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         listIndexRows(w, 0);
         act = [w] { w->ListRemoveRow(); };
     } else if (command == QLatin1String("find")) {
-        // A text only the last row holds.
-        g->tableModel().setText(rows - 1, 9, QStringLiteral("最終行の目印"));
+        // The last row's code, whose first characters every row shares.
+        const QString key = g->tableModel().text(rows - 1, 8);
         find = FindWin::Instance();
-        find->EditField1->setText(QStringLiteral("最終行の目印"));
+        find->EditField1->setText(key);
         act = [find] { find->DoFind(); };
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
@@ -334,27 +362,31 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     std::_Exit(0);
 }
 
-int childCommand(int argc, char **argv, const QString &command, const QString &qlm, bool single)
+int childCommand(int argc, char **argv, const QString &command, const QString &qlm, bool single, bool shuffled)
 {
     ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
     program.app.Event_OpenDocument(qlm);
     if (single) {
         for (const auto &s : DocumentWindows::gIwinS)
             if (s)
-                return commandIn<ListWin>(s, command, qlm, [](ListWin *w, int row) {
-                    // The list box keeps a row only as "行を選択" chooses it.
-                    w->selection.pRow = row;
-                    w->SelRowCol(QStringLiteral("row"));
-                    return row;
-                });
+                return commandIn<ListWin>(
+                    s, command, qlm, [](ListWin *w, int row) {
+                        // The list box keeps a row only as "行を選択" chooses it.
+                        w->selection.pRow = row;
+                        w->SelRowCol(QStringLiteral("row"));
+                        return row;
+                    },
+                    shuffled);
         return 2;
     }
     for (const auto &m : DocumentWindows::gIwinM)
         if (m)
-            return commandIn<ListWinM>(m, command, qlm, [](ListWinM *w, int row) {
-                w->grid()->ListIndex = row;
-                return row;
-            });
+            return commandIn<ListWinM>(
+                m, command, qlm, [](ListWinM *w, int row) {
+                    w->grid()->ListIndex = row;
+                    return row;
+                },
+                shuffled);
     return 2;
 }
 
@@ -472,35 +504,47 @@ struct CommandFigures {
     bool ok = false;
 };
 
-// A command's child run `runs` times: medians and spreads of each figure.
-CommandFigures commandFigures(const QStringList &args, int runs, const char *timeKey)
+// Each of these commands' children run `runs` times, taking turns (a, b, a, b, ...), so that a
+// shared machine's slow moments fall on each alike: medians and spreads of each one's figures.
+std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each, int runs, const char *timeKey)
 {
-    std::vector<double> wall, user, system, faults, inserted, cleared, open;
-    CommandFigures f;
+    struct Figures {
+        std::vector<double> wall, user, system, faults, inserted, cleared, open;
+    };
+    std::vector<Figures> got(each.size());
+    std::vector<CommandFigures> out(each.size());
     for (int i = 0; i < runs; ++i) {
-        // The program's start is timed from this moment.
-        const Run r = runChild(args.first() == QLatin1String("--first-paint")
-                                   ? args + QStringList{QString::number(monotonicNs())}
-                                   : args);
-        if (!r.ok || !r.v.contains(QString::fromLatin1(timeKey)))
-            return f;
-        wall.push_back(r.v.value(QString::fromLatin1(timeKey)));
-        user.push_back(r.v.value(QStringLiteral("user"), r.user));
-        system.push_back(r.v.value(QStringLiteral("system"), r.system));
-        faults.push_back(r.v.value(QStringLiteral("faults"), double(r.faults)));
-        inserted.push_back(r.v.value(QStringLiteral("insertedKb"), -1) / 1024.0);
-        cleared.push_back(r.v.value(QStringLiteral("clearedKb"), -1) / 1024.0);
-        open.push_back(r.v.value(QStringLiteral("openKb"), -1) / 1024.0);
+        for (size_t k = 0; k < each.size(); ++k) {
+            const QStringList &args = each[k];
+            // The program's start is timed from this moment.
+            const Run r = runChild(args.first() == QLatin1String("--first-paint")
+                                       ? args + QStringList{QString::number(monotonicNs())}
+                                       : args);
+            if (!r.ok || !r.v.contains(QString::fromLatin1(timeKey)))
+                return out;
+            Figures &f = got[k];
+            f.wall.push_back(r.v.value(QString::fromLatin1(timeKey)));
+            f.user.push_back(r.v.value(QStringLiteral("user"), r.user));
+            f.system.push_back(r.v.value(QStringLiteral("system"), r.system));
+            f.faults.push_back(r.v.value(QStringLiteral("faults"), double(r.faults)));
+            f.inserted.push_back(r.v.value(QStringLiteral("insertedKb"), -1) / 1024.0);
+            f.cleared.push_back(r.v.value(QStringLiteral("clearedKb"), -1) / 1024.0);
+            f.open.push_back(r.v.value(QStringLiteral("openKb"), -1) / 1024.0);
+        }
     }
-    f.wall = spreadOf(wall);
-    f.user = spreadOf(user);
-    f.system = spreadOf(system);
-    f.faults = spreadOf(faults);
-    f.inserted = spreadOf(inserted);
-    f.cleared = spreadOf(cleared);
-    f.open = spreadOf(open);
-    f.ok = true;
-    return f;
+    for (size_t k = 0; k < each.size(); ++k) {
+        const Figures &g = got[k];
+        CommandFigures &f = out[k];
+        f.wall = spreadOf(g.wall);
+        f.user = spreadOf(g.user);
+        f.system = spreadOf(g.system);
+        f.faults = spreadOf(g.faults);
+        f.inserted = spreadOf(g.inserted);
+        f.cleared = spreadOf(g.cleared);
+        f.open = spreadOf(g.open);
+        f.ok = true;
+    }
+    return out;
 }
 
 // The commands a person gives a big table, each timed alone in fresh processes, at each size,
@@ -545,25 +589,41 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
             for (const bool single : {false, true}) {
                 if (paint && single)
                     continue;
-                const QStringList args =
-                    paint ? QStringList{QStringLiteral("--first-paint"), qlm}
-                          : QStringList{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
-                                        QString::fromLatin1(c.command), qlm};
-                const CommandFigures f = commandFigures(args, kRuns, paint ? "firstPaint" : "wall");
-                const QByteArray name = single ? QByteArray("  single-line") : QByteArray(c.name);
-                if (!f.ok) {
-                    std::printf("   %-44s FAILED\n", name.constData());
-                    ++failures;
-                    continue;
+                // Each command on the fresh document and, taking turns with it, on one a session
+                // of sorts left shuffled.
+                std::vector<QStringList> each;
+                if (paint) {
+                    each.push_back({QStringLiteral("--first-paint"), qlm});
+                } else {
+                    const QStringList args{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
+                                           QString::fromLatin1(c.command), qlm};
+                    each = {args, args + QStringList{QStringLiteral("--shuffled")}};
                 }
-                medians[QString::fromLatin1(c.command) + (single ? QStringLiteral("(single)") : QString())][rows] =
-                    f.wall.median;
-                std::printf("   %-44s %7.3f s [%.3f-%.3f]  user %.3f s  system %.3f s  faults %.0f\n",
-                            name.constData(), f.wall.median, f.wall.low, f.wall.high, f.user.median, f.system.median,
-                            f.faults.median);
+                const std::vector<CommandFigures> fs = commandFigures(each, kRuns, paint ? "firstPaint" : "wall");
+                for (size_t k = 0; k < fs.size(); ++k) {
+                    const CommandFigures &f = fs[k];
+                    QByteArray name = single ? QByteArray("  single-line") : QByteArray(k ? "" : c.name);
+                    if (k)
+                        name += "  after sorts";
+                    if (!f.ok) {
+                        std::printf("   %-44s FAILED\n", name.constData());
+                        ++failures;
+                        continue;
+                    }
+                    if (k == 0)
+                        medians[QString::fromLatin1(c.command) + (single ? QStringLiteral("(single)") : QString())]
+                               [rows] = f.wall.median;
+                    std::printf("   %-44s %7.3f s [%.3f-%.3f]  user %.3f s  system %.3f s  faults %.0f", name.constData(),
+                                f.wall.median, f.wall.low, f.wall.high, f.user.median, f.system.median,
+                                f.faults.median);
+                    if (k && fs[0].ok && fs[0].wall.median > 0)
+                        std::printf("  %.2fx fresh", f.wall.median / fs[0].wall.median);
+                    std::printf("\n");
+                }
             }
         }
-        const CommandFigures m = commandFigures({QStringLiteral("--command"), QStringLiteral("memory"), qlm}, kRuns, "wall");
+        const CommandFigures m =
+            commandFigures({{QStringLiteral("--command"), QStringLiteral("memory"), qlm}}, kRuns, "wall").front();
         if (m.ok)
             std::printf("   resident memory: opened %.0f MiB, after 一列挿入 %.0f MiB [%.0f-%.0f], after 全削除 %.0f MiB "
                         "[%.0f-%.0f]\n",
@@ -599,10 +659,11 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--reopen-single") == 0)
         return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
 
+    const bool shuffled = argc >= 5 && std::strcmp(argv[4], "--shuffled") == 0;
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
-        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), false);
+        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), false, shuffled);
     if (argc >= 4 && std::strcmp(argv[1], "--command-single") == 0)
-        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), true);
+        return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), true, shuffled);
     if (argc >= 4 && std::strcmp(argv[1], "--first-paint") == 0)
         return childFirstPaint(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
 

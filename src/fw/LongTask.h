@@ -1,5 +1,5 @@
 #pragma once
-// A long piece of work that keeps the program answering: within a second it shows a progress
+// A long piece of work that keeps the program answering: within half a second it shows a progress
 // window with a キャンセル button, and about every 50 ms it lets pending events be handled. The
 // window is application-modal, so that nothing else can be done to the documents meanwhile; the
 // only thing a person can do is cancel. It stands over the window the work is for, and when it
@@ -41,8 +41,9 @@ public:
     void finish();
 
     // How long work runs before its window shows (tests shorten it): early enough that the
-    // window stands within a second of the command, whatever piece of the work is running then.
-    static constexpr int kShowAfter = 750;
+    // window stands within half a second of the command, whatever piece of the work is running
+    // then, and late enough that a command done in a moment shows none.
+    static constexpr int kShowAfter = 300;
     static void setShowAfter(int ms);
 
 private:

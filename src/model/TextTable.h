@@ -12,6 +12,7 @@
 // change, clear): a write may move the column's block.
 
 #include "model/AllocationFault.h"
+#include "model/BigBlocks.h"
 #include "model/ChangedRows.h"
 
 #include <QString>
@@ -26,12 +27,13 @@
 
 namespace model {
 
-// A growable array of plain 8-byte values kept with realloc: a column of a million places grows
-// by an eighth at a time, so that inserting a row into a long table costs one move of the places
-// below it. A block is made with that eighth already there, only reserved: pages never touched
-// cost no memory, and the first row inserted into a freshly loaded table then needs no realloc
-// (which moves a large block's pages, and the first pass over moved pages costs far more than
-// the move itself).
+// A growable array of plain values (8-byte places, UTF-16 units) kept with realloc: a column of a
+// million places grows by an eighth at a time, so that inserting a row into a long table costs
+// one move of the places below it. A block is made with that eighth already there, only
+// reserved: pages never touched cost no memory, and the first row inserted into a freshly loaded
+// table then needs no realloc (which moves a large block's pages, and the first pass over moved
+// pages costs far more than the move itself). A block of a megabyte and more is a big block
+// (BigBlocks.h): backed by huge pages, grown by moving its pages.
 template <typename T>
 class PlainArray {
 public:
@@ -43,7 +45,7 @@ public:
         if (this != &o) {
             reallocate(o.size_);
             if (o.size_)
-                std::memcpy(data_, o.data_, o.size_ * sizeof(T));
+                std::memcpy(static_cast<void *>(data_), o.data_, o.size_ * sizeof(T));
             size_ = o.size_;
         }
         return *this;
@@ -54,36 +56,48 @@ public:
         swap(o);
         return *this;
     }
-    ~PlainArray() { std::free(data_); }
+    ~PlainArray() { release(); }
     void swap(PlainArray &o) noexcept
     {
         std::swap(data_, o.data_);
         std::swap(size_, o.size_);
         std::swap(cap_, o.cap_);
+        std::swap(room_, o.room_);
     }
 
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
     size_t capacity() const { return cap_; }
+    T *data() { return data_; }
+    const T *data() const { return data_; }
     T *begin() { return data_; }
     T *end() { return data_ + size_; }
+    const T *begin() const { return data_; }
+    const T *end() const { return data_ + size_; }
     T &operator[](size_t i) { return data_[i]; }
     const T &operator[](size_t i) const { return data_[i]; }
 
     // n default (all-zero) values, replacing what was held.
     void assignZero(size_t n)
     {
-        std::free(data_);
-        data_ = nullptr;
-        size_ = cap_ = 0;
+        release();
         if (n == 0)
             return;
         const size_t cap = n + n / 8;
-        data_ = static_cast<T *>(std::calloc(cap, sizeof(T)));
-        if (!data_)
+        if (cap * sizeof(T) >= kBigBlockBytes) {
+            size_t room = 0;
+            data_ = static_cast<T *>(bigAllocate(cap * sizeof(T), room)); // zero already
+            room_ = room;
+            cap_ = room / sizeof(T);
+        } else {
+            data_ = static_cast<T *>(std::calloc(cap, sizeof(T)));
+            cap_ = cap;
+        }
+        if (!data_) {
+            room_ = cap_ = 0;
             throw std::bad_alloc();
+        }
         size_ = n;
-        cap_ = cap;
     }
     void resize(size_t n)
     {
@@ -92,6 +106,21 @@ public:
         if (n > size_)
             std::memset(static_cast<void *>(data_ + size_), 0, (n - size_) * sizeof(T));
         size_ = n;
+    }
+    void reserve(size_t n)
+    {
+        if (n > cap_)
+            reallocate(n);
+    }
+    // n values from src at the end; src must not lie in this array.
+    void append(const T *src, size_t n)
+    {
+        if (n == 0)
+            return;
+        if (size_ + n > cap_)
+            reallocate(std::max(size_ + n, cap_ + cap_ / 2));
+        std::memcpy(static_cast<void *>(data_ + size_), src, n * sizeof(T));
+        size_ += n;
     }
     // Room for one more value, so that the next insertZero cannot fail.
     void reserveOne()
@@ -113,24 +142,54 @@ public:
     }
 
 private:
+    void release() noexcept
+    {
+        if (room_)
+            bigFree(data_, room_);
+        else
+            std::free(data_);
+        data_ = nullptr;
+        size_ = cap_ = room_ = 0;
+    }
     void reallocate(size_t cap)
     {
         if (cap == 0) {
-            std::free(data_);
-            data_ = nullptr;
-            size_ = cap_ = 0;
+            release();
             return;
         }
-        T *p = static_cast<T *>(std::realloc(static_cast<void *>(data_), cap * sizeof(T)));
+        const size_t bytes = cap * sizeof(T);
+        const size_t kept = std::min(size_, cap);
+        T *p = nullptr;
+        size_t room = 0;
+        if (bytes >= kBigBlockBytes && room_) {
+            room = room_;
+            p = static_cast<T *>(bigResize(data_, bytes, room));
+        } else if (bytes >= kBigBlockBytes) {
+            p = static_cast<T *>(bigAllocate(bytes, room));
+            if (p && kept)
+                std::memcpy(static_cast<void *>(p), data_, kept * sizeof(T));
+            if (p)
+                std::free(data_);
+        } else if (room_) {
+            p = static_cast<T *>(std::malloc(bytes));
+            if (p && kept)
+                std::memcpy(static_cast<void *>(p), data_, kept * sizeof(T));
+            if (p)
+                bigFree(data_, room_);
+        } else {
+            p = static_cast<T *>(std::realloc(static_cast<void *>(data_), bytes));
+        }
         if (!p)
             throw std::bad_alloc();
         data_ = p;
-        cap_ = cap;
-        size_ = std::min(size_, cap_);
+        room_ = room;
+        cap_ = room ? room / sizeof(T) : cap;
+        size_ = kept;
     }
     T *data_ = nullptr;
     size_t size_ = 0;
     size_t cap_ = 0;
+    size_t room_ = 0; // the bytes of a big block; 0 for a heap block
 };
 
 class TextTable {
@@ -218,7 +277,7 @@ public:
         }
         s.off = uint32_t(col.text.size());
         s.len = uint32_t(n);
-        col.text.insert(col.text.end(), src, src + n);
+        col.text.append(src, n);
         col.live += n;
     }
 
@@ -296,6 +355,13 @@ public:
             for (size_t r = 0; r < next.size(); ++r)
                 next[r] = col.spans[size_t(order[r])];
             col.spans.swap(next);
+            // The texts follow their rows: read in row order (a save, a search, a paint, the next
+            // sort), they are then read in the order they lie in memory, as in a fresh table. The
+            // order is already whole without it, so a compaction that finds no memory is skipped.
+            try {
+                compact(col, 0);
+            } catch (const std::bad_alloc &) {
+            }
         }
     }
     // Column c of the result is old column src[c], or an empty column where src[c] < 0 or names
@@ -363,7 +429,7 @@ private:
     };
     struct Column {
         PlainArray<Span> spans; // one per row; empty while the column holds no text at all
-        std::vector<char16_t> text;
+        PlainArray<char16_t> text;
         size_t live = 0; // units referenced by cells
         size_t dead = 0; // units no cell references any more
     };
@@ -378,14 +444,14 @@ private:
     // Keeps only the live texts, with room for `more` units after them.
     static void compact(Column &col, size_t more)
     {
-        std::vector<char16_t> next;
+        PlainArray<char16_t> next;
         allocationPoint();
-        next.reserve(col.live + col.live / 2 + more);
+        next.reserve(col.live + col.live / 8 + more);
         for (Span &s : col.spans) {
             if (s.len == 0)
                 continue;
             const uint32_t off = uint32_t(next.size());
-            next.insert(next.end(), col.text.begin() + s.off, col.text.begin() + s.off + s.len);
+            next.append(col.text.data() + s.off, s.len);
             s.off = off;
         }
         col.text = std::move(next);

@@ -1,0 +1,25 @@
+#pragma once
+// Large blocks of a table's storage, taken straight from the kernel and backed by huge pages.
+//
+// A million-row column's places and texts are blocks of megabytes that are touched page by page
+// as a table loads: in 4 KiB pages that is a page fault every 4 KiB, a cost that outweighs the
+// copying itself. A block from here is asked to be backed by 2 MiB pages, which takes one fault
+// where there were 512, and its entries in the processor's address caches go down alike. Such a
+// block grows by moving its pages, never by copying its bytes, and given back it returns its
+// memory to the system at once. Below kBigBlockBytes a block is an ordinary heap block.
+
+#include <cstddef>
+
+namespace model {
+
+inline constexpr size_t kBigBlockBytes = size_t(1) << 20;
+
+// A block of at least bytes (>= kBigBlockBytes), all zero; room tells how many bytes it holds.
+// Null when the system has no memory for it.
+void *bigAllocate(size_t bytes, size_t &room);
+// The block p (of room bytes) with at least bytes, its content kept and the rest zero; room
+// tells the new size. Null (p kept as it was) when the system has no memory for it.
+void *bigResize(void *p, size_t bytes, size_t &room);
+void bigFree(void *p, size_t room);
+
+} // namespace model
