@@ -145,6 +145,11 @@ bool ListBox::eventFilter(QObject *watched, QEvent *event)
                 m_contextual = false;
                 return true;
             }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // A double click places the caret where its second press fell, as a single click
+            // does; the edit field would select the word under the pointer for the next key to
+            // replace.
+            return true;
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Losing the window or opening a menu keeps the edit; the focus moving elsewhere in

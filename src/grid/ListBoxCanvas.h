@@ -38,6 +38,7 @@
 #include <vector>
 
 class QFont;
+class QKeyEvent;
 class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
@@ -112,6 +113,8 @@ public:
     // Told during a sort how far it has come (rows done of total), every few thousand rows;
     // false stops the sort, the rows left as they were.
     std::function<bool(int64_t done, int64_t total)> SortProgress;
+    // Raised once a sort moved the rows: row i now holds what row order[i] held.
+    std::function<void(const std::vector<int> &order)> RowsOrdered;
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> LostFocus;
     std::function<void(fw::Graphics &g)> Paint; // declared for the list box's vocabulary; not raised
@@ -161,6 +164,11 @@ public:
     // at which the column shows whole (its left part when it is wider); the owner's horizontal
     // scroll bar drives that position.
     int RevealCell(int row, int column);
+    // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
+    int editorCaret() const;
+    void setEditorCaret(int position);
+    // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
+    void replaceEditorText(const QString &text);
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int CharacterAt(int row, int column, int x, int y) const;
@@ -334,6 +342,20 @@ private:
     QPlainTextEdit *watchedEditor_ = nullptr;
     bool fillingEditor_ = false;     // the grid is putting a cell's text into the editor
     QString editorText() const;
+    // A huge cell is edited through a part of its text around the caret: the edit field lays
+    // out and shapes all it holds, which for a line of millions of characters takes minutes.
+    // The parts before and after it wait here (lines joined by CR) and join the edited part
+    // again whenever the cell's text is read.
+    QString editHead_, editTail_;
+    bool windowed_ = false;
+    // Puts the part of text around caret (and anchor, where it fits) into the editor.
+    void fillEditorWindow(const QString &text, qsizetype caret, qsizetype anchor);
+    // Moves the part when the caret came near one of its cut ends.
+    void keepCaretInsideWindow();
+    // The keys that reach past the part (line start and end, text start and end) first move the
+    // part to where they go.
+    void windowForKey(const QKeyEvent *key);
+    void dropEditorWindow();
     // Lands the input method's conversion under way in the open editor's text.
     void commitEditorInput();
 };

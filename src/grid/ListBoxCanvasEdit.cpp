@@ -7,8 +7,10 @@
 #include "fw/PendingInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QPlainTextEdit>
 #include <QFontMetricsF>
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -57,11 +60,178 @@ struct EditorMargins : QPlainTextEdit {
     }
 };
 
+// The grid's own look at the editor's events, before the edit field's.
+struct EditorEventHook : QObject {
+    EditorEventHook(QObject *parent, std::function<bool(QEvent *)> f) : QObject(parent), hook(std::move(f)) {}
+    bool eventFilter(QObject *watched, QEvent *e) override { return hook(e) || QObject::eventFilter(watched, e); }
+    std::function<bool(QEvent *)> hook;
+};
+
+// A cell longer than this is edited through a part of it (ListBoxCanvas::editHead_): the part
+// reaches so many characters and lines on each side of the caret, and moves once the caret
+// comes closer than the margins to one of its cut ends. The margins are wider than any key
+// reaches but the ones windowForKey takes first (a page holds fewer lines than a grid is tall).
+constexpr qsizetype kWindowedText = 20000;
+// Pixels the editor may scroll past its longest line.
+constexpr int kCaretRoom = 3;
+constexpr qsizetype kWindowChars = 6000;
+constexpr int kWindowLines = 250;
+constexpr qsizetype kMarginChars = 1500;
+constexpr int kMarginLines = 100;
+
 } // namespace
 
 QString ListBoxCanvas::editorText() const
 {
-    return ActiveCell ? fromEditor(ActiveCell->toPlainText()) : QString();
+    if (!ActiveCell)
+        return QString();
+    if (!windowed_)
+        return fromEditor(ActiveCell->toPlainText());
+    return editHead_ + fromEditor(ActiveCell->toPlainText()) + editTail_;
+}
+
+int ListBoxCanvas::editorCaret() const
+{
+    if (!ActiveCell)
+        return 0;
+    return int((windowed_ ? editHead_.size() : 0) + ActiveCell->textCursor().position());
+}
+
+void ListBoxCanvas::setEditorCaret(int position)
+{
+    if (!ActiveCell)
+        return;
+    const qsizetype head = windowed_ ? editHead_.size() : 0;
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    if (windowed_ && (position < head || position > head + shown)) {
+        const QString text = editorText();
+        const qsizetype at = std::clamp<qsizetype>(position, 0, text.size());
+        fillEditorWindow(text, at, at);
+        return;
+    }
+    QTextCursor c = ActiveCell->textCursor();
+    c.setPosition(int(std::clamp<qsizetype>(position - head, 0, std::max<qsizetype>(0, shown))));
+    ActiveCell->setTextCursor(c);
+    keepCaretInsideWindow();
+}
+
+void ListBoxCanvas::replaceEditorText(const QString &text)
+{
+    if (!ActiveCell)
+        return;
+    fillEditorWindow(text, 0, 0);
+    // A change made to the editor's text, as typing one is.
+    if (xEditRow >= 0 && EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+}
+
+void ListBoxCanvas::dropEditorWindow()
+{
+    windowed_ = false;
+    editHead_ = QString();
+    editTail_ = QString();
+}
+
+void ListBoxCanvas::fillEditorWindow(const QString &text, qsizetype caret, qsizetype anchor)
+{
+    const qsizetype n = text.size();
+    caret = std::clamp<qsizetype>(caret, 0, n);
+    anchor = std::clamp<qsizetype>(anchor, 0, n);
+    qsizetype from = 0, to = n;
+    if (n > kWindowedText) {
+        // Back to the start of a line, at most so many lines and characters before the caret;
+        // on as far after it.
+        const qsizetype lo = std::max<qsizetype>(0, caret - kWindowChars);
+        from = caret;
+        for (int lines = 0; from > lo; --from)
+            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == kWindowLines)
+                break;
+        const qsizetype hi = std::min(n, caret + kWindowChars);
+        to = caret;
+        for (int lines = 0; to < hi; ++to)
+            if (text.at(to) == QLatin1Char('\r') && lines++ == kWindowLines)
+                break;
+        // A character beyond the basic plane stays whole on one side of a cut.
+        if (from > 0 && from < n && text.at(from).isLowSurrogate())
+            --from;
+        if (to > 0 && to < n && text.at(to).isLowSurrogate())
+            ++to;
+    }
+    const bool viewKept = windowed_ && ActiveCell->isVisible();
+    const QRect caretWas = viewKept ? ActiveCell->cursorRect() : QRect();
+    const int blockWas = viewKept ? ActiveCell->textCursor().blockNumber() : 0;
+    const int topWas = viewKept ? ActiveCell->verticalScrollBar()->value() : 0;
+    windowed_ = from > 0 || to < n;
+    editHead_ = windowed_ ? text.left(from) : QString();
+    editTail_ = windowed_ ? text.mid(to) : QString();
+    const bool filling = fillingEditor_;
+    fillingEditor_ = true;
+    ActiveCell->setPlainText(toEditor(text.mid(from, to - from)));
+    fillingEditor_ = filling;
+    QTextCursor c = ActiveCell->textCursor();
+    c.setPosition(int(std::clamp(anchor, from, to) - from));
+    c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
+    ActiveCell->setTextCursor(c);
+    if (viewKept) {
+        // The caret stays where it was on the screen: the text around it moved in the field.
+        QScrollBar *v = ActiveCell->verticalScrollBar();
+        v->setValue(ActiveCell->textCursor().blockNumber() - (blockWas - topWas));
+        QScrollBar *h = ActiveCell->horizontalScrollBar();
+        h->setValue(h->value() + ActiveCell->cursorRect().left() - caretWas.left());
+    }
+}
+
+void ListBoxCanvas::keepCaretInsideWindow()
+{
+    if (!windowed_ || !ActiveCell || xEditRow < 0)
+        return;
+    const QTextCursor c = ActiveCell->textCursor();
+    const qsizetype pos = c.position();
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const int line = c.blockNumber();
+    const int lines = ActiveCell->document()->blockCount();
+    // Near a cut end by characters, or by lines where the part was cut by lines.
+    const bool nearHead = !editHead_.isEmpty()
+                          && (pos < kMarginChars || (line < kMarginLines && pos < kWindowChars - kMarginChars));
+    const bool nearTail = !editTail_.isEmpty()
+                          && (shown - pos < kMarginChars
+                              || (lines - 1 - line < kMarginLines && shown - pos < kWindowChars - kMarginChars));
+    if (!nearHead && !nearTail)
+        return;
+    const qsizetype head = editHead_.size();
+    fillEditorWindow(editorText(), head + pos, head + c.anchor());
+}
+
+void ListBoxCanvas::windowForKey(const QKeyEvent *key)
+{
+    if (!windowed_ || !ActiveCell || xEditRow < 0)
+        return;
+    keepCaretInsideWindow();
+    if (key->modifiers() & Qt::ShiftModifier)
+        return; // a selection reaches as far as the part
+    const bool home = key->key() == Qt::Key_Home, end = key->key() == Qt::Key_End;
+    if (!home && !end)
+        return;
+    const QString text = editorText();
+    const qsizetype at = editorCaret();
+    qsizetype to;
+    if (key->modifiers() & Qt::ControlModifier)
+        to = home ? 0 : text.size();
+    else if (home)
+        to = text.lastIndexOf(QLatin1Char('\r'), at - 1) + 1;
+    else if ((to = text.indexOf(QLatin1Char('\r'), at)) < 0)
+        to = text.size();
+    if (at == 0 && home)
+        to = 0;
+    // The key then finds the caret where it goes, and moves it no further.
+    const qsizetype head = editHead_.size();
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const bool inside = to >= head && to <= head + shown && (editHead_.isEmpty() || to - head >= kMarginChars)
+                        && (editTail_.isEmpty() || head + shown - to >= kMarginChars);
+    if (inside)
+        setEditorCaret(int(to));
+    else
+        fillEditorWindow(text, to, to);
 }
 
 void ListBoxCanvas::EditCell(int row, int column)
@@ -93,11 +263,9 @@ void ListBoxCanvas::placeEditor(int row, int column)
     xEditRow = row;
     xEditCol = column;
     matchCellLayout();
-    ActiveCell->setPlainText(toEditor(CellText(row, column)));
+    windowed_ = false;
+    fillEditorWindow(CellText(row, column), 0, 0);
     fillingEditor_ = false;
-    QTextCursor cur = ActiveCell->textCursor();
-    cur.setPosition(0);
-    ActiveCell->setTextCursor(cur);
     fitEditorHeight();
     ActiveCell->setFocus(Qt::OtherFocusReason);
 }
@@ -197,6 +365,16 @@ void ListBoxCanvas::matchCellLayout()
     if (watchedEditor_ != ActiveCell) {
         watchedEditor_ = ActiveCell;
         fw::followPendingInput(ActiveCell);
+        // A double click places the caret where its second press fell, as a single click does:
+        // the edit field would select the word under the pointer, and the next key typed would
+        // replace it. (The second press, delivered first, has already placed the caret.)
+        ActiveCell->viewport()->installEventFilter(new EditorEventHook(
+            ActiveCell, [](QEvent *e) { return e->type() == QEvent::MouseButtonDblClick; }));
+        ActiveCell->installEventFilter(new EditorEventHook(ActiveCell, [this](QEvent *e) {
+            if (e->type() == QEvent::KeyPress)
+                windowForKey(static_cast<QKeyEvent *>(e));
+            return false;
+        }));
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;
@@ -205,6 +383,16 @@ void ListBoxCanvas::matchCellLayout()
             // committed.
             if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(ActiveCell))
                 EditorTextChange(xEditRow, xEditCol);
+        });
+        // Without a document margin the edit field scrolls no further than the end of its
+        // longest line, which leaves a caret after that line's last character just past its
+        // right edge: it may scroll a little further, so that the caret shows.
+        QObject::connect(ActiveCell->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
+            if (max <= 0)
+                return;
+            QScrollBar *bar = ActiveCell->horizontalScrollBar();
+            const QSignalBlocker quiet(bar);
+            bar->setRange(min, max + kCaretRoom);
         });
         // The edit field scrolls to its caret by itself, also after the grid made it tall
         // enough for every line; it then scrolls back.
@@ -307,7 +495,7 @@ void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
             // The edit field lays every line out again when its width changes: a text of
             // thousands of lines (read above) leaves with the editor's cell instead of waiting
             // in the parked editor.
-            if (ActiveCell->document()->blockCount() > kLongEditorText) {
+            if (windowed_ || ActiveCell->document()->blockCount() > kLongEditorText) {
                 fillingEditor_ = true;
                 ActiveCell->setPlainText(QString());
                 fillingEditor_ = false;
@@ -331,6 +519,7 @@ void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
     if (hide) {
         xEditRow = -1;
         xEditCol = -1;
+        dropEditorWindow();
     }
 }
 

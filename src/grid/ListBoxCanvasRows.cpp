@@ -76,6 +76,7 @@ void ListBoxCanvas::parkEditor()
         }
         xEditRow = -1;
         xEditCol = -1;
+        dropEditorWindow();
     }
 }
 

@@ -50,6 +50,8 @@ void ListBoxCanvas::xSort(bool numeric)
     if (!moved)
         return;
     xSortRow(n - 1, order);
+    if (RowsOrdered)
+        RowsOrdered(order);
     // The new order must show whatever the DrawMode: a blit alone would show the old rows
     // while clicks already hit the new ones.
     forceRepaintShowingFrame();

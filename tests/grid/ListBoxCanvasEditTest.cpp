@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -320,8 +322,9 @@ TEST(ListBoxCanvasEdit, RevealCellShowsTheWholeCell)
 
 TEST(ListBoxCanvasEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatShows)
 {
-    // A cell of 20 000 lines in a row as tall as they are: the editor takes the whole text, ends
-    // at the grid's bottom and lays out only the lines it shows; the text typed is committed.
+    // A cell of 20 000 lines in a row as tall as they are: the editor holds the lines around the
+    // caret, ends at the grid's bottom and lays out only the lines it shows; the text typed is
+    // committed into the whole text.
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(3, 1);
@@ -332,7 +335,8 @@ TEST(ListBoxCanvasEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatShows)
     g.SetCell(1, 0, lines.join(QLatin1Char('\r')));
     g.EditCell(1, 0);
     QTextDocument *doc = o.edit->document();
-    ASSERT_EQ(doc->blockCount(), 20000);
+    ASSERT_GT(doc->blockCount(), 200);
+    ASSERT_LT(doc->blockCount(), 20000);
     EXPECT_LE(o.edit->y() + o.edit->height(), GridOwner::kTop + g.height());
     EXPECT_GT(doc->firstBlock().layout()->lineCount(), 0);
     EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
@@ -340,5 +344,86 @@ TEST(ListBoxCanvasEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatShows)
     g.EditCell(-1, -1);
     EXPECT_TRUE(parked(o.edit));
     EXPECT_TRUE(g.CellText(1, 0).startsWith(QStringLiteral("xline 0\rline 1\r")));
-    EXPECT_EQ(g.CellText(1, 0).size(), lines.join(QLatin1Char('\r')).size() + 1);
+    EXPECT_EQ(g.CellText(1, 0), QLatin1Char('x') + lines.join(QLatin1Char('\r')));
+}
+
+namespace {
+
+// A text of n characters that tells every place from its neighbours.
+QString countingText(qsizetype n)
+{
+    QString s(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        s[i] = QChar(u'a' + char16_t(i % 26));
+    return s;
+}
+
+struct HugeCase {
+    const char *name;
+    std::function<QString()> text;
+};
+
+} // namespace
+
+TEST(ListBoxCanvasEdit, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
+{
+    // One line of a million characters, and 100 000 short lines: the editor holds only a part
+    // of the text (the edit field shapes all it holds, which takes minutes for such texts);
+    // every key and every character typed still acts on the whole text as it would on a small
+    // one, and the caret shows.
+    const HugeCase cases[] = {
+        {"OneLongLine", [] { return countingText(1000000); }},
+        {"ManyLines", [] {
+             QStringList l;
+             for (int i = 0; i < 100000; ++i)
+                 l << QStringLiteral("l%1").arg(i, 6, 10, QLatin1Char('0'));
+             return l.join(QLatin1Char('\r'));
+         }},
+    };
+    for (const HugeCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        o.fill(3, 1);
+        QString want = k.text();
+        g.SetCell(1, 0, want);
+        g.EditCell(1, 0);
+        EXPECT_LT(o.edit->document()->characterCount(), 30000);
+        auto caretShows = [&] { return o.edit->viewport()->rect().intersects(o.edit->cursorRect()); };
+        auto typeAt = [&](qsizetype at, const QString &s) { want.insert(at, s); QTest::keyClicks(o.edit, s); };
+        const qsizetype firstLineEnd = [&] { const qsizetype e = want.indexOf(QLatin1Char('\r')); return e < 0 ? want.size() : e; }();
+        // The end of the first line, then of the text; back to the start.
+        QTest::keyClick(o.edit, Qt::Key_End);
+        EXPECT_TRUE(caretShows());
+        EXPECT_EQ(g.editorCaret(), firstLineEnd);
+        typeAt(firstLineEnd, QStringLiteral("E"));
+        QTest::keyClick(o.edit, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(caretShows());
+        typeAt(want.size(), QStringLiteral("Z"));
+        QTest::keyClick(o.edit, Qt::Key_Home, Qt::ControlModifier);
+        typeAt(0, QStringLiteral("A"));
+        // Far into the text, then past the part's ends character by character and line by line.
+        g.setEditorCaret(500000);
+        qsizetype at = g.editorCaret();
+        EXPECT_EQ(at, 500000);
+        for (int i = 0; i < 2500; ++i)
+            QTest::keyClick(o.edit, Qt::Key_Right);
+        at += 2500;
+        EXPECT_EQ(g.editorCaret(), at);
+        QTest::keyClick(o.edit, Qt::Key_Backspace);
+        want.remove(--at, 1);
+        typeAt(at, QStringLiteral("R"));
+        at += 1;
+        for (int i = 0; i < 9000; ++i)
+            QTest::keyClick(o.edit, Qt::Key_Left);
+        at -= 9000;
+        EXPECT_EQ(g.editorCaret(), at);
+        QTest::keyClick(o.edit, Qt::Key_Delete);
+        want.remove(at, 1);
+        typeAt(at, QStringLiteral("L"));
+        EXPECT_TRUE(caretShows());
+        g.EditCell(-1, -1);
+        EXPECT_EQ(g.CellText(1, 0).size(), want.size());
+        EXPECT_TRUE(g.CellText(1, 0) == want);
+    }
 }

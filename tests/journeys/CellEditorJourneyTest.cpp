@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace journey;
 
@@ -82,6 +83,50 @@ TEST_P(CellEditorKinds, AFortyThousandCharacterCellEditedAtItsEndKeepsEveryChara
     const QString cell = saved.cells.value(0);
     EXPECT_EQ(cell.size(), 40001);
     EXPECT_EQ(cell, longText + QLatin1Char('z'));
+}
+
+// A double click as the window system delivers it (press, release, press with its double-click
+// event, release) at a point of the window: the widget under the pointer gets each in turn.
+TEST_P(CellEditorKinds, ADoubleClickPutsTheCaretWhereASingleClickDoesAndSelectsNothing)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    shape.columns = 2;
+    shape.cell = [](int r, int c) { return c == 0 ? QStringLiteral("a21 bcd efg") : QStringLiteral("r%1c%2").arg(r).arg(c); };
+    const QString path = writeDocument(QStringLiteral("二度.qlm"), shape);
+    start({path}, QString::fromLatin1(GetParam().edition));
+    QWindow *window = front()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // A point on the middle word of the cell: the first word's width past its left edge.
+    auto inWindow = [&](int row) {
+        const QRect cell = cellRect(row, 0);
+        return gridSurface()->mapTo(front(), QPoint(cell.left() + cell.width() / 4, cell.center().y()));
+    };
+    // Once with the editor elsewhere (the double click opens it), once with it open on the cell.
+    for (const int row : {1, 3}) {
+        if (row == 3)
+            click(3, 0);
+        pause();
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(row));
+        settle();
+        ASSERT_NE(editor(), nullptr) << "row " << row;
+        type(QStringLiteral("Y"));
+    }
+    // The same point clicked once.
+    pause();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(2));
+    settle();
+    type(QStringLiteral("Y"));
+    click(4, 1);
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 2);
+    const QString once = saved.cells.value(2 * 2);
+    EXPECT_EQ(once.size(), 12);
+    EXPECT_EQ(QString(once).remove(QLatin1Char('Y')), QStringLiteral("a21 bcd efg"));
+    EXPECT_EQ(saved.cells.value(1 * 2), once);
+    EXPECT_EQ(saved.cells.value(3 * 2), once);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, CellEditorKinds, ::testing::ValuesIn(kBothKinds), kindName);

@@ -126,4 +126,92 @@ TEST_P(RowCommandJourney, InsertingARowTakesTheRowTheUserIsOn)
 INSTANTIATE_TEST_SUITE_P(RowCommands, RowCommandJourney, ::testing::ValuesIn(kRowCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---- keys typed after a command ------------------------------------------------------------------
+
+struct AfterCommandCase {
+    const char *name;
+    bool multiLine;
+    // Chosen with the editor open on (3, 1), after typing "A" there: from the menu bar, or
+    // (menu null) from column 1's heading menu.
+    const char *menu, *item;
+    int row; // where that cell's record stands afterwards
+};
+
+// The multi-line grid's click chooses its row, so the new row goes in above it; the single-line
+// one's new row goes last. Sorting column 1 downwards puts record 3 in row 1.
+const AfterCommandCase kAfterCommandCases[] = {
+    {"MultiLineInsertRow", true, "表", "一行挿入", 4},
+    {"SingleLineInsertRow", false, "表", "一行挿入", 3},
+    {"MultiLineSort", true, nullptr, "降順にソート", 1},
+    {"SingleLineSort", false, nullptr, "降順にソート", 1},
+};
+
+class AfterCommandJourney : public TypingTargetJourney,
+                            public ::testing::WithParamInterface<AfterCommandCase> {};
+
+TEST_P(AfterCommandJourney, KeysGoOnIntoTheCellTheUserWasOnAtItsNewPlace)
+{
+    const AfterCommandCase &k = GetParam();
+    const QString path = open(k.multiLine);
+    click(3, 1);
+    type(QStringLiteral("A"));
+    if (k.menu) {
+        choose(QString::fromUtf8(k.menu), QString::fromUtf8(k.item));
+    } else {
+        fw::testing::pushText(QString::fromUtf8(k.item));
+        pause();
+        clickAt(head(), heading(1), Qt::NoModifier, Qt::RightButton);
+        ASSERT_EQ(fw::testing::pending(), 0) << "no heading menu came up";
+    }
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+    // The editor shows on the cell, where the keys go.
+    ASSERT_NE(editor(), nullptr) << "no editor after the command";
+    const QRect shown(gridSurface()->mapFromGlobal(editor()->mapToGlobal(QPoint(0, 0))), editor()->size());
+    EXPECT_TRUE(shown.contains(cellRect(k.row, 1).center()));
+    type(QStringLiteral("B"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    EXPECT_EQ(saved.cells.value(k.row * 3 + 1), QStringLiteral("r3c1AB"));
+    EXPECT_EQ(saved.cells.value(k.row * 3 + 0), QStringLiteral("r3c0"));
+    int typedInto = 0;
+    for (const QString &cell : saved.cells)
+        typedInto += cell.contains(QLatin1Char('B')) ? 1 : 0;
+    EXPECT_EQ(typedInto, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AfterCommandJourney, ::testing::ValuesIn(kAfterCommandCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A chosen row is no cell being edited: what is typed next, also after a click on the grid's
+// empty space, goes nowhere.
+class RowChosenJourney : public TypingTargetJourney, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(RowChosenJourney, KeysAfterChoosingARowChangeNothing)
+{
+    const bool multiLine = GetParam().multiLine;
+    const QString path = open(multiLine);
+    for (const bool thenEmptySpace : {false, true}) {
+        click(1, 0);
+        chooseRowFromTheEditor(multiLine ? 1 : -1);
+        if (thenEmptySpace) {
+            const QPoint below(cellRect(4, 0).center().x(), cellRect(4, 0).bottom() + 20);
+            ASSERT_TRUE(gridSurface()->rect().contains(below));
+            pause();
+            clickAt(gridSurface(), below);
+        }
+        type(QStringLiteral("QQ"));
+        EXPECT_EQ(editor(), nullptr) << (thenEmptySpace ? "after a click below the rows" : "");
+    }
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    ASSERT_EQ(saved.rows(), 5);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(saved.cells.value(r * 3 + c), QStringLiteral("r%1c%2").arg(r).arg(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, RowChosenJourney, ::testing::ValuesIn(kBothKinds), kindName);
+
 } // namespace

@@ -72,6 +72,16 @@ protected:
     void caution(const QString &message);
     // Stores and closes the cell editor.
     void endEdit();
+    // A command that moves rows closes the editor of the cell being edited (its text stored) and
+    // afterwards opens it again on that cell at its new place (cellEditor.pPosCellRow, which the
+    // command moves with its record), the caret where it was: what is typed next goes on into
+    // the cell the person was on.
+    struct EditPlace {
+        bool open = false;
+        int32_t caret = 0;
+    };
+    EditPlace leaveEditForRows();
+    void backToEdit(const EditPlace &place);
     // One more column: the first real one replaces the placeholder.
     void makeColumn();
     // The columns past the first keep taken away again (keep 0: back to none), for a command that

@@ -204,15 +204,13 @@ void ListWinM::setGridAutoHideScrollbars(bool on)
 
 bool ListWinM::editorSelStart(int32_t &pos) const
 {
-    pos = static_cast<int32_t>(EditField1->textCursor().position());
+    pos = grid()->editorCaret();
     return true;
 }
 
 void ListWinM::setEditorSelStart(int32_t pos)
 {
-    QTextCursor c = EditField1->textCursor();
-    c.setPosition(std::clamp<int>(pos, 0, static_cast<int>(EditField1->toPlainText().size())));
-    EditField1->setTextCursor(c);
+    grid()->setEditorCaret(pos);
 }
 
 void ListWinM::applyDocumentSettings()

@@ -230,10 +230,7 @@ void ListWinM::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
     setEditorAlignment(EditField1, SetCellAlign(column));
     // The caret goes between the characters the click fell between, as the cell showed its
     // text: a decimal-point column stands its text elsewhere than the right-aligned editor.
-    const int at = grid()->CharacterAt(row, column, x, y);
-    QTextCursor c = EditField1->textCursor();
-    c.setPosition(std::clamp(at, 0, std::max(0, EditField1->document()->characterCount() - 1)));
-    EditField1->setTextCursor(c);
+    grid()->setEditorCaret(grid()->CharacterAt(row, column, x, y));
 }
 
 // ---- keys of the cell editor --------------------------------------------------------------------

@@ -9,10 +9,9 @@ void ListWinM::writeCellText(int32_t row, int32_t column, const QString &text)
 {
     // Through the table, which the grid follows.
     grid()->tableModel().setText(row, column, text);
-    // The editor stores its text into its cell when it closes; it shows a cell's line breaks
-    // as LF.
+    // The editor stores its text into its cell when it closes.
     if (grid()->editRow() == row && grid()->editColumn() == column)
-        EditField1->setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        grid()->replaceEditorText(text);
 }
 
 void ListWinM::editorClip(EditorClip op, const QString &text)
@@ -26,7 +25,7 @@ void ListWinM::editorClip(EditorClip op, const QString &text)
         EditField1->setTextCursor(c);
         break;
     }
-    case EditorClip::Clear: EditField1->clear(); break;
+    case EditorClip::Clear: grid()->replaceEditorText(QString()); break;
     case EditorClip::Insert: EditField1->insertPlainText(text); break;
     }
 }

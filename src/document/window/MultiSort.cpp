@@ -5,6 +5,8 @@
 #include "fw/LongTask.h"
 #include "fw/Val.h"
 
+#include <algorithm>
+
 // ---- sorting --------------------------------------------------------------------------------------
 
 bool ListWinM::orderRows(int32_t column, int direction, fw::LongTask &task)
@@ -15,8 +17,19 @@ bool ListWinM::orderRows(int32_t column, int direction, fw::LongTask &task)
     const int before = g->ColumnSortDirection[size_t(column)];
     g->ColumnSortDirection[size_t(column)] = direction;
     g->SortProgress = [&task](int64_t done, int64_t total) { return task.report(done, total); };
+    // The current cell stays on its record.
+    g->RowsOrdered = [this](const std::vector<int> &order) {
+        const int32_t current = cellEditor.pPosCellRow;
+        if (current < 0 || size_t(current) >= order.size())
+            return;
+        const int32_t moved = int32_t(std::find(order.begin(), order.end(), current) - order.begin());
+        if (selection.pPosRow == current)
+            selection.pPosRow = moved;
+        cellEditor.pPosCellRow = moved;
+    };
     g->setHeadingIndex(column);
     g->SortProgress = nullptr;
+    g->RowsOrdered = nullptr;
     if (!task.cancelled())
         return true;
     g->ColumnSortDirection[size_t(column)] = before;

@@ -79,6 +79,31 @@ void ListWinKind<Grid, Header>::endEdit()
 }
 
 template <class Grid, class Header>
+typename ListWinKind<Grid, Header>::EditPlace ListWinKind<Grid, Header>::leaveEditForRows()
+{
+    EditPlace place;
+    Grid *g = grid();
+    place.open = cellEditor.pEditCell && g->editRow() >= 0 && g->editRow() == cellEditor.pPosCellRow
+                 && g->editColumn() == cellEditor.pPosCellCol;
+    if (place.open && !editorSelStart(place.caret))
+        place.caret = 0;
+    endEdit();
+    return place;
+}
+
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
+{
+    const int32_t row = cellEditor.pPosCellRow, column = cellEditor.pPosCellCol;
+    if (!place.open || row < 0 || column < 0 || row >= grid()->tableModel().rows() || column >= tableColumns())
+        return;
+    gridRevealCell(row, column);
+    gridEditCell(row, column);
+    setEditorSelStart(place.caret);
+    cellEditor.pEditCell = true;
+}
+
+template <class Grid, class Header>
 void ListWinKind<Grid, Header>::makeColumn()
 {
     Grid *g = grid();
@@ -204,17 +229,24 @@ void ListWinKind<Grid, Header>::ListInsRow()
 {
     Grid *g = grid();
     const int32_t row = gridListIndex();
+    const EditPlace place = leaveEditForRows();
     // A selection left behind by removed rows counts as none.
     if (row >= 0 && row < g->tableModel().rows()) {
         g->InsertRow(row, QString());
         blockFollowsRows(row, 1);
         // The new row takes the chosen place, where the selection stays.
         gridSetListIndex(row);
+        // The current cell and the editor's cell stay on their records.
+        if (cellEditor.pPosCellRow >= row)
+            ++cellEditor.pPosCellRow;
+        if (selection.pPosRow >= row)
+            ++selection.pPosRow;
     } else {
         g->AddRow(QString());
     }
     g->applyColumnLooks();
     SetDone();
+    backToEdit(place);
 }
 
 template <class Grid, class Header>
@@ -226,14 +258,22 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
         caution(QStringLiteral("削除したい行を選択して下さい。"));
         return;
     }
-    endEdit();
+    EditPlace place = leaveEditForRows();
     g->RemoveRow(row);
     blockFollowsRows(row, -1);
+    // The cell being edited goes on at its new place, unless it went with its row.
+    if (cellEditor.pPosCellRow == row)
+        place.open = false;
+    else if (cellEditor.pPosCellRow > row)
+        --cellEditor.pPosCellRow;
+    if (selection.pPosRow > row)
+        --selection.pPosRow;
     // The row that moves up into the removed one's place is selected now; after the last row
     // nothing is, so that another "一行削除" asks for a row.
     gridSetListIndex(row < g->tableModel().rows() ? row : -1);
     dropStaleSelection();
     SetDone();
+    backToEdit(place);
 }
 
 template <class Grid, class Header>
@@ -444,15 +484,19 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
     }
     docState.pSort = text;
     // What is typed in the editor counts: it goes into its cell, and the edit ends, before the
-    // rows move.
-    endEdit();
+    // rows move; it goes on on the same record after.
+    const EditPlace place = leaveEditForRows();
     // The rows move: a block would stand on other cells.
     dropBlock();
-    // A long table sorts with the progress window up; キャンセル leaves the rows as they were.
-    fw::LongTask task(QStringLiteral("並べ替えています…"), this);
-    if (!orderRows(c, direction, task))
-        return;
-    wChanged(true);
+    bool sorted = false;
+    {
+        // A long table sorts with the progress window up; キャンセル leaves the rows as they were.
+        fw::LongTask task(QStringLiteral("並べ替えています…"), this);
+        sorted = orderRows(c, direction, task);
+    }
+    if (sorted)
+        wChanged(true);
+    backToEdit(place);
 }
 
 template <class Grid, class Header>

@@ -358,10 +358,8 @@ bool ListWin::ListBox1_KeyDown(const QString &)
         if (can)
             return runMoveCommand(command, cellEditor.pPosCellRow, cellEditor.pPosCellCol, false);
     }
-    // Anything else: a selected row opens the editor in the column last edited.
-    const int sel = grid()->ListIndex();
-    if (sel >= 0 && cellEditor.pPosCellCol >= 0 && cellEditor.pPosCellCol < grid()->ColumnCount())
-        grid()->EditCell(sel, cellEditor.pPosCellCol);
+    // Anything else goes nowhere: no cell is being edited. (A selected row is no cell the
+    // person sees being edited; a key that opened one there would land unseen in its text.)
     return false;
 }
 

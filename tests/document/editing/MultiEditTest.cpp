@@ -1180,17 +1180,21 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("Y"));
 }
 
-TEST_F(MultiEdit, SortingEndsTheEditSoAPasteCannotLoseTheCorner)
+TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
 {
     table(2, 2);
     click(1, 1);
     w->grid()->myHeadingIndex = 0;
     w->SortD(true);
-    EXPECT_FALSE(w->cellEditor.pEditCell);
-    fw::testing::pushButton(2);
+    // Record 1 went first; the edit goes on on it.
+    EXPECT_TRUE(w->cellEditor.pEditCell);
+    EXPECT_EQ(w->grid()->editRow(), 0);
+    EXPECT_EQ(w->grid()->editColumn(), 1);
     clipblock::put(QStringLiteral("Z\r"));
     w->EditMenuPasteAs(false);
-    EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
+    w->grid()->EditCell(-1, -1);
+    EXPECT_TRUE(w->grid()->CellText(0, 1).contains(QLatin1Char('Z')));
+    EXPECT_EQ(w->grid()->CellText(1, 1), QStringLiteral("0,1"));
 }
 
 } // namespace

@@ -489,7 +489,7 @@ TEST_F(SingleCells, RowSelectedByTheListBoxIsDropped)
     EXPECT_EQ(column(0), (QStringList{"r0c0", "r1c0", "r2c0", ""}));
 }
 
-TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
+TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
 {
     table(3, 3);
     win->cellEditor.pPosCellRow = 0;
@@ -497,11 +497,10 @@ TEST_F(SingleCells, GridKeysOpenEditorOnlyOnSelectedRow)
     fw::KeyState::instance().press(0x0C); // an unassigned letter
     EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
     EXPECT_FALSE(g()->editorOpen());
+    // A selected row is no cell being edited: the key goes nowhere.
     holdRow(1);
     EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
-    EXPECT_TRUE(g()->editorOpen());
-    EXPECT_EQ(g()->editRow(), 1);
-    EXPECT_EQ(g()->editColumn(), 2);
+    EXPECT_FALSE(g()->editorOpen());
     fw::KeyState::instance().clear();
     // An assigned key moves from the editor's last cell.
     fw::KeyState::instance().press(fw::mackey::Tab);

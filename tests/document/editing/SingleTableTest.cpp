@@ -218,14 +218,14 @@ TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
     win->selection.pHighEdCol = 2;
     win->cellEditor.pPosCellRow = win->selection.pPosRow = 5;
     win->cellEditor.pPosCellCol = win->selection.pPosCol = 1;
-    // A row above goes: the block moves up with its cells; positions past the table go.
+    // A row above goes: the block and the current cell move up with their cells.
     holdRow(0);
     win->ListRemoveRow();
     EXPECT_TRUE(win->selection.pHighLight);
     EXPECT_EQ(win->selection.pHighStRow, 0);
     EXPECT_EQ(win->selection.pHighEdRow, 4);
-    EXPECT_EQ(win->cellEditor.pPosCellRow, -1);
-    EXPECT_EQ(win->selection.pPosRow, -1);
+    EXPECT_EQ(win->cellEditor.pPosCellRow, 4);
+    EXPECT_EQ(win->selection.pPosRow, 4);
     // A row of the block goes: the block shrinks; below it, the block stays as it is.
     holdRow(4);
     win->ListRemoveRow();
