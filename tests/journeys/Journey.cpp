@@ -1,6 +1,7 @@
 #include "journeys/Journey.h"
 
 #include "app/DocumentWindows.h"
+#include "common/Globals.h"
 #include "fw/BinaryStream.h"
 
 #include <QAction>

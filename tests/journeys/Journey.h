@@ -8,7 +8,6 @@
 // Where to click is read from the grid's geometry as it is drawn (column edges, row tops and the
 // scroll offsets); nothing is ever set on a window or its grid from here.
 #include "app/App.h"
-#include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "docfile/DocumentFile.h"
 #include "document/window/ListWin.h"
