@@ -288,14 +288,17 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     const int rows = g->tableModel().rows();
     w->show();
     QCoreApplication::processEvents();
-    if (shuffled) {
-        for (const auto &[column, text] : {std::pair{2, true}, std::pair{7, false}, std::pair{8, true}, std::pair{0, false}}) {
-            g->myHeadingIndex = column; // the readings, the prices, the codes; the IDs last
-            w->SortA(text);
-        }
-        if (g->tableModel().text(rows - 1, 0) != QString::number(rows))
-            return 9;
+    // The same four sorts either way, so that both documents' commands run in a program as warm:
+    // on the IDs alone, which leaves the rows where they are, or (shuffled) on the readings, the
+    // prices and the codes before the IDs.
+    const std::pair<int, bool> fresh[] = {{0, false}, {0, false}, {0, false}, {0, false}};
+    const std::pair<int, bool> session[] = {{2, true}, {7, false}, {8, true}, {0, false}};
+    for (const auto &[column, text] : shuffled ? session : fresh) {
+        g->myHeadingIndex = column;
+        w->SortA(text);
     }
+    if (g->tableModel().text(rows - 1, 0) != QString::number(rows))
+        return 9;
     report("rows", rows);
     report("openKb", double(statusKb("VmRSS")));
     std::function<void()> act;

@@ -45,3 +45,50 @@ void bigFree(void *p, size_t room)
 }
 
 } // namespace model
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace model {
+
+namespace {
+// Each step of the heap's growth while a load runs: room for a few huge pages that no block has
+// touched yet. The usual step is the C library's own default.
+constexpr int kLoadStep = 32 << 20;
+constexpr int kUsualStep = 128 << 10;
+uintptr_t g_advisedTo = 0; // the heap's end when it was last looked at in a load; 0: no load
+} // namespace
+
+void heapGrowsInHugePages()
+{
+    // sbrk(0) only reads the end the C library keeps.
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (end == uintptr_t(-1))
+        return;
+    if (!g_advisedTo) {
+        mallopt(M_TOP_PAD, kLoadStep);
+        g_advisedTo = end;
+        return;
+    }
+    if (end <= g_advisedTo)
+        return;
+    // The whole huge pages of what the heap grew by since the last look; the few blocks made
+    // meanwhile at its start keep their small pages.
+    const uintptr_t from = (g_advisedTo + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    const uintptr_t to = end & ~uintptr_t(kHugePage - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    g_advisedTo = end;
+}
+
+void heapGrowsAsUsual()
+{
+    if (!g_advisedTo)
+        return;
+    mallopt(M_TOP_PAD, kUsualStep);
+    g_advisedTo = 0;
+}
+
+} // namespace model

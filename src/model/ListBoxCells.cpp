@@ -1,6 +1,7 @@
 #include "model/ListBoxCells.h"
 
 #include "model/AllocationFault.h"
+#include "model/BigBlocks.h"
 
 #include <utility>
 
@@ -14,6 +15,11 @@
 namespace model {
 
 namespace {
+// Rows appended one by one past this many are a long load (a file read); the heap is looked at
+// every kAdviseEvery of them.
+constexpr size_t kLongLoad = 65536;
+constexpr size_t kAdviseEvery = 4096;
+
 // An empty view may carry no pointer at all, which memcpy must not be given.
 void put(char16_t *to, QStringView t)
 {
@@ -95,6 +101,12 @@ void ListBoxCells::setColumns(int n)
     cols_ = n;
 }
 
+void ListBoxCells::fitRows()
+{
+    heapGrowsAsUsual();
+    rows_.shrink_to_fit();
+}
+
 void ListBoxCells::fitBlocks()
 {
     for (uint32_t *&b : rows_) {
@@ -139,6 +151,10 @@ uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n) const
 
 void ListBoxCells::appendRow(const QStringView *texts, int n)
 {
+    // A long load's rows are made in huge pages: a page fault every 2 MiB of rows instead of
+    // every 4 KiB.
+    if (rows_.size() % kAdviseEvery == 0 && rows_.size() >= kLongLoad)
+        heapGrowsInHugePages();
     rows_.push_back(makeRow(texts, n));
 }
 
@@ -150,9 +166,15 @@ void ListBoxCells::appendEmptyRows(int count)
 
 void ListBoxCells::setRowTexts(int r, const QStringView *texts, int n)
 {
+    // A long table's rows filled in from the first (a document read) are a long load too, which
+    // ends with its last row.
+    if (size_t(r) % kAdviseEvery == 0 && size_t(r) >= kLongLoad)
+        heapGrowsInHugePages();
     uint32_t *&row = rows_[size_t(r)];
     std::free(row);
     row = makeRow(texts, n);
+    if (r + 1 == rows())
+        heapGrowsAsUsual();
 }
 
 void ListBoxCells::removeRow(int at)
@@ -175,6 +197,7 @@ void ListBoxCells::swap(ListBoxCells &o) noexcept
 
 void ListBoxCells::clear()
 {
+    heapGrowsAsUsual();
     for (uint32_t *b : rows_)
         std::free(b);
     rows_.clear();

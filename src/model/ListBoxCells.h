@@ -44,8 +44,9 @@ public:
     // Every row takes n cells: new ones empty and plain, dropped ones gone with their content.
     void setColumns(int n);
     void reserveRows(size_t n) { rows_.reserve(n); }
-    // The row table no bigger than its rows (after rows appended without a count known first).
-    void fitRows() { rows_.shrink_to_fit(); }
+    // The row table no bigger than its rows (after rows appended without a count known first);
+    // a long load of rows ends here.
+    void fitRows();
     // Every row's block no bigger than what it holds, after columns were made and taken away
     // again: a road for memory running short, not for every column command.
     void fitBlocks();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <numeric>
@@ -157,54 +156,4 @@ TEST(TextTable, AfterASortTheTextsLieInTheirRowsOrder)
             ASSERT_EQ(t.text(r, c), QStringLiteral("行%1列%2").arg(order[size_t(r)]).arg(c));
             ASSERT_EQ(t.view(r + 1, c).data(), t.view(r, c).data() + t.view(r, c).size()) << r << "," << c;
         }
-}
-
-namespace {
-// The kernel's flags of the mapping that holds p ("hg": asked to be backed by huge pages).
-QString mappingFlags(const void *p)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const auto at = quintptr(p);
-    bool inside = false;
-    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
-        const int dash = line.indexOf('-'), space = line.indexOf(' ');
-        if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
-            bool ok1 = false, ok2 = false;
-            const quintptr from = line.left(dash).toULongLong(&ok1, 16);
-            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
-            if (ok1 && ok2) {
-                inside = from <= at && at < to;
-                continue;
-            }
-        }
-        if (inside && line.startsWith("VmFlags:"))
-            return QString::fromLatin1(line.mid(8)).trimmed();
-    }
-    return {};
-}
-} // namespace
-
-TEST(TextTable, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
-{
-    // Hundreds of thousands of rows: the column's places and texts are megabytes each.
-    constexpr int kRows = 300000;
-    model::TextTable big(kRows, 1);
-    for (int r = 0; r < kRows; ++r)
-        big.set(r, 0, QStringLiteral("コード%1").arg(r));
-    EXPECT_TRUE(mappingFlags(big.view(kRows - 1, 0).data()).split(u' ').contains(QStringLiteral("hg")))
-        << qPrintable(mappingFlags(big.view(kRows - 1, 0).data()));
-    big.insertRow(0); // the places grow by moving their pages
-    big.set(0, 0, u"先頭");
-    EXPECT_EQ(big.text(0, 0), QStringLiteral("先頭"));
-    EXPECT_EQ(big.text(kRows, 0), QStringLiteral("コード%1").arg(kRows - 1));
-
-    model::TextTable small(3, 1);
-    small.set(2, 0, u"小");
-    big = small; // each block down to the small table's, on the heap again
-    EXPECT_EQ(big.rows(), 3);
-    EXPECT_EQ(big.text(2, 0), QStringLiteral("小"));
-    EXPECT_TRUE(big.view(0, 0).isEmpty());
-    EXPECT_LT(big.bytes(), size_t(64) << 10);
 }

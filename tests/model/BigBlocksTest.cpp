@@ -1,0 +1,79 @@
+// Big tables' storage in huge pages: a column of a multi-line table, and the rows of a list box
+// loaded one after another, lie in memory the kernel was asked to back with huge pages.
+#include "model/ListBoxCells.h"
+#include "model/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+
+namespace {
+// The kernel's flags of the mapping that holds p ("hg": asked to be backed by huge pages).
+QString mappingFlags(const void *p)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const auto at = quintptr(p);
+    bool inside = false;
+    for (QByteArray line = smaps.readLine(); !line.isEmpty(); line = smaps.readLine()) {
+        const int dash = line.indexOf('-'), space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
+            bool ok1 = false, ok2 = false;
+            const quintptr from = line.left(dash).toULongLong(&ok1, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            if (ok1 && ok2) {
+                inside = from <= at && at < to;
+                continue;
+            }
+        }
+        if (inside && line.startsWith("VmFlags:"))
+            return QString::fromLatin1(line.mid(8)).trimmed();
+    }
+    return {};
+}
+} // namespace
+
+TEST(TextTable, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
+{
+    // Hundreds of thousands of rows: the column's places and texts are megabytes each.
+    constexpr int kRows = 300000;
+    model::TextTable big(kRows, 1);
+    for (int r = 0; r < kRows; ++r)
+        big.set(r, 0, QStringLiteral("コード%1").arg(r));
+    EXPECT_TRUE(mappingFlags(big.view(kRows - 1, 0).data()).split(u' ').contains(QStringLiteral("hg")))
+        << qPrintable(mappingFlags(big.view(kRows - 1, 0).data()));
+    big.insertRow(0); // the places grow by moving their pages
+    big.set(0, 0, u"先頭");
+    EXPECT_EQ(big.text(0, 0), QStringLiteral("先頭"));
+    EXPECT_EQ(big.text(kRows, 0), QStringLiteral("コード%1").arg(kRows - 1));
+
+    model::TextTable small(3, 1);
+    small.set(2, 0, u"小");
+    big = small; // each block down to the small table's, on the heap again
+    EXPECT_EQ(big.rows(), 3);
+    EXPECT_EQ(big.text(2, 0), QStringLiteral("小"));
+    EXPECT_TRUE(big.view(0, 0).isEmpty());
+    EXPECT_LT(big.bytes(), size_t(64) << 10);
+}
+
+TEST(ListBoxCells, ALongLoadOfRowsLiesInHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps blocks of its own, not in the program's heap";
+#else
+    constexpr int kRows = 300000;
+    model::ListBoxCells cells;
+    cells.setColumns(3);
+    for (int r = 0; r < kRows; ++r) {
+        const QString a = QString::number(r), b = QStringLiteral("名前%1").arg(r);
+        const QStringView row[] = {a, b, u"東京都"};
+        cells.appendRow(row, 3);
+    }
+    cells.fitRows();
+    const void *late = cells.rowTexts(kRows - 10).data();
+    EXPECT_TRUE(mappingFlags(late).split(u' ').contains(QStringLiteral("hg"))) << qPrintable(mappingFlags(late));
+    EXPECT_EQ(cells.text(kRows - 10, 1), QStringLiteral("名前%1").arg(kRows - 10));
+#endif
+}
