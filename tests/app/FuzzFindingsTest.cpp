@@ -102,7 +102,7 @@ TEST(FuzzFindings, TextImport)
             delete w;
         }
         DocumentWindows::gIwinS.clear();
-        Globals::gMenuStat.clear();
+        DocumentWindows::gMenuStat.clear();
     }
     DebugConsoleModule::Release();
     fw::testing::reset();

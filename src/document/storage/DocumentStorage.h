@@ -34,7 +34,6 @@ public:
     // Settles the target (lost-file check) and writes; false when nothing was written.
     bool SaveContent(bool overwrite);
     FindFile SaveContentFindFile(bool overwrite);
-    static QString SaveContentHead() { return QString::fromLatin1(docfile::kHeader); }
     // Packs the grid's column arrays into pRinfo (only while the header has real columns).
     void SaveContentRinfo();
     // The document as the file will hold it (settings 1, 2 and 7 refreshed in the window too).

@@ -49,6 +49,9 @@ public:
     void ClearCol() override;
     void ClearAll() override;
     void CheckAllCell(bool state) override;
+    // "列幅をリセット...": the dialog and the widths are the command object's; the window shows the
+    // result.
+    void ResetColWidth() override;
     // Records the block spanned by two corner cells in any order; the caller sets pHighLight.
     void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
     // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn

@@ -33,7 +33,6 @@ public:
     bool ListBox1_CellTextPaint(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
     void BevelButton1_Action();
-    void ResetColWidth() override;
     void ListBox1_xOpen();
     void ScrollBar1_Open();
     void ScrollBar1_ValueChanged();
