@@ -8,6 +8,10 @@
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace docfile {
 
@@ -537,6 +541,38 @@ ReadResult read(const QByteArray &bytes, Document &out,
     return r;
 }
 
+namespace {
+
+// The file's bytes that the table has taken, given back to the system while the rest is still
+// decoded: a document then needs about the memory of its table, not that and its file's size
+// besides. Only whole pages between the cells already read and the next are given back, and only
+// while these bytes are nobody else's; they are never read again.
+class BytesTaken {
+public:
+    explicit BytesTaken(QByteArray &bytes, const char *from) : bytes_(bytes), from_(from) {}
+    void upTo(const char *p)
+    {
+#ifdef __linux__
+        if (p - from_ < kStep || !bytes_.isDetached())
+            return;
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t start = (uintptr_t(from_) + page - 1) & ~(page - 1), end = uintptr_t(p) & ~(page - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
+        from_ = p;
+#else
+        (void)p;
+#endif
+    }
+
+private:
+    static constexpr qsizetype kStep = qsizetype(4) << 20;
+    QByteArray &bytes_;
+    const char *from_;
+};
+
+} // namespace
+
 bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
                const std::function<bool(qint64 done, qint64 total)> &progress)
 {
@@ -554,6 +590,7 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
     // row's texts are decoded side by side into one buffer, made no text of their own.
     ShiftJisCodec codec;
     const char *p = doc.cellBytes.constData() + doc.cellsAt;
+    BytesTaken taken(doc.cellBytes, p);
     bool whole = true;
     std::vector<char16_t> units;
     std::vector<QString> longRoad(isCheck.size());
@@ -594,6 +631,7 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             }
         }
         putRow(y, texts.data());
+        taken.upTo(p);
     }
     doc.cellBytes = QByteArray();
     doc.cellsAt = -1;

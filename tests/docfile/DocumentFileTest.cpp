@@ -408,6 +408,41 @@ TEST(DocumentFile, CellsReadLaterAreTheCellsReadAtOnce)
     EXPECT_FALSE(readCells(stopped, [](int32_t, const QStringView *) {}, [](qint64 done, qint64) { return done < 2; }));
 }
 
+// The bytes a loader alone holds are given back as their cells are decoded; every cell still
+// arrives whole, the last ones too, many megabytes in.
+TEST(DocumentFile, CellsReadLaterFromBytesNobodyElseHoldsArriveWhole)
+{
+    Document in = newMultiLine();
+    const int32_t rows = 70000;
+    const QString filler(60, u'x');
+    QString text;
+    in.cellText = [&](int32_t r, int32_t c) {
+        text = QStringLiteral("%1 %2 ").arg(r).arg(c) + filler;
+        return QStringView(text);
+    };
+    in.resize(2, rows);
+    in.rinfo = {0, 0};
+    in.headings = {"a", "b"};
+    in.colours = {0, 0};
+    for (int32_t r = 0; r < rows; ++r)
+        in.rowHeights[r] = 18;
+    Document later;
+    {
+        const QByteArray bytes = write(in);
+        ASSERT_GT(bytes.size(), 8 << 20);
+        ASSERT_TRUE(read(bytes, later, {}, true));
+    }
+    int32_t wrong = 0, seen = 0;
+    ASSERT_TRUE(readCells(later, [&](int32_t r, const QStringView *texts) {
+        ++seen;
+        for (int32_t c = 0; c < 2; ++c)
+            if (texts[c] != QStringView(QStringLiteral("%1 %2 ").arg(r).arg(c) + filler))
+                ++wrong;
+    }));
+    EXPECT_EQ(seen, rows);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(DocumentFile, HostileCountsAreRefusedQuickly)
 {
     QElapsedTimer t;
