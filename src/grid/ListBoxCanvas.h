@@ -345,7 +345,7 @@ private:
     QString editHead_, editTail_;
     bool windowed_ = false;
     // Puts the part of text around caret (and anchor, where it fits) into the editor.
-    void fillEditorWindow(const QString &text, qsizetype caret, qsizetype anchor);
+    void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
     // Moves the part when the caret came near one of its cut ends.
     void keepCaretInsideWindow();
     // The keys that reach past the part (line start and end, text start and end) first move the

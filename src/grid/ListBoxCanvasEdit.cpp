@@ -132,7 +132,7 @@ void ListBoxCanvas::dropEditorWindow()
     editTail_ = QString();
 }
 
-void ListBoxCanvas::fillEditorWindow(const QString &text, qsizetype caret, qsizetype anchor)
+void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
 {
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
@@ -162,11 +162,11 @@ void ListBoxCanvas::fillEditorWindow(const QString &text, qsizetype caret, qsize
     const int blockWas = viewKept ? ActiveCell->textCursor().blockNumber() : 0;
     const int topWas = viewKept ? ActiveCell->verticalScrollBar()->value() : 0;
     windowed_ = from > 0 || to < n;
-    editHead_ = windowed_ ? text.left(from) : QString();
-    editTail_ = windowed_ ? text.mid(to) : QString();
+    editHead_ = windowed_ ? text.left(from).toString() : QString();
+    editTail_ = windowed_ ? text.mid(to).toString() : QString();
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
-    ActiveCell->setPlainText(toEditor(text.mid(from, to - from)));
+    ActiveCell->setPlainText(toEditor(text.mid(from, to - from).toString()));
     fillingEditor_ = filling;
     QTextCursor c = ActiveCell->textCursor();
     c.setPosition(int(std::clamp(anchor, from, to) - from));
@@ -264,7 +264,8 @@ void ListBoxCanvas::placeEditor(int row, int column)
     xEditCol = column;
     matchCellLayout();
     windowed_ = false;
-    fillEditorWindow(CellText(row, column), 0, 0);
+    // Nothing below writes a cell: the view stays valid.
+    fillEditorWindow(CellView(row, column), 0, 0);
     fillingEditor_ = false;
     fitEditorHeight();
     ActiveCell->setFocus(Qt::OtherFocusReason);
