@@ -1,0 +1,44 @@
+// A long piece of work shows its progress window early enough that a person sees it within half
+// a second of the command, and not for work done in a moment.
+#include "fw/LongTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+namespace {
+
+QProgressDialog *shownProgress()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(LongTask, WorkOfHalfASecondShowsItsWindowBeforeItEnds)
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter); // the program's own, not a test's
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firstSeen = -1;
+    {
+        fw::LongTask task(QStringLiteral("作業しています…"));
+        // Work that looks at its progress row by row, for half a second of the clock.
+        for (qint64 done = 0; clock.elapsed() < 500; ++done) {
+            task.step(done, qint64(1) << 40);
+            if (firstSeen < 0 && done % 1024 == 0 && shownProgress())
+                firstSeen = clock.elapsed();
+        }
+        if (firstSeen < 0 && shownProgress())
+            firstSeen = clock.elapsed();
+    }
+    EXPECT_GE(firstSeen, 0) << "no progress window within half a second of work";
+    // Not for work done in a moment.
+    EXPECT_GE(firstSeen, 200);
+    EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
+}
