@@ -90,7 +90,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->docState.pChanged = false;
+            win->wChanged(false);
             win->close();
             delete win;
         }
@@ -156,7 +156,7 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
         EXPECT_EQ(pdfPages(pdf), rowPages * 2) << mode;
     }
     EXPECT_EQ(askedKinds(), (QStringList{"dialog:PrintDialog", "dialog:PrintDialog"}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
@@ -188,7 +188,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
 {
     table(8, 3000);
     QTimer::singleShot(0, [this] {
-        win->docState.pChanged = false;
+        win->wChanged(false);
         win->close();
         delete win.data();
     });
@@ -534,7 +534,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
     settings.setPrintHeaderFooter(100);
     settings.setPrintGridLines(1);
     for (const Case &k : cases) {
-        win->docState.pChanged = false;
+        win->wChanged(false);
         delete win.data();
         win = GetParam().make();
         win->InitApp();

@@ -138,7 +138,7 @@ QStringList ListWinBase::EnabledItems() const
         case When::Always: on = true; break;
         case When::HasColumns: on = columns; break;
         // A change is always worth saving, also one that took the last column away.
-        case When::Savable: on = columns || docState.pChanged; break;
+        case When::Savable: on = columns || document().isModified(); break;
         case When::EditOrBlock: on = editOrBlock; break;
         case When::ColumnSelected: on = selected; break;
         case When::FoundMatch: on = Globals::gFindNext; break;
@@ -262,9 +262,9 @@ bool ListWinBase::_OpCalc_Action()
 
 bool ListWinBase::_OpSetDoc_Action()
 {
-    pLw->pPref.takeDialogEntries(docState.pPref);
+    pLw->pPref.takeDialogEntries(document().settings());
     pLw->ShowPrefDlg();
-    docState.pPref.takeDialogEntries(pLw->pPref);
+    document().settings().takeDialogEntries(pLw->pPref);
     applyDocumentSettings();
     // The stripes and the highlight colour are the window's, not the table's.
     if (pLw->pDone)

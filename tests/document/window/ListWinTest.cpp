@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->docState.pChanged = false;
+            win->wChanged(false);
             win->close();
             delete win;
         }
@@ -84,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
 TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
 {
     ListWinBase *w = open(false);
-    EXPECT_EQ(w->docState.pPref.values.size(), 51u);
-    EXPECT_EQ(w->docState.pPref.strings.size(), 21u);
-    for (int32_t v : w->docState.pPref.values)
+    EXPECT_EQ(w->document().settings().values.size(), 51u);
+    EXPECT_EQ(w->document().settings().strings.size(), 21u);
+    for (int32_t v : w->document().settings().values)
         EXPECT_EQ(v, 0);
-    for (const QString &s : w->docState.pPref.strings)
+    for (const QString &s : w->document().settings().strings)
         EXPECT_TRUE(s.isEmpty());
     ASSERT_EQ(w->docState.pRinfo.size(), 1);
     EXPECT_EQ(w->docState.pRinfo[0], 0);
@@ -112,12 +112,12 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
     EXPECT_EQ(w->cellEditor.pPosCellCol, -1);
     EXPECT_EQ(w->selection.pMultiCheck, -1);
     EXPECT_TRUE(w->docState.pRinfo.isEmpty());
-    EXPECT_TRUE(w->docState.pDoc.isEmpty());
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().path().isEmpty());
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("0列 x 0行"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(w->docState.pDateM.isValid());
+    EXPECT_TRUE(w->document().modifiedDate().isValid());
     EXPECT_EQ(w->gridColumnCount(), 1);
     EXPECT_EQ(w->gridHeadingIndex(), -1);
 
@@ -134,11 +134,11 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
         case 50: expected = 12; break;
         default: break;
         }
-        EXPECT_EQ(w->docState.pPref.values[i], expected) << "setting " << i;
+        EXPECT_EQ(w->document().settings().values[i], expected) << "setting " << i;
     }
-    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("osaka"));
     for (int i = 1; i <= 20; ++i)
-        EXPECT_TRUE(w->docState.pPref.strings[i].isEmpty());
+        EXPECT_TRUE(w->document().settings().strings[i].isEmpty());
 }
 
 TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
@@ -152,27 +152,27 @@ TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
     settings.setDefaultFontSize(18);
     settings.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
     ListWinBase *w = open();
-    EXPECT_EQ(w->docState.pPref.horizontalBorder(), 3);
-    EXPECT_EQ(w->docState.pPref.verticalBorder(), 4);
-    EXPECT_EQ(w->docState.pPref.stripesOn(), 1);
-    EXPECT_EQ(w->docState.pPref.stripedRows(), 1);
-    EXPECT_EQ(w->docState.pPref.stripeColour(), 0x123456);
-    EXPECT_EQ(w->docState.pPref.headerLook(), 1);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
-    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
+    EXPECT_EQ(w->document().settings().verticalBorder(), 4);
+    EXPECT_EQ(w->document().settings().stripesOn(), 1);
+    EXPECT_EQ(w->document().settings().stripedRows(), 1);
+    EXPECT_EQ(w->document().settings().stripeColour(), 0x123456);
+    EXPECT_EQ(w->document().settings().headerLook(), 1);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("Noto Sans CJK JP"));
     // Later changes of the preferences leave the open window alone.
     settings.setDefaultFontSize(9);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
 }
 
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 {
     ListWinBase *w = open();
     ASSERT_NE(w->pLw, nullptr);
-    EXPECT_EQ(w->pLw->pPref, w->docState.pPref);
+    EXPECT_EQ(w->pLw->pPref, w->document().settings());
     EXPECT_FALSE(w->pLw->pDone);
     w->pLw->pPref.setFontSize(36);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 12);
+    EXPECT_EQ(w->document().settings().fontSize(), 12);
     EXPECT_EQ(w->pLw->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
     EXPECT_EQ(w->pLw->pWindow, w);
     EXPECT_EQ(w->pLw->ownerWindow(), w);
@@ -318,10 +318,10 @@ TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
     w->SetTitle(QStringLiteral("表.qlm"));
     EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
     w->wChanged(true);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     w->wChanged(false);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     // A title set from outside keeps the place for the mark.
     w->setWindowTitle(QStringLiteral("別名"));
@@ -333,10 +333,10 @@ TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
 {
     ListWinBase *w = open();
     w->SetChanged(false);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     w->SetChanged(true);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -347,7 +347,7 @@ TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
     w->SetDone();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("1列 x 0行"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -379,7 +379,7 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
         // Whatever a command did, the flag and the window's mark tell the same.
-        EXPECT_EQ(w->docState.pChanged, w->isWindowModified()) << n.toStdString();
+        EXPECT_EQ(w->document().isModified(), w->isWindowModified()) << n.toStdString();
     }
     bool handled = true;
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileNew"), 0, &handled));
@@ -393,7 +393,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
         if (QLatin1String(item) == QLatin1String("OpSetDoc"))
             fw::testing::pushButton(0); // the document settings dialog, cancelled
         w->runMenuHandler(QString::fromLatin1(item), 0);
-        EXPECT_FALSE(w->docState.pChanged) << item;
+        EXPECT_FALSE(w->document().isModified()) << item;
         EXPECT_FALSE(w->isWindowModified()) << item;
     }
 }
@@ -473,7 +473,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
     QApplication::processEvents();
     ASSERT_FALSE(win.isNull());
     EXPECT_TRUE(win->isVisible());
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].message,
               QStringLiteral("「表」は内容が変更されています。保存しますか？"));
@@ -604,7 +604,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     other->wChanged(true);
     bar->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(fw::testing::asked().size(), 1);
-    EXPECT_FALSE(w->docState.pChanged); // the question was the other document's
+    EXPECT_FALSE(w->document().isModified()); // the question was the other document's
     // Every one of the thirty-six items reaches the front window's handler of its own name.
     QStringList ranW, ranOther;
     for (const auto &c : ListWinBase::MenuCommands()) {
@@ -628,7 +628,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
         ran.clear();
     }
     bar->setFrontmostOverride(nullptr);
-    other->docState.pChanged = false;
+    other->wChanged(false);
     delete other;
 }
 
@@ -736,8 +736,8 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
 {
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
-    w->docState.pPref.setStripesOn(1);
-    w->docState.pPref.setFontName(QStringLiteral("osaka"));
+    w->document().settings().setStripesOn(1);
+    w->document().settings().setFontName(QStringLiteral("osaka"));
     lw->pPref.setStripesOn(0);
     lw->pPref.values[40] = 0;
     lw->onPrefDlg = [w](ScriptedExec &x) {
@@ -755,14 +755,14 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
         (void)w;
     };
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
-    EXPECT_EQ(w->docState.pPref.rowHeightMode(), 1);
-    EXPECT_EQ(w->docState.pPref.horizontalBorder(), 3);
-    EXPECT_EQ(w->docState.pPref.ownHighlight(), 1);
-    EXPECT_EQ(w->docState.pPref.highlightColour(), 0x112233);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
-    EXPECT_EQ(w->docState.pPref.values[40], 0);
-    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_EQ(w->document().settings().rowHeightMode(), 1);
+    EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
+    EXPECT_EQ(w->document().settings().ownHighlight(), 1);
+    EXPECT_EQ(w->document().settings().highlightColour(), 0x112233);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
+    EXPECT_EQ(w->document().settings().values[40], 0);
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         EXPECT_EQ(m->grid()->MultiLine, 1);
@@ -800,10 +800,10 @@ TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
     lw->pDone = true; // left over from an earlier confirmed dialog
-    const auto before = w->docState.pPref;
+    const auto before = w->document().settings();
     w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(w->docState.pPref, before);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_EQ(w->document().settings(), before);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         EXPECT_EQ(m->grid()->MultiLine, 2);
@@ -818,7 +818,7 @@ TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
     for (bool confirm : {false, true}) {
         lw->confirmColumn = confirm;
         EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
-        EXPECT_EQ(w->docState.pChanged, confirm);
+        EXPECT_EQ(w->document().isModified(), confirm);
         EXPECT_EQ(w->isWindowModified(), confirm);
     }
     EXPECT_EQ(lw->columnDialogs, 2);
@@ -838,7 +838,7 @@ TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
     ASSERT_EQ(lw->calcCalls.size(), 2);
     EXPECT_EQ(lw->calcCalls[0][0], 0);
     EXPECT_EQ(lw->calcCalls[1], (QList<int>{1, 1, 4, 2, 3}));
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
@@ -937,10 +937,10 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     fw::testing::pushText(path, 1);
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     w->SetDone();
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -968,8 +968,8 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
         QApplication::processEvents();
         EXPECT_EQ(!w.isNull() && w->isVisible(), c.staysOpen) << "answer " << c.button;
         if (w) {
-            EXPECT_TRUE(w->docState.pChanged);
-            w->docState.pChanged = false;
+            EXPECT_TRUE(w->document().isModified());
+            w->wChanged(false);
             delete w;
         }
     }
@@ -1096,9 +1096,9 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
-    w->docState.pPref.setStripesOn(1);
-    w->docState.pPref.setStripedRows(0);
-    w->docState.pPref.setStripeColour(0x00FF00);
+    w->document().settings().setStripesOn(1);
+    w->document().settings().setStripedRows(0);
+    w->document().settings().setStripeColour(0x00FF00);
     w->gridDrawList();
     std::function<QRect(int, int)> cell;
     QImage img = cellPicture(w, cell);
@@ -1112,7 +1112,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
     EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
     // The other choice stripes rows 1, 3, ...
-    w->docState.pPref.setStripedRows(1);
+    w->document().settings().setStripedRows(1);
     img = cellPicture(w, cell);
     EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
     EXPECT_TRUE(hasPixel(img, cell(1, 1), green));
@@ -1131,13 +1131,13 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
             static_cast<ListWin *>(w)->grid()->AddRow(QString());
     }
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     w->selection.pHighLight = true;
     w->selection.pHighStRow = 1;
     w->selection.pHighEdRow = 3;
     lw->confirmInsert = true;
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_EQ(lw->insertCalls, (QList<QPair<int, int>>{{0, 4}, {1, 3}}));
 }
