@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -114,6 +115,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        win->wChanged(false); // as a document just opened
     }
     int defaultRowHeight() const
     {
@@ -605,12 +607,18 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
 {
     if (!havePoppler())
         GTEST_SKIP() << "pdftotext is not installed";
-    auto *single = qobject_cast<ListWin *>(win.data());
-    if (!single)
-        GTEST_SKIP() << "the multi-line grid edits in the window's own field";
     table(2, 2);
-    single->grid()->EditCell(1, 0);
-    single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    // Each kind's cell editor: the list box's own line field, the window's field for the
+    // multi-line grid.
+    if (auto *single = qobject_cast<ListWin *>(win.data())) {
+        single->grid()->EditCell(1, 0);
+        single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    } else {
+        auto *multi = static_cast<ListWinM *>(win.data());
+        multi->grid()->EditCell(1, 0);
+        ASSERT_NE(multi->grid()->ActiveCell, nullptr);
+        multi->grid()->ActiveCell->setPlainText(QStringLiteral("typed"));
+    }
     fw::testing::pushText(pdf, QDialog::Accepted);
     // The command itself, not the menu bar (which stores the edit before any command).
     win->PrintFile();

@@ -670,8 +670,7 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<i
 
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
-    const bool write = !w.document().path().isEmpty() && fw::pathExists(w.document().path()) &&
-                       (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
+    const bool write = !w.document().path().isEmpty() && fw::pathExists(w.document().path()) && (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
         int32_t left = b.x(), top = b.y();

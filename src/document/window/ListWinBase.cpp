@@ -363,6 +363,30 @@ void ListWinBase::applyDocumentFont()
     g->tableModel().notifyLooksChanged();
 }
 
+void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
+{
+    pLw = std::move(commands);
+}
+
+void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
+{
+    ColumnModel *g = columns();
+    int32_t rowHeight = 0, offset = 0;
+    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    g->FontDefault = chosen.fontName();
+    g->FontSizeDefault = chosen.fontSize();
+    // The multi-line grid resets its row heights by the mode it has now, the one in force before
+    // the dialog; applyDocumentSettings applies the new mode afterwards.
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = offset;
+    header()->BgImage = chosen.headerLook();
+    g->CellBorderB = chosen.horizontalBorder();
+    g->CellBorderR = chosen.verticalBorder();
+    document().settings().takeDialogEntries(chosen);
+    // The font and the border codes are the table's looks: the grid puts them on its cells.
+    g->tableModel().notifyLooksChanged();
+}
+
 void ListWinBase::InitList()
 {
     ColumnModel *g = columns();
@@ -382,9 +406,6 @@ void ListWinBase::InitList()
 
 void ListWinBase::InitClass()
 {
-    // Plain copies: nothing is handed to the event loop in between, so no command can run on a
-    // half-filled object.
-    pLw->pPref = document().settings();
     header()->BgImage = document().settings().headerLook();
 }
 

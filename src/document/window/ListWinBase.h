@@ -63,8 +63,7 @@ class TableModel;
     X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
     X(FileNew)
 
-class ListWinBase : public QMainWindow, public fw::MenuTarget, public FindTarget,
-                    private model::DocumentObserver {
+class ListWinBase : public QMainWindow, public fw::MenuTarget, public FindTarget, private model::DocumentObserver {
     Q_OBJECT
 
 public:
@@ -153,7 +152,10 @@ public:
     };
     WindowPlace windowPlace;
 
-    std::unique_ptr<ListWinExec> pLw;      // the settings/sum helper, made by InitApp
+    // The command object the settings, insertion and sum commands run on, made by InitApp; a
+    // test hands in one whose dialogs answer as it says.
+    ListWinExec *commands() const { return pLw.get(); }
+    void setCommands(std::unique_ptr<ListWinExec> commands);
 
     // ---- controls ---------------------------------------------------------------------------
     // Every control also carries its name as objectName, so control("head") finds it.
@@ -434,7 +436,10 @@ protected:
     virtual void setEditorSelStart(int32_t pos) = 0;
     // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
     virtual int &gridDrawMode() = 0;
-    // After the document settings dialog: what only one kind's grid applies itself.
+    // After the document settings dialog: the confirmed settings become the document's, with the
+    // grid's font, row height, border codes and the header's look; then what only one kind's
+    // grid applies itself.
+    void applyChosenSettings(const DocumentSettings &chosen);
     virtual void applyDocumentSettings() = 0;
     // What Copy, Cut, Clear and Paste do to the kind's own cell editor when no block is
     // highlighted: copy its selection, cut it, empty its whole text, or put a text in place of
@@ -444,6 +449,8 @@ protected:
     // Writes a cell's text for Cut, Clear and Paste; the cell editor open on that cell shows
     // the new text and keeps it.
     virtual void writeCellText(int32_t row, int32_t column, const QString &text) = 0;
+
+    std::unique_ptr<ListWinExec> pLw; // the command object (commands())
 
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

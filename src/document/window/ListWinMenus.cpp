@@ -262,13 +262,13 @@ bool ListWinBase::_OpCalc_Action()
 
 bool ListWinBase::_OpSetDoc_Action()
 {
-    pLw->pPref.takeDialogEntries(document().settings());
-    pLw->ShowPrefDlg();
-    document().settings().takeDialogEntries(pLw->pPref);
+    const std::optional<DocumentSettings> chosen = pLw->ShowPrefDlg(document().settings());
+    if (chosen)
+        applyChosenSettings(*chosen);
     applyDocumentSettings();
     // The stripes and the highlight colour are the window's, not the table's.
-    if (pLw->pDone)
+    if (chosen)
         repaintGridView();
-    SetChanged(pLw->pDone);
+    SetChanged(chosen.has_value());
     return false;
 }

@@ -60,7 +60,6 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_FALSE(lw()->pDone);
     EXPECT_FALSE(win->document().isModified());
 }
 
@@ -69,7 +68,6 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
     preset();
     const auto before = win->document().settings();
     const QString font = g()->FontDefault;
-    lw()->pDone = true; // left by an earlier command
     fw::testing::pushAct([&](QWidget *d) {
         ctl<QComboBox>(d, "FontSize")->setCurrentIndex(0);
         click(d, "RadioButton3");
@@ -84,7 +82,6 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
     EXPECT_EQ(win->document().settings(), before);
     EXPECT_EQ(win->document().settings().fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, font);
-    EXPECT_FALSE(lw()->pDone);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_FALSE(win->isWindowModified());
 }
@@ -135,7 +132,6 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     } else {
         EXPECT_EQ(static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
     }
-    EXPECT_TRUE(lw()->pDone);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());
 }

@@ -83,7 +83,7 @@ protected:
     }
     bool multi() const { return win->kind() == ListWinBase::KindMulti; }
     ColumnModel *g() const { return win->columns(); }
-    ListWinExec *lw() const { return win->pLw.get(); }
+    ListWinExec *lw() const { return win->commands(); }
     void addRow()
     {
         if (auto *m = qobject_cast<ListWinM *>(win.data()))

@@ -709,7 +709,8 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         EXPECT_LE(back.fontSize, 36);
         EXPECT_GE(back.borderB, 1);
         EXPECT_LE(back.borderR, 5);
-        win->document().settings().values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
+        win->document().settings().values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3
+                                                                                                         : 0;
     }
 }
 

@@ -94,7 +94,7 @@ TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
     EXPECT_EQ(w->docState.pRinfo[0], 0);
     EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
-    EXPECT_EQ(w->pLw, nullptr);
+    EXPECT_EQ(w->commands(), nullptr);
     // The single-line grid is laid out with one column of 100 pixels and no rows.
     EXPECT_EQ(w->gridRowCount(), 0);
     if (auto *s = qobject_cast<ListWin *>(w)) {
@@ -168,14 +168,11 @@ TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 {
     ListWinBase *w = open();
-    ASSERT_NE(w->pLw, nullptr);
-    EXPECT_EQ(w->pLw->pPref, w->document().settings());
-    EXPECT_FALSE(w->pLw->pDone);
-    w->pLw->pPref.setFontSize(36);
-    EXPECT_EQ(w->document().settings().fontSize(), 12);
-    EXPECT_EQ(w->pLw->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
-    EXPECT_EQ(w->pLw->pWindow, w);
-    EXPECT_EQ(w->pLw->ownerWindow(), w);
+    ASSERT_NE(w->commands(), nullptr);
+    EXPECT_FALSE(w->commands()->pDone);
+    EXPECT_EQ(w->commands()->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
+    EXPECT_EQ(w->commands()->pWindow, w);
+    EXPECT_EQ(w->commands()->ownerWindow(), w);
 }
 
 TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
@@ -693,15 +690,13 @@ TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
 
 // A command object whose dialogs answer as a test says.
 struct ScriptedExec : ListWinExec {
-    std::function<void(ScriptedExec &)> onPrefDlg;
+    std::function<std::optional<DocumentSettings>(const DocumentSettings &)> onPrefDlg;
     bool confirmColumn = false;
     int columnDialogs = 0;
     QList<QList<int>> calcCalls;
-    void ShowPrefDlg() override
+    std::optional<DocumentSettings> ShowPrefDlg(DocumentSettings current) override
     {
-        pDone = false;
-        if (onPrefDlg)
-            onPrefDlg(*this);
+        return onPrefDlg ? onPrefDlg(current) : std::nullopt;
     }
     void ShowRowInfoDlg() override
     {
@@ -724,11 +719,10 @@ struct ScriptedExec : ListWinExec {
 ScriptedExec *script(ListWinBase *w)
 {
     auto fake = std::make_unique<ScriptedExec>();
-    fake->pKind = w->pLw->pKind;
-    fake->pWindow = w->pLw->pWindow;
-    fake->pPref = w->pLw->pPref;
+    fake->pKind = w->commands()->pKind;
+    fake->pWindow = w->commands()->pWindow;
     ScriptedExec *raw = fake.get();
-    w->pLw = std::move(fake);
+    w->setCommands(std::move(fake));
     return raw;
 }
 
@@ -738,21 +732,19 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
     ScriptedExec *lw = script(w);
     w->document().settings().setStripesOn(1);
     w->document().settings().setFontName(QStringLiteral("osaka"));
-    lw->pPref.setStripesOn(0);
-    lw->pPref.values[40] = 0;
-    lw->onPrefDlg = [w](ScriptedExec &x) {
-        // The dialog opens on the window's current values.
-        EXPECT_EQ(x.pPref.stripesOn(), 1);
-        EXPECT_EQ(x.pPref.fontName(), QStringLiteral("osaka"));
-        x.pPref.setRowHeightMode(1);
-        x.pPref.setHorizontalBorder(3);
-        x.pPref.setOwnHighlight(1);
-        x.pPref.setHighlightColour(0x112233);
-        x.pPref.setFontSize(18);
-        x.pPref.values[40] = 777; // not one of the document settings the dialog edits
-        x.pPref.setFontName(QStringLiteral("Noto Sans CJK JP"));
-        x.pDone = true;
-        (void)w;
+    lw->onPrefDlg = [](const DocumentSettings &current) -> std::optional<DocumentSettings> {
+        // The dialog opens on the document's current values.
+        EXPECT_EQ(current.stripesOn(), 1);
+        EXPECT_EQ(current.fontName(), QStringLiteral("osaka"));
+        DocumentSettings x = current;
+        x.setRowHeightMode(1);
+        x.setHorizontalBorder(3);
+        x.setOwnHighlight(1);
+        x.setHighlightColour(0x112233);
+        x.setFontSize(18);
+        x.values[40] = 777; // not one of the document settings the dialog edits
+        x.setFontName(QStringLiteral("Noto Sans CJK JP"));
+        return x;
     };
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
     EXPECT_EQ(w->document().settings().rowHeightMode(), 1);
@@ -783,9 +775,10 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     m->grid()->RowHeight(2) = 50; // dragged while in mode 2
     ScriptedExec *lw = script(w);
     for (const int mode : {1, 0, 1}) {
-        lw->onPrefDlg = [mode](ScriptedExec &x) {
-            x.pPref.setRowHeightMode(mode);
-            x.pDone = true;
+        lw->onPrefDlg = [mode](const DocumentSettings &current) -> std::optional<DocumentSettings> {
+            DocumentSettings x = current;
+            x.setRowHeightMode(mode);
+            return x;
         };
         w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
         const int h = m->grid()->DefaultRowHeight();
@@ -798,8 +791,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
 TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
 {
     ListWinBase *w = open();
-    ScriptedExec *lw = script(w);
-    lw->pDone = true; // left over from an earlier confirmed dialog
+    script(w); // its dialog is cancelled
     const auto before = w->document().settings();
     w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_EQ(w->document().settings(), before);
