@@ -367,7 +367,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         // Never shown, it goes now, with what it had read; a document closed gives its memory
         // back to the system, and so does one given up on.
         w->docState.pIdxPath.clear();
-        w->docState.pDoc.clear();
+        w->document().setPath(QString());
         delete w;
         fw::returnFreedMemory();
         if (outOfMemory)

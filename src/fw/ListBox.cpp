@@ -15,7 +15,9 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-ListBox::ListBox(QWidget *parent) : QAbstractScrollArea(parent)
+ListBox::ListBox(QWidget *parent, model::RowTable *table)
+    : QAbstractScrollArea(parent), m_ownTable(table ? nullptr : std::make_unique<model::RowTable>()),
+      m_table(table ? *table : *m_ownTable)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QFontMetrics;
@@ -67,7 +68,8 @@ public:
     };
     Events ev;
 
-    explicit ListBox(QWidget *parent = nullptr);
+    // The list box shows table (its document's), or one of its own when given none.
+    explicit ListBox(QWidget *parent = nullptr, model::RowTable *table = nullptr);
     ~ListBox() override;
 
     // ---- shape ---------------------------------------------------------------------------
@@ -260,7 +262,8 @@ private:
     int visibleRows() const;
 
     // The table shown: its cells and headings under the names the list box's code uses.
-    model::RowTable m_table;
+    std::unique_ptr<model::RowTable> m_ownTable;
+    model::RowTable &m_table;
     ListBoxCells &m_cells = m_table.cells;
     int m_columns = 1;
     mutable QString m_editText; // what CellView shows of an edit in progress

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-ListBoxC::ListBoxC(QWidget *parent) : fw::ListBox(parent) {}
+ListBoxC::ListBoxC(QWidget *parent, model::RowTable *table) : fw::ListBox(parent, table) {}
 
 void ListBoxC::AddRow(const QString &text)
 {

@@ -11,7 +11,9 @@
 #include <climits>
 #include <cmath>
 
-ListBoxCanvas::ListBoxCanvas(QWidget *parent) : fw::Canvas(parent)
+ListBoxCanvas::ListBoxCanvas(QWidget *parent, model::ColumnTable *table)
+    : fw::Canvas(parent), ownTable_(table ? nullptr : std::make_unique<model::ColumnTable>()),
+      table_(table ? *table : *ownTable_)
 {
     rebuildColumnSums();
     table_.addListener(this);

@@ -35,6 +35,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QFont;
@@ -44,12 +45,14 @@ class QScrollBar;
 class QWidget;
 
 class ListBoxCanvas : public fw::Canvas, private model::TableListener {
-    // The table this grid shows. The grid's named stores below (Cell, CellCheck, RowHeight, ...)
-    // are its parts, under the names the windows use.
-    model::ColumnTable table_;
+    // The table this grid shows: its document's, handed in at construction (a grid made
+    // without one, standing alone, makes its own). The grid's named stores below (Cell,
+    // CellCheck, RowHeight, ...) are its parts, under the names the windows use.
+    std::unique_ptr<model::ColumnTable> ownTable_;
+    model::ColumnTable &table_;
 
 public:
-    explicit ListBoxCanvas(QWidget *parent = nullptr);
+    explicit ListBoxCanvas(QWidget *parent = nullptr, model::ColumnTable *table = nullptr);
     ~ListBoxCanvas() override;
 
     model::ColumnTable &table() { return table_; }

@@ -1,6 +1,9 @@
 #include "grid/ListBoxEx.h"
 
-ListBoxEx::ListBoxEx(QWidget *parent) : ListBoxC(parent), ColumnModel(table()) {}
+ListBoxEx::ListBoxEx(QWidget *parent, model::RowTable *table)
+    : ListBoxC(parent, table), ColumnModel(this->table())
+{
+}
 
 void ListBoxEx::cmApplyFont()
 {

@@ -2,7 +2,10 @@
 
 #include <QPlainTextEdit>
 
-ListBoxExM::ListBoxExM(QWidget *parent) : ListBoxCanvas(parent), ColumnModel(table()) {}
+ListBoxExM::ListBoxExM(QWidget *parent, model::ColumnTable *table)
+    : ListBoxCanvas(parent, table), ColumnModel(this->table())
+{
+}
 
 void ListBoxExM::cmApplyFont()
 {

@@ -208,7 +208,7 @@ TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 {
     bar()->choose("FileNew");
     ListWinM *w = DocumentWindows::gIwinM[1];
-    w->docState.pChanged = true;
+    w->wChanged(true);
     QFile::remove(prefPath());
     fw::testing::pushButton(Globals::CautionCancel);
     bar()->choose("FileQuit");
@@ -218,7 +218,7 @@ TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(app->quitting());
     // Without changes the windows close and the application quits.
-    w->docState.pChanged = false;
+    w->wChanged(false);
     bar()->choose("FileQuit");
     EXPECT_EQ(quits, 1);
 }

@@ -376,19 +376,19 @@ public:
             delete f;
         for (auto &w : DocumentWindows::gIwinS)
             if (w) {
-                w->docState.pChanged = false;
+                w->wChanged(false);
                 delete w.data();
             }
         for (auto &w : DocumentWindows::gIwinM)
             if (w) {
-                w->docState.pChanged = false;
+                w->wChanged(false);
                 delete w.data();
             }
         // The windows made here are no registered documents; they go too, or a later test finds
         // documents still open.
         for (QPointer<ListWinBase> &w : documents)
             if (w) {
-                w->docState.pChanged = false;
+                w->wChanged(false);
                 delete w.data();
             }
         app.reset();
@@ -468,7 +468,7 @@ std::function<void(Walk &)> onDocument(const char *item)
             fw::testing::setDeclineWhenEmpty(true);
             w->runMenuHandler(QString::fromLatin1(item), 0);
             fw::testing::setDeclineWhenEmpty(false);
-            w->docState.pChanged = false;
+            w->wChanged(false);
         }
     };
 }
@@ -678,7 +678,7 @@ const Row kRows[] = {
          });
          ListWinBase *w = t.document(true);
          w->runMenuHandler(QStringLiteral("OpResetColW"), 0);
-         w->docState.pChanged = false;
+         w->wChanged(false);
      }},
 };
 

@@ -57,7 +57,7 @@ protected:
             delete f;
         for (auto &w : wins)
             if (w) {
-                w->docState.pChanged = false;
+                w->wChanged(false);
                 w->close();
                 delete w;
             }
@@ -272,7 +272,7 @@ TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
         press(f->PushButton2, 1);
         EXPECT_EQ(f->pCnt, 0) << "nothing more";
         delete f;
-        w->docState.pChanged = false;
+        w->wChanged(false);
         w->close();
     }
 }
@@ -378,7 +378,7 @@ TEST_P(Find, GoesWithTheLastDocument)
     QPointer<FindWin> f = findFrom(a, "zzz");
     for (ListWinBase *w : {a, b}) {
         EXPECT_EQ(FindWin::Existing(), f.data());
-        w->docState.pChanged = false;
+        w->wChanged(false);
         w->close();
         delete w;
     }
@@ -441,7 +441,7 @@ TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
     QPointer<ListWinBase> doc = w;
     QTimer::singleShot(0, qApp, [doc] {
         if (doc) {
-            doc->docState.pChanged = false;
+            doc->wChanged(false);
             delete doc.data();
         }
     });

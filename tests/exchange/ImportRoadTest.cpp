@@ -108,11 +108,11 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(g->Heading(1), QStringLiteral("数"));
     EXPECT_EQ(g->Cell(0, 0), QStringLiteral("りんご"));
     EXPECT_EQ(g->Cell(1, 1), QStringLiteral("10")); // quotes stripped by default
-    EXPECT_EQ(w->docState.pPref.columnCount(), 2);
-    EXPECT_EQ(w->docState.pPref.rowCount(), 2);
+    EXPECT_EQ(w->document().settings().columnCount(), 2);
+    EXPECT_EQ(w->document().settings().rowCount(), 2);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
-    EXPECT_TRUE(w->docState.pChanged);
-    EXPECT_TRUE(w->docState.pDoc.isEmpty());
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->document().path().isEmpty());
     EXPECT_TRUE(w->importRequest.pImport);
     EXPECT_TRUE(w->header()->Column);
     EXPECT_EQ(g->ColumnWidth, (QList<int32_t>{100, 100}));
@@ -570,7 +570,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     EXPECT_EQ(g->cmText(1, 0), QStringLiteral("3"));
     EXPECT_EQ(g->cmText(1, 1), QString());
     EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
-    EXPECT_TRUE(m->docState.pChanged);
+    EXPECT_TRUE(m->document().isModified());
 }
 
 TEST_F(ImportRoad, BytesOfEveryEncodingComeInAsTheirText)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -91,7 +92,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->docState.pChanged = false;
+            win->wChanged(false);
             win->close();
             delete win;
         }
@@ -116,6 +117,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        win->wChanged(false); // as a document just opened
     }
     int defaultRowHeight() const
     {
@@ -158,7 +160,7 @@ TEST_P(PrintWindow, PrintsEverySheetOfBothRenderersToTheChosenFile)
         EXPECT_EQ(pdfPages(pdf), rowPages * 2) << mode;
     }
     EXPECT_EQ(askedKinds(), (QStringList{"dialog:PrintDialog", "dialog:PrintDialog"}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_P(PrintWindow, RowsWithoutAStoredHeightTakeTheDefaultHeight)
@@ -190,7 +192,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
 {
     table(8, 3000);
     QTimer::singleShot(0, [this] {
-        win->docState.pChanged = false;
+        win->wChanged(false);
         win->close();
         delete win.data();
     });
@@ -536,7 +538,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
     settings.setPrintHeaderFooter(100);
     settings.setPrintGridLines(1);
     for (const Case &k : cases) {
-        win->docState.pChanged = false;
+        win->wChanged(false);
         delete win.data();
         win = GetParam().make();
         win->InitApp();
@@ -607,12 +609,18 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
 {
     if (!havePoppler())
         GTEST_SKIP() << "pdftotext is not installed";
-    auto *single = qobject_cast<ListWin *>(win.data());
-    if (!single)
-        GTEST_SKIP() << "the multi-line grid edits in the window's own field";
     table(2, 2);
-    single->grid()->EditCell(1, 0);
-    single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    // Each kind's cell editor: the list box's own line field, the window's field for the
+    // multi-line grid.
+    if (auto *single = qobject_cast<ListWin *>(win.data())) {
+        single->grid()->EditCell(1, 0);
+        single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
+    } else {
+        auto *multi = static_cast<ListWinM *>(win.data());
+        multi->grid()->EditCell(1, 0);
+        ASSERT_NE(multi->grid()->ActiveCell, nullptr);
+        multi->grid()->ActiveCell->setPlainText(QStringLiteral("typed"));
+    }
     fw::testing::pushText(pdf, QDialog::Accepted);
     // The command itself, not the menu bar (which stores the edit before any command).
     win->PrintFile();

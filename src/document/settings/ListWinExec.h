@@ -1,12 +1,13 @@
 #pragma once
 // The document's command object: runs the column settings, document settings, automatic
-// insertion and column sum against the grid and header of the window that owns it. It keeps its
-// own copies of the document settings; the window copies entries in before a dialog and back out
-// afterwards, and reads pDone to learn whether the dialog was confirmed and applied.
+// insertion and column sum against the grid and header of the window that owns it. The document
+// settings dialog works on values: it is given the settings and gives back the confirmed ones.
+// The column commands still report through pDone whether their dialog was confirmed and applied.
 
 #include "model/DocumentSettings.h"
 
 #include <cstdint>
+#include <optional>
 #include <QString>
 
 class CanvasHeaderBase;
@@ -24,7 +25,6 @@ public:
     // The object refers to its window without owning it; the grid (ListBoxS or ListBoxM) and
     // the header (pHead or pHeadM) are the window's, whichever its kind.
     bool pDone = false;
-    DocumentSettings pPref;            // its own copy of the document settings, strings too
     int32_t pKind = 0;                 // 1 single-line; anything else multi-line
     ListWinBase *pWindow = nullptr;    // pListWin or pListWinM
 
@@ -32,7 +32,10 @@ public:
     QWidget *ownerWindow() const;
 
     virtual void ShowRowInfoDlg();
-    virtual void ShowPrefDlg();
+    // The document settings dialog, opened on current: current with the entries the user
+    // confirmed, or nothing when the dialog was cancelled. It changes nothing itself; the window
+    // applies what comes back.
+    virtual std::optional<DocumentSettings> ShowPrefDlg(DocumentSettings current);
     virtual void ShowRowInsDlg(int32_t firstRow, int32_t lastRow);
     virtual void ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
                              int32_t step);

@@ -101,7 +101,7 @@ bool DocumentStorage::FileSaveAction(bool saveAs)
     if (SaveFile(w.Title(), saveAs)) {
         SaveFileRscs(true);
         if (AppHost *app = AppHost::instance())
-            app->MenuRenameDoc(w.docState.pNo, displayName(w.docState.pDoc));
+            app->MenuRenameDoc(w.docState.pNo, displayName(w.document().path()));
     }
     return false;
 }
@@ -111,7 +111,7 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
     // The document's own folder, or the folder of the text it was imported from, else the
     // documents folder of the preferences, else home: never the process's working folder.
     QString folder;
-    for (const QString &known : {w.docState.pDoc, w.docState.pIdxPath})
+    for (const QString &known : {w.document().path(), w.docState.pIdxPath})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
     const QString &preferred = Globals::gSettings().documentFolder();
@@ -121,7 +121,7 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
         folder = QDir::homePath();
     // A document file, whatever the title came from (an imported text keeps its own name).
     QString name = suggested;
-    if (w.docState.pDoc.isEmpty() && !w.docState.pIdxPath.isEmpty() && name == QFileInfo(w.docState.pIdxPath).fileName())
+    if (w.document().path().isEmpty() && !w.docState.pIdxPath.isEmpty() && name == QFileInfo(w.docState.pIdxPath).fileName())
         name = QFileInfo(w.docState.pIdxPath).completeBaseName();
     if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
         name += QStringLiteral(".qlm");
@@ -136,15 +136,15 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
 bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
 {
     // What a failed write puts back: a save that did not happen leaves the window as it was.
-    const QString oldTitle = w.Title(), oldDoc = w.docState.pDoc, oldPath = w.docState.pIdxPath;
+    const QString oldTitle = w.Title(), oldDoc = w.document().path(), oldPath = w.docState.pIdxPath;
     const auto restore = [&] {
         if (w.Title() != oldTitle)
             w.SetTitle(oldTitle);
-        w.docState.pDoc = oldDoc;
+        w.document().setPath(oldDoc);
         w.docState.pIdxPath = oldPath;
     };
 
-    if (w.docState.pDoc.isEmpty() || saveAs) {
+    if (w.document().path().isEmpty() || saveAs) {
         // The single-line window's dialog belongs to the window; the multi-line one's stands alone.
         QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
         QString chosen;
@@ -152,7 +152,7 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         if (!chooseFile(suggestedName, parent, chosen) || !confirmOverwrite(chosen, chosenAnew))
             return false;
         w.SetTitle(displayName(chosen));
-        w.docState.pDoc = chosen;
+        w.document().setPath(chosen);
         w.docState.pIdxPath = chosen;
         if (!writeTo(chosen)) {
             restore();
@@ -160,8 +160,8 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         }
         docfile::writeTypeCreator(chosen);
         w.wChanged(false);
-        w.docState.pDateM = QFileInfo(chosen).lastModified();
-        w.docState.pFileId = fw::fileIdentity(chosen);
+        w.document().setModifiedDate(QFileInfo(chosen).lastModified());
+        w.document().setFileIdentity(fw::fileIdentity(chosen));
         return true;
     }
 
@@ -169,16 +169,16 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         restore();
         return false;
     }
-    w.docState.pDateM = QFileInfo(w.docState.pDoc).lastModified();
-    w.docState.pFileId = fw::fileIdentity(w.docState.pDoc);
+    w.document().setModifiedDate(QFileInfo(w.document().path()).lastModified());
+    w.document().setFileIdentity(fw::fileIdentity(w.document().path()));
     w.wChanged(false);
     return true;
 }
 
 bool DocumentStorage::changedSinceRead(const QString &path) const
 {
-    const fw::FileIdentity &was = w.docState.pFileId;
-    if (!was.known || w.docState.pDoc.isEmpty())
+    const fw::FileIdentity &was = w.document().fileIdentity();
+    if (!was.known || w.document().path().isEmpty())
         return false;
     // A file that is not there any more is written anew: nothing of another program's is lost.
     // Nor is a version of the document anything but a regular file (a folder in its place is
@@ -187,9 +187,9 @@ bool DocumentStorage::changedSinceRead(const QString &path) const
     if (!now.known || now == was || fw::isNonRegularFile(path))
         return false;
     // Only the document's own file counts, under its name or another one.
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(w.docState.pDoc).absoluteFilePath())
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(w.document().path()).absoluteFilePath())
         return true;
-    const fw::FileIdentity doc = fw::fileIdentity(w.docState.pDoc);
+    const fw::FileIdentity doc = fw::fileIdentity(w.document().path());
     return doc.known && doc.device == now.device && doc.inode == now.inode;
 }
 
@@ -218,19 +218,19 @@ DocumentStorage::FindFile DocumentStorage::SaveContentFindFile(bool overwrite)
 {
     if (!overwrite)
         return AsGiven;
-    if (!w.docState.pDoc.isEmpty() && fw::pathExists(w.docState.pDoc))
+    if (!w.document().path().isEmpty() && fw::pathExists(w.document().path()))
         return AsGiven;
     const int32_t answer = Globals::gCautionDlg(
         &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
         QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
     if (answer == Globals::CautionCancel)
         return Abandon;
-    const QString suggested = w.docState.pDoc.isEmpty() ? w.Title() : displayName(w.docState.pDoc);
+    const QString suggested = w.document().path().isEmpty() ? w.Title() : displayName(w.document().path());
     QString chosen;
     if (!chooseFile(suggested, nullptr, chosen))
         return Abandon;
     w.SetTitle(displayName(chosen));
-    w.docState.pDoc = chosen;
+    w.document().setPath(chosen);
     w.docState.pIdxPath = chosen;
     return NewFile;
 }
@@ -243,19 +243,19 @@ bool DocumentStorage::SaveContent(bool overwrite)
     bool chosenAnew = f == NewFile;
     if (f == AsGiven) {
         // The file is still there: but is it still the version this window read or wrote?
-        QString path = w.docState.pDoc;
+        QString path = w.document().path();
         if (!confirmOverwrite(path, chosenAnew))
             return false;
         if (chosenAnew) {
             w.SetTitle(displayName(path));
-            w.docState.pDoc = path;
+            w.document().setPath(path);
             w.docState.pIdxPath = path;
         }
     }
-    if (!writeTo(w.docState.pDoc))
+    if (!writeTo(w.document().path()))
         return false;
     if (chosenAnew)
-        docfile::writeTypeCreator(w.docState.pDoc);
+        docfile::writeTypeCreator(w.document().path());
     return true;
 }
 
@@ -329,18 +329,18 @@ docfile::Document DocumentStorage::snapshot()
     const model::TableModel &t = w.columns()->tableModel();
     const int32_t C = w.headerHasColumns() ? std::max(documentColumns(t), 0) : 0;
     const int32_t R = std::max(t.rows(), 0);
-    w.docState.pPref.setColumnCount(C);
-    w.docState.pPref.setRowCount(R);
-    w.docState.pPref.setDefaultRowHeight(w.gridDefaultRowHeight());
+    w.document().settings().setColumnCount(C);
+    w.document().settings().setRowCount(R);
+    w.document().settings().setDefaultRowHeight(w.gridDefaultRowHeight());
 
     docfile::Document doc;
-    doc.pref = w.docState.pPref.values;
+    doc.pref = w.document().settings().values;
     // A string setting that still says what it said when the file was read goes back as the
     // bytes it was read as, whatever encoding the program that wrote them used.
-    const QList<QByteArray> &read = w.docState.stringSettingsRead;
+    const QList<QByteArray> &read = w.document().stringSettingsRead();
     for (int i = 0; i < docfile::kStringSettings; ++i) {
         const QByteArray was = read.value(i);
-        const QString &now = w.docState.pPref.strings[size_t(i)];
+        const QString &now = w.document().settings().strings[size_t(i)];
         doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == now
                                    ? was
                                    : docstorage::prefSBytes(now);
@@ -486,8 +486,8 @@ bool DocumentStorage::writeTo(const QString &path)
 
 bool DocumentStorage::CloseWin()
 {
-    if (!w.docState.pChanged) {
-        if (!w.docState.pDoc.isEmpty())
+    if (!w.document().isModified()) {
+        if (!w.document().path().isEmpty())
             SaveFileRscs(false);
     } else {
         const int32_t answer = Globals::gCautionDlg(
@@ -567,9 +567,9 @@ bool DocumentStorage::LoadFile()
     }
 
     docfile::Document doc;
-    doc.pref = w.docState.pPref.values;
+    doc.pref = w.document().settings().values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
-        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.docState.pPref.strings[size_t(i)]);
+        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.document().settings().strings[size_t(i)]);
     // The cells stay in the file's bytes, checked, until they are decoded into the table.
     const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), true);
     bytes = QByteArray(); // the cells' bytes are shared with doc past here
@@ -582,29 +582,29 @@ bool DocumentStorage::LoadFile()
     }
 
     // From here on the document is known to be whole.
-    w.docState.pDoc = path;
-    w.docState.pPref.values = doc.pref;
-    w.docState.stringSettingsRead.clear();
+    w.document().setPath(path);
+    w.document().settings().values = doc.pref;
+    w.document().stringSettingsRead().clear();
     for (int i = 0; i < r.stringSettingsRead; ++i) {
-        w.docState.pPref.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
-        w.docState.stringSettingsRead.append(doc.prefS[size_t(i)]);
+        w.document().settings().strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+        w.document().stringSettingsRead().append(doc.prefS[size_t(i)]);
     }
     LoadFileDefaultCng();
 
     // The document is put together in a table of its own, which the grid then shows in one step.
-    const int32_t C = w.docState.pPref.columnCount();
-    const int32_t R = w.docState.pPref.rowCount();
+    const int32_t C = w.document().settings().columnCount();
+    const int32_t R = w.document().settings().rowCount();
     std::unique_ptr<model::TableModel> table;
     if (w.kind() == ListWinBase::KindMulti)
         table = std::make_unique<model::ColumnTable>();
     else
         table = std::make_unique<model::RowTable>();
     table->fontName = LoadFileFontName();
-    table->fontSize = w.docState.pPref.fontSize();
+    table->fontSize = w.document().settings().fontSize();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, margin);
-    table->borderBottom = w.docState.pPref.horizontalBorder();
-    table->borderRight = w.docState.pPref.verticalBorder();
+    Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, margin);
+    table->borderBottom = w.document().settings().horizontalBorder();
+    table->borderRight = w.document().settings().verticalBorder();
 
     w.docState.pRinfo = doc.rinfo;
     LoadFileRowInfo(doc.rinfo, doc.colours, *table);
@@ -617,38 +617,45 @@ bool DocumentStorage::LoadFile()
     if (!docfile::fillTable(std::move(doc), *table, share(checkedAt, 1000, false)) ||
         task.cancelled())
         return false;
+    // What was read is what the file holds, unless reading it had to change something.
+    const bool changedByReading = w.document().isModified();
     w.showTable(std::move(*table), rowHeight, margin);
+    if (!changedByReading)
+        w.document().setSavePoint();
 
     w.docState.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
     if (w.StaticText1)
         w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
-    w.docState.pDateM = QFileInfo(path).lastModified();
-    w.docState.pFileId = readId;
+    w.document().setModifiedDate(QFileInfo(path).lastModified());
+    w.document().setFileIdentity(readId);
     return true;
 }
 
-bool DocumentStorage::LoadDocument()
+bool DocumentStorage::LoadDocument(bool *changedByReading)
 {
     if (!LoadFile())
         return false;
+    // Taken before the window takes its place: resizing the window may refit the grid.
+    if (changedByReading)
+        *changedByReading = w.document().isModified();
     LoadFileRscs();
     return true;
 }
 
 void DocumentStorage::LoadFileDefaultCng()
 {
-    docfile::fillOlderDefaults(w.docState.pPref.values, systemHighlight());
-    docfile::boundSettings(w.docState.pPref.values);
+    docfile::fillOlderDefaults(w.document().settings().values, systemHighlight());
+    docfile::boundSettings(w.document().settings().values);
 }
 
 QString DocumentStorage::LoadFileFontName()
 {
-    const QString name = w.docState.pPref.fontName();
+    const QString name = w.document().settings().fontName();
     if (!name.isEmpty() && fw::isFontInstalled(name))
         return name;
     Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
                           QStringLiteral("osakaを使用します。"));
-    w.docState.pPref.setFontName(QStringLiteral("osaka"));
+    w.document().settings().setFontName(QStringLiteral("osaka"));
     w.wChanged(true);
     return QStringLiteral("osaka");
 }
@@ -666,21 +673,20 @@ void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<i
 
 void DocumentStorage::SaveFileRscs(bool explicitSave)
 {
-    const bool write = !w.docState.pDoc.isEmpty() && fw::pathExists(w.docState.pDoc) &&
-                       (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
+    const bool write = !w.document().path().isEmpty() && fw::pathExists(w.document().path()) && (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
     if (write) {
         const QRect b = w.geometry();
         int32_t left = b.x(), top = b.y();
         // Where the window system does not tell a window where it stands, the place stored
         // before is kept rather than replaced by 0, 0.
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            if (const auto old = docfile::readWPos(w.docState.pDoc, docfile::kWPosBounds)) {
+            if (const auto old = docfile::readWPos(w.document().path(), docfile::kWPosBounds)) {
                 const QList<int32_t> f = docfile::parseWPos(*old, 4);
                 left = f[0];
                 top = f[1];
             }
         }
-        docfile::writeWPos(w.docState.pDoc, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
+        docfile::writeWPos(w.document().path(), docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
         QByteArray scroll = "0\t0";
         if (Globals::gSettings().scrollWithPosition() == 1) {
             if (explicitSave || w.windowPlace.pResized) {
@@ -690,10 +696,10 @@ void DocumentStorage::SaveFileRscs(bool explicitSave)
             }
             scroll = docfile::formatWPos({w.windowPlace.pScrX, w.windowPlace.pScrY});
         }
-        docfile::writeWPos(w.docState.pDoc, docfile::kWPosScroll, scroll);
+        docfile::writeWPos(w.document().path(), docfile::kWPosScroll, scroll);
         // Only on the version this window read or wrote: another program's keeps its own date.
-        if (!explicitSave && (!w.docState.pFileId.known || fw::fileIdentity(w.docState.pDoc) == w.docState.pFileId))
-            setModified(w.docState.pDoc, w.docState.pDateM, w.docState.pFileId);
+        if (!explicitSave && (!w.document().fileIdentity().known || fw::fileIdentity(w.document().path()) == w.document().fileIdentity()))
+            setModified(w.document().path(), w.document().modifiedDate(), w.document().fileIdentity());
     }
     w.wChanged(false);
     if (!explicitSave)
@@ -755,16 +761,16 @@ QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, con
 
 void DocumentStorage::LoadFileRscs()
 {
-    if (w.docState.pDoc.isEmpty())
+    if (w.document().path().isEmpty())
         return;
-    if (const auto bounds = docfile::readWPos(w.docState.pDoc, docfile::kWPosBounds)) {
+    if (const auto bounds = docfile::readWPos(w.document().path(), docfile::kWPosBounds)) {
         const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
         // A missing or empty size keeps the place the window was created with.
         if (f[2] > 0 && f[3] > 0)
             w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
     }
     if (Globals::gSettings().scrollWithPosition() == 1) {
-        const auto scroll = docfile::readWPos(w.docState.pDoc, docfile::kWPosScroll);
+        const auto scroll = docfile::readWPos(w.document().path(), docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);
             w.windowPlace.pScrX = f[0];

@@ -47,8 +47,9 @@ public:
     // Loads pIdxPath into the window; false (with the message shown) when the file is refused, in
     // which case the window is as it was before.
     bool LoadFile();
-    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded.
-    bool LoadDocument();
+    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded;
+    // changedByReading tells whether reading had to change something of what the file holds.
+    bool LoadDocument(bool *changedByReading = nullptr);
     void LoadFileDefaultCng();
     QString LoadFileFontName();
     // The column looks of the column words (and the text colours) into the table being loaded.

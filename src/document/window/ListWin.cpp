@@ -11,7 +11,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-ListWin::ListWin(QWidget *parent) : ListWinKind<ListBoxEx, CanvasHeader>(parent)
+ListWin::ListWin(QWidget *parent)
+    : ListWinKind<ListBoxEx, CanvasHeader>(std::make_unique<model::RowTable>(), parent)
 {
     construct();
 }
@@ -35,7 +36,8 @@ void ListWin::_CreateControls0()
     createContextualMenu();
     createHScrollBar(3);
     createCanvasHmov(4);
-    auto *g = new ListBoxEx;
+    // The grid shows the document's table.
+    auto *g = new ListBoxEx(nullptr, &static_cast<model::RowTable &>(document().table()));
     g->setColumnCount(1);
     g->setColumnWidths(QStringLiteral("100"));
     g->setTextFont(QStringLiteral("Osaka"));

@@ -63,14 +63,27 @@ private:
     ListWinBase *owner_;
 };
 
-ListWinBase::ListWinBase(QWidget *parent) : QMainWindow(parent)
+ListWinBase::ListWinBase(std::unique_ptr<model::TableModel> table, QWidget *parent)
+    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table)))
 {
+    document_->setObserver(this);
     setAttribute(Qt::WA_DeleteOnClose);
     content_ = new Content(this);
     setCentralWidget(content_);
 }
 
-ListWinBase::~ListWinBase() = default;
+ListWinBase::~ListWinBase()
+{
+    document_->setObserver(nullptr);
+    // The grid is a view of the document's table: it goes first.
+    delete content_;
+    content_ = nullptr;
+}
+
+void ListWinBase::modifiedChanged(bool modified)
+{
+    SetWindowModified(this, modified);
+}
 
 // ---- construction ------------------------------------------------------------------------------
 
@@ -269,22 +282,29 @@ void ListWinBase::startEmpty()
     InitVal();
     InitPref();
     InitList();
+    // An empty document as it starts holds nothing to save.
+    document_->setSavePoint();
 }
 
 bool ListWinBase::InitApp()
 {
     startEmpty();
+    bool changed = false;
     if (!docState.pIdxPath.isEmpty()) {
-        if (!DocumentStorage(*this).LoadDocument()) {
+        if (!DocumentStorage(*this).LoadDocument(&changed)) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
-            docState.pDoc.clear();
+            document().setPath(QString());
             docState.pIdxPath.clear();
             return false;
         }
     }
+    // The window taking its place and the grid fitting itself to what it shows change nothing
+    // of the document.
     InitClass();
     afterInitClass();
+    if (!changed)
+        document_->setSavePoint();
     return true;
 }
 
@@ -314,30 +334,54 @@ void ListWinBase::InitVal()
 void ListWinBase::InitPref()
 {
     const AppSettings &app = Globals::gSettings();
-    docState.pPref = DocumentSettings{};
-    docState.pPref.setRowHeightMode(kind() == KindMulti ? 2 : 0);
-    docState.pPref.setReserved5(100);
-    docState.pPref.setHorizontalBorder(app.defaultHorizontalBorder());
-    docState.pPref.setVerticalBorder(app.defaultVerticalBorder());
-    docState.pPref.setStripesOn(app.defaultStripesOn());
-    docState.pPref.setStripedRows(app.defaultStripedRows());
-    docState.pPref.setStripeColour(app.defaultStripeColour());
-    docState.pPref.setHeaderLook(app.defaultHeaderLook());
-    docState.pPref.setHighlightColour(
+    document().settings() = DocumentSettings{};
+    document().settings().setRowHeightMode(kind() == KindMulti ? 2 : 0);
+    document().settings().setReserved5(100);
+    document().settings().setHorizontalBorder(app.defaultHorizontalBorder());
+    document().settings().setVerticalBorder(app.defaultVerticalBorder());
+    document().settings().setStripesOn(app.defaultStripesOn());
+    document().settings().setStripedRows(app.defaultStripedRows());
+    document().settings().setStripeColour(app.defaultStripeColour());
+    document().settings().setHeaderLook(app.defaultHeaderLook());
+    document().settings().setHighlightColour(
         Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
-    docState.pPref.setFontSize(app.defaultFontSize());
-    docState.pPref.setFontName(app.defaultFontName());
+    document().settings().setFontSize(app.defaultFontSize());
+    document().settings().setFontName(app.defaultFontName());
 }
 
 void ListWinBase::applyDocumentFont()
 {
     ColumnModel *g = columns();
-    g->FontDefault = docState.pPref.fontName();
-    g->FontSizeDefault = docState.pPref.fontSize();
+    g->FontDefault = document().settings().fontName();
+    g->FontSizeDefault = document().settings().fontSize();
     int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(docState.pPref.fontName(), docState.pPref.fontSize(), rowHeight, margin);
+    Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
+    g->tableModel().notifyLooksChanged();
+}
+
+void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
+{
+    pLw = std::move(commands);
+}
+
+void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
+{
+    ColumnModel *g = columns();
+    int32_t rowHeight = 0, offset = 0;
+    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    g->FontDefault = chosen.fontName();
+    g->FontSizeDefault = chosen.fontSize();
+    // The multi-line grid resets its row heights by the mode it has now, the one in force before
+    // the dialog; applyDocumentSettings applies the new mode afterwards.
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = offset;
+    header()->BgImage = chosen.headerLook();
+    g->CellBorderB = chosen.horizontalBorder();
+    g->CellBorderR = chosen.verticalBorder();
+    document().settings().takeDialogEntries(chosen);
+    // The font and the border codes are the table's looks: the grid puts them on its cells.
     g->tableModel().notifyLooksChanged();
 }
 
@@ -349,21 +393,18 @@ void ListWinBase::InitList()
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
     applyDocumentFont();
-    g->CellBorderB = docState.pPref.horizontalBorder();
-    g->CellBorderR = docState.pPref.verticalBorder();
+    g->CellBorderB = document().settings().horizontalBorder();
+    g->CellBorderR = document().settings().verticalBorder();
     g->myHeadingIndex = -1;
     g->ResetScroll();
     docState.pRCinfo = QStringLiteral("0列 x 0行");
     StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
-    docState.pDateM = QDateTime::currentDateTime();
+    document().setModifiedDate(QDateTime::currentDateTime());
 }
 
 void ListWinBase::InitClass()
 {
-    // Plain copies: nothing is handed to the event loop in between, so no command can run on a
-    // half-filled object.
-    pLw->pPref = docState.pPref;
-    header()->BgImage = docState.pPref.headerLook();
+    header()->BgImage = document().settings().headerLook();
 }
 
 // ---- grid and header ---------------------------------------------------------------------------
@@ -421,9 +462,9 @@ void ListWinBase::headerDrawCanvas()
 bool ListWinBase::stripeColour(int32_t row, QColor &colour) const
 {
     // Setting 18 picks the 1st, 3rd, ... rows (0) or the 2nd, 4th, ... rows (1), counted from 0.
-    if (docState.pPref.stripesOn() != 1 || row < 0 || row % 2 != (docState.pPref.stripedRows() == 0 ? 0 : 1))
+    if (document().settings().stripesOn() != 1 || row < 0 || row % 2 != (document().settings().stripedRows() == 0 ? 0 : 1))
         return false;
-    colour = Globals::gClrItoC(docState.pPref.stripeColour());
+    colour = Globals::gClrItoC(document().settings().stripeColour());
     return true;
 }
 

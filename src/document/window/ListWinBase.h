@@ -14,6 +14,7 @@
 #include "fw/FileRead.h"
 #include "fw/Menu.h"
 #include "model/DocumentSettings.h"
+#include "model/TableDocument.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -63,7 +64,7 @@ class TableModel;
     X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
     X(FileNew)
 
-class ListWinBase : public QMainWindow, public fw::MenuTarget, public FindTarget {
+class ListWinBase : public QMainWindow, public fw::MenuTarget, public FindTarget, private model::DocumentObserver {
     Q_OBJECT
 
 public:
@@ -83,22 +84,17 @@ public:
     // Written by the window's own operations and by the storage, editing, import and printing
     // code, which are methods of this class defined in their own folders.
 
-    // The document: its file, its settings and columns, whether it has unsaved changes.
+    // The document the window shows: its table, settings, file and changed state.
+    model::TableDocument &document() { return *document_; }
+    const model::TableDocument &document() const { return *document_; }
+
+    // What the window keeps of its document besides: the file to load, its Window menu row,
+    // the column words and the status text.
     struct DocumentState {
-        bool pChanged = false;             // changes not saved yet; set through wChanged
-        QString pDoc;                      // absolute path of the document file; "" = none
         QString pIdxPath;                  // file to load (document or imported text); "" = new
         int32_t pNo = 0;                   // row in the Window menu
-        DocumentSettings pPref;            // document settings, with the string settings
-        // The string settings as the document's file held them: one that still says the same
-        // is written back as these bytes, whatever encoding the program that wrote them used.
-        QList<QByteArray> stringSettingsRead;
         QList<int32_t> pRinfo{0};          // one packed column word per column
         QString pRCinfo;                   // "3列 x 10行"
-        QDateTime pDateM;                  // modification date of the file (creation for new)
-        // The file as it was read or last written: a save that finds another version there asks
-        // before writing over it.
-        fw::FileIdentity pFileId;
         bool pSort = false;                // row sort compares text (true) or numbers
     };
     DocumentState docState;
@@ -157,7 +153,10 @@ public:
     };
     WindowPlace windowPlace;
 
-    std::unique_ptr<ListWinExec> pLw;      // the settings/sum helper, made by InitApp
+    // The command object the settings, insertion and sum commands run on, made by InitApp; a
+    // test hands in one whose dialogs answer as it says.
+    ListWinExec *commands() const { return pLw.get(); }
+    void setCommands(std::unique_ptr<ListWinExec> commands);
 
     // ---- controls ---------------------------------------------------------------------------
     // Every control also carries its name as objectName, so control("head") finds it.
@@ -392,7 +391,8 @@ public:
     void hscrollbar_ValueChanged();
 
 protected:
-    explicit ListWinBase(QWidget *parent = nullptr);
+    // The window owns its document, made around a table of its kind.
+    explicit ListWinBase(std::unique_ptr<model::TableModel> table, QWidget *parent = nullptr);
 
     // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
     void construct();
@@ -436,7 +436,10 @@ protected:
     virtual void setEditorSelStart(int32_t pos) = 0;
     // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
     virtual int &gridDrawMode() = 0;
-    // After the document settings dialog: what only one kind's grid applies itself.
+    // After the document settings dialog: the confirmed settings become the document's, with the
+    // grid's font, row height, border codes and the header's look; then what only one kind's
+    // grid applies itself.
+    void applyChosenSettings(const DocumentSettings &chosen);
     virtual void applyDocumentSettings() = 0;
     // What Copy, Cut, Clear and Paste do to the kind's own cell editor when no block is
     // highlighted: copy its selection, cut it, empty its whole text, or put a text in place of
@@ -446,6 +449,8 @@ protected:
     // Writes a cell's text for Cut, Clear and Paste; the cell editor open on that cell shows
     // the new text and keeps it.
     virtual void writeCellText(int32_t row, int32_t column, const QString &text) = 0;
+
+    std::unique_ptr<ListWinExec> pLw; // the command object (commands())
 
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -486,6 +491,10 @@ private:
     int32_t pasteRow() const;      // the paste's top-left cell
     int32_t pasteColumn() const;
 
+    // The document's modified mark on the window's title.
+    void modifiedChanged(bool modified) override;
+
+    std::unique_ptr<model::TableDocument> document_;
     Content *content_ = nullptr;
     QList<Placed> placed_;
     bool constructed_ = false;

@@ -29,8 +29,11 @@ void ListWinBase::endEditBeforeCommand()
 
 void ListWinBase::wChanged(bool flag)
 {
-    docState.pChanged = flag;
-    SetWindowModified(this, flag);
+    if (flag)
+        document_->markChanged();
+    else
+        document_->setSavePoint();
+    SetWindowModified(this, document_->isModified());
 }
 
 void ListWinBase::SetWindowModified(QWidget *window, bool flag)

@@ -59,7 +59,10 @@ public:
     void SelRowCol(const QString &kind) override;
 
 protected:
-    explicit ListWinKind(QWidget *parent) : ListWinBase(parent) {}
+    ListWinKind(std::unique_ptr<model::TableModel> table, QWidget *parent)
+        : ListWinBase(std::move(table), parent)
+    {
+    }
 
     // The grid's selected row (-1 none), the one "一行削除" removes and "一行挿入" inserts before.
     virtual int32_t gridListIndex() const = 0;

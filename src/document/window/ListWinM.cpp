@@ -13,7 +13,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-ListWinM::ListWinM(QWidget *parent) : ListWinKind<ListBoxExM, CanvasHeaderM>(parent)
+ListWinM::ListWinM(QWidget *parent)
+    : ListWinKind<ListBoxExM, CanvasHeaderM>(std::make_unique<model::ColumnTable>(), parent)
 {
     construct();
 }
@@ -40,7 +41,8 @@ void ListWinM::_CreateControls0()
     h->setFocusPolicy(Qt::NoFocus);
     wireHeader(h);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
-    auto *g = new ListBoxExM;
+    // The grid shows the document's table.
+    auto *g = new ListBoxExM(nullptr, &static_cast<model::ColumnTable &>(document().table()));
     g->AutoHideScrollbars = false;
     g->xHighlightColor = Qt::black;
     g->setFocusPolicy(Qt::NoFocus);
@@ -148,9 +150,9 @@ void ListWinM::afterInitClass()
 
 void ListWinM::applyGridModeAndHighlight()
 {
-    grid()->MultiLine = docState.pPref.rowHeightMode();
-    grid()->xHighlightColor = docState.pPref.ownHighlight() == 1
-                                  ? Globals::gClrItoC(docState.pPref.highlightColour())
+    grid()->MultiLine = document().settings().rowHeightMode();
+    grid()->xHighlightColor = document().settings().ownHighlight() == 1
+                                  ? Globals::gClrItoC(document().settings().highlightColour())
                                   : QGuiApplication::palette().color(QPalette::Highlight);
 }
 

@@ -134,7 +134,7 @@ QStringList ListWinBase::EnabledItems() const
         case When::Always: on = true; break;
         case When::HasColumns: on = columns; break;
         // A change is always worth saving, also one that took the last column away.
-        case When::Savable: on = columns || docState.pChanged; break;
+        case When::Savable: on = columns || document().isModified(); break;
         case When::EditOrBlock: on = editOrBlock; break;
         case When::ColumnSelected: on = selected; break;
         case When::FoundMatch: on = FindWin::foundMatch(); break;
@@ -258,13 +258,13 @@ bool ListWinBase::_OpCalc_Action()
 
 bool ListWinBase::_OpSetDoc_Action()
 {
-    pLw->pPref.takeDialogEntries(docState.pPref);
-    pLw->ShowPrefDlg();
-    docState.pPref.takeDialogEntries(pLw->pPref);
+    const std::optional<DocumentSettings> chosen = pLw->ShowPrefDlg(document().settings());
+    if (chosen)
+        applyChosenSettings(*chosen);
     applyDocumentSettings();
     // The stripes and the highlight colour are the window's, not the table's.
-    if (pLw->pDone)
+    if (chosen)
         repaintGridView();
-    SetChanged(pLw->pDone);
+    SetChanged(chosen.has_value());
     return false;
 }

@@ -61,13 +61,13 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     const int r = table->rows();
     // The rows take the document's font and lines and plain columns of the default width, then
     // the grid takes the table whole, as it takes a loaded document.
-    table->fontName = w.docState.pPref.fontName();
-    table->fontSize = w.docState.pPref.fontSize();
-    table->borderBottom = w.docState.pPref.horizontalBorder();
-    table->borderRight = w.docState.pPref.verticalBorder();
+    table->fontName = w.document().settings().fontName();
+    table->fontSize = w.document().settings().fontSize();
+    table->borderBottom = w.document().settings().horizontalBorder();
+    table->borderRight = w.document().settings().verticalBorder();
     table->looks = model::ColumnLooks::defaults(n, g->ColumnWidthDefault);
     int32_t rowHeight = 0, offset = 0;
-    Globals::gGerFontDescent(w.docState.pPref.fontName(), w.docState.pPref.fontSize(), rowHeight, offset);
+    Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     if (w.kind() == ListWinBase::KindMulti)
         w.showTable(std::move(*byColumn(*table, rowHeight)), rowHeight, offset);
     else
@@ -75,12 +75,12 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     table.reset(); // what the grid held before goes with it
     trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.docState.pIdxPath).arg(r).arg(n));
 
-    w.docState.pPref.setColumnCount(n);
-    w.docState.pPref.setRowCount(r);
+    w.document().settings().setColumnCount(n);
+    w.document().settings().setRowCount(r);
     w.docState.pRinfo = QList<int32_t>(n, 0);
     w.docState.pRCinfo = QString::number(n) + QStringLiteral("列 x ") + QString::number(r) + QStringLiteral("行");
     w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
-    w.docState.pDateM = QDateTime::currentDateTime();
+    w.document().setModifiedDate(QDateTime::currentDateTime());
     w.wChanged(true);
 }
 

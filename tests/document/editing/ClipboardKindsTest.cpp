@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         edit(-1, -1);
-        w->docState.pChanged = false;
+        w->wChanged(false);
         delete w;
         fw::KeyState::instance().clear();
         Globals::ResetAll();
@@ -100,7 +100,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     EXPECT_EQ(cell(2, 0), QStringLiteral("z"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("r2c1")); // no field for it: kept
     EXPECT_EQ(cell(1, 2), QStringLiteral("r1c2"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 // Memory running out in the middle of a block's Cut, Clear or Paste: each allocation the command

@@ -52,7 +52,7 @@ protected:
         if (w) {
             // What an open editor holds is a change too; it goes with the others.
             w->grid()->EditCell(-1, -1);
-            w->docState.pChanged = false;
+            w->wChanged(false);
             w->close();
             delete w;
         }
@@ -109,11 +109,11 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
 
     // Leaving an untouched cell does not mark the document; leaving an edited one does.
     click(0, 0);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     w->EditField1->setPlainText(QStringLiteral("new"));
     click(2, 2);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("new"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, ShiftClicksMakeABlockFromTheAnchor)
@@ -200,7 +200,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     // The text typed before is stored, not left in an editor nobody counts as open.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("typed"));
     EXPECT_LT(w->grid()->editRow(), 0);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(std::make_pair(w->selection.pPosRow, w->selection.pPosCol), std::make_pair(2, 1));
 }
 
@@ -262,7 +262,7 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
     QTest::keyClick(w->EditField1, Qt::Key_Tab);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("abc"));
     EXPECT_EQ(w->grid()->editColumn(), 1);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
@@ -296,7 +296,7 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     g->tAlignOff[0] = 9;
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 9);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
@@ -335,14 +335,14 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
     EXPECT_EQ(w->selection.pHighH, 1);
     EXPECT_EQ(w->selection.pHighW, 1);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
 {
     for (bool cut : {true, false}) {
         SCOPED_TRACE(cut ? "cut" : "clear");
-        w->docState.pChanged = false;
+        w->wChanged(false);
         w->close();
         delete w;
         w = new ListWinM;
@@ -357,7 +357,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
                                          QStringLiteral("2,0")}));
         EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
         EXPECT_TRUE(w->selection.pHighLight);
-        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_TRUE(w->document().isModified());
         EXPECT_EQ(w->selection.pHighH, 1);
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\n1,1\t1,2\n"));
@@ -380,7 +380,7 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
     EXPECT_EQ(w->selection.pHighH, 0);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     w->EditMenuClear();
     EXPECT_TRUE(w->EditField1->toPlainText().isEmpty());
 }
@@ -392,7 +392,7 @@ TEST_F(MultiEdit, PasteNeedsAnEditedCell)
     fw::testing::pushButton(2);
     EXPECT_TRUE(w->EditMenuPasteAs(false));
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ペースト先のセルを選択して下さい。"));
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
@@ -405,7 +405,7 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
     w->EditMenuPasteAs(false);
     EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("abc"));
     EXPECT_EQ(w->selection.pHighH, 0);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
@@ -443,7 +443,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        w->docState.pChanged = false;
+        w->wChanged(false);
         w->close();
         delete w;
         w = new ListWinM;
@@ -471,7 +471,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         EXPECT_EQ(texts(2), c.column2);
         EXPECT_EQ(texts(3), c.column3);
         EXPECT_EQ(texts(0), QStringList(6, k));
-        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_TRUE(w->document().isModified());
     }
 }
 
@@ -548,7 +548,7 @@ TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
         w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
@@ -581,7 +581,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
-        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_TRUE(w->document().isModified());
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -616,7 +616,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
             EXPECT_EQ(fw::testing::asked().last().message,
                       QStringLiteral("作成できる列は最大６４列迄です。"));
         }
-        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_TRUE(w->document().isModified());
     }
 }
 
@@ -652,7 +652,7 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     fw::testing::pushButton(1); // キャンセル
     w->ListDelAllRow();
     EXPECT_EQ(w->grid()->ListCount, 3);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     fw::testing::pushButton(2);
     w->ListDelAllRow();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
@@ -733,7 +733,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
@@ -777,7 +777,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         else
             w->SortD(c.text);
         EXPECT_EQ(texts(1), c.out);
-        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_TRUE(w->document().isModified());
         // Row 0 kept its check mark wherever it went.
         const int at = texts(0).indexOf(QStringLiteral("0"));
         EXPECT_TRUE(bool(w->grid()->CellCheck(at, 0)));
@@ -813,7 +813,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(texts(1), before1);
         EXPECT_TRUE(bool(w->grid()->CellCheck(0, 0)));
         EXPECT_EQ(w->grid()->RowHeight(0), 3 * w->grid()->RowHeight(1));
-        EXPECT_FALSE(w->docState.pChanged);
+        EXPECT_FALSE(w->document().isModified());
         EXPECT_EQ(w->grid()->ColumnSortDirection.size() > 1 ? w->grid()->ColumnSortDirection[1] : 0, direction);
     }
     // Not cancelled, the same sort orders the rows.
@@ -821,7 +821,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     const QStringList sorted = texts(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
@@ -849,13 +849,13 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
                                                         QStringLiteral("10")}));
     // Cells travel with their heading.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     w->SortCol(true, false);
     EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
                                                         QStringLiteral("2")}));
     w->wChanged(false);
     w->SortCol(true, false);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 // ---- moving, clearing, checking ------------------------------------------------------------------
@@ -904,7 +904,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
     w->ClearAll();
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
@@ -925,14 +925,14 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     w->wChanged(false);
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
-    EXPECT_FALSE(w->docState.pChanged); // nothing changed
+    EXPECT_FALSE(w->document().isModified()); // nothing changed
     w->ContextualMenu1_Action(QStringLiteral("全てクリアする"));
     EXPECT_FALSE(bool(w->grid()->CellCheck(2, 1)));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
@@ -1018,7 +1018,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("http://example.jp"));
     EXPECT_FALSE(w->cellEditor.pEditCell);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     // Without Option the link text is edited.
     click(0, 1);
     EXPECT_TRUE(w->cellEditor.pEditCell);
@@ -1101,7 +1101,7 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
 }
 
 TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
@@ -1214,7 +1214,7 @@ TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
     for (int r = 0; r <= 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1))) << r;
     EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->selection.pMultiCheck, -1);
     click(1, 1);                        // a later toggle is the cell's own
     EXPECT_FALSE(bool(w->grid()->CellCheck(1, 1)));
@@ -1258,7 +1258,7 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
     w->ListDelAll();
     EXPECT_TRUE(w->header()->Column);
     EXPECT_EQ(w->grid()->ListCount, 2);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 } // namespace
@@ -1273,7 +1273,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         SCOPED_TRACE(cut ? "cut" : "clear");
         if (!cut) {
             w->grid()->EditCell(-1, -1);
-            w->docState.pChanged = false;
+            w->wChanged(false);
             w->close();
             delete w;
             w = new ListWinM;

@@ -73,9 +73,9 @@ TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
     EXPECT_EQ(win->selection.pMultiCheck, -1);
     EXPECT_EQ(g()->ListIndex(), -1);
     // Opening and leaving without typing changes nothing; typing marks the document changed.
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     QTest::keyClick(g()->ActiveCell(), Qt::Key_X);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());
 }
 
@@ -117,13 +117,13 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_TRUE(g()->CellCheck(1, 1));
     // A single toggle is a change too.
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     win->wChanged(false);
     click(6, 1, Qt::ShiftModifier);
     EXPECT_EQ(win->selection.pMultiCheck, -1);
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(g()->CellCheck(r, 1), r >= 1 && r <= 6) << r;
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 }
 
 // The current check box shows highlighted on its record, wherever a sort puts the record.
@@ -237,9 +237,9 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
 TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
 {
     table(3, 6);
-    win->docState.pPref.setStripesOn(1);
-    win->docState.pPref.setStripedRows(0);
-    win->docState.pPref.setStripeColour(0x112233);
+    win->document().settings().setStripesOn(1);
+    win->document().settings().setStripedRows(0);
+    win->document().settings().setStripeColour(0x112233);
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
     auto paint = [&](int row, int col) {
         QImage img(4, 4, QImage::Format_RGB32);
@@ -274,14 +274,14 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));
     EXPECT_FALSE(g()->CellCheck(0, 0));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     // Marks already as asked change nothing, and leave nothing to save.
-    win->docState.pChanged = false;
+    win->wChanged(false);
     win->CheckAllCell(true);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     win->CheckAllCell(false);
     EXPECT_FALSE(g()->CellCheck(999, 1));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 }
 
 TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
@@ -423,7 +423,7 @@ TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
     // The current cell stays where it was clicked.
     EXPECT_EQ(win->selection.pPosRow, 1);
     EXPECT_EQ(win->selection.pPosCol, 0);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)

@@ -55,7 +55,7 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\nd\t\tf\n"));
     EXPECT_EQ(data->data(QStringLiteral("application/x-qlmo")), QByteArrayLiteral("multi"));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(win->selection.pHighH, 1);
     EXPECT_EQ(win->selection.pHighW, 2);
 }
@@ -77,7 +77,7 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\"x\ny\"\tr0c1\n"));
     EXPECT_EQ(g()->Cell(0, 0), QString());
     EXPECT_EQ(g()->Cell(0, 1), QString());
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->selection.pHighLight);
     edit(2, 0);
     win->EditMenuPaste();
@@ -104,7 +104,7 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     EXPECT_EQ(g()->Cell(4, 2), QStringLiteral("b"));
     EXPECT_EQ(g()->ListCount(), 5);
     EXPECT_EQ(g()->ColumnCount(), 3);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 
     // A larger block cleared since does not make the paste empty cells below the copied rows.
     highlight(0, 0, 3, 2);
@@ -185,7 +185,7 @@ TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
     EXPECT_EQ(lastMessage(), QStringLiteral("ペースト先のセルを選択して下さい。"));
     EXPECT_EQ(fw::testing::asked().last().explanation,
               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleClipboard, EmptyClipboardPastesNothing)
@@ -194,7 +194,7 @@ TEST_F(SingleClipboard, EmptyClipboardPastesNothing)
     edit(0, 0);
     QApplication::clipboard()->clear();
     win->EditMenuPaste();
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
@@ -210,7 +210,7 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
     win->EditMenuClear();
     EXPECT_EQ(g()->ActiveCell()->text(), QString());
     EXPECT_EQ(win->selection.pHighH, 0);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 }
 
 TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)

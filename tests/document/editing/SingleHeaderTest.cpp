@@ -70,7 +70,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
         EXPECT_EQ(headings(), c.expected) << c.dropX;
         EXPECT_EQ(g()->Cell(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
         const bool moved = c.expected[1] != "c1";
-        EXPECT_EQ(win->docState.pChanged, moved) << c.dropX;
+        EXPECT_EQ(win->document().isModified(), moved) << c.dropX;
         EXPECT_EQ(win->selection.pHighLight, !moved);
         if (moved) {
             EXPECT_EQ(g()->myHeadingIndex, -1);
@@ -91,7 +91,7 @@ TEST_F(SingleHeader, MoveRefusals)
     win->ListMoveCol(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
@@ -149,7 +149,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinColInfo"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
@@ -193,7 +193,7 @@ TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
     EXPECT_TRUE(win->selection.pHighLight);
     EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{3, 0, 3, 4}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 
     win->selection.pColumn = 2;
     win->SelRowCol(QStringLiteral("col"));

@@ -21,7 +21,7 @@ TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->ColumnWidth.value(0), 100);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 2);
     EXPECT_EQ(g()->totWidth, 200);
@@ -39,7 +39,7 @@ TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 64);
     EXPECT_EQ(lastMessage(), QStringLiteral("作成できる列は最大６４列迄です。"));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
@@ -66,7 +66,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
         // Refreshed and marked changed in every case.
-        EXPECT_TRUE(win->docState.pChanged);
+        EXPECT_TRUE(win->document().isModified());
         EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -100,7 +100,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
                                     r.message == QStringLiteral("列数を入力して下さい。(総計64迄)"));
         EXPECT_TRUE(prompted);
         EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
-        EXPECT_TRUE(win->docState.pChanged);
+        EXPECT_TRUE(win->document().isModified());
         EXPECT_EQ(g()->ColumnWidth.size(), c.after);
     }
 }
@@ -188,7 +188,7 @@ TEST_F(SingleTable, InsertColumnRefusals)
         win->ListInsCol();
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
         EXPECT_EQ(g()->ColumnCount(), 2);
-        EXPECT_FALSE(win->docState.pChanged);
+        EXPECT_FALSE(win->document().isModified());
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
     fw::testing::pushButton(Globals::CautionCancel);
     win->ListDelAllRow();
     EXPECT_EQ(g()->ListCount(), 3);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("実行後の取り消しはできません。"));
     fw::testing::pushButton(Globals::CautionAction);
     win->ListDelAllRow();
@@ -257,7 +257,7 @@ TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
     EXPECT_EQ(g()->ListCount(), 0);
     EXPECT_EQ(g()->myHeadingIndex, -1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100}));
     EXPECT_EQ(g()->columnPixelWidth(0), 100);
@@ -286,7 +286,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
         else
             win->SortD(c.text);
         EXPECT_EQ(column(1), c.expected) << c.ascending << c.text;
-        EXPECT_TRUE(win->docState.pChanged);
+        EXPECT_TRUE(win->document().isModified());
         // Whole rows move.
         for (int r = 0; r < 4; ++r)
             EXPECT_EQ(g()->Cell(r, 0).mid(0, 1), QStringLiteral("r"));
@@ -314,14 +314,14 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(column(0), before0);
         EXPECT_EQ(column(1), before1);
         EXPECT_TRUE(g()->CellCheck(0, 0));
-        EXPECT_FALSE(win->docState.pChanged);
+        EXPECT_FALSE(win->document().isModified());
         EXPECT_EQ(g()->ColumnSortDirection(1), direction);
     }
     win->SortD(false);
     const QStringList sorted = column(1);
     for (int r = 1; r < sorted.size(); ++r)
         ASSERT_GE(sorted[r - 1].toInt(), sorted[r].toInt()) << r;
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 }
 
 TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
@@ -355,7 +355,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_EQ(cells(), before);
     EXPECT_EQ(headings(), beforeHeadings);
     EXPECT_EQ(g()->ColumnWidth, widths);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     // Not cancelled, the same command inserts the column.
     win->ListInsCol();
     EXPECT_EQ(g()->ColumnCount(), 4);
@@ -363,7 +363,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_EQ(g()->Cell(2999, 2), QStringLiteral("r2999c1"));
     EXPECT_TRUE(g()->CellCheck(0, 2));
     EXPECT_TRUE(g()->CellCheck(2999, 3));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 }
 
 TEST_F(SingleTable, RowSortWithoutColumnAsks)
@@ -372,7 +372,7 @@ TEST_F(SingleTable, RowSortWithoutColumnAsks)
     fw::testing::pushButton(Globals::CautionAction);
     win->SortA(true);
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleTable, NumericSortKeepsOrderOfEqualValues)
@@ -413,7 +413,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
             EXPECT_EQ(g()->Cell(0, i), c.expected[i]);
             EXPECT_EQ(g()->ColumnWidth[i], 50 + int(c.heads.indexOf(c.expected[i])));
         }
-        EXPECT_TRUE(win->docState.pChanged);
+        EXPECT_TRUE(win->document().isModified());
         EXPECT_EQ(g()->myHeadingIndex, 1);
     }
 }
@@ -423,7 +423,7 @@ TEST_F(SingleTable, ColumnSortInOrderChangesNothing)
     table(3, 1);
     win->SortCol(true, false);
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
@@ -438,7 +438,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     win->ClearCol();
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(g()->Cell(0, 2), QStringLiteral("r0c2"));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     fw::testing::pushButton(Globals::CautionAction);
     win->ClearCol();
     EXPECT_EQ(column(2), (QStringList{"", "", "", "", ""}));
@@ -446,7 +446,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     EXPECT_EQ(g()->Heading(2), QStringLiteral("c2"));
     EXPECT_TRUE(g()->CellCheck(1, 2));
     EXPECT_EQ(g()->myHeadingIndex, 2);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
 
     fw::testing::pushButton(Globals::CautionAction);
     win->ClearAll();
@@ -475,7 +475,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     EXPECT_EQ(preset, QStringLiteral("137"));
     EXPECT_TRUE(allSelected);
     EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100, 137, 100}));
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 
     fw::testing::pushAct([&](QWidget *w) {
         auto *d = static_cast<ListWinColW *>(w);
@@ -486,7 +486,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{80, 80, 80}));
     EXPECT_EQ(g()->totWidth, 240);
     EXPECT_EQ(g()->columnPixelWidth(2), 80);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 3列 x 2行"));
 }
 

@@ -36,7 +36,7 @@ protected:
         if (win) {
             // What an open editor holds is a change too; it goes with the others.
             win->grid()->EditCell(-1, -1);
-            win->docState.pChanged = false;
+            win->wChanged(false);
             win->close();
             delete win;
         }

@@ -86,7 +86,7 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:ListWinColIns"));
     EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("自動挿入の設定"));
     EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(column(2), QStringList({"", "", "", "", ""}));
 
     // With a block, its rows; the block's columns play no part.
@@ -181,7 +181,7 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
         EXPECT_EQ(column(1), c.expected) << c.name;
         EXPECT_EQ(column(0), QStringList({"", "", "", "", ""})) << c.name;
         EXPECT_TRUE(lw()->pDone) << c.name;
-        EXPECT_TRUE(win->docState.pChanged) << c.name;
+        EXPECT_TRUE(win->document().isModified()) << c.name;
         TearDown();
     }
     SetUp();
@@ -254,7 +254,7 @@ TEST_P(AutoInsert, OverwriteQuestionGuardsFilledCells)
         EXPECT_EQ(r.buttons, QStringList({"キャンセル", "実行"}));
         EXPECT_EQ(column(0), q.written ? QStringList({"x", " ", "x"}) : QStringList({"", " ", ""}));
         EXPECT_EQ(lw()->pDone, q.written);
-        EXPECT_EQ(win->docState.pChanged, q.written);
+        EXPECT_EQ(win->document().isModified(), q.written);
         TearDown();
     }
     SetUp();
@@ -296,7 +296,7 @@ TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
         win->ContextualMenu1_Action(QString::fromUtf8(item));
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)

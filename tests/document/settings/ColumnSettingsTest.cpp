@@ -51,6 +51,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
     g()->tAlignOffA[1] = true;
     g()->myItalic[1] = true;
     g()->tColors[1] = QColor(1, 2, 3);
+    win->wChanged(false); // the column as a document opened with it
     runSetCol([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("列の設定"));
         EXPECT_EQ(ctl<QLabel>(d, "ColNo")->text(), QStringLiteral("2"));
@@ -73,7 +74,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
     });
     EXPECT_EQ(g()->tAlign[1], 3);
     EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_P(ColumnSettings, OkWritesTheColumnBack)
@@ -103,7 +104,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     EXPECT_EQ(g()->tColors[1], QColor(255, 0, 0));
     EXPECT_EQ(g()->myCellKind[1], 0);
     EXPECT_TRUE(lw()->pDone);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     // Other columns keep their settings.
     EXPECT_EQ(g()->ColumnWidth[0], 100);
     EXPECT_FALSE(g()->myBold[0]);

@@ -57,7 +57,7 @@ TEST_P(ColumnSum, TotalsByAlignment)
                   QStringLiteral("計算結果はクリップボードにコピーされました。"));
         EXPECT_EQ(clip(), QString::fromLatin1(c.total));
         EXPECT_FALSE(lw()->pDone);
-        EXPECT_FALSE(win->docState.pChanged);
+        EXPECT_FALSE(win->document().isModified());
         TearDown();
     }
     SetUp();

@@ -21,7 +21,7 @@ class DocumentSettingsDlg : public Windows {
 protected:
     void preset()
     {
-        auto &p = win->docState.pPref;
+        auto &p = win->document().settings();
         p.setRowHeightMode(1);
         p.setHorizontalBorder(3);
         p.setVerticalBorder(2);
@@ -32,7 +32,7 @@ protected:
         p.setOwnHighlight(1);
         p.setHighlightColour(0xFF0000);
         p.setFontSize(14);
-        win->docState.pPref.setFontName(QStringLiteral("osaka"));
+        win->document().settings().setFontName(QStringLiteral("osaka"));
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
 };
@@ -60,16 +60,14 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
 }
 
 TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
 {
     preset();
-    const auto before = win->docState.pPref;
+    const auto before = win->document().settings();
     const QString font = g()->FontDefault;
-    lw()->pDone = true; // left by an earlier command
     fw::testing::pushAct([&](QWidget *d) {
         ctl<QComboBox>(d, "FontSize")->setCurrentIndex(0);
         click(d, "RadioButton3");
@@ -81,11 +79,10 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->docState.pPref, before);
-    EXPECT_EQ(win->docState.pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(win->document().settings(), before);
+    EXPECT_EQ(win->document().settings().fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, font);
-    EXPECT_FALSE(lw()->pDone);
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_FALSE(win->isWindowModified());
 }
 
@@ -109,7 +106,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    const auto &p = win->docState.pPref;
+    const auto &p = win->document().settings();
     EXPECT_EQ(p.fontSize(), 18);
     EXPECT_EQ(p.headerLook(), 0);
     EXPECT_EQ(p.horizontalBorder(), 2);
@@ -120,7 +117,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     EXPECT_EQ(p.rowHeightMode(), 2);
     EXPECT_EQ(p.ownHighlight(), 0);
     EXPECT_EQ(p.highlightColour(), 0x00FF00);
-    EXPECT_EQ(win->docState.pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(win->document().settings().fontName(), QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontDefault, QStringLiteral("osaka"));
     EXPECT_EQ(g()->FontSizeDefault, 18);
     EXPECT_EQ(g()->CellBorderB, 2);
@@ -135,8 +132,7 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     } else {
         EXPECT_EQ(static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
     }
-    EXPECT_TRUE(lw()->pDone);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());
 }
 
@@ -153,10 +149,10 @@ TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChang
     };
     for (const Case &c : cases) {
         SetUp();
-        win->docState.pPref.setFontName(QString::fromLatin1(c.font));
-        win->docState.pPref.setFontSize(c.size);
-        win->docState.pPref.setHorizontalBorder(c.border);
-        win->docState.pPref.setRowHeightMode(c.mode);
+        win->document().settings().setFontName(QString::fromLatin1(c.font));
+        win->document().settings().setFontSize(c.size);
+        win->document().settings().setHorizontalBorder(c.border);
+        win->document().settings().setRowHeightMode(c.mode);
         fw::testing::pushAct([&](QWidget *d) {
             EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QString::fromLatin1(c.font));
             EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QString::number(c.size));
@@ -164,11 +160,11 @@ TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChang
             click(d, "Save");
         });
         win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-        EXPECT_EQ(win->docState.pPref.fontName(), QString::fromLatin1(c.font));
-        EXPECT_EQ(win->docState.pPref.fontSize(), c.size);
-        EXPECT_EQ(win->docState.pPref.horizontalBorder(), c.wantBorder);
-        EXPECT_EQ(win->docState.pPref.rowHeightMode(), c.wantMode);
-        EXPECT_TRUE(win->docState.pChanged);
+        EXPECT_EQ(win->document().settings().fontName(), QString::fromLatin1(c.font));
+        EXPECT_EQ(win->document().settings().fontSize(), c.size);
+        EXPECT_EQ(win->document().settings().horizontalBorder(), c.wantBorder);
+        EXPECT_EQ(win->document().settings().rowHeightMode(), c.wantMode);
+        EXPECT_TRUE(win->document().isModified());
         TearDown();
     }
     SetUp();
@@ -182,14 +178,14 @@ TEST_P(DocumentSettingsDlg, FontNameInOtherLetterCaseSelectsTheInstalledFont)
     const QString other = installed.toUpper() != installed ? installed.toUpper() : installed.toLower();
     if (other == installed)
         GTEST_SKIP() << "the first installed font has no letters";
-    win->docState.pPref.setFontName(other);
+    win->document().settings().setFontName(other);
     fw::testing::pushAct([&](QWidget *d) {
         EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), installed);
         EXPECT_EQ(ctl<QComboBox>(d, "FontName")->count(), families.size());
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->docState.pPref.fontName(), installed);
+    EXPECT_EQ(win->document().settings().fontName(), installed);
 }
 
 TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
@@ -197,7 +193,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
     // The same rule as for the defaults of new documents: off greys the colour, its reset and
     // the odd/even choice.
     for (const int32_t stripes : {0, 1}) {
-        win->docState.pPref.setStripesOn(stripes);
+        win->document().settings().setStripesOn(stripes);
         fw::testing::pushAct([&](QWidget *d) {
             for (const char *n : {"StaticText5", "Canvas1", "PushButton1", "RadioButton1", "RadioButton2"})
                 EXPECT_EQ(ctl<QWidget>(d, n)->isEnabled(), stripes == 1) << n << " stripes " << stripes;
@@ -210,7 +206,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
     Globals::gTarget = QStringLiteral("Quelmo");
-    win->docState.pPref.setRowHeightMode(2);
+    win->document().settings().setRowHeightMode(2);
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})
             EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;
@@ -218,7 +214,7 @@ TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(win->docState.pPref.rowHeightMode(), 2);
+    EXPECT_EQ(win->document().settings().rowHeightMode(), 2);
 }
 
 TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)

@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(fw::testing::pending(), 0);
         fw::testing::reset();
         if (win) {
-            win->docState.pChanged = false;
+            win->wChanged(false);
             win->close();
             delete win;
         }
@@ -83,7 +83,7 @@ protected:
     }
     bool multi() const { return win->kind() == ListWinBase::KindMulti; }
     ColumnModel *g() const { return win->columns(); }
-    ListWinExec *lw() const { return win->pLw.get(); }
+    ListWinExec *lw() const { return win->commands(); }
     void addRow()
     {
         if (auto *m = qobject_cast<ListWinM *>(win.data()))
@@ -101,11 +101,13 @@ protected:
         for (int r = 0; r < rows; ++r)
             addRow();
         g()->myHeadingIndex = 0;
+        win->wChanged(false); // as a document just opened
     }
     void fill(int column, const QStringList &texts)
     {
         for (int r = 0; r < texts.size(); ++r)
             g()->tableModel().setText(r, column, texts[r]);
+        win->wChanged(false);
     }
     QStringList column(int c) const
     {

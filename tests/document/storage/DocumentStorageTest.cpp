@@ -115,9 +115,13 @@ struct MemoryGrid {
             for (int32_t c = 0; c < C; ++c)
                 t->setCheck(r, c, checks[size_t(r) * size_t(C) + size_t(c)] != 0);
         }
+        // The window holds this as if it had been there all along: its changed state stays.
+        const bool changed = w.document().isModified();
         w.showTable(std::move(*t), defHeight, vMargin);
         w.header()->Column = columnFlag;
         w.gridSetScrollOffsets(scroll.x(), scroll.y());
+        if (!changed)
+            w.wChanged(false);
     }
 
     // The fields from what the window's grid shows.
@@ -220,7 +224,7 @@ protected:
     void TearDown() override
     {
         for (ListWinBase *x : windows) {
-            x->docState.pChanged = false;
+            x->wChanged(false);
             delete x;
         }
         Globals::ResetAll();
@@ -228,13 +232,13 @@ protected:
     ListWinBase *make(bool multi)
     {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        w->docState.pPref = DocumentSettings{};
-        w->docState.pPref.setRowHeightMode(multi ? 2 : 0);
-        w->docState.pPref.setReserved5(100);
-        w->docState.pPref.setHorizontalBorder(3);
-        w->docState.pPref.setVerticalBorder(3);
-        w->docState.pPref.setFontSize(12);
-        w->docState.pPref.setFontName("osaka");
+        w->document().settings() = DocumentSettings{};
+        w->document().settings().setRowHeightMode(multi ? 2 : 0);
+        w->document().settings().setReserved5(100);
+        w->document().settings().setHorizontalBorder(3);
+        w->document().settings().setVerticalBorder(3);
+        w->document().settings().setFontSize(12);
+        w->document().settings().setFontName("osaka");
         windows.append(w);
         return w;
     }
@@ -274,7 +278,7 @@ bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
 {
     fw::testing::pushText(file);
     On(*w, g)->FileSaveAction(false);
-    return !w->docState.pChanged && w->docState.pDoc == file;
+    return !w->document().isModified() && w->document().path() == file;
 }
 
 } // namespace
@@ -296,7 +300,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
     for (const Case &c : cases) {
         fw::testing::reset();
         settings.setDocumentFolder(c.prefsFolder);
-        win->docState.pDoc = c.doc;
+        win->document().setPath(c.doc);
         win->docState.pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
         win->SetTitle(c.title);
         fw::testing::pushText(QString()); // cancelled
@@ -310,9 +314,9 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
 TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 {
     fill(grid);
-    win->docState.pPref.values[31] = 1234;
-    win->docState.pPref.values[44] = -3;
-    win->docState.pPref.strings[4] = "追加";
+    win->document().settings().values[31] = 1234;
+    win->document().settings().values[44] = -3;
+    win->document().settings().strings[4] = "追加";
     win->wChanged(true);
     const QString file = path("表.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
@@ -326,7 +330,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
     EXPECT_EQ(host.renamed.value(0).second, QString("表.qlm"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.creator").value_or(""), QByteArray("Wvk5"));
-    EXPECT_EQ(win->docState.pDateM, QFileInfo(file).lastModified());
+    EXPECT_EQ(win->document().modifiedDate(), QFileInfo(file).lastModified());
 
     // Open it in either kind: the same document comes back.
     for (bool multi : {false, true}) {
@@ -335,11 +339,11 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         back.multi = multi;
         o->docState.pIdxPath = file;
         ASSERT_TRUE(On(*o, back)->LoadFile());
-        EXPECT_EQ(o->docState.pDoc, QFileInfo(file).absoluteFilePath());
-        EXPECT_EQ(o->docState.pPref.values[31], 1234);
-        EXPECT_EQ(o->docState.pPref.values[44], -3);
-        EXPECT_EQ(o->docState.pPref.rowHeightMode(), GetParam().multi ? 2 : 0);
-        EXPECT_EQ(o->docState.pPref.strings[4], QString("追加"));
+        EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
+        EXPECT_EQ(o->document().settings().values[31], 1234);
+        EXPECT_EQ(o->document().settings().values[44], -3);
+        EXPECT_EQ(o->document().settings().rowHeightMode(), GetParam().multi ? 2 : 0);
+        EXPECT_EQ(o->document().settings().strings[4], QString("追加"));
         EXPECT_EQ(back.headings, grid.headings);
         EXPECT_EQ(back.colours, grid.colours);
         EXPECT_EQ(back.rows, 4);
@@ -364,7 +368,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         EXPECT_TRUE(back.columnFlag);
         EXPECT_EQ(back.drawMode, 0);
         EXPECT_EQ(o->statusText(), QString("[0,0] 3列 x 4行"));
-        EXPECT_FALSE(o->docState.pChanged);
+        EXPECT_FALSE(o->document().isModified());
         EXPECT_EQ(o->docState.pRinfo.size(), 3);
     }
 }
@@ -424,7 +428,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     grid.cell(0, 0) = "x";
     win->wChanged(true);
     On(*win, grid)->FileSaveAction(false); // in place, no dialog
-    EXPECT_FALSE(win->docState.pChanged);
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_LT(QFileInfo(file).size(), first);
     // What the file carried beside its data survives the file being replaced.
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
@@ -447,7 +451,7 @@ TEST_P(Storage, ATableOfMoreThanSixtyFourColumnsIsNotSaved)
     win->wChanged(true);
     fw::testing::pushButton(0);
     On(*win, grid)->FileSaveAction(false);
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(fw::testing::asked().last().message, QString("作成できる列は最大６４列迄です。"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -480,7 +484,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     grid.cell(0, 0) = "in place";
     win->wChanged(true);
     On(*win, grid)->FileSaveAction(false);
-    const bool saved = !win->docState.pChanged;
+    const bool saved = !win->document().isModified();
     const int questions = int(fw::testing::asked().size());
     if (immutable)
         QProcess::execute("chattr", {"-i", folder});
@@ -505,7 +509,7 @@ TEST_P(Storage, SaveAsLeavesTheOldFileAndMovesTheWindow)
     win->wChanged(true);
     fw::testing::pushText(b);
     On(*win, grid)->FileSaveAction(true);
-    EXPECT_EQ(win->docState.pDoc, b);
+    EXPECT_EQ(win->document().path(), b);
     EXPECT_EQ(win->Title(), QString("b.qlm"));
     QFile f(a);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -520,8 +524,8 @@ TEST_P(Storage, CancelledSaveDialogChangesNothing)
     win->wChanged(true);
     fw::testing::pushText(QString());
     EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), false));
-    EXPECT_TRUE(win->docState.pChanged);
-    EXPECT_TRUE(win->docState.pDoc.isEmpty());
+    EXPECT_TRUE(win->document().isModified());
+    EXPECT_TRUE(win->document().path().isEmpty());
     EXPECT_EQ(win->Title(), QString("名称未設定"));
     EXPECT_TRUE(host.renamed.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -543,8 +547,8 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     On(*win, grid)->FileSaveAction(false);
-    EXPECT_TRUE(win->docState.pChanged);
-    EXPECT_EQ(win->docState.pDoc, file);
+    EXPECT_TRUE(win->document().isModified());
+    EXPECT_EQ(win->document().path(), file);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     // Choosing a file saves there and renames the window and its menu entry.
@@ -553,8 +557,8 @@ TEST_P(Storage, LostFileAsksAndCanSaveElsewhere)
     fw::testing::pushText(other);
     host.renamed.clear();
     On(*win, grid)->FileSaveAction(false);
-    EXPECT_FALSE(win->docState.pChanged);
-    EXPECT_EQ(win->docState.pDoc, other);
+    EXPECT_FALSE(win->document().isModified());
+    EXPECT_EQ(win->document().path(), other);
     EXPECT_EQ(win->Title(), QString("found"));
     EXPECT_EQ(host.renamed.value(0).second, QString("found"));
     EXPECT_TRUE(QFileInfo::exists(other));
@@ -574,30 +578,30 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
 
     const QString folder = path("folder.qlm");
     ASSERT_TRUE(QDir().mkpath(folder));
-    win->docState.pDoc = folder;
+    win->document().setPath(folder);
     grid.cell(0, 0) = "new";
     win->wChanged(true);
     fw::testing::pushButton(0); // the failure message
     On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(host.renamed.size() == 1); // only the first save renamed the menu entry
 
     // Save As to a place that cannot be written: the window keeps its own file and title.
-    win->docState.pDoc = file;
+    win->document().setPath(file);
     fw::testing::pushText(file + "/inside.qlm");
     fw::testing::pushButton(0);
     EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), true));
-    EXPECT_EQ(win->docState.pDoc, file);
+    EXPECT_EQ(win->document().path(), file);
     EXPECT_EQ(win->docState.pIdxPath, file);
     EXPECT_EQ(win->Title(), QString("doc.qlm"));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 
     // Closing with 保存する and a failed write keeps the window open.
-    win->docState.pDoc = folder;
+    win->document().setPath(folder);
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushButton(0);
     EXPECT_TRUE(On(*win, grid)->CloseWin());
@@ -629,7 +633,7 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
     On(*win, grid)->FileSaveAction(false);
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("ディスクの空き容量が足りません。"));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -648,7 +652,7 @@ TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
     grid.cell(0, 0) = "x";
     win->wChanged(true);
     On(*win, grid)->FileSaveAction(false);
-    ASSERT_FALSE(win->docState.pChanged);
+    ASSERT_FALSE(win->document().isModified());
     EXPECT_EQ(docfile::readAttribute(file, "user.big").value_or(""), big);
     EXPECT_EQ(docfile::readAttribute(file, "user.quelmo.type").value_or(""), QByteArray("Quel"));
 }
@@ -691,21 +695,22 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " = " << c.stored);
         fill(grid);
-        win->docState.pPref.values[c.index] = c.stored;
+        win->document().settings().values[c.index] = c.stored;
         const QString file = path("extreme.qlm");
         QFile::remove(file);
-        win->docState.pDoc.clear();
+        win->document().setPath(QString());
         ASSERT_TRUE(saveNew(win, grid, file));
         ListWinBase *o = make(GetParam().multi);
         MemoryGrid back;
         o->docState.pIdxPath = file;
         ASSERT_TRUE(On(*o, back)->LoadFile());
-        EXPECT_EQ(o->docState.pPref.values[c.index], c.opened);
+        EXPECT_EQ(o->document().settings().values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
         EXPECT_LE(back.fontSize, 36);
         EXPECT_GE(back.borderB, 1);
         EXPECT_LE(back.borderR, 5);
-        win->docState.pPref.values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3 : 0;
+        win->document().settings().values[c.index] = c.index == 50 ? 12 : c.index == 15 || c.index == 16 ? 3
+                                                                                                         : 0;
     }
 }
 
@@ -721,8 +726,8 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     EXPECT_EQ(fw::testing::asked().last().message, DocumentStorage::unmappableMessage());
     EXPECT_TRUE(fw::testing::asked().last().explanation.contains(QString("😀")));
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_TRUE(win->docState.pChanged);
-    EXPECT_TRUE(win->docState.pDoc.isEmpty());
+    EXPECT_TRUE(win->document().isModified());
+    EXPECT_TRUE(win->document().path().isEmpty());
 
     fw::testing::pushText(file);
     fw::testing::pushButton(Globals::CautionAction);
@@ -749,14 +754,14 @@ TEST_P(Storage, ClosingAChangedDocument)
     EXPECT_EQ(q.message, QString("「名称未設定」は内容が変更されています。保存しますか？"));
     EXPECT_EQ(q.explanation, QString("保存しないと、変更内容は失われます。"));
     EXPECT_EQ(q.buttons, QStringList({"保存する", "キャンセル", "保存しない"}));
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(host.removed.size(), 1);
 
     // 保存する, then a cancelled save dialog: still open, still changed.
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     EXPECT_TRUE(On(*win, grid)->CloseWin());
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(host.removed.size(), 1);
 
     // 保存する with a file chosen: saved, position written, closes.
@@ -822,10 +827,10 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
     fill(grid);
     const QString file = path("date.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
-    const QDateTime saved = win->docState.pDateM;
+    const QDateTime saved = win->document().modifiedDate();
     // Make the file's date differ so that putting it back shows.
     const QDateTime older = saved.addSecs(-3600);
-    win->docState.pDateM = older;
+    win->document().setModifiedDate(older);
 
     // Preference 22 off: closing unchanged writes nothing and leaves the date.
     settings.setPositionOnlyOnSave(1);
@@ -858,11 +863,11 @@ TEST_P(Storage, ClosingUnchangedLeavesTheFilesTimeToTheNanosecondAndAnotherProgr
     };
     // The version as this window read it: a time between two milliseconds.
     ASSERT_TRUE(setTime(1700000000, 123456789));
-    win->docState.pDateM = QFileInfo(file).lastModified();
-    win->docState.pFileId = fw::fileIdentity(file);
+    win->document().setModifiedDate(QFileInfo(file).lastModified());
+    win->document().setFileIdentity(fw::fileIdentity(file));
     settings.setPositionOnlyOnSave(0);
     EXPECT_FALSE(On(*win, grid)->CloseWin());
-    EXPECT_EQ(fw::fileIdentity(file), win->docState.pFileId);
+    EXPECT_EQ(fw::fileIdentity(file), win->document().fileIdentity());
 
     // Another program's version since: its date stays its own.
     {
@@ -945,14 +950,14 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         f.write(c.bytes);
         f.close();
         ListWinBase *o = make(GetParam().multi);
-        const auto pref = o->docState.pPref;
+        const auto pref = o->document().settings();
         MemoryGrid back;
         o->docState.pIdxPath = file;
         fw::testing::pushButton(0);
         EXPECT_FALSE(On(*o, back)->LoadFile()) << c.name;
         EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
-        EXPECT_TRUE(o->docState.pDoc.isEmpty()) << c.name;
-        EXPECT_EQ(o->docState.pPref, pref) << c.name;
+        EXPECT_TRUE(o->document().path().isEmpty()) << c.name;
+        EXPECT_EQ(o->document().settings(), pref) << c.name;
         EXPECT_FALSE(back.columnFlag) << c.name;
         EXPECT_EQ(back.drawMode, 0) << c.name;
     }
@@ -978,7 +983,7 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
         EXPECT_EQ(fw::testing::asked().last().explanation,
                   QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
-        EXPECT_TRUE(o->docState.pDoc.isEmpty());
+        EXPECT_TRUE(o->document().path().isEmpty());
     }
 }
 
@@ -1017,17 +1022,17 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
     ASSERT_GE(grown, 0) << "no progress window came up";
     EXPECT_LT(grown, bytes.size() / 4) << "the file was read before the progress window stood";
     EXPECT_EQ(fw::testing::pending(), 0);
-    EXPECT_TRUE(o->docState.pDoc.isEmpty());
+    EXPECT_TRUE(o->document().path().isEmpty());
 }
 
 TEST_P(Storage, FontCheckAndOlderFiles)
 {
     fill(grid);
-    win->docState.pPref.setFontName("NoSuchFontAnywhere");
-    win->docState.pPref.setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
-    win->docState.pPref.setVerticalBorder(9);
-    win->docState.pPref.setOwnHighlight(0);
-    win->docState.pPref.setHighlightColour(0);
+    win->document().settings().setFontName("NoSuchFontAnywhere");
+    win->document().settings().setHorizontalBorder(0); // an older file: cell lines and stripes filled on load
+    win->document().settings().setVerticalBorder(9);
+    win->document().settings().setOwnHighlight(0);
+    win->document().settings().setHighlightColour(0);
     const QString file = path("font.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
@@ -1037,13 +1042,13 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QString("osakaを使用します。"));
-    EXPECT_EQ(o->docState.pPref.fontName(), QString("osaka"));
+    EXPECT_EQ(o->document().settings().fontName(), QString("osaka"));
     EXPECT_EQ(back.font, QString("osaka"));
-    EXPECT_TRUE(o->docState.pChanged);
-    EXPECT_EQ(o->docState.pPref.horizontalBorder(), 2);
-    EXPECT_EQ(o->docState.pPref.verticalBorder(), 2);
-    EXPECT_EQ(o->docState.pPref.stripeColour(), docfile::kDefaultStripeColour);
-    EXPECT_NE(o->docState.pPref.highlightColour(), 0);
+    EXPECT_TRUE(o->document().isModified());
+    EXPECT_EQ(o->document().settings().horizontalBorder(), 2);
+    EXPECT_EQ(o->document().settings().verticalBorder(), 2);
+    EXPECT_EQ(o->document().settings().stripeColour(), docfile::kDefaultStripeColour);
+    EXPECT_NE(o->document().settings().highlightColour(), 0);
     EXPECT_EQ(back.borderB, 2);
     // The default row height is measured from the font, whatever entry 7 held.
     EXPECT_GT(back.defHeight, 0);
@@ -1078,8 +1083,8 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     MemoryGrid back;
     o->docState.pIdxPath = file;
     ASSERT_TRUE(On(*o, back)->LoadFile());
-    EXPECT_EQ(o->docState.pPref.strings[4], QString("あ"));
-    EXPECT_EQ(o->docState.pPref.strings[6], QString("plain"));
+    EXPECT_EQ(o->document().settings().strings[4], QString("あ"));
+    EXPECT_EQ(o->document().settings().strings[6], QString("plain"));
 
     // Saved unchanged: every entry goes back byte for byte.
     ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
@@ -1088,7 +1093,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
         EXPECT_EQ(same[size_t(i)], d.prefS[size_t(i)]) << i;
 
     // A changed entry is written as the program writes text of its own; the others stay.
-    o->docState.pPref.strings[4] = "い";
+    o->document().settings().strings[4] = "い";
     ASSERT_TRUE(On(*o, back)->SaveFile(o->Title(), false));
     const auto changed = readBack();
     EXPECT_EQ(changed[4], QString("い").toUtf8());

@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         for (ListWinBase *w : windows) {
-            w->docState.pChanged = false;
+            w->wChanged(false);
             delete w;
         }
         Globals::ResetAll();
@@ -130,7 +130,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
     DocumentStorage(*w).FileSaveAction(false);
-    ASSERT_FALSE(w->docState.pChanged);
+    ASSERT_FALSE(w->document().isModified());
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
 
@@ -158,7 +158,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_EQ(cm->tColors.value(0), QColor(255, 0, 0));
         EXPECT_EQ(cm->myHeadingIndex, -1);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
-        EXPECT_FALSE(o->docState.pChanged);
+        EXPECT_FALSE(o->document().isModified());
         if (multi) {
             // Heights come back as stored; rows the single-line window never measured get the
             // default height rather than none.
@@ -288,7 +288,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
     EXPECT_FALSE(DocumentStorage(*o).LoadDocument());
-    EXPECT_TRUE(o->docState.pDoc.isEmpty());
+    EXPECT_TRUE(o->document().path().isEmpty());
     EXPECT_FALSE(o->header()->Column);
     // A window started on the file says so, and stands for no file.
     ListWinBase *started = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
@@ -305,7 +305,7 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     EXPECT_TRUE(DocumentStorage(*w).CloseWin());
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
 
@@ -317,17 +317,17 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     const QString file = dir.filePath("road.qlm");
     fw::testing::pushText(file);
     ASSERT_FALSE(w->RunMenuCommand(QStringLiteral("FileSave")));
-    ASSERT_FALSE(w->docState.pChanged);
+    ASSERT_FALSE(w->document().isModified());
 
     auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
     o->docState.pIdxPath = file;
     o->InitApp();
-    EXPECT_EQ(o->docState.pDoc, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
     o->columns()->tableModel().setText(2, 0, QStringLiteral("変更"));
     o->wChanged(true);
     o->RunMenuCommand(QStringLiteral("FileSave")); // in place: no dialog
-    EXPECT_FALSE(o->docState.pChanged);
+    EXPECT_FALSE(o->document().isModified());
     o->columns()->tableModel().setText(0, 0, QStringLiteral("最後"));
     o->wChanged(true);
     fw::testing::pushButton(Globals::CautionAction);
@@ -466,7 +466,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         ListWinBase *o = make(GetParam().multi);
         o->docState.pIdxPath = file;
         ASSERT_TRUE(DocumentStorage(*o).LoadFile()) << c.stored;
-        EXPECT_EQ(o->docState.pPref.fontSize(), c.opened) << c.stored;
+        EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
         QWidget *grid = o->findChild<QWidget *>(QStringLiteral("ListBox1"));

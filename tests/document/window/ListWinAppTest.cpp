@@ -35,12 +35,12 @@ protected:
     {
         for (auto &w : DocumentWindows::gIwinS)
             if (w) {
-                w->docState.pChanged = false;
+                w->wChanged(false);
                 delete w.data();
             }
         for (auto &w : DocumentWindows::gIwinM)
             if (w) {
-                w->docState.pChanged = false;
+                w->wChanged(false);
                 delete w.data();
             }
         app.reset();
@@ -69,10 +69,10 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-        EXPECT_EQ(w->docState.pPref.rowHeightMode(), c.multi ? 2 : 0);
-        EXPECT_EQ(w->docState.pPref.horizontalBorder(), 2);
+        EXPECT_EQ(w->document().settings().rowHeightMode(), c.multi ? 2 : 0);
+        EXPECT_EQ(w->document().settings().horizontalBorder(), 2);
         EXPECT_EQ(w->content()->size(), QSize(420, 326));
-        EXPECT_FALSE(w->docState.pChanged);
+        EXPECT_FALSE(w->document().isModified());
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     for (qsizetype i = before; i < DocumentWindows::gIwinM.size(); ++i)
         if (ListWinM *w = DocumentWindows::gIwinM[i]) {
             EXPECT_TRUE(w->docState.pIdxPath.isEmpty());
-            EXPECT_TRUE(w->docState.pDoc.isEmpty());
+            EXPECT_TRUE(w->document().path().isEmpty());
         }
     EXPECT_EQ(app->ChkWinOpenM(path), -1);
 }

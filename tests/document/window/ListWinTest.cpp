@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         if (win) {
-            win->docState.pChanged = false;
+            win->wChanged(false);
             win->close();
             delete win;
         }
@@ -85,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
 TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
 {
     ListWinBase *w = open(false);
-    EXPECT_EQ(w->docState.pPref.values.size(), 51u);
-    EXPECT_EQ(w->docState.pPref.strings.size(), 21u);
-    for (int32_t v : w->docState.pPref.values)
+    EXPECT_EQ(w->document().settings().values.size(), 51u);
+    EXPECT_EQ(w->document().settings().strings.size(), 21u);
+    for (int32_t v : w->document().settings().values)
         EXPECT_EQ(v, 0);
-    for (const QString &s : w->docState.pPref.strings)
+    for (const QString &s : w->document().settings().strings)
         EXPECT_TRUE(s.isEmpty());
     ASSERT_EQ(w->docState.pRinfo.size(), 1);
     EXPECT_EQ(w->docState.pRinfo[0], 0);
     EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
-    EXPECT_EQ(w->pLw, nullptr);
+    EXPECT_EQ(w->commands(), nullptr);
     // The single-line grid is laid out with one column of 100 pixels and no rows.
     EXPECT_EQ(w->gridRowCount(), 0);
     if (auto *s = qobject_cast<ListWin *>(w)) {
@@ -113,12 +113,12 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
     EXPECT_EQ(w->cellEditor.pPosCellCol, -1);
     EXPECT_EQ(w->selection.pMultiCheck, -1);
     EXPECT_TRUE(w->docState.pRinfo.isEmpty());
-    EXPECT_TRUE(w->docState.pDoc.isEmpty());
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().path().isEmpty());
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("0列 x 0行"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
-    EXPECT_TRUE(w->docState.pDateM.isValid());
+    EXPECT_TRUE(w->document().modifiedDate().isValid());
     EXPECT_EQ(w->gridColumnCount(), 1);
     EXPECT_EQ(w->gridHeadingIndex(), -1);
 
@@ -135,11 +135,11 @@ TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
         case 50: expected = 12; break;
         default: break;
         }
-        EXPECT_EQ(w->docState.pPref.values[i], expected) << "setting " << i;
+        EXPECT_EQ(w->document().settings().values[i], expected) << "setting " << i;
     }
-    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("osaka"));
     for (int i = 1; i <= 20; ++i)
-        EXPECT_TRUE(w->docState.pPref.strings[i].isEmpty());
+        EXPECT_TRUE(w->document().settings().strings[i].isEmpty());
 }
 
 TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
@@ -153,30 +153,27 @@ TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
     settings.setDefaultFontSize(18);
     settings.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
     ListWinBase *w = open();
-    EXPECT_EQ(w->docState.pPref.horizontalBorder(), 3);
-    EXPECT_EQ(w->docState.pPref.verticalBorder(), 4);
-    EXPECT_EQ(w->docState.pPref.stripesOn(), 1);
-    EXPECT_EQ(w->docState.pPref.stripedRows(), 1);
-    EXPECT_EQ(w->docState.pPref.stripeColour(), 0x123456);
-    EXPECT_EQ(w->docState.pPref.headerLook(), 1);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
-    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
+    EXPECT_EQ(w->document().settings().verticalBorder(), 4);
+    EXPECT_EQ(w->document().settings().stripesOn(), 1);
+    EXPECT_EQ(w->document().settings().stripedRows(), 1);
+    EXPECT_EQ(w->document().settings().stripeColour(), 0x123456);
+    EXPECT_EQ(w->document().settings().headerLook(), 1);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("Noto Sans CJK JP"));
     // Later changes of the preferences leave the open window alone.
     settings.setDefaultFontSize(9);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
 }
 
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 {
     ListWinBase *w = open();
-    ASSERT_NE(w->pLw, nullptr);
-    EXPECT_EQ(w->pLw->pPref, w->docState.pPref);
-    EXPECT_FALSE(w->pLw->pDone);
-    w->pLw->pPref.setFontSize(36);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 12);
-    EXPECT_EQ(w->pLw->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
-    EXPECT_EQ(w->pLw->pWindow, w);
-    EXPECT_EQ(w->pLw->ownerWindow(), w);
+    ASSERT_NE(w->commands(), nullptr);
+    EXPECT_FALSE(w->commands()->pDone);
+    EXPECT_EQ(w->commands()->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
+    EXPECT_EQ(w->commands()->pWindow, w);
+    EXPECT_EQ(w->commands()->ownerWindow(), w);
 }
 
 TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
@@ -319,10 +316,10 @@ TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
     w->SetTitle(QStringLiteral("表.qlm"));
     EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
     w->wChanged(true);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     w->wChanged(false);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     // A title set from outside keeps the place for the mark.
     w->setWindowTitle(QStringLiteral("別名"));
@@ -334,10 +331,10 @@ TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
 {
     ListWinBase *w = open();
     w->SetChanged(false);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     w->SetChanged(true);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -348,7 +345,7 @@ TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
     w->SetDone();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("1列 x 0行"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -380,7 +377,7 @@ TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
         EXPECT_TRUE(handled) << n.toStdString();
         EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
         // Whatever a command did, the flag and the window's mark tell the same.
-        EXPECT_EQ(w->docState.pChanged, w->isWindowModified()) << n.toStdString();
+        EXPECT_EQ(w->document().isModified(), w->isWindowModified()) << n.toStdString();
     }
     bool handled = true;
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileNew"), 0, &handled));
@@ -394,7 +391,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
         if (QLatin1String(item) == QLatin1String("OpSetDoc"))
             fw::testing::pushButton(0); // the document settings dialog, cancelled
         w->runMenuHandler(QString::fromLatin1(item), 0);
-        EXPECT_FALSE(w->docState.pChanged) << item;
+        EXPECT_FALSE(w->document().isModified()) << item;
         EXPECT_FALSE(w->isWindowModified()) << item;
     }
 }
@@ -474,7 +471,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
     QApplication::processEvents();
     ASSERT_FALSE(win.isNull());
     EXPECT_TRUE(win->isVisible());
-    EXPECT_TRUE(win->docState.pChanged);
+    EXPECT_TRUE(win->document().isModified());
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].message,
               QStringLiteral("「表」は内容が変更されています。保存しますか？"));
@@ -605,7 +602,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     other->wChanged(true);
     bar->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(fw::testing::asked().size(), 1);
-    EXPECT_FALSE(w->docState.pChanged); // the question was the other document's
+    EXPECT_FALSE(w->document().isModified()); // the question was the other document's
     // Every one of the thirty-six items reaches the front window's handler of its own name.
     QStringList ranW, ranOther;
     for (const auto &c : ListWinBase::MenuCommands()) {
@@ -629,7 +626,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
         ran.clear();
     }
     bar->setFrontmostOverride(nullptr);
-    other->docState.pChanged = false;
+    other->wChanged(false);
     delete other;
 }
 
@@ -695,15 +692,13 @@ TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
 
 // A command object whose dialogs answer as a test says.
 struct ScriptedExec : ListWinExec {
-    std::function<void(ScriptedExec &)> onPrefDlg;
+    std::function<std::optional<DocumentSettings>(const DocumentSettings &)> onPrefDlg;
     bool confirmColumn = false;
     int columnDialogs = 0;
     QList<QList<int>> calcCalls;
-    void ShowPrefDlg() override
+    std::optional<DocumentSettings> ShowPrefDlg(DocumentSettings current) override
     {
-        pDone = false;
-        if (onPrefDlg)
-            onPrefDlg(*this);
+        return onPrefDlg ? onPrefDlg(current) : std::nullopt;
     }
     void ShowRowInfoDlg() override
     {
@@ -726,11 +721,10 @@ struct ScriptedExec : ListWinExec {
 ScriptedExec *script(ListWinBase *w)
 {
     auto fake = std::make_unique<ScriptedExec>();
-    fake->pKind = w->pLw->pKind;
-    fake->pWindow = w->pLw->pWindow;
-    fake->pPref = w->pLw->pPref;
+    fake->pKind = w->commands()->pKind;
+    fake->pWindow = w->commands()->pWindow;
     ScriptedExec *raw = fake.get();
-    w->pLw = std::move(fake);
+    w->setCommands(std::move(fake));
     return raw;
 }
 
@@ -738,33 +732,31 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
 {
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
-    w->docState.pPref.setStripesOn(1);
-    w->docState.pPref.setFontName(QStringLiteral("osaka"));
-    lw->pPref.setStripesOn(0);
-    lw->pPref.values[40] = 0;
-    lw->onPrefDlg = [w](ScriptedExec &x) {
-        // The dialog opens on the window's current values.
-        EXPECT_EQ(x.pPref.stripesOn(), 1);
-        EXPECT_EQ(x.pPref.fontName(), QStringLiteral("osaka"));
-        x.pPref.setRowHeightMode(1);
-        x.pPref.setHorizontalBorder(3);
-        x.pPref.setOwnHighlight(1);
-        x.pPref.setHighlightColour(0x112233);
-        x.pPref.setFontSize(18);
-        x.pPref.values[40] = 777; // not one of the document settings the dialog edits
-        x.pPref.setFontName(QStringLiteral("Noto Sans CJK JP"));
-        x.pDone = true;
-        (void)w;
+    w->document().settings().setStripesOn(1);
+    w->document().settings().setFontName(QStringLiteral("osaka"));
+    lw->onPrefDlg = [](const DocumentSettings &current) -> std::optional<DocumentSettings> {
+        // The dialog opens on the document's current values.
+        EXPECT_EQ(current.stripesOn(), 1);
+        EXPECT_EQ(current.fontName(), QStringLiteral("osaka"));
+        DocumentSettings x = current;
+        x.setRowHeightMode(1);
+        x.setHorizontalBorder(3);
+        x.setOwnHighlight(1);
+        x.setHighlightColour(0x112233);
+        x.setFontSize(18);
+        x.values[40] = 777; // not one of the document settings the dialog edits
+        x.setFontName(QStringLiteral("Noto Sans CJK JP"));
+        return x;
     };
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
-    EXPECT_EQ(w->docState.pPref.rowHeightMode(), 1);
-    EXPECT_EQ(w->docState.pPref.horizontalBorder(), 3);
-    EXPECT_EQ(w->docState.pPref.ownHighlight(), 1);
-    EXPECT_EQ(w->docState.pPref.highlightColour(), 0x112233);
-    EXPECT_EQ(w->docState.pPref.fontSize(), 18);
-    EXPECT_EQ(w->docState.pPref.values[40], 0);
-    EXPECT_EQ(w->docState.pPref.fontName(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_EQ(w->document().settings().rowHeightMode(), 1);
+    EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
+    EXPECT_EQ(w->document().settings().ownHighlight(), 1);
+    EXPECT_EQ(w->document().settings().highlightColour(), 0x112233);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
+    EXPECT_EQ(w->document().settings().values[40], 0);
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         EXPECT_EQ(m->grid()->MultiLine, 1);
@@ -785,9 +777,10 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     m->grid()->RowHeight(2) = 50; // dragged while in mode 2
     ScriptedExec *lw = script(w);
     for (const int mode : {1, 0, 1}) {
-        lw->onPrefDlg = [mode](ScriptedExec &x) {
-            x.pPref.setRowHeightMode(mode);
-            x.pDone = true;
+        lw->onPrefDlg = [mode](const DocumentSettings &current) -> std::optional<DocumentSettings> {
+            DocumentSettings x = current;
+            x.setRowHeightMode(mode);
+            return x;
         };
         w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
         const int h = m->grid()->DefaultRowHeight();
@@ -800,12 +793,11 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
 TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
 {
     ListWinBase *w = open();
-    ScriptedExec *lw = script(w);
-    lw->pDone = true; // left over from an earlier confirmed dialog
-    const auto before = w->docState.pPref;
+    script(w); // its dialog is cancelled
+    const auto before = w->document().settings();
     w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
-    EXPECT_EQ(w->docState.pPref, before);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_EQ(w->document().settings(), before);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         EXPECT_EQ(m->grid()->MultiLine, 2);
@@ -820,7 +812,7 @@ TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
     for (bool confirm : {false, true}) {
         lw->confirmColumn = confirm;
         EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
-        EXPECT_EQ(w->docState.pChanged, confirm);
+        EXPECT_EQ(w->document().isModified(), confirm);
         EXPECT_EQ(w->isWindowModified(), confirm);
     }
     EXPECT_EQ(lw->columnDialogs, 2);
@@ -840,7 +832,7 @@ TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
     ASSERT_EQ(lw->calcCalls.size(), 2);
     EXPECT_EQ(lw->calcCalls[0][0], 0);
     EXPECT_EQ(lw->calcCalls[1], (QList<int>{1, 1, 4, 2, 3}));
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
 }
 
 TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
@@ -938,10 +930,10 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     fw::testing::pushText(path, 1);
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     w->SetDone();
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
 
@@ -969,8 +961,8 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
         QApplication::processEvents();
         EXPECT_EQ(!w.isNull() && w->isVisible(), c.staysOpen) << "answer " << c.button;
         if (w) {
-            EXPECT_TRUE(w->docState.pChanged);
-            w->docState.pChanged = false;
+            EXPECT_TRUE(w->document().isModified());
+            w->wChanged(false);
             delete w;
         }
     }
@@ -1097,9 +1089,9 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
-    w->docState.pPref.setStripesOn(1);
-    w->docState.pPref.setStripedRows(0);
-    w->docState.pPref.setStripeColour(0x00FF00);
+    w->document().settings().setStripesOn(1);
+    w->document().settings().setStripedRows(0);
+    w->document().settings().setStripeColour(0x00FF00);
     w->gridDrawList();
     std::function<QRect(int, int)> cell;
     QImage img = cellPicture(w, cell);
@@ -1113,7 +1105,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
     EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
     // The other choice stripes rows 1, 3, ...
-    w->docState.pPref.setStripedRows(1);
+    w->document().settings().setStripedRows(1);
     img = cellPicture(w, cell);
     EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
     EXPECT_TRUE(hasPixel(img, cell(1, 1), green));
@@ -1132,13 +1124,13 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
             static_cast<ListWin *>(w)->grid()->AddRow(QString());
     }
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_FALSE(w->docState.pChanged);
+    EXPECT_FALSE(w->document().isModified());
     w->selection.pHighLight = true;
     w->selection.pHighStRow = 1;
     w->selection.pHighEdRow = 3;
     lw->confirmInsert = true;
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_TRUE(w->docState.pChanged);
+    EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     EXPECT_EQ(lw->insertCalls, (QList<QPair<int, int>>{{0, 4}, {1, 3}}));
 }

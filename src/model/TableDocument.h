@@ -1,0 +1,94 @@
+#pragma once
+// A table document: the table (cells, headings, looks, row heights), the document settings,
+// the file it stands for and whether it holds changes not saved yet. No widget: a window owns
+// one and its grid is a view of the table, handed to the grid when the grid is made.
+//
+// The changed state follows the table: every change of cells, rows or columns the table tells
+// its listeners of makes the document changed, and a save (or a load) sets the save point. A change outside the table (the
+// document settings, the window's column words) is marked with markChanged.
+
+#include "model/DocumentSettings.h"
+#include "model/FileIdentity.h"
+#include "model/TableModel.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace model {
+
+// Hears when the document goes from saved to changed or back (a window's modified mark).
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+    virtual void modifiedChanged(bool modified) = 0;
+};
+
+class TableDocument : private TableListener {
+public:
+    explicit TableDocument(std::unique_ptr<TableModel> table);
+    ~TableDocument() override;
+    TableDocument(const TableDocument &) = delete;
+    TableDocument &operator=(const TableDocument &) = delete;
+
+    TableModel &table() { return *table_; }
+    const TableModel &table() const { return *table_; }
+
+    // ---- the document settings --------------------------------------------------------------
+    DocumentSettings &settings() { return settings_; }
+    const DocumentSettings &settings() const { return settings_; }
+    // The string settings as the document's file held them: one that still says the same is
+    // written back as these bytes, whatever encoding the program that wrote them used.
+    QList<QByteArray> &stringSettingsRead() { return stringSettingsRead_; }
+    const QList<QByteArray> &stringSettingsRead() const { return stringSettingsRead_; }
+    // The table takes the font and the border codes of the settings, and its views hear of it.
+    void applySettingsLooks();
+
+    // ---- the file -----------------------------------------------------------------------------
+    // Absolute path of the document's file; empty for a document never saved.
+    const QString &path() const { return path_; }
+    void setPath(const QString &path) { path_ = path; }
+    // Modification date of the file (its creation for a new document).
+    const QDateTime &modifiedDate() const { return modifiedDate_; }
+    void setModifiedDate(const QDateTime &date) { modifiedDate_ = date; }
+    // The file as it was read or last written: a save that finds another version there asks
+    // before writing over it.
+    const FileIdentity &fileIdentity() const { return fileIdentity_; }
+    void setFileIdentity(const FileIdentity &id) { fileIdentity_ = id; }
+
+    // ---- the changed state ----------------------------------------------------------------------
+    bool isModified() const { return revision_ != savePoint_; }
+    // A change outside the table.
+    void markChanged();
+    // What the document holds now is what its file holds (after a save or a load).
+    void setSavePoint();
+    // Changes counted so far; a view can tell whether anything changed between two moments.
+    uint64_t revision() const { return revision_; }
+    void setObserver(DocumentObserver *o) { observer_ = o; }
+
+private:
+    void cellsChanged(int, int, int, int) override { markChanged(); }
+    void rowsInserted(int, int) override { markChanged(); }
+    void rowsRemoved(int, int) override { markChanged(); }
+    void rowsPermuted() override { markChanged(); }
+    void columnsChanged() override { markChanged(); }
+    void reset() override { markChanged(); }
+    // The looks are fields whose writers mark the document themselves: a view giving the cells
+    // their looks again (the decimal places a column's numbers need) changes nothing saved.
+    void tellObserver(bool wasModified);
+
+    std::unique_ptr<TableModel> table_;
+    DocumentSettings settings_;
+    QList<QByteArray> stringSettingsRead_;
+    QString path_;
+    QDateTime modifiedDate_;
+    FileIdentity fileIdentity_;
+    uint64_t revision_ = 0;
+    uint64_t savePoint_ = 0;
+    DocumentObserver *observer_ = nullptr;
+};
+
+} // namespace model
