@@ -1,7 +1,7 @@
 #pragma once
 // The document the storage benchmarks save and open: short Japanese words, every tenth cell
 // two lines, all columns 100 wide.
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 
 #include <QChar>
 #include <QString>

@@ -1,7 +1,7 @@
 // Saving and opening a large multi-line document: 100 000 rows x 10 columns of short Japanese
 // text. Prints the time of each, and the peak memory while opening against the size of the
 // opened document in memory.
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "BenchChild.h"
 #include "BenchDocument.h"
 

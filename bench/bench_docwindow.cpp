@@ -2,7 +2,7 @@
 // 100 000 rows x 10 columns of short Japanese text, in a single-line and a multi-line window.
 #include "common/Globals.h"
 #include "BenchDocument.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

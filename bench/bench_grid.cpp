@@ -153,7 +153,6 @@ int demo()
     grid->xOpen = [&] {
         grid->ActiveCell = edit;
         grid->ScrollbarV = vbar;
-        grid->ListWin1 = &win;
     };
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });

@@ -22,7 +22,7 @@
 #include "BenchDocument.h"
 #include "BenchHome.h"
 #include "common/Globals.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

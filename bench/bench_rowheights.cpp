@@ -15,7 +15,7 @@
 #include "BenchHome.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ListBoxExM.h"

@@ -1,3 +1,24 @@
+# The layers as the build makes them, for tools/check-layers: every library in the order it was
+# made (lowest first), its home folders, the libraries it links and its sources.
+set_property(GLOBAL PROPERTY QUELMO_LAYERS "")
+function(quelmo_record_layer name dirs deps srcs)
+  set(lines "library\t${name}\t${dirs}\t${deps}\n")
+  foreach(s IN LISTS srcs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${s})
+    if(rel MATCHES "\\.(cpp|h)$" AND NOT rel MATCHES "^\\.\\./")
+      string(APPEND lines "file\t${name}\t${rel}\n")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND_STRING PROPERTY QUELMO_LAYERS "${lines}")
+endfunction()
+
+# Writes the layers to <build>/layers.txt (only when they changed, so nothing rebuilds for it).
+function(quelmo_write_layers)
+  get_property(lines GLOBAL PROPERTY QUELMO_LAYERS)
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt.new "${lines}")
+  configure_file(${CMAKE_BINARY_DIR}/layers.txt.new ${CMAKE_BINARY_DIR}/layers.txt COPYONLY)
+endfunction()
+
 # quelmo_library(NAME DIRS dir... [FILES glob...] [EXCLUDE regex] [WITHOUT lib...] [DEPS lib...])
 # Every .cpp/.h below the given folders (relative to src/) belongs to the library, so adding a
 # file never needs an edit here; WITHOUT leaves out the files of libraries made before it.
@@ -31,6 +52,7 @@ function(quelmo_library name)
     list(APPEND srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
+  quelmo_record_layer(${name} "${Q_DIRS}" "${Q_DEPS}" "${srcs}")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
   add_executable(${name}_links EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/links_main.cpp)

@@ -3,8 +3,8 @@
 // cells decoded row by row). Both must agree on every input, and so must a read from a file,
 // which takes only the bytes the counts describe. A file that reads must also write,
 // and what it writes must read back to the same document.
-#include "document/storage/DocumentFile.h"
-#include "document/storage/DocumentFileWPos.h"
+#include "docfile/DocumentFile.h"
+#include "docfile/DocumentFileWPos.h"
 
 #include <QBuffer>
 #include <cstdint>

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     DebugConsoleModule::Release();
     DocumentWindows::gIwinS.clear();
-    Globals::gMenuStat.clear();
+    DocumentWindows::gMenuStat.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

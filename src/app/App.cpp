@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "dialogs/AboutPanel.h"
+#include "dialogs/FindWin.h"
 #include "fw/FilePath.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
@@ -49,6 +50,8 @@ App::App()
 {
     g_app = this;
     DocumentWindows::Reset();
+    PageSetup::setCurrent(QString());
+    FindWin::setFoundMatch(false);
     Globals::gUseSettings(&settings_);
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
@@ -322,15 +325,16 @@ bool App::_AppleHome_Action()
 bool App::_FilePageSetup_Action()
 {
     QPrinter printer;
-    if (!Globals::gPgSet.isEmpty())
-        if (const auto layout = PageSetup::fromSetupString(Globals::gPgSet))
+    const QString pageSetup = PageSetup::current();
+    if (!pageSetup.isEmpty())
+        if (const auto layout = PageSetup::fromSetupString(pageSetup))
             printer.setPageLayout(*layout);
     QPageSetupDialog dlg(&printer, nullptr);
     dlg.setObjectName(QStringLiteral("PageSetupDialog"));
     fw::ModalScript script;
-    script.message = Globals::gPgSet;
+    script.message = pageSetup;
     if (fw::ExecModal(&dlg, script) == QDialog::Accepted)
-        Globals::gPgSet = PageSetup::toSetupString(printer.pageLayout());
+        PageSetup::setCurrent(PageSetup::toSetupString(printer.pageLayout()));
     return false;
 }
 

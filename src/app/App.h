@@ -43,7 +43,6 @@ public:
     static QIcon programIcon(const QString &edition);
     // The maker's home page address: a build setting, empty unless the build gave one.
     void setHomePage(const QString &address) { homePage_ = address; }
-    QString homePage() const { return homePage_; }
 
     // ---- start-up and quit ------------------------------------------------------------------
     // Makes the default window, then, from the event loop, the Open event and the start-up
@@ -73,7 +72,6 @@ public:
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     bool quitting() const { return quitting_; }
     Window1 *defaultWindow() const;
-    void Event_Close() {}
 
     // ---- menu commands ------------------------------------------------------------------------
     void AddMenuHandlers(); // the twelve bindings
@@ -115,7 +113,6 @@ public:
     // ---- creating and opening documents -------------------------------------------------------
     void Event_NewDocument();
     void Event_OpenDocument(const QString &path);
-    bool Event_HandleAppleEvent() { return false; }
     void GenWinOpen();
     void GenWinDoc(const QString &path);
     int32_t ChkWinOpenS(const QString &path) const;

@@ -249,12 +249,12 @@ void App::Plugins(int32_t index)
     if (!info.isExport())
         return;
     const int32_t row = MenuCurrentNo();
-    if (row < 0 || row >= Globals::gMenuStat.size()) {
+    if (row < 0 || row >= DocumentWindows::gMenuStat.size()) {
         Globals::gCautionDlg1(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
                               QStringLiteral("まず、書類を開いてください。"));
         return;
     }
-    const auto [windowIndex, kind] = Globals::gMenuStat[row];
+    const auto [windowIndex, kind] = DocumentWindows::gMenuStat[row];
     ListWinBase *w = nullptr;
     if (kind == 1)
         w = DocumentWindows::gIwinS.value(windowIndex).data();

@@ -8,7 +8,7 @@
 #include "common/CheckKeyDown.h"
 #include "common/Globals.h"
 #include "common/TextEnco.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "fw/BinaryStream.h"
 #include "fw/FileRead.h"
 #include "fw/MessageDialog.h"

@@ -6,7 +6,7 @@
 #include "common/FileTypes.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/FileDialog.h"
@@ -96,12 +96,12 @@ void App::MenuAddDoc(const QString &title, int32_t kind)
     QAction *entry = pWcnt_ == 0 ? bar->item(QStringLiteral("WinDoc"), 0) : bar->AppendClone(QStringLiteral("WinDoc"));
     entry->setText(menuText(title));
     // The table grows with the menu: there is no fixed number of documents.
-    while (Globals::gMenuStat.size() <= pWcnt_)
-        Globals::gMenuStat.append({0, 0});
+    while (DocumentWindows::gMenuStat.size() <= pWcnt_)
+        DocumentWindows::gMenuStat.append({0, 0});
     if (kind == 1)
-        Globals::gMenuStat[pWcnt_] = {DocumentWindows::gIcntS, 1};
+        DocumentWindows::gMenuStat[pWcnt_] = {DocumentWindows::gIcntS, 1};
     else if (kind == 2)
-        Globals::gMenuStat[pWcnt_] = {DocumentWindows::gIcntM, 2};
+        DocumentWindows::gMenuStat[pWcnt_] = {DocumentWindows::gIcntM, 2};
     MenuCheckDoc(pWcnt_); // not counted yet: only clears the marks of the entries before it
     const QObject *window = kind == 1   ? static_cast<QObject *>(DocumentWindows::gIwinS.value(DocumentWindows::gIcntS).data())
                             : kind == 2 ? static_cast<QObject *>(DocumentWindows::gIwinM.value(DocumentWindows::gIcntM).data())
@@ -118,7 +118,7 @@ void App::MenuDelDoc(int32_t row)
     if (pWEcnt_ <= 0)
         return;
     // A window that has already left the menu (its row freed) must not take another's place.
-    if (row >= 0 && row < pWcnt_ && row < Globals::gMenuStat.size() && Globals::gMenuStat[row][1] == 0)
+    if (row >= 0 && row < pWcnt_ && row < DocumentWindows::gMenuStat.size() && DocumentWindows::gMenuStat[row][1] == 0)
         return;
     MenuBar1 *bar = MenuBar1::instance();
     if (pWEcnt_ == 1) {
@@ -130,15 +130,16 @@ void App::MenuDelDoc(int32_t row)
         fw::MenuBar::setChecked(first, false);
         pWcnt_ = 0;
         pWEcnt_ = 0;
-        Globals::gMenuStat = QList<std::array<int32_t, 2>>(Globals::kMenuStatRows, std::array<int32_t, 2>{0, 0});
+        DocumentWindows::gMenuStat =
+            QList<std::array<int32_t, 2>>(DocumentWindows::kMenuStatRows, std::array<int32_t, 2>{0, 0});
         updateDefaultWindow();
         return;
     }
     if (row >= 0 && row < pWcnt_) {
         if (QAction *entry = bar->item(QStringLiteral("WinDoc"), row))
             entry->setVisible(false);
-        if (row < Globals::gMenuStat.size())
-            Globals::gMenuStat[row][1] = 0;
+        if (row < DocumentWindows::gMenuStat.size())
+            DocumentWindows::gMenuStat[row][1] = 0;
     }
     --pWEcnt_;
 }
@@ -187,9 +188,9 @@ void App::bringToFront(QWidget *w)
 bool App::_WinDoc_Action(int32_t index)
 {
     MenuCheckDoc(index);
-    if (index < 0 || index >= Globals::gMenuStat.size())
+    if (index < 0 || index >= DocumentWindows::gMenuStat.size())
         return false;
-    const auto row = Globals::gMenuStat[index];
+    const auto row = DocumentWindows::gMenuStat[index];
     if (row[1] == 1)
         bringToFront(DocumentWindows::gIwinS.value(row[0]));
     else if (row[1] == 2)
@@ -291,8 +292,8 @@ int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString 
 {
     if (path.isEmpty())
         return -1;
-    for (int r = 0; r < rows && r < Globals::gMenuStat.size(); ++r) {
-        const auto row = Globals::gMenuStat[r];
+    for (int r = 0; r < rows && r < DocumentWindows::gMenuStat.size(); ++r) {
+        const auto row = DocumentWindows::gMenuStat[r];
         if (row[1] != kind || row[0] == 0)
             continue;
         const W *w = windows.value(row[0]);

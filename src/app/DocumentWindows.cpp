@@ -9,6 +9,7 @@ QList<QPointer<ListWin>> gIwinS{nullptr};
 QList<QPointer<ListWinM>> gIwinM{nullptr};
 int32_t gIcntS = 0;
 int32_t gIcntM = 0;
+QList<std::array<int32_t, 2>> gMenuStat(kMenuStatRows, std::array<int32_t, 2>{0, 0});
 
 void Reset()
 {
@@ -18,6 +19,7 @@ void Reset()
     gIwinM.resize(1);
     gIcntS = 0;
     gIcntM = 0;
+    gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
 }
 
 } // namespace DocumentWindows

@@ -1,6 +1,6 @@
 #include "app/PrefFiles.h"
 
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "fw/BinaryStream.h"
 #include "fw/FileRead.h"
 

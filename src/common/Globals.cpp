@@ -23,8 +23,6 @@ void gUseSettings(AppSettings *settings)
     g_settings = settings;
 }
 
-QList<std::array<int32_t, 2>> gMenuStat;
-
 QString gTarget;
 QString gListCre;
 QString gPrefName;
@@ -33,13 +31,10 @@ QString gSp;
 int32_t gYY = 0, gMM = 0, gDD = 0;
 int64_t gTic = 0;
 int64_t gTicDbg = 0;
-QString gPgSet;
-bool gFindNext = false;
 
 void ResetAll()
 {
     gSettings() = AppSettings{};
-    gMenuStat = QList<std::array<int32_t, 2>>(kMenuStatRows, std::array<int32_t, 2>{0, 0});
     gTarget.clear();
     gListCre.clear();
     gPrefName.clear();
@@ -48,8 +43,6 @@ void ResetAll()
     gYY = gMM = gDD = 0;
     gTic = 0;
     gTicDbg = 0;
-    gPgSet.clear();
-    gFindNext = false;
 }
 
 namespace {

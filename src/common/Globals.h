@@ -28,17 +28,12 @@ inline constexpr int kPrefCount = AppSettings::kPrefCount;   // preference slots
 inline constexpr int kPrefSCount = AppSettings::kPrefSCount; // string preference slots 0..20
 inline constexpr int kClrCount = AppSettings::kClrCount;     // palette 0..20
 inline constexpr int kKeyCount = AppSettings::kKeyCount;     // key table 0..10
-inline constexpr int kMenuStatRows = 101; // first size of gMenuStat; it grows with the Window menu
 
 // The application's settings: preferences, palette and key table. The application object
 // installs the settings it owns; while none is installed, a settings object of this module
 // answers. gUseSettings(nullptr) goes back to that one.
 AppSettings &gSettings();
 void gUseSettings(AppSettings *settings);
-
-// Window-menu table: per Window-menu row, [0] the window index, [1] the WindowKind.
-// Starts with kMenuStatRows rows of zeros; code that registers a window grows it as needed.
-extern QList<std::array<int32_t, 2>> gMenuStat;
 
 // ---- single values ------------------------------------------------------------------------
 extern QString gTarget;    // the edition name, "Zudirevivav" in this build
@@ -49,8 +44,6 @@ extern QString gSp;        // ":"
 extern int32_t gYY, gMM, gDD; // the date at start-up
 extern int64_t gTic;       // ticks of start-up, then of the last click tested by gDblClick
 extern int64_t gTicDbg;    // ticks at the start of application start-up
-extern QString gPgSet;     // page setup of the run, "" until confirmed
-extern bool gFindNext;     // the last search found a match
 
 // Puts every variable back to its first value (the settings in use included). Used at start and
 // by tests.

@@ -419,7 +419,7 @@ void FindWin::FindContentCurrent()
         if (passOver && !missed) {
             missed = true;
             PushButton2->setEnabled(false);
-            Globals::gFindNext = false;
+            s_foundMatch = false;
         }
         for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
             const QStringView text = cells->cmTextView(row, column);
@@ -433,13 +433,13 @@ void FindWin::FindContentCurrent()
                 pStCol = column + 1;
                 pStRow = row;
                 PushButton2->setEnabled(true);
-                Globals::gFindNext = true;
+                s_foundMatch = true;
                 return;
             }
             if (!missed) {
                 missed = true;
                 PushButton2->setEnabled(false);
-                Globals::gFindNext = false;
+                s_foundMatch = false;
             }
         }
         firstColumn = 0;

@@ -43,6 +43,11 @@ public:
     // themselves, since the find window may be in front when a step starts.
     static void NoteDocumentInFront(FindTarget *win);
 
+    // Whether the last search step found a match: the documents offer "次を検索" only then. It
+    // outlives the window; a new run of the application starts without one.
+    static bool foundMatch() { return s_foundMatch; }
+    static void setFoundMatch(bool found) { s_foundMatch = found; }
+
     ~FindWin() override;
 
     int32_t pCnt = 0;    // matches found by the current step (0 or 1)
@@ -87,4 +92,5 @@ private:
     QPointer<QWidget> target_;
     QElapsedTimer sincePause_;
     static QPointer<FindWin> s_instance;
+    static inline bool s_foundMatch = false;
 };

@@ -5,7 +5,6 @@
 #include "fw/FileRead.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -46,21 +45,6 @@ QString programOf(const QFileInfo &item)
         return item.absoluteFilePath();
     const QFileInfo inner(QDir(item.absoluteFilePath()).filePath(item.fileName()));
     return inner.exists() ? inner.absoluteFilePath() : QString();
-}
-
-bool describeAddon(const QFileInfo &item, AddonInfoLine &info)
-{
-    const QString program = programOf(item);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const AddonRun run = program.isEmpty() ? AddonRun{}
-                                           : runAddon(program, {}, nullptr, describeTimeoutMs(), &out,
-                                                      kDescriptionReadLimit);
-    if (!run.ran || run.exitCode != 0) {
-        info = AddonInfoLine::fallback(item.fileName());
-        return true;
-    }
-    return parseDescription(out.data().left(kDescriptionKeep), info);
 }
 
 QString locateProgram(const QString &itemName, QWidget *owner)

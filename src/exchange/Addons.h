@@ -50,11 +50,6 @@ QString sizeText(qint64 bytes);
 QString firstLine(const QString &out);
 // The description a description run printed: false (not listed) when its first line is empty.
 bool parseDescription(const QByteArray &out, AddonInfoLine &info);
-// Runs an add-on folder item without arguments and returns its description line; "" when its
-// first output line is empty. A failed run (non-zero status, no program, crash, time-out) gives
-// the fallback line. A folder item runs the program of the same name inside it.
-bool describeAddon(const QFileInfo &item, AddonInfoLine &info);
-
 // The program of an add-on folder item: the item itself, or for a folder the program of the same
 // name inside it ("" when it holds none).
 QString programOf(const QFileInfo &item);

@@ -32,7 +32,6 @@ public:
 
     // Runs Event_Open once; called by the owner after construction (and by the first show).
     void open();
-    bool isOpened() const { return opened_; }
 
     // The canvas's own Graphics: drawing on it lands on the canvas at the next paint.
     Graphics &graphics();

@@ -32,11 +32,9 @@ public:
     void setTextFont(const QString &name);
     int TextSize() const { return size_; }
     void setTextSize(int pixels);
-    bool Bold() const { return bold_; }
     void setBold(bool on);
     bool Italic() const { return italic_; }
     void setItalic(bool on);
-    bool Underline() const { return underline_; }
     void setUnderline(bool on);
     // The QFont the settings above give (cached until a setting changes).
     const QFont &font() const;

@@ -108,13 +108,10 @@ public:
     bool CellUnderline(int row, int column) const;
     void setCellUnderline(int row, int column, bool on);
     int CellBorderRight(int row, int column) const;
-    void setCellBorderRight(int row, int column, int code);
     int CellBorderBottom(int row, int column) const;
-    void setCellBorderBottom(int row, int column, int code);
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void putText(int row, int column, QStringView text);
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
@@ -124,7 +121,6 @@ public:
     // The table the list box shows.
     model::RowTable &table() { return m_table; }
     const model::RowTable &table() const { return m_table; }
-    void putCheck(int row, int column, bool on);
     void putType(int row, int column, int type);
     void putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
                   bool underline);

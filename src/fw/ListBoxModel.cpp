@@ -54,12 +54,6 @@ void ListBox::setCell(int row, int column, const QString &text)
     repaintCells();
 }
 
-void ListBox::putText(int row, int column, QStringView text)
-{
-    if (inside(row, column))
-        m_cells.setText(row, column, text);
-}
-
 void ListBox::adoptTable(model::RowTable &&t)
 {
     closeEditor(false);
@@ -108,12 +102,6 @@ void ListBox::followTable()
         setColumnCount(m_cells.columns());
     updateVerticalRange();
     repaintCells();
-}
-
-void ListBox::putCheck(int row, int column, bool on)
-{
-    if (inside(row, column))
-        m_cells.setCheck(row, column, on);
 }
 
 void ListBox::putType(int row, int column, int type)
@@ -266,25 +254,9 @@ int ListBox::CellBorderRight(int row, int column) const
     return inside(row, column) ? m_cells.look(row, column).borderR : 0;
 }
 
-void ListBox::setCellBorderRight(int row, int column, int code)
-{
-    if (inside(row, column) && m_cells.look(row, column).borderR != code) {
-        editLook(row, column, [code](CellLook &l) { l.borderR = int8_t(code); });
-        repaintCells();
-    }
-}
-
 int ListBox::CellBorderBottom(int row, int column) const
 {
     return inside(row, column) ? m_cells.look(row, column).borderB : 0;
-}
-
-void ListBox::setCellBorderBottom(int row, int column, int code)
-{
-    if (inside(row, column) && m_cells.look(row, column).borderB != code) {
-        editLook(row, column, [code](CellLook &l) { l.borderB = int8_t(code); });
-        repaintCells();
-    }
 }
 
 QString ListBox::Heading(int column) const

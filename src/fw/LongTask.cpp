@@ -13,7 +13,7 @@ namespace fw {
 
 namespace {
 int g_showAfter = LongTask::kShowAfter;
-constexpr int kYieldEvery = 50;
+int g_yieldEvery = LongTask::kYieldEvery;
 } // namespace
 
 void LongTask::setShowAfter(int ms)
@@ -21,9 +21,22 @@ void LongTask::setShowAfter(int ms)
     g_showAfter = ms;
 }
 
-LongTask::LongTask(const QString &label, QWidget *over) : label_(label), over_(over ? over->window() : nullptr)
+void LongTask::setYieldEvery(int ms)
+{
+    g_yieldEvery = ms;
+}
+
+LongTask::LongTask(const QString &label, QWidget *over, const QString &title)
+    : label_(label), title_(title), over_(over ? over->window() : nullptr)
 {
     clock_.start();
+}
+
+void LongTask::setLabel(const QString &label)
+{
+    label_ = label;
+    if (window_)
+        window_->setLabelText(label_);
 }
 
 LongTask::~LongTask()
@@ -58,13 +71,13 @@ bool LongTask::poll(qint64 done, qint64 total)
         return true;
     const qint64 now = clock_.elapsed();
     const bool show = !window_ && now >= g_showAfter;
-    if ((!show && now - lastYield_ < kYieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if ((!show && now - lastYield_ < g_yieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
     lastYield_ = now;
     if (show) {
         // Over its document, as a dialog of that window.
         auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000, over_);
-        w->setWindowTitle(QApplication::applicationDisplayName());
+        w->setWindowTitle(title_.isEmpty() ? QApplication::applicationDisplayName() : title_);
         w->setFont(dialogFont());
         w->setWindowModality(Qt::ApplicationModal);
         w->setMinimumDuration(0);
@@ -91,6 +104,10 @@ bool LongTask::poll(qint64 done, qint64 total)
     // Until the window stands in front, a person's input waits: it could reach the very
     // document being made.
     QCoreApplication::processEvents(window_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // The window's own cancel (its slot, as a keyboard shortcut or a script calls it) stops the
+    // work as its button does.
+    if (window_ && window_->wasCanceled())
+        cancelled_ = true;
     return !cancelled_;
 }
 

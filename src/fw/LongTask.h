@@ -18,8 +18,8 @@ class LongTask {
 public:
     // label: what is being done, shown in the window; over: the window the work is for (the
     // document), or null for work before any window (the window then stands in the middle of
-    // the screen).
-    explicit LongTask(const QString &label, QWidget *over = nullptr);
+    // the screen); title: the window's title (the application's name when empty).
+    explicit LongTask(const QString &label, QWidget *over = nullptr, const QString &title = QString());
     ~LongTask();
     LongTask(const LongTask &) = delete;
     LongTask &operator=(const LongTask &) = delete;
@@ -36,6 +36,8 @@ public:
     // at the clock every time.
     bool report(qint64 done, qint64 total) { return poll(done, total); }
     bool cancelled() const { return cancelled_; }
+    // What is being done now (a print's sheet), shown from then on.
+    void setLabel(const QString &label);
     // Takes the progress window away for good, before the work ends with a message of its own:
     // a window of work that has stopped must not stand beside the message, nor come back.
     void finish();
@@ -44,12 +46,17 @@ public:
     // window stands within a second of the command, whatever piece of the work is running then.
     static constexpr int kShowAfter = 750;
     static void setShowAfter(int ms);
+    // How often pending events are let through (tests make it every look at the clock, so that
+    // what they queued runs at the work's first step).
+    static constexpr int kYieldEvery = 50;
+    static void setYieldEvery(int ms);
 
 private:
     bool poll(qint64 done, qint64 total);
     void closeWindow();
 
     QString label_;
+    QString title_;
     QElapsedTimer clock_;
     qint64 lastYield_ = 0;
     unsigned calls_ = 0;

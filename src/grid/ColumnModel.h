@@ -63,7 +63,6 @@ public:
     int32_t hMargin = 0;
     QList<int32_t> &tAlignOff = table_.looks.decimals;      // decimal places per column
     QList<bool> &tAlignOffA = table_.looks.autoDecimals;    // automatic decimal places per column
-    QList<bool> &_myCheckBox = table_.looks.unusedCheckBox; // kept for the file layout's sake; unused
     QList<int32_t> &myCellKind = table_.looks.kind;         // 0 text, 1 check box, 2 link
     int32_t &CellBorderR = table_.borderRight;   // border code of the vertical lines
     int32_t &CellBorderB = table_.borderBottom;  // border code of the horizontal lines

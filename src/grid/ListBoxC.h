@@ -15,7 +15,6 @@ class ListBoxC : public fw::ListBox {
 public:
     explicit ListBoxC(QWidget *parent = nullptr);
 
-    int32_t MultiLine = 0;   // mirrors the canvas grid's property; unused here
     int32_t xDrawMode = 0;   // written by the window as it writes the canvas grid's
     RowHeightArray &RowHeight = table().heights; // the table's, one per row
     int32_t xHighLight = 0;  // written by the window's selection code

@@ -23,7 +23,6 @@ ListBoxCanvas::~ListBoxCanvas()
     // The editor, the scroll bar and the window belong to the owner; only forget them.
     ActiveCell = nullptr;
     ScrollbarV = nullptr;
-    ListWin1 = nullptr;
 }
 
 void ListBoxCanvas::Event_Open()

@@ -72,7 +72,6 @@ public:
     QStringList &Heading = table_.headings;  // column headings
     model::Array2D<model::Flag> &CellCheck = table_.checks; // check state of check-box cells
     int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
-    int GridLinesHorizontal = 0;             // kept for the list box's vocabulary; unused
     int GridLinesVertical = 0;
     std::vector<int> ColumnSortDirection = std::vector<int>(1, 0); // 1 up, -1 down, else none
     QPlainTextEdit *ActiveCell = nullptr;    // the owner's edit field used as in-place editor
@@ -83,7 +82,6 @@ public:
     model::LookArray<int> &CellBorderRight = table_.bordersRight; // BorderCode of vertical lines (cell (0,0) rules)
     model::LookArray<int> &CellBorderBottom = table_.bordersBottom; // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
-    QWidget *ListWin1 = nullptr;             // back pointer to the owning window; never read
     int xDrawMode = 0;                       // the DrawMode
     int xHighLight = 0;                      // 1 frame shown, -1 frame to be erased, 0 none
     QColor xHighlightColor = Qt::black;      // colour of the highlight frame
@@ -185,7 +183,6 @@ public:
     bool verticalScrollActive() const { return xVscroll; }   // xVscroll
     int editRow() const { return xEditRow; }
     int editColumn() const { return xEditCol; }
-    int pressedRow() const { return xRow; }
     int pressedColumn() const { return xCol; }
     // The current off-screen picture (the visible area) and the content point of its top-left.
     const QImage &offscreenPicture() const { return xListPic; }
@@ -204,7 +201,6 @@ protected:
     virtual void xInit();
     virtual void xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
                            int column2);
-    virtual void xDottedRect(fw::Graphics &g, int x, int y, int w, int h);
     virtual void xResizeOffScr();
     virtual void xRedimArrays(int lastRow, int lastColumn);
     virtual void xActiveCellDone(bool hide, bool redraw);

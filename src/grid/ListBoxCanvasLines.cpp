@@ -174,16 +174,6 @@ void ListBoxCanvas::xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int 
     g.DrawDots(dots.data(), int(dots.size()));
 }
 
-void ListBoxCanvas::xDottedRect(fw::Graphics &g, int x, int y, int w, int h)
-{
-    std::vector<QPoint> dots;
-    for (int k = 0; k <= w / 2 - 1; ++k)
-        dots.emplace_back(x + 2 * k, y + h);
-    for (int k = 0; k <= h / 2; ++k)
-        dots.emplace_back(x + w - 1, y + 2 * k);
-    g.DrawDots(dots.data(), int(dots.size()));
-}
-
 void ListBoxCanvas::xDrawListHighLight()
 {
     int64_t left = 999999, top = 999999, right = 0, bottom = 0;

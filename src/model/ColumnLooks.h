@@ -24,7 +24,6 @@ struct ColumnLooks {
     QList<int32_t> width{0};               // pixels per column
     QList<int32_t> decimals{0};            // decimal places per column
     QList<bool> autoDecimals{false};       // automatic decimal places per column
-    QList<bool> unusedCheckBox{false};     // kept for the file layout's sake; unused
     QList<int32_t> kind{0};                // 0 text, 1 check box, 2 link
 
     // n default columns of width w (none: a table without real columns).

@@ -29,7 +29,6 @@ struct DocumentSettings {
     int32_t rowHeightMode() const { return values[3]; } // pPref 3
     void setRowHeightMode(int32_t mode) { values[3] = mode; }
     // Carried unchanged; a new document starts with 100.
-    int32_t reserved5() const { return values[5]; } // pPref 5
     void setReserved5(int32_t v) { values[5] = v; }
     // The grid's default row height in pixels at the last save (nothing reads it back).
     int32_t defaultRowHeight() const { return values[7]; } // pPref 7

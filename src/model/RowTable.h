@@ -27,7 +27,6 @@ public:
     int32_t &operator[](int i) { return ref(i); }
     int32_t at(int i) const { return i >= 0 && i < size() ? h_[size_t(i)] : 0; }
     int size() const { return int(h_.size()); }
-    int ubound() const { return size() - 1; }
 
     void insert(int at, int32_t h);
     void remove(int at);

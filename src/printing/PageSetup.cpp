@@ -7,6 +7,20 @@
 
 namespace PageSetup {
 
+namespace {
+QString g_current;
+} // namespace
+
+QString current()
+{
+    return g_current;
+}
+
+void setCurrent(const QString &text)
+{
+    g_current = text;
+}
+
 QString toSetupString(const QPageLayout &layout)
 {
     const QSizeF pt = layout.pageSize().size(QPageSize::Point);

@@ -3,18 +3,15 @@
 #include "printing/PrintDocument.h"
 
 #include "common/Globals.h"
-#include "fw/Fonts.h"
+#include "fw/LongTask.h"
 #include "fw/ModalDialog.h"
 #include "fw/SystemText.h"
-#include "fw/Testing.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageRanges>
@@ -22,31 +19,11 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <memory>
 #include <unistd.h>
-
-namespace {
-// How long a print runs before its progress window shows.
-int g_progressShowAfter = 500;
-int g_progressPollEvery = 50;
-} // namespace
-
-namespace printing {
-void setProgressShowAfter(int ms)
-{
-    g_progressShowAfter = ms;
-}
-void setProgressPollEvery(int ms)
-{
-    g_progressPollEvery = ms;
-}
-} // namespace printing
 
 namespace {
 
@@ -152,21 +129,6 @@ public:
         : device_(device), resolution_(resolution), painter_(painter), graphics_(painter), window_(window), file_(file)
     {
         applyUnits();
-        clock_.start();
-        // The print blocks the window; the progress window is the way to stop it. Tests have
-        // nobody to press its button: it shows there only for a test that plays that person.
-        if (!fw::testing::scripted() || fw::testing::nextExpects(QStringLiteral("progress"))) {
-            progress_ = std::make_unique<QProgressDialog>(QStringLiteral("プリント中..."),
-                                                          QStringLiteral("キャンセル"), 0, 0, window);
-            progress_->setWindowModality(Qt::ApplicationModal);
-            progress_->setWindowTitle(QStringLiteral("プリント"));
-            progress_->setFont(fw::dialogFont());
-            progress_->setAutoReset(false);
-            progress_->setAutoClose(false);
-            progress_->setMinimumDuration(INT_MAX); // shown by keepGoing, not by a value
-            progress_->hide();
-        }
-        total_.start();
     }
 
     PrintGraphics &page() override { return graphics_; }
@@ -180,30 +142,22 @@ public:
         return keepGoing();
     }
 
+    // The sheet being printed and how many this print puts on paper.
     void startSheet(int number, int total) override
     {
         sheet_ = number;
         sheets_ = total;
-        if (progress_ && progress_->isVisible())
-            showSheet();
+        task_.setLabel(QStringLiteral("プリント中... %1 / %2 ページ").arg(sheet_).arg(sheets_));
     }
 
-    // Lets pending work run now and then (not at every step: a sheet has thousands of dashes),
-    // keeping the user's input away from the document while its sheets are drawn.
+    // Lets pending work run now and then, keeping the user's input away from the document while
+    // its sheets are drawn; a long print offers its キャンセル. Before the first sheet there is no
+    // sheet to tell of, and nothing is shown.
     bool keepGoing() override
     {
-        if (clock_.elapsed() >= g_progressPollEvery) {
-            clock_.restart();
-            // A short print shows no progress; a long one offers its Cancel after half a second.
-            if (progress_ && !progress_->isVisible() && sheet_ > 0 && total_.elapsed() >= g_progressShowAfter)
-                showProgress();
-            if (progress_ && progress_->isVisible())
-                QCoreApplication::processEvents(); // only the modal progress dialog takes input
-            else
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        const bool going = sheet_ == 0 || task_.report(sheet_ - 1, std::max(1, sheets_));
         // A file that takes no more bytes ends the print: the rest would go nowhere.
-        return window_ && !(progress_ && progress_->wasCanceled()) && !(file_ && file_->failed());
+        return window_ && going && !(file_ && file_->failed());
     }
 
     PainterGraphics &graphics() { return graphics_; }
@@ -216,41 +170,15 @@ private:
         painter_.scale(scale, scale);
     }
 
-    // The sheet being printed and how many this print puts on paper.
-    void showSheet()
-    {
-        progress_->setLabelText(QStringLiteral("プリント中... %1 / %2 ページ").arg(sheet_).arg(sheets_));
-        progress_->setMaximum(std::max(1, sheets_));
-        progress_->setValue(std::clamp(sheet_ - 1, 0, std::max(1, sheets_)));
-    }
-
-    void showProgress()
-    {
-        showSheet();
-        progress_->show();
-        if (fw::testing::scripted() && fw::testing::nextExpects(QStringLiteral("progress"))) {
-            fw::testing::Request r;
-            r.kind = QStringLiteral("progress");
-            r.title = progress_->windowTitle();
-            r.message = progress_->labelText();
-            r.buttons = {QStringLiteral("キャンセル")};
-            r.widget = progress_.get();
-            if (const auto a = fw::testing::take(r); a && a->act)
-                a->act(progress_.get());
-        }
-    }
-
     QPagedPaintDevice &device_;
     const int resolution_;
     QPainter &painter_;
     PainterGraphics graphics_;
     QPointer<QWidget> window_;
     const PdfFileOutput *file_;
-    QElapsedTimer clock_;
-    QElapsedTimer total_;
     // Outlives the progress window: the document is in front again once it goes.
     fw::OwnerComesBack back_{window_};
-    std::unique_ptr<QProgressDialog> progress_;
+    fw::LongTask task_{QStringLiteral("プリント中..."), window_, QStringLiteral("プリント")};
     int sheet_ = 0;
     int sheets_ = 0;
 };
@@ -325,6 +253,55 @@ void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src
         tell();
 }
 
+// The options dialog, filled from the preferences; false when the user cancelled it, else opt
+// holds the choices.
+bool optionsChosen(const AppSettings &app, PrintOptions &opt)
+{
+    PrintOptDlg *dlg = PrintOptDlg::instance();
+    // The boxes take any digit above 0, which the print without the dialog would not.
+    const HeaderFooterDigits d = headerFooterDigits(app.printHeaderFooter());
+    dlg->CheckPname->setChecked(d.name >= 1);
+    dlg->CheckPdate->setChecked(d.date >= 1);
+    dlg->CheckPpage->setChecked(d.page >= 1);
+    dlg->CheckPline->setChecked(app.printGridLines() >= 1);
+    if (app.printRenderer() == 0)
+        dlg->RadioButton7->setChecked(true);
+    else
+        dlg->RadioButton8->setChecked(true);
+    dlg->ShowModal();
+    if (!dlg->pReturn)
+        return false;
+    opt.name = dlg->CheckPname->isChecked();
+    opt.date = dlg->CheckPdate->isChecked();
+    opt.page = dlg->CheckPpage->isChecked();
+    opt.frames = dlg->CheckPline->isChecked();
+    opt.quality = !dlg->RadioButton7->isChecked();
+    return true;
+}
+
+// Prints to the printer the print dialog chose; a print that was stopped keeps nothing.
+void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, const PrintOptions &opt,
+                    const SheetText &sheet, const SheetRun &run)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        qWarning("printing: the printer could not be started");
+        return;
+    }
+    bool done = false;
+    {
+        PrinterSink sink(printer, printer.resolution(), painter, owner, nullptr);
+        done = printSheets(src, opt, sheet, sink, run);
+    }
+    if (done) {
+        if (!painter.end())
+            qWarning("printing: the printer did not complete the print");
+        return;
+    }
+    printer.abort();
+    painter.end();
+}
+
 } // namespace
 
 namespace printing {
@@ -339,33 +316,15 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
     QPointer<QWidget> self(owner);
 
     // 2. The options dialog, when the preferences ask for it.
-    if (app.printOptionsDialog() == 1) {
-        PrintOptDlg *dlg = PrintOptDlg::instance();
-        // The boxes take any digit above 0, which the print without the dialog would not.
-        const HeaderFooterDigits d = headerFooterDigits(app.printHeaderFooter());
-        dlg->CheckPname->setChecked(d.name >= 1);
-        dlg->CheckPdate->setChecked(d.date >= 1);
-        dlg->CheckPpage->setChecked(d.page >= 1);
-        dlg->CheckPline->setChecked(app.printGridLines() >= 1);
-        if (app.printRenderer() == 0)
-            dlg->RadioButton7->setChecked(true);
-        else
-            dlg->RadioButton8->setChecked(true);
-        dlg->ShowModal();
-        if (!self || !dlg->pReturn)
-            return;
-        opt.name = dlg->CheckPname->isChecked();
-        opt.date = dlg->CheckPdate->isChecked();
-        opt.page = dlg->CheckPpage->isChecked();
-        opt.frames = dlg->CheckPline->isChecked();
-        opt.quality = !dlg->RadioButton7->isChecked();
-    }
+    if (app.printOptionsDialog() == 1 && (!optionsChosen(app, opt) || !self))
+        return;
 
     // 3. The page size comes from the page setup of the run, taken before the print dialog.
     QPrinter printer(QPrinter::HighResolution);
     SheetText sheet;
-    if (!Globals::gPgSet.isEmpty()) {
-        if (const auto layout = PageSetup::fromSetupString(Globals::gPgSet)) {
+    const QString pageSetup = PageSetup::current();
+    if (!pageSetup.isEmpty()) {
+        if (const auto layout = PageSetup::fromSetupString(pageSetup)) {
             printer.setPageLayout(*layout);
             const QRectF paint = layout->paintRect(QPageLayout::Point);
             sheet.pageWidth = qRound(paint.width());
@@ -386,7 +345,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
     // The dialog takes any page numbers: one that bounded them to the document's sheets would
     // drop a number typed beyond them and print its own choice instead; the pages asked for that
     // the document does not have are told below.
-    if (!fw::ExecPrintDialog(printer, owner, Globals::gPgSet) || !self)
+    if (!fw::ExecPrintDialog(printer, owner, pageSetup) || !self)
         return;
     // Whatever paper and margins the print dialog chose, nothing is laid out past the part of
     // the sheet the printer prints on.
@@ -416,24 +375,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
         printToFile(owner, printer, src, opt, sheet, run);
         return;
     }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        qWarning("printing: the printer could not be started");
-        return;
-    }
-    bool done = false;
-    {
-        PrinterSink sink(printer, printer.resolution(), painter, owner, nullptr);
-        done = printSheets(src, opt, sheet, sink, run);
-    }
-    if (done) {
-        if (!painter.end())
-            qWarning("printing: the printer did not complete the print");
-        return;
-    }
-    // Stopped: nothing of the print is kept.
-    printer.abort();
-    painter.end();
+    printToPrinter(owner, printer, src, opt, sheet, run);
 }
 
 } // namespace printing

@@ -89,11 +89,6 @@ int sheetCount(const PrintSource &src, const PrintOptions &opt, const SheetText 
 // How many sheets the run puts on paper.
 int64_t runSheetCount(int sheets, const SheetRun &run);
 
-// How long a print to a printer runs before its progress window shows (tests shorten it).
-void setProgressShowAfter(int ms);
-// How often a print lets pending work run (50 ms unless set; 0: at every step).
-void setProgressPollEvery(int ms);
-
 // Prints the sheets the run asks for; false when the print was stopped before its end or the
 // page has no printable area.
 bool printSheets(const PrintSource &src, const PrintOptions &opt, const SheetText &sheet,

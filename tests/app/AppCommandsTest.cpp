@@ -62,7 +62,7 @@ TEST_F(AppCommandsTest, ApplicationShortcutsWorkFromTheMenuWindow)
 
 TEST_F(AppCommandsTest, PageSetupIsKeptForTheRunOnly)
 {
-    EXPECT_TRUE(Globals::gPgSet.isEmpty());
+    EXPECT_TRUE(PageSetup::current().isEmpty());
     // First time: the default format; confirmed in landscape.
     fw::testing::pushAct(
         [](QWidget *w) {
@@ -71,7 +71,7 @@ TEST_F(AppCommandsTest, PageSetupIsKeptForTheRunOnly)
         QDialog::Accepted);
     EXPECT_TRUE(bar()->choose("FilePageSetup"));
     EXPECT_TRUE(fw::testing::asked().last().message.isEmpty());
-    const QString first = Globals::gPgSet;
+    const QString first = PageSetup::current();
     ASSERT_FALSE(first.isEmpty());
     // The next one opens with it; a cancelled one keeps it.
     QPageLayout::Orientation seen = QPageLayout::Portrait;
@@ -85,7 +85,7 @@ TEST_F(AppCommandsTest, PageSetupIsKeptForTheRunOnly)
     bar()->choose("FilePageSetup");
     EXPECT_EQ(seen, QPageLayout::Landscape);
     EXPECT_EQ(fw::testing::asked().last().message, first);
-    EXPECT_EQ(Globals::gPgSet, first);
+    EXPECT_EQ(PageSetup::current(), first);
     // Never in the preferences file.
     app->CloseApp();
     EXPECT_FALSE(readFile(prefPath()).contains(first.toUtf8()));

@@ -34,7 +34,7 @@ protected:
                 out << bar()->item("WinDoc", i)->text();
         return out;
     }
-    static int32_t kindOfRow(int row) { return Globals::gMenuStat[row][1]; }
+    static int32_t kindOfRow(int row) { return DocumentWindows::gMenuStat[row][1]; }
     QTemporaryDir dir;
 };
 
@@ -50,8 +50,8 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
     EXPECT_TRUE(DocumentWindows::gIwinM[1] && DocumentWindows::gIwinM[2]);
     EXPECT_EQ(DocumentWindows::gIwinS.size(), 1);
     EXPECT_EQ(visibleEntries(), (QStringList{"名称未設定", "名称未設定"}));
-    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{1, 2}));
-    EXPECT_EQ(Globals::gMenuStat[1], (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{1, 2}));
+    EXPECT_EQ(DocumentWindows::gMenuStat[1], (std::array<int32_t, 2>{2, 2}));
     EXPECT_EQ(DocumentWindows::gIwinM[2]->docState.pNo, 1);
     EXPECT_TRUE(DocumentWindows::gIwinM[2]->docState.pIdxPath.isEmpty());
     EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
@@ -74,7 +74,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
     bar()->choose("FileNew");
     ASSERT_EQ(DocumentWindows::gIwinS.size(), 2);
     EXPECT_EQ(DocumentWindows::gIwinM.size(), 1);
-    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{1, 1}));
+    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{1, 1}));
     EXPECT_EQ(DocumentWindows::gIwinS[1]->kind(), ListWinBase::KindSingle);
 }
 
@@ -182,7 +182,7 @@ TEST_F(AppDocumentsTest, AFileThatFailsToLoadLeavesNoWindowTiedToIt)
     EXPECT_TRUE(app->defaultWindow()->isVisible());
     // The next document still gets the next window index.
     bar()->choose("FileNew");
-    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{2, 2}));
 }
 
 TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
@@ -305,7 +305,7 @@ TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
     app->MenuDelDoc(1);
     EXPECT_FALSE(item("WinDoc", 1)->isVisible());
     EXPECT_EQ(kindOfRow(1), 0);
-    EXPECT_EQ(Globals::gMenuStat[1][0], 2); // the window index stays
+    EXPECT_EQ(DocumentWindows::gMenuStat[1][0], 2); // the window index stays
     app->GenWinDoc(d);
     EXPECT_EQ(visibleEntries(), (QStringList{"A.qlm", "C.qlm", "D.qlm"}));
     EXPECT_EQ(app->pWcnt(), 4);
@@ -325,14 +325,14 @@ TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)
     EXPECT_EQ(item("WinDoc", 0)->text(), QString("＜なし＞"));
     EXPECT_FALSE(item("WinDoc", 0)->isChecked());
     EXPECT_EQ(app->pWcnt(), 0);
-    EXPECT_EQ(Globals::gMenuStat.size(), 101);
-    EXPECT_EQ(Globals::gMenuStat[2], (std::array<int32_t, 2>{0, 0}));
+    EXPECT_EQ(DocumentWindows::gMenuStat.size(), 101);
+    EXPECT_EQ(DocumentWindows::gMenuStat[2], (std::array<int32_t, 2>{0, 0}));
     EXPECT_TRUE(app->defaultWindow()->isVisible());
 
     // The next document takes row 0 again; its window index continues.
     bar()->choose("FileNew");
     EXPECT_EQ(visibleEntries(), QStringList{"名称未設定"});
-    EXPECT_EQ(Globals::gMenuStat[0], (std::array<int32_t, 2>{5, 2}));
+    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{5, 2}));
 }
 
 TEST_F(AppDocumentsTest, CheckMarksFollowActivationAndTheCurrentRowSkipsHiddenOnes)
@@ -391,7 +391,7 @@ TEST_F(AppDocumentsTest, TheTableGrowsBeyondAHundredAndOneDocuments)
     }
     EXPECT_EQ(app->pWcnt(), 150);
     EXPECT_EQ(bar()->count("WinDoc"), 150);
-    EXPECT_EQ(Globals::gMenuStat[149], (std::array<int32_t, 2>{150, 2}));
+    EXPECT_EQ(DocumentWindows::gMenuStat[149], (std::array<int32_t, 2>{150, 2}));
     app->MenuCheckDoc(140);
     EXPECT_EQ(app->MenuCurrentNo(), 140);
     for (int i = 149; i >= 0; --i)

@@ -5,8 +5,10 @@
 #include "app/Window1.h"
 #include "common/AliasPath.h"
 #include "common/CheckKeyDown.h"
+#include "dialogs/FindWin.h"
 #include "fw/MessageDialog.h"
 #include "fw/TextEncoding.h"
+#include "printing/PageSetup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -155,6 +157,23 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
     EXPECT_EQ(Globals::gTarget, App::buildEdition());
     EXPECT_TRUE(App::buildEdition() == QLatin1String("Zudirevivav") || App::buildEdition() == QLatin1String("Quelmo"));
     EXPECT_EQ(item("AppleAbout")->text(), App::buildEdition() + QStringLiteral("について..."));
+}
+
+// What one run of the application keeps for its whole length starts anew with the next one: the
+// page setup, whether the last search found a match, and the Window menu's table.
+TEST_F(AppStartupTest, ANewApplicationStartsWithoutTheLastOnesPageSetupSearchHitAndWindowRows)
+{
+    app.reset();
+    MenuBar1::release();
+    PageSetup::setCurrent(QStringLiteral("size=9;w=595;h=842;orientation=1;margins=0,0,0,0"));
+    FindWin::setFoundMatch(true);
+    DocumentWindows::gMenuStat.resize(150);
+    DocumentWindows::gMenuStat[0] = {3, 2};
+    app = std::make_unique<App>();
+    EXPECT_TRUE(PageSetup::current().isEmpty());
+    EXPECT_FALSE(FindWin::foundMatch());
+    EXPECT_EQ(DocumentWindows::gMenuStat.size(), DocumentWindows::kMenuStatRows);
+    EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{0, 0}));
 }
 
 TEST_F(AppStartupTest, MissingFileInAnExistingFolderShowsTheNotice)

@@ -5,7 +5,7 @@
 #include "common/CheckKeyDown.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "document/window/ListWin.h"
 #include "exchange/Addons.h"
 #include "app/AppExchange.h"
@@ -102,7 +102,7 @@ TEST(FuzzFindings, TextImport)
             delete w;
         }
         DocumentWindows::gIwinS.clear();
-        Globals::gMenuStat.clear();
+        DocumentWindows::gMenuStat.clear();
     }
     DebugConsoleModule::Release();
     fw::testing::reset();

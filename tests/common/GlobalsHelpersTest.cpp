@@ -195,9 +195,6 @@ TEST(Globals, FirstStateAndInitialisation)
 {
     ResetAll();
     EXPECT_EQ(Globals::gSettings().palette[0], QColor(0, 0, 0));
-    EXPECT_EQ(gMenuStat.size(), kMenuStatRows);
-    EXPECT_EQ(gPgSet, QString());
-    EXPECT_FALSE(gFindNext);
     InitValues();
     InitColor();
     EXPECT_EQ(gListCre, u"Wvk5");

@@ -63,6 +63,7 @@ protected:
             }
         MenuBar1::instance()->setFrontmostOverride(nullptr);
         Globals::ResetAll();
+        FindWin::setFoundMatch(false);
     }
     // A shown document of the kind under test holding the rows given (every row as wide as
     // the first).
@@ -162,11 +163,11 @@ TEST(FindWinLayout, TextChangeSetsButtons)
     const Step steps[] = {{"a", true}, {"ab", true}, {"", false}, {"x", true}};
     for (const Step &s : steps) {
         f->PushButton2->setEnabled(true); // as after a match
-        Globals::gFindNext = true;
+        FindWin::setFoundMatch(true);
         f->EditField1->setText(s.text);
         EXPECT_EQ(f->PushButton1->isEnabled(), s.find) << s.text.toStdString();
         EXPECT_FALSE(f->PushButton2->isEnabled());
-        EXPECT_TRUE(Globals::gFindNext) << "the flag is the steps' alone";
+        EXPECT_TRUE(FindWin::foundMatch()) << "the flag is the steps' alone";
     }
     delete f;
 }
@@ -192,7 +193,7 @@ TEST_P(Find, WalksMatchesToTheEndThenStartsOver)
     press(f->PushButton1);
     EXPECT_EQ(editing(w), Cell(0, 0));
     EXPECT_TRUE(f->PushButton2->isEnabled());
-    EXPECT_TRUE(Globals::gFindNext);
+    EXPECT_TRUE(FindWin::foundMatch());
     press(f->PushButton2);
     EXPECT_EQ(editing(w), Cell(0, 1));
     press(f->PushButton2);
@@ -202,7 +203,7 @@ TEST_P(Find, WalksMatchesToTheEndThenStartsOver)
     press(f->PushButton2, 1); // examines (1, 1)
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_FALSE(f->PushButton2->isEnabled());
-    EXPECT_FALSE(Globals::gFindNext);
+    EXPECT_FALSE(FindWin::foundMatch());
     EXPECT_EQ(f->pStRow, 1) << "the resume position stays";
     EXPECT_EQ(f->pStCol, 1);
     press(f->PushButton1);
@@ -222,7 +223,7 @@ TEST_P(Find, MatchInLastCellLeavesNextEnabled)
         MenuBar1::instance()->setFrontmostOverride(w);
         w->FindNext();
         EXPECT_TRUE(f->PushButton2->isEnabled());
-        EXPECT_TRUE(Globals::gFindNext);
+        EXPECT_TRUE(FindWin::foundMatch());
     }
     EXPECT_EQ(messages(), QStringList({kNotFound, kNotFound}));
 }
@@ -281,11 +282,11 @@ TEST_P(Find, DocumentWithoutRowsChangesNothing)
     ListWinBase *w = document({});
     FindWin *f = findFrom(w, "a");
     f->PushButton2->setEnabled(true);
-    Globals::gFindNext = true;
+    FindWin::setFoundMatch(true);
     press(f->PushButton1, 1);
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_TRUE(f->PushButton2->isEnabled());
-    EXPECT_TRUE(Globals::gFindNext);
+    EXPECT_TRUE(FindWin::foundMatch());
 }
 
 TEST_P(Find, ChangedTextKeepsResumePosition)
@@ -323,14 +324,14 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     ListWinBase *w = document({{"a", "b"}});
     FindWin *f = findFrom(w, "b");
     press(f->PushButton1);
-    EXPECT_TRUE(Globals::gFindNext);
+    EXPECT_TRUE(FindWin::foundMatch());
     QPointer<FindWin> old = f;
     // Ctrl+W while the find window is in front.
     MenuBar1::instance()->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(FindWin::Existing(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
-    EXPECT_TRUE(Globals::gFindNext) << "outlives the find window";
+    EXPECT_TRUE(FindWin::foundMatch()) << "outlives the find window";
     MenuBar1::instance()->setFrontmostOverride(w);
     fw::testing::pushButton(1);
     w->FindNext(); // a fresh, empty window: the empty text matches no cell
@@ -339,7 +340,7 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     EXPECT_TRUE(fresh->EditField1->text().isEmpty());
     EXPECT_TRUE(fresh->isVisible());
     EXPECT_EQ(messages(), QStringList{kNotFound});
-    EXPECT_FALSE(Globals::gFindNext);
+    EXPECT_FALSE(FindWin::foundMatch());
 }
 
 TEST_P(Find, SearchTextOpenedAgainWhenShownAgain)
@@ -389,6 +390,7 @@ TEST_P(Find, GoesWithTheLastDocument)
 TEST(FindWinNoDocument, BothMessagesInOrder)
 {
     Globals::ResetAll();
+    FindWin::setFoundMatch(false);
     FindWin *f = FindWin::Instance();
     MenuBar1::instance()->setFrontmostOverride(f);
     f->EditField1->setText("a");
@@ -399,7 +401,7 @@ TEST(FindWinNoDocument, BothMessagesInOrder)
     for (const auto &r : fw::testing::asked())
         seen << r.message;
     EXPECT_EQ(seen, QStringList({kNoWindow, kNotFound}));
-    EXPECT_FALSE(Globals::gFindNext);
+    EXPECT_FALSE(FindWin::foundMatch());
     MenuBar1::instance()->setFrontmostOverride(nullptr);
     delete f;
 }
@@ -416,7 +418,7 @@ TEST_P(Find, DocumentMenuCommandsReachTheFindWindow)
     QTest::keyClicks(f->EditField1, "FIND");
     QTest::keyClick(f->EditField1, Qt::Key_Return); // "検索" is the default button
     EXPECT_EQ(editing(w), Cell(0, 1));
-    EXPECT_TRUE(Globals::gFindNext);
+    EXPECT_TRUE(FindWin::foundMatch());
     // A second "検索..." only brings the same window forward.
     MenuBar1::instance()->setFrontmostOverride(w);
     MenuBar1::instance()->dispatch(QStringLiteral("OpFind"));

@@ -1,5 +1,5 @@
 // Stored documents made outside this program's writer read as their bytes say.
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The document file codec on its own: exact bytes, round trips, and damaged or hostile files.
-#include "document/storage/DocumentFile.h"
-#include "document/storage/DocumentFileText.h"
+#include "docfile/DocumentFile.h"
+#include "docfile/DocumentFileText.h"
 #include "fw/BinaryStream.h"
 #include "fw/TextEncoding.h"
 

@@ -1,5 +1,5 @@
 // Window-position texts kept in the document file's extended attributes.
-#include "document/storage/DocumentFileWPos.h"
+#include "docfile/DocumentFileWPos.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -98,8 +98,8 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(w->Title(), QStringLiteral("list"));
     EXPECT_EQ(DocumentWindows::gIcntS, DocumentWindows::gIwinS.size() - 1);
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
-    EXPECT_EQ(Globals::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
-    EXPECT_EQ(Globals::gMenuStat[rowsBefore][1], 1);
+    EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
+    EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][1], 1);
     EXPECT_EQ(w->docState.pNo, rowsBefore);
     ListBoxEx *g = w->grid();
     ASSERT_EQ(g->ColumnCount(), 2);

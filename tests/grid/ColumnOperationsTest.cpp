@@ -216,7 +216,7 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
     ColumnModel &m = *kit->model;
     for (const qsizetype n : {m.tColors.size(), m.tAlign.size(), m.myBold.size(), m.myUnderline.size(),
                               m.myItalic.size(), m.ColumnWidth.size(), m.tAlignOff.size(),
-                              m.tAlignOffA.size(), m._myCheckBox.size(), m.myCellKind.size()})
+                              m.tAlignOffA.size(), m.myCellKind.size()})
         EXPECT_EQ(n, 1);
     m.FontDefault = "Gothic";
     m.InitApp();
@@ -244,7 +244,6 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
     EXPECT_TRUE(m.tAlignOff.isEmpty());
     EXPECT_TRUE(m.myCellKind.isEmpty());
     EXPECT_EQ(m.ColumnWidth, (QList<int32_t>{5, 6}));
-    EXPECT_EQ(m._myCheckBox.size(), 1);
 }
 
 TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)

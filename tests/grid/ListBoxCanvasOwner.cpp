@@ -13,7 +13,6 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
     grid->xOpen = [this] {
         grid->ActiveCell = edit;
         grid->ScrollbarV = vbar;
-        grid->ListWin1 = this;
         log << QStringLiteral("xOpen");
     };
     grid->Open = [this] { log << QStringLiteral("Open"); };

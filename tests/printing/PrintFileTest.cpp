@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
+#include "fw/LongTask.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 #include "printing/PageSetup.h"
@@ -95,6 +96,7 @@ protected:
             delete win;
         }
         Globals::ResetAll();
+        PageSetup::setCurrent(QString());
     }
     // cols columns 100 wide headed "h0", "h1", ..., rows rows of cells "r<row>c<col>".
     void table(int cols, int rows)
@@ -312,7 +314,7 @@ TEST_P(PrintWindow, APageSetupWithoutRoomIsRefusedWithItsReason)
                       QPageLayout::Millimeter)}) {
         fw::testing::reset();
         fw::testing::setScripted(true);
-        Globals::gPgSet = PageSetup::toSetupString(layout);
+        PageSetup::setCurrent(PageSetup::toSetupString(layout));
         fw::testing::pushButton(Globals::CautionAction);
         win->PrintFile();
         ASSERT_EQ(fw::testing::asked().size(), 1);
@@ -328,11 +330,11 @@ TEST_P(PrintWindow, APageSetupWithoutRoomIsRefusedWithItsReason)
 TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
 {
     table(7, 3);
-    Globals::gPgSet = PageSetup::toSetupString(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    PageSetup::setCurrent(PageSetup::toSetupString(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0))));
     fw::testing::pushText(pdf, QDialog::Accepted);
     win->PrintFile();
-    EXPECT_EQ(fw::testing::asked().value(0).message, Globals::gPgSet);
+    EXPECT_EQ(fw::testing::asked().value(0).message, PageSetup::current());
     // 842 − 60 leaves room for all seven columns: one sheet.
     EXPECT_EQ(pdfPages(pdf), 1);
     QFile f(pdf);
@@ -654,7 +656,7 @@ TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
     settings.setPrintGridLines(1);
     // The paper the print dialog chooses has less room than the sheet would take without a
     // page setup (578 points wide).
-    Globals::gPgSet.clear();
+    PageSetup::setCurrent(QString());
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
@@ -759,8 +761,8 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
     table(8, 2000);
     // The window from the start, and a look at it at every step, so that a fast machine still
     // shows more than one sheet.
-    printing::setProgressShowAfter(0);
-    printing::setProgressPollEvery(0);
+    fw::LongTask::setShowAfter(0);
+    fw::LongTask::setYieldEvery(0);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);
@@ -794,8 +796,8 @@ TEST_P(PrintWindow, TheProgressWindowShowsTheSheetBeingPrintedAndTheTotal)
             previous = m.captured(1).toInt();
         }
     }
-    printing::setProgressShowAfter(500);
-    printing::setProgressPollEvery(50);
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
 }
 
 namespace {
@@ -982,7 +984,7 @@ TEST_P(PrintWindow, APrintThatCannotBeWrittenIsToldWithItsReasonAndLeavesWhatWas
                 return folder + QStringLiteral("/out.pdf");
             }},
     };
-    printing::setProgressPollEvery(0); // the print looks at pending work at every step
+    fw::LongTask::setYieldEvery(0); // the print looks at pending work at every step
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         fw::testing::reset();
@@ -1017,7 +1019,7 @@ TEST_P(PrintWindow, APrintThatCannotBeWrittenIsToldWithItsReasonAndLeavesWhatWas
         disk.reset();
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    printing::setProgressPollEvery(50);
+    fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
 }
 
 TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
@@ -1029,8 +1031,8 @@ TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    printing::setProgressShowAfter(0);
-    printing::setProgressPollEvery(0);
+    fw::LongTask::setShowAfter(0);
+    fw::LongTask::setYieldEvery(0);
     bool cancelled = false;
     fw::testing::pushText(pdf, QDialog::Accepted);
     fw::testing::push({-1, {},
@@ -1045,8 +1047,8 @@ TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
         },
         QStringLiteral("progress")});
     win->PrintFile();
-    printing::setProgressShowAfter(500);
-    printing::setProgressPollEvery(50);
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(bytesOf(pdf), old);
     EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("out.pdf")});

@@ -2,8 +2,8 @@
 
 #include "common/AppHost.h"
 #include "common/Globals.h"
-#include "document/storage/DocumentFileTable.h"
-#include "document/storage/DocumentFileWPos.h"
+#include "docfile/DocumentFileTable.h"
+#include "docfile/DocumentFileWPos.h"
 #include "document/window/ListWinBase.h"
 #include "grid/ColumnModel.h"
 #include "fw/FileDialog.h"

@@ -8,7 +8,7 @@
 // stays whole until the new one is complete; a failed write is reported and the document stays
 // changed. Every read takes the whole file and checks it completely before the window changes.
 
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 
 #include <QString>
 #include <cstdint>
@@ -34,7 +34,6 @@ public:
     // Settles the target (lost-file check) and writes; false when nothing was written.
     bool SaveContent(bool overwrite);
     FindFile SaveContentFindFile(bool overwrite);
-    static QString SaveContentHead() { return QString::fromLatin1(docfile::kHeader); }
     // Packs the grid's column arrays into pRinfo (only while the header has real columns).
     void SaveContentRinfo();
     // The document as the file will hold it (settings 1, 2 and 7 refreshed in the window too).

@@ -275,14 +275,13 @@ bool ListWinBase::InitApp()
 {
     startEmpty();
     if (!docState.pIdxPath.isEmpty()) {
-        if (!DocumentStorage(*this).LoadFile()) {
+        if (!DocumentStorage(*this).LoadDocument()) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             docState.pDoc.clear();
             docState.pIdxPath.clear();
             return false;
         }
-        DocumentStorage(*this).LoadFileRscs();
     }
     InitClass();
     afterInitClass();

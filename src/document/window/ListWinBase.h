@@ -226,7 +226,6 @@ public:
     // Runs the handler bound under the item name as the menu would; false (and *handled false)
     // when the window binds none.
     bool RunMenuCommand(const QString &item, bool *handled = nullptr);
-    bool bindsItem(const QString &item) const;
     // The items the enabling pass switches on for the current state.
     QStringList EnabledItems() const;
     void Event_EnableMenuItems() override;

@@ -27,10 +27,10 @@ public:
         header()->mylist = grid();
     }
 
-    // document/editing/SharedPlacard.cpp
+    // document/window/SharedPlacard.cpp
     void Placard1_MouseUp(int32_t x, int32_t y) override;
 
-    // ---- the table commands and the highlighted block (document/editing/SharedTable.cpp) ----
+    // ---- the table commands and the highlighted block (document/window/SharedTable.cpp) ----
     void ListAddRow() override;
     void ListGenRow() override;
     void ListInsRow() override;
@@ -49,6 +49,9 @@ public:
     void ClearCol() override;
     void ClearAll() override;
     void CheckAllCell(bool state) override;
+    // "列幅をリセット...": the dialog and the widths are the command object's; the window shows the
+    // result.
+    void ResetColWidth() override;
     // Records the block spanned by two corner cells in any order; the caller sets pHighLight.
     void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
     // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn

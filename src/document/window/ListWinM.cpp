@@ -1,7 +1,6 @@
 #include "document/window/ListWinM.h"
 
 #include "common/Globals.h"
-#include "document/settings/ListWinExec.h"
 #include "fw/Fonts.h"
 
 #include <QAction>
@@ -123,7 +122,6 @@ void ListWinM::ListBox1_xOpen()
 {
     grid()->ActiveCell = EditField1;
     grid()->ScrollbarV = ScrollBar1;
-    grid()->ListWin1 = this;
     ListBox1_Open();
 }
 
@@ -135,19 +133,6 @@ void ListWinM::ScrollBar1_Open()
 void ListWinM::ScrollBar1_ValueChanged()
 {
     grid()->setScrollPosition(ScrollBar1->value());
-}
-
-void ListWinM::ResetColWidth()
-{
-    // The dialog and the widths are the command object's, as for single-line documents; the
-    // window shows the result.
-    if (!headerHasColumns())
-        return;
-    pLw->ResetColWidth();
-    if (pLw->pDone) {
-        headerDrawCanvas();
-        SetDone();
-    }
 }
 
 void ListWinM::BevelButton1_Action()

@@ -33,12 +33,11 @@ public:
     bool ListBox1_CellTextPaint(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
     void BevelButton1_Action();
-    void ResetColWidth() override;
     void ListBox1_xOpen();
     void ScrollBar1_Open();
     void ScrollBar1_ValueChanged();
 
-    // ---- cell events (document/editing/MultiCellEvents.cpp) ----
+    // ---- cell events (document/window/MultiCellEvents.cpp) ----
     bool ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y);
     void ListBox1_CellLostFocus(int32_t row, int32_t column);
     void ListBox1_CellTextChange(int32_t row, int32_t column);
@@ -57,7 +56,7 @@ public:
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
 
-    // ---- row sort (document/editing/MultiSort.cpp) ----
+    // ---- row sort (document/window/MultiSort.cpp) ----
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
 
@@ -75,7 +74,7 @@ protected:
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
     void afterInitClass() override;
-    // The clipboard commands' steps on the cell editor (document/editing/MultiClipboard.cpp).
+    // The clipboard commands' steps on the cell editor (document/window/MultiClipboard.cpp).
     void editorClip(EditorClip op, const QString &text) override;
     void writeCellText(int32_t row, int32_t column, const QString &text) override;
 

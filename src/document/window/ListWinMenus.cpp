@@ -5,6 +5,7 @@
 
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
+#include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/DocumentStorage.h"
 
@@ -74,11 +75,6 @@ bool ListWinBase::RunMenuCommand(const QString &item, bool *handled)
     return runMenuHandler(item, 0, handled);
 }
 
-bool ListWinBase::bindsItem(const QString &item) const
-{
-    return hasMenuHandler(item);
-}
-
 #define QUELMO_DEFINE_ITEM(name)                                                                \
     QAction *ListWinBase::name() const                                                          \
     {                                                                                           \
@@ -141,7 +137,7 @@ QStringList ListWinBase::EnabledItems() const
         case When::Savable: on = columns || docState.pChanged; break;
         case When::EditOrBlock: on = editOrBlock; break;
         case When::ColumnSelected: on = selected; break;
-        case When::FoundMatch: on = Globals::gFindNext; break;
+        case When::FoundMatch: on = FindWin::foundMatch(); break;
         }
         if (on)
             out.append(QLatin1String(r.item));

@@ -2,7 +2,7 @@
 // roads of the windows. What the grids hold is set and compared through plain fields.
 #include "common/AppHost.h"
 #include "common/Globals.h"
-#include "document/storage/DocumentFileWPos.h"
+#include "docfile/DocumentFileWPos.h"
 #include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

@@ -1,8 +1,8 @@
 // Documents of both kinds saved from real windows with real grids and opened again, in the same
 // kind and in the other one.
 #include "common/Globals.h"
-#include "document/storage/DocumentFile.h"
-#include "document/storage/DocumentFileWPos.h"
+#include "docfile/DocumentFile.h"
+#include "docfile/DocumentFileWPos.h"
 #include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

@@ -4,7 +4,7 @@
 #include "app/DocumentWindows.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"

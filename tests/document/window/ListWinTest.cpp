@@ -2,6 +2,7 @@
 // change tracking, the command table, enabling, events.
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
+#include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -426,7 +427,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
     for (const Case &c : cases) {
         w->cellEditor.pEditCell = c.edit;
         w->selection.pHighLight = c.block;
-        Globals::gFindNext = c.found;
+        FindWin::setFoundMatch(c.found);
         w->header()->Column = c.column;
         const QStringList on = w->EnabledItems();
         QStringList want = always;
@@ -666,13 +667,14 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
     for (const State &st : states) {
         w->header()->Column = st.columns;
         w->selection.pHighLight = st.block;
-        Globals::gFindNext = st.found;
+        FindWin::setFoundMatch(st.found);
         w->DmyField->setFocus();
         ran.clear();
         for (const Key &k : keys)
             QTest::keyClick(w->DmyField, k.key, Qt::ControlModifier);
         EXPECT_EQ(ran, st.runs) << st.name;
     }
+    FindWin::setFoundMatch(false);
 }
 
 TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
@@ -851,7 +853,6 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
     EXPECT_EQ(w->grid()->ActiveCell, w->EditField1);
     EXPECT_EQ(w->grid()->ScrollbarV, w->ScrollBar1);
-    EXPECT_EQ(w->grid()->ListWin1, w);
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
     EXPECT_EQ(w->grid()->hScroll, w->hscrollbar);

@@ -1,6 +1,6 @@
-#include "document/storage/DocumentFileWPos.h"
+#include "docfile/DocumentFileWPos.h"
 
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "fw/FilePath.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // A read document into a table model: what a window shows of a file is put together in a table
 // of its own before the window takes it.
 
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 #include "model/TableModel.h"
 
 #include <functional>

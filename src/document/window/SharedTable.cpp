@@ -6,7 +6,8 @@
 
 #include "common/Globals.h"
 #include "dialogs/TextInputDlg.h"
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
+#include "document/settings/ListWinExec.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/Val.h"
@@ -562,6 +563,18 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
         wChanged(true);
 }
 
+template <class Grid, class Header>
+void ListWinKind<Grid, Header>::ResetColWidth()
+{
+    if (!headerHasColumns())
+        return;
+    pLw->ResetColWidth();
+    if (pLw->pDone) {
+        headerDrawCanvas();
+        SetDone();
+    }
+}
+
 // ---- the highlighted block --------------------------------------------------------------------
 
 template <class Grid, class Header>
@@ -635,3 +648,5 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
 
 QUELMO_TABLE_COMMANDS(ListBoxEx, CanvasHeader)
 QUELMO_TABLE_COMMANDS(ListBoxExM, CanvasHeaderM)
+template void ListWinKind<ListBoxEx, CanvasHeader>::ResetColWidth();
+template void ListWinKind<ListBoxExM, CanvasHeaderM>::ResetColWidth();

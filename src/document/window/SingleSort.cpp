@@ -2,7 +2,6 @@
 // width reset.
 #include "document/window/ListWin.h"
 
-#include "document/settings/ListWinExec.h"
 #include "fw/LongTask.h"
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
@@ -78,18 +77,4 @@ bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, i
     }
     result = a == b ? 0 : (b < a ? 1 : -1);
     return true;
-}
-
-// ---- column widths ----------------------------------------------------------------------------
-
-void ListWin::ResetColWidth()
-{
-    // The dialog and the widths are the command object's; the window shows the result.
-    if (!headerHasColumns())
-        return;
-    pLw->ResetColWidth();
-    if (pLw->pDone) {
-        headerDrawCanvas();
-        SetDone();
-    }
 }

@@ -1,4 +1,4 @@
-#include "document/storage/DocumentFileTable.h"
+#include "docfile/DocumentFileTable.h"
 
 #include "common/Globals.h"
 
@@ -12,7 +12,6 @@ void fillLooks(const QList<int32_t> &rinfo, const QList<int32_t> &colours, model
     const auto C = int32_t(rinfo.size());
     l.resizeStyles(C);
     l.width.resize(C);
-    l.unusedCheckBox = QList<bool>(C, false);
     for (int32_t c = 0; c < C; ++c) {
         const ColumnInfo i = ColumnInfo::unpack(rinfo.value(c)).forGrid(defaultWidth);
         l.align[c] = i.align;

@@ -1,6 +1,6 @@
-#include "document/storage/DocumentFile.h"
+#include "docfile/DocumentFile.h"
 
-#include "document/storage/DocumentFileText.h"
+#include "docfile/DocumentFileText.h"
 #include "fw/BinaryStream.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "document/storage/DocumentFileText.h"
+#include "docfile/DocumentFileText.h"
 
 #include "fw/TextEncoding.h"
 
