@@ -16,6 +16,7 @@
 #include "grid/ListBoxCanvasText.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "model/CellRollback.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -518,8 +519,9 @@ void ListWinKind<Grid, Header>::ClearCol()
     endEdit();
     {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
-            g->tableModel().setText(r, c, QString());
+            cells.setText(r, c, QString());
     }
     wChanged(true);
 }
@@ -534,9 +536,10 @@ void ListWinKind<Grid, Header>::ClearAll()
     const int cols = tableColumns();
     {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
             for (int c = 0; c < cols; ++c)
-                g->tableModel().setText(r, c, QString());
+                cells.setText(r, c, QString());
     }
     wChanged(true);
 }
@@ -551,9 +554,10 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
     bool changed = false;
     {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
             if (g->tableModel().check(r, c) != state) {
-                g->tableModel().setCheck(r, c, state);
+                cells.setCheck(r, c, state);
                 changed = true;
             }
         }
