@@ -42,3 +42,27 @@ TEST(LongTask, WorkOfHalfASecondShowsItsWindowBeforeItEnds)
     EXPECT_GE(firstSeen, 200);
     EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
 }
+
+// A command whose work comes in two tasks one after the other (a save: the bytes made, then
+// written) shows its window by the command's clock, not half a second into the second task.
+TEST(LongTask, ASecondTaskOfTheSameCommandGoesOnFromTheFirstOnesStart)
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    QCoreApplication::processEvents(); // no command going on before this one
+    qint64 first = 0;
+    {
+        fw::LongTask made(QStringLiteral("作っています…"));
+        for (qint64 done = 0; made.runningFor() < 100; ++done)
+            made.step(done, qint64(1) << 40);
+        first = made.runningFor();
+        made.finish();
+    }
+    {
+        fw::LongTask written(QStringLiteral("書いています…"));
+        EXPECT_GE(written.runningFor(), first);
+    }
+    // Once the program has waited for events, the next task is another command's.
+    QCoreApplication::processEvents();
+    fw::LongTask next(QStringLiteral("次の作業…"));
+    EXPECT_LT(next.runningFor(), first);
+}

@@ -495,6 +495,9 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
         fw::LongTask task(QStringLiteral("並べ替えています…"), this);
         sorted = orderRows(c, direction, task);
     }
+    // The keys, the order and the texts' old layout are freed, sorted or cancelled: the memory
+    // goes back to the system, not only to the allocator.
+    fw::returnFreedMemory();
     if (sorted)
         wChanged(true);
     backToEdit(place);
