@@ -82,14 +82,22 @@ void LongTask::closeWindow()
         bar->EnableMenuItems();
 }
 
+void LongTask::showNow()
+{
+    showNow_ = true;
+    poll(lastDone_, lastTotal_);
+}
+
 bool LongTask::poll(qint64 done, qint64 total)
 {
     if (cancelled_)
         return false;
     if (finished_)
         return true;
+    lastDone_ = done;
+    lastTotal_ = total;
     const qint64 now = clock_.elapsed();
-    const bool show = !window_ && now >= g_showAfter;
+    const bool show = !window_ && (now >= g_showAfter || showNow_);
     if ((!show && now - lastYield_ < g_yieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
     lastYield_ = now;

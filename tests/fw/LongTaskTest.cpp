@@ -66,3 +66,19 @@ TEST(LongTask, ASecondTaskOfTheSameCommandGoesOnFromTheFirstOnesStart)
     fw::LongTask next(QStringLiteral("次の作業…"));
     EXPECT_LT(next.runningFor(), first);
 }
+
+// Before a long step that has no progress of its own, the window stands at once: it would
+// otherwise come only after that step, when the work is done.
+TEST(LongTask, ALongStepAheadShowsTheWindowAtOnce)
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    QCoreApplication::processEvents();
+    {
+        fw::LongTask task(QStringLiteral("並べ替えています…"));
+        task.step(1, 2);
+        EXPECT_EQ(shownProgress(), nullptr) << "a window for work done in a moment";
+        task.showNow();
+        EXPECT_NE(shownProgress(), nullptr);
+    }
+    EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
+}
