@@ -40,6 +40,9 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
         return Written::Failed;
     }
     bool failed = false;
+    // What is written goes onto the disk as the pieces come, under the progress window: left to
+    // the final sync, a large file's last second would stand at 99 % with no way to cancel.
+    qint64 sinceDisk = 0;
     const bool written = encodeExport(
         table, o, kExportPieceChars,
         [&](QByteArrayView bytes, qint64 done, qint64 total) {
@@ -48,6 +51,11 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
                 why = fw::fileErrorReason(f);
                 failed = true;
                 return false;
+            }
+            sinceDisk += bytes.size();
+            if (sinceDisk >= fw::kDiskPieceBytes) {
+                fw::pushToDisk(f);
+                sinceDisk = 0;
             }
             return task.report(done, total);
         },

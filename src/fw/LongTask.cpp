@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QTimer>
 #include <algorithm>
 
 namespace fw {
@@ -14,6 +15,19 @@ namespace fw {
 namespace {
 int g_showAfter = LongTask::kShowAfter;
 int g_yieldEvery = LongTask::kYieldEvery;
+
+// The start of work that has just ended (or finished with its window), until the program next
+// waits for events: a task made before then is the same command going on (a save's bytes written
+// after they were made), and its window stands by the command's clock, not by its own.
+QElapsedTimer g_goingOn;
+
+void endsWork(const QElapsedTimer &started)
+{
+    if (g_goingOn.isValid() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    g_goingOn = started;
+    QTimer::singleShot(0, [] { g_goingOn.invalidate(); });
+}
 } // namespace
 
 void LongTask::setShowAfter(int ms)
@@ -29,7 +43,10 @@ void LongTask::setYieldEvery(int ms)
 LongTask::LongTask(const QString &label, QWidget *over, const QString &title)
     : label_(label), title_(title), over_(over ? over->window() : nullptr)
 {
-    clock_.start();
+    if (g_goingOn.isValid())
+        clock_ = g_goingOn;
+    else
+        clock_.start();
 }
 
 void LongTask::setLabel(const QString &label)
@@ -41,12 +58,14 @@ void LongTask::setLabel(const QString &label)
 
 LongTask::~LongTask()
 {
+    endsWork(clock_);
     closeWindow();
 }
 
 void LongTask::finish()
 {
     finished_ = true;
+    endsWork(clock_);
     closeWindow();
 }
 
@@ -63,14 +82,22 @@ void LongTask::closeWindow()
         bar->EnableMenuItems();
 }
 
+void LongTask::showNow()
+{
+    showNow_ = true;
+    poll(lastDone_, lastTotal_);
+}
+
 bool LongTask::poll(qint64 done, qint64 total)
 {
     if (cancelled_)
         return false;
     if (finished_)
         return true;
+    lastDone_ = done;
+    lastTotal_ = total;
     const qint64 now = clock_.elapsed();
-    const bool show = !window_ && now >= g_showAfter;
+    const bool show = !window_ && (now >= g_showAfter || showNow_);
     if ((!show && now - lastYield_ < g_yieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
     lastYield_ = now;

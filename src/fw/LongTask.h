@@ -36,6 +36,12 @@ public:
     // at the clock every time.
     bool report(qint64 done, qint64 total) { return poll(done, total); }
     bool cancelled() const { return cancelled_; }
+    // A long step without progress of its own comes next: the window stands from now on, however
+    // briefly the work has run so far.
+    void showNow();
+    // How long the command has run, by the clock the window stands by: a task made in the same
+    // command just after another one ended goes on from that one's start.
+    qint64 runningFor() const { return clock_.elapsed(); }
     // What is being done now (a print's sheet), shown from then on.
     void setLabel(const QString &label);
     // Takes the progress window away for good, before the work ends with a message of its own:
@@ -63,6 +69,9 @@ private:
     unsigned calls_ = 0;
     bool cancelled_ = false;
     bool finished_ = false;
+    bool showNow_ = false;
+    qint64 lastDone_ = 0;
+    qint64 lastTotal_ = 0;
     QPointer<QProgressDialog> window_;
     QPointer<QWidget> over_;
 };

@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -172,6 +173,29 @@ bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
         qCWarning(lcFiles).noquote() << "fsync failed:" << std::strerror(error);
         const QString why = errnoReason(error);
         return fail(why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
+    }
+    return true;
+}
+
+void pushToDisk(QFileDevice &f)
+{
+    if (f.flush() && f.handle() >= 0)
+        (void)::fdatasync(f.handle());
+}
+
+bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,
+                const std::function<bool(qint64 done, qint64 total)> &goOn)
+{
+    const qint64 total = bytes.size();
+    if (total == 0)
+        return writeFully(f, bytes, reason);
+    for (qint64 done = 0; done < total;) {
+        const qint64 n = std::min(kDiskPieceBytes, total - done);
+        if (!writeFully(f, bytes.sliced(done, n), reason))
+            return false;
+        done += n;
+        if (goOn && !goOn(done, total))
+            return false;
     }
     return true;
 }

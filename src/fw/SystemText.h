@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 
 namespace fw {
 
@@ -25,5 +26,15 @@ QString errnoReason(int error);
 // the buffer is flushed and the file synced, so that a failure shows here and not as an empty
 // file after a "successful" commit. False, with the reason in reason, when any step failed.
 bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason = nullptr);
+// The same a piece of kDiskPieceBytes at a time, each piece taken onto the disk before the next,
+// and goOn(done, total) asked after each: a large file's time goes by in steps that a progress
+// window can show and cancel, not in one sync at the end. False with no reason when goOn said
+// stop (the file then holds only part of the bytes).
+inline constexpr qint64 kDiskPieceBytes = qint64(8) << 20;
+bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,
+                const std::function<bool(qint64 done, qint64 total)> &goOn);
+// What was written into f so far goes onto its disk now (best effort: a failure shows at the
+// final sync), so that the final sync of a long write has little left to do.
+void pushToDisk(QFileDevice &f);
 
 } // namespace fw

@@ -6,6 +6,10 @@
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
+namespace {
+constexpr int kLongMoveRows = 300000;
+} // namespace
+
 void ListBoxCanvas::setHeadingIndex(int column)
 {
     xHeadingIndex = column;
@@ -49,6 +53,10 @@ void ListBoxCanvas::xSort(bool numeric)
         moved = order[size_t(r)] != r;
     if (!moved)
         return;
+    // The texts are laid out again in the new order, a step of its own that takes a good part
+    // of a second at a million rows: the progress window stands before it, not after.
+    if (SortProgress && n >= kLongMoveRows)
+        SortProgress(-1, n);
     xSortRow(n - 1, order);
     if (RowsOrdered)
         RowsOrdered(order);

@@ -42,3 +42,43 @@ TEST(LongTask, WorkOfHalfASecondShowsItsWindowBeforeItEnds)
     EXPECT_GE(firstSeen, 200);
     EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
 }
+
+// A command whose work comes in two tasks one after the other (a save: the bytes made, then
+// written) shows its window by the command's clock, not half a second into the second task.
+TEST(LongTask, ASecondTaskOfTheSameCommandGoesOnFromTheFirstOnesStart)
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    QCoreApplication::processEvents(); // no command going on before this one
+    qint64 first = 0;
+    {
+        fw::LongTask made(QStringLiteral("作っています…"));
+        for (qint64 done = 0; made.runningFor() < 100; ++done)
+            made.step(done, qint64(1) << 40);
+        first = made.runningFor();
+        made.finish();
+    }
+    {
+        fw::LongTask written(QStringLiteral("書いています…"));
+        EXPECT_GE(written.runningFor(), first);
+    }
+    // Once the program has waited for events, the next task is another command's.
+    QCoreApplication::processEvents();
+    fw::LongTask next(QStringLiteral("次の作業…"));
+    EXPECT_LT(next.runningFor(), first);
+}
+
+// Before a long step that has no progress of its own, the window stands at once: it would
+// otherwise come only after that step, when the work is done.
+TEST(LongTask, ALongStepAheadShowsTheWindowAtOnce)
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    QCoreApplication::processEvents();
+    {
+        fw::LongTask task(QStringLiteral("並べ替えています…"));
+        task.step(1, 2);
+        EXPECT_EQ(shownProgress(), nullptr) << "a window for work done in a moment";
+        task.showNow();
+        EXPECT_NE(shownProgress(), nullptr);
+    }
+    EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
+}

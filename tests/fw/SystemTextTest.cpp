@@ -112,3 +112,40 @@ TEST(SystemText, AWriteTheSystemCutsShortIsNamedByItsReason)
     EXPECT_FALSE(fw::writeFully(f, QByteArray(200, 'b'), &why));
     EXPECT_EQ(why, QStringLiteral("ファイルが大きすぎます。"));
 }
+
+// A long write goes onto the disk in pieces, asking after each whether to go on: told to stop,
+// it stops there with no reason to report.
+TEST(SystemText, ALongWriteGoesByInPiecesAndCanBeStopped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray bytes(qsizetype(fw::kDiskPieceBytes * 2 + 5), 'x');
+    const struct {
+        int stopAfter; // asks answered yes before a no; -1: never a no
+        bool whole;
+        qint64 size;
+        int asked;
+    } cases[] = {
+        {-1, true, qint64(bytes.size()), 3},
+        {1, false, fw::kDiskPieceBytes * 2, 2},
+    };
+    for (const auto &k : cases) {
+        QFile f(dir.filePath(QStringLiteral("piece%1").arg(k.stopAfter)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        int asked = 0;
+        qint64 last = 0;
+        QString why;
+        const bool ok = fw::writeFully(f, bytes, &why, [&](qint64 done, qint64 total) {
+            EXPECT_EQ(total, bytes.size());
+            EXPECT_GT(done, last);
+            last = done;
+            ++asked;
+            return k.stopAfter < 0 || asked <= k.stopAfter;
+        });
+        f.close();
+        EXPECT_EQ(ok, k.whole) << k.stopAfter;
+        EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+        EXPECT_EQ(QFileInfo(f.fileName()).size(), k.size) << k.stopAfter;
+        EXPECT_EQ(asked, k.asked) << k.stopAfter;
+    }
+}

@@ -102,3 +102,39 @@ TEST_P(LongSaveJourney, TheProgressWindowStandsOverItsDocument)
     EXPECT_LE(std::abs(progress.center().x() - doc.center().x()), 1);
     EXPECT_FALSE(title().endsWith(QStringLiteral("*")));
 }
+
+// The bytes made, they go onto the disk under the progress window too: キャンセル while they
+// are written still leaves the old file whole and the change unsaved.
+TEST_P(LongSaveJourney, CancelWhileTheFileIsWrittenLeavesTheOldFileWhole)
+{
+    DocShape shape;
+    shape.columns = 4;
+    shape.rows = 3000;
+    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    const QString path = writeDocument(QStringLiteral("書き込み中.qlm"), shape);
+    const QByteArray before = fileBytes(path);
+    start({path}, QString::fromLatin1(GetParam()));
+    choose(QStringLiteral("表"), QStringLiteral("一行生成"));
+    fw::LongTask::setShowAfter(0);
+    int windows = 0;
+    fw::testing::Answer letRun;
+    letRun.expectKind = QStringLiteral("progress");
+    letRun.act = [&](QWidget *) { ++windows; };
+    fw::testing::Answer cancel;
+    cancel.expectKind = QStringLiteral("progress");
+    cancel.act = [&](QWidget *w) {
+        ++windows;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    };
+    fw::testing::push(letRun);
+    fw::testing::push(cancel);
+    choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
+    settle();
+
+    EXPECT_EQ(windows, 2) << "the writing had no progress window of its own";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(fileBytes(path), before) << "a cancelled save touched the file";
+    EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << "the change is no longer offered for saving";
+}

@@ -7,6 +7,7 @@
 #include "fw/Fonts.h"
 #include "fw/Val.h"
 #include "grid/ColumnModel.h"
+#include "model/CellRollback.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -259,8 +260,9 @@ void ListWinColInfo::ClearColumnT()
         return;
     const int rows = g->tableModel().rows();
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+    model::CellRollback cells(g->tableModel());
     for (int row = 0; row < rows; ++row)
-        g->tableModel().setText(row, pColNo, QString());
+        cells.setText(row, pColNo, QString());
 }
 
 void ListWinColInfo::ClearColumnC()
@@ -270,6 +272,7 @@ void ListWinColInfo::ClearColumnC()
         return;
     const int rows = g->tableModel().rows();
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+    model::CellRollback cells(g->tableModel());
     for (int row = 0; row < rows; ++row)
-        g->tableModel().setCheck(row, pColNo, false);
+        cells.setCheck(row, pColNo, false);
 }

@@ -6,6 +6,7 @@
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
 #include "grid/ColumnModel.h"
+#include "model/CellRollback.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,9 +126,10 @@ void ListWinExec::ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow,
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
+    model::CellRollback cells(g->tableModel());
     int32_t value = start;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        g->tableModel().setText(row, column, QString::number(value));
+        cells.setText(row, column, QString::number(value));
         // Plain 32-bit stepping: a sequence that passes the end of the range wraps around.
         value = int32_t(uint32_t(value) + uint32_t(step));
     }
@@ -140,9 +142,10 @@ void ListWinExec::ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow,
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
+    model::CellRollback cells(g->tableModel());
     int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        g->tableModel().setText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
+        cells.setText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
         ShowRowIns32(y, m, d);
     }
 }
@@ -154,10 +157,10 @@ void ListWinExec::ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow,
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
+    model::CellRollback cells(g->tableModel());
     int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
     for (int32_t row = rows.first; row <= rows.last; ++row) {
-        g->tableModel().setText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros)
-                                      + separator2 + twoDigits(d, leadingZeros));
+        cells.setText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros) + separator2 + twoDigits(d, leadingZeros));
         ShowRowIns32(y, m, d);
     }
 }
@@ -171,6 +174,7 @@ void ListWinExec::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
+    model::CellRollback cells(g->tableModel());
     int32_t index = firstWeekday;
     QString text;
     for (int32_t row = rows.first; row <= rows.last; ++row) {
@@ -179,7 +183,7 @@ void ListWinExec::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
             if (suffix)
                 text += QStringLiteral("曜日");
         }
-        g->tableModel().setText(row, column, text);
+        cells.setText(row, column, text);
         ++index;
         if (index >= 7)
             index = 0;
@@ -192,9 +196,10 @@ void ListWinExec::ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow,
     ColumnModel *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
     const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
+    model::CellRollback cells(g->tableModel());
     for (int32_t row = rows.first; row <= rows.last; ++row) {
         if (!onlyEmpty || g->cmText(row, column).isEmpty())
-            g->tableModel().setText(row, column, text);
+            cells.setText(row, column, text);
     }
 }
 

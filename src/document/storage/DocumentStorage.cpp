@@ -466,7 +466,16 @@ bool DocumentStorage::writeTo(const QString &path)
     }
     // The reason is taken where the write stopped: a commit that fails forgets it.
     QString why;
-    ok = ok && fw::writeFully(f, bytes, &why);
+    {
+        // The bytes go onto the disk a piece at a time under a progress window that goes on from
+        // the one the bytes were made under; cancelled, the old file stays.
+        fw::LongTask writing(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), &w);
+        ok = ok && fw::writeFully(f, bytes, &why, [&writing](qint64 d, qint64 n) { return writing.report(d, n); });
+        if (writing.cancelled()) {
+            f.cancelWriting();
+            return false;
+        }
+    }
     if (ok && !f.commit()) {
         ok = false;
         why = fw::fileErrorReason(f);

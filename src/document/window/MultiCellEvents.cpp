@@ -9,6 +9,7 @@
 #include "document/settings/ListWinExec.h"
 #include "fw/PopupMenu.h"
 #include "grid/GridPictures.h"
+#include "model/CellRollback.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -102,8 +103,9 @@ void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
         const bool on = grid()->CellCheck(row, column);
         const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);
         const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
+        model::CellRollback cells(grid()->tableModel());
         for (int32_t r = std::max(0, selection.pHighStRow); r <= last; ++r)
-            grid()->tableModel().setCheck(r, column, on);
+            cells.setCheck(r, column, on);
     }
     selection.pMultiCheck = -1;
     wChanged(true);

@@ -16,7 +16,12 @@ bool ListWinM::orderRows(int32_t column, int direction, fw::LongTask &task)
         g->ColumnSortDirection.resize(size_t(column) + 1, 0);
     const int before = g->ColumnSortDirection[size_t(column)];
     g->ColumnSortDirection[size_t(column)] = direction;
-    g->SortProgress = [&task](int64_t done, int64_t total) { return task.report(done, total); };
+    g->SortProgress = [&task](int64_t done, int64_t total) {
+        if (done >= 0)
+            return task.report(done, total);
+        task.showNow();
+        return true;
+    };
     // The current cell stays on its record.
     g->RowsOrdered = [this](const std::vector<int> &order) {
         const int32_t current = cellEditor.pPosCellRow;

@@ -16,6 +16,7 @@
 #include "grid/ListBoxCanvasText.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "model/CellRollback.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -495,6 +496,9 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
         fw::LongTask task(QStringLiteral("並べ替えています…"), this);
         sorted = orderRows(c, direction, task);
     }
+    // The keys, the order and the texts' old layout are freed, sorted or cancelled: the memory
+    // goes back to the system, not only to the allocator.
+    fw::returnFreedMemory();
     if (sorted)
         wChanged(true);
     backToEdit(place);
@@ -562,8 +566,9 @@ void ListWinKind<Grid, Header>::ClearCol()
     endEdit();
     {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
-            g->tableModel().setText(r, c, QString());
+            cells.setText(r, c, QString());
     }
     wChanged(true);
 }
@@ -578,9 +583,10 @@ void ListWinKind<Grid, Header>::ClearAll()
     const int cols = tableColumns();
     {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
             for (int c = 0; c < cols; ++c)
-                g->tableModel().setText(r, c, QString());
+                cells.setText(r, c, QString());
     }
     wChanged(true);
 }
@@ -595,9 +601,10 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
     bool changed = false;
     {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
             if (g->tableModel().check(r, c) != state) {
-                g->tableModel().setCheck(r, c, state);
+                cells.setCheck(r, c, state);
                 changed = true;
             }
         }

@@ -9,6 +9,7 @@
 #include "fw/KeyMap.h"
 #include "fw/ShownText.h"
 #include "grid/GridPictures.h"
+#include "model/CellRollback.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -141,8 +142,9 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
     if (selection.pHighLight && selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool state = g->CellCheck(row, column);
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
+        model::CellRollback cells(g->tableModel());
         for (int r = std::max(selection.pHighStRow, 0), last = std::min(selection.pHighEdRow, g->ListCount() - 1); r <= last; ++r)
-            g->tableModel().setCheck(r, column, state);
+            cells.setCheck(r, column, state);
     }
     selection.pMultiCheck = -1;
     // Every toggle is a change to the document, one box or a block of them.
