@@ -1,8 +1,8 @@
 #pragma once
 // Saving, Save As, the lost-file prompt, closing with unsaved changes, loading, the column
 // information on load and the window position, for a document window of either kind. The window
-// keeps the document's state (pDoc, pPref, pChanged, ...); its grid's table is what is written,
-// and a file is read into a table of the window's kind that the grid then takes whole.
+// owns the table document (table, settings, file and changed state); its table is what is
+// written, and a file is read into a table of the window's kind that the document then takes.
 //
 // Every write builds the whole file in memory and commits it through QSaveFile, so the old file
 // stays whole until the new one is complete; a failed write is reported and the document stays

@@ -76,7 +76,7 @@ void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
     // Then the cells are written; when memory runs out part way, those written so far (and the
     // one that failed, which may have changed before it did) get their texts back, last first,
     // before the failure goes on to the command's end: the document is as it was.
-    const bool changed = docState.pChanged;
+    const bool changed = document().isModified();
     size_t done = 0;
     try {
         for (; done < was.size(); ++done) {

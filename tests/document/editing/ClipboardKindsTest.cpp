@@ -157,7 +157,7 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
             ++failures;
             ASSERT_EQ(testsupport::shownMessages().value(0).section(u'|', 0, 0), QStringLiteral("メモリが足りません。")) << n;
             ASSERT_EQ(cells(), before) << "with allocation " << n << " failing";
-            ASSERT_FALSE(w->docState.pChanged) << n;
+            ASSERT_FALSE(w->document().isModified()) << n;
         }
         // Emptying a multi-line document's cells needs no memory.
         if (GetParam().multi && k.clipboard.isEmpty())
@@ -169,7 +169,7 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
         EXPECT_EQ(now.mid(3, 6), k.after);
         EXPECT_EQ(now.mid(0, 3), before.mid(0, 3));
         EXPECT_EQ(now.mid(9), before.mid(9));
-        EXPECT_TRUE(w->docState.pChanged);
+        EXPECT_TRUE(w->document().isModified());
         edit(-1, -1);
         w->cellEditor.pEditCell = false;
         w->selection.pHighLight = false;

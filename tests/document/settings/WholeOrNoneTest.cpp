@@ -83,7 +83,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
             ASSERT_FALSE(fw::testing::asked().isEmpty());
             ASSERT_EQ(fw::testing::asked().last().message, QStringLiteral("メモリが足りません。")) << n;
             ASSERT_EQ(cells(), before) << "with allocation " << n << " failing";
-            ASSERT_FALSE(win->docState.pChanged) << n;
+            ASSERT_FALSE(win->document().isModified()) << n;
         }
         // Emptying a multi-line document's cells needs no memory.
         if (multi() && !generator)
@@ -93,7 +93,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
         EXPECT_EQ(column(1), k.column1);
         EXPECT_EQ(column(0) == before.mid(0, 4), !k.othersCleared);
         EXPECT_EQ(column(2) == before.mid(8, 4), !k.othersCleared);
-        EXPECT_TRUE(win->docState.pChanged);
+        EXPECT_TRUE(win->document().isModified());
         fw::testing::reset();
         fw::testing::setScripted(true);
     }
