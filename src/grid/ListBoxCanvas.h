@@ -189,6 +189,8 @@ public:
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
     int64_t totalHeight() const { return RowHeight.total(); } // xTotHeight
+    // The height of a row whose most lines are `lines` when heights follow the lines (mode 1).
+    int rowHeightForLines(int lines) const;
     int64_t totalWidth() const;                              // sum of xColumnWidth
     int64_t rowTop(int row) const { return RowHeight.top(row); }        // Y(row)
     int64_t columnLeft(int column) const;                    // X(column)
@@ -302,6 +304,7 @@ private:
     bool fitted_ = false;
     int fittedMode_ = 0;
     int fittedHeight_ = 0;
+    int fittedTextSize_ = 0;
     int fittedColumns_ = 0;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was

@@ -364,13 +364,13 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, QStringView
         return;
     const int s = g.TextSize();
     const int W = g.Width();
-    // Line i (from 1) has its baseline at s * i + 3 * (i - 1), and its glyphs reach at most
+    // Line i (from 1) has its baseline at s + (i - 1) * pitch, and its glyphs reach at most
     // about twice the size above it (tall accents included) and less below. Only the lines that
     // reach into the part being painted are measured and drawn: a cell may hold a million lines
     // of which a screen shows a few dozen; the lines above that part are passed over by
     // counting line breaks.
     const int reach = 2 * std::max(s, 12);
-    const int64_t pitch = std::max<int64_t>(1, int64_t(s) + 3);
+    const int64_t pitch = fw::linePitch(s);
     int64_t clipTop = 0, clipBottom = g.Height();
     if (QPainter *p = g.painter(); p && p->hasClipping()) {
         const QRectF clip = p->clipBoundingRect();
@@ -394,7 +394,7 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, QStringView
         qsizetype end = text.indexOf(QLatin1Char('\r'), start);
         if (end < 0)
             end = text.size();
-        const int64_t y = int64_t(s) * i + 3 * (i - 1);
+        const int64_t y = int64_t(s) + (i - 1) * pitch;
         // This line and the ones below lie wholly under the interior.
         if (y - reach > g.Height())
             break;

@@ -5,6 +5,7 @@
 #include "fw/Fonts.h"
 #include "fw/Graphics.h"
 #include "fw/PendingInput.h"
+#include "fw/ShownText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -329,9 +330,9 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
     const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);
-    // The line under the point: lines stand TextSize + 3 apart, the first one's baseline
+    // The line under the point: lines stand a line pitch apart, the first one's baseline
     // TextSize below the top; a point above or below the text takes the nearest line.
-    const int pitch = std::max(1, xTextSize + 3);
+    const int64_t pitch = fw::linePitch(xTextSize);
     const int wanted = int(std::clamp<int64_t>(cy < 0 ? 0 : cy / pitch, 0, text.count(QLatin1Char('\r'))));
     qsizetype start = 0;
     for (int i = 0; i < wanted; ++i)

@@ -2,13 +2,16 @@
 // and the growth of a row when an edit adds lines (mode 1).
 //
 // Assigning the default height sets every row by the mode: 0 the default itself, 1 the default
-// times the row's lines. The window assigns it at the end of every command and on every resize,
-// mostly with the height and mode it had; a table may hold millions of rows. So the grid
-// remembers the height, mode and column count it last fitted the rows to, and while those stay
-// the same it fits only the rows whose texts or heights changed since (the stores note them);
-// the result is the same as fitting every row again.
+// for the first line and a line pitch for each further one, the pitch the cell's lines are drawn
+// at, so that a row ends just below its last line as a one-line row does below its line. The
+// window assigns it at the end of every command and on every resize, mostly with the height and
+// mode it had; a table may hold millions of rows. So the grid remembers the height, mode, text
+// size and column count it last fitted the rows to, and while those stay the same it fits only
+// the rows whose texts or heights changed since (the stores note them); the result is the same as
+// fitting every row again.
 #include "grid/ListBoxCanvas.h"
 
+#include "fw/ShownText.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <climits>
@@ -20,6 +23,14 @@ namespace {
 int saturated(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 } // namespace
+
+int ListBoxCanvas::rowHeightForLines(int lines) const
+{
+    // A row's height saturates within the int range (a cell of a thousand million lines); the
+    // running sums of the heights are 64-bit, so even rows that tall add up without wrapping.
+    const int64_t further = std::max(lines, 1) - 1;
+    return saturated(int64_t(xDefaultRowHeight) + further * fw::linePitch(xTextSize));
+}
 
 int ListBoxCanvas::linesOfRow(int row) const
 {
@@ -38,7 +49,8 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
     }
     const int rows = RowHeight.size();
     std::vector<model::ChangedRows::Span> spans;
-    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != xColumnCount;
+    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != xColumnCount
+                 || (MultiLine == 1 && fittedTextSize_ != xTextSize);
     if (!whole) {
         spans = RowHeight.changedRows.take();
         if (MultiLine == 1) {
@@ -59,13 +71,13 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
             for (int c = 0; c < xColumnCount; ++c)
                 Cell.maxLines(c, lines);
             for (int &h : lines)
-                h = saturated(int64_t(height) * std::max(h, 1));
+                h = rowHeightForLines(h);
             RowHeight.assign(std::move(lines));
         }
     } else {
         for (const model::ChangedRows::Span &s : spans)
             for (int r = std::max(0, s.first); r <= std::min(s.last, rows - 1); ++r)
-                RowHeight(r) = MultiLine == 0 ? height : saturated(int64_t(height) * std::max(linesOfRow(r), 1));
+                RowHeight(r) = MultiLine == 0 ? height : rowHeightForLines(linesOfRow(r));
     }
     RowHeight.changedRows.clear();
     Cell.changedRows.clear();
@@ -73,6 +85,7 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
     fittedMode_ = MultiLine;
     fittedHeight_ = height;
     fittedColumns_ = xColumnCount;
+    fittedTextSize_ = xTextSize;
 }
 
 void ListBoxCanvas::xRowHeightRefresh()
@@ -90,7 +103,7 @@ void ListBoxCanvas::xRowHeightAutoResize(int row, int column, const QString &tex
     int m = 0;
     for (int c = 0; c < ColumnCount(); ++c)
         m = std::max(m, grid::lineCount(c == column ? QStringView(text) : CellView(row, c)));
-    const int h = saturated(int64_t(m) * (int64_t(TextSize()) + 4));
+    const int h = rowHeightForLines(m);
     if (RowHeight.at(row) < h) {
         RowHeight(row) = h;
         xForceRedraw();

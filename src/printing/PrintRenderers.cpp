@@ -197,7 +197,7 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                     fw::TextLines lines(box ? QStringView(word) : src.textView(r, c));
                     QStringView line;
                     for (int64_t li = 0; lines.next(line); ++li) {
-                        const int64_t lineBase = baseline + (int64_t(size) + 3) * li;
+                        const int64_t lineBase = baseline + fw::linePitch(size) * li;
                         if (lineBase - size >= h)
                             break; // below the row: cut off by its height
                         if (y + lineBase - reach >= height)
@@ -293,7 +293,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         fw::TextLines lines(src.textView(r, c));
                         QStringView line;
                         for (int64_t i = 0; lines.next(line); ++i) {
-                            const int64_t lineBase = base + (int64_t(s) + 3) * i;
+                            const int64_t lineBase = base + fw::linePitch(s) * i;
                             if (lineBase - reach >= areaBottom)
                                 break; // below the rows area
                             if (i > 0 && s + 3 <= 0)

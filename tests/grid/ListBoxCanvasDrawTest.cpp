@@ -227,6 +227,63 @@ TEST(ListBoxCanvasDraw, TextBaselinesFollowTheTextSize)
     EXPECT_EQ(first.left(), second.left());
 }
 
+TEST(ListBoxCanvasDraw, ARowSizedByItsLinesEndsJustBelowItsLastLine)
+{
+    // Heights follow the lines: whatever the number of lines, the row's last line is drawn and
+    // below it lies only the margin a one-line row has below its line. The gap is measured from
+    // the row's end to the lowest ink of its cell, with the view scrolled to that end. A row that
+    // an edit gives the same lines grows to the height the fitting gives.
+    struct Seen {
+        int gap = -1;
+        int fitted = 0;
+        int grown = 0;
+    };
+    const auto rowOf = [](int lines) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        g.setColumnCount(1);
+        g.setColumnWidths(QStringLiteral("100"));
+        g.MultiLine = 1;
+        g.setTextSize(12);
+        for (int r = 0; r < 21; ++r)
+            g.AddRow(QString());
+        QString text = QStringLiteral("H");
+        text.reserve(2 * qsizetype(lines));
+        for (int i = 1; i < lines; ++i)
+            text += QStringLiteral("\rH");
+        g.SetCell(0, 0, text);
+        g.setDefaultRowHeight(g.DefaultRowHeight()); // as the window does after every command
+        Seen seen;
+        seen.fitted = g.RowHeight(0);
+        const int64_t rowEnd = g.rowTop(1);
+        const int scroll = int(std::max<int64_t>(0, rowEnd - 200));
+        g.setScrollPosition(scroll);
+        const QImage img = o.render();
+        const int end = int(rowEnd - scroll);
+        const QRect ink = inkBox(img, QRect(1, 1, 98, end - 1));
+        if (ink.isValid())
+            seen.gap = end - ink.bottom();
+        // An editor laying out a million lines is the editing tests' business.
+        if (lines <= 1000) {
+            g.setScrollPosition(0);
+            g.EditCell(1, 0);
+            o.edit->setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            g.EditCell(-1, -1);
+            seen.grown = g.RowHeight(1);
+        }
+        return seen;
+    };
+    const int oneLine = rowOf(1).gap;
+    ASSERT_GT(oneLine, 0);
+    for (const int lines : {1, 2, 10, 1000000}) {
+        const Seen seen = rowOf(lines);
+        EXPECT_EQ(seen.gap, oneLine) << lines << " lines";
+        if (lines <= 1000) {
+            EXPECT_EQ(seen.grown, seen.fitted) << lines << " lines, grown by an edit";
+        }
+    }
+}
+
 TEST(ListBoxCanvasDraw, AlignmentPlacesEachLine)
 {
     struct Case {

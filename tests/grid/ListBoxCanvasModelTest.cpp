@@ -164,11 +164,14 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     g.AddRow("");
     EXPECT_EQ(g.RowHeight(2), 20);
 
+    // A row of three lines: the default for the first, the line pitch (text size + 3) for each
+    // further one.
+    g.setTextSize(12);
     g.MultiLine = 1;
     g.setDefaultRowHeight(17);
     EXPECT_EQ(g.RowHeight(0), 17);
-    EXPECT_EQ(g.RowHeight(1), 51);
-    EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
+    EXPECT_EQ(g.RowHeight(1), 17 + 2 * 15);
+    EXPECT_EQ(g.totalHeight(), 17 + 47 + 17);
 
     g.MultiLine = 0;
     g.setDefaultRowHeight(20);
@@ -181,8 +184,8 @@ namespace {
 std::vector<int> heightsOf(const TestGrid &g) { return g.RowHeight.heights(); }
 
 // What assigning the default height leaves, worked out from the texts alone: in mode 0 every
-// row that height, in mode 1 that height times the row's most lines (at least one), in mode 2
-// the rows as they were.
+// row that height, in mode 1 that height for the row's first line and the line pitch (text size
+// + 3) for each further one of its most lines, in mode 2 the rows as they were.
 std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &before)
 {
     std::vector<int> h = before;
@@ -193,7 +196,7 @@ std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &b
         if (g.MultiLine == 0)
             h[size_t(r)] = height;
         else if (g.MultiLine == 1)
-            h[size_t(r)] = height * lines;
+            h[size_t(r)] = height + (lines - 1) * (g.TextSize() + 3);
     }
     return h;
 }

@@ -146,6 +146,11 @@ void ListWinM::BevelButton1_Action()
 void ListWinM::afterInitClass()
 {
     applyGridModeAndHighlight();
+    // Heights that follow the lines are the texts' business, not the file's: a file may hold
+    // them as an older rule (or another program) worked them out, so the rows are fitted at once
+    // instead of at the first command.
+    if (grid()->MultiLine == 1)
+        grid()->setTextSize(grid()->TextSize());
 }
 
 void ListWinM::applyGridModeAndHighlight()

@@ -148,4 +148,40 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     EXPECT_EQ(app->ChkWinOpenM(path), -1);
 }
 
+TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
+{
+    // The file holds the heights an older rule gave a row of three lines (three default heights,
+    // a blank tail below the last line); the window shows the row as its lines size it.
+    Globals::gTarget = QStringLiteral("Zudirevivav");
+    docfile::Document doc;
+    doc.pref[3] = 1; // heights follow the lines
+    doc.pref[15] = doc.pref[16] = 2;
+    doc.pref[50] = 12;
+    doc.prefS[0] = "osaka";
+    doc.resize(1, 2);
+    doc.rinfo = QList<int32_t>(1, 0);
+    doc.headings[0] = QStringLiteral("見出し");
+    doc.cells[0] = QStringLiteral("一\r二\r三");
+    doc.cells[1] = QStringLiteral("一");
+    doc.rowHeights = {3 * 17, 17};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("三行.qlm"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(docfile::write(doc));
+    f.close();
+    const qsizetype before = DocumentWindows::gIwinM.size();
+    app->GenWinDoc2M(path);
+    QApplication::processEvents();
+    ASSERT_EQ(DocumentWindows::gIwinM.size(), before + 1);
+    ListWinM *w = DocumentWindows::gIwinM.last().data();
+    ASSERT_TRUE(w);
+    ListBoxExM *g = w->grid();
+    ASSERT_EQ(g->MultiLine, 1);
+    ASSERT_EQ(g->ListCount, 2);
+    const int h = g->DefaultRowHeight();
+    EXPECT_EQ(g->RowHeight.at(1), h);
+    EXPECT_EQ(g->RowHeight.at(0), h + 2 * (g->TextSize() + 3));
+}
+
 } // namespace
