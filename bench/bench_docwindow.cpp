@@ -1,6 +1,7 @@
 // Opening and saving a large document through the windows themselves (file, codec and grid):
 // 100 000 rows x 10 columns of short Japanese text, in a single-line and a multi-line window.
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "BenchDocument.h"
 #include "docfile/DocumentFile.h"
 #include "document/storage/DocumentStorage.h"

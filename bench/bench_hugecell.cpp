@@ -4,6 +4,7 @@
 // (the text stored) are timed apart; each should stay within 0.3 s, and the stored text must be
 // exactly the cell with the character typed at its end.
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ListBoxExM.h"

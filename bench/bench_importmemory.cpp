@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "app/AppExchange.h"

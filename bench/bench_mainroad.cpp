@@ -29,6 +29,7 @@
 #include "BenchChild.h"
 #include "BenchHome.h"
 #include "common/DebugConsoleModule.h"
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "dialogs/FindWin.h"
 #include "document/storage/DocumentStorage.h"

@@ -2,6 +2,7 @@
 // column block, pasting it back, sorting rows, ordering columns, checking all, the decimal
 // places of an automatic column, clearing everything. Each should stay well under a second.
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"

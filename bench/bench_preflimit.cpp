@@ -8,6 +8,7 @@
 #include "BenchHome.h"
 #include "app/App.h"
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "fw/BinaryStream.h"
 #include "fw/Testing.h"
 

@@ -22,6 +22,7 @@
 #include "BenchDocument.h"
 #include "BenchHome.h"
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "docfile/DocumentFile.h"
 #include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"

@@ -13,6 +13,7 @@
 #include "app/DocumentWindows.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
+#include "common/FontDescent.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
 #include "docfile/DocumentFile.h"

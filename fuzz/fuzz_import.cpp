@@ -3,7 +3,6 @@
 // byte chooses the import options, the rest is the file.
 #include "app/DocumentWindows.h"
 #include "common/DebugConsoleModule.h"
-#include "common/Globals.h"
 #include "common/TextEnco.h"
 #include "document/window/ListWin.h"
 #include "app/AppExchange.h"

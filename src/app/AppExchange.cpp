@@ -5,7 +5,9 @@
 #include "app/App.h"
 
 #include "app/DocumentWindows.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/FileNames.h"
+#include "common/SettingsInUse.h"
 #include "common/MenuBar1.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

@@ -3,7 +3,7 @@
 // the application: both are foreign input, so every count and length is checked against what is
 // left of the data and nothing is written outside the tables.
 
-#include "common/Globals.h"
+#include "common/SettingsInUse.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "common/AliasPath.h"
 
 #include "common/FileTypes.h"
-#include "common/Globals.h"
+#include "common/FileNames.h"
 #include "fw/FileDialog.h"
 #include "fw/MessageDialog.h"
 

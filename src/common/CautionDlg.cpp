@@ -1,4 +1,5 @@
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/SettingsInUse.h"
 
 #include "fw/MessageDialog.h"
 

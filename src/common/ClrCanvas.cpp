@@ -1,6 +1,6 @@
 #include "common/ClrCanvas.h"
 
-#include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "fw/FileDialog.h"
 
 ClrCanvas::ClrCanvas(QWidget *parent) : fw::Canvas(parent)

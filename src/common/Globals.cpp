@@ -1,4 +1,5 @@
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 
 #include "common/TextEnco.h"
 #include "fw/KeyMap.h"

@@ -1,39 +1,14 @@
 #pragma once
-// Application-wide state that outlives any window, the palette, and the small helpers that every
-// part of the program shares. The variables are read and written directly by name, on the GUI
-// thread only.
+// Application-wide values that outlive any window, and the date and clock helpers. The variables
+// are read and written directly by name, on the GUI thread only. The settings in use, the
+// confirmation questions, the value codes, file names and font rows have headers of their own
+// (SettingsInUse.h, CautionDlg.h, ValueCodes.h, FileNames.h, FontDescent.h): most files need one
+// of them only, and each is far cheaper to parse than all of them together.
 
-#include "common/AppSettings.h"
-
-#include <QColor>
-#include <QList>
-#include <QPointer>
 #include <QString>
-#include <array>
 #include <cstdint>
 
-class QWidget;
-
 namespace Globals {
-
-// Result of gCautionDlg.
-enum CautionResult : int32_t {
-    CautionAlternate = 0, // the alternate button
-    CautionCancel = 1,    // the cancel button, Escape, the window's close button
-    CautionAction = 2,    // the action (default) button
-};
-
-// ---- arrays -------------------------------------------------------------------------------
-inline constexpr int kPrefCount = AppSettings::kPrefCount;   // preference slots 0..50
-inline constexpr int kPrefSCount = AppSettings::kPrefSCount; // string preference slots 0..20
-inline constexpr int kClrCount = AppSettings::kClrCount;     // palette 0..20
-inline constexpr int kKeyCount = AppSettings::kKeyCount;     // key table 0..10
-
-// The application's settings: preferences, palette and key table. The application object
-// installs the settings it owns; while none is installed, a settings object of this module
-// answers. gUseSettings(nullptr) goes back to that one.
-AppSettings &gSettings();
-void gUseSettings(AppSettings *settings);
 
 // ---- single values ------------------------------------------------------------------------
 extern QString gTarget;    // the edition name, "Zudirevivav" in this build
@@ -56,47 +31,11 @@ void InitValues();
 void InitColor();
 
 // ---- helpers ------------------------------------------------------------------------------
-int32_t gConvBI(bool value, bool direct);
-bool gConvIB(int32_t value, bool direct);
-QString gConvBS(bool value, bool direct);
-
-int32_t gClrCtoI(const QColor &c);
-// Only the low 24 bits count: a stored colour number that is negative or too large still gives
-// a valid colour.
-QColor gClrItoC(int32_t value);
-QString gClrCtoH(const QColor &c);
-
-int32_t gBitR(int32_t value, int32_t position, int32_t length);
-int32_t gBitW(int32_t value, int32_t position, int32_t length, int32_t field);
-
 int32_t gDayCount(int32_t year, int32_t month);
 int32_t gUruu(int32_t year); // 1 in a (Gregorian) leap year, else 0
 
 bool gDblClick(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-// Whether the file is one of ours. Files here carry no creator and type: a document is known by
-// its ".qlm" extension (any case) or by the header bytes it starts with. creator/type name what
-// the caller expects, as the stored codes do (gListCre and the document type).
-bool gFileMatch(const QString &path, const QString &creator, const QString &type);
-
-// The path text stored in a folder reference, or the input unchanged when it holds none.
-QByteArray gAbsPath_ex(const QByteArray &alias);
-
-void gGerFontDescent(const QString &font, int32_t size, int32_t &rowHeight, int32_t &offset);
-
-QString gExtractBody(const QString &name);
-void gExtractBodyAndExtn(const QString &name, QString &body, QString &extension);
-
 void gDebugTime(const QString &label);
-
-// ---- confirmation dialogs -----------------------------------------------------------------
-// owner: the window the question belongs to (window-modal on it), or null (application-modal).
-// dismissed: what Escape and the window's close button answer. The cancel result, except for a
-// question whose cancel button performs the action (its action button reads "キャンセル"): its
-// caller passes CautionAction, so that dismissing the question declines like "キャンセル".
-int32_t gCautionDlg(QWidget *owner, int32_t buttons, const QString &action, const QString &cancel,
-                    const QString &alternate, const QString &message, const QString &explanation,
-                    int32_t dismissed = CautionCancel);
-void gCautionDlg1(QWidget *owner, const QString &message, const QString &explanation);
 
 } // namespace Globals

@@ -1,4 +1,8 @@
 #include "common/Globals.h"
+#include "common/FileNames.h"
+#include "common/FontDescent.h"
+#include "common/SettingsInUse.h"
+#include "common/ValueCodes.h"
 
 #include "common/DebugConsoleModule.h"
 #include "fw/FilePath.h"

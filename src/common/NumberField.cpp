@@ -1,6 +1,6 @@
 #include "common/NumberField.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "fw/Val.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "dialogs/FindWin.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "fw/Fonts.h"
 #include "grid/ColumnModel.h"
 

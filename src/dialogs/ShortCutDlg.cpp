@@ -1,7 +1,8 @@
 #include "dialogs/ShortCutDlg.h"
 
 #include "common/CheckKeyDown.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/ValueCodes.h"
 #include "fw/Fonts.h"
 #include "fw/KeyMap.h"
 #include "fw/Menu.h"

@@ -1,6 +1,6 @@
 #include "dialogs/TextInputDlg.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
 #include "fw/Val.h"

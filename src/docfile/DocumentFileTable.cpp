@@ -1,6 +1,6 @@
 #include "docfile/DocumentFileTable.h"
 
-#include "common/Globals.h"
+#include "common/ValueCodes.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "exchange/Addons.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "common/MenuBar1.h"
 #include "fw/FileRead.h"
 

@@ -1,6 +1,7 @@
 // Text export of a document's table, and export through an add-on. The table is read from the
 // document's model, whichever kind of grid shows it.
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/SettingsInUse.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"

@@ -1,6 +1,6 @@
 #include "exchange/ExportWriter.h"
 
-#include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "common/TextEnco.h"
 #include "model/TableModel.h"
 

@@ -1,6 +1,6 @@
 #include "exchange/ImportLoad.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "exchange/ImportRules.h"
 #include "fw/FileRead.h"
 #include "fw/TextEncoding.h"

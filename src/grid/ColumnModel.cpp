@@ -1,6 +1,6 @@
 #include "grid/ColumnModel.h"
 
-#include "common/Globals.h"
+#include "common/FontDescent.h"
 #include "fw/Fonts.h"
 #include "model/ColumnOrder.h"
 

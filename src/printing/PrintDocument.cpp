@@ -2,7 +2,8 @@
 // with its progress window. The document is known only by its title and its table.
 #include "printing/PrintDocument.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/SettingsInUse.h"
 #include "fw/LongTask.h"
 #include "fw/ModalDialog.h"
 #include "fw/SystemText.h"

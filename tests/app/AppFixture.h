@@ -3,6 +3,7 @@
 // empty preferences folder (redirected by the test harness), and a quit that only counts.
 #include "app/App.h"
 #include "app/DocumentWindows.h"
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "document/window/ListWin.h"

@@ -1,4 +1,4 @@
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
 #include "support/OwnSettings.h"

@@ -1,4 +1,8 @@
+#include "common/FileNames.h"
+#include "common/FontDescent.h"
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
+#include "common/ValueCodes.h"
 #include "fw/Ticks.h"
 #include "support/OwnSettings.h"
 

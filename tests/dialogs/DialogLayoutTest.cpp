@@ -7,6 +7,7 @@
 #include "app/DocumentWindows.h"
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "dialogs/PrefDlg.h"

@@ -1,6 +1,7 @@
 // The key-assignment dialog and the application's driver of it: the list as filled from the key
 // table, capture by the keys held when the timer fires, the duplicate check, sorting, read-back.
 #include "app/App.h"
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "dialogs/ShortCutDlg.h"

@@ -6,7 +6,7 @@
 
 #include "GridKit.h"
 
-#include "common/Globals.h"
+#include "common/FontDescent.h"
 #include "fw/Fonts.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"

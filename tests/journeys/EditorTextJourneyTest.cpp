@@ -1,7 +1,7 @@
 // Text typed into a cell and not yet left is the document's: the window shows it as a change,
 // saving writes it, closing asks about it, and the commands that read the cells see it.
 #include "journeys/Journey.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

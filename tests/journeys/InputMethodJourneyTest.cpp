@@ -2,7 +2,7 @@
 // cell shows, so saving writes it, closing asks about it, and leaving the cell leaves it there;
 // a conversion alone changes nothing until it is committed, and one cancelled is gone.
 #include "journeys/Journey.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>

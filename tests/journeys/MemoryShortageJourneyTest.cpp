@@ -7,7 +7,7 @@
 // asked for this one test) whose address space is capped (RLIMIT_AS) a little above what it
 // holds when the command starts, so that the command's own allocations fail.
 #include "journeys/Journey.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "support/ShownMessages.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // it or deletes rows in the multi-line grid sees the cells the file then holds, and a column's new
 // looks show in either grid as soon as the column settings are saved.
 #include "journeys/Journey.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 
 #include <QAbstractButton>
 #include <QToolButton>

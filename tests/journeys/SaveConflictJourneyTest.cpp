@@ -6,7 +6,7 @@
 // The first copy is a program of its own: this test executable started again, running only the
 // journey below that opens, changes and saves the file it is given.
 #include "journeys/Journey.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 
 #include <QProcess>
 #include <QPointer>

@@ -1,5 +1,6 @@
 // Printing real document windows of both kinds to PDF files, through the scripted options and
 // print dialogs.
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

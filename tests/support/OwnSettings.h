@@ -3,7 +3,7 @@
 // program reads (Globals::gSettings), so a test sets what it needs by name and leaves nothing
 // behind for the next one.
 #include "common/AppSettings.h"
-#include "common/Globals.h"
+#include "common/SettingsInUse.h"
 
 namespace testsupport {
 

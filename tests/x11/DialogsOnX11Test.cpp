@@ -6,7 +6,7 @@
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
 
-#include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "dialogs/ShortCutDlg.h"
 
 #include <QDeadlineTimer>

@@ -1,7 +1,8 @@
 #include "document/settings/ListWinColInfo.h"
 
 #include "common/ClrCanvas.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/ValueCodes.h"
 #include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"

@@ -1,6 +1,6 @@
 #include "document/settings/ListWinColIns.h"
 
-#include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "common/NumberField.h"
 
 #include <QButtonGroup>

@@ -1,5 +1,6 @@
 #include "document/settings/ListWinExec.h"
 
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
 #include "document/window/ListWinBase.h"

@@ -2,7 +2,7 @@
 #include "document/settings/ListWinExec.h"
 
 #include "common/ClrCanvas.h"
-#include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "document/settings/ListWinColInfo.h"
 #include "document/settings/ListWinColW.h"
 #include "document/settings/SettingsText.h"

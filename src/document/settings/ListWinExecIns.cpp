@@ -1,6 +1,7 @@
 // The automatic insertion: its dialog road, the overwrite question and the five generators.
 #include "document/settings/ListWinExec.h"
 
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinColIns.h"
 #include "document/settings/SettingsText.h"

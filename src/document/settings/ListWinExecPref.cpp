@@ -2,7 +2,9 @@
 #include "document/settings/ListWinExec.h"
 
 #include "common/ClrCanvas.h"
+#include "common/FontDescent.h"
 #include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "document/settings/ListWinPref.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"

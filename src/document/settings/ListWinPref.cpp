@@ -1,7 +1,8 @@
 #include "document/settings/ListWinPref.h"
 
 #include "common/ClrCanvas.h"
-#include "common/Globals.h"
+#include "common/SettingsInUse.h"
+#include "common/ValueCodes.h"
 #include "fw/Fonts.h"
 
 #include <QButtonGroup>

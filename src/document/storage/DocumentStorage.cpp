@@ -1,7 +1,10 @@
 #include "document/storage/DocumentStorage.h"
 
 #include "common/AppHost.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/FontDescent.h"
+#include "common/SettingsInUse.h"
+#include "common/ValueCodes.h"
 #include "docfile/DocumentFileTable.h"
 #include "docfile/DocumentFileWPos.h"
 #include "document/window/ListWinBase.h"

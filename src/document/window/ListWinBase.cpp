@@ -1,6 +1,8 @@
 #include "document/window/ListWinBase.h"
 
-#include "common/Globals.h"
+#include "common/FontDescent.h"
+#include "common/SettingsInUse.h"
+#include "common/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
 #include "document/storage/DocumentStorage.h"

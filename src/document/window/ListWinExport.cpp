@@ -1,7 +1,7 @@
 // The export command of a document window: its dialog, then the export of the window's table.
 #include "document/window/ListWinBase.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
 #include "grid/ColumnModel.h"

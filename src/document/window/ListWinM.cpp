@@ -1,6 +1,6 @@
 #include "document/window/ListWinM.h"
 
-#include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "fw/Fonts.h"
 
 #include <QAction>

@@ -3,7 +3,6 @@
 // items traded on activation.
 #include "document/window/ListWinBase.h"
 
-#include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"

@@ -4,7 +4,8 @@
 #include "document/window/ListWinM.h"
 
 #include "common/CheckKeyDown.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
 #include "document/settings/ListWinExec.h"
 #include "fw/PopupMenu.h"

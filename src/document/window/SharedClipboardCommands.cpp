@@ -5,7 +5,7 @@
 // how a written cell reaches an editor open on it (writeCellText).
 #include "document/window/ListWinBase.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnModel.h"

@@ -4,7 +4,7 @@
 // holds the selected row (gridListIndex, gridSetListIndex) and whether "行を選択" chooses a row.
 #include "document/window/ListWinKind.h"
 
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
 #include "dialogs/TextInputDlg.h"
 #include "docfile/DocumentFile.h"
 #include "document/settings/ListWinExec.h"

@@ -4,7 +4,8 @@
 #include "document/window/ListWin.h"
 
 #include "common/CheckKeyDown.h"
-#include "common/Globals.h"
+#include "common/CautionDlg.h"
+#include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
 #include "fw/KeyMap.h"
 #include "fw/ShownText.h"

@@ -3,7 +3,7 @@
 #include "document/window/WindowImport.h"
 
 #include "common/DebugConsoleModule.h"
-#include "common/Globals.h"
+#include "common/FontDescent.h"
 #include "document/window/ListWinBase.h"
 #include "grid/ColumnModel.h"
 #include "model/ColumnTable.h"

@@ -1,5 +1,6 @@
 // The multi-line window's cell editing and table commands, driven on a real window: clicks,
 // blocks, editor keys, clipboard, row and column commands, sorting, clearing and links.
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
 #include "document/editing/MultiLink.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A single-line document window for the editing tests: fresh defaults, a table of given size,
 // scripted dialogs checked by the test runner.
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "fw/Testing.h"

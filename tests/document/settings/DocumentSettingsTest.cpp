@@ -3,6 +3,7 @@
 #include "SettingsTestSupport.h"
 
 #include "common/ClrCanvas.h"
+#include "common/FontDescent.h"
 #include "document/settings/ListWinPref.h"
 #include "grid/CanvasHeaderBase.h"
 

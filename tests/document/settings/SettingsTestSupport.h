@@ -1,5 +1,6 @@
 #pragma once
 // Document windows of both kinds with a small table, for the settings commands.
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"

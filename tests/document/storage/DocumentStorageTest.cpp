@@ -1,7 +1,9 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
 // roads of the windows. What the grids hold is set and compared through plain fields.
 #include "common/AppHost.h"
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "docfile/DocumentFileWPos.h"
 #include "document/storage/DocumentStorage.h"
 #include "document/window/ListWin.h"

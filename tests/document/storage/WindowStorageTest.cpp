@@ -1,5 +1,6 @@
 // Documents of both kinds saved from real windows with real grids and opened again, in the same
 // kind and in the other one.
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileWPos.h"

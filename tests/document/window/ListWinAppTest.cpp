@@ -2,6 +2,7 @@
 // menu's check mark following the active document, closing taking the entry away.
 #include "app/App.h"
 #include "app/DocumentWindows.h"
+#include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "docfile/DocumentFile.h"

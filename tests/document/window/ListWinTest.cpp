@@ -1,6 +1,9 @@
 // Both kinds of document window: construction, controls and their places, start-up defaults,
 // change tracking, the command table, enabling, events.
+#include "common/CautionDlg.h"
+#include "common/FontDescent.h"
 #include "common/Globals.h"
+#include "common/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
