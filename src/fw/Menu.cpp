@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,7 +51,11 @@ bool MenuTarget::runMenuHandler(const QString &item, int index, bool *handled)
     // its other documents go on. A command that would leave part of a change behind builds
     // aside or undoes by itself.
     bool result = false;
-    whileMemoryLasts([&] { result = h(index); }, dynamic_cast<QWidget *>(this));
+    QWidget *const widget = dynamic_cast<QWidget *>(this);
+    const QPointer<QWidget> alive(widget);
+    Event_CommandStarting();
+    if (!whileMemoryLasts([&] { result = h(index); }, widget) && (!widget || alive))
+        Event_CommandStoppedByShortage();
     return result;
 }
 

@@ -52,6 +52,11 @@ public:
     // Runs on the frontmost target before any command chosen from the menu bar, whichever
     // target handles the command.
     virtual void Event_BeforeMenuCommand() {}
+    // Around every handler this target runs: before it, and when memory ran out in it (after the
+    // user was told). A target whose commands put back what they changed takes back the mark of
+    // the change there.
+    virtual void Event_CommandStarting() {}
+    virtual void Event_CommandStoppedByShortage() {}
 
 private:
     std::map<QString, Handler> handlers_;

@@ -229,6 +229,14 @@ public:
     QStringList EnabledItems() const;
     void Event_EnableMenuItems() override;
     void Event_BeforeMenuCommand() override { storeEditor(); }
+    // A command stopped by a shortage has put its cells back: a document unchanged before it is
+    // unchanged after it, although the table heard the writes and their undoing.
+    void Event_CommandStarting() override { modifiedBeforeCommand_ = document().isModified(); }
+    void Event_CommandStoppedByShortage() override
+    {
+        if (!modifiedBeforeCommand_)
+            wChanged(false);
+    }
 
     // Menu items, looked up on the shared menu bar at every use (null when it has none).
 #define QUELMO_DECLARE_ITEM(name) QAction *name() const;
@@ -495,6 +503,7 @@ private:
     void modifiedChanged(bool modified) override;
 
     std::unique_ptr<model::TableDocument> document_;
+    bool modifiedBeforeCommand_ = false; // the document's state as the running command found it
     Content *content_ = nullptr;
     QList<Placed> placed_;
     bool constructed_ = false;
