@@ -47,16 +47,27 @@ bool MenuTarget::runMenuHandler(const QString &item, int index, bool *handled)
         return false;
     // Copy: the handler may rebind or destroy its owner's table.
     const Handler h = it->second;
+    bool result = false;
+    runCommand([&] { result = h(index); });
+    return result;
+}
+
+bool MenuTarget::runCommand(const std::function<void()> &work)
+{
     // Every command ends here when memory runs out in it, whatever it was doing: the program and
     // its other documents go on. A command that would leave part of a change behind builds
     // aside or undoes by itself.
-    bool result = false;
     QWidget *const widget = dynamic_cast<QWidget *>(this);
     const QPointer<QWidget> alive(widget);
     Event_CommandStarting();
-    if (!whileMemoryLasts([&] { result = h(index); }, widget) && (!widget || alive))
+    if (!runsOutOfMemory(work))
+        return true;
+    returnFreedMemory();
+    const bool live = !widget || alive;
+    reportMemoryShortage(alive ? widget : nullptr, live ? Event_ShortageExplanation() : QString());
+    if (live)
         Event_CommandStoppedByShortage();
-    return result;
+    return false;
 }
 
 // ---- MenuBar ----------------------------------------------------------------------------------

@@ -46,6 +46,10 @@ public:
     bool hasMenuHandler(const QString &item) const;
     // Runs the handler bound under item; false (and *handled false) when none is bound.
     bool runMenuHandler(const QString &item, int index, bool *handled = nullptr);
+    // Runs a command of this target chosen elsewhere (a context menu, a drag) as a menu command
+    // runs: memory running out in it ends it there, the user is told, and the hooks below run.
+    // False when it ran out.
+    bool runCommand(const std::function<void()> &work);
 
     // The enabling pass's hook: switch on (setEnabled(true)) the items that fit the state.
     virtual void Event_EnableMenuItems() {}
@@ -57,6 +61,8 @@ public:
     // the change there.
     virtual void Event_CommandStarting() {}
     virtual void Event_CommandStoppedByShortage() {}
+    // What the shortage's message adds about the command that stopped (empty: nothing).
+    virtual QString Event_ShortageExplanation() { return {}; }
 
 private:
     std::map<QString, Handler> handlers_;

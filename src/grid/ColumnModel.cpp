@@ -4,8 +4,63 @@
 #include "fw/Fonts.h"
 #include "model/ColumnOrder.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// What a column command gives the columns besides their cells: the looks, the headings of the
+// columns it leaves, their width list and its total. Made aside, before anything changes, so that
+// memory running out while it is made leaves the columns as they were; taken in without
+// allocating.
+struct ColumnsAside {
+    model::ColumnLooks looks;
+    QStringList headings;
+    QString widths;
+    int32_t total = 0;
+};
+
+// The table's looks cut to its n columns, to be arranged aside.
+model::ColumnLooks looksOf(const model::TableModel &t, int n)
+{
+    model::ColumnLooks looks = t.looks;
+    looks.resizeStyles(n);
+    looks.width.resize(std::min<qsizetype>(looks.width.size(), n));
+    return looks;
+}
+
+QStringList headingsOf(const model::TableModel &t, int n)
+{
+    QStringList h;
+    h.reserve(n);
+    for (int c = 0; c < n; ++c)
+        h.append(t.heading(c));
+    return h;
+}
+
+ColumnsAside layAside(model::ColumnLooks looks, QStringList headings)
+{
+    ColumnsAside a{std::move(looks), std::move(headings), QString(), 0};
+    const qsizetype n = a.headings.size();
+    a.widths = a.looks.widthText(n);
+    a.total = a.looks.totalWidth(n);
+    return a;
+}
+
+// Takes what was laid aside, allocating nothing: the looks' lists are moved in, the headings'
+// texts shared.
+void takeAside(ColumnModel &m, ColumnsAside &a)
+{
+    model::TableModel &t = m.tableModel();
+    t.looks = std::move(a.looks);
+    for (int c = 0; c < int(a.headings.size()); ++c)
+        t.setHeading(c, a.headings[c]);
+    m.totWidth = a.total;
+}
+
+} // namespace
 
 // ---- set-up ------------------------------------------------------------------------------
 
@@ -28,20 +83,26 @@ void ColumnModel::RedimArrays(int32_t, int32_t lastColumn)
 void ColumnModel::resetToNoColumns(bool dropRows)
 {
     const model::TableModel::Batch batch(table_); // the grid follows once
+    // What needs memory is made first: once the rows have gone, nothing can fail.
+    model::ColumnLooks none = model::ColumnLooks::defaults(0, 0);
+    const int n = table_.columns();
+    QStringList numbers;
+    numbers.reserve(n);
+    for (int c = 0; c < n; ++c)
+        numbers.append(QString::number(c));
+    const QString width = QString::number(ColumnWidthDefault);
     if (dropRows)
         cmDeleteAllRows();
-    RedimArrays(-1, -1);
-    ColumnWidth.clear();
+    table_.looks = std::move(none);
     // A grid that keeps its storage past the column count must not hand the old headings and
     // marks to the columns added later.
-    const int n = table_.columns();
     for (int c = 1; c < n; ++c) {
         for (int r = 0; r < table_.rows(); ++r) {
             table_.setText(r, c, QString());
             table_.setCheck(r, c, false);
             table_.setCellBorders(r, c, 0, 0);
         }
-        table_.setHeading(c, QString::number(c));
+        table_.setHeading(c, numbers[c]);
     }
     cmSetColumnCount(1);
     // The placeholder's cells must not show what the last real column held.
@@ -50,8 +111,8 @@ void ColumnModel::resetToNoColumns(bool dropRows)
         table_.setCheck(r, 0, false);
         table_.setCellBorders(r, 0, 0, 0);
     }
-    table_.setHeading(0, QStringLiteral("0"));
-    cmSetWidthText(QString::number(ColumnWidthDefault));
+    table_.setHeading(0, numbers.value(0, QStringLiteral("0")));
+    cmSetWidthText(width);
     totWidth = ColumnWidthDefault;
     myHeadingIndex = -1;
     ResetScroll();
@@ -86,13 +147,27 @@ void ColumnModel::permuteCells(const std::vector<int> &src, int clearBorders)
 
 bool ColumnModel::cmInsertColumnCells(int column, int n)
 {
-    cmSetColumnCount(n + 1);
     // The columns from `column` on move one place right; the new column starts clean, empty
     // and unchecked in every row.
     std::vector<int> src(size_t(n) + 1);
     for (int c = 0; c <= n; ++c)
         src[size_t(c)] = c < column ? c : c == column ? -1 : c - 1;
-    permuteCells(src, -1);
+    // The count is raised first, growing the stores; the cells then move whole or not at all.
+    // Memory running out on either step lowers the count again, which needs none (a table
+    // keeps stores wider than its count).
+    try {
+        cmSetColumnCount(n + 1);
+        permuteCells(src, -1);
+    } catch (...) {
+        cmSetColumnCount(n);
+        // A grid may lay its columns out anew with the count: they get their widths back if
+        // memory allows, or at the next change of the widths.
+        try {
+            cmSetWidthText(widthText());
+        } catch (...) {
+        }
+        throw;
+    }
     return true;
 }
 
@@ -100,13 +175,16 @@ void ColumnModel::cmRemoveColumnCells(int column, int n)
 {
     // The columns right of the removed one move one place left. The vacated last index is left
     // clean, so that a column added there later inherits neither text, check marks, borders
-    // nor the heading of the one that stood there.
+    // nor the heading of the one that stood there. What needs memory comes before the removed
+    // column's cells go: after that nothing can fail.
     std::vector<int> src(static_cast<size_t>(n));
     for (int c = 0; c < n - 1; ++c)
         src[size_t(c)] = c < column ? c : c + 1;
     src[size_t(n) - 1] = -1;
-    permuteCells(src, n - 1);
-    table_.setHeading(n - 1, QString::number(n - 1));
+    const QString heading = QString::number(n - 1);
+    table_.clearColumnBorders(n - 1);
+    permuteCells(src, -1);
+    table_.setHeading(n - 1, heading);
     cmSetColumnCount(n - 1);
 }
 
@@ -247,36 +325,29 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     if (column < 0 || column > n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
+    // The columns' looks, headings and widths are made aside; then the cells move, whole or not
+    // at all, and the rest is taken in without allocating.
+    const int32_t w = width >= 1 ? width : ColumnWidthDefault;
+    model::ColumnLooks looks = looksOf(table_, n);
+    looks.insertDefault(column, w);
+    QStringList headings = headingsOf(table_, n);
+    headings.insert(column, QString::number(column));
+    ColumnsAside aside = layAside(std::move(looks), std::move(headings));
+    const bool placed = text.isEmpty() || table_.rows() == 0;
     if (!cmInsertColumnCells(column, n))
         return;
-    RedimArrays(table_.rows() - 1, n);
-    const int rows = table_.rows();
-    for (int c = n; c > column; --c) {
-        tAlign[c] = tAlign[c - 1];
-        tAlignOff[c] = tAlignOff[c - 1];
-        tAlignOffA[c] = tAlignOffA[c - 1];
-        tColors[c] = tColors[c - 1];
-        myBold[c] = myBold[c - 1];
-        myItalic[c] = myItalic[c - 1];
-        myUnderline[c] = myUnderline[c - 1];
-        myCellKind[c] = myCellKind[c - 1];
-        table_.setHeading(c, table_.heading(c - 1));
+    if (!placed) {
+        // The one text the new column starts with: memory running out for it takes the column
+        // out again (a removal needs none).
+        try {
+            table_.setText(0, column, text);
+        } catch (...) {
+            cmRemoveColumnCells(column, n + 1);
+            throw;
+        }
     }
-    if (rows > 0)
-        table_.setText(0, column, text);
-    tAlign[column] = 0;
-    tAlignOff[column] = 0;
-    tAlignOffA[column] = false;
-    tColors[column] = QColor(0, 0, 0);
-    myBold[column] = false;
-    myItalic[column] = false;
-    myUnderline[column] = false;
-    myCellKind[column] = 0;
-    table_.setHeading(column, QString::number(column));
-    const int32_t w = width >= 1 ? width : ColumnWidthDefault;
-    ColumnWidth.insert(column, w);
-    totWidth += w;
-    cmSetWidthText(widthText());
+    takeAside(*this, aside);
+    cmSetWidthText(aside.widths);
     ResetScroll();
     table_.notifyLooksChanged();
 }
@@ -295,55 +366,19 @@ void ColumnModel::RemoveColumn(int32_t column)
         resetToNoColumns(true);
         return;
     }
-    const int32_t w = ColumnWidth[column];
-    ColumnWidth.removeAt(column);
-    const int rows = table_.rows();
-    for (int c = column; c < n - 1; ++c) {
-        tAlign[c] = tAlign[c + 1];
-        tAlignOff[c] = tAlignOff[c + 1];
-        tAlignOffA[c] = tAlignOffA[c + 1];
-        tColors[c] = tColors[c + 1];
-        myBold[c] = myBold[c + 1];
-        myItalic[c] = myItalic[c + 1];
-        myUnderline[c] = myUnderline[c + 1];
-        myCellKind[c] = myCellKind[c + 1];
-        table_.setHeading(c, table_.heading(c + 1));
-    }
+    model::ColumnLooks looks = looksOf(table_, n);
+    looks.removeAt(column);
+    QStringList headings = headingsOf(table_, n);
+    headings.removeAt(column);
+    ColumnsAside aside = layAside(std::move(looks), std::move(headings));
     cmRemoveColumnCells(column, n);
-    RedimArrays(rows - 1, n - 2);
-    cmSetWidthText(widthText());
-    totWidth -= w;
+    takeAside(*this, aside);
+    cmSetWidthText(aside.widths);
     ResetScroll();
     table_.notifyLooksChanged();
 }
 
 // ---- moving ------------------------------------------------------------------------------
-
-void ColumnModel::copyColumn(int from, int to)
-{
-    myBold[to] = myBold[from];
-    myItalic[to] = myItalic[from];
-    myUnderline[to] = myUnderline[from];
-    myCellKind[to] = myCellKind[from];
-    tColors[to] = tColors[from];
-    tAlign[to] = tAlign[from];
-    tAlignOff[to] = tAlignOff[from];
-    tAlignOffA[to] = tAlignOffA[from];
-    table_.setHeading(to, table_.heading(from));
-    ColumnWidth[to] = ColumnWidth[from];
-}
-
-void ColumnModel::MoveColumnUp(int32_t from, int32_t to)
-{
-    for (int c = from; c > to; --c)
-        copyColumn(c - 1, c);
-}
-
-void ColumnModel::MoveColumnDown(int32_t from, int32_t to)
-{
-    for (int c = from; c < to; ++c)
-        copyColumn(c + 1, c);
-}
 
 void ColumnModel::MoveColumn(int32_t from, int32_t to)
 {
@@ -352,33 +387,16 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     if (from < 0 || to < 0 || from >= n || to >= n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
-    const bool bold = myBold[from], italic = myItalic[from], underline = myUnderline[from];
-    const int32_t kind = myCellKind[from];
-    const QColor colour = tColors[from];
-    const int32_t align = tAlign[from], places = tAlignOff[from];
-    const bool autoPlaces = tAlignOffA[from];
-    const QString heading = table_.heading(from);
-    const int32_t width = ColumnWidth[from];
-
-    if (from < to)
-        MoveColumnDown(from, to);
-    else
-        MoveColumnUp(from, to);
-
-    // The cells follow in one pass: column `to` takes `from`, the ones between shift by one.
-    const std::vector<int> src = model::moveOrder(n, from, to);
-    permuteCells(src, -1);
-    myBold[to] = bold;
-    myItalic[to] = italic;
-    myUnderline[to] = underline;
-    myCellKind[to] = kind;
-    tColors[to] = colour;
-    tAlign[to] = align;
-    tAlignOff[to] = places;
-    tAlignOffA[to] = autoPlaces;
-    table_.setHeading(to, heading);
-    ColumnWidth[to] = width;
-    cmSetWidthText(widthText());
+    // Looks, headings and widths made aside, the cells moved in one pass (column `to` takes
+    // `from`, the ones between shift by one) whole or not at all, then the rest taken in.
+    model::ColumnLooks looks = looksOf(table_, n);
+    looks.move(from, to);
+    QStringList headings = headingsOf(table_, n);
+    headings.move(from, to);
+    ColumnsAside aside = layAside(std::move(looks), std::move(headings));
+    permuteCells(model::moveOrder(n, from, to), -1);
+    takeAside(*this, aside);
+    cmSetWidthText(aside.widths);
     table_.notifyLooksChanged();
 }
 
@@ -400,27 +418,16 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
             if (src[size_t(c)] == src[size_t(d)])
                 return; // not a permutation
     cmCommitEdit();
-    permuteCells(src, -1);
-    const QList<bool> bold = myBold, italic = myItalic, underline = myUnderline, autoPlaces = tAlignOffA;
-    const QList<int32_t> kind = myCellKind, align = tAlign, places = tAlignOff, widths = ColumnWidth;
-    const QList<QColor> colours = tColors;
+    model::ColumnLooks looks = looksOf(table_, n);
+    looks.permute(src);
+    const QStringList was = headingsOf(table_, n);
     QStringList headings;
+    headings.reserve(n);
     for (int c = 0; c < n; ++c)
-        headings.append(table_.heading(c));
-
-    for (int c = 0; c < n; ++c) {
-        const int s = order[c];
-        myBold[c] = bold[s];
-        myItalic[c] = italic[s];
-        myUnderline[c] = underline[s];
-        myCellKind[c] = kind[s];
-        tColors[c] = colours[s];
-        tAlign[c] = align[s];
-        tAlignOff[c] = places[s];
-        tAlignOffA[c] = autoPlaces[s];
-        table_.setHeading(c, headings[s]);
-        ColumnWidth[c] = widths[s];
-    }
-    cmSetWidthText(widthText());
+        headings.append(was[src[size_t(c)]]);
+    ColumnsAside aside = layAside(std::move(looks), std::move(headings));
+    permuteCells(src, -1);
+    takeAside(*this, aside);
+    cmSetWidthText(aside.widths);
     table_.notifyLooksChanged();
 }

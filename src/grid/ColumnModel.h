@@ -168,13 +168,9 @@ protected:
     // in src at most once. A clearBorders of 0 or more also gives that column's cells border
     // code 0. Every other cell attribute stays where it is.
     void permuteCells(const std::vector<int> &src, int clearBorders);
-    virtual void MoveColumnUp(int32_t from, int32_t to);
-    virtual void MoveColumnDown(int32_t from, int32_t to);
 
 private:
     // The nine arrays cover every column the grid shows.
     bool coversColumns() const;
     void appendDefaults(int32_t width);
-    // Copies a column's formats, heading and width (not its cells).
-    void copyColumn(int from, int to);
 };

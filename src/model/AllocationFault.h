@@ -11,14 +11,22 @@ namespace model {
 namespace detail {
 // How many allocation points pass before one fails; negative: none fails.
 inline int allocationsBeforeFailure = -1;
+// Whether every point after the failing one fails too (memory that stays short).
+inline bool allocationsKeepFailing = false;
+inline bool allocationHasFailed = false;
 } // namespace detail
 
 inline void allocationPoint()
 {
     if (detail::allocationsBeforeFailure < 0)
         return;
-    if (detail::allocationsBeforeFailure-- == 0)
+    if (detail::allocationsBeforeFailure == 0) {
+        detail::allocationHasFailed = true;
+        if (!detail::allocationsKeepFailing)
+            detail::allocationsBeforeFailure = -1;
         throw std::bad_alloc();
+    }
+    --detail::allocationsBeforeFailure;
 }
 
 namespace testing {
@@ -26,11 +34,20 @@ namespace testing {
 inline void failAllocationAt(int passing)
 {
     detail::allocationsBeforeFailure = passing;
+    detail::allocationsKeepFailing = false;
+    detail::allocationHasFailed = false;
+}
+// The same, and every allocation point after it fails as well, until disarmed.
+inline void failAllocationsFrom(int passing)
+{
+    detail::allocationsBeforeFailure = passing;
+    detail::allocationsKeepFailing = passing >= 0;
+    detail::allocationHasFailed = false;
 }
 // Whether the armed failure has happened (or none was armed).
 inline bool allocationFailed()
 {
-    return detail::allocationsBeforeFailure < 0;
+    return detail::allocationsBeforeFailure < 0 || detail::allocationHasFailed;
 }
 } // namespace testing
 

@@ -4,7 +4,10 @@
 // is left by an exception) the cells written so far, and the one that failed, get back what they
 // held, last first. Declared after the command's Batch, so that the listeners hear of the put-back
 // with the rest. Only the cells that change are kept: writing an empty cell empty keeps nothing.
+// Putting a text back may need memory itself (a cell the command shortened grows again); where
+// even that is lacking, the cell is counted (cellsLeftChanged), for the command to tell.
 
+#include "model/AllocationFault.h"
 #include "model/TableModel.h"
 
 #include <QString>
@@ -22,16 +25,23 @@ public:
     {
         if (std::uncaught_exceptions() == failing_)
             return;
-        // What is put back takes at most the room the failed writes held.
+        putBack();
+    }
+
+    // Cells whose put-back itself found no memory, counted over the program's life: a command
+    // that sees this grow has left some cells changed and must say so.
+    static int cellsLeftChanged() { return leftChanged_; }
+
+    // A mark the command changed before this began (a check box its click flipped, the block
+    // written after it): it goes back with the rest. Keeping it needs memory; without any, it
+    // goes back at once.
+    void keepCheck(int r, int c, bool was)
+    {
         try {
-            for (size_t i = kept_.size(); i-- > 0;) {
-                const Kept &k = kept_[i];
-                if (k.isCheck)
-                    t_.setCheck(k.row, k.column, k.check);
-                else
-                    t_.setText(k.row, k.column, k.text);
-            }
+            keep({r, c, QString(), true, was});
         } catch (...) {
+            t_.setCheck(r, c, was);
+            throw;
         }
     }
 
@@ -40,7 +50,7 @@ public:
         const QStringView now = t_.textView(r, c);
         if (now == text)
             return;
-        kept_.push_back({r, c, now.toString(), false, false});
+        keep({r, c, now.toString(), false, false});
         t_.setText(r, c, text);
     }
     void setCheck(int r, int c, bool on)
@@ -48,11 +58,30 @@ public:
         const bool now = t_.check(r, c);
         if (now == on)
             return;
-        kept_.push_back({r, c, QString(), true, now});
+        keep({r, c, QString(), true, now});
         t_.setCheck(r, c, on);
     }
 
 private:
+    // Last first. A cell gives up the kept text once it holds it again, which leaves the next
+    // ones the room it took; a cell that finds no memory even so keeps what the command wrote,
+    // is counted, and the others are put back all the same.
+    void putBack() noexcept
+    {
+        for (size_t i = kept_.size(); i-- > 0;) {
+            Kept &k = kept_[i];
+            try {
+                if (k.isCheck)
+                    t_.setCheck(k.row, k.column, k.check);
+                else
+                    t_.setText(k.row, k.column, k.text);
+            } catch (...) {
+                ++leftChanged_;
+            }
+            k.text = QString();
+        }
+    }
+
     struct Kept {
         int row;
         int column;
@@ -60,9 +89,16 @@ private:
         bool isCheck;
         bool check;
     };
+    void keep(Kept &&k)
+    {
+        if (kept_.size() == kept_.capacity())
+            allocationPoint();
+        kept_.push_back(std::move(k));
+    }
     TableModel &t_;
     int failing_;
     std::vector<Kept> kept_;
+    static inline int leftChanged_ = 0;
 };
 
 } // namespace model

@@ -13,13 +13,16 @@ size_t ColumnTable::bytes() const
 
 void ColumnTable::redim(int lastRow, int lastColumn)
 {
-    cells.redim(lastRow, lastColumn);
+    // The texts last: memory running out on the way leaves them at their old size, which is
+    // what a caller compares with to know the stores must grow (those grown already stay wider,
+    // which the table allows, and are not moved again).
     alignment.redim(lastRow, lastColumn);
     alignmentOffset.redim(lastRow, lastColumn);
     bordersBottom.redim(lastRow, lastColumn);
     bordersRight.redim(lastRow, lastColumn);
     checks.redim(lastRow, lastColumn);
     cellType.redim(lastRow, lastColumn);
+    cells.redim(lastRow, lastColumn);
 }
 
 void ColumnTable::insertStoreRow(int at)
@@ -244,8 +247,22 @@ void ColumnTable::storePermuteColumnCells(const std::vector<int> &src)
     std::vector<int> from(static_cast<size_t>(cells.cols()));
     for (size_t c = 0; c < from.size(); ++c)
         from[c] = c < src.size() ? src[c] : int(c);
+    // The texts and the marks move together or not at all: the marks are moved aside first,
+    // then the texts (which need no more than a list of their columns), and the marks taken in
+    // last, allocating nothing. A table without a mark has none to move.
+    bool marked = false;
+    for (int r = 0; r < checks.rows() && !marked; ++r)
+        for (int c = 0; c < checks.cols() && !marked; ++c)
+            marked = checks(r, c);
+    if (!marked) {
+        cells.permuteColumns(from);
+        return;
+    }
+    allocationPoint();
+    Array2D<Flag> moved = checks;
+    moved.permuteColumns(from);
     cells.permuteColumns(from);
-    checks.permuteColumns(from);
+    checks = std::move(moved);
 }
 
 void ColumnTable::storeClearRows()

@@ -2,6 +2,7 @@
 // in turn (the allocation points of model/AllocationFault.h), and after every failure the table
 // holds exactly what it held before; a change that needs no memory goes through whatever fails.
 #include "model/AllocationFault.h"
+#include "model/CellRollback.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableArrays.h"
@@ -163,6 +164,46 @@ TEST(OutOfMemory, RowsGoFromATableNarrowedBeforeWithoutMemory)
     EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
     model::testing::failAllocationAt(-1);
     EXPECT_EQ(contents(t), expected);
+}
+
+// A command's writes put back when memory runs out and stays short: a cell the command shortened
+// needs memory to take its longer text again and, finding none, keeps the command's text and is
+// counted; every other cell is put back all the same.
+TEST(OutOfMemory, CellsArePutBackAroundOneThatFindsNoMemory)
+{
+    const QString grown(50, u'A'), shortened(100, u'B'), failing(5000, u'C');
+    int leftSeen = 0;
+    for (int n = 0; n < 100; ++n) {
+        model::ColumnTable t;
+        t.setColumnCount(3);
+        t.insertRows(0, 1, 18);
+        t.setText(0, 0, u"a");
+        t.setText(0, 1, shortened);
+        t.setText(0, 2, u"c");
+        const int leftBefore = model::CellRollback::cellsLeftChanged();
+        model::testing::failAllocationsFrom(n);
+        bool failed = false;
+        try {
+            model::CellRollback cells(t);
+            cells.setText(0, 0, grown);
+            cells.setText(0, 1, u"b");
+            cells.setText(0, 2, failing);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        model::testing::failAllocationAt(-1);
+        if (!failed) {
+            EXPECT_EQ(t.text(0, 2), failing);
+            break;
+        }
+        const int left = model::CellRollback::cellsLeftChanged() - leftBefore;
+        EXPECT_EQ(t.text(0, 0), QStringLiteral("a")) << n;
+        EXPECT_EQ(t.text(0, 2), QStringLiteral("c")) << n;
+        EXPECT_EQ(t.text(0, 1), left ? QStringLiteral("b") : shortened) << n;
+        EXPECT_LE(left, 1) << n;
+        leftSeen += left;
+    }
+    EXPECT_GE(leftSeen, 1) << "no put-back ever lacked memory";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dialogs/FindWin.h"
 #include "fw/FileRead.h"
 #include "fw/Menu.h"
+#include "model/CellRollback.h"
 #include "model/DocumentSettings.h"
 #include "model/TableDocument.h"
 
@@ -231,10 +232,23 @@ public:
     void Event_BeforeMenuCommand() override { storeEditor(); }
     // A command stopped by a shortage has put its cells back: a document unchanged before it is
     // unchanged after it, although the table heard the writes and their undoing.
-    void Event_CommandStarting() override { modifiedBeforeCommand_ = document().isModified(); }
+    void Event_CommandStarting() override
+    {
+        modifiedBeforeCommand_ = document().isModified();
+        cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged();
+    }
+    // Cells whose putting back found no memory either keep the command's text: the document
+    // holds part of the change, and the message says so.
+    bool cellsLeftChangedByCommand() const { return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_; }
+    QString Event_ShortageExplanation() override
+    {
+        return cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
+    }
     void Event_CommandStoppedByShortage() override
     {
-        if (!modifiedBeforeCommand_)
+        if (cellsLeftChangedByCommand())
+            wChanged(true);
+        else if (!modifiedBeforeCommand_)
             wChanged(false);
     }
 
@@ -474,6 +488,8 @@ protected:
     int32_t tableColumns() const;
 
 private:
+    // The context menus' dispatch itself, run as a command by ContextualMenu1_Action.
+    void contextCommand(const QString &item);
     struct Placed {
         QWidget *w;
         QRect rect; // content coordinates at the layout size
@@ -504,6 +520,7 @@ private:
 
     std::unique_ptr<model::TableDocument> document_;
     bool modifiedBeforeCommand_ = false; // the document's state as the running command found it
+    int cellsLeftBeforeCommand_ = 0;     // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;
     bool constructed_ = false;

@@ -105,6 +105,8 @@ void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
         const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);
         const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
         model::CellRollback cells(grid()->tableModel());
+        // The clicked box was flipped before this: it goes back too if the block cannot follow.
+        cells.keepCheck(row, column, !on);
         for (int32_t r = std::max(0, selection.pHighStRow); r <= last; ++r)
             cells.setCheck(r, column, on);
     }

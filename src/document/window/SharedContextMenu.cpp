@@ -11,6 +11,13 @@ bool ListWinBase::contextItemAllowed(const QString &item) const
 
 void ListWinBase::ContextualMenu1_Action(const QString &item)
 {
+    // A command from a context menu runs as one from the menu bar does, also when memory runs
+    // out in it.
+    runCommand([&] { contextCommand(item); });
+}
+
+void ListWinBase::contextCommand(const QString &item)
+{
     if (!contextItemAllowed(item))
         return;
     storeEditor();

@@ -113,14 +113,18 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
     CanvasHeaderBase *h = header();
     if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
         if (selectedColumn() >= 0) {
-            endEditBeforeCommand();
-            pLw->ShowRowInfoDlg();
-            SetChanged(pLw->pDone);
+            // The column settings and a column dropped elsewhere run as menu commands do, also
+            // when memory runs out in them.
+            runCommand([this] {
+                endEditBeforeCommand();
+                pLw->ShowRowInfoDlg();
+                SetChanged(pLw->pDone);
+            });
         }
     } else if (!h->ResizeColumn && !columnDrag.pContext) {
         const int32_t to = GetListColNo(x);
         if (to >= 0 && to != gridHeadingIndex())
-            ListMoveCol(to);
+            runCommand([this, to] { ListMoveCol(to); });
     }
     // The grid was drawn at every step of the drag.
     if (h->resized)

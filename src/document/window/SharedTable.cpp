@@ -428,10 +428,10 @@ void ListWinKind<Grid, Header>::ListDelAll()
         return;
     endEdit();
     Grid *g = grid();
-    g->DeleteAllRows();
+    // The rows go with the columns, in one step that has what it needs before anything goes.
+    g->resetToNoColumns(true);
     header()->Column = false;
     headerDrawCanvas();
-    g->resetToNoColumns(false);
     applyDocumentFont();
     g->myHeadingIndex = -1;
     gridSetListIndex(-1);

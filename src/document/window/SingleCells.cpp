@@ -144,6 +144,8 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
         const bool state = g->CellCheck(row, column);
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());
+        // The clicked box was flipped before this: it goes back too if the block cannot follow.
+        cells.keepCheck(row, column, !state);
         for (int r = std::max(selection.pHighStRow, 0), last = std::min(selection.pHighEdRow, g->ListCount() - 1); r <= last; ++r)
             cells.setCheck(r, column, state);
     }

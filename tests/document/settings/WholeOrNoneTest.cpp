@@ -3,16 +3,40 @@
 // cells hold what they held and the document is not marked changed; then it goes through.
 #include "SettingsTestSupport.h"
 
+#include "fw/Ticks.h"
 #include "model/AllocationFault.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QRadioButton>
+#include <QTest>
+#include <memory>
 
 using namespace settingstest;
 
 namespace {
 
-class WholeOrNone : public Windows {};
+class WholeOrNone : public Windows {
+protected:
+    // Presses on column `from`'s heading, drags it over column `to`'s and lets go there.
+    void dragHeading(const QList<int32_t> &widths, int from, int to)
+    {
+        const auto centre = [&](int c) {
+            int x = widths[c] / 2;
+            for (int i = 0; i < c; ++i)
+                x += widths[i];
+            return x;
+        };
+        Globals::gTic = fw::Ticks() - 100000; // no double click
+        win->header()->HandleClick(centre(from), 5);
+        win->header()->prevx = centre(from);
+        win->header()->prevy = 5;
+        win->head_MouseDown(centre(from), 5);
+        win->head_MouseDrag(centre(to), 5);
+        win->head_MouseUp(centre(to), 5);
+    }
+};
 
 TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
 {
@@ -85,11 +109,9 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
             ASSERT_EQ(cells(), before) << "with allocation " << n << " failing";
             ASSERT_FALSE(win->document().isModified()) << n;
         }
-        // Emptying a multi-line document's cells needs no memory.
-        if (multi() && !generator)
-            EXPECT_EQ(failures, 0);
-        else
-            EXPECT_GE(failures, 1);
+        // Emptying a multi-line document's cells needs no memory but the room its put-back
+        // keeps for the cells' old texts.
+        EXPECT_GE(failures, 1);
         EXPECT_EQ(column(1), k.column1);
         EXPECT_EQ(column(0) == before.mid(0, 4), !k.othersCleared);
         EXPECT_EQ(column(2) == before.mid(8, 4), !k.othersCleared);
@@ -97,6 +119,301 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
         fw::testing::reset();
         fw::testing::setScripted(true);
     }
+}
+
+// Everything a column command changes, as text: the counts, the width list and total the grid
+// shows, each column's heading, looks and width, and every cell's text and mark (a star).
+QStringList columnState(ListWinBase &w)
+{
+    ColumnModel &g = *w.columns();
+    const model::TableModel &t = w.document().table();
+    const model::ColumnLooks &k = t.looks;
+    QStringList out{QStringLiteral("%1 x %2 | %3 = %4 | %5 %6 %7 %8 %9")
+                        .arg(t.columns())
+                        .arg(t.rows())
+                        .arg(g.widthText())
+                        .arg(g.totWidth)
+                        .arg(k.colors.size())
+                        .arg(k.align.size())
+                        .arg(k.bold.size() + k.italic.size() + k.underline.size())
+                        .arg(k.width.size() + k.decimals.size() + k.autoDecimals.size())
+                        .arg(k.kind.size())};
+    // The widths the multi-line grid lays its columns out with.
+    if (auto *m = qobject_cast<ListWinM *>(&w)) {
+        QStringList drawn;
+        for (int c = 0; c < t.columns(); ++c)
+            drawn << QString::number(m->grid()->columnWidth(c));
+        out << drawn.join(u',');
+    }
+    for (int c = 0; c < t.columns(); ++c) {
+        QString col = QStringLiteral("%1: %2 a%3 %4%5%6 w%7 d%8%9 k%10 |")
+                          .arg(t.heading(c), k.colors.value(c).name())
+                          .arg(k.align.value(c))
+                          .arg(k.bold.value(c) ? u'B' : u'-')
+                          .arg(k.italic.value(c) ? u'I' : u'-')
+                          .arg(k.underline.value(c) ? u'U' : u'-')
+                          .arg(k.width.value(c))
+                          .arg(k.decimals.value(c))
+                          .arg(k.autoDecimals.value(c) ? u'a' : u'-')
+                          .arg(k.kind.value(c));
+        for (int r = 0; r < t.rows(); ++r)
+            col += u' ' + t.text(r, c) + (t.check(r, c) ? QStringLiteral("*") : QString());
+        out << col;
+    }
+    return out;
+}
+
+// The column commands, through their menus, with memory running out at each allocation they make
+// in turn: every time the command stops with 「メモリが足りません。」, the columns are as they were
+// (count, cells, marks, headings, looks, widths) and the document is not marked changed; then it
+// goes through.
+TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsOut)
+{
+    struct Case {
+        const char *name;
+        const char *item;
+        int columns;        // the table's columns before (4 rows each)
+        int selected;       // the selected column
+        const char *after;  // the headings afterwards, "-" a new column; "" no columns
+        bool confirm = false;
+        int dropOn = -1;    // not a menu item: the selected column dragged onto this one
+        bool needsNoMemory = false; // in the multi-line table
+    };
+    const Case cases[] = {
+        {"insert", "TableInsCol", 4, 1, "d,-,b,c,a"},
+        {"insert first", "TableInsCol", 3, 0, "-,d,b,c"},
+        {"remove", "TableDelCol", 4, 1, "d,c,a"},
+        {"remove last", "TableDelCol", 4, 3, "d,b,c"},
+        {"remove only", "TableDelCol", 1, 0, "", false, -1, true},
+        {"order ascending", "OpSortColA", 4, 0, "a,b,c,d"},
+        {"order descending", "OpSortColD", 4, 2, "d,c,b,a"},
+        {"delete all", "TableDelAll", 4, 0, "", true, -1, true},
+        {"move right", "", 4, 1, "d,c,a,b", false, 3},
+        {"move left", "", 4, 2, "c,d,b,a", false, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        if (win) {
+            win->wChanged(false);
+            win->close();
+            delete win;
+        }
+        win = GetParam().make();
+        win->InitApp();
+        table(k.columns, 4);
+        // Columns named d, b, c, a: each with looks, a width, long texts and marks of its own,
+        // so that every piece that arrives in a wrong place shows.
+        ColumnModel &m = *g();
+        for (int c = 0; c < k.columns; ++c) {
+            m.tableModel().setHeading(c, QString(QChar(u"dbca"[c])));
+            m.tColors[c] = QColor(10 * c, 20, 30);
+            m.tAlign[c] = c % 3;
+            m.myBold[c] = c % 2 == 0;
+            m.myItalic[c] = c == 1;
+            m.myUnderline[c] = c == 2;
+            m.tAlignOff[c] = c;
+            m.tAlignOffA[c] = c == 3;
+            m.myCellKind[c] = c == 2 ? 1 : 0;
+            m.ColumnWidth[c] = 60 + 10 * c;
+            for (int r = 0; r < 4; ++r) {
+                m.tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c).repeated(100));
+                m.tableModel().setCheck(r, c, (r + c) % 2 == 0);
+            }
+        }
+        m.CalcColWidth();
+        m.cmSetWidthText(m.widthText());
+        m.DrawList();
+        m.myHeadingIndex = k.selected;
+        win->wChanged(false);
+        const QStringList before = columnState(*win);
+        int failures = 0;
+        for (int n = 0; n < 300; ++n) {
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            if (k.confirm)
+                fw::testing::pushButton(Globals::CautionAction);
+            fw::testing::setDeclineWhenEmpty(true); // the shortage's message
+            m.myHeadingIndex = k.selected;
+            model::testing::failAllocationAt(n);
+            if (k.dropOn >= 0)
+                dragHeading(m.ColumnWidth, k.selected, k.dropOn);
+            else
+                win->runMenuHandler(QString::fromLatin1(k.item), 0);
+            const bool failed = model::testing::allocationFailed();
+            model::testing::failAllocationAt(-1);
+            if (!failed)
+                break;
+            ++failures;
+            ASSERT_FALSE(fw::testing::asked().isEmpty()) << n;
+            ASSERT_EQ(fw::testing::asked().last().message, QStringLiteral("メモリが足りません。")) << n;
+            ASSERT_EQ(columnState(*win), before) << "with allocation " << n << " failing";
+            ASSERT_FALSE(win->document().isModified()) << n;
+        }
+        // The single-line table marks no allocation point in its passes over the columns: there
+        // the sweep shows only that the commands go through.
+        if (multi()) {
+            EXPECT_EQ(failures == 0, k.needsNoMemory) << failures;
+        }
+        QStringList headings;
+        const model::TableModel &t = win->document().table();
+        for (int c = 0; m.hasColumns() && c < t.columns(); ++c)
+            headings << (t.heading(c) == QString::number(c) ? QStringLiteral("-") : t.heading(c));
+        EXPECT_EQ(headings.join(u','), QString::fromLatin1(k.after));
+        EXPECT_TRUE(win->document().isModified());
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+    }
+}
+
+// The commands that clear or mark a whole column from the column settings and from the header's
+// menu of a check-box column, with memory running out at each allocation in turn: the column's
+// texts, marks and kind stay as they were, the document unchanged, until the command goes through.
+TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
+{
+    struct Case {
+        const char *name;
+        int kind;                  // the column's kind before
+        const char *headerItem;    // the header menu's item; none: 列設定 with answers
+        std::function<void()> answer;
+        const char *texts, *marks; // column 1 afterwards ("" an empty text; "1" a mark)
+        int kindAfter;
+    };
+    const auto setCol = [](int answer, const char *kind) {
+        return [answer, kind] {
+            fw::testing::pushAct([answer, kind](QWidget *d) {
+                fw::testing::pushButton(answer); // whether the texts or marks go
+                click(d, kind);
+                click(d, "Save");
+            });
+        };
+    };
+    const Case cases[] = {
+        {"text to link", 0, nullptr, setCol(Globals::CautionCancel, "RadioButton7"), ",,,", "0101", 2},
+        {"check to text", 1, nullptr, setCol(Globals::CautionCancel, "RadioButton5"), "r0,r1,r2,r3", "0000", 0},
+        {"mark all", 1, "全てチェックする", [] {}, "r0,r1,r2,r3", "1111", 1},
+        {"clear all marks", 1, "全てクリアする", [] {}, "r0,r1,r2,r3", "0000", 1},
+    };
+    table(3, 4);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto state = [&] {
+            QString marks;
+            for (int r = 0; r < 4; ++r)
+                marks += g()->tableModel().check(r, 1) ? u'1' : u'0';
+            return QStringList{column(1).join(u','), marks, QString::number(g()->myCellKind[1])};
+        };
+        for (int r = 0; r < 4; ++r) {
+            g()->tableModel().setText(r, 1, QStringLiteral("r%1").arg(r));
+            g()->tableModel().setCheck(r, 1, r % 2 == 1);
+        }
+        g()->myCellKind[1] = k.kind;
+        g()->DrawList();
+        g()->myHeadingIndex = 1;
+        win->wChanged(false);
+        const QStringList before = state();
+        int failures = 0;
+        for (int n = 0; n < 200; ++n) {
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            k.answer();
+            fw::testing::setDeclineWhenEmpty(true); // the shortage's message
+            model::testing::failAllocationAt(n);
+            if (k.headerItem)
+                win->ContextualMenu1_Action(QString::fromUtf8(k.headerItem));
+            else
+                win->runMenuHandler(QStringLiteral("OpSetCol"), 0);
+            const bool failed = model::testing::allocationFailed();
+            model::testing::failAllocationAt(-1);
+            if (!failed)
+                break;
+            ++failures;
+            ASSERT_FALSE(fw::testing::asked().isEmpty()) << n;
+            ASSERT_EQ(fw::testing::asked().last().message, QStringLiteral("メモリが足りません。")) << n;
+            ASSERT_EQ(state(), before) << "with allocation " << n << " failing";
+            ASSERT_FALSE(win->document().isModified()) << n;
+        }
+        EXPECT_GE(failures, 1);
+        EXPECT_EQ(state(), (QStringList{QString::fromLatin1(k.texts), QString::fromLatin1(k.marks), QString::number(k.kindAfter)}));
+        EXPECT_TRUE(win->document().isModified());
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+    }
+}
+
+// A click on a check box inside a block of its column flips the box and the block follows it;
+// memory running out for the block leaves every box as it was, the clicked one too.
+TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
+{
+    fw::ManualTicks ticks;
+    struct Step {
+        int row;
+        Qt::KeyboardModifiers mods;
+    };
+    // The single-line grid writes the block on the shift-click that makes it; the multi-line
+    // one on a click inside a block made before.
+    const std::vector<Step> steps = multi() ? std::vector<Step>{{0, {}}, {3, Qt::ShiftModifier}, {2, {}}}
+                                            : std::vector<Step>{{1, {}}, {3, Qt::ShiftModifier}};
+    const QString before = multi() ? QStringLiteral("1000") : QStringLiteral("0100");
+    const QString after = multi() ? QStringLiteral("1111") : QStringLiteral("0111");
+    const auto clickBox = [&](const Step &s) {
+        ticks.advance(600); // well past a double click
+        if (auto *m = qobject_cast<ListWinM *>(win.data())) {
+            ListBoxExM *gm = m->grid();
+            const QPoint p(int(gm->columnLeft(1) - gm->ScrollPositionX()) + gm->columnWidth(1) / 2,
+                           int(gm->rowTop(s.row) - gm->ScrollPosition()) + gm->RowHeight.at(s.row) / 2);
+            QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
+        } else {
+            ListBoxEx *gs = static_cast<ListWin *>(win.data())->grid();
+            QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->cellRect(s.row, 1).center());
+        }
+    };
+    const auto marks = [&] {
+        QString m;
+        for (int r = 0; r < 4; ++r)
+            m += win->document().table().check(r, 1) ? u'1' : u'0';
+        return m;
+    };
+    int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        // A fresh window each time: a block the failed click left must not act on the next.
+        if (win) {
+            win->wChanged(false);
+            win->close();
+            delete win;
+        }
+        win = GetParam().make();
+        win->InitApp();
+        table(2, 4);
+        g()->myCellKind[1] = 1;
+        g()->DrawList();
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+        for (size_t i = 0; i + 1 < steps.size(); ++i)
+            clickBox(steps[i]);
+        ASSERT_EQ(marks(), before);
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true); // the shortage's message
+        model::testing::failAllocationAt(n);
+        clickBox(steps.back());
+        const bool failed = model::testing::allocationFailed();
+        model::testing::failAllocationAt(-1);
+        if (!failed) {
+            EXPECT_EQ(marks(), after);
+            break;
+        }
+        ++failures;
+        // The message comes once the click's events are over.
+        const QDeadlineTimer deadline(10000);
+        while (fw::testing::asked().isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(fw::testing::asked().isEmpty()) << n;
+        ASSERT_EQ(fw::testing::asked().last().message, QStringLiteral("メモリが足りません。")) << n;
+        ASSERT_EQ(marks(), before) << "with allocation " << n << " failing";
+    }
+    EXPECT_GE(failures, 1);
+    fw::testing::reset();
+    fw::testing::setScripted(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeOrNone, testing::ValuesIn(kKinds),
