@@ -208,6 +208,7 @@ void ColumnModel::AddColumn(int32_t width)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
+    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
@@ -223,6 +224,7 @@ void ColumnModel::DropColumnsPast(int32_t keep)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
+    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
@@ -237,6 +239,7 @@ void ColumnModel::AddColumn0(int32_t width)
     appendDefaults(width);
     CalcColWidth();
     ResetScroll();
+    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
