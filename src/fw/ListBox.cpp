@@ -107,8 +107,13 @@ void ListBox::AddRow(const QString &text)
 void ListBox::InsertRow(int row, const QString &text, int)
 {
     row = std::clamp(row, 0, ListCount());
-    m_cells.insertRow(row);
-    m_cells.setText(row, 0, text);
+    {
+        // Through the table, one change whatever the text; the row's height entry comes too.
+        const model::TableModel::Batch batch(m_table);
+        m_table.insertRows(row, 1, 0);
+        if (!text.isEmpty())
+            m_table.setText(row, 0, text);
+    }
     if (m_editRow >= row)
         ++m_editRow;
     if (m_listIndex >= row)
@@ -124,7 +129,7 @@ void ListBox::RemoveRow(int row)
         return;
     if (m_editRow == row)
         closeEditor(false);
-    m_cells.removeRow(row);
+    m_table.removeRows(row, 1); // with the row's height entry
     if (m_editRow > row)
         --m_editRow;
     if (m_listIndex == row)
@@ -139,7 +144,7 @@ void ListBox::RemoveRow(int row)
 void ListBox::DeleteAllRows()
 {
     closeEditor(false);
-    m_cells.clear();
+    m_table.clearRows(); // with the height entries
     m_listIndex = -1;
     updateVerticalRange();
     repaintCells();

@@ -95,6 +95,9 @@ public:
     // saving): valid until that row is next written. An edit in progress shows as in Cell.
     QStringView CellView(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // The open editor shows its cell's text again (after the cell was written through the
+    // table), as it does when it opens.
+    void showCellInEditor();
     bool CellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool on);
     int CellType(int row, int column) const;

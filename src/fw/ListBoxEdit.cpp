@@ -66,7 +66,7 @@ bool ListBox::storeEditor()
     const QString text = m_editor->text();
     if (m_cells.text(m_editRow, m_editCol) == text)
         return false;
-    m_cells.setText(m_editRow, m_editCol, text);
+    m_table.setText(m_editRow, m_editCol, text);
     return true;
 }
 
@@ -86,7 +86,7 @@ void ListBox::closeEditor(bool store)
     const int row = m_editRow, col = m_editCol;
     if (store && m_editorChanged && m_editor)
         if (inside(row, col))
-            m_cells.setText(row, col, m_editor->text());
+            m_table.setText(row, col, m_editor->text());
     m_editRow = m_editCol = -1;
     m_editorChanged = false;
     if (m_editor) {

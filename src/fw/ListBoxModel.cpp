@@ -43,15 +43,21 @@ void ListBox::setCell(int row, int column, const QString &text)
 {
     if (!inside(row, column))
         return;
-    m_cells.setText(row, column, text);
-    if (row == m_editRow && column == m_editCol && m_editor) {
-        dropPendingInput(m_editor); // it was typed over the text replaced here
-        m_closing = true; // a programmatic change is not the user's edit
-        m_editor->setText(text);
-        m_closing = false;
-        m_editorChanged = false;
-    }
+    m_table.setText(row, column, text);
+    if (row == m_editRow && column == m_editCol)
+        showCellInEditor();
     repaintCells();
+}
+
+void ListBox::showCellInEditor()
+{
+    if (m_editRow < 0 || !m_editor || !inside(m_editRow, m_editCol))
+        return;
+    dropPendingInput(m_editor); // it was typed over the text replaced here
+    m_closing = true;           // a programmatic change is not the user's edit
+    m_editor->setText(m_cells.text(m_editRow, m_editCol).toString());
+    m_closing = false;
+    m_editorChanged = false;
 }
 
 void ListBox::adoptTable(model::RowTable &&t)
@@ -180,7 +186,7 @@ void ListBox::setFlag(int row, int column, uint8_t bit, bool on)
     if (bit == kCheck) {
         changed = m_cells.check(row, column) != on;
         if (changed)
-            m_cells.setCheck(row, column, on);
+            m_table.setCheck(row, column, on);
     } else {
         changed = editLook(row, column, [&](CellLook &l) {
             l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
@@ -267,6 +273,6 @@ QString ListBox::Heading(int column) const
 void ListBox::setHeading(int column, const QString &text)
 {
     if (column >= 0 && column < m_headings.size())
-        m_headings[column] = text;
+        m_table.setHeading(column, text);
 }
 } // namespace fw

@@ -286,6 +286,7 @@ void ColumnModel::AddColumn(int32_t width)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
+    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
@@ -301,6 +302,7 @@ void ColumnModel::DropColumnsPast(int32_t keep)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
+    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
@@ -315,6 +317,7 @@ void ColumnModel::AddColumn0(int32_t width)
     appendDefaults(width);
     CalcColWidth();
     ResetScroll();
+    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 

@@ -21,9 +21,5 @@ public:
 
     // The canvas grid recomputes its total height here; the list box has nothing to do.
     virtual void xRowHeightRefresh() {}
-
-    void AddRow(const QString &text) override;
-    void InsertRow(int row, const QString &text, int indent = 0) override;
-    void RemoveRow(int row) override;
-    void DeleteAllRows() override;
+    // The rows' height entries come and go with the rows, in the table's row operations.
 };

@@ -65,8 +65,9 @@ public:
     // copy. Out-of-range reads give empty text and writes are dropped.
     QString CellText(int row, int column) const { return Cell.text(row, column); }
     QStringView CellView(int row, int column) const { return Cell.view(row, column); }
-    void SetCell(int row, int column, QStringView text) { Cell.set(row, column, text); }
-    void SetCell(int row, int column, const QString &text) { Cell.set(row, column, text); }
+    // Through the table, whose listeners (this grid among them) hear of the change.
+    void SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
+    void SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
 
     // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
     QString TextFont;                        // font of the cells and of the in-place editor

@@ -510,8 +510,12 @@ void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
     }
     if (onCell) {
         if (text != CellView(xEditRow, xEditCol)) {
-            SetCell(xEditRow, xEditCol, text);
-            xRowHeightAutoResize(xEditRow, xEditCol, text);
+            {
+                // The text and the row's growth reach the table as one change.
+                const model::TableModel::Batch batch(table_);
+                SetCell(xEditRow, xEditCol, text);
+                xRowHeightAutoResize(xEditRow, xEditCol, text);
+            }
             if (CellTextChange)
                 CellTextChange(xEditRow, xEditCol);
             if (redraw)

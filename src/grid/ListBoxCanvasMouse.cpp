@@ -149,7 +149,7 @@ void ListBoxCanvas::Event_MouseDrag(int x, int y)
         return;
     const int old = RowHeight.at(xResizeRowNum);
     const int next = std::max(xResizeBuffer + 5, old + y - xLastY);
-    RowHeight(xResizeRowNum) = next;
+    table_.setRowHeight(xResizeRowNum, next);
     xVscroll = totalHeight() - height() >= 1;
     if (ScrollbarV)
         ScrollbarV->setMaximum(int(std::max<int64_t>(0, totalHeight() - height())));

@@ -105,7 +105,7 @@ void ListBoxCanvas::xRowHeightAutoResize(int row, int column, const QString &tex
         m = std::max(m, grid::lineCount(c == column ? QStringView(text) : CellView(row, c)));
     const int h = rowHeightForLines(m);
     if (RowHeight.at(row) < h) {
-        RowHeight(row) = h;
+        table_.setRowHeight(row, h);
         xForceRedraw();
     }
 }

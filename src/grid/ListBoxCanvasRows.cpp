@@ -1,5 +1,6 @@
-// The canvas grid: the four row operations. They are the only ones that change ListCount; each
-// keeps every per-cell array at ListCount rows and RowHeight at one entry per row.
+// The canvas grid: the four row operations. Each is one operation of the table, which keeps
+// every per-cell array at ListCount rows and RowHeight at one entry per row and tells its
+// listeners (this grid, the document) once.
 #include "grid/ListBoxCanvas.h"
 
 #include <QPlainTextEdit>
@@ -7,12 +8,10 @@
 
 void ListBoxCanvas::AddRow(const QString &text)
 {
-    ++ListCount;
+    const QStringView first(text);
+    table_.appendRows(&first, 1, 1, xDefaultRowHeight);
+    // What the grid keeps per column follows the stores' width, as after any row operation.
     xRedimArrays(ListCount - 1, ColumnCount() - 1);
-    const int r = ListCount - 1;
-    if (ColumnCount() > 0)
-        SetCell(r, 0, text);
-    RowHeight.append(xDefaultRowHeight);
     xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
 }
@@ -21,9 +20,8 @@ void ListBoxCanvas::appendRows(int n)
 {
     if (n <= 0)
         return;
-    ListCount += n;
+    table_.insertRows(ListCount, n, xDefaultRowHeight);
     xRedimArrays(ListCount - 1, ColumnCount() - 1);
-    RowHeight.appendMany(n, xDefaultRowHeight);
     xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
 }
@@ -35,11 +33,9 @@ void ListBoxCanvas::RemoveRow(int row)
     if (row < 0 || row >= ListCount)
         return;
     EditCell(-1, -1);
-    table_.removeStoreRow(row);
-    RowHeight.remove(row);
-    --ListCount;
-    // As wide as the stores are: narrowing them would copy a whole store, and memory running
-    // out there would end the command with the row already gone.
+    // The stores stay as wide as they are: narrowing them would copy a whole store, and memory
+    // running out there would end the command with the row already gone.
+    table_.removeRows(row, 1);
     xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
     xDrawList(QStringLiteral("RemoveRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
@@ -50,19 +46,14 @@ void ListBoxCanvas::InsertRow(int row, const QString &text)
     if (row < 0)
         row = 0;
     EditCell(-1, -1);
-    if (row >= ListCount) {
-        ++ListCount;
-        xRedimArrays(ListCount - 1, ColumnCount() - 1);
-        RowHeight.append(xDefaultRowHeight);
-    } else {
-        table_.insertStoreRow(row);
-        RowHeight.insert(row, xDefaultRowHeight);
-        ++ListCount;
-        xRedimArrays(ListCount - 1, ColumnCount() - 1);
+    {
+        const model::TableModel::Batch batch(table_); // one change, whatever the text
+        table_.insertRows(std::min(row, ListCount), 1, xDefaultRowHeight);
+        // The only caller passes an empty text; a text given here goes into column 0, as AddRow does.
+        if (!text.isEmpty() && ColumnCount() > 0)
+            SetCell(std::min(row, ListCount - 1), 0, text);
     }
-    // The only caller passes an empty text; a text given here goes into column 0, as AddRow does.
-    if (!text.isEmpty() && ColumnCount() > 0)
-        SetCell(std::min(row, ListCount - 1), 0, text);
+    xRedimArrays(ListCount - 1, ColumnCount() - 1);
     xDrawList(QStringLiteral("InsertRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
     xResetScrollV();
 }
@@ -141,9 +132,8 @@ void ListBoxCanvas::DeleteAllRows()
     // the position would commit it into whatever row is added there next; so the editor is
     // parked and forgets its cell, without a commit.
     parkEditor();
-    ListCount = 0;
+    table_.clearRows();
     xRedimArrays(-1, ColumnCount() - 1);
-    RowHeight.clear();
     if (ScrollbarV)
         ScrollbarV->setMaximum(0);
     xVscroll = false;

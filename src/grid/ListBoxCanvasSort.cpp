@@ -69,5 +69,6 @@ void ListBoxCanvas::xSortRow(int lastRow, const std::vector<int> &order)
 {
     if (lastRow + 1 != Cell.rows() || size_t(lastRow + 1) != order.size())
         return;
-    table().permuteStoreRows(order);
+    // One operation of the table, which its listeners hear of once.
+    table_.permuteRows(order);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The table of multi-line documents, kept by column: each column's texts in one block
 // (TextTable), the per-cell looks as runs down a column (LookArray), the check marks, and the row
-// heights with their running sums. The canvas grid draws it and writes its stores directly on its
-// own roads (editing, sorting, drawing looks); everything else goes through TableModel.
+// heights with their running sums. The canvas grid draws it and puts the columns' looks on its
+// cells directly (looks derived from the columns, nothing of the document's own); every change of
+// cells, check marks, rows, heights and columns goes through TableModel, which tells the listeners.
 //
 // The stores may be wider than columns() (a lowered column count keeps the cells of the columns
 // dropped until a row operation), never narrower once a row operation ran.

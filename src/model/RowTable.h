@@ -1,8 +1,9 @@
 #pragma once
 // The table of single-line documents, kept by row: each row's texts and looks in one block
-// (ListBoxCells), the headings, and a height per row. The list box grid draws it and writes its
-// cells directly on its own roads (editing, sorting, looks); everything else goes through
-// TableModel. The table always has at least one column, as the list box always shows one.
+// (ListBoxCells), the headings, and a height per row. The list box grid draws it and puts the
+// columns' looks on its cells directly; the cells, check marks, rows and headings change through
+// TableModel, which tells the listeners. The table always has at least one column, as the list box
+// always shows one.
 
 #include "model/ListBoxCells.h"
 #include "model/TableModel.h"

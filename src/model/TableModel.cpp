@@ -55,7 +55,7 @@ void TableModel::setHeading(int c, const QString &text)
     if (c < 0 || c >= columns())
         return;
     storeHeading(c, text);
-    tell([](TableListener &l) { l.columnsChanged(); });
+    tellChange(Change::Columns);
 }
 
 void TableModel::setRowHeight(int r, int h)
@@ -72,7 +72,7 @@ void TableModel::insertRows(int at, int count, int h)
         return;
     at = std::clamp(at, 0, rows());
     storeInsertRows(at, count, h);
-    tell([&](TableListener &l) { l.rowsInserted(at, count); });
+    tellChange(Change::RowsInserted, at, count);
 }
 
 void TableModel::appendRows(const QStringView *texts, int rowCount, int n, int h)
@@ -81,7 +81,7 @@ void TableModel::appendRows(const QStringView *texts, int rowCount, int n, int h
         return;
     const int at = rows();
     storeAppendRows(texts, rowCount, std::clamp(n, 0, columns()), h);
-    tell([&](TableListener &l) { l.rowsInserted(at, rowCount); });
+    tellChange(Change::RowsInserted, at, rowCount);
 }
 
 void TableModel::removeRows(int at, int count)
@@ -90,7 +90,7 @@ void TableModel::removeRows(int at, int count)
         return;
     count = std::min(count, rows() - at);
     storeRemoveRows(at, count);
-    tell([&](TableListener &l) { l.rowsRemoved(at, count); });
+    tellChange(Change::RowsRemoved, at, count);
 }
 
 void TableModel::permuteRows(const std::vector<int> &order)
@@ -98,13 +98,13 @@ void TableModel::permuteRows(const std::vector<int> &order)
     if (order.size() != size_t(rows()))
         return;
     storePermuteRows(order);
-    tell([](TableListener &l) { l.rowsPermuted(); });
+    tellChange(Change::RowsPermuted);
 }
 
 void TableModel::setColumnCount(int n)
 {
     storeColumnCount(std::max(0, n));
-    tell([](TableListener &l) { l.columnsChanged(); });
+    tellChange(Change::Columns);
 }
 
 void TableModel::permuteColumnCells(const std::vector<int> &src)
@@ -134,7 +134,7 @@ void TableModel::permuteColumns(const std::vector<int> &src)
         storeHeading(c, headings[size_t(src[size_t(c)])]);
     if (looks.covered() >= n)
         looks.permute(src);
-    tell([](TableListener &l) { l.columnsChanged(); });
+    tellChange(Change::Columns);
 }
 
 void TableModel::insertColumn(int at, int w)
@@ -151,7 +151,7 @@ void TableModel::insertColumn(int at, int w)
         storeHeading(c, heading(c - 1));
     storeHeading(at, QString::number(at));
     looks.insertDefault(at, w);
-    tell([](TableListener &l) { l.columnsChanged(); });
+    tellChange(Change::Columns);
 }
 
 void TableModel::removeColumn(int at)
@@ -172,7 +172,7 @@ void TableModel::removeColumn(int at)
         storeBorders(r, n - 1, 0, 0);
     storeColumnCount(n - 1);
     looks.removeAt(at);
-    tell([](TableListener &l) { l.columnsChanged(); });
+    tellChange(Change::Columns);
 }
 
 void TableModel::moveColumn(int from, int to)
@@ -187,7 +187,7 @@ void TableModel::moveColumn(int from, int to)
 void TableModel::clearRows()
 {
     storeClearRows();
-    tell([](TableListener &l) { l.reset(); });
+    tellChange(Change::Reset);
 }
 
 void TableModel::addListener(TableListener *l)
@@ -203,7 +203,12 @@ void TableModel::removeListener(TableListener *l)
 
 void TableModel::notifyReset()
 {
-    tell([](TableListener &l) { l.reset(); });
+    tellChange(Change::Reset);
+}
+
+void TableModel::notifyColumnsChanged()
+{
+    tellChange(Change::Columns);
 }
 
 void TableModel::notifyLooksChanged()
@@ -215,6 +220,40 @@ void TableModel::notifyLooksChanged()
         return;
     }
     tell([](TableListener &l) { l.looksChanged(); });
+}
+
+void TableModel::tellChange(Change kind, int at, int count)
+{
+    if (listeners_.empty())
+        return;
+    if (batch_ > 0) {
+        // Rows added one after another (a run of new rows) are one insert.
+        if (kind == Change::RowsInserted && batchedOther_ > 0 && batchedKind_ == Change::RowsInserted
+            && at == batchedAt_ + batchedCount_) {
+            batchedCount_ += count;
+            return;
+        }
+        if (batchedOther_ == 0)
+            batchedCellsFirst_ = batchedCells_;
+        ++batchedOther_;
+        batchedAllColumns_ = batchedAllColumns_ && kind == Change::Columns;
+        batchedKind_ = kind, batchedAt_ = at, batchedCount_ = count;
+        return;
+    }
+    tellNow(kind, at, count);
+}
+
+void TableModel::tellNow(Change kind, int at, int count)
+{
+    tell([&](TableListener &l) {
+        switch (kind) {
+        case Change::RowsInserted: l.rowsInserted(at, count); break;
+        case Change::RowsRemoved: l.rowsRemoved(at, count); break;
+        case Change::RowsPermuted: l.rowsPermuted(); break;
+        case Change::Columns: l.columnsChanged(); break;
+        case Change::Reset: l.reset(); break;
+        }
+    });
 }
 
 void TableModel::tellCells(int r1, int c1, int r2, int c2)
@@ -238,10 +277,19 @@ void TableModel::closeBatch()
 {
     if (--batch_ > 0)
         return;
-    const bool other = std::exchange(batchedOther_, false), cells = std::exchange(batchedCells_, false);
-    const bool looks = std::exchange(batchedLooks_, false);
-    if (other)
-        notifyReset();
+    const int other = std::exchange(batchedOther_, 0);
+    const bool allColumns = std::exchange(batchedAllColumns_, true);
+    const bool cells = std::exchange(batchedCells_, false), looks = std::exchange(batchedLooks_, false);
+    const bool cellsFirst = std::exchange(batchedCellsFirst_, false);
+    // Texts written into rows after they were inserted are part of the insert.
+    const bool cellsInNewRows = cells && !cellsFirst && batchedKind_ == Change::RowsInserted
+                                && batchR1_ >= batchedAt_ && batchR2_ < batchedAt_ + batchedCount_;
+    if (other > 0 && allColumns)
+        tellNow(Change::Columns, 0, 0);
+    else if (other == 1 && (!cells || cellsInNewRows))
+        tellNow(batchedKind_, batchedAt_, batchedCount_);
+    else if (other > 0)
+        tellNow(Change::Reset, 0, 0);
     else if (cells)
         tellCells(batchR1_, batchC1_, batchR2_, batchC2_);
     // The looks go on the cells as they now stand.

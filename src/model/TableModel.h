@@ -11,9 +11,11 @@
 // Indices outside the table read empty/0 and writes there are dropped. A text view stays valid
 // until the next write to the table.
 //
-// Listeners are told of every change made through this interface; a view that writes the
-// stores directly (the grids' own fast roads) redraws by itself. The column looks, the font and
-// the border codes are plain fields: whoever writes them tells the table (notifyLooksChanged).
+// Every change of cells, check marks, borders, headings, row heights, rows and columns goes
+// through the operations below, which tell the listeners; the grids' own roads (the editor's
+// commit, row insert and remove, sort) take them too, so a second view or the document hears
+// what the grid does. The column looks, the font and the border codes are plain fields: whoever
+// writes them tells the table (notifyLooksChanged).
 
 #include "model/ColumnLooks.h"
 
@@ -127,13 +129,19 @@ public:
     void removeListener(TableListener *l);
     // Tells every listener that everything changed (after a direct fill of the stores).
     void notifyReset();
+    // Tells every listener that the columns changed, after a grid changed the column count
+    // together with what it keeps per column (adding a column at the end).
+    void notifyColumnsChanged();
     // Tells every listener that the looks, the font or the border codes changed (after writing
     // those fields). In a batch it is told once at the close, after the other changes.
     void notifyLooksChanged();
 
     // Changes made while a batch is open are told once, when the last open batch closes: changes
-    // of cells only as one cellsChanged over the block they span, any other change as one reset,
-    // and a change of the looks as one looksChanged after those.
+    // of cells only as one cellsChanged over the block they span; one change of the rows alone
+    // as itself (rows inserted each after the last are one insert, texts then written into the
+    // new rows are part of it); changes of the columns (with or without cells: a view reads every cell again
+    // after columnsChanged) as one columnsChanged; any other mix as one reset; and a change of
+    // the looks as one looksChanged after those.
     // A command that writes many cells opens one, so that a view reacts once, not per cell.
     // Telling the listeners may itself run out of memory: the failure goes on to the command's
     // caller, unless the batch closes while another failure is already on its way out.
@@ -190,16 +198,25 @@ protected:
             storeBorders(r, c, 0, 0);
     }
 
-    // Tells the listeners of a change other than of cells only.
+    // What a change other than of cells only is, so that a batch can tell it as itself.
+    enum class Change { RowsInserted,
+                        RowsRemoved,
+                        RowsPermuted,
+                        Columns,
+                        Reset };
+    // Tells the listeners of a change other than of cells only (at, count: the rows inserted or
+    // removed).
+    void tellChange(Change kind, int at = 0, int count = 0);
+    // Tells the listeners that the cells of rows r1..r2 and columns c1..c2 changed.
+    void tellCells(int r1, int c1, int r2, int c2);
+
+private:
+    void closeBatch();
+    void tellNow(Change kind, int at, int count);
+    // Calls f on every listener.
     template <typename F>
     void tell(F f)
     {
-        if (listeners_.empty())
-            return;
-        if (batch_ > 0) {
-            batchedOther_ = true;
-            return;
-        }
         if (listeners_.size() == 1) {
             f(*listeners_.front()); // the usual case: the grid that shows the table
             return;
@@ -209,15 +226,16 @@ protected:
         for (TableListener *l : ls)
             f(*l);
     }
-    // Tells the listeners that the cells of rows r1..r2 and columns c1..c2 changed.
-    void tellCells(int r1, int c1, int r2, int c2);
-
-private:
-    void closeBatch();
 
     std::vector<TableListener *> listeners_;
     int batch_ = 0;
-    bool batchedOther_ = false;
+    // Changes other than of cells seen in the open batch: how many, the last one, and whether
+    // all were of the columns.
+    int batchedOther_ = 0;
+    bool batchedAllColumns_ = true;
+    bool batchedCellsFirst_ = false; // cells changed before the first other change
+    Change batchedKind_ = Change::Reset;
+    int batchedAt_ = 0, batchedCount_ = 0;
     bool batchedCells_ = false;
     bool batchedLooks_ = false;
     int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;

@@ -385,7 +385,82 @@ TEST_P(TableModelKinds, ALooksChangeIsToldOnceAfterTheRestOfItsBatch)
         t->insertColumn(0, 50);
     }
     t->removeListener(&log);
-    EXPECT_EQ(log.said, QStringList({"looks", "cells 1,1-1,1", "looks", "reset", "looks"}));
+    EXPECT_EQ(log.said, QStringList({"looks", "cells 1,1-1,1", "looks", "columns", "looks"}));
+}
+
+// The grids' commands each open a batch; a listener hears one change per command, as itself when
+// it is of one kind: an edit that grows its row, a row insert, a sort, a column command.
+TEST_P(TableModelKinds, ABatchOfOneKindOfChangeIsToldAsThatChange)
+{
+    struct Case {
+        const char *name;
+        std::function<void(model::TableModel &)> run;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"an edit growing its row",
+         [](model::TableModel &t) {
+             t.setText(1, 1, u"a\rb");
+             t.setRowHeight(1, 40);
+         },
+         {"cells 1,0-1,2"}},
+        {"a row inserted", [](model::TableModel &t) { t.insertRows(1, 1, 17); }, {"inserted 1+1"}},
+        {"rows added one by one",
+         [](model::TableModel &t) {
+             for (int i = 0; i < 3; ++i)
+                 t.insertRows(t.rows(), 1, 17);
+         },
+         {"inserted 4+3"}},
+        {"a row removed", [](model::TableModel &t) { t.removeRows(2, 1); }, {"removed 2+1"}},
+        {"a sort", [](model::TableModel &t) { t.permuteRows({3, 2, 1, 0}); }, {"permuted"}},
+        {"a column inserted with its headings",
+         [](model::TableModel &t) {
+             t.permuteColumnCells({0, -1, 1});
+             t.setHeading(2, QStringLiteral("1"));
+             t.setHeading(1, QStringLiteral("new"));
+             t.notifyLooksChanged();
+         },
+         {"columns", "looks"}},
+        {"a row inserted with a text", [](model::TableModel &t) {
+             t.insertRows(0, 1, 17);
+             t.setText(0, 0, u"x");
+         },
+         {"inserted 0+1"}},
+        {"a text, then a row inserted above it", [](model::TableModel &t) {
+             t.setText(1, 0, u"x");
+             t.insertRows(1, 1, 17);
+         },
+         {"reset"}},
+        {"a row inserted and a text elsewhere", [](model::TableModel &t) {
+             t.insertRows(0, 1, 17);
+             t.setText(3, 0, u"x");
+         },
+         {"reset"}},
+        {"rows and columns", [](model::TableModel &t) {
+             t.insertRows(0, 1, 17);
+             t.setHeading(0, QStringLiteral("h"));
+         },
+         {"reset"}},
+        {"two row changes", [](model::TableModel &t) {
+             t.insertRows(0, 1, 17);
+             t.removeRows(3, 1);
+         },
+         {"reset"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Plain p;
+        auto t = threeColumns(GetParam(), p);
+        t->insertRows(0, 4, 17);
+        Log log;
+        t->addListener(&log);
+        {
+            const model::TableModel::Batch batch(*t);
+            k.run(*t);
+        }
+        t->removeListener(&log);
+        EXPECT_EQ(log.said, k.said);
+    }
 }
 
 TEST_P(TableModelKinds, EmptiedOfAMillionRowsItKeepsNoRoomForThem)

@@ -72,7 +72,7 @@ protected:
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
     void editorClip(EditorClip op, const QString &text) override;
-    void writeCellText(int32_t row, int32_t column, const QString &text) override;
+    void editorShowsCell(int32_t row, int32_t column) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

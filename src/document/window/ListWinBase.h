@@ -468,9 +468,9 @@ protected:
     // its selection.
     enum class EditorClip { Copy, Cut, Clear, Insert };
     virtual void editorClip(EditorClip op, const QString &text = QString()) = 0;
-    // Writes a cell's text for Cut, Clear and Paste; the cell editor open on that cell shows
-    // the new text and keeps it.
-    virtual void writeCellText(int32_t row, int32_t column, const QString &text) = 0;
+    // After Cut, Clear or Paste wrote the cell the editor is open on (through the table): the
+    // editor shows the cell's text and keeps it.
+    virtual void editorShowsCell(int32_t row, int32_t column) = 0;
 
     std::unique_ptr<ListWinExec> pLw; // the command object (commands())
 

@@ -76,7 +76,7 @@ protected:
     void afterInitClass() override;
     // The clipboard commands' steps on the cell editor (document/window/MultiClipboard.cpp).
     void editorClip(EditorClip op, const QString &text) override;
-    void writeCellText(int32_t row, int32_t column, const QString &text) override;
+    void editorShowsCell(int32_t row, int32_t column) override;
 
     bool eventFilter(QObject *watched, QEvent *e) override;
 

@@ -1,17 +1,15 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
-// multi-line window: its cell editor EditField1, and cells written past an editor open on them.
+// multi-line window: its cell editor EditField1, and an editor open on a written cell.
 #include "document/window/ListWinM.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-void ListWinM::writeCellText(int32_t row, int32_t column, const QString &text)
+void ListWinM::editorShowsCell(int32_t row, int32_t column)
 {
-    // Through the table, which the grid follows.
-    grid()->tableModel().setText(row, column, text);
     // The editor stores its text into its cell when it closes.
     if (grid()->editRow() == row && grid()->editColumn() == column)
-        grid()->replaceEditorText(text);
+        grid()->replaceEditorText(grid()->tableModel().text(row, column));
 }
 
 void ListWinM::editorClip(EditorClip op, const QString &text)

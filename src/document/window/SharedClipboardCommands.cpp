@@ -1,14 +1,15 @@
 // The Edit menu's Copy, Cut, Clear and Paste of both window kinds: on the highlighted block of
 // cells, or on the text of the cell editor when no block is highlighted. Blocks travel in the
-// desktop's spreadsheet form (SharedClipboard.h). The cells are reached through the column layer;
-// each kind says how its own cell editor copies, cuts, empties and takes a text (editorClip) and
-// how a written cell reaches an editor open on it (writeCellText).
+// desktop's spreadsheet form (SharedClipboard.h). The cells are written through the table; each
+// kind says how its own cell editor copies, cuts, empties and takes a text (editorClip) and how an
+// editor open on a written cell comes to show the cell's text (editorShowsCell).
 #include "document/window/ListWinBase.h"
 
 #include "common/CautionDlg.h"
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnModel.h"
+#include "model/CellRollback.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,44 +54,38 @@ void ListWinBase::emptyBlock()
 void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
                              const std::function<bool(int32_t, int32_t, QString &)> &textAt)
 {
-    ColumnModel *cells = columns();
-    const model::TableModel::Batch batch(cells->tableModel()); // the grid follows once
-    // What each cell to be written holds is kept first (nothing has changed when that runs out
-    // of memory); an empty cell that stays empty is left alone, unless the editor is on it.
-    struct Was {
-        int32_t row;
-        int32_t column;
-        QString text;
-    };
-    std::vector<Was> was;
-    QString text;
-    for (int32_t r = r0; r <= r1; ++r)
-        for (int32_t c = c0; c <= c1; ++c) {
-            if (!textAt(r, c, text))
-                continue;
-            const bool editorHere = cellEditor.pEditCell && r == cellEditor.pPosCellRow && c == cellEditor.pPosCellCol;
-            if (text.isEmpty() && !editorHere && cells->cmTextView(r, c).isEmpty())
-                continue;
-            was.push_back({r, c, cells->cmText(r, c)});
-        }
-    // Then the cells are written; when memory runs out part way, those written so far (and the
-    // one that failed, which may have changed before it did) get their texts back, last first,
-    // before the failure goes on to the command's end: the document is as it was.
+    model::TableModel &table = columns()->tableModel();
+    // The editor's cell in the block holds what the editor shows before anything is written,
+    // so that only the table is written and put back; the editor then shows what its cell holds.
+    const int32_t er = cellEditor.pPosCellRow, ec = cellEditor.pPosCellCol;
+    const bool editorHere = cellEditor.pEditCell && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
+    if (editorHere)
+        storeEditor();
     const bool changed = document().isModified();
-    size_t done = 0;
     try {
-        for (; done < was.size(); ++done) {
-            textAt(was[done].row, was[done].column, text);
-            writeCellText(was[done].row, was[done].column, text);
-        }
+        const model::TableModel::Batch batch(table); // the grid follows once
+        // When memory runs out part way, the cells written so far (and the one that failed) get
+        // their texts back, last first, before the failure goes on to the command's end: the
+        // document is as it was. An empty cell that stays empty is not written.
+        model::CellRollback cells(table);
+        QString text;
+        for (int32_t r = r0; r <= r1; ++r)
+            for (int32_t c = c0; c <= c1; ++c)
+                if (textAt(r, c, text))
+                    cells.setText(r, c, text);
     } catch (...) {
-        for (size_t i = std::min(done + 1, was.size()); i-- > 0;)
-            writeCellText(was[i].row, was[i].column, was[i].text);
-        // An editor given the texts and back marks the window; it is as it was.
+        try {
+            if (editorHere)
+                editorShowsCell(er, ec);
+        } catch (...) {
+        }
+        // The texts written and put back marked the window; it is as it was.
         if (!changed)
             wChanged(false);
         throw;
     }
+    if (editorHere)
+        editorShowsCell(er, ec);
 }
 
 void ListWinBase::clipCommand(EditorClip op)

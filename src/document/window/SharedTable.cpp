@@ -210,6 +210,7 @@ void ListWinKind<Grid, Header>::ListGenRow()
             const int32_t before = g->tableModel().rows();
             // Running out of memory part way takes the rows made so far away again.
             if (fw::runsOutOfMemory([&] {
+                    const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
                     for (int64_t i = 0; i < n; ++i)
                         g->AddRow(QString());
                     g->applyColumnLooks();

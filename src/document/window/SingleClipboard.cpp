@@ -1,5 +1,5 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
-// single-line window: its one-line cell editor, and cells written past an editor open on them.
+// single-line window: its one-line cell editor, and an editor open on a written cell.
 #include "document/window/ListWin.h"
 
 #include <QLineEdit>
@@ -14,13 +14,11 @@ QString ListWin::liveCellText(int row, int column) const
     return g->Cell(row, column);
 }
 
-void ListWin::writeCellText(int32_t row, int32_t column, const QString &text)
+void ListWin::editorShowsCell(int32_t row, int32_t column)
 {
     ListBoxEx *g = grid();
-    // Through the table, which the grid follows.
-    g->tableModel().setText(row, column, text);
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
-        g->setCell(row, column, text); // keeps the editor showing the cell
+        g->showCellInEditor(); // the editor shows the cell
 }
 
 void ListWin::editorClip(EditorClip op, const QString &text)

@@ -1,0 +1,141 @@
+// What the grids' own roads tell the table's other listeners (the document, a second view): each
+// row operation, an edit reaching its cell, a sort, a check mark and emptying the grid is heard
+// once, as what it is.
+#include "grid/ListBoxC.h"
+#include "grid/ListBoxCanvasOwner.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HeardChanges : model::TableListener {
+    QStringList said;
+    void cellsChanged(int r1, int c1, int r2, int c2) override
+    {
+        said << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
+    }
+    void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
+    void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
+    void rowsPermuted() override { said << QStringLiteral("permuted"); }
+    void columnsChanged() override { said << QStringLiteral("columns"); }
+    void reset() override { said << QStringLiteral("reset"); }
+    void looksChanged() override { said << QStringLiteral("looks"); }
+};
+
+} // namespace
+
+TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
+{
+    struct Case {
+        const char *name;
+        std::function<void(GridOwner &)> run;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"a row added", [](GridOwner &o) { o.grid->AddRow(QStringLiteral("x")); }, {"inserted 4+1"}},
+        {"rows added", [](GridOwner &o) { o.grid->appendRows(3); }, {"inserted 4+3"}},
+        {"a row inserted", [](GridOwner &o) { o.grid->InsertRow(1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](GridOwner &o) { o.grid->RemoveRow(2); }, {"removed 2+1"}},
+        {"an edit committed",
+         [](GridOwner &o) {
+             o.grid->EditCell(1, 1);
+             o.edit->setPlainText(QStringLiteral("typed"));
+             o.grid->EditCell(-1, -1);
+         },
+         {"cells 1,1-1,1"}},
+        {"an edit stored, the editor staying",
+         [](GridOwner &o) {
+             o.grid->EditCell(2, 0);
+             o.edit->setPlainText(QStringLiteral("typed"));
+             o.grid->storeEditor();
+         },
+         {"cells 2,0-2,0"}},
+        {"an edit growing its row",
+         [](GridOwner &o) {
+             o.grid->MultiLine = 1;
+             o.grid->EditCell(1, 1);
+             o.edit->setPlainText(QStringLiteral("one\ntwo\nthree"));
+             o.grid->EditCell(-1, -1);
+         },
+         {"cells 1,0-1,2"}},
+        {"an unchanged edit", [](GridOwner &o) {
+             o.grid->EditCell(1, 1);
+             o.grid->EditCell(-1, -1);
+         },
+         {}},
+        {"a sort", [](GridOwner &o) {
+             o.grid->ColumnSortDirection[0] = -1;
+             o.grid->setHeadingIndex(0);
+         },
+         {"permuted"}},
+        {"every row deleted", [](GridOwner &o) { o.grid->DeleteAllRows(); }, {"reset"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        GridOwner o;
+        o.fill(4, 3);
+        HeardChanges heard;
+        o.grid->table().addListener(&heard);
+        k.run(o);
+        o.grid->table().removeListener(&heard);
+        EXPECT_EQ(heard.said, k.said);
+    }
+}
+
+TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ListBoxC &)> run;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"a row added", [](ListBoxC &b) { b.AddRow(QStringLiteral("x")); }, {"inserted 3+1"}},
+        {"a row inserted", [](ListBoxC &b) { b.InsertRow(1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](ListBoxC &b) { b.RemoveRow(2); }, {"removed 2+1"}},
+        {"an edit committed",
+         [](ListBoxC &b) {
+             b.EditCell(1, 1);
+             QTest::keyClicks(b.ActiveCell(), QStringLiteral("x"));
+             b.EditCell(-1, -1);
+         },
+         {"cells 1,1-1,1"}},
+        {"an edit stored, the editor staying",
+         [](ListBoxC &b) {
+             b.EditCell(2, 0);
+             QTest::keyClicks(b.ActiveCell(), QStringLiteral("x"));
+             b.storeEditor();
+         },
+         {"cells 2,0-2,0"}},
+        {"a cell written", [](ListBoxC &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
+        {"a check mark", [](ListBoxC &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
+        {"a sort",
+         [](ListBoxC &b) {
+             b.setColumnSortDirection(0, -1);
+             b.setHeadingIndex(0);
+         },
+         {"permuted"}},
+        {"every row deleted", [](ListBoxC &b) { b.DeleteAllRows(); }, {"reset"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget host;
+        host.resize(420, 220);
+        auto *b = new ListBoxC(&host);
+        b->setGeometry(0, 0, 400, 200);
+        b->setColumnCount(3);
+        for (int r = 0; r < 3; ++r)
+            b->AddRow(QStringLiteral("r%1").arg(r));
+        host.show();
+        HeardChanges heard;
+        b->table().addListener(&heard);
+        k.run(*b);
+        b->table().removeListener(&heard);
+        EXPECT_EQ(heard.said, k.said);
+        // The heights travel with the rows, one entry each.
+        EXPECT_GE(b->RowHeight.size(), b->ListCount());
+    }
+}

@@ -1,0 +1,103 @@
+// A second view of a document, as another window or a plug-in would be: a listener attached to the
+// front window's document through the document's own interface hears each change a person makes
+// with the menus, the mouse and the keys once, as what it is. The person's side is a journey's;
+// what is checked besides the file is the listener, which a person cannot see.
+#include "journeys/Journey.h"
+
+#include <QPointer>
+#include <utility>
+
+using namespace journey;
+
+namespace {
+
+struct SecondView : model::TableListener {
+    QStringList said;
+    QStringList take() { return std::exchange(said, {}); }
+    void cellsChanged(int r1, int c1, int r2, int c2) override
+    {
+        said << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
+    }
+    void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
+    void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
+    void rowsPermuted() override { said << QStringLiteral("permuted"); }
+    void columnsChanged() override { said << QStringLiteral("columns"); }
+    void reset() override { said << QStringLiteral("reset"); }
+    void looksChanged() override { said << QStringLiteral("looks"); }
+};
+
+class DocumentListeners : public Journey, public ::testing::WithParamInterface<Kind> {
+protected:
+    void TearDown() override
+    {
+        if (window_)
+            window_->document().table().removeListener(&view);
+        Journey::TearDown();
+    }
+    void listen()
+    {
+        window_ = front();
+        ASSERT_NE(window_, nullptr);
+        window_->document().table().addListener(&view);
+    }
+    QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
+    QPoint heading(int column) const
+    {
+        const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), cellRect(0, column).center()));
+        return {at.x(), head()->height() / 2};
+    }
+
+    SecondView view;
+
+private:
+    QPointer<ListWinBase> window_;
+};
+
+TEST_P(DocumentListeners, EachChangeMadeThroughTheWindowIsHeardOnce)
+{
+    const bool multiLine = GetParam().multiLine;
+    DocShape shape;
+    shape.multiLine = multiLine;
+    const QString path = writeDocument(QStringLiteral("聞く.qlm"), shape);
+    start({path}, QString::fromLatin1(GetParam().edition));
+    listen();
+
+    click(1, 1);
+    EXPECT_EQ(view.take(), QStringList()) << "a click";
+    // The multi-line grid's click chooses its row, where the new row goes; the single-line
+    // one's goes last.
+    choose(QStringLiteral("表"), QStringLiteral("一行挿入"));
+    EXPECT_EQ(view.take(), QStringList({multiLine ? "inserted 1+1" : "inserted 5+1"})) << "一行挿入";
+    // The editor is back on the clicked record; the keys stay in it until the edit ends.
+    type(QStringLiteral("Z"));
+    EXPECT_EQ(view.take(), QStringList()) << "typing";
+    click(4, 2);
+    const int typedRow = multiLine ? 2 : 1;
+    EXPECT_EQ(view.take(), QStringList({QStringLiteral("cells %1,1-%1,1").arg(typedRow)})) << "the edit ending";
+
+    pause();
+    clickAt(head(), heading(1));
+    choose(QStringLiteral("表"), QStringLiteral("一列挿入"));
+    EXPECT_EQ(view.take(), QStringList({"columns", "looks"})) << "一列挿入";
+
+    // The old column 1, now 2, downwards from its heading's menu.
+    fw::testing::pushText(QStringLiteral("降順にソート"));
+    pause();
+    clickAt(head(), heading(2), Qt::NoModifier, Qt::RightButton);
+    ASSERT_EQ(fw::testing::pending(), 0) << "no heading menu came up";
+    EXPECT_EQ(view.take(), QStringList({"permuted"})) << "the sort";
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 4);
+    ASSERT_EQ(saved.rows(), 6);
+    QStringList sorted;
+    for (int r = 0; r < 6; ++r)
+        sorted << saved.cells.value(r * 4 + 2);
+    EXPECT_EQ(sorted, QStringList({"r4c1", "r3c1", "r2c1", "r1c1Z", "r0c1", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, DocumentListeners, ::testing::ValuesIn(kBothKinds), kindName);
+
+} // namespace
