@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-ListBoxC::ListBoxC(QWidget *parent, model::RowTable *table) : fw::ListBox(parent, table) {}
+ListBoxC::ListBoxC(model::RowTable &table, QWidget *parent) : fw::ListBox(table, parent) {}
 
 void ListBoxC::AddRow(const QString &text)
 {

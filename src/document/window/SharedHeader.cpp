@@ -114,8 +114,7 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
     if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
         if (selectedColumn() >= 0) {
             endEditBeforeCommand();
-            pLw->ShowRowInfoDlg();
-            SetChanged(pLw->pDone);
+            SetChanged(pLw->ShowRowInfoDlg().has_value());
         }
     } else if (!h->ResizeColumn && !columnDrag.pContext) {
         const int32_t to = GetListColNo(x);

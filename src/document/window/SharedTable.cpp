@@ -619,8 +619,7 @@ void ListWinKind<Grid, Header>::ResetColWidth()
 {
     if (!headerHasColumns())
         return;
-    pLw->ResetColWidth();
-    if (pLw->pDone) {
+    if (pLw->ResetColWidth()) {
         headerDrawCanvas();
         SetDone();
     }
