@@ -4,7 +4,7 @@
 #include "common/SettingsInUse.h"
 #include "BenchDocument.h"
 #include "docfile/DocumentFile.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
         w->docState.pIdxPath = path;
         QElapsedTimer t;
         t.start();
-        const bool ok = DocumentStorage(*w).LoadFile();
+        const bool ok = WindowStorage(*w).LoadFile();
         const double openS = double(t.nsecsElapsed()) / 1e9;
 
         const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
         w->wChanged(true);
         t.restart();
-        const bool saved = DocumentStorage(*w).SaveFile(w->Title(), false);
+        const bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
         const double saveS = double(t.nsecsElapsed()) / 1e9;
         std::printf("%s window: open %.3f s%s, save %.3f s%s (limit 0.25 s each)\n",
                     multi ? "multi-line " : "single-line", openS, ok ? "" : " (FAILED)", saveS,

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
@@ -43,7 +44,9 @@ long currentRssKb()
 
 std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
 {
-    auto g = std::make_unique<ListBoxCanvas>();
+    // The tables outlive every grid made here.
+    static std::deque<model::ColumnTable> tables;
+    auto g = std::make_unique<ListBoxCanvas>(tables.emplace_back());
     g->resize(800, 600);
     g->open();
     g->CellTextPaint = [](fw::Graphics &gr, int, int, int, int) {
@@ -127,10 +130,11 @@ double sortSeconds(bool numeric)
 
 int demo()
 {
+    model::ColumnTable table;
     QWidget win;
     win.setWindowTitle(QStringLiteral("grid demo"));
     win.resize(860, 640);
-    auto *grid = new ListBoxCanvas(&win);
+    auto *grid = new ListBoxCanvas(table, &win);
     grid->setGeometry(0, 30, 820, 600);
     auto *edit = new QPlainTextEdit(&win);
     edit->setFrameShape(QFrame::NoFrame);

@@ -32,7 +32,7 @@
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "dialogs/FindWin.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "app/AppExchange.h"
@@ -209,8 +209,8 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     // The save is timed once the document has its name: building the Save As dialog is the
     // dialog's cost, not the save's.
     fw::testing::pushText(qlm);
-    bool saved = DocumentStorage(*w).SaveFile(w->Title(), false);
-    saved = timed("save", [&] { return saved && DocumentStorage(*w).SaveFile(w->Title(), false); });
+    bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
+    saved = timed("save", [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });
     report("importSaveKb", double(statusKb("VmHWM")));
     if (!saved)
         return 3;
@@ -234,7 +234,7 @@ int childImportSave(int argc, char **argv, const QString &csv, const QString &ql
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
-    if (!DocumentStorage(*w).SaveFile(w->Title(), false))
+    if (!WindowStorage(*w).SaveFile(w->Title(), false))
         return 3;
     report("rows", w->grid()->ListCount());
     std::fflush(stdout);
@@ -331,7 +331,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         g->tableModel().setText(5, 9, QStringLiteral("編集しました"));
         w->wChanged(true);
         fw::testing::pushText(qlm);
-        act = [w] { DocumentStorage(*w).FileSaveAction(false); };
+        act = [w] { WindowStorage(*w).FileSaveAction(false); };
     } else if (command == QLatin1String("memory")) {
         g->myHeadingIndex = 3;
         act = [w] {

@@ -24,7 +24,7 @@
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "docfile/DocumentFile.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
@@ -66,7 +66,7 @@ int childPrint(int argc, char **argv)
     ListWinBase *w = single ? static_cast<ListWinBase *>(new ListWin) : new ListWinM;
     w->InitApp();
     w->docState.pIdxPath = doc;
-    if (!DocumentStorage(*w).LoadFile()) {
+    if (!WindowStorage(*w).LoadFile()) {
         std::fprintf(stderr, "the document did not open\n");
         return 1;
     }

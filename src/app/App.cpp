@@ -2,6 +2,7 @@
 
 #include "app/DocumentWindows.h"
 #include "app/Window1.h"
+#include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
@@ -194,7 +195,7 @@ void App::InitApp()
 
 void App::AsiginTarget()
 {
-    Globals::gTarget = edition_;
+    AppHost::useEdition(edition_);
 }
 
 void App::InitVal()
@@ -203,10 +204,10 @@ void App::InitVal()
     DocumentWindows::gIcntS = 0;
     DocumentWindows::gIcntM = 0;
     MenuBar1 *bar = MenuBar1::instance();
-    bar->item(QStringLiteral("AppleAbout"))->setText(Globals::gTarget + QStringLiteral("について..."));
-    bar->item(QStringLiteral("AppleHome"))->setText(Globals::gTarget + QStringLiteral("のホームページに接続..."));
+    bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::edition() + QStringLiteral("について..."));
+    bar->item(QStringLiteral("AppleHome"))->setText(AppHost::edition() + QStringLiteral("のホームページに接続..."));
     if (window1_)
-        window1_->setWindowTitle(Globals::gTarget);
+        window1_->setWindowTitle(AppHost::edition());
     pWcnt_ = 0;
 }
 
@@ -379,7 +380,7 @@ void App::GenAboutPanel()
                                          Globals::gCR + QStringLiteral("Linux"));
     panel.setText(panel.StaticText5, Globals::gCR + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
                                          QStringLiteral(" で作成されています"));
-    if (Globals::gTarget == QLatin1String("Zudirevivav"))
+    if (AppHost::isEdition("Zudirevivav"))
         panel.setText(panel.StaticText2, QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") +
                                              Globals::gCR + Globals::gCR +
                                              QStringLiteral("連絡先：プロジェクトの README をご覧下さい") +
@@ -403,7 +404,7 @@ void App::ConnectHP()
     }
     const int32_t answer = Globals::gCautionDlg(
         nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-        Globals::gTarget + QStringLiteral("のホームページに接続しますか？"), QString());
+        AppHost::edition() + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)
         return;
     QDesktopServices::openUrl(url);

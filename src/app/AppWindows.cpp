@@ -3,6 +3,7 @@
 
 #include "app/DocumentWindows.h"
 #include "common/AliasPath.h"
+#include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "common/CautionDlg.h"
 #include "common/FileNames.h"
@@ -274,7 +275,7 @@ void App::GenWinOpen()
 
 void App::GenWinDoc(const QString &path)
 {
-    const bool single = Globals::gTarget == QLatin1String("Quelmo");
+    const bool single = AppHost::isEdition("Quelmo");
     const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
     if (index >= 0) {
         if (single)
@@ -334,7 +335,7 @@ bool App::GenWinDoc2SHead(const QString &path)
         Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), QString());
         return false;
     }
-    if (Globals::gTarget == QLatin1String("Quelmo") && head.pref[docfile::SetRowHeightMode] != 0) {
+    if (AppHost::isEdition("Quelmo") && head.pref[docfile::SetRowHeightMode] != 0) {
         const int32_t answer = Globals::gCautionDlg(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),

@@ -1,4 +1,5 @@
 #include "common/Globals.h"
+#include "common/AppHost.h"
 #include "common/SettingsInUse.h"
 
 #include "common/TextEnco.h"
@@ -24,7 +25,6 @@ void gUseSettings(AppSettings *settings)
     g_settings = settings;
 }
 
-QString gTarget;
 QString gListCre;
 QString gPrefName;
 QString gCR;
@@ -36,7 +36,7 @@ int64_t gTicDbg = 0;
 void ResetAll()
 {
     gSettings() = AppSettings{};
-    gTarget.clear();
+    AppHost::useEdition(QString());
     gListCre.clear();
     gPrefName.clear();
     gCR.clear();

@@ -11,7 +11,6 @@
 namespace Globals {
 
 // ---- single values ------------------------------------------------------------------------
-extern QString gTarget;    // the edition name, "Zudirevivav" in this build
 extern QString gListCre;   // "Wvk5"
 extern QString gPrefName;  // "Quelmo初期設定"
 extern QString gCR;        // one carriage return
@@ -20,8 +19,8 @@ extern int32_t gYY, gMM, gDD; // the date at start-up
 extern int64_t gTic;       // ticks of start-up, then of the last click tested by gDblClick
 extern int64_t gTicDbg;    // ticks at the start of application start-up
 
-// Puts every variable back to its first value (the settings in use included). Used at start and
-// by tests.
+// Puts every variable back to its first value (the settings in use and the edition included).
+// Used at start and by tests.
 void ResetAll();
 // The data steps of the application's value initialisation: creator, folder name, CR, path
 // separator, the date of the day, the start ticks and the text converters.

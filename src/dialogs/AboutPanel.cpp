@@ -1,5 +1,6 @@
 #include "dialogs/AboutPanel.h"
 
+#include "common/AppHost.h"
 #include "common/Globals.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
@@ -50,9 +51,9 @@ void AboutPanel::setText(QLabel *label, const QString &text)
 
 void AboutPanel::Event_Open()
 {
-    setText(StaticText3, Globals::gTarget);
+    setText(StaticText3, AppHost::edition());
     // The box has no title bar; the name still shows where windows are listed.
-    setWindowTitle(Globals::gTarget + QStringLiteral("について"));
+    setWindowTitle(AppHost::edition() + QStringLiteral("について"));
 }
 
 bool AboutPanel::Event_MouseDown(int, int)

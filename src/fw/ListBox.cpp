@@ -15,9 +15,7 @@ namespace {
 constexpr int kDefaultWidth = 100;
 } // namespace
 
-ListBox::ListBox(QWidget *parent, model::RowTable *table)
-    : QAbstractScrollArea(parent), m_ownTable(table ? nullptr : std::make_unique<model::RowTable>()),
-      m_table(table ? *table : *m_ownTable)
+ListBox::ListBox(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(parent), m_table(table)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -68,8 +68,9 @@ public:
     };
     Events ev;
 
-    // The list box shows table (its document's), or one of its own when given none.
-    explicit ListBox(QWidget *parent = nullptr, model::RowTable *table = nullptr);
+    // The list box shows table, which its owner (the document, or a test) keeps while the list
+    // box lives.
+    explicit ListBox(model::RowTable &table, QWidget *parent = nullptr);
     ~ListBox() override;
 
     // ---- shape ---------------------------------------------------------------------------
@@ -265,7 +266,6 @@ private:
     int visibleRows() const;
 
     // The table shown: its cells and headings under the names the list box's code uses.
-    std::unique_ptr<model::RowTable> m_ownTable;
     model::RowTable &m_table;
     ListBoxCells &m_cells = m_table.cells;
     int m_columns = 1;

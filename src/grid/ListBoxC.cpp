@@ -1,3 +1,3 @@
 #include "grid/ListBoxC.h"
 
-ListBoxC::ListBoxC(QWidget *parent, model::RowTable *table) : fw::ListBox(parent, table) {}
+ListBoxC::ListBoxC(model::RowTable &table, QWidget *parent) : fw::ListBox(table, parent) {}

@@ -13,7 +13,7 @@ using model::RowHeightArray;
 
 class ListBoxC : public fw::ListBox {
 public:
-    explicit ListBoxC(QWidget *parent = nullptr, model::RowTable *table = nullptr);
+    explicit ListBoxC(model::RowTable &table, QWidget *parent = nullptr);
 
     int32_t xDrawMode = 0;   // written by the window as it writes the canvas grid's
     RowHeightArray &RowHeight = table().heights; // the table's, one per row

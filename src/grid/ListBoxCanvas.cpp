@@ -11,9 +11,7 @@
 #include <climits>
 #include <cmath>
 
-ListBoxCanvas::ListBoxCanvas(QWidget *parent, model::ColumnTable *table)
-    : fw::Canvas(parent), ownTable_(table ? nullptr : std::make_unique<model::ColumnTable>()),
-      table_(table ? *table : *ownTable_)
+ListBoxCanvas::ListBoxCanvas(model::ColumnTable &table, QWidget *parent) : fw::Canvas(parent), table_(table)
 {
     rebuildColumnSums();
     table_.addListener(this);

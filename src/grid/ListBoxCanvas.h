@@ -45,14 +45,13 @@ class QScrollBar;
 class QWidget;
 
 class ListBoxCanvas : public fw::Canvas, private model::TableListener {
-    // The table this grid shows: its document's, handed in at construction (a grid made
-    // without one, standing alone, makes its own). The grid's named stores below (Cell,
+    // The table this grid shows, handed in at construction by its owner (the document, or a
+    // test), which keeps it while the grid lives. The grid's named stores below (Cell,
     // CellCheck, RowHeight, ...) are its parts, under the names the windows use.
-    std::unique_ptr<model::ColumnTable> ownTable_;
     model::ColumnTable &table_;
 
 public:
-    explicit ListBoxCanvas(QWidget *parent = nullptr, model::ColumnTable *table = nullptr);
+    explicit ListBoxCanvas(model::ColumnTable &table, QWidget *parent = nullptr);
     ~ListBoxCanvas() override;
 
     model::ColumnTable &table() { return table_; }

@@ -1,7 +1,7 @@
 #include "grid/ListBoxEx.h"
 
-ListBoxEx::ListBoxEx(QWidget *parent, model::RowTable *table)
-    : ListBoxC(parent, table), ColumnModel(this->table())
+ListBoxEx::ListBoxEx(model::RowTable &table, QWidget *parent)
+    : ListBoxC(table, parent), ColumnModel(this->table())
 {
 }
 

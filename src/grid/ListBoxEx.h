@@ -7,7 +7,7 @@
 
 class ListBoxEx : public ListBoxC, public ColumnModel {
 public:
-    explicit ListBoxEx(QWidget *parent = nullptr, model::RowTable *table = nullptr);
+    explicit ListBoxEx(model::RowTable &table, QWidget *parent = nullptr);
 
     // ---- the list box under the column layer ----
     void cmSetColumnCount(int n) override { setColumnCount(n); }

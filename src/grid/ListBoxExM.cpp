@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
-ListBoxExM::ListBoxExM(QWidget *parent, model::ColumnTable *table)
-    : ListBoxCanvas(parent, table), ColumnModel(this->table())
+ListBoxExM::ListBoxExM(model::ColumnTable &table, QWidget *parent)
+    : ListBoxCanvas(table, parent), ColumnModel(this->table())
 {
 }
 

@@ -8,7 +8,7 @@
 
 class ListBoxExM : public ListBoxCanvas, public ColumnModel {
 public:
-    explicit ListBoxExM(QWidget *parent = nullptr, model::ColumnTable *table = nullptr);
+    explicit ListBoxExM(model::ColumnTable &table, QWidget *parent = nullptr);
 
     // The canvas asks these of its owner class; both are the column layer's.
     void DrawList() override { ColumnModel::DrawList(); }

@@ -5,6 +5,7 @@
 #include "UrlCatcher.h"
 
 #include "app/Window1.h"
+#include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "dialogs/AboutPanel.h"
 #include "printing/PageSetup.h"
@@ -111,7 +112,7 @@ TEST_F(AppCommandsTest, AboutBoxNamesTheEditionAndGoesOnAClick)
 {
     for (const char *edition : {"Zudirevivav", "Quelmo"}) {
         SCOPED_TRACE(edition);
-        Globals::gTarget = QString::fromLatin1(edition);
+        AppHost::useEdition(QString::fromLatin1(edition));
         QString name, credits, version;
         bool hidden = false;
         fw::testing::pushAct([&](QWidget *w) {
@@ -128,7 +129,7 @@ TEST_F(AppCommandsTest, AboutBoxNamesTheEditionAndGoesOnAClick)
         EXPECT_TRUE(hidden);
         EXPECT_EQ(version.count('\n'), 2);
         EXPECT_TRUE(version.contains("\nfor\n"));
-        if (Globals::gTarget == QLatin1String("Zudirevivav"))
+        if (AppHost::isEdition("Zudirevivav"))
             EXPECT_EQ(credits.count('\n'), 9);
         else
             EXPECT_EQ(credits, AboutPanel().StaticText2->text());

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/Window1.h"
+#include "common/AppHost.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -148,7 +149,7 @@ TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
 
 TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
 {
-    Globals::gTarget = QStringLiteral("Quelmo");
+    AppHost::useEdition(QStringLiteral("Quelmo"));
     const QString multi = doc("multi.qlm", documentBytes("quelm:1", 2));
     const QString single = doc("single.qlm", documentBytes("quelm:1", 0));
     fw::testing::pushButton(Globals::CautionCancel);
@@ -163,7 +164,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     EXPECT_EQ(DocumentWindows::gIwinS.size(), 3);
     EXPECT_EQ(fw::testing::asked().size(), 2);
     // The multi-line edition opens both kinds alike.
-    Globals::gTarget = QStringLiteral("Zudirevivav");
+    AppHost::useEdition(QStringLiteral("Zudirevivav"));
     app->GenWinDoc(single);
     EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
 }

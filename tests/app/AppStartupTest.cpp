@@ -4,6 +4,7 @@
 #include "app/PrefFiles.h"
 #include "app/Window1.h"
 #include "common/AliasPath.h"
+#include "common/AppHost.h"
 #include "common/CheckKeyDown.h"
 #include "dialogs/FindWin.h"
 #include "fw/MessageDialog.h"
@@ -122,7 +123,7 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
     }
     for (int i = 0; i <= 20; ++i)
         EXPECT_EQ(app->settings().strings[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
-    EXPECT_EQ(Globals::gTarget, QString("Zudirevivav"));
+    EXPECT_EQ(AppHost::edition(), QString("Zudirevivav"));
     EXPECT_EQ(Globals::gListCre, QString("Wvk5"));
     EXPECT_EQ(Globals::gPrefName, QString("Quelmo初期設定"));
     EXPECT_EQ(item("AppleAbout")->text(), QString("Zudirevivavについて..."));
@@ -142,9 +143,9 @@ TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
 {
     app->Run({});
     ASSERT_NE(app->defaultWindow(), nullptr);
-    EXPECT_TRUE(Globals::gTarget.isEmpty());
-    EXPECT_TRUE(testsupport::waitFor([] { return !Globals::gTarget.isEmpty(); }));
-    EXPECT_EQ(Globals::gTarget, QString("Zudirevivav"));
+    EXPECT_TRUE(AppHost::edition().isEmpty());
+    EXPECT_TRUE(testsupport::waitFor([] { return !AppHost::edition().isEmpty(); }));
+    EXPECT_EQ(AppHost::edition(), QString("Zudirevivav"));
     EXPECT_EQ(app->settings().keyCodes[7], 48);
 }
 
@@ -154,7 +155,7 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
     MenuBar1::release();
     auto fresh = std::make_unique<App>();
     fresh->Startup({});
-    EXPECT_EQ(Globals::gTarget, App::buildEdition());
+    EXPECT_EQ(AppHost::edition(), App::buildEdition());
     EXPECT_TRUE(App::buildEdition() == QLatin1String("Zudirevivav") || App::buildEdition() == QLatin1String("Quelmo"));
     EXPECT_EQ(item("AppleAbout")->text(), App::buildEdition() + QStringLiteral("について..."));
 }

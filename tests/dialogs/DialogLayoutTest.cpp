@@ -5,6 +5,7 @@
 // answered. With QUELMO_DIALOG_SHOTS set to a folder, every dialog is also saved there as a PNG.
 #include "app/App.h"
 #include "app/DocumentWindows.h"
+#include "common/AppHost.h"
 #include "common/ClrCanvas.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
@@ -366,7 +367,7 @@ public:
         app->InitColor();
         app->InitPref();
         app->InitShortCut();
-        Globals::gTarget = QStringLiteral("Zudirevivav");
+        AppHost::useEdition(QStringLiteral("Zudirevivav"));
         shots = qEnvironmentVariable("QUELMO_DIALOG_SHOTS");
         fw::testing::setObserver([this](const fw::testing::Request &r) { look(r); });
     }
@@ -512,7 +513,7 @@ const Row kRows[] = {
     {"about box", "dialog:AboutPanel", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint) << "the box has no title bar";
-             EXPECT_EQ(w->windowTitle(), Globals::gTarget + QStringLiteral("について"));
+             EXPECT_EQ(w->windowTitle(), AppHost::edition() + QStringLiteral("について"));
          });
          t.app->GenAboutPanel();
      }},

@@ -6,6 +6,8 @@
 #include "grid/CanvasHeaderM.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +20,9 @@ enum class GridKind { Single, Multi };
 
 struct GridKit {
     virtual ~GridKit() = default;
+    // The tables the grids show; they outlive the grids, which the host deletes.
+    model::RowTable rowTable;
+    model::ColumnTable columnTable;
     QWidget host;
     QScrollBar *bar = nullptr;
     ColumnModel *model = nullptr;
@@ -110,7 +115,7 @@ struct SingleKit : GridKit {
     CanvasHeader *h;
     SingleKit()
     {
-        g = new ListBoxEx(&host);
+        g = new ListBoxEx(rowTable, &host);
         h = new CanvasHeader(&host);
         h->mylist = g;
         h->kind = 1;
@@ -141,7 +146,7 @@ struct MultiKit : GridKit {
     QScrollBar *vbar;
     MultiKit()
     {
-        g = new ListBoxExM(&host);
+        g = new ListBoxExM(columnTable, &host);
         h = new CanvasHeaderM(&host);
         vbar = new QScrollBar(Qt::Vertical, &host);
         vbar->setGeometry(580, 20, 16, 250);

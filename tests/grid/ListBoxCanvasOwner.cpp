@@ -3,7 +3,7 @@
 GridOwner::GridOwner(int w, int h, bool attachHandlers)
 {
     resize(kLeft + w + 30, kTop + h + 10);
-    grid = new TestGrid(this);
+    grid = new TestGrid(table, this);
     grid->setGeometry(kLeft, kTop, w, h);
     edit = new QPlainTextEdit(this);
     edit->setFrameShape(QFrame::NoFrame);

@@ -49,6 +49,7 @@ public:
     // The grid goes first: its handlers use the owner's members.
     ~GridOwner() override { delete grid; }
 
+    model::ColumnTable table; // the grid's
     TestGrid *grid = nullptr;
     QPlainTextEdit *edit = nullptr;
     QScrollBar *vbar = nullptr;

@@ -6,6 +6,7 @@
 
 #include "fw/Fonts.h"
 #include "model/AllocationFault.h"
+#include "model/RowTable.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -16,12 +17,13 @@
 namespace {
 
 struct Box {
+    model::RowTable table; // outlives the list box, which its host deletes
     QWidget host;
     ListBoxC *lb;
     Box()
     {
         host.resize(420, 220);
-        lb = new ListBoxC(&host);
+        lb = new ListBoxC(table, &host);
         lb->setGeometry(0, 0, 400, 200);
         lb->setDefaultRowHeight(20);
         lb->setColumnCount(3);
@@ -248,9 +250,10 @@ TEST(ListBox, SortByColumnUsesOwnerComparisonAndDirection)
 
 TEST(ListBox, PaintingCostsWhatIsVisible)
 {
+    model::RowTable table;
     QWidget host;
     host.resize(420, 220);
-    auto *lb = new fw::ListBox(&host);
+    auto *lb = new fw::ListBox(table, &host);
     lb->setGeometry(0, 0, 400, 200);
     lb->setDefaultRowHeight(20);
     lb->setColumnCount(20);
@@ -366,7 +369,8 @@ TEST(ListBox, RevealCellShowsTheWholeCell)
 // out for either (each allocation failing in turn) leaves both as they were.
 TEST(ListBoxC, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
 {
-    ListBoxC lb;
+    model::RowTable table;
+    ListBoxC lb(table);
     for (int r = 0; r < 5; ++r) {
         lb.AddRow(QString::number(r));
         lb.RowHeight(r) = 100 + r;
@@ -398,7 +402,8 @@ TEST(ListBoxC, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
 
 TEST(ListBoxC, RowHeightsFollowTheRows)
 {
-    ListBoxC lb;
+    model::RowTable table;
+    ListBoxC lb(table);
     EXPECT_EQ(lb.RowHeight.size(), 101);
     EXPECT_EQ(lb.RowHeight(100), 0);
     lb.xRowHeightRefresh();

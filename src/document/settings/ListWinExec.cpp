@@ -1,9 +1,9 @@
 #include "document/settings/ListWinExec.h"
 
+#include "common/AppHost.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/SettingsText.h"
-#include "document/window/ListWinBase.h"
 #include "fw/Val.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnModel.h"
@@ -13,16 +13,6 @@
 #include <QMimeData>
 #include <algorithm>
 #include <limits>
-
-QWidget *ListWinExec::ownerWindow() const
-{
-    return pWindow;
-}
-
-ColumnModel *ListWinExec::grid() const
-{
-    return pWindow ? pWindow->columns() : nullptr;
-}
 
 int32_t ListWinExec::selectedColumn() const
 {
@@ -37,20 +27,15 @@ int32_t ListWinExec::selectedColumn() const
     return c >= 0 && c < n ? c : -1;
 }
 
-CanvasHeaderBase *ListWinExec::header() const
-{
-    return pWindow ? pWindow->header() : nullptr;
-}
-
 QWidget *ListWinExec::messageOwner(bool &show) const
 {
     // Messages follow the edition, not the kind of window: a window of the other edition's kind
     // has no owner for them, so its messages stand free.
     show = true;
-    if (Globals::gTarget == QLatin1String("Quelmo"))
-        return pKind == 1 ? pWindow : nullptr;
-    if (Globals::gTarget == QLatin1String("Zudirevivav"))
-        return pKind != 1 ? pWindow : nullptr;
+    if (AppHost::isEdition("Quelmo"))
+        return view_.singleLine ? view_.owner : nullptr;
+    if (AppHost::isEdition("Zudirevivav"))
+        return !view_.singleLine ? view_.owner : nullptr;
     show = false;
     return nullptr;
 }

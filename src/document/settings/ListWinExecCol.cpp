@@ -40,67 +40,105 @@ const char *kindWord(int32_t kind)
 
 } // namespace
 
-void ListWinExec::ShowRowInfoDlg()
+ListWinExec::ColumnChoice ListWinExec::columnChoice(int32_t c) const
 {
-    pDone = false;
+    const ColumnModel *g = grid();
+    ColumnChoice k;
+    k.column = c;
+    k.heading = g->tableModel().heading(c);
+    k.width = g->ColumnWidth[c];
+    k.kind = g->myCellKind[c];
+    k.align = g->tAlign[c];
+    k.decimals = g->tAlignOff[c];
+    k.autoDecimals = g->tAlignOffA[c];
+    k.bold = g->myBold[c];
+    k.italic = g->myItalic[c];
+    k.underline = g->myUnderline[c];
+    k.colour = Globals::gClrCtoI(g->tColors[c]);
+    return k;
+}
+
+void ListWinExec::applyColumn(const ColumnChoice &k)
+{
     ColumnModel *g = grid();
+    const int32_t c = k.column;
+    if (!g || c < 0 || c >= g->describedColumns())
+        return;
+    g->tableModel().setHeading(c, k.heading);
+    setColumnWidth(c, k.width);
+    g->myCellKind[c] = k.kind;
+    g->tAlign[c] = k.align;
+    g->tAlignOff[c] = k.decimals;
+    g->tAlignOffA[c] = k.autoDecimals;
+    g->myBold[c] = k.bold;
+    g->myItalic[c] = k.italic;
+    g->myUnderline[c] = k.underline;
+    g->tColors[c] = Globals::gClrItoC(k.colour);
+    // The grid puts the new looks on the column's cells and draws them.
+    g->tableModel().notifyLooksChanged();
+}
+
+std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
+{
     // The header's double click can come with no column selected: nothing to set then.
     const int32_t c = selectedColumn();
     if (c < 0)
-        return;
+        return std::nullopt;
+    ColumnChoice k = columnChoice(c);
     ListWinColInfo *d = ListWinColInfo::Instance();
     // Both grids keep the same column settings, so the width and the kind are offered for a
     // multi-line column as well, and the kind questions look into its cells.
-    d->pListBoxS = g;
+    d->pListBoxS = grid();
     d->pColNo = c;
     d->ColNo->setText(QString::number(c + 1));
-    d->EditField1->setText(g->tableModel().heading(c));
-    d->EditField3->setText(QString::number(g->ColumnWidth[c]));
-    const QString word = QString::fromLatin1(kindWord(g->myCellKind[c]));
+    d->EditField1->setText(k.heading);
+    d->EditField3->setText(QString::number(k.width));
+    const QString word = QString::fromLatin1(kindWord(k.kind));
     d->selectKind(word);
     if (!word.isEmpty())
         d->pTmpChk = word;
     d->pOpenKind = d->pTmpChk;
-    switch (g->tAlign[c]) {
+    switch (k.align) {
     case 0: d->RadioButton1->setChecked(true); break;
     case 1: d->RadioButton2->setChecked(true); break;
     case 2: d->RadioButton3->setChecked(true); break;
     case 3: d->RadioButton4->setChecked(true); break;
     default: break;
     }
-    d->EditField2->setText(QString::number(g->tAlignOff[c]));
-    d->CheckBox4->setChecked(g->tAlignOffA[c]);
-    d->CheckBox1->setChecked(g->myBold[c]);
-    d->CheckBox2->setChecked(g->myItalic[c]);
-    d->CheckBox3->setChecked(g->myUnderline[c]);
-    d->TxtClr->Clr = Globals::gClrCtoI(g->tColors[c]);
+    d->EditField2->setText(QString::number(k.decimals));
+    d->CheckBox4->setChecked(k.autoDecimals);
+    d->CheckBox1->setChecked(k.bold);
+    d->CheckBox2->setChecked(k.italic);
+    d->CheckBox3->setChecked(k.underline);
+    d->TxtClr->Clr = k.colour;
 
     d->ShowModal();
 
+    std::optional<ColumnChoice> chosen;
     if (d->pReturn) {
-        g->tableModel().setHeading(c, d->EditField1->text());
-        ShowRowInfoDlg2(c);
+        k.heading = d->EditField1->text();
+        k.width = widthOf(d->EditField3->text());
         if (d->RadioButton5->isChecked())
-            g->myCellKind[c] = 0;
+            k.kind = 0;
         else if (d->RadioButton6->isChecked())
-            g->myCellKind[c] = 1;
+            k.kind = 1;
         else if (d->RadioButton7->isChecked())
-            g->myCellKind[c] = 2;
-        g->tAlign[c] = d->RadioButton2->isChecked() ? 1
-            : d->RadioButton3->isChecked()          ? 2
-            : d->RadioButton4->isChecked()          ? 3
-                                                    : 0;
-        g->tAlignOff[c] = toInt32(Val(d->EditField2->text()));
-        g->tAlignOffA[c] = d->CheckBox4->isChecked();
-        g->myBold[c] = d->CheckBox1->isChecked();
-        g->myItalic[c] = d->CheckBox2->isChecked();
-        g->myUnderline[c] = d->CheckBox3->isChecked();
-        g->tColors[c] = Globals::gClrItoC(d->TxtClr->Clr);
-        // The grid puts the new looks on the column's cells and draws them.
-        g->tableModel().notifyLooksChanged();
-        pDone = true;
+            k.kind = 2;
+        k.align = d->RadioButton2->isChecked()   ? 1
+                  : d->RadioButton3->isChecked() ? 2
+                  : d->RadioButton4->isChecked() ? 3
+                                                 : 0;
+        k.decimals = toInt32(Val(d->EditField2->text()));
+        k.autoDecimals = d->CheckBox4->isChecked();
+        k.bold = d->CheckBox1->isChecked();
+        k.italic = d->CheckBox2->isChecked();
+        k.underline = d->CheckBox3->isChecked();
+        k.colour = d->TxtClr->Clr;
+        applyColumn(k);
+        chosen = k;
     }
     d->Close();
+    return chosen;
 }
 
 void ListWinExec::ShowRowInfoDlg2(int32_t column)
@@ -109,27 +147,34 @@ void ListWinExec::ShowRowInfoDlg2(int32_t column)
     ColumnModel *g = grid();
     if (!d || !g || column < 0 || column >= g->describedColumns())
         return;
-    g->ColumnWidth[column] = widthOf(d->EditField3->text());
+    setColumnWidth(column, widthOf(d->EditField3->text()));
+}
+
+void ListWinExec::setColumnWidth(int32_t column, int32_t width)
+{
+    ColumnModel *g = grid();
+    g->ColumnWidth[column] = width;
     g->CalcColWidth();
     g->cmSetWidthText(g->widthText());
     g->ResetScroll();
 }
 
-void ListWinExec::ResetColWidth()
+std::optional<int32_t> ListWinExec::ResetColWidth()
 {
-    pDone = false;
     ColumnModel *g = grid();
     if (!g)
-        return;
+        return std::nullopt;
     ListWinColW *d = ListWinColW::Instance();
     const int32_t c = g->myHeadingIndex;
     d->EditField1->setText(c < 0 || c >= g->ColumnWidth.size() ? QStringLiteral("100")
                                                                 : QString::number(g->ColumnWidth[c]));
     d->EditField1->selectAll();
     d->ShowModal();
-    if (d->pReturn)
-        pDone = ResetColWidth2(d->EditField1->text());
+    std::optional<int32_t> applied;
+    if (d->pReturn && ResetColWidth2(d->EditField1->text()))
+        applied = widthOf(d->EditField1->text());
     d->Close();
+    return applied;
 }
 
 bool ListWinExec::ResetColWidth2(const QString &widthText)

@@ -46,14 +46,13 @@ QString twoDigits(int32_t v, bool leadingZeros)
 
 } // namespace
 
-void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
+std::optional<ListWinExec::Insertion> ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
 {
-    pDone = false;
     ColumnModel *g = grid();
     // Without a selected column there is nothing to fill (the menu item is off then; the header's
     // context menu may still get here).
     if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->tableModel().columns())
-        return;
+        return std::nullopt;
     ListWinColIns *d = ListWinColIns::Instance();
     const int32_t column = g->myHeadingIndex;
     d->ColNo->setText(QString::number(int64_t(column) + 1));
@@ -64,6 +63,7 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
     d->EditField23->setText(QString::number(Globals::gMM));
     d->EditField25->setText(QString::number(Globals::gDD));
     d->ShowModal();
+    std::optional<Insertion> filled;
     if (d->pReturn) {
         const int32_t col = g->myHeadingIndex;
         // Typed rows outside the grid are brought back to its rows; what remains may be empty.
@@ -71,7 +71,8 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
                                  toInt32(Val(d->EditField2->text()) - 1));
         const bool columnExists = col >= 0 && col < g->tableModel().columns() && g->hasColumns();
         if (columnExists && ShowRowInsDlg2(col, rows.first, rows.last)) {
-            switch (d->selectedKind()) {
+            const int32_t kind = d->selectedKind();
+            switch (kind) {
             case 2:
                 ShowRowIns2(col, rows.first, rows.last, d->EditField21->text(), d->EditField23->text(),
                             d->EditField24->text(), d->EditField25->text(), d->CheckBox2->isChecked());
@@ -93,10 +94,11 @@ void ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
                             toInt32(Val(d->EditField12->text())));
                 break;
             }
-            pDone = true;
+            filled = Insertion{col, rows.first, rows.last, kind >= 2 && kind <= 5 ? kind : 1};
         }
     }
     d->Close();
+    return filled;
 }
 
 bool ListWinExec::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastRow)

@@ -1,4 +1,5 @@
 // The document settings command.
+#include "common/AppHost.h"
 #include "document/settings/ListWinExec.h"
 
 #include "common/ClrCanvas.h"
@@ -33,7 +34,7 @@ std::optional<DocumentSettings> ListWinExec::ShowPrefDlg(DocumentSettings pPref)
     d->Canvas1->Clr = pPref.stripeColour();
     const int32_t mode = pPref.rowHeightMode();
     (mode == 2 ? d->RadioButton7 : mode == 1 ? d->RadioButton6 : d->RadioButton5)->setChecked(true);
-    if (Globals::gTarget == QLatin1String("Quelmo")) {
+    if (AppHost::isEdition("Quelmo")) {
         d->RadioButton5->setEnabled(false);
         d->RadioButton6->setEnabled(false);
         d->RadioButton7->setEnabled(false);

@@ -1,14 +1,11 @@
 #include "document/storage/DocumentStorage.h"
 
-#include "common/AppHost.h"
 #include "common/CautionDlg.h"
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFileTable.h"
 #include "docfile/DocumentFileWPos.h"
-#include "document/window/ListWinBase.h"
-#include "grid/ColumnModel.h"
 #include "fw/FileDialog.h"
 #include "fw/FilePath.h"
 #include "fw/FileRead.h"
@@ -18,6 +15,7 @@
 #include "fw/SystemText.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
+#include "model/TableDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,10 +25,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStorageInfo>
 
-#include <memory>
 #include <new>
 
 #include <fcntl.h>
@@ -97,24 +93,19 @@ int32_t systemHighlight()
 
 } // namespace
 
-// ---- saving -----------------------------------------------------------------------------------
-
-bool DocumentStorage::FileSaveAction(bool saveAs)
+DocumentStorage::DocumentStorage(model::TableDocument &document, StorageView view)
+    : doc_(document), view_(std::move(view))
 {
-    if (SaveFile(w.Title(), saveAs)) {
-        SaveFileRscs(true);
-        if (AppHost *app = AppHost::instance())
-            app->MenuRenameDoc(w.docState.pNo, displayName(w.document().path()));
-    }
-    return false;
 }
+
+// ---- saving -----------------------------------------------------------------------------------
 
 bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen)
 {
     // The document's own folder, or the folder of the text it was imported from, else the
     // documents folder of the preferences, else home: never the process's working folder.
     QString folder;
-    for (const QString &known : {w.document().path(), w.docState.pIdxPath})
+    for (const QString &known : {doc_.path(), view_.importedFrom})
         if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
             folder = QFileInfo(known).absolutePath();
     const QString &preferred = Globals::gSettings().documentFolder();
@@ -124,8 +115,8 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
         folder = QDir::homePath();
     // A document file, whatever the title came from (an imported text keeps its own name).
     QString name = suggested;
-    if (w.document().path().isEmpty() && !w.docState.pIdxPath.isEmpty() && name == QFileInfo(w.docState.pIdxPath).fileName())
-        name = QFileInfo(w.docState.pIdxPath).completeBaseName();
+    if (doc_.path().isEmpty() && !view_.importedFrom.isEmpty() && name == QFileInfo(view_.importedFrom).fileName())
+        name = QFileInfo(view_.importedFrom).completeBaseName();
     if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
         name += QStringLiteral(".qlm");
     chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
@@ -136,35 +127,26 @@ bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QStr
     return true;
 }
 
-bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
+bool DocumentStorage::SaveFile(bool saveAs)
 {
-    // What a failed write puts back: a save that did not happen leaves the window as it was.
-    const QString oldTitle = w.Title(), oldDoc = w.document().path(), oldPath = w.docState.pIdxPath;
-    const auto restore = [&] {
-        if (w.Title() != oldTitle)
-            w.SetTitle(oldTitle);
-        w.document().setPath(oldDoc);
-        w.docState.pIdxPath = oldPath;
-    };
+    // What a failed write puts back: a save that did not happen leaves the document as it was.
+    const QString oldDoc = doc_.path();
+    const auto restore = [&] { doc_.setPath(oldDoc); };
 
-    if (w.document().path().isEmpty() || saveAs) {
-        // The single-line window's dialog belongs to the window; the multi-line one's stands alone.
-        QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
+    if (doc_.path().isEmpty() || saveAs) {
         QString chosen;
         bool chosenAnew = false;
-        if (!chooseFile(suggestedName, parent, chosen) || !confirmOverwrite(chosen, chosenAnew))
+        if (!chooseFile(view_.title, view_.saveDialogParent, chosen) || !confirmOverwrite(chosen, chosenAnew))
             return false;
-        w.SetTitle(displayName(chosen));
-        w.document().setPath(chosen);
-        w.docState.pIdxPath = chosen;
+        doc_.setPath(chosen);
         if (!writeTo(chosen)) {
             restore();
             return false;
         }
         docfile::writeTypeCreator(chosen);
-        w.wChanged(false);
-        w.document().setModifiedDate(QFileInfo(chosen).lastModified());
-        w.document().setFileIdentity(fw::fileIdentity(chosen));
+        doc_.setSavePoint();
+        doc_.setModifiedDate(QFileInfo(chosen).lastModified());
+        doc_.setFileIdentity(fw::fileIdentity(chosen));
         return true;
     }
 
@@ -172,16 +154,16 @@ bool DocumentStorage::SaveFile(const QString &suggestedName, bool saveAs)
         restore();
         return false;
     }
-    w.document().setModifiedDate(QFileInfo(w.document().path()).lastModified());
-    w.document().setFileIdentity(fw::fileIdentity(w.document().path()));
-    w.wChanged(false);
+    doc_.setModifiedDate(QFileInfo(doc_.path()).lastModified());
+    doc_.setFileIdentity(fw::fileIdentity(doc_.path()));
+    doc_.setSavePoint();
     return true;
 }
 
 bool DocumentStorage::changedSinceRead(const QString &path) const
 {
-    const fw::FileIdentity &was = w.document().fileIdentity();
-    if (!was.known || w.document().path().isEmpty())
+    const fw::FileIdentity &was = doc_.fileIdentity();
+    if (!was.known || doc_.path().isEmpty())
         return false;
     // A file that is not there any more is written anew: nothing of another program's is lost.
     // Nor is a version of the document anything but a regular file (a folder in its place is
@@ -190,9 +172,9 @@ bool DocumentStorage::changedSinceRead(const QString &path) const
     if (!now.known || now == was || fw::isNonRegularFile(path))
         return false;
     // Only the document's own file counts, under its name or another one.
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(w.document().path()).absoluteFilePath())
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(doc_.path()).absoluteFilePath())
         return true;
-    const fw::FileIdentity doc = fw::fileIdentity(w.document().path());
+    const fw::FileIdentity doc = fw::fileIdentity(doc_.path());
     return doc.known && doc.device == now.device && doc.inode == now.inode;
 }
 
@@ -202,7 +184,7 @@ bool DocumentStorage::confirmOverwrite(QString &path, bool &chosenAnew)
     // file again is asked about again. The question's default is the choice that loses nothing.
     while (changedSinceRead(path)) {
         const int32_t answer = Globals::gCautionDlg(
-            &w, 3, QStringLiteral("別名で保存..."), QStringLiteral("キャンセル"), QStringLiteral("上書き保存"),
+            view_.owner, 3, QStringLiteral("別名で保存..."), QStringLiteral("キャンセル"), QStringLiteral("上書き保存"),
             changedFileMessage(displayName(path)), changedFileExplanation());
         if (answer == Globals::CautionCancel)
             return false;
@@ -221,20 +203,18 @@ DocumentStorage::FindFile DocumentStorage::SaveContentFindFile(bool overwrite)
 {
     if (!overwrite)
         return AsGiven;
-    if (!w.document().path().isEmpty() && fw::pathExists(w.document().path()))
+    if (!doc_.path().isEmpty() && fw::pathExists(doc_.path()))
         return AsGiven;
     const int32_t answer = Globals::gCautionDlg(
-        &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
+        view_.owner, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
         QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
     if (answer == Globals::CautionCancel)
         return Abandon;
-    const QString suggested = w.document().path().isEmpty() ? w.Title() : displayName(w.document().path());
+    const QString suggested = doc_.path().isEmpty() ? view_.title : displayName(doc_.path());
     QString chosen;
     if (!chooseFile(suggested, nullptr, chosen))
         return Abandon;
-    w.SetTitle(displayName(chosen));
-    w.document().setPath(chosen);
-    w.docState.pIdxPath = chosen;
+    doc_.setPath(chosen);
     return NewFile;
 }
 
@@ -245,30 +225,21 @@ bool DocumentStorage::SaveContent(bool overwrite)
         return false;
     bool chosenAnew = f == NewFile;
     if (f == AsGiven) {
-        // The file is still there: but is it still the version this window read or wrote?
-        QString path = w.document().path();
+        // The file is still there: but is it still the version this document read or wrote?
+        QString path = doc_.path();
         if (!confirmOverwrite(path, chosenAnew))
             return false;
-        if (chosenAnew) {
-            w.SetTitle(displayName(path));
-            w.document().setPath(path);
-            w.docState.pIdxPath = path;
-        }
+        if (chosenAnew)
+            doc_.setPath(path);
     }
-    if (!writeTo(w.document().path()))
+    if (!writeTo(doc_.path()))
         return false;
     if (chosenAnew)
-        docfile::writeTypeCreator(w.document().path());
+        docfile::writeTypeCreator(doc_.path());
     return true;
 }
 
 namespace {
-
-// The placeholder column a grid shows for a table of none is not a column of the document.
-int32_t documentColumns(const model::TableModel &t)
-{
-    return t.looks.hasColumns() ? t.columns() : 0;
-}
 
 docfile::ColumnInfo columnInfo(const model::ColumnLooks &l, int32_t c)
 {
@@ -314,47 +285,47 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
 
 } // namespace
 
-void DocumentStorage::SaveContentRinfo()
+int32_t DocumentStorage::storedColumns() const
 {
-    if (!w.headerHasColumns())
-        return;
-    const model::TableModel &t = w.columns()->tableModel();
-    const int32_t C = documentColumns(t);
-    w.docState.pRinfo.resize(C);
-    for (int32_t c = 0; c < C; ++c)
-        w.docState.pRinfo[c] = columnInfo(t.looks, c).pack();
+    // The placeholder column a view shows for a table of none is not a column of the document.
+    const model::TableModel &t = doc_.table();
+    return view_.hasColumns && t.looks.hasColumns() ? std::max(t.columns(), 0) : 0;
 }
 
-docfile::Document DocumentStorage::snapshot()
+docfile::Document DocumentStorage::snapshot() const
 {
-    SaveContentRinfo();
     // A table without real columns (the placeholder column) is stored as a table of none.
-    const model::TableModel &t = w.columns()->tableModel();
-    const int32_t C = w.headerHasColumns() ? std::max(documentColumns(t), 0) : 0;
+    const model::TableModel &t = doc_.table();
+    const int32_t C = storedColumns();
     const int32_t R = std::max(t.rows(), 0);
-    w.document().settings().setColumnCount(C);
-    w.document().settings().setRowCount(R);
-    w.document().settings().setDefaultRowHeight(w.gridDefaultRowHeight());
+    // The counts and the default row height are the file's: they are worked out for it, and the
+    // document's settings keep what they hold.
+    DocumentSettings stored = doc_.settings();
+    stored.setColumnCount(C);
+    stored.setRowCount(R);
+    stored.setDefaultRowHeight(view_.defaultRowHeight);
 
     docfile::Document doc;
-    doc.pref = w.document().settings().values;
+    doc.pref = stored.values;
     // A string setting that still says what it said when the file was read goes back as the
     // bytes it was read as, whatever encoding the program that wrote them used.
-    const QList<QByteArray> &read = w.document().stringSettingsRead();
+    const QList<QByteArray> &read = doc_.stringSettingsRead();
     for (int i = 0; i < docfile::kStringSettings; ++i) {
         const QByteArray was = read.value(i);
-        const QString &now = w.document().settings().strings[size_t(i)];
+        const QString &now = stored.strings[size_t(i)];
         doc.prefS[size_t(i)] = !was.isEmpty() && docstorage::prefSText(was) == now
                                    ? was
                                    : docstorage::prefSBytes(now);
     }
-    // The cells are read in place, as the grid shows them: an edit in progress counts.
-    const ColumnModel *cells = w.columns();
-    doc.cellText = [cells](int32_t r, int32_t c) { return cells->cmTextView(r, c); };
+    // The cells are read in place, as the view shows them: an edit in progress counts.
+    if (view_.cellText)
+        doc.cellText = view_.cellText;
+    else
+        doc.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
-        doc.rinfo[c] = w.docState.pRinfo.value(c);
+        doc.rinfo[c] = columnInfo(t.looks, c).pack();
     if (C > 0)
         snapshotColumnBlock(t, doc);
     return doc;
@@ -398,8 +369,8 @@ bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
 bool DocumentStorage::writeTo(const QString &path)
 {
     // A file the program would refuse to open again is not written.
-    if (w.headerHasColumns() && documentColumns(w.columns()->tableModel()) > docfile::kMaxColumns) {
-        Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
+    if (storedColumns() > docfile::kMaxColumns) {
+        Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::TooManyColumns),
                               QStringLiteral("列を６４列以下にしてから保存してください。"));
         return false;
     }
@@ -409,7 +380,7 @@ bool DocumentStorage::writeTo(const QString &path)
         // A long save keeps the program answering and can be given up before the file is
         // touched. The writer reads every text cell twice (measuring, then writing); each reading
         // counts as progress. Given up, the rest reads as empty and the bytes are thrown away.
-        fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), &w);
+        fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
         bool cancelled = false;
         qint64 done = 0; // outlives the reader below, which counts in it while the file is written
         if (doc.cellText) {
@@ -430,7 +401,7 @@ bool DocumentStorage::writeTo(const QString &path)
         task.finish();
         if (tooLarge) {
             // What open would refuse is not written: the file stays as it was.
-            Globals::gCautionDlg1(&w, writeFailedMessage(), docfile::tooLargeToSaveExplanation());
+            Globals::gCautionDlg1(view_.owner, writeFailedMessage(), docfile::tooLargeToSaveExplanation());
             return false;
         }
         if (!bad.isEmpty()) {
@@ -438,9 +409,8 @@ bool DocumentStorage::writeTo(const QString &path)
             for (const auto &u : bad)
                 where << describe(u);
             const int32_t answer = Globals::gCautionDlg(
-                &w, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), unmappableMessage(),
-                where.join(QStringLiteral("、")) +
-                    QStringLiteral(" などは「?」に置き換えて保存されます。"));
+                view_.owner, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), unmappableMessage(),
+                where.join(QStringLiteral("、")) + QStringLiteral(" などは「?」に置き換えて保存されます。"));
             if (answer != Globals::CautionAction)
                 return false;
         }
@@ -452,7 +422,7 @@ bool DocumentStorage::writeTo(const QString &path)
         // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
         QString why;
         if (!fw::replaceFile(path, bytes, &why)) {
-            Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+            Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
             return false;
         }
         docfile::writeUserAttributes(path, attributes);
@@ -464,7 +434,7 @@ bool DocumentStorage::writeTo(const QString &path)
         QString why;
         if (writeInPlace(path, bytes, why))
             return true; // the same file: what it carried beside its data stays
-        Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+        Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
         return false;
     }
     // The reason is taken where the write stopped: a commit that fails forgets it.
@@ -472,7 +442,7 @@ bool DocumentStorage::writeTo(const QString &path)
     {
         // The bytes go onto the disk a piece at a time under a progress window that goes on from
         // the one the bytes were made under; cancelled, the old file stays.
-        fw::LongTask writing(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), &w);
+        fw::LongTask writing(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
         ok = ok && fw::writeFully(f, bytes, &why, [&writing](qint64 d, qint64 n) { return writing.report(d, n); });
         if (writing.cancelled()) {
             f.cancelWriting();
@@ -487,46 +457,18 @@ bool DocumentStorage::writeTo(const QString &path)
         if (why.isEmpty())
             why = fw::fileErrorReason(f);
         f.cancelWriting();
-        Globals::gCautionDlg1(&w, writeFailedMessage(), why);
+        Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
         return false;
     }
     docfile::writeUserAttributes(path, attributes);
     return true;
 }
 
-// ---- closing ----------------------------------------------------------------------------------
-
-bool DocumentStorage::CloseWin()
-{
-    if (!w.document().isModified()) {
-        if (!w.document().path().isEmpty())
-            SaveFileRscs(false);
-    } else {
-        const int32_t answer = Globals::gCautionDlg(
-            &w, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
-            QStringLiteral("「") + w.Title() + QStringLiteral("」は内容が変更されています。保存しますか？"),
-            QStringLiteral("保存しないと、変更内容は失われます。"));
-        if (answer == Globals::CautionCancel)
-            return true;
-        if (answer == Globals::CautionAlternate) {
-            SaveFileRscs(false);
-        } else {
-            // A save that did not happen keeps the window, its changes and its menu entry.
-            if (!SaveFile(w.Title(), false))
-                return true;
-            SaveFileRscs(true);
-        }
-    }
-    if (AppHost *app = AppHost::instance())
-        app->MenuDelDoc(w.docState.pNo);
-    return false;
-}
-
 // ---- loading ----------------------------------------------------------------------------------
 
-bool DocumentStorage::LoadFile()
+std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &given, bool multiLine)
 {
-    const QString path = QFileInfo(w.docState.pIdxPath).absoluteFilePath();
+    const QString path = QFileInfo(given).absoluteFilePath();
 
     // A long open keeps the program answering and can be given up, from its first second:
     // reading the file is the first fifth of the progress, checking it the next part, decoding
@@ -549,9 +491,9 @@ bool DocumentStorage::LoadFile()
         // Only a regular file, and only the document in it, however large the file around it.
         QFile f;
         if (fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
-            Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::Damaged),
+            Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged),
                                   opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
-            return false;
+            return std::nullopt;
         }
         readId = fw::fileIdentity(f);
         bool cancelled = false;
@@ -569,229 +511,146 @@ bool DocumentStorage::LoadFile()
             why = QStringLiteral("メモリが足りません。");
         }
         if (cancelled)
-            return false;
+            return std::nullopt;
         if (refused) {
             task.finish();
-            Globals::gCautionDlg1(&w, docfile::messageFor(*refused),
+            Globals::gCautionDlg1(view_.owner, docfile::messageFor(*refused),
                                   why.isEmpty() ? docfile::explanationFor(*refused) : why);
-            return false;
+            return std::nullopt;
         }
     }
 
     docfile::Document doc;
-    doc.pref = w.document().settings().values;
+    doc.pref = doc_.settings().values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
-        doc.prefS[size_t(i)] = docstorage::prefSBytes(w.document().settings().strings[size_t(i)]);
+        doc.prefS[size_t(i)] = docstorage::prefSBytes(doc_.settings().strings[size_t(i)]);
     // The cells stay in the file's bytes, checked, until they are decoded into the table.
     const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), true);
     bytes = QByteArray(); // the cells' bytes are shared with doc past here
     if (r.cancelled)
-        return false;
+        return std::nullopt;
     if (!r) {
         task.finish();
-        Globals::gCautionDlg1(&w, docfile::messageFor(*r.error), QString());
-        return false;
+        Globals::gCautionDlg1(view_.owner, docfile::messageFor(*r.error), QString());
+        return std::nullopt;
     }
 
-    // From here on the document is known to be whole.
-    w.document().setPath(path);
-    w.document().settings().values = doc.pref;
-    w.document().stringSettingsRead().clear();
+    // From here on the file is known to be whole. The document takes its settings once the table
+    // is made too.
+    DocumentSettings settings = doc_.settings();
+    settings.values = doc.pref;
+    QList<QByteArray> stringsRead;
     for (int i = 0; i < r.stringSettingsRead; ++i) {
-        w.document().settings().strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
-        w.document().stringSettingsRead().append(doc.prefS[size_t(i)]);
+        settings.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+        stringsRead.append(doc.prefS[size_t(i)]);
     }
-    LoadFileDefaultCng();
+    fillOlderDefaults(settings);
 
-    // The document is put together in a table of its own, which the grid then shows in one step.
-    const int32_t C = w.document().settings().columnCount();
-    const int32_t R = w.document().settings().rowCount();
-    std::unique_ptr<model::TableModel> table;
-    if (w.kind() == ListWinBase::KindMulti)
-        table = std::make_unique<model::ColumnTable>();
+    // The document is put together in a table of its own, which the view then shows in one step.
+    Loaded loaded;
+    if (multiLine)
+        loaded.table = std::make_unique<model::ColumnTable>();
     else
-        table = std::make_unique<model::RowTable>();
-    table->fontName = LoadFileFontName();
-    table->fontSize = w.document().settings().fontSize();
-    int32_t rowHeight = 0, margin = 0;
-    Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, margin);
-    table->borderBottom = w.document().settings().horizontalBorder();
-    table->borderRight = w.document().settings().verticalBorder();
+        loaded.table = std::make_unique<model::RowTable>();
+    model::TableModel &table = *loaded.table;
+    const bool fontReplaced = replaceMissingFont(settings);
+    table.fontName = settings.fontName();
+    table.fontSize = settings.fontSize();
+    Globals::gGerFontDescent(settings.fontName(), settings.fontSize(), loaded.rowHeight, loaded.margin);
+    table.borderBottom = settings.horizontalBorder();
+    table.borderRight = settings.verticalBorder();
 
-    w.docState.pRinfo = doc.rinfo;
-    LoadFileRowInfo(doc.rinfo, doc.colours, *table);
+    // One word per column of the file: a view that keeps a column on screen for a table of none
+    // does not make one.
+    loaded.columnWords = doc.rinfo;
+    docfile::fillLooks(doc.rinfo, doc.colours, table.looks, view_.defaultColumnWidth);
     // A height below 1 (rows a single-line window never measured) would make a multi-line row
     // vanish: such rows take the default height.
-    if (w.kind() == ListWinBase::KindMulti)
+    if (multiLine)
         for (int32_t &h : doc.rowHeights)
             if (h < 1)
-                h = rowHeight;
-    if (!docfile::fillTable(std::move(doc), *table, share(checkedAt, 1000, false)) ||
-        task.cancelled())
-        return false;
+                h = loaded.rowHeight;
+    if (!docfile::fillTable(std::move(doc), table, share(checkedAt, 1000, false)) || task.cancelled())
+        return std::nullopt;
+
+    doc_.setPath(path);
+    doc_.settings() = settings;
+    doc_.stringSettingsRead() = stringsRead;
+    doc_.setModifiedDate(QFileInfo(path).lastModified());
+    doc_.setFileIdentity(readId);
     // What was read is what the file holds, unless reading it had to change something.
-    const bool changedByReading = w.document().isModified();
-    w.showTable(std::move(*table), rowHeight, margin);
-    if (!changedByReading)
-        w.document().setSavePoint();
-
-    w.docState.pRCinfo = QString::number(C) + QStringLiteral("列 x ") + QString::number(R) + QStringLiteral("行");
-    if (w.StaticText1)
-        w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
-    w.document().setModifiedDate(QFileInfo(path).lastModified());
-    w.document().setFileIdentity(readId);
-    return true;
+    if (fontReplaced)
+        doc_.markChanged();
+    return loaded;
 }
 
-bool DocumentStorage::LoadDocument(bool *changedByReading)
+void DocumentStorage::fillOlderDefaults(DocumentSettings &settings)
 {
-    if (!LoadFile())
-        return false;
-    // Taken before the window takes its place: resizing the window may refit the grid.
-    if (changedByReading)
-        *changedByReading = w.document().isModified();
-    LoadFileRscs();
-    return true;
+    docfile::fillOlderDefaults(settings.values, systemHighlight());
+    docfile::boundSettings(settings.values);
 }
 
-void DocumentStorage::LoadFileDefaultCng()
+bool DocumentStorage::replaceMissingFont(DocumentSettings &settings)
 {
-    docfile::fillOlderDefaults(w.document().settings().values, systemHighlight());
-    docfile::boundSettings(w.document().settings().values);
-}
-
-QString DocumentStorage::LoadFileFontName()
-{
-    const QString name = w.document().settings().fontName();
+    const QString name = settings.fontName();
     if (!name.isEmpty() && fw::isFontInstalled(name))
-        return name;
-    Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
+        return false;
+    Globals::gCautionDlg1(view_.owner, QStringLiteral("指定されたフォントがインストールされていません。"),
                           QStringLiteral("osakaを使用します。"));
-    w.document().settings().setFontName(QStringLiteral("osaka"));
-    w.wChanged(true);
-    return QStringLiteral("osaka");
+    settings.setFontName(QStringLiteral("osaka"));
+    return true;
 }
 
-void DocumentStorage::LoadFileRowInfo(const QList<int32_t> &rinfo, const QList<int32_t> &colours,
-                                      model::TableModel &table)
+// ---- the window place kept with the file ------------------------------------------------------
+
+bool DocumentStorage::keepsPlace(bool explicitSave) const
 {
-    // One word per column of the file: a list box that keeps a column on screen for a table of
-    // none does not make one.
-    docfile::fillLooks(rinfo, colours, table.looks,
-                      w.columns()->ColumnWidthDefault > 0 ? w.columns()->ColumnWidthDefault : 100);
+    return !doc_.path().isEmpty() && fw::pathExists(doc_.path()) && (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
 }
 
-// ---- position ---------------------------------------------------------------------------------
-
-void DocumentStorage::SaveFileRscs(bool explicitSave)
+void DocumentStorage::SavePlace(const QRect &b, const QPoint &scrolled, bool explicitSave) const
 {
-    const bool write = !w.document().path().isEmpty() && fw::pathExists(w.document().path()) && (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
-    if (write) {
-        const QRect b = w.geometry();
-        int32_t left = b.x(), top = b.y();
-        // Where the window system does not tell a window where it stands, the place stored
-        // before is kept rather than replaced by 0, 0.
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            if (const auto old = docfile::readWPos(w.document().path(), docfile::kWPosBounds)) {
-                const QList<int32_t> f = docfile::parseWPos(*old, 4);
-                left = f[0];
-                top = f[1];
-            }
-        }
-        docfile::writeWPos(w.document().path(), docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
-        QByteArray scroll = "0\t0";
-        if (Globals::gSettings().scrollWithPosition() == 1) {
-            if (explicitSave || w.windowPlace.pResized) {
-                const QPoint o = w.gridScrollOffsets();
-                w.windowPlace.pScrX = o.x();
-                w.windowPlace.pScrY = o.y();
-            }
-            scroll = docfile::formatWPos({w.windowPlace.pScrX, w.windowPlace.pScrY});
-        }
-        docfile::writeWPos(w.document().path(), docfile::kWPosScroll, scroll);
-        // Only on the version this window read or wrote: another program's keeps its own date.
-        if (!explicitSave && (!w.document().fileIdentity().known || fw::fileIdentity(w.document().path()) == w.document().fileIdentity()))
-            setModified(w.document().path(), w.document().modifiedDate(), w.document().fileIdentity());
-    }
-    w.wChanged(false);
-    if (!explicitSave)
-        w.windowPlace.pResized = false;
-}
-
-namespace {
-
-// The room the window system's frame takes around a window: known once the window is on screen,
-// else taken from another window that is (they share the frame), else a usual title bar.
-QMargins frameMarginsOf(const QWidget &w)
-{
-    const auto margins = [](const QWidget &v) {
-        const QRect f = v.frameGeometry(), g = v.geometry();
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    };
-    if (w.isVisible())
-        return margins(w);
-    for (QWidget *other : QApplication::topLevelWidgets())
-        if (other != &w && other->isVisible() && other->isWindow() && other->frameGeometry() != other->geometry())
-            return margins(*other);
-    return QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins() : QMargins(4, 32, 4, 4);
-}
-
-// Stored bounds as a window can take them. A window whose title bar would be on no screen is
-// brought back onto the main one; a window that fits on its screen otherwise stays where it was
-// stored, even partly off it. One too large for its screen (a size from another machine, or a
-// damaged attribute) is made to fit, frame and all, inside the screen's available area, so that
-// its scroll bars and edges can be reached. Far-off coordinates are drawn in before any sum can
-// overflow.
-QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, const QMargins &frame)
-{
-    constexpr int32_t kFar = 1 << 20;
-    QRect r(QPoint(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar)),
-            QSize(std::min(width, kFar), std::min(height, kFar)));
-    QScreen *screen = QGuiApplication::screenAt(r.topLeft());
-    bool titleShown = false;
-    const QRect titleArea(r.left() - frame.left(), r.top() - frame.top(), r.width() + frame.left() + frame.right(),
-                          std::max(frame.top(), 24));
-    for (QScreen *s : QGuiApplication::screens())
-        titleShown = titleShown || s->availableGeometry().intersects(titleArea);
-    if (!titleShown || !screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return r;
-    const QRect avail = screen->availableGeometry();
-    const QRect inner = avail.marginsRemoved(frame).isValid() ? avail.marginsRemoved(frame) : avail;
-    if (!titleShown)
-        r.moveTopLeft(inner.topLeft() + QPoint(20, 20));
-    if (r.width() > inner.width() || r.height() > inner.height() || !titleShown) {
-        r.setSize(r.size().boundedTo(inner.size()));
-        r.moveLeft(std::clamp(r.left(), inner.left(), inner.right() + 1 - r.width()));
-        r.moveTop(std::clamp(r.top(), inner.top(), inner.bottom() + 1 - r.height()));
-    }
-    return r;
-}
-
-} // namespace
-
-void DocumentStorage::LoadFileRscs()
-{
-    if (w.document().path().isEmpty())
+    if (!keepsPlace(explicitSave))
         return;
-    if (const auto bounds = docfile::readWPos(w.document().path(), docfile::kWPosBounds)) {
+    const QString &path = doc_.path();
+    int32_t left = b.x(), top = b.y();
+    // Where the window system does not tell a window where it stands, the place stored
+    // before is kept rather than replaced by 0, 0.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (const auto old = docfile::readWPos(path, docfile::kWPosBounds)) {
+            const QList<int32_t> f = docfile::parseWPos(*old, 4);
+            left = f[0];
+            top = f[1];
+        }
+    }
+    docfile::writeWPos(path, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
+    QByteArray scroll = "0\t0";
+    if (Globals::gSettings().scrollWithPosition() == 1)
+        scroll = docfile::formatWPos({scrolled.x(), scrolled.y()});
+    docfile::writeWPos(path, docfile::kWPosScroll, scroll);
+    // Only on the version this document read or wrote: another program's keeps its own date.
+    if (!explicitSave && (!doc_.fileIdentity().known || fw::fileIdentity(path) == doc_.fileIdentity()))
+        setModified(path, doc_.modifiedDate(), doc_.fileIdentity());
+}
+
+DocumentStorage::StoredPlace DocumentStorage::storedPlace() const
+{
+    StoredPlace place;
+    const QString &path = doc_.path();
+    if (path.isEmpty())
+        return place;
+    if (const auto bounds = docfile::readWPos(path, docfile::kWPosBounds)) {
         const QList<int32_t> f = docfile::parseWPos(*bounds, 4);
         // A missing or empty size keeps the place the window was created with.
         if (f[2] > 0 && f[3] > 0)
-            w.setGeometry(fittedBounds(f[0], f[1], f[2], f[3], frameMarginsOf(w)));
+            place.bounds = StoredBounds{f[0], f[1], f[2], f[3]};
     }
     if (Globals::gSettings().scrollWithPosition() == 1) {
-        const auto scroll = docfile::readWPos(w.document().path(), docfile::kWPosScroll);
+        const auto scroll = docfile::readWPos(path, docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);
-            w.windowPlace.pScrX = f[0];
-            w.windowPlace.pScrY = f[1];
-            w.gridSetScrollOffsets(w.windowPlace.pScrX, w.windowPlace.pScrY);
-            // What the document allows is what is kept, and written back on the next save.
-            const QPoint o = w.gridScrollOffsets();
-            w.windowPlace.pScrX = o.x();
-            w.windowPlace.pScrY = o.y();
+            place.scroll = QPoint(f[0], f[1]);
         }
     }
+    return place;
 }

@@ -5,7 +5,7 @@
 #include "common/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "document/window/WindowImport.h"
 #include "model/RowTable.h"
 #include "model/TableModel.h"
@@ -278,9 +278,7 @@ void ListWinBase::createCanvasHmov(int)
 
 void ListWinBase::startEmpty()
 {
-    pLw = std::make_unique<ListWinExec>();
-    pLw->pKind = kind() == KindSingle ? 1 : 2;
-    pLw->pWindow = this;
+    pLw = std::make_unique<ListWinExec>(ListWinExec::View{columns(), header(), this, kind() == KindSingle});
     InitVal();
     InitPref();
     InitList();
@@ -293,7 +291,7 @@ bool ListWinBase::InitApp()
     startEmpty();
     bool changed = false;
     if (!docState.pIdxPath.isEmpty()) {
-        if (!DocumentStorage(*this).LoadDocument(&changed)) {
+        if (!WindowStorage(*this).LoadDocument(&changed)) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             document().setPath(QString());
@@ -354,13 +352,12 @@ void ListWinBase::InitPref()
 void ListWinBase::applyDocumentFont()
 {
     ColumnModel *g = columns();
-    g->FontDefault = document().settings().fontName();
-    g->FontSizeDefault = document().settings().fontSize();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
-    g->tableModel().notifyLooksChanged();
+    // The font and the border codes are the document's settings; its table shows them.
+    document().applySettingsLooks();
 }
 
 void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
@@ -373,18 +370,15 @@ void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
     ColumnModel *g = columns();
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
-    g->FontDefault = chosen.fontName();
-    g->FontSizeDefault = chosen.fontSize();
     // The multi-line grid resets its row heights by the mode it has now, the one in force before
     // the dialog; applyDocumentSettings applies the new mode afterwards.
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = offset;
     header()->BgImage = chosen.headerLook();
-    g->CellBorderB = chosen.horizontalBorder();
-    g->CellBorderR = chosen.verticalBorder();
     document().settings().takeDialogEntries(chosen);
-    // The font and the border codes are the table's looks: the grid puts them on its cells.
-    g->tableModel().notifyLooksChanged();
+    // The font and the border codes are the document's settings; its table takes them as its
+    // looks, and the grid puts them on its cells.
+    document().applySettingsLooks();
 }
 
 void ListWinBase::InitList()
@@ -395,8 +389,6 @@ void ListWinBase::InitList()
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
     applyDocumentFont();
-    g->CellBorderB = document().settings().horizontalBorder();
-    g->CellBorderR = document().settings().verticalBorder();
     g->myHeadingIndex = -1;
     g->ResetScroll();
     docState.pRCinfo = QStringLiteral("0列 x 0行");

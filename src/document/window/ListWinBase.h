@@ -296,8 +296,8 @@ public:
     bool _OpSortColDn_Action();
     bool _EditPaste2_Action();
 
-    // Automatic insertion over the highlighted rows, or over all rows.
-    void ShowAutoInsDlg();
+    // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
+    bool ShowAutoInsDlg();
 
     // The commands of the cell and header context menus, one dispatcher for both kinds.
     void ContextualMenu1_Action(const QString &item);

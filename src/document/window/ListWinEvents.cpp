@@ -3,7 +3,7 @@
 #include "document/window/ListWinBase.h"
 
 #include "common/AppHost.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "grid/ColumnModel.h"
 
 #include <QCloseEvent>
@@ -146,7 +146,7 @@ bool ListWinBase::Event_CancelClose(bool)
 {
     // Closing and quitting ask the same question, about what is being typed too.
     storeEditor();
-    return DocumentStorage(*this).CloseWin();
+    return WindowStorage(*this).CloseWin();
 }
 
 bool ListWinBase::event(QEvent *e)

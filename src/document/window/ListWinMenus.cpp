@@ -6,7 +6,7 @@
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -212,35 +212,32 @@ bool ListWinBase::_EditPaste2_Action() { return EditMenuPaste(); }
 bool ListWinBase::_OpSetCol_Action()
 {
     endEditBeforeCommand();
-    pLw->ShowRowInfoDlg();
-    SetChanged(pLw->pDone);
+    SetChanged(pLw->ShowRowInfoDlg().has_value());
     return false;
 }
 
 bool ListWinBase::_OpAutoIns_Action()
 {
-    ShowAutoInsDlg();
-    SetChanged(pLw->pDone);
+    SetChanged(ShowAutoInsDlg());
     return false;
 }
 
-void ListWinBase::ShowAutoInsDlg()
+bool ListWinBase::ShowAutoInsDlg()
 {
     endEditBeforeCommand();
     if (selection.pHighLight)
-        pLw->ShowRowInsDlg(selection.pHighStRow, selection.pHighEdRow);
-    else
-        pLw->ShowRowInsDlg(0, gridRowCount() - 1);
+        return pLw->ShowRowInsDlg(selection.pHighStRow, selection.pHighEdRow).has_value();
+    return pLw->ShowRowInsDlg(0, gridRowCount() - 1).has_value();
 }
 
 bool ListWinBase::_FileSave_Action()
 {
-    return DocumentStorage(*this).FileSaveAction(false);
+    return WindowStorage(*this).FileSaveAction(false);
 }
 
 bool ListWinBase::_FileSaveAs_Action()
 {
-    return DocumentStorage(*this).FileSaveAction(true);
+    return WindowStorage(*this).FileSaveAction(true);
 }
 
 bool ListWinBase::_FileClose_Action()

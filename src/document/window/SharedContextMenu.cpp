@@ -23,11 +23,9 @@ void ListWinBase::contextCommand(const QString &item)
     storeEditor();
     if (item == QStringLiteral("列設定...")) {
         endEditBeforeCommand();
-        pLw->ShowRowInfoDlg();
-        SetChanged(pLw->pDone);
+        SetChanged(pLw->ShowRowInfoDlg().has_value());
     } else if (item == QStringLiteral("自動挿入...")) {
-        ShowAutoInsDlg();
-        SetChanged(pLw->pDone);
+        SetChanged(ShowAutoInsDlg());
     } else if (item == QStringLiteral("列の値を合計")) {
         pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
     } else if (item == QStringLiteral("昇順にソート")) {

@@ -117,8 +117,7 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
             // when memory runs out in them.
             runCommand([this] {
                 endEditBeforeCommand();
-                pLw->ShowRowInfoDlg();
-                SetChanged(pLw->pDone);
+                SetChanged(pLw->ShowRowInfoDlg().has_value());
             });
         }
     } else if (!h->ResizeColumn && !columnDrag.pContext) {

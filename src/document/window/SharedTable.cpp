@@ -620,8 +620,7 @@ void ListWinKind<Grid, Header>::ResetColWidth()
 {
     if (!headerHasColumns())
         return;
-    pLw->ResetColWidth();
-    if (pLw->pDone) {
+    if (pLw->ResetColWidth()) {
         headerDrawCanvas();
         SetDone();
     }

@@ -1,6 +1,7 @@
 // Automatic insertion: the dialog, the generators and the command that joins them.
 #include "SettingsTestSupport.h"
 
+#include "common/AppHost.h"
 #include "document/settings/ListWinColIns.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ TEST_P(AutoInsert, GeneratorsWriteTheirSequences)
     x->ShowRowIns1(0, -3, 9, 1, 1);
     EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
     x->ShowRowIns1(7, 0, 4, 1, 1);
-    EXPECT_FALSE(lw()->pDone);
+    EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
 }
 
 TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
@@ -85,7 +86,7 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     EXPECT_EQ(seen, QStringList({"3", "1", "5", "2024", "2", "28", "/", "/"}));
     EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:ListWinColIns"));
     EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("自動挿入の設定"));
-    EXPECT_FALSE(lw()->pDone);
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(column(2), QStringList({"", "", "", "", ""}));
 
@@ -135,8 +136,7 @@ TEST_P(AutoInsert, DialogEnablesTheFieldsOfTheChosenKind)
         EXPECT_EQ(text(d, "EditField31"), QStringLiteral("kept"));
         click(d, "Cancel");
     });
-    lw()->ShowRowInsDlg(0, 0);
-    EXPECT_FALSE(lw()->pDone);
+    EXPECT_FALSE(lw()->ShowRowInsDlg(0, 0));
 }
 
 struct RunCase {
@@ -180,7 +180,7 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
         win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
         EXPECT_EQ(column(1), c.expected) << c.name;
         EXPECT_EQ(column(0), QStringList({"", "", "", "", ""})) << c.name;
-        EXPECT_TRUE(lw()->pDone) << c.name;
+        EXPECT_TRUE(win->document().isModified()) << c.name;
         EXPECT_TRUE(win->document().isModified()) << c.name;
         TearDown();
     }
@@ -222,7 +222,7 @@ TEST_P(AutoInsert, AFieldWithoutAUsableNumberIsRefusedAndTheDialogStaysOpen)
         });
         fw::testing::pushButton(1);
         win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-        EXPECT_TRUE(lw()->pDone) << c.field;
+        EXPECT_TRUE(win->document().isModified()) << c.field;
         EXPECT_FALSE(column(0).join(QString()).isEmpty()) << c.field;
         TearDown();
     }
@@ -253,7 +253,7 @@ TEST_P(AutoInsert, OverwriteQuestionGuardsFilledCells)
         EXPECT_EQ(r.explanation, QStringLiteral("実行すると既存の文字列はクリアされ、挿入文字列に置き換わります。"));
         EXPECT_EQ(r.buttons, QStringList({"キャンセル", "実行"}));
         EXPECT_EQ(column(0), q.written ? QStringList({"x", " ", "x"}) : QStringList({"", " ", ""}));
-        EXPECT_EQ(lw()->pDone, q.written);
+        EXPECT_EQ(win->document().isModified(), q.written);
         EXPECT_EQ(win->document().isModified(), q.written);
         TearDown();
     }
@@ -282,7 +282,7 @@ TEST_P(AutoInsert, EmptyGridAsksNothingYetCounts)
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"1", "0"}));
-    EXPECT_TRUE(lw()->pDone);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(g()->tableModel().rows(), 0);
 }
 
@@ -303,7 +303,7 @@ TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)
 {
     table(1, 2);
     fill(0, {"a", ""});
-    Globals::gTarget = QStringLiteral("Other");
+    AppHost::useEdition(QStringLiteral("Other"));
     EXPECT_FALSE(lw()->ShowRowInsDlg2(0, 0, 1));
     EXPECT_TRUE(lw()->ShowRowInsDlg2(0, 1, 1));
     EXPECT_TRUE(fw::testing::asked().isEmpty());

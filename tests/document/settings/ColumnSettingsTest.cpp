@@ -73,7 +73,6 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
         click(d, "Cancel");
     });
     EXPECT_EQ(g()->tAlign[1], 3);
-    EXPECT_FALSE(lw()->pDone);
     EXPECT_FALSE(win->document().isModified());
 }
 
@@ -103,7 +102,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     EXPECT_TRUE(g()->myUnderline[1]);
     EXPECT_EQ(g()->tColors[1], QColor(255, 0, 0));
     EXPECT_EQ(g()->myCellKind[1], 0);
-    EXPECT_TRUE(lw()->pDone);
+    EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->document().isModified());
     // Other columns keep their settings.
     EXPECT_EQ(g()->ColumnWidth[0], 100);
@@ -157,7 +156,7 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
         });
         if (refused) {
             EXPECT_EQ(fw::testing::asked()[1].message, c.message) << c.places << " " << c.width;
-            EXPECT_FALSE(lw()->pDone);
+            EXPECT_FALSE(win->document().isModified());
         } else {
             EXPECT_EQ(g()->tAlignOff[1], c.storedPlaces);
             EXPECT_EQ(g()->ColumnWidth[1], c.storedWidth);
@@ -284,13 +283,46 @@ TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
     EXPECT_EQ(g()->myCellKind[1], 0);
 }
 
+TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
+{
+    threeColumns();
+    fw::testing::pushAct([&](QWidget *d) {
+        setText(d, "EditField1", QStringLiteral("単価"));
+        setText(d, "EditField3", QStringLiteral("90"));
+        click(d, "RadioButton4");
+        setText(d, "EditField2", QStringLiteral("2"));
+        ctl<QCheckBox>(d, "CheckBox2")->setChecked(true);
+        ctl<ClrCanvas>(d, "TxtClr")->Clr = 0x00FF00;
+        click(d, "Save");
+    });
+    const std::optional<ListWinExec::ColumnChoice> chosen = lw()->ShowRowInfoDlg();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->column, 1);
+    EXPECT_EQ(chosen->heading, QStringLiteral("単価"));
+    EXPECT_EQ(chosen->width, 90);
+    EXPECT_EQ(chosen->align, 3);
+    EXPECT_EQ(chosen->decimals, 2);
+    EXPECT_TRUE(chosen->italic);
+    EXPECT_EQ(chosen->colour, 0x00FF00);
+    // What it answers is what the grid holds now.
+    const ListWinExec::ColumnChoice held = lw()->columnChoice(1);
+    EXPECT_EQ(held.heading, chosen->heading);
+    EXPECT_EQ(held.width, chosen->width);
+    EXPECT_EQ(held.align, chosen->align);
+    EXPECT_EQ(held.decimals, chosen->decimals);
+    EXPECT_EQ(held.italic, chosen->italic);
+    EXPECT_EQ(held.colour, chosen->colour);
+
+    fw::testing::pushAct([&](QWidget *d) { click(d, "Cancel"); });
+    EXPECT_FALSE(lw()->ShowRowInfoDlg().has_value());
+}
+
 TEST_P(ColumnSettings, NoSelectedColumnShowsNothing)
 {
     threeColumns();
     for (int c : {-1, 3}) {
         g()->myHeadingIndex = c;
-        lw()->ShowRowInfoDlg();
-        EXPECT_FALSE(lw()->pDone);
+        EXPECT_FALSE(lw()->ShowRowInfoDlg());
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }
@@ -307,10 +339,9 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
         EXPECT_EQ(d->windowTitle(), QStringLiteral("列幅をリセット"));
         click(d, "PushButton1");
     });
-    lw()->ResetColWidth();
+    EXPECT_EQ(lw()->ResetColWidth(), std::nullopt);
     EXPECT_EQ(shown, QStringLiteral("80"));
     EXPECT_TRUE(all);
-    EXPECT_FALSE(lw()->pDone);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,80,120"));
 
     g()->myHeadingIndex = -1;
@@ -319,9 +350,8 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
         setText(d, "EditField1", QStringLiteral("120"));
         click(d, "PushButton2");
     });
-    lw()->ResetColWidth();
+    EXPECT_EQ(lw()->ResetColWidth(), 120);
     EXPECT_EQ(shown, QStringLiteral("100"));
-    EXPECT_TRUE(lw()->pDone);
     EXPECT_EQ(g()->ColumnWidth, QList<int32_t>({120, 120, 120}));
     EXPECT_EQ(gridWidths(), QStringLiteral("120,120,120"));
     EXPECT_EQ(g()->totWidth, 360);

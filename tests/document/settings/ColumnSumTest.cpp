@@ -1,5 +1,6 @@
 // The column sum: whole and decimal columns, blocks, messages by edition, the clipboard.
 #include "SettingsTestSupport.h"
+#include "common/AppHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,7 +57,6 @@ TEST_P(ColumnSum, TotalsByAlignment)
         EXPECT_EQ(fw::testing::asked().last().explanation,
                   QStringLiteral("計算結果はクリップボードにコピーされました。"));
         EXPECT_EQ(clip(), QString::fromLatin1(c.total));
-        EXPECT_FALSE(lw()->pDone);
         EXPECT_FALSE(win->document().isModified());
         TearDown();
     }
@@ -95,12 +95,12 @@ TEST_P(ColumnSum, MessageOwnerFollowsTheEdition)
     table(1, 1);
     fill(0, {"5"});
     for (const char *edition : {"Zudirevivav", "Quelmo", "Other"}) {
-        Globals::gTarget = QString::fromLatin1(edition);
-        const bool ownKind = (Globals::gTarget == "Quelmo") == !multi();
+        AppHost::useEdition(QString::fromLatin1(edition));
+        const bool ownKind = (AppHost::edition() == "Quelmo") == !multi();
         const QWidget *expected = ownKind ? static_cast<QWidget *>(win.data()) : nullptr;
         bool show = false;
-        EXPECT_EQ(lw()->messageOwner(show), Globals::gTarget == "Other" ? nullptr : expected);
-        EXPECT_EQ(show, Globals::gTarget != "Other");
+        EXPECT_EQ(lw()->messageOwner(show), AppHost::edition() == "Other" ? nullptr : expected);
+        EXPECT_EQ(show, AppHost::edition() != "Other");
         const int before = int(fw::testing::asked().size());
         if (show)
             fw::testing::pushButton(Globals::CautionAction);

@@ -16,8 +16,7 @@ TEST_P(CommandObject, WorksOnItsOwnKindOnly)
     EXPECT_EQ(x->grid(), g());
     EXPECT_EQ(x->header(), win->header());
     EXPECT_EQ(x->ownerWindow(), static_cast<QWidget *>(win.data()));
-    EXPECT_EQ(x->pKind == 1, !multi());
-    EXPECT_FALSE(x->pDone);
+    EXPECT_EQ(x->view().singleLine, !multi());
 }
 
 TEST_P(CommandObject, NoSelectedColumnRunsNothing)
@@ -26,9 +25,8 @@ TEST_P(CommandObject, NoSelectedColumnRunsNothing)
     fill(0, {"1", "2"});
     for (int c : {-1, 2}) {
         g()->myHeadingIndex = c;
-        lw()->ShowRowInsDlg(0, 1);
+        EXPECT_FALSE(lw()->ShowRowInsDlg(0, 1));
         lw()->Calc(false, 0, 0, 0, 0);
-        EXPECT_FALSE(lw()->pDone);
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }

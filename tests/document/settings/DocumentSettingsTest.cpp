@@ -1,4 +1,5 @@
 // The document settings dialog and command.
+#include "common/AppHost.h"
 #include "fw/Fonts.h"
 #include "SettingsTestSupport.h"
 
@@ -206,7 +207,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 
 TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
-    Globals::gTarget = QStringLiteral("Quelmo");
+    AppHost::useEdition(QStringLiteral("Quelmo"));
     win->document().settings().setRowHeightMode(2);
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})

@@ -1,5 +1,6 @@
 #pragma once
 // Document windows of both kinds with a small table, for the settings commands.
+#include "common/AppHost.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
@@ -41,7 +42,7 @@ inline void setDefaults(AppSettings &settings)
     settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
-    Globals::gTarget = QStringLiteral("Zudirevivav");
+    AppHost::useEdition(QStringLiteral("Zudirevivav"));
     Globals::gYY = 2024;
     Globals::gMM = 2;
     Globals::gDD = 28;

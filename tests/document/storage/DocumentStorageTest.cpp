@@ -6,6 +6,7 @@
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFileWPos.h"
 #include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/LongTask.h"
@@ -14,6 +15,7 @@
 #include "grid/ColumnModel.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
+#include "model/TableDocument.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
@@ -189,12 +191,12 @@ public:
     ~On() { g_.takeFrom(w_); }
     On(const On &) = delete;
     On &operator=(const On &) = delete;
-    DocumentStorage *operator->() { return &storage_; }
+    WindowStorage *operator->() { return &storage_; }
 
 private:
     ListWinBase &w_;
     MemoryGrid &g_;
-    DocumentStorage storage_;
+    WindowStorage storage_;
 };
 
 // The application's Window menu, as far as the storage tells it of renamed and closed documents.
@@ -1103,5 +1105,96 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     EXPECT_EQ(changed[6], d.prefS[6]);
 }
 
+TEST_P(Storage, ASaveChangesNothingOfTheDocumentButItsSavePointAndFile)
+{
+    fill(grid);
+    // Counts the document's settings do not follow: the file holds the table's own.
+    win->document().settings().setColumnCount(0);
+    win->document().settings().setRowCount(0);
+    win->document().settings().setDefaultRowHeight(0);
+    win->wChanged(true);
+    const DocumentSettings before = win->document().settings();
+    const QList<QByteArray> readBefore = win->document().stringSettingsRead();
+    const QString file = path("表.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    EXPECT_EQ(win->document().settings().values, before.values);
+    EXPECT_EQ(win->document().settings().strings, before.strings);
+    EXPECT_EQ(win->document().stringSettingsRead(), readBefore);
+    EXPECT_TRUE(win->document().fileIdentity().known);
+
+    ListWinBase *o = make(GetParam().multi);
+    MemoryGrid back;
+    back.multi = GetParam().multi;
+    o->docState.pIdxPath = file;
+    ASSERT_TRUE(On(*o, back)->LoadFile());
+    EXPECT_EQ(o->document().settings().columnCount(), 3);
+    EXPECT_EQ(o->document().settings().rowCount(), 4);
+    EXPECT_EQ(o->document().settings().defaultRowHeight(), grid.defHeight);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Storage, testing::Values(Kind{"single", false}, Kind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The storage takes a document and the view's facts; no window is needed to save or open one.
+TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
+{
+    testsupport::OwnSettings settings;
+    Globals::ResetAll();
+    fw::testing::reset();
+    fw::testing::setScripted(true);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("窓なし.qlm");
+    for (bool multi : {false, true}) {
+        std::unique_ptr<model::TableModel> t;
+        if (multi)
+            t = std::make_unique<model::ColumnTable>();
+        else
+            t = std::make_unique<model::RowTable>();
+        t->setColumnCount(2);
+        t->looks = model::ColumnLooks::defaults(2, 100);
+        t->setHeading(0, "品名");
+        t->setHeading(1, "数");
+        t->beginLoad({16, 16});
+        const QStringView rows[2][2] = {{u"りんご", u"3"}, {u"みかん", u"12"}};
+        for (int32_t r = 0; r < 2; ++r)
+            t->loadRow(r, rows[r], 2);
+        model::TableDocument doc(std::move(t));
+        doc.settings().setFontName("osaka");
+        doc.settings().setFontSize(12);
+        doc.settings().setHorizontalBorder(3);
+        doc.settings().setVerticalBorder(2);
+        doc.markChanged();
+        const DocumentSettings before = doc.settings();
+
+        StorageView view;
+        view.title = "窓なし";
+        view.hasColumns = true;
+        view.defaultRowHeight = 16;
+        fw::testing::pushText(file);
+        ASSERT_TRUE(DocumentStorage(doc, view).SaveFile(true)) << multi;
+        EXPECT_FALSE(doc.isModified());
+        EXPECT_EQ(doc.path(), file);
+        EXPECT_TRUE(doc.fileIdentity().known);
+        EXPECT_EQ(doc.settings().values, before.values);
+
+        model::TableDocument back(multi ? std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>())
+                                        : std::make_unique<model::RowTable>());
+        const auto loaded = DocumentStorage(back, StorageView()).LoadFile(file, multi);
+        ASSERT_TRUE(loaded.has_value()) << multi;
+        const model::TableModel &got = *loaded->table;
+        ASSERT_EQ(got.columns(), 2);
+        ASSERT_EQ(got.rows(), 2);
+        EXPECT_EQ(got.heading(0), QString("品名"));
+        EXPECT_EQ(got.text(1, 0), QString("みかん"));
+        EXPECT_EQ(got.text(1, 1), QString("12"));
+        EXPECT_EQ(got.borderRight, 2);
+        EXPECT_EQ(back.path(), file);
+        EXPECT_EQ(back.settings().columnCount(), 2);
+        EXPECT_EQ(back.settings().rowCount(), 2);
+        EXPECT_EQ(back.settings().defaultRowHeight(), 16);
+        EXPECT_FALSE(back.isModified());
+    }
+    EXPECT_EQ(fw::testing::unanswered(), 0);
+    fw::testing::reset();
+    Globals::ResetAll();
+}

@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileWPos.h"
-#include "document/storage/DocumentStorage.h"
+#include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
@@ -130,7 +130,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     ListWinBase *w = filled();
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
-    DocumentStorage(*w).FileSaveAction(false);
+    WindowStorage(*w).FileSaveAction(false);
     ASSERT_FALSE(w->document().isModified());
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
@@ -138,8 +138,8 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o).LoadFile());
-        DocumentStorage(*o).LoadFileRscs();
+        ASSERT_TRUE(WindowStorage(*o).LoadFile());
+        WindowStorage(*o).LoadFileRscs();
         ColumnModel *cm = o->columns();
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(cm->tableModel().columns(), 2);
@@ -198,9 +198,9 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
     const auto openAndSave = [&](const QString &path) {
         ListWinBase *w = make(GetParam().multi);
         w->docState.pIdxPath = path;
-        EXPECT_TRUE(DocumentStorage(*w).LoadFile());
+        EXPECT_TRUE(WindowStorage(*w).LoadFile());
         w->wChanged(true);
-        EXPECT_TRUE(DocumentStorage(*w).SaveFile(w->Title(), false));
+        EXPECT_TRUE(WindowStorage(*w).SaveFile(w->Title(), false));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
@@ -235,7 +235,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     const QString file = dir.filePath("empty.qlm");
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(file);
-    EXPECT_FALSE(DocumentStorage(*w).CloseWin());
+    EXPECT_FALSE(WindowStorage(*w).CloseWin());
     ASSERT_TRUE(QFileInfo::exists(file));
     docfile::Document d;
     ASSERT_TRUE(docfile::read([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), d));
@@ -245,7 +245,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o).LoadFile());
+        ASSERT_TRUE(WindowStorage(*o).LoadFile());
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(o->columns()->totWidth, 0);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
@@ -260,7 +260,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     const int32_t rows = w->columns()->tableModel().rows();
     const QString file = dir.filePath("removed.qlm");
     fw::testing::pushText(file);
-    DocumentStorage(*w).FileSaveAction(false);
+    WindowStorage(*w).FileSaveAction(false);
     ASSERT_TRUE(QFileInfo::exists(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -272,7 +272,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
 
     ListWinBase *o = make(!GetParam().multi);
     o->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*o).LoadDocument());
+    ASSERT_TRUE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->header()->Column);
     EXPECT_FALSE(o->columns()->hasColumns());
     EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
@@ -288,7 +288,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     ListWinBase *o = make(GetParam().multi);
     o->docState.pIdxPath = file;
     fw::testing::pushButton(0);
-    EXPECT_FALSE(DocumentStorage(*o).LoadDocument());
+    EXPECT_FALSE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->document().path().isEmpty());
     EXPECT_FALSE(o->header()->Column);
     // A window started on the file says so, and stands for no file.
@@ -305,7 +305,7 @@ TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
     ListWinBase *w = filled();
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
-    EXPECT_TRUE(DocumentStorage(*w).CloseWin());
+    EXPECT_TRUE(WindowStorage(*w).CloseWin());
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(text(w, 0, 0), QStringLiteral("行0"));
 }
@@ -337,7 +337,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 
     ListWinBase *back = make(!GetParam().multi);
     back->docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(*back).LoadDocument());
+    ASSERT_TRUE(WindowStorage(*back).LoadDocument());
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
 }
@@ -444,8 +444,8 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
         ListWinBase *o = make(GetParam().multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o).LoadFile());
-        DocumentStorage(*o).LoadFileRscs();
+        ASSERT_TRUE(WindowStorage(*o).LoadFile());
+        WindowStorage(*o).LoadFileRscs();
         EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
     }
 }
@@ -466,7 +466,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         });
         ListWinBase *o = make(GetParam().multi);
         o->docState.pIdxPath = file;
-        ASSERT_TRUE(DocumentStorage(*o).LoadFile()) << c.stored;
+        ASSERT_TRUE(WindowStorage(*o).LoadFile()) << c.stored;
         EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
@@ -516,7 +516,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     ListWin w;
     w.InitApp();
     w.docState.pIdxPath = file;
-    ASSERT_TRUE(DocumentStorage(w).LoadFile());
+    ASSERT_TRUE(WindowStorage(w).LoadFile());
     ListBoxEx *g = w.grid();
     const auto looks = [g] {
         QStringList all;

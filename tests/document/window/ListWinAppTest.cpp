@@ -2,6 +2,7 @@
 // menu's check mark following the active document, closing taking the entry away.
 #include "app/App.h"
 #include "app/DocumentWindows.h"
+#include "common/AppHost.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
@@ -59,7 +60,7 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
         bool multi;
     };
     for (const Case &c : {Case{"Zudirevivav", true}, Case{"Quelmo", false}}) {
-        Globals::gTarget = QString::fromLatin1(c.edition);
+        AppHost::useEdition(QString::fromLatin1(c.edition));
         const qsizetype singles = DocumentWindows::gIwinS.size(), multis = DocumentWindows::gIwinM.size();
         MenuBar1::instance()->dispatch(QStringLiteral("FileNew"));
         ListWinBase *w = c.multi ? static_cast<ListWinBase *>(DocumentWindows::gIwinM.value(multis).data())
@@ -79,7 +80,7 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
 
 TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 {
-    Globals::gTarget = QStringLiteral("Zudirevivav");
+    AppHost::useEdition(QStringLiteral("Zudirevivav"));
     app->GenWinDoc2M(QString());
     app->GenWinDoc2M(QString());
     ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
@@ -101,7 +102,7 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 
 TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 {
-    Globals::gTarget = QStringLiteral("Quelmo");
+    AppHost::useEdition(QStringLiteral("Quelmo"));
     app->GenWinDoc2S(QString());
     QPointer<ListWin> w = DocumentWindows::gIwinS.last().data();
     ASSERT_TRUE(w);
@@ -117,7 +118,7 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 
 TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
 {
-    Globals::gTarget = QStringLiteral("Zudirevivav");
+    AppHost::useEdition(QStringLiteral("Zudirevivav"));
     docfile::Document doc;
     doc.pref[3] = 2;
     doc.pref[15] = doc.pref[16] = 2;
@@ -153,7 +154,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
 {
     // The file holds the heights an older rule gave a row of three lines (three default heights,
     // a blank tail below the last line); the window shows the row as its lines size it.
-    Globals::gTarget = QStringLiteral("Zudirevivav");
+    AppHost::useEdition(QStringLiteral("Zudirevivav"));
     docfile::Document doc;
     doc.pref[3] = 1; // heights follow the lines
     doc.pref[15] = doc.pref[16] = 2;

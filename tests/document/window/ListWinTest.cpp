@@ -173,9 +173,9 @@ TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
 {
     ListWinBase *w = open();
     ASSERT_NE(w->commands(), nullptr);
-    EXPECT_FALSE(w->commands()->pDone);
-    EXPECT_EQ(w->commands()->pKind, w->kind() == ListWinBase::KindSingle ? 1 : 2);
-    EXPECT_EQ(w->commands()->pWindow, w);
+    EXPECT_EQ(w->commands()->view().singleLine, w->kind() == ListWinBase::KindSingle);
+    EXPECT_EQ(w->commands()->view().grid, w->columns());
+    EXPECT_EQ(w->commands()->view().header, w->header());
     EXPECT_EQ(w->commands()->ownerWindow(), w);
 }
 
@@ -695,6 +695,7 @@ TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
 
 // A command object whose dialogs answer as a test says.
 struct ScriptedExec : ListWinExec {
+    using ListWinExec::ListWinExec;
     std::function<std::optional<DocumentSettings>(const DocumentSettings &)> onPrefDlg;
     bool confirmColumn = false;
     int columnDialogs = 0;
@@ -703,17 +704,17 @@ struct ScriptedExec : ListWinExec {
     {
         return onPrefDlg ? onPrefDlg(current) : std::nullopt;
     }
-    void ShowRowInfoDlg() override
+    std::optional<ColumnChoice> ShowRowInfoDlg() override
     {
         ++columnDialogs;
-        pDone = confirmColumn;
+        return confirmColumn ? std::optional<ColumnChoice>(ColumnChoice{}) : std::nullopt;
     }
     bool confirmInsert = false;
     QList<QPair<int, int>> insertCalls;
-    void ShowRowInsDlg(int32_t first, int32_t last) override
+    std::optional<Insertion> ShowRowInsDlg(int32_t first, int32_t last) override
     {
         insertCalls.append({first, last});
-        pDone = confirmInsert;
+        return confirmInsert ? std::optional<Insertion>(Insertion{0, first, last, 1}) : std::nullopt;
     }
     void Calc(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
     {
@@ -723,9 +724,7 @@ struct ScriptedExec : ListWinExec {
 
 ScriptedExec *script(ListWinBase *w)
 {
-    auto fake = std::make_unique<ScriptedExec>();
-    fake->pKind = w->commands()->pKind;
-    fake->pWindow = w->commands()->pWindow;
+    auto fake = std::make_unique<ScriptedExec>(w->commands()->view());
     ScriptedExec *raw = fake.get();
     w->setCommands(std::move(fake));
     return raw;

@@ -1,0 +1,48 @@
+#pragma once
+// The window's side of storing its document: it hands the document and the view's facts to
+// DocumentStorage, shows the close question, shows what a load read, follows a save's new file
+// with its title and Window-menu entry, and keeps its place (bounds and scroll offsets) with the
+// file.
+
+#include "document/storage/DocumentStorage.h"
+
+#include <QString>
+
+class ListWinBase;
+
+class WindowStorage {
+public:
+    explicit WindowStorage(ListWinBase &window) : w(window) {}
+
+    // ---- saving -------------------------------------------------------------------------------
+    // File > Save / Save As: the save, then the position (explicit) and the Window-menu name.
+    bool FileSaveAction(bool saveAs);
+    // True when the document counts as saved; false when cancelled or the write failed. A first
+    // save suggests suggestedName.
+    bool SaveFile(const QString &suggestedName, bool saveAs);
+
+    // ---- closing ------------------------------------------------------------------------------
+    // True keeps the window open.
+    bool CloseWin();
+
+    // ---- loading ------------------------------------------------------------------------------
+    // Loads pIdxPath into the window; false (with the message shown) when the file is refused, in
+    // which case the window is as it was before.
+    bool LoadFile();
+    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded;
+    // changedByReading tells whether reading had to change something of what the file holds.
+    bool LoadDocument(bool *changedByReading = nullptr);
+
+    // ---- position -----------------------------------------------------------------------------
+    void SaveFileRscs(bool explicitSave);
+    void LoadFileRscs();
+
+private:
+    // The view's facts as they are now.
+    StorageView view() const;
+    DocumentStorage storage() const;
+    // The window's title and the file it stands for follow the document's file after a save.
+    void followFile(const QString &before);
+
+    ListWinBase &w;
+};
