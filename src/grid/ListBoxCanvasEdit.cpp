@@ -8,6 +8,7 @@
 #include "fw/ShownText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <climits>
 #include <functional>
@@ -71,7 +73,8 @@ struct EditorEventHook : QObject {
 // A cell longer than this is edited through a part of it (ListBoxCanvas::editHead_): the part
 // reaches so many characters and lines on each side of the caret, and moves once the caret
 // comes closer than the margins to one of its cut ends. The margins are wider than any key
-// reaches but the ones windowForKey takes first (a page holds fewer lines than a grid is tall).
+// reaches but the ones windowForKey takes first; in lines, an editor taller than them widens
+// them to a page and the part to two pages more.
 constexpr qsizetype kWindowedText = 20000;
 // Pixels the editor may scroll past its longest line.
 constexpr int kCaretRoom = 3;
@@ -79,6 +82,29 @@ constexpr qsizetype kWindowChars = 6000;
 constexpr int kWindowLines = 250;
 constexpr qsizetype kMarginChars = 1500;
 constexpr int kMarginLines = 100;
+// Characters of context on each side of a piece of a line whose word edges are asked: an edge
+// found at least this far inside the piece is where the whole line has it too.
+constexpr qsizetype kWordContext = 64;
+
+// Where Ctrl+Backspace (backwards) or Ctrl+Delete deletes to from at in text (lines joined by
+// CR): the edge of the word the edit field's word keys find, asked of the caret's line only as far
+// as it takes, a piece twice as long each time (a word may run over millions of characters).
+qsizetype wordEdge(QStringView text, qsizetype at, bool backwards)
+{
+    const qsizetype lineStart = at > 0 ? text.lastIndexOf(QLatin1Char('\r'), at - 1) + 1 : 0;
+    qsizetype lineEnd = text.indexOf(QLatin1Char('\r'), at);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    for (qsizetype reach = 4096;; reach *= 2) {
+        const qsizetype from = std::max(lineStart, at - (backwards ? reach : kWordContext));
+        const qsizetype to = std::min(lineEnd, at + (backwards ? kWordContext : reach));
+        QTextLayout layout(text.mid(from, to - from).toString());
+        const int inPiece = int(at - from);
+        const qsizetype edge = from + (backwards ? layout.previousCursorPosition(inPiece, QTextLayout::SkipWords) : layout.nextCursorPosition(inPiece, QTextLayout::SkipWords));
+        if (backwards ? from == lineStart || edge - from >= kWordContext : to == lineEnd || to - edge >= kWordContext)
+            return edge;
+    }
+}
 
 } // namespace
 
@@ -88,7 +114,12 @@ QString ListBoxCanvas::editorText() const
         return QString();
     if (!windowed_)
         return fromEditor(ActiveCell->toPlainText());
-    return editHead_ + fromEditor(ActiveCell->toPlainText()) + editTail_;
+    // Joined in one go: a huge text is copied once.
+    const QString part = fromEditor(ActiveCell->toPlainText());
+    QString text;
+    text.reserve(editHead_.size() + part.size() + editTail_.size());
+    text.append(editHead_).append(part).append(editTail_);
+    return text;
 }
 
 int ListBoxCanvas::editorCaret() const
@@ -96,6 +127,82 @@ int ListBoxCanvas::editorCaret() const
     if (!ActiveCell)
         return 0;
     return int((windowed_ ? editHead_.size() : 0) + ActiveCell->textCursor().position());
+}
+
+qsizetype ListBoxCanvas::editorAnchor() const
+{
+    if (!ActiveCell)
+        return 0;
+    if (farSelection())
+        return farAnchor_;
+    return (windowed_ ? editHead_.size() : 0) + ActiveCell->textCursor().anchor();
+}
+
+bool ListBoxCanvas::dropFarSelection()
+{
+    if (!ActiveCell || xEditRow < 0 || !farSelection())
+        return false;
+    QString text = editorText();
+    const qsizetype caret = editorCaret();
+    const qsizetype from = std::min(caret, farAnchor_);
+    text.remove(from, std::abs(caret - farAnchor_));
+    fillEditorWindow(text, from, from);
+    // A change made to the editor's text, as typing one is.
+    if (EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+    return true;
+}
+
+void ListBoxCanvas::copyEditorSelection(bool cut)
+{
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    if (!farSelection()) {
+        ActiveCell->copy();
+        if (cut)
+            removeEditorSelection();
+        return;
+    }
+    const qsizetype caret = editorCaret();
+    const QString text = editorText();
+    QApplication::clipboard()->setText(
+        toEditor(text.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_))));
+    if (cut)
+        dropFarSelection();
+}
+
+void ListBoxCanvas::removeEditorSelection()
+{
+    if (!ActiveCell || xEditRow < 0 || dropFarSelection())
+        return;
+    QTextCursor c = ActiveCell->textCursor();
+    c.removeSelectedText();
+    ActiveCell->setTextCursor(c);
+}
+
+bool ListBoxCanvas::deleteWordAcrossCut(bool backwards)
+{
+    const QTextCursor c = ActiveCell->textCursor();
+    if (c.hasSelection())
+        return false; // the key takes the selection away
+    // Only a part cut inside the caret's line can end the word short.
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    QTextCursor word = c;
+    word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    const bool cut = backwards ? word.position() == 0 && !editHead_.isEmpty() && !editHead_.endsWith(QLatin1Char('\r'))
+                               : word.position() == shown && !editTail_.isEmpty()
+                                     && !editTail_.startsWith(QLatin1Char('\r'));
+    if (!cut)
+        return false;
+    QString text = editorText();
+    const qsizetype at = editHead_.size() + c.position();
+    const qsizetype edge = wordEdge(text, at, backwards);
+    const qsizetype from = std::min(at, edge);
+    text.remove(from, std::abs(at - edge));
+    fillEditorWindow(text, from, from);
+    if (EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+    return true;
 }
 
 void ListBoxCanvas::setEditorCaret(int position)
@@ -129,6 +236,7 @@ void ListBoxCanvas::replaceEditorText(const QString &text)
 void ListBoxCanvas::dropEditorWindow()
 {
     windowed_ = false;
+    farAnchor_ = -1;
     editHead_ = QString();
     editTail_ = QString();
 }
@@ -142,15 +250,16 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
     if (n > kWindowedText) {
         // Back to the start of a line, at most so many lines and characters before the caret;
         // on as far after it.
+        const int reach = std::max(kWindowLines, 2 * editorPageLines() + kMarginLines);
         const qsizetype lo = std::max<qsizetype>(0, caret - kWindowChars);
         from = caret;
         for (int lines = 0; from > lo; --from)
-            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == kWindowLines)
+            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == reach)
                 break;
         const qsizetype hi = std::min(n, caret + kWindowChars);
         to = caret;
         for (int lines = 0; to < hi; ++to)
-            if (text.at(to) == QLatin1Char('\r') && lines++ == kWindowLines)
+            if (text.at(to) == QLatin1Char('\r') && lines++ == reach)
                 break;
         // A character beyond the basic plane stays whole on one side of a cut.
         if (from > 0 && from < n && text.at(from).isLowSurrogate())
@@ -173,6 +282,9 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
     c.setPosition(int(std::clamp(anchor, from, to) - from));
     c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
     ActiveCell->setTextCursor(c);
+    // A selection reaching past the part keeps its anchor here; the edit field's stands at the
+    // cut end.
+    farAnchor_ = anchor < from || anchor > to ? anchor : -1;
     if (viewKept) {
         // The caret stays where it was on the screen: the text around it moved in the field.
         QScrollBar *v = ActiveCell->verticalScrollBar();
@@ -180,6 +292,12 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
         QScrollBar *h = ActiveCell->horizontalScrollBar();
         h->setValue(h->value() + ActiveCell->cursorRect().left() - caretWas.left());
     }
+}
+
+int ListBoxCanvas::editorPageLines() const
+{
+    const qreal pitch = QFontMetricsF(ActiveCell->font()).lineSpacing();
+    return int(ActiveCell->viewport()->height() / std::max<qreal>(1, pitch)) + 1;
 }
 
 void ListBoxCanvas::keepCaretInsideWindow()
@@ -191,28 +309,64 @@ void ListBoxCanvas::keepCaretInsideWindow()
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
     const int line = c.blockNumber();
     const int lines = ActiveCell->document()->blockCount();
+    // A page key moves as many lines as the editor shows: they stay inside the part.
+    const int margin = std::max(kMarginLines, editorPageLines() + 1);
     // Near a cut end by characters, or by lines where the part was cut by lines.
     const bool nearHead = !editHead_.isEmpty()
-                          && (pos < kMarginChars || (line < kMarginLines && pos < kWindowChars - kMarginChars));
+                          && (pos < kMarginChars || (line < margin && pos < kWindowChars - kMarginChars));
     const bool nearTail = !editTail_.isEmpty()
                           && (shown - pos < kMarginChars
-                              || (lines - 1 - line < kMarginLines && shown - pos < kWindowChars - kMarginChars));
+                              || (lines - 1 - line < margin && shown - pos < kWindowChars - kMarginChars));
     if (!nearHead && !nearTail)
         return;
-    const qsizetype head = editHead_.size();
-    fillEditorWindow(editorText(), head + pos, head + c.anchor());
+    fillEditorWindow(editorText(), editHead_.size() + pos, editorAnchor());
 }
 
-void ListBoxCanvas::windowForKey(const QKeyEvent *key)
+bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
 {
     if (!windowed_ || !ActiveCell || xEditRow < 0)
-        return;
+        return false;
+    if (key->matches(QKeySequence::SelectAll)) {
+        // The caret at the end, as the edit field puts it.
+        const QString text = editorText();
+        fillEditorWindow(text, text.size(), 0);
+        return true;
+    }
+    if (farSelection()) {
+        const int k = key->key();
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+            copyEditorSelection(key->matches(QKeySequence::Cut));
+            return true;
+        }
+        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
+            dropFarSelection();
+            return true;
+        }
+        if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
+            // The caret goes to the selection's start or end.
+            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
+                                                   : std::max<qsizetype>(editorCaret(), farAnchor_);
+            fillEditorWindow(editorText(), to, to);
+            return true;
+        }
+        // What is typed or pasted takes the selection's place.
+        const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier
+                           && ((!key->text().isEmpty() && key->text().at(0).isPrint()) || k == Qt::Key_Return
+                               || k == Qt::Key_Enter);
+        if (typed || key->matches(QKeySequence::Paste)) {
+            dropFarSelection();
+            return false;
+        }
+    }
+    if (key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord))
+        return deleteWordAcrossCut(key->matches(QKeySequence::DeleteStartOfWord));
     keepCaretInsideWindow();
-    if (key->modifiers() & Qt::ShiftModifier)
-        return; // a selection reaches as far as the part
     const bool home = key->key() == Qt::Key_Home, end = key->key() == Qt::Key_End;
     if (!home && !end)
-        return;
+        return false;
+    // With Shift the selection keeps its anchor, wherever the part goes.
+    const bool extend = key->modifiers() & Qt::ShiftModifier;
     const QString text = editorText();
     const qsizetype at = editorCaret();
     qsizetype to;
@@ -229,10 +383,11 @@ void ListBoxCanvas::windowForKey(const QKeyEvent *key)
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
     const bool inside = to >= head && to <= head + shown && (editHead_.isEmpty() || to - head >= kMarginChars)
                         && (editTail_.isEmpty() || head + shown - to >= kMarginChars);
-    if (inside)
+    if (!inside)
+        fillEditorWindow(text, to, extend ? editorAnchor() : to);
+    else if (!extend)
         setEditorCaret(int(to));
-    else
-        fillEditorWindow(text, to, to);
+    return false;
 }
 
 void ListBoxCanvas::EditCell(int row, int column)
@@ -373,10 +528,13 @@ void ListBoxCanvas::matchCellLayout()
         ActiveCell->viewport()->installEventFilter(new EditorEventHook(
             ActiveCell, [](QEvent *e) { return e->type() == QEvent::MouseButtonDblClick; }));
         ActiveCell->installEventFilter(new EditorEventHook(ActiveCell, [this](QEvent *e) {
-            if (e->type() == QEvent::KeyPress)
-                windowForKey(static_cast<QKeyEvent *>(e));
-            return false;
+            return e->type() == QEvent::KeyPress && windowForKey(static_cast<QKeyEvent *>(e));
         }));
+        // A selection that ends ends its anchor past the part too.
+        QObject::connect(ActiveCell, &QPlainTextEdit::selectionChanged, this, [this] {
+            if (!ActiveCell->textCursor().hasSelection())
+                farAnchor_ = -1;
+        });
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;
