@@ -352,12 +352,18 @@ private:
     QString editorText() const;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // out and shapes all it holds, which for a line of millions of characters takes minutes.
-    // The parts before and after it wait here (lines joined by CR) and join the edited part
-    // again whenever the cell's text is read.
-    QString editHead_, editTail_;
+    // The whole text waits here (lines joined by CR), the part [editFrom_, editTo_) as it was
+    // when it went into the editor; the edited part is put back in place whenever the cell's
+    // text is read, and a huge text is never copied to move the part.
+    mutable QString editWhole_;
+    qsizetype editFrom_ = 0;
+    mutable qsizetype editTo_ = 0;
     bool windowed_ = false;
-    // Puts the part of text around caret (and anchor, where it fits) into the editor.
+    void syncEditWhole() const;
+    // Puts the part of text around caret (and anchor, where it fits) into the editor; the
+    // second keeps the text waiting (after syncEditWhole, or changed in place).
     void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
+    void placeEditorWindow(qsizetype caret, qsizetype anchor);
     // Moves the part when the caret came near one of its cut ends.
     void keepCaretInsideWindow();
     int editorPageLines() const; // the lines the editor shows at once

@@ -70,7 +70,7 @@ struct EditorEventHook : QObject {
     std::function<bool(QEvent *)> hook;
 };
 
-// A cell longer than this is edited through a part of it (ListBoxCanvas::editHead_): the part
+// A cell longer than this is edited through a part of it (ListBoxCanvas::editWhole_): the part
 // reaches so many characters and lines on each side of the caret, and moves once the caret
 // comes closer than the margins to one of its cut ends. The margins are wider than any key
 // reaches but the ones windowForKey takes first; in lines, an editor taller than them widens
@@ -82,6 +82,8 @@ constexpr qsizetype kWindowChars = 6000;
 constexpr int kWindowLines = 250;
 constexpr qsizetype kMarginChars = 1500;
 constexpr int kMarginLines = 100;
+// Characters a huge text waiting for its part has room to grow by in place.
+constexpr qsizetype kTypingRoom = 65536;
 // Characters of context on each side of a piece of a line whose word edges are asked: an edge
 // found at least this far inside the piece is where the whole line has it too.
 constexpr qsizetype kWordContext = 64;
@@ -114,19 +116,25 @@ QString ListBoxCanvas::editorText() const
         return QString();
     if (!windowed_)
         return fromEditor(ActiveCell->toPlainText());
-    // Joined in one go: a huge text is copied once.
+    syncEditWhole();
+    return editWhole_; // shared, not copied
+}
+
+void ListBoxCanvas::syncEditWhole() const
+{
+    if (!windowed_ || !ActiveCell)
+        return;
+    // In place: the texts around the part stay where they are unless its length changed.
     const QString part = fromEditor(ActiveCell->toPlainText());
-    QString text;
-    text.reserve(editHead_.size() + part.size() + editTail_.size());
-    text.append(editHead_).append(part).append(editTail_);
-    return text;
+    editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
+    editTo_ = editFrom_ + part.size();
 }
 
 int ListBoxCanvas::editorCaret() const
 {
     if (!ActiveCell)
         return 0;
-    return int((windowed_ ? editHead_.size() : 0) + ActiveCell->textCursor().position());
+    return int((windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().position());
 }
 
 qsizetype ListBoxCanvas::editorAnchor() const
@@ -135,18 +143,18 @@ qsizetype ListBoxCanvas::editorAnchor() const
         return 0;
     if (farSelection())
         return farAnchor_;
-    return (windowed_ ? editHead_.size() : 0) + ActiveCell->textCursor().anchor();
+    return (windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().anchor();
 }
 
 bool ListBoxCanvas::dropFarSelection()
 {
     if (!ActiveCell || xEditRow < 0 || !farSelection())
         return false;
-    QString text = editorText();
     const qsizetype caret = editorCaret();
     const qsizetype from = std::min(caret, farAnchor_);
-    text.remove(from, std::abs(caret - farAnchor_));
-    fillEditorWindow(text, from, from);
+    syncEditWhole();
+    editWhole_.remove(from, std::abs(caret - farAnchor_));
+    placeEditorWindow(from, from);
     // A change made to the editor's text, as typing one is.
     if (EditorTextChange)
         EditorTextChange(xEditRow, xEditCol);
@@ -164,9 +172,9 @@ void ListBoxCanvas::copyEditorSelection(bool cut)
         return;
     }
     const qsizetype caret = editorCaret();
-    const QString text = editorText();
+    syncEditWhole();
     QApplication::clipboard()->setText(
-        toEditor(text.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_))));
+        toEditor(editWhole_.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_))));
     if (cut)
         dropFarSelection();
 }
@@ -189,17 +197,17 @@ bool ListBoxCanvas::deleteWordAcrossCut(bool backwards)
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
     QTextCursor word = c;
     word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    const bool cut = backwards ? word.position() == 0 && !editHead_.isEmpty() && !editHead_.endsWith(QLatin1Char('\r'))
-                               : word.position() == shown && !editTail_.isEmpty()
-                                     && !editTail_.startsWith(QLatin1Char('\r'));
+    const bool tail = editTo_ < editWhole_.size(); // before the part is joined back in
+    const bool cut = backwards ? word.position() == 0 && editFrom_ > 0 && editWhole_.at(editFrom_ - 1) != QLatin1Char('\r')
+                               : word.position() == shown && tail && editWhole_.at(editTo_) != QLatin1Char('\r');
     if (!cut)
         return false;
-    QString text = editorText();
-    const qsizetype at = editHead_.size() + c.position();
-    const qsizetype edge = wordEdge(text, at, backwards);
+    syncEditWhole();
+    const qsizetype at = editFrom_ + c.position();
+    const qsizetype edge = wordEdge(editWhole_, at, backwards);
     const qsizetype from = std::min(at, edge);
-    text.remove(from, std::abs(at - edge));
-    fillEditorWindow(text, from, from);
+    editWhole_.remove(from, std::abs(at - edge));
+    placeEditorWindow(from, from);
     if (EditorTextChange)
         EditorTextChange(xEditRow, xEditCol);
     return true;
@@ -209,12 +217,12 @@ void ListBoxCanvas::setEditorCaret(int position)
 {
     if (!ActiveCell)
         return;
-    const qsizetype head = windowed_ ? editHead_.size() : 0;
+    const qsizetype head = windowed_ ? editFrom_ : 0;
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
     if (windowed_ && (position < head || position > head + shown)) {
-        const QString text = editorText();
-        const qsizetype at = std::clamp<qsizetype>(position, 0, text.size());
-        fillEditorWindow(text, at, at);
+        syncEditWhole();
+        const qsizetype at = std::clamp<qsizetype>(position, 0, editWhole_.size());
+        placeEditorWindow(at, at);
         return;
     }
     QTextCursor c = ActiveCell->textCursor();
@@ -237,12 +245,24 @@ void ListBoxCanvas::dropEditorWindow()
 {
     windowed_ = false;
     farAnchor_ = -1;
-    editHead_ = QString();
-    editTail_ = QString();
+    editWhole_ = QString();
+    editFrom_ = editTo_ = 0;
 }
 
 void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
 {
+    // Copied once, with room for what is typed: the edited part goes back in place without
+    // moving the whole text to a larger block.
+    editWhole_ = QString();
+    if (text.size() > kWindowedText)
+        editWhole_.reserve(text.size() + kTypingRoom);
+    editWhole_.append(text);
+    placeEditorWindow(caret, anchor);
+}
+
+void ListBoxCanvas::placeEditorWindow(qsizetype caret, qsizetype anchor)
+{
+    const QStringView text(editWhole_);
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
@@ -272,12 +292,17 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
     const int blockWas = viewKept ? ActiveCell->textCursor().blockNumber() : 0;
     const int topWas = viewKept ? ActiveCell->verticalScrollBar()->value() : 0;
     windowed_ = from > 0 || to < n;
-    editHead_ = windowed_ ? text.left(from).toString() : QString();
-    editTail_ = windowed_ ? text.mid(to).toString() : QString();
+    editFrom_ = from;
+    editTo_ = to;
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
     ActiveCell->setPlainText(toEditor(text.mid(from, to - from).toString()));
     fillingEditor_ = filling;
+    if (!windowed_) {
+        // The edit field holds it all.
+        editWhole_ = QString();
+        editFrom_ = editTo_ = 0;
+    }
     QTextCursor c = ActiveCell->textCursor();
     c.setPosition(int(std::clamp(anchor, from, to) - from));
     c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
@@ -312,14 +337,16 @@ void ListBoxCanvas::keepCaretInsideWindow()
     // A page key moves as many lines as the editor shows: they stay inside the part.
     const int margin = std::max(kMarginLines, editorPageLines() + 1);
     // Near a cut end by characters, or by lines where the part was cut by lines.
-    const bool nearHead = !editHead_.isEmpty()
+    const bool nearHead = editFrom_ > 0
                           && (pos < kMarginChars || (line < margin && pos < kWindowChars - kMarginChars));
-    const bool nearTail = !editTail_.isEmpty()
+    const bool nearTail = editTo_ < editWhole_.size()
                           && (shown - pos < kMarginChars
                               || (lines - 1 - line < margin && shown - pos < kWindowChars - kMarginChars));
     if (!nearHead && !nearTail)
         return;
-    fillEditorWindow(editorText(), editHead_.size() + pos, editorAnchor());
+    const qsizetype anchor = editorAnchor();
+    syncEditWhole();
+    placeEditorWindow(editFrom_ + pos, anchor);
 }
 
 bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
@@ -328,8 +355,8 @@ bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
         return false;
     if (key->matches(QKeySequence::SelectAll)) {
         // The caret at the end, as the edit field puts it.
-        const QString text = editorText();
-        fillEditorWindow(text, text.size(), 0);
+        syncEditWhole();
+        placeEditorWindow(editWhole_.size(), 0);
         return true;
     }
     if (farSelection()) {
@@ -347,7 +374,8 @@ bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
             // The caret goes to the selection's start or end.
             const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
                                                    : std::max<qsizetype>(editorCaret(), farAnchor_);
-            fillEditorWindow(editorText(), to, to);
+            syncEditWhole();
+            placeEditorWindow(to, to);
             return true;
         }
         // What is typed or pasted takes the selection's place.
@@ -367,7 +395,9 @@ bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
         return false;
     // With Shift the selection keeps its anchor, wherever the part goes.
     const bool extend = key->modifiers() & Qt::ShiftModifier;
-    const QString text = editorText();
+    const qsizetype anchor = editorAnchor();
+    syncEditWhole();
+    const QStringView text(editWhole_);
     const qsizetype at = editorCaret();
     qsizetype to;
     if (key->modifiers() & Qt::ControlModifier)
@@ -379,12 +409,12 @@ bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
     if (at == 0 && home)
         to = 0;
     // The key then finds the caret where it goes, and moves it no further.
-    const qsizetype head = editHead_.size();
+    const qsizetype head = editFrom_;
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
-    const bool inside = to >= head && to <= head + shown && (editHead_.isEmpty() || to - head >= kMarginChars)
-                        && (editTail_.isEmpty() || head + shown - to >= kMarginChars);
+    const bool inside = to >= head && to <= head + shown && (head == 0 || to - head >= kMarginChars)
+                        && (editTo_ == text.size() || head + shown - to >= kMarginChars);
     if (!inside)
-        fillEditorWindow(text, to, extend ? editorAnchor() : to);
+        placeEditorWindow(to, extend ? anchor : to);
     else if (!extend)
         setEditorCaret(int(to));
     return false;
