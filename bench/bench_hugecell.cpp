@@ -1,8 +1,8 @@
 // Starting to edit a huge cell of the multi-line window: one line of 10 000 000 characters and
 // 1 000 000 lines of one character. The click's road (the window's cell click: the editor opens
 // on the cell, the caret where the click fell), End, typing a character and leaving the cell
-// (the text stored) are timed apart; each should stay within 0.3 s, and the stored text must be
-// exactly the cell with the character typed at its end.
+// (the text stored) are timed apart, each over several rounds (median and range); each should
+// stay within 0.3 s, and the stored text must be exactly the cell with the characters typed.
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWinM.h"
@@ -15,24 +15,33 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
-int g_slow = 0;
+constexpr int kRounds = 7;
 
-void measure(const char *name, const std::function<void()> &step)
+qint64 timed(const std::function<void()> &step)
 {
     QElapsedTimer t;
     t.start();
     step();
     QCoreApplication::processEvents();
-    const qint64 ms = t.elapsed();
-    const bool ok = ms <= 300;
-    if (!ok)
-        ++g_slow;
-    std::printf("%-48s %6lld ms %s\n", name, static_cast<long long>(ms), ok ? "ok" : "SLOW");
+    return t.elapsed();
+}
+
+// The median and range of one step's rounds; true when the median is within 0.3 s.
+bool report(const char *name, std::vector<qint64> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const qint64 median = ms[ms.size() / 2];
+    const bool ok = median <= 300;
+    std::printf("  %-40s median %6lld ms, %lld-%lld ms %s\n", name, static_cast<long long>(median),
+                static_cast<long long>(ms.front()), static_cast<long long>(ms.back()), ok ? "ok" : "SLOW");
+    return ok;
 }
 
 void press(QWidget *w, int key, const QString &text = QString())
@@ -77,24 +86,31 @@ int main(int argc, char **argv)
         w->grid()->SetCell(i, 0, cells[i].text);
     QCoreApplication::processEvents();
 
-    int wrong = 0;
+    int wrong = 0, slow = 0;
     for (int i = 0; i < 2; ++i) {
-        std::printf("%s\n", cells[i].name);
-        measure("  click: the editor opens on the cell", [&] {
-            w->ListBox1_CellClick(i, 0, 20, int(w->grid()->rowTop(i)) + 5);
-        });
-        measure("  End", [&] { press(w->EditField1, Qt::Key_End); });
-        measure("  type a character", [&] { press(w->EditField1, Qt::Key_Z, QStringLiteral("z")); });
-        measure("  leave the cell (the text stored)", [&] { w->ListBox1_CellClick(2, 1, 120, int(w->grid()->rowTop(2)) + 5); });
-        // End goes to the end of the caret's line: the first line of the second cell.
-        const QString want = i == 0 ? cells[i].text + QLatin1Char('z') : QStringLiteral("xz\r") + cells[i].text.mid(2);
-        if (w->grid()->CellText(i, 0) != want) {
-            ++wrong;
-            std::printf("  the stored text is not the cell with the character typed\n");
+        std::printf("%s (%d rounds)\n", cells[i].name, kRounds);
+        std::vector<qint64> click, end, type, leave;
+        QString want = cells[i].text;
+        for (int round = 0; round < kRounds; ++round) {
+            click.push_back(timed([&] { w->ListBox1_CellClick(i, 0, 20, int(w->grid()->rowTop(i)) + 5); }));
+            end.push_back(timed([&] { press(w->EditField1, Qt::Key_End); }));
+            type.push_back(timed([&] { press(w->EditField1, Qt::Key_Z, QStringLiteral("z")); }));
+            leave.push_back(timed([&] { w->ListBox1_CellClick(2, 1, 120, int(w->grid()->rowTop(2)) + 5); }));
+            // End goes to the end of the caret's line: the first line of the second cell.
+            const qsizetype lineEnd = want.indexOf(QLatin1Char('\r'));
+            want.insert(lineEnd < 0 ? want.size() : lineEnd, QLatin1Char('z'));
+            if (w->grid()->CellText(i, 0) != want)
+                ++wrong;
         }
+        slow += report("click: the editor opens on the cell", click) ? 0 : 1;
+        slow += report("End", end) ? 0 : 1;
+        slow += report("type a character", type) ? 0 : 1;
+        slow += report("leave the cell (the text stored)", leave) ? 0 : 1;
+        if (wrong)
+            std::printf("  the stored text is not the cell with the characters typed\n");
     }
-    w->docState.pChanged = false;
+    w->wChanged(false); // closing asks nothing
     delete w;
-    std::printf("%s\n", g_slow || wrong ? "some steps were slow or wrong" : "all steps within 0.3 s");
+    std::printf("%s\n", slow || wrong ? "some steps were slow or wrong" : "every step's median within 0.3 s");
     return wrong ? 1 : 0;
 }

@@ -189,6 +189,13 @@ public:
     // cell's text changed.
     bool storeEditor();
     QLineEdit *ActiveCell() const;
+    // The open editor's text and caret in its cell's whole text (the edit field holds only a
+    // part of a huge cell), putting the caret there, and a text put in the editor's place as an
+    // edit of the cell.
+    QString editorText() const;
+    int editorCaret() const;
+    void setEditorCaret(int position);
+    void replaceEditorText(const QString &text);
     // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
     // the cell shows its text: where a click at x falls between two characters.
     int CharacterAt(int row, int column, int x) const;
@@ -286,6 +293,20 @@ private:
     bool m_pressOnCell = false;
 
     QPointer<QLineEdit> m_editor;
+    // A huge cell is edited through a part of its text around the caret: the edit field lays
+    // its whole text out as one line, which for millions of characters takes minutes. The whole
+    // text waits here, the part [m_editFrom, m_editTo) as it went into the field; the edited
+    // part goes back in place whenever the text is read (moving the part copies nothing).
+    mutable QString m_editWhole;
+    qsizetype m_editFrom = 0;
+    mutable qsizetype m_editTo = 0;
+    bool editorWindowed() const { return !m_editWhole.isNull(); }
+    void syncEditWhole() const;
+    void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
+    void placeEditorWindow(qsizetype caret, qsizetype anchor);
+    // Before the edit field sees a key: the part moves when the caret nears one of its cut
+    // ends, or goes where Home and End go.
+    void editorWindowForKey(const QKeyEvent *key);
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_editorChanged = false;

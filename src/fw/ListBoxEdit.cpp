@@ -8,9 +8,23 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 #include <limits>
 
 namespace fw {
+
+namespace {
+
+// A cell longer than this is edited through the part of it around the caret, so many
+// characters on each side; the part moves once the caret comes closer than the margin to one
+// of its cut ends.
+constexpr qsizetype kWindowedCell = 20000;
+constexpr qsizetype kCellWindow = 6000;
+constexpr qsizetype kCellMargin = 1500;
+// Characters the waiting text has room to grow by in place.
+constexpr qsizetype kTypingRoom = 65536;
+
+} // namespace
 
 QLineEdit *ListBox::ActiveCell() const
 {
@@ -47,10 +61,7 @@ void ListBox::EditCell(int row, int column)
     m_editRow = row;
     m_editCol = column;
     m_editorChanged = false;
-    m_closing = true;
-    ed->setText(m_cells.text(row, column).toString());
-    m_closing = false;
-    ed->setCursorPosition(0);
+    fillEditorWindow(m_cells.text(row, column), 0, 0);
     placeEditor();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
@@ -63,7 +74,7 @@ bool ListBox::storeEditor()
         commitPendingInput(m_editor);
     if (m_editRow < 0 || m_closing || !m_editor || !m_editorChanged || !inside(m_editRow, m_editCol))
         return false;
-    const QString text = m_editor->text();
+    const QString text = editorText();
     if (m_cells.text(m_editRow, m_editCol) == text)
         return false;
     m_table.setText(m_editRow, m_editCol, text);
@@ -86,10 +97,15 @@ void ListBox::closeEditor(bool store)
     const int row = m_editRow, col = m_editCol;
     if (store && m_editorChanged && m_editor)
         if (inside(row, col))
-            m_table.setText(row, col, m_editor->text());
+            m_table.setText(row, col, editorText());
     m_editRow = m_editCol = -1;
     m_editorChanged = false;
     if (m_editor) {
+        // The parked editor keeps nothing of a huge cell.
+        if (editorWindowed() || m_editor->text().size() > kWindowedCell)
+            m_editor->setText(QString());
+        m_editWhole = QString();
+        m_editFrom = m_editTo = 0;
         const bool hadFocus = m_editor->hasFocus();
         m_editor->hide();
         if (hadFocus && isVisible())
@@ -99,6 +115,131 @@ void ListBox::closeEditor(bool store)
     repaintCells();
     if (ev.CellLostFocus)
         ev.CellLostFocus(row, col);
+}
+
+QString ListBox::editorText() const
+{
+    if (!m_editor)
+        return QString();
+    if (!editorWindowed())
+        return m_editor->text();
+    syncEditWhole();
+    return m_editWhole; // shared, not copied
+}
+
+void ListBox::syncEditWhole() const
+{
+    if (!editorWindowed() || !m_editor)
+        return;
+    const QString part = m_editor->text();
+    m_editWhole.replace(m_editFrom, m_editTo - m_editFrom, part);
+    m_editTo = m_editFrom + part.size();
+}
+
+int ListBox::editorCaret() const
+{
+    return m_editor ? int(m_editFrom + m_editor->cursorPosition()) : 0;
+}
+
+void ListBox::setEditorCaret(int position)
+{
+    if (!m_editor)
+        return;
+    const qsizetype head = m_editFrom;
+    const qsizetype shown = m_editor->text().size();
+    if (!editorWindowed() || (position >= head && position <= head + shown)) {
+        m_editor->setCursorPosition(int(position - head));
+        return;
+    }
+    syncEditWhole();
+    placeEditorWindow(position, position);
+}
+
+void ListBox::replaceEditorText(const QString &text)
+{
+    if (!m_editor || m_editRow < 0)
+        return;
+    fillEditorWindow(text, text.size(), text.size());
+    // An edit of the cell, as typing is.
+    m_editorChanged = true;
+    if (ev.CellTextChange)
+        ev.CellTextChange(m_editRow, m_editCol);
+}
+
+void ListBox::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
+{
+    // Copied once, with room for what is typed.
+    m_editWhole = QString();
+    if (text.size() > kWindowedCell) {
+        m_editWhole.reserve(text.size() + kTypingRoom);
+        m_editWhole.append(text);
+    }
+    if (!editorWindowed()) {
+        const bool closing = m_closing;
+        m_closing = true; // the text going into the field is no edit
+        m_editor->setText(text.toString());
+        m_closing = closing;
+        m_editFrom = m_editTo = 0;
+        m_editor->setCursorPosition(int(std::clamp<qsizetype>(caret, 0, text.size())));
+        return;
+    }
+    placeEditorWindow(caret, anchor);
+}
+
+void ListBox::placeEditorWindow(qsizetype caret, qsizetype anchor)
+{
+    const QStringView text(m_editWhole);
+    const qsizetype n = text.size();
+    caret = std::clamp<qsizetype>(caret, 0, n);
+    qsizetype from = 0, to = n;
+    if (n > kWindowedCell) {
+        from = std::max<qsizetype>(0, caret - kCellWindow);
+        to = std::min(n, caret + kCellWindow);
+        // A character beyond the basic plane stays whole on one side of a cut.
+        if (from > 0 && text.at(from).isLowSurrogate())
+            --from;
+        if (to < n && text.at(to).isLowSurrogate())
+            ++to;
+    }
+    m_editFrom = from;
+    m_editTo = to;
+    const bool closing = m_closing;
+    m_closing = true; // the text moving in the field is no edit
+    m_editor->setText(text.mid(from, to - from).toString());
+    m_closing = closing;
+    anchor = std::clamp(anchor, from, to);
+    if (anchor == caret)
+        m_editor->setCursorPosition(int(caret - from));
+    else
+        m_editor->setSelection(int(anchor - from), int(caret - anchor));
+}
+
+void ListBox::editorWindowForKey(const QKeyEvent *key)
+{
+    if (!m_editor || !editorWindowed())
+        return;
+    const qsizetype head = m_editFrom;
+    const qsizetype pos = m_editor->cursorPosition();
+    const qsizetype shown = m_editor->text().size();
+    // The selection's other end, where the part moves with one.
+    const qsizetype anchor = !m_editor->hasSelectedText() ? head + pos
+                             : m_editor->selectionStart() == pos
+                                 ? head + m_editor->selectionEnd()
+                                 : head + m_editor->selectionStart();
+    const int k = key->key();
+    if (k == Qt::Key_Home || k == Qt::Key_End) {
+        // The cell's one line starts and ends where its whole text does; the key then finds the
+        // caret where it goes.
+        syncEditWhole();
+        const qsizetype to = k == Qt::Key_Home ? 0 : m_editWhole.size();
+        placeEditorWindow(to, key->modifiers() & Qt::ShiftModifier ? anchor : to);
+        return;
+    }
+    const bool tail = m_editTo < m_editWhole.size(); // before the part is put back
+    if ((head > 0 && pos < kCellMargin) || (tail && shown - pos < kCellMargin)) {
+        syncEditWhole();
+        placeEditorWindow(head + pos, anchor);
+    }
 }
 
 void ListBox::placeEditor()
@@ -132,6 +273,7 @@ bool ListBox::eventFilter(QObject *watched, QEvent *event)
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))
                 return true;
+            editorWindowForKey(ke);
         } else if (event->type() == QEvent::MouseButtonPress) {
             // A contextual click on the open editor is the list box's, not the edit field's.
             auto *me = static_cast<QMouseEvent *>(event);

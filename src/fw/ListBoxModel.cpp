@@ -26,14 +26,14 @@ bool ListBox::editLook(int row, int column, F change)
 QString ListBox::Cell(int row, int column) const
 {
     if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
-        return m_editor->text(); // the edit in progress is the cell's text
+        return editorText(); // the edit in progress is the cell's text
     return inside(row, column) ? m_cells.text(row, column).toString() : QString();
 }
 
 QStringView ListBox::CellView(int row, int column) const
 {
     if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged) {
-        m_editText = m_editor->text();
+        m_editText = editorText();
         return m_editText;
     }
     return inside(row, column) ? m_cells.text(row, column) : QStringView();
@@ -54,9 +54,10 @@ void ListBox::showCellInEditor()
     if (m_editRow < 0 || !m_editor || !inside(m_editRow, m_editCol))
         return;
     dropPendingInput(m_editor); // it was typed over the text replaced here
-    m_closing = true;           // a programmatic change is not the user's edit
-    m_editor->setText(m_cells.text(m_editRow, m_editCol).toString());
-    m_closing = false;
+    // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
+    // puts it.
+    const QString text = m_cells.text(m_editRow, m_editCol).toString();
+    fillEditorWindow(text, text.size(), text.size());
     m_editorChanged = false;
 }
 

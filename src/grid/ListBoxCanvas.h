@@ -171,6 +171,11 @@ public:
     void setEditorCaret(int position);
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
     void replaceEditorText(const QString &text);
+    // The open editor's selection onto the clipboard (lines broken by LF), and taken away when
+    // cutting; and the selection taken away before a text goes in its place. A selection in a
+    // huge cell may reach past the part the edit field holds: these act on all of it.
+    void copyEditorSelection(bool cut);
+    void removeEditorSelection();
     // The caret position in the cell's text (lines joined by CR) nearest to the point (x, y) of
     // the grid, as the cell shows its text: where a click there falls between two characters.
     int CharacterAt(int row, int column, int x, int y) const;
@@ -347,17 +352,34 @@ private:
     QString editorText() const;
     // A huge cell is edited through a part of its text around the caret: the edit field lays
     // out and shapes all it holds, which for a line of millions of characters takes minutes.
-    // The parts before and after it wait here (lines joined by CR) and join the edited part
-    // again whenever the cell's text is read.
-    QString editHead_, editTail_;
+    // The whole text waits here (lines joined by CR), the part [editFrom_, editTo_) as it was
+    // when it went into the editor; the edited part is put back in place whenever the cell's
+    // text is read, and a huge text is never copied to move the part.
+    mutable QString editWhole_;
+    qsizetype editFrom_ = 0;
+    mutable qsizetype editTo_ = 0;
     bool windowed_ = false;
-    // Puts the part of text around caret (and anchor, where it fits) into the editor.
+    void syncEditWhole() const;
+    // Puts the part of text around caret (and anchor, where it fits) into the editor; the
+    // second keeps the text waiting (after syncEditWhole, or changed in place).
     void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
+    void placeEditorWindow(qsizetype caret, qsizetype anchor);
     // Moves the part when the caret came near one of its cut ends.
     void keepCaretInsideWindow();
-    // The keys that reach past the part (line start and end, text start and end) first move the
-    // part to where they go.
-    void windowForKey(const QKeyEvent *key);
+    int editorPageLines() const; // the lines the editor shows at once
+    // The keys that reach past the part (line start and end, text start and end, all of the
+    // text, a word that runs past a cut end) first move the part to where they go, or act on the
+    // whole text themselves (true: the key is done).
+    bool windowForKey(const QKeyEvent *key);
+    // The anchor of a selection that reaches past the part, as a position in the whole text
+    // (-1: none); the edit field's own anchor then stands at the part's cut end on that side.
+    qsizetype farAnchor_ = -1;
+    qsizetype editorAnchor() const;
+    bool farSelection() const { return windowed_ && farAnchor_ >= 0; }
+    // Takes a selection that reaches past the part out of the text (false: there is none).
+    bool dropFarSelection();
+    // Ctrl+Backspace and Ctrl+Delete where the word runs past a cut end of the part.
+    bool deleteWordAcrossCut(bool backwards);
     void dropEditorWindow();
     // Lands the input method's conversion under way in the open editor's text.
     void commitEditorInput();

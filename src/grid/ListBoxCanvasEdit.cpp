@@ -8,6 +8,7 @@
 #include "fw/ShownText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <climits>
 #include <functional>
@@ -68,10 +70,11 @@ struct EditorEventHook : QObject {
     std::function<bool(QEvent *)> hook;
 };
 
-// A cell longer than this is edited through a part of it (ListBoxCanvas::editHead_): the part
+// A cell longer than this is edited through a part of it (ListBoxCanvas::editWhole_): the part
 // reaches so many characters and lines on each side of the caret, and moves once the caret
 // comes closer than the margins to one of its cut ends. The margins are wider than any key
-// reaches but the ones windowForKey takes first (a page holds fewer lines than a grid is tall).
+// reaches but the ones windowForKey takes first; in lines, an editor taller than them widens
+// them to a page and the part to two pages more.
 constexpr qsizetype kWindowedText = 20000;
 // Pixels the editor may scroll past its longest line.
 constexpr int kCaretRoom = 3;
@@ -79,6 +82,31 @@ constexpr qsizetype kWindowChars = 6000;
 constexpr int kWindowLines = 250;
 constexpr qsizetype kMarginChars = 1500;
 constexpr int kMarginLines = 100;
+// Characters a huge text waiting for its part has room to grow by in place.
+constexpr qsizetype kTypingRoom = 65536;
+// Characters of context on each side of a piece of a line whose word edges are asked: an edge
+// found at least this far inside the piece is where the whole line has it too.
+constexpr qsizetype kWordContext = 64;
+
+// Where Ctrl+Backspace (backwards) or Ctrl+Delete deletes to from at in text (lines joined by
+// CR): the edge of the word the edit field's word keys find, asked of the caret's line only as far
+// as it takes, a piece twice as long each time (a word may run over millions of characters).
+qsizetype wordEdge(QStringView text, qsizetype at, bool backwards)
+{
+    const qsizetype lineStart = at > 0 ? text.lastIndexOf(QLatin1Char('\r'), at - 1) + 1 : 0;
+    qsizetype lineEnd = text.indexOf(QLatin1Char('\r'), at);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    for (qsizetype reach = 4096;; reach *= 2) {
+        const qsizetype from = std::max(lineStart, at - (backwards ? reach : kWordContext));
+        const qsizetype to = std::min(lineEnd, at + (backwards ? kWordContext : reach));
+        QTextLayout layout(text.mid(from, to - from).toString());
+        const int inPiece = int(at - from);
+        const qsizetype edge = from + (backwards ? layout.previousCursorPosition(inPiece, QTextLayout::SkipWords) : layout.nextCursorPosition(inPiece, QTextLayout::SkipWords));
+        if (backwards ? from == lineStart || edge - from >= kWordContext : to == lineEnd || to - edge >= kWordContext)
+            return edge;
+    }
+}
 
 } // namespace
 
@@ -88,26 +116,113 @@ QString ListBoxCanvas::editorText() const
         return QString();
     if (!windowed_)
         return fromEditor(ActiveCell->toPlainText());
-    return editHead_ + fromEditor(ActiveCell->toPlainText()) + editTail_;
+    syncEditWhole();
+    return editWhole_; // shared, not copied
+}
+
+void ListBoxCanvas::syncEditWhole() const
+{
+    if (!windowed_ || !ActiveCell)
+        return;
+    // In place: the texts around the part stay where they are unless its length changed.
+    const QString part = fromEditor(ActiveCell->toPlainText());
+    editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
+    editTo_ = editFrom_ + part.size();
 }
 
 int ListBoxCanvas::editorCaret() const
 {
     if (!ActiveCell)
         return 0;
-    return int((windowed_ ? editHead_.size() : 0) + ActiveCell->textCursor().position());
+    return int((windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().position());
+}
+
+qsizetype ListBoxCanvas::editorAnchor() const
+{
+    if (!ActiveCell)
+        return 0;
+    if (farSelection())
+        return farAnchor_;
+    return (windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().anchor();
+}
+
+bool ListBoxCanvas::dropFarSelection()
+{
+    if (!ActiveCell || xEditRow < 0 || !farSelection())
+        return false;
+    const qsizetype caret = editorCaret();
+    const qsizetype from = std::min(caret, farAnchor_);
+    syncEditWhole();
+    editWhole_.remove(from, std::abs(caret - farAnchor_));
+    placeEditorWindow(from, from);
+    // A change made to the editor's text, as typing one is.
+    if (EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+    return true;
+}
+
+void ListBoxCanvas::copyEditorSelection(bool cut)
+{
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    if (!farSelection()) {
+        ActiveCell->copy();
+        if (cut)
+            removeEditorSelection();
+        return;
+    }
+    const qsizetype caret = editorCaret();
+    syncEditWhole();
+    QApplication::clipboard()->setText(
+        toEditor(editWhole_.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_))));
+    if (cut)
+        dropFarSelection();
+}
+
+void ListBoxCanvas::removeEditorSelection()
+{
+    if (!ActiveCell || xEditRow < 0 || dropFarSelection())
+        return;
+    QTextCursor c = ActiveCell->textCursor();
+    c.removeSelectedText();
+    ActiveCell->setTextCursor(c);
+}
+
+bool ListBoxCanvas::deleteWordAcrossCut(bool backwards)
+{
+    const QTextCursor c = ActiveCell->textCursor();
+    if (c.hasSelection())
+        return false; // the key takes the selection away
+    // Only a part cut inside the caret's line can end the word short.
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    QTextCursor word = c;
+    word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    const bool tail = editTo_ < editWhole_.size(); // before the part is joined back in
+    const bool cut = backwards ? word.position() == 0 && editFrom_ > 0 && editWhole_.at(editFrom_ - 1) != QLatin1Char('\r')
+                               : word.position() == shown && tail && editWhole_.at(editTo_) != QLatin1Char('\r');
+    if (!cut)
+        return false;
+    syncEditWhole();
+    const qsizetype at = editFrom_ + c.position();
+    const qsizetype edge = wordEdge(editWhole_, at, backwards);
+    const qsizetype from = std::min(at, edge);
+    editWhole_.remove(from, std::abs(at - edge));
+    placeEditorWindow(from, from);
+    if (EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+    return true;
 }
 
 void ListBoxCanvas::setEditorCaret(int position)
 {
     if (!ActiveCell)
         return;
-    const qsizetype head = windowed_ ? editHead_.size() : 0;
+    const qsizetype head = windowed_ ? editFrom_ : 0;
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
     if (windowed_ && (position < head || position > head + shown)) {
-        const QString text = editorText();
-        const qsizetype at = std::clamp<qsizetype>(position, 0, text.size());
-        fillEditorWindow(text, at, at);
+        syncEditWhole();
+        const qsizetype at = std::clamp<qsizetype>(position, 0, editWhole_.size());
+        placeEditorWindow(at, at);
         return;
     }
     QTextCursor c = ActiveCell->textCursor();
@@ -129,12 +244,25 @@ void ListBoxCanvas::replaceEditorText(const QString &text)
 void ListBoxCanvas::dropEditorWindow()
 {
     windowed_ = false;
-    editHead_ = QString();
-    editTail_ = QString();
+    farAnchor_ = -1;
+    editWhole_ = QString();
+    editFrom_ = editTo_ = 0;
 }
 
 void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
 {
+    // Copied once, with room for what is typed: the edited part goes back in place without
+    // moving the whole text to a larger block.
+    editWhole_ = QString();
+    if (text.size() > kWindowedText)
+        editWhole_.reserve(text.size() + kTypingRoom);
+    editWhole_.append(text);
+    placeEditorWindow(caret, anchor);
+}
+
+void ListBoxCanvas::placeEditorWindow(qsizetype caret, qsizetype anchor)
+{
+    const QStringView text(editWhole_);
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
     anchor = std::clamp<qsizetype>(anchor, 0, n);
@@ -142,15 +270,16 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
     if (n > kWindowedText) {
         // Back to the start of a line, at most so many lines and characters before the caret;
         // on as far after it.
+        const int reach = std::max(kWindowLines, 2 * editorPageLines() + kMarginLines);
         const qsizetype lo = std::max<qsizetype>(0, caret - kWindowChars);
         from = caret;
         for (int lines = 0; from > lo; --from)
-            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == kWindowLines)
+            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == reach)
                 break;
         const qsizetype hi = std::min(n, caret + kWindowChars);
         to = caret;
         for (int lines = 0; to < hi; ++to)
-            if (text.at(to) == QLatin1Char('\r') && lines++ == kWindowLines)
+            if (text.at(to) == QLatin1Char('\r') && lines++ == reach)
                 break;
         // A character beyond the basic plane stays whole on one side of a cut.
         if (from > 0 && from < n && text.at(from).isLowSurrogate())
@@ -163,16 +292,24 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
     const int blockWas = viewKept ? ActiveCell->textCursor().blockNumber() : 0;
     const int topWas = viewKept ? ActiveCell->verticalScrollBar()->value() : 0;
     windowed_ = from > 0 || to < n;
-    editHead_ = windowed_ ? text.left(from).toString() : QString();
-    editTail_ = windowed_ ? text.mid(to).toString() : QString();
+    editFrom_ = from;
+    editTo_ = to;
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
     ActiveCell->setPlainText(toEditor(text.mid(from, to - from).toString()));
     fillingEditor_ = filling;
+    if (!windowed_) {
+        // The edit field holds it all.
+        editWhole_ = QString();
+        editFrom_ = editTo_ = 0;
+    }
     QTextCursor c = ActiveCell->textCursor();
     c.setPosition(int(std::clamp(anchor, from, to) - from));
     c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
     ActiveCell->setTextCursor(c);
+    // A selection reaching past the part keeps its anchor here; the edit field's stands at the
+    // cut end.
+    farAnchor_ = anchor < from || anchor > to ? anchor : -1;
     if (viewKept) {
         // The caret stays where it was on the screen: the text around it moved in the field.
         QScrollBar *v = ActiveCell->verticalScrollBar();
@@ -180,6 +317,12 @@ void ListBoxCanvas::fillEditorWindow(QStringView text, qsizetype caret, qsizetyp
         QScrollBar *h = ActiveCell->horizontalScrollBar();
         h->setValue(h->value() + ActiveCell->cursorRect().left() - caretWas.left());
     }
+}
+
+int ListBoxCanvas::editorPageLines() const
+{
+    const qreal pitch = QFontMetricsF(ActiveCell->font()).lineSpacing();
+    return int(ActiveCell->viewport()->height() / std::max<qreal>(1, pitch)) + 1;
 }
 
 void ListBoxCanvas::keepCaretInsideWindow()
@@ -191,29 +334,70 @@ void ListBoxCanvas::keepCaretInsideWindow()
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
     const int line = c.blockNumber();
     const int lines = ActiveCell->document()->blockCount();
+    // A page key moves as many lines as the editor shows: they stay inside the part.
+    const int margin = std::max(kMarginLines, editorPageLines() + 1);
     // Near a cut end by characters, or by lines where the part was cut by lines.
-    const bool nearHead = !editHead_.isEmpty()
-                          && (pos < kMarginChars || (line < kMarginLines && pos < kWindowChars - kMarginChars));
-    const bool nearTail = !editTail_.isEmpty()
+    const bool nearHead = editFrom_ > 0
+                          && (pos < kMarginChars || (line < margin && pos < kWindowChars - kMarginChars));
+    const bool nearTail = editTo_ < editWhole_.size()
                           && (shown - pos < kMarginChars
-                              || (lines - 1 - line < kMarginLines && shown - pos < kWindowChars - kMarginChars));
+                              || (lines - 1 - line < margin && shown - pos < kWindowChars - kMarginChars));
     if (!nearHead && !nearTail)
         return;
-    const qsizetype head = editHead_.size();
-    fillEditorWindow(editorText(), head + pos, head + c.anchor());
+    const qsizetype anchor = editorAnchor();
+    syncEditWhole();
+    placeEditorWindow(editFrom_ + pos, anchor);
 }
 
-void ListBoxCanvas::windowForKey(const QKeyEvent *key)
+bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
 {
     if (!windowed_ || !ActiveCell || xEditRow < 0)
-        return;
+        return false;
+    if (key->matches(QKeySequence::SelectAll)) {
+        // The caret at the end, as the edit field puts it.
+        syncEditWhole();
+        placeEditorWindow(editWhole_.size(), 0);
+        return true;
+    }
+    if (farSelection()) {
+        const int k = key->key();
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+            copyEditorSelection(key->matches(QKeySequence::Cut));
+            return true;
+        }
+        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
+            dropFarSelection();
+            return true;
+        }
+        if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
+            // The caret goes to the selection's start or end.
+            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
+                                                   : std::max<qsizetype>(editorCaret(), farAnchor_);
+            syncEditWhole();
+            placeEditorWindow(to, to);
+            return true;
+        }
+        // What is typed or pasted takes the selection's place.
+        const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier
+                           && ((!key->text().isEmpty() && key->text().at(0).isPrint()) || k == Qt::Key_Return
+                               || k == Qt::Key_Enter);
+        if (typed || key->matches(QKeySequence::Paste)) {
+            dropFarSelection();
+            return false;
+        }
+    }
+    if (key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord))
+        return deleteWordAcrossCut(key->matches(QKeySequence::DeleteStartOfWord));
     keepCaretInsideWindow();
-    if (key->modifiers() & Qt::ShiftModifier)
-        return; // a selection reaches as far as the part
     const bool home = key->key() == Qt::Key_Home, end = key->key() == Qt::Key_End;
     if (!home && !end)
-        return;
-    const QString text = editorText();
+        return false;
+    // With Shift the selection keeps its anchor, wherever the part goes.
+    const bool extend = key->modifiers() & Qt::ShiftModifier;
+    const qsizetype anchor = editorAnchor();
+    syncEditWhole();
+    const QStringView text(editWhole_);
     const qsizetype at = editorCaret();
     qsizetype to;
     if (key->modifiers() & Qt::ControlModifier)
@@ -225,14 +409,15 @@ void ListBoxCanvas::windowForKey(const QKeyEvent *key)
     if (at == 0 && home)
         to = 0;
     // The key then finds the caret where it goes, and moves it no further.
-    const qsizetype head = editHead_.size();
+    const qsizetype head = editFrom_;
     const qsizetype shown = ActiveCell->document()->characterCount() - 1;
-    const bool inside = to >= head && to <= head + shown && (editHead_.isEmpty() || to - head >= kMarginChars)
-                        && (editTail_.isEmpty() || head + shown - to >= kMarginChars);
-    if (inside)
+    const bool inside = to >= head && to <= head + shown && (head == 0 || to - head >= kMarginChars)
+                        && (editTo_ == text.size() || head + shown - to >= kMarginChars);
+    if (!inside)
+        placeEditorWindow(to, extend ? anchor : to);
+    else if (!extend)
         setEditorCaret(int(to));
-    else
-        fillEditorWindow(text, to, to);
+    return false;
 }
 
 void ListBoxCanvas::EditCell(int row, int column)
@@ -373,10 +558,13 @@ void ListBoxCanvas::matchCellLayout()
         ActiveCell->viewport()->installEventFilter(new EditorEventHook(
             ActiveCell, [](QEvent *e) { return e->type() == QEvent::MouseButtonDblClick; }));
         ActiveCell->installEventFilter(new EditorEventHook(ActiveCell, [this](QEvent *e) {
-            if (e->type() == QEvent::KeyPress)
-                windowForKey(static_cast<QKeyEvent *>(e));
-            return false;
+            return e->type() == QEvent::KeyPress && windowForKey(static_cast<QKeyEvent *>(e));
         }));
+        // A selection that ends ends its anchor past the part too.
+        QObject::connect(ActiveCell, &QPlainTextEdit::selectionChanged, this, [this] {
+            if (!ActiveCell->textCursor().hasSelection())
+                farAnchor_ = -1;
+        });
         QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;

@@ -5,8 +5,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -426,5 +431,172 @@ TEST(ListBoxCanvasEdit, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
         g.EditCell(-1, -1);
         EXPECT_EQ(g.CellText(1, 0).size(), want.size());
         EXPECT_TRUE(g.CellText(1, 0) == want);
+    }
+}
+
+namespace {
+
+// A key pressed on the editor so many times.
+struct Press {
+    int key;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    int times = 1;
+};
+
+// Keys pressed in a huge cell from a caret, and what they do to its whole text: [from, to) taken
+// out (and onto the clipboard when copied), insert typed in its place.
+struct SelectionCase {
+    const char *name;
+    qsizetype caret;
+    std::vector<Press> keys;
+    QString typed; // typed after the keys
+    std::function<std::pair<qsizetype, qsizetype>(const QString &text)> taken;
+    bool copied = false;                            // the taken text is on the clipboard
+    std::function<void(TestGrid &)> then = nullptr; // what the Edit menu does before the typing
+};
+
+qsizetype lineEndAfter(const QString &t, qsizetype at)
+{
+    const qsizetype e = t.indexOf(QLatin1Char('\r'), at);
+    return e < 0 ? t.size() : e;
+}
+
+} // namespace
+
+TEST(ListBoxCanvasEdit, SelectionsAndWordKeysInAHugeCellActOnTheWholeText)
+{
+    // The editor holds only the part of a huge text around its caret; a selection, a word key
+    // or a page key reaches as far as it would in the whole text, and what is cut, copied, typed
+    // or pasted over it is exact. One line of 200 000 letters (one word) and 20 000 lines.
+    const QString longLine = countingText(200000);
+    QStringList l;
+    for (int i = 0; i < 20000; ++i)
+        l << QStringLiteral("l%1").arg(i, 6, 10, QLatin1Char('0'));
+    const QString manyLines = l.join(QLatin1Char('\r'));
+    const auto to = [](qsizetype from, qsizetype end) {
+        return [=](const QString &) { return std::pair<qsizetype, qsizetype>(from, end); };
+    };
+    const auto all = [](const QString &t) { return std::pair<qsizetype, qsizetype>(0, t.size()); };
+    const SelectionCase cases[] = {
+        {"ShiftEndThenTyping", 100000, {{Qt::Key_End, Qt::ShiftModifier}}, QStringLiteral("X"), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, lineEndAfter(t, 100000)); }},
+        {"ShiftCtrlEndThenTyping", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}}, QStringLiteral("X"), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, t.size()); }},
+        {"ShiftCtrlHomeThenCut", 100000, {{Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}}, QString(), to(0, 100000), true},
+        {"SelectAllCopyThenTyping", 100000, {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Y"), all, true},
+        {"ShiftRightPastThePartThenDelete", 100000, {{Qt::Key_Right, Qt::ShiftModifier, 9000}, {Qt::Key_Delete}}, QString(), to(100000, 109000)},
+        {"ShiftLeftPastThePartThenTyping", 100000, {{Qt::Key_Left, Qt::ShiftModifier, 9000}}, QStringLiteral("Q"), to(91000, 100000)},
+        {"ArrowLeftEndsAFarSelectionAtItsStart", 100000, {{Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_Left}}, QStringLiteral("S"), to(0, 0)},
+        {"ArrowRightEndsAFarSelectionAtItsEnd", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}, {Qt::Key_Right}}, QStringLiteral("S"), [](const QString &t) { return std::pair<qsizetype, qsizetype>(t.size(), t.size()); }},
+        {"MenuCutOfAFarSelection", 100000, {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}}, QString(), [](const QString &t) { return std::pair<qsizetype, qsizetype>(100000, t.size()); }, true, [](TestGrid &g) { g.copyEditorSelection(true); }},
+        // The Edit menu's paste takes the selection away, then the text goes in at the caret.
+        {"MenuPasteOverAll", 100000, {{Qt::Key_A, Qt::ControlModifier}}, QStringLiteral("M"), all, false, [](TestGrid &g) { g.removeEditorSelection(); }},
+    };
+    for (const QString *text : {&longLine, &manyLines}) {
+        for (const SelectionCase &k : cases) {
+            SCOPED_TRACE(std::string(text == &longLine ? "OneLongLine/" : "ManyLines/") + k.name);
+            GridOwner o;
+            TestGrid &g = *o.grid;
+            o.fill(3, 1);
+            g.SetCell(1, 0, *text);
+            g.EditCell(1, 0);
+            g.setEditorCaret(int(k.caret));
+            QApplication::clipboard()->setText(QStringLiteral("before"));
+            for (const Press &p : k.keys)
+                for (int i = 0; i < p.times; ++i)
+                    QTest::keyClick(o.edit, Qt::Key(p.key), p.mods);
+            if (k.then)
+                k.then(g);
+            QTest::keyClicks(o.edit, k.typed);
+            const auto [from, end] = k.taken(*text);
+            QString want = *text;
+            want.replace(from, end - from, k.typed);
+            QString clipped = text->mid(from, end - from);
+            clipped.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            EXPECT_EQ(QApplication::clipboard()->text().size(), k.copied ? clipped.size() : 6);
+            EXPECT_TRUE(QApplication::clipboard()->text() == (k.copied ? clipped : QStringLiteral("before")));
+            g.EditCell(-1, -1);
+            EXPECT_EQ(g.CellText(1, 0).size(), want.size());
+            EXPECT_TRUE(g.CellText(1, 0) == want);
+        }
+    }
+}
+
+TEST(ListBoxCanvasEdit, WordKeysInAHugeLineReachTheWholeWord)
+{
+    // Ctrl+Backspace and Ctrl+Delete in the middle of one word of 200 000 letters take it away
+    // to its start or its end, as in a small cell: where the edit field's word keys go in the
+    // whole line laid out at once.
+    const QString word = countingText(200000);
+    const QString words = QStringLiteral("one two ") + word + QStringLiteral(" three");
+    struct WordCase {
+        const char *name;
+        const QString *text;
+        qsizetype caret;
+        Qt::Key key;
+    };
+    const WordCase cases[] = {
+        {"CtrlBackspaceToTheWordsStart", &word, 100000, Qt::Key_Backspace},
+        {"CtrlDeleteToTheWordsEnd", &word, 100000, Qt::Key_Delete},
+        {"CtrlBackspaceAfterTwoWords", &words, 100008, Qt::Key_Backspace},
+        {"CtrlDeleteBeforeTheLastWord", &words, 100008, Qt::Key_Delete},
+        {"CtrlBackspaceInsideThePart", &words, words.size(), Qt::Key_Backspace},
+    };
+    for (const WordCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        QTextLayout whole(*k.text);
+        const bool back = k.key == Qt::Key_Backspace;
+        const qsizetype edge = back ? whole.previousCursorPosition(int(k.caret), QTextLayout::SkipWords)
+                                    : whole.nextCursorPosition(int(k.caret), QTextLayout::SkipWords);
+        if (k.text == &word) {
+            EXPECT_EQ(edge, back ? 0 : word.size());
+        }
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        o.fill(3, 1);
+        g.SetCell(1, 0, *k.text);
+        g.EditCell(1, 0);
+        g.setEditorCaret(int(k.caret));
+        QTest::keyClick(o.edit, k.key, Qt::ControlModifier);
+        QTest::keyClicks(o.edit, QStringLiteral("W"));
+        QString want = *k.text;
+        want.replace(std::min(edge, k.caret), std::abs(edge - k.caret), QStringLiteral("W"));
+        g.EditCell(-1, -1);
+        EXPECT_EQ(g.CellText(1, 0).size(), want.size());
+        EXPECT_TRUE(g.CellText(1, 0) == want);
+    }
+}
+
+TEST(ListBoxCanvasEdit, PageDownInATallEditorOfAHugeCellMovesAWholePage)
+{
+    // An editor taller than the lines the part keeps past the caret: PageDown still moves the
+    // caret a whole page, never only to the part's last line.
+    QStringList l;
+    for (int i = 0; i < 20000; ++i)
+        l << QStringLiteral("l%1").arg(i, 6, 10, QLatin1Char('0'));
+    const QString text = l.join(QLatin1Char('\r'));
+    const qsizetype lineLength = 8; // seven characters and the CR
+    auto lineOf = [&](const TestGrid &g) { return g.editorCaret() / lineLength; };
+    qsizetype page = 0;
+    for (const int downsFirst : {0, 140}) {
+        SCOPED_TRACE(downsFirst);
+        GridOwner o(400, 3000);
+        TestGrid &g = *o.grid;
+        o.fill(3, 1);
+        o.show();
+        g.SetCell(0, 0, text);
+        g.EditCell(0, 0);
+        g.setEditorCaret(int(10000 * lineLength));
+        for (int i = 0; i < downsFirst; ++i)
+            QTest::keyClick(o.edit, Qt::Key_Down);
+        const qsizetype before = lineOf(g);
+        ASSERT_EQ(before, 10000 + downsFirst);
+        QTest::keyClick(o.edit, Qt::Key_PageDown);
+        const qsizetype moved = lineOf(g) - before;
+        if (downsFirst == 0) {
+            page = moved;
+            ASSERT_GT(page, 120) << "the editor shows fewer lines than the part keeps: " << o.edit->height();
+        } else {
+            EXPECT_GE(moved, page - 1);
+            EXPECT_LE(moved, page + 1);
+        }
     }
 }

@@ -439,3 +439,52 @@ TEST(ListBoxC, RowHeightsFollowTheRows)
 }
 
 } // namespace
+
+TEST(ListBox, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
+{
+    // One line of a million characters: the edit field lays out all it holds as one line (for
+    // millions of characters, minutes), so it holds the part around the caret; Home, End, the
+    // arrows past the part's ends and typing act on the whole text, which the cell reads.
+    Box b;
+    b.host.show();
+    QString want(1000000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < want.size(); ++i)
+        want[i] = QChar(u'a' + char16_t(i % 26));
+    b.lb->setCell(1, 1, want);
+    b.lb->EditCell(1, 1);
+    QLineEdit *ed = b.lb->ActiveCell();
+    EXPECT_LT(ed->text().size(), 30000);
+    auto typeAt = [&](qsizetype at, const QString &s) {
+        want.insert(at, s);
+        QTest::keyClicks(ed, s);
+    };
+    QTest::keyClick(ed, Qt::Key_End);
+    EXPECT_EQ(b.lb->editorCaret(), want.size());
+    typeAt(want.size(), QStringLiteral("Z"));
+    QTest::keyClick(ed, Qt::Key_Home);
+    EXPECT_EQ(b.lb->editorCaret(), 0);
+    typeAt(0, QStringLiteral("A"));
+    b.lb->setEditorCaret(500000);
+    qsizetype at = 500000;
+    for (int i = 0; i < 2500; ++i)
+        QTest::keyClick(ed, Qt::Key_Right);
+    at += 2500;
+    EXPECT_EQ(b.lb->editorCaret(), at);
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    want.remove(--at, 1);
+    typeAt(at, QStringLiteral("R"));
+    at += 1;
+    for (int i = 0; i < 9000; ++i)
+        QTest::keyClick(ed, Qt::Key_Left);
+    at -= 9000;
+    EXPECT_EQ(b.lb->editorCaret(), at);
+    QTest::keyClick(ed, Qt::Key_Delete);
+    want.remove(at, 1);
+    typeAt(at, QStringLiteral("L"));
+    EXPECT_LT(ed->text().size(), 30000);
+    EXPECT_TRUE(b.lb->Cell(1, 1) == want); // the edit in progress reads as the cell's text
+    b.lb->EditCell(-1, -1);
+    EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
+    EXPECT_TRUE(b.lb->Cell(1, 1) == want);
+    EXPECT_LT(ed->text().size(), 30000); // the parked editor lets the text go
+}

@@ -284,6 +284,11 @@ void Journey::key(int k, Qt::KeyboardModifiers mods)
 
 void Journey::choose(const QString &menu, const QString &item)
 {
+    choose(menu, QString(), item);
+}
+
+void Journey::choose(const QString &menu, const QString &submenu, const QString &item)
+{
     QMenuBar *bar = menuWindow()->menuBar();
     ASSERT_NE(bar, nullptr);
     auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
@@ -295,15 +300,20 @@ void Journey::choose(const QString &menu, const QString &item)
     // Opening the menu runs the enabling pass, as it does for a person.
     emit m->aboutToShow();
     QAction *chosen = nullptr;
-    std::function<void(QMenu *)> find = [&](QMenu *in) {
+    // Without a submenu named, the first item of that name anywhere under the menu.
+    std::function<void(QMenu *, bool)> find = [&](QMenu *in, bool within) {
         for (QAction *a : in->actions()) {
-            if (a->menu())
-                find(a->menu());
-            else if (!chosen && plain(a->text()) == item && a->isVisible())
+            if (a->menu() && !submenu.isEmpty() && plain(a->text()) == submenu) {
+                emit a->menu()->aboutToShow(); // opening the submenu enables its items
+                find(a->menu(), true);
+                emit a->menu()->aboutToHide();
+            } else if (a->menu()) {
+                find(a->menu(), within);
+            } else if (!chosen && within && plain(a->text()) == item && a->isVisible())
                 chosen = a;
         }
     };
-    find(m);
+    find(m, submenu.isEmpty());
     emit m->aboutToHide();
     ASSERT_NE(chosen, nullptr) << "no item " << item.toStdString() << " in " << menu.toStdString();
     ASSERT_TRUE(chosen->isEnabled()) << item.toStdString() << " is disabled";

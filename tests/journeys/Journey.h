@@ -119,6 +119,9 @@ protected:
     // Chooses an item of the front window's menu bar by the texts a person reads ("ファイル",
     // "保存"); fails the test when it is missing or disabled.
     void choose(const QString &menu, const QString &item);
+    // The same for an item of a submenu ("操作", "列の並べ替え", "降順にソート"), where the menu
+    // holds items of the same name elsewhere.
+    void choose(const QString &menu, const QString &submenu, const QString &item);
     // Looks for the text with the find window (操作 > 検索...), then closes it by its close box
     // and is back at the document window.
     void findWithTheFindWindow(const QString &text);

@@ -183,6 +183,34 @@ TEST_P(AfterCommandJourney, KeysGoOnIntoTheCellTheUserWasOnAtItsNewPlace)
 INSTANTIATE_TEST_SUITE_P(Commands, AfterCommandJourney, ::testing::ValuesIn(kAfterCommandCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Sorting the columns by their headings (操作 > 列の並べ替え) with the editor open: the edit goes
+// on in the same cell at its new place. Downwards, 列3 列2 列1: column 0 becomes column 2.
+class ColumnSortJourney : public TypingTargetJourney, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(ColumnSortJourney, KeysGoOnIntoTheCellTheUserWasOnInItsMovedColumn)
+{
+    const QString path = open(GetParam().multiLine);
+    click(3, 0);
+    type(QStringLiteral("A"));
+    choose(QStringLiteral("操作"), QStringLiteral("列の並べ替え"), QStringLiteral("降順にソート"));
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+    ASSERT_NE(editor(), nullptr) << "no editor after the sort";
+    const QRect shown(gridSurface()->mapFromGlobal(editor()->mapToGlobal(QPoint(0, 0))), editor()->size());
+    EXPECT_TRUE(shown.contains(cellRect(3, 2).center()));
+    type(QStringLiteral("B"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    EXPECT_EQ(saved.headings.value(2), QStringLiteral("列1"));
+    EXPECT_EQ(saved.cells.value(3 * 3 + 2), QStringLiteral("r3c0AB"));
+    int typedInto = 0;
+    for (const QString &cell : saved.cells)
+        typedInto += cell.contains(QLatin1Char('B')) ? 1 : 0;
+    EXPECT_EQ(typedInto, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, ColumnSortJourney, ::testing::ValuesIn(kBothKinds), kindName);
+
 // A chosen row is no cell being edited: what is typed next, also after a click on the grid's
 // empty space, goes nowhere.
 class RowChosenJourney : public TypingTargetJourney, public ::testing::WithParamInterface<Kind> {};

@@ -122,14 +122,14 @@ bool ListWin::editorSelStart(int32_t &pos) const
     // With no editor open there is no caret to read.
     if (!grid()->editorOpen())
         return false;
-    pos = grid()->ActiveCell()->cursorPosition();
+    pos = grid()->editorCaret();
     return true;
 }
 
 void ListWin::setEditorSelStart(int32_t pos)
 {
     if (grid()->editorOpen())
-        grid()->ActiveCell()->setCursorPosition(pos);
+        grid()->setEditorCaret(pos);
 }
 
 void ListWin::applyDocumentSettings()

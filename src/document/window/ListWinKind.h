@@ -78,10 +78,10 @@ protected:
     void caution(const QString &message);
     // Stores and closes the cell editor.
     void endEdit();
-    // A command that moves rows closes the editor of the cell being edited (its text stored) and
-    // afterwards opens it again on that cell at its new place (cellEditor.pPosCellRow, which the
-    // command moves with its record), the caret where it was: what is typed next goes on into
-    // the cell the person was on.
+    // A command that moves rows or columns closes the editor of the cell being edited (its text
+    // stored) and afterwards opens it again on that cell at its new place (cellEditor.pPosCellRow
+    // and pPosCellCol, which the command moves with its cell), the caret where it was: what is
+    // typed next goes on into the cell the person was on.
     struct EditPlace {
         bool open = false;
         int32_t caret = 0;

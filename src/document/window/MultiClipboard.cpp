@@ -3,7 +3,6 @@
 #include "document/window/ListWinM.h"
 
 #include <QPlainTextEdit>
-#include <QTextCursor>
 
 void ListWinM::editorShowsCell(int32_t row, int32_t column)
 {
@@ -15,15 +14,13 @@ void ListWinM::editorShowsCell(int32_t row, int32_t column)
 void ListWinM::editorClip(EditorClip op, const QString &text)
 {
     switch (op) {
-    case EditorClip::Copy: EditField1->copy(); break;
-    case EditorClip::Cut: {
-        EditField1->copy();
-        QTextCursor c = EditField1->textCursor();
-        c.removeSelectedText();
-        EditField1->setTextCursor(c);
-        break;
-    }
+    // Through the grid: in a huge cell the selection may reach past the part the field holds.
+    case EditorClip::Copy: grid()->copyEditorSelection(false); break;
+    case EditorClip::Cut: grid()->copyEditorSelection(true); break;
     case EditorClip::Clear: grid()->replaceEditorText(QString()); break;
-    case EditorClip::Insert: EditField1->insertPlainText(text); break;
+    case EditorClip::Insert:
+        grid()->removeEditorSelection();
+        EditField1->insertPlainText(text);
+        break;
     }
 }

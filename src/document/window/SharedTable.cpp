@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -545,11 +546,23 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
         moved = order[size_t(i)] != i;
     if (!moved)
         return;
-    endEdit();
+    // As with the row sorts, what is typed goes into its cell and the edit goes on in that cell
+    // at its new place.
+    const EditPlace place = leaveEditForRows();
     dropBlock();
     g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
+    // Column c now holds the one that was order[c]: the current cell and the editor's cell
+    // follow their columns.
+    auto follow = [&order](int32_t &c) {
+        const auto at = std::find(order.begin(), order.end(), c);
+        if (c >= 0 && at != order.end())
+            c = int32_t(at - order.begin());
+    };
+    follow(selection.pPosCol);
+    follow(cellEditor.pPosCellCol);
     headerDrawCanvas();
     SetDone();
+    backToEdit(place);
 }
 
 // ---- clearing and checking ------------------------------------------------------------------

@@ -245,7 +245,7 @@ void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
     // The caret goes between the characters the click fell between, as the cell showed its text
     // when it was clicked: the editor has not laid out the new text yet, and a text wider than
     // the column or in a decimal-point column stands elsewhere in the editor than in the cell.
-    g->ActiveCell()->setCursorPosition(g->CharacterAt(row, column, x));
+    g->setEditorCaret(g->CharacterAt(row, column, x));
 }
 
 void ListWin::ListBox1_CellTextChange(int32_t, int32_t)

@@ -10,7 +10,7 @@ QString ListWin::liveCellText(int row, int column) const
     // the user sees.
     const ListBoxEx *g = grid();
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
-        return g->ActiveCell()->text();
+        return g->editorText();
     return g->Cell(row, column);
 }
 
@@ -34,7 +34,7 @@ void ListWin::editorClip(EditorClip op, const QString &text)
         if (ed->hasSelectedText())
             ed->del();
         break;
-    case EditorClip::Clear: ed->setText(QString()); break;
+    case EditorClip::Clear: g->replaceEditorText(QString()); break;
     case EditorClip::Insert: ed->insert(text); break;
     }
 }
