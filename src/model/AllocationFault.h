@@ -11,14 +11,22 @@ namespace model {
 namespace detail {
 // How many allocation points pass before one fails; negative: none fails.
 inline int allocationsBeforeFailure = -1;
+// Whether every allocation point after the failing one fails too (memory gone for good).
+inline bool failuresLast = false;
+inline bool failed = false;
 } // namespace detail
 
 inline void allocationPoint()
 {
     if (detail::allocationsBeforeFailure < 0)
         return;
-    if (detail::allocationsBeforeFailure-- == 0)
+    if (detail::allocationsBeforeFailure == 0) {
+        if (!detail::failuresLast)
+            detail::allocationsBeforeFailure = -1;
+        detail::failed = true;
         throw std::bad_alloc();
+    }
+    --detail::allocationsBeforeFailure;
 }
 
 namespace testing {
@@ -26,11 +34,22 @@ namespace testing {
 inline void failAllocationAt(int passing)
 {
     detail::allocationsBeforeFailure = passing;
+    detail::failuresLast = false;
+    detail::failed = false;
+}
+// The allocation point reached after `passing` others fails, and every one after it, until
+// disarmed (failAllocationAt(-1)): a command must then finish, or leave its table as it was,
+// without any more memory.
+inline void failAllocationsFrom(int passing)
+{
+    detail::allocationsBeforeFailure = passing;
+    detail::failuresLast = true;
+    detail::failed = false;
 }
 // Whether the armed failure has happened (or none was armed).
 inline bool allocationFailed()
 {
-    return detail::allocationsBeforeFailure < 0;
+    return detail::allocationsBeforeFailure < 0 || detail::failed;
 }
 } // namespace testing
 
