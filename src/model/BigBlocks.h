@@ -23,15 +23,3 @@ void *bigResize(void *p, size_t bytes, size_t &room);
 void bigFree(void *p, size_t room);
 
 } // namespace model
-
-namespace model {
-
-// A load of many small blocks (a list box's rows, one heap block each) into the program's heap:
-// while one runs, the heap grows in large steps, and each step is asked to be backed by huge
-// pages before it is touched. heapGrowsInHugePages is called every few thousand blocks made (it
-// costs a look at the heap's end); heapGrowsAsUsual ends it (the heap grows, and gives back what
-// is freed at its top, as it did before).
-void heapGrowsInHugePages();
-void heapGrowsAsUsual();
-
-} // namespace model

@@ -185,48 +185,31 @@ void ColumnTable::storePermuteRows(const std::vector<int> &order)
 
 void ColumnTable::permuteStoreRows(const std::vector<int> &order)
 {
-    // Each store takes the order whole or not at all; when one runs out of memory, those that
-    // took it are put back in the old order, so that the rows stay whole.
-    const auto step = [this](int store, const std::vector<int> &o) {
-        switch (store) {
-        case 0:
-            cells.permuteRows(o);
-            break;
-        case 1:
-            checks.permuteRows(o);
-            break;
-        case 2:
-            cellType.permuteRows(o);
-            break;
-        case 3:
-            alignment.permuteRows(o);
-            break;
-        case 4:
-            alignmentOffset.permuteRows(o);
-            break;
-        case 5:
-            bordersRight.permuteRows(o);
-            break;
-        case 6:
-            bordersBottom.permuteRows(o);
-            break;
-        default:
-            heights.permute(o);
-            break;
-        }
-    };
-    int done = 0;
-    try {
-        for (; done < 8; ++done)
-            step(done, order);
-    } catch (...) {
-        std::vector<int> back(order.size());
-        for (size_t r = 0; r < order.size(); ++r)
-            back[size_t(order[r])] = int(r);
-        for (int store = 0; store < done; ++store)
-            step(store, back);
-        throw;
-    }
+    // Everything that needs memory is made first: the room the texts' places are gathered in,
+    // the walker over the order's cycles and the look columns in their new order. Then every
+    // store takes the order, which needs none: memory running out leaves every store as it was,
+    // with nothing to put back.
+    auto room = cells.orderRoom();
+    const RowCycles cycles(order);
+    auto types = cellType.reorderedRows(order);
+    auto aligns = alignment.reorderedRows(order);
+    auto offsets = alignmentOffset.reorderedRows(order);
+    auto rights = bordersRight.reorderedRows(order);
+    auto bottoms = bordersBottom.reorderedRows(order);
+    // Told before anything moves, so that telling needs no memory afterwards.
+    cells.changedRows.markAll();
+    heights.changedRows.markAll();
+    cells.permuteRows(order, room);
+    checks.permuteRows(cycles);
+    cellType.takeRows(std::move(types));
+    alignment.takeRows(std::move(aligns));
+    alignmentOffset.takeRows(std::move(offsets));
+    bordersRight.takeRows(std::move(rights));
+    bordersBottom.takeRows(std::move(bottoms));
+    heights.permute(cycles);
+    // The order is whole; laying the texts out in it only makes later reads faster, and a column
+    // without memory for it keeps its old block.
+    cells.layOutInRowOrder();
 }
 
 void ColumnTable::storeColumnCount(int n)

@@ -15,10 +15,18 @@
 namespace model {
 
 namespace {
-// Rows appended one by one past this many are a long load (a file read); the heap is looked at
-// every kAdviseEvery of them.
-constexpr size_t kLongLoad = 65536;
-constexpr size_t kAdviseEvery = 4096;
+// A table's first region is a small heap block; each further one holds about a quarter of what
+// the rows hold already, up to kLargestRegion: a short list costs a few kilobytes, a long table
+// a few dozen regions in huge pages.
+constexpr size_t kFirstRegion = size_t(16) << 10;
+constexpr size_t kLargestRegion = size_t(32) << 20;
+// Blocks let go of are laid out again once they outweigh the live ones and this many bytes.
+constexpr size_t kDeadToTidy = size_t(1) << 20;
+
+size_t rounded4(size_t n)
+{
+    return (n + 3) & ~size_t(3);
+}
 
 // An empty view may carry no pointer at all, which memcpy must not be given.
 void put(char16_t *to, QStringView t)
@@ -39,14 +47,155 @@ ListBoxCells::~ListBoxCells()
     clear();
 }
 
-uint32_t *ListBoxCells::allocate(uint32_t textChars) const
+uint32_t *ListBoxCells::allocate(uint32_t textChars)
 {
-    const size_t size = size_t(2 * cols_) * sizeof(uint32_t) + size_t(textChars) * sizeof(char16_t);
+    return allocateBytes(rounded4(size_t(2 * cols_) * sizeof(uint32_t) + size_t(textChars) * sizeof(char16_t)));
+}
+
+uint32_t *ListBoxCells::allocateBytes(size_t bytes)
+{
     allocationPoint();
-    void *p = std::malloc(std::max<size_t>(size, 1));
-    if (!p)
-        throw std::bad_alloc();
-    return static_cast<uint32_t *>(p);
+    bytes = std::max<size_t>(bytes, sizeof(uint32_t));
+    const size_t need = bytes + sizeof(uint32_t);
+    const auto byBase = [](const Region &a, const char *p) { return a.base < p; };
+    auto cur = current_ ? std::lower_bound(regions_.begin(), regions_.end(), current_, byBase) : regions_.end();
+    if (cur == regions_.end() || cur->room - cur->used < need) {
+        Region r;
+        const size_t size = std::max(std::clamp(live_ / 4, kFirstRegion, kLargestRegion), need);
+        if (size >= kBigBlockBytes) {
+            r.base = static_cast<char *>(bigAllocate(size, r.room));
+            r.big = true;
+        } else {
+            r.base = static_cast<char *>(std::malloc(size));
+            r.room = size;
+        }
+        if (!r.base)
+            throw std::bad_alloc();
+        const auto at = std::lower_bound(regions_.begin(), regions_.end(), r.base, byBase);
+        try {
+            cur = regions_.insert(at, r);
+        } catch (...) {
+            r.big ? bigFree(r.base, r.room) : std::free(r.base);
+            throw;
+        }
+        // The region left behind goes back at once when no block lies in it.
+        const char *was = current_;
+        current_ = r.base;
+        dropIfEmpty(was);
+        cur = std::lower_bound(regions_.begin(), regions_.end(), current_, byBase);
+    }
+    char *slot = cur->base + cur->used;
+    *reinterpret_cast<uint32_t *>(slot) = uint32_t(bytes);
+    cur->used += need;
+    cur->live += need;
+    live_ += need;
+    return reinterpret_cast<uint32_t *>(slot + sizeof(uint32_t));
+}
+
+void ListBoxCells::release(uint32_t *b) noexcept
+{
+    if (!b)
+        return;
+    const char *slot = reinterpret_cast<const char *>(b) - sizeof(uint32_t);
+    const size_t bytes = size_t(b[-1]) + sizeof(uint32_t);
+    auto it = std::upper_bound(regions_.begin(), regions_.end(), slot,
+                               [](const char *p, const Region &a) { return p < a.base; });
+    --it;
+    it->live -= bytes;
+    live_ -= bytes;
+    dead_ += bytes;
+    if (it->live != 0)
+        return;
+    dead_ -= it->used;
+    if (it->base == current_) {
+        it->used = 0; // taken from the front again
+        return;
+    }
+    it->big ? bigFree(it->base, it->room) : std::free(it->base);
+    regions_.erase(it);
+}
+
+void ListBoxCells::dropIfEmpty(const char *base) noexcept
+{
+    if (!base || base == current_)
+        return;
+    const auto it = std::lower_bound(regions_.begin(), regions_.end(), base,
+                                     [](const Region &a, const char *p) { return a.base < p; });
+    if (it == regions_.end() || it->base != base || it->live != 0)
+        return;
+    dead_ -= it->used;
+    it->big ? bigFree(it->base, it->room) : std::free(it->base);
+    regions_.erase(it);
+}
+
+void ListBoxCells::grow(uint32_t *&b, size_t bytes)
+{
+    if (usable(b) >= bytes)
+        return;
+    uint32_t *next = allocateBytes(rounded4(bytes));
+    std::memcpy(next, b, usable(b));
+    release(b);
+    b = next;
+}
+
+void ListBoxCells::freeRegions() noexcept
+{
+    for (const Region &r : regions_)
+        r.big ? bigFree(r.base, r.room) : std::free(r.base);
+    regions_.clear();
+    regions_.shrink_to_fit();
+    current_ = nullptr;
+    live_ = dead_ = 0;
+}
+
+void ListBoxCells::tidy() noexcept
+{
+    if (dead_ > live_ && dead_ > kDeadToTidy)
+        layOutInRowOrder();
+}
+
+void ListBoxCells::layOutInRowOrder() noexcept
+{
+    if (regions_.empty())
+        return;
+    try {
+        // One region for every live block, so that they lie in row order one after another.
+        Region r;
+        const size_t size = std::max(live_, kFirstRegion);
+        allocationPoint();
+        if (size >= kBigBlockBytes) {
+            r.base = static_cast<char *>(bigAllocate(size, r.room));
+            r.big = true;
+        } else {
+            r.base = static_cast<char *>(std::malloc(size));
+            r.room = size;
+        }
+        if (!r.base)
+            return;
+        const auto at = std::lower_bound(regions_.begin(), regions_.end(), r.base,
+                                         [](const Region &a, const char *p) { return a.base < p; });
+        try {
+            regions_.insert(at, r);
+        } catch (...) {
+            r.big ? bigFree(r.base, r.room) : std::free(r.base);
+            throw;
+        }
+        // The old current region goes once its last block has moved.
+        const char *was = current_;
+        current_ = r.base;
+        for (uint32_t *&b : rows_) {
+            if (!b)
+                continue;
+            const size_t bytes = rounded4(size_t(2 * cols_) * sizeof(uint32_t) + size_t(textLength(b)) * sizeof(char16_t));
+            uint32_t *next = allocateBytes(bytes);
+            std::memcpy(next, b, bytes);
+            release(b);
+            b = next;
+        }
+        dropIfEmpty(was);
+    } catch (const std::bad_alloc &) {
+        // Whatever moved lies in the new region, the rest where it was: every row whole.
+    }
 }
 
 uint32_t *ListBoxCells::block(int r)
@@ -65,21 +214,13 @@ void ListBoxCells::setColumns(int n)
     if (n == cols_)
         return;
     const int oldCols = cols_, keep = std::min(n, oldCols);
-    // Each block is rearranged where it stands, and resized in place where malloc can: a
-    // million rows cost a million small moves, not a million new blocks. Every block has its
-    // room before any is rearranged: memory running out part way leaves the rows as they were,
-    // only some of them roomier.
+    // Each block is rearranged where it stands. Every block has its room before any is
+    // rearranged: memory running out part way leaves the rows as they were, only some of them
+    // roomier.
     if (n > oldCols) {
         for (uint32_t *&b : rows_) {
-            if (!b)
-                continue;
-            const size_t size = size_t(2 * n) * sizeof(uint32_t) + size_t(b[oldCols - 1]) * sizeof(char16_t);
-            if (malloc_usable_size(b) < size) {
-                void *p = std::realloc(b, size);
-                if (!p)
-                    throw std::bad_alloc();
-                b = static_cast<uint32_t *>(p);
-            }
+            if (b)
+                grow(b, size_t(2 * n) * sizeof(uint32_t) + size_t(b[oldCols - 1]) * sizeof(char16_t));
         }
     }
     for (uint32_t *&b : rows_) {
@@ -103,22 +244,12 @@ void ListBoxCells::setColumns(int n)
 
 void ListBoxCells::fitRows()
 {
-    heapGrowsAsUsual();
     rows_.shrink_to_fit();
 }
 
 void ListBoxCells::fitBlocks()
 {
-    for (uint32_t *&b : rows_) {
-        if (!b)
-            continue;
-        const size_t size = size_t(2 * cols_) * sizeof(uint32_t) + size_t(textLength(b)) * sizeof(char16_t);
-        if (malloc_usable_size(b) < size + 64)
-            continue;
-        // Shrinking in place: realloc gives the same block back, or a smaller one.
-        if (void *p = std::realloc(b, size))
-            b = static_cast<uint32_t *>(p);
-    }
+    layOutInRowOrder();
 }
 
 void ListBoxCells::insertRow(int at)
@@ -127,7 +258,7 @@ void ListBoxCells::insertRow(int at)
     rows_.insert(rows_.begin() + at, nullptr);
 }
 
-uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n) const
+uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n)
 {
     n = std::min(n, cols_);
     uint32_t total = 0;
@@ -151,11 +282,13 @@ uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n) const
 
 void ListBoxCells::appendRow(const QStringView *texts, int n)
 {
-    // A long load's rows are made in huge pages: a page fault every 2 MiB of rows instead of
-    // every 4 KiB.
-    if (rows_.size() % kAdviseEvery == 0 && rows_.size() >= kLongLoad)
-        heapGrowsInHugePages();
-    rows_.push_back(makeRow(texts, n));
+    rows_.push_back(nullptr);
+    try {
+        rows_.back() = makeRow(texts, n);
+    } catch (...) {
+        rows_.pop_back();
+        throw;
+    }
 }
 
 void ListBoxCells::appendEmptyRows(int count)
@@ -166,28 +299,28 @@ void ListBoxCells::appendEmptyRows(int count)
 
 void ListBoxCells::setRowTexts(int r, const QStringView *texts, int n)
 {
-    // A long table's rows filled in from the first (a document read) are a long load too, which
-    // ends with its last row.
-    if (size_t(r) % kAdviseEvery == 0 && size_t(r) >= kLongLoad)
-        heapGrowsInHugePages();
-    uint32_t *&row = rows_[size_t(r)];
-    std::free(row);
-    row = makeRow(texts, n);
-    if (r + 1 == rows())
-        heapGrowsAsUsual();
+    uint32_t *next = makeRow(texts, n);
+    release(rows_[size_t(r)]);
+    rows_[size_t(r)] = next;
+    tidy();
 }
 
 void ListBoxCells::removeRow(int at)
 {
     if (at < 0 || at >= rows())
         return;
-    std::free(rows_[size_t(at)]);
+    release(rows_[size_t(at)]);
     rows_.erase(rows_.begin() + at);
+    tidy();
 }
 
 void ListBoxCells::swap(ListBoxCells &o) noexcept
 {
     rows_.swap(o.rows_);
+    regions_.swap(o.regions_);
+    std::swap(current_, o.current_);
+    std::swap(live_, o.live_);
+    std::swap(dead_, o.dead_);
     std::swap(cols_, o.cols_);
     palette_.swap(o.palette_);
     index_.swap(o.index_);
@@ -197,9 +330,8 @@ void ListBoxCells::swap(ListBoxCells &o) noexcept
 
 void ListBoxCells::clear()
 {
-    heapGrowsAsUsual();
-    for (uint32_t *b : rows_)
-        std::free(b);
+    // The regions go back to the system with the rows, at once.
+    freeRegions();
     rows_.clear();
     rows_.shrink_to_fit();
 }
@@ -213,6 +345,9 @@ void ListBoxCells::permuteRows(const std::vector<int> &order)
     for (size_t i = 0; i < order.size(); ++i)
         next[i] = rows_[size_t(order[i])];
     rows_ = std::move(next);
+    // The blocks follow their rows: the commands after a sort then read memory in its order, as
+    // on a fresh table.
+    layOutInRowOrder();
 }
 
 void ListBoxCells::setText(int r, int c, QStringView t)
@@ -242,8 +377,9 @@ void ListBoxCells::setText(int r, int c, QStringView t)
         std::memcpy(out + start + len, in + start + oldLen, size_t(total - start - oldLen) * sizeof(char16_t));
     }
     put(out + start, t);
-    std::free(old);
+    release(old);
     rows_[size_t(r)] = next;
+    tidy();
 }
 
 void ListBoxCells::setWord(int r, int c, uint32_t word)
@@ -436,18 +572,17 @@ bool ListBoxCells::insertColumn(int at, const std::function<bool(qint64, qint64)
         if (!b)
             continue; // empty and plain it stays
         const size_t size = size_t(2 * m) * sizeof(uint32_t) + size_t(b[n - 1]) * sizeof(char16_t);
-        // Two words more: many blocks have them spare already, the rest grow.
-        if (malloc_usable_size(b) < size) {
-            void *p = std::realloc(b, size);
-            if (!p) {
-                undo(r);
-                throw std::bad_alloc();
-            }
-            b = static_cast<uint32_t *>(p);
+        // Two words more: a block that has them spare keeps its place, the rest move.
+        try {
+            grow(b, size);
+        } catch (...) {
+            undo(r);
+            throw;
         }
         widenRow(b, n, at, head, kCheckBit);
     }
     cols_ = m;
+    tidy();
     return true;
 }
 
@@ -467,9 +602,8 @@ size_t ListBoxCells::bytes() const
 {
     size_t n = rows_.capacity() * sizeof(uint32_t *) + palette_.capacity() * sizeof(CellLook) +
                index_.size() * (sizeof(CellLook) + 2 * sizeof(void *));
-    for (const uint32_t *b : rows_)
-        if (b)
-            n += malloc_usable_size(const_cast<uint32_t *>(b)) + sizeof(size_t); // with malloc's own word
+    for (const Region &r : regions_)
+        n += r.used;
     return n;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The cells of the list box, kept so that a cell costs what its text costs.
 //
-// Each row is one heap block: for every column the end of its text and the index of its look,
-// then the texts of the row's cells back to back in UTF-16. A row whose cells are all empty and
-// plain holds no block at all. The looks (type, alignment, offset, borders, font styles) are few
+// Each row is one block: for every column the end of its text and the index of its look, then
+// the texts of the row's cells back to back in UTF-16. A row whose cells are all empty and plain
+// holds no block at all. The blocks lie one after another in a few large regions, not each in a
+// heap block of its own: a row costs no more than its bytes and a word for its size, a long table
+// lies in huge pages, and the rows can be laid out again in their order (after a sort, or when
+// replaced rows leave too much dead room), so that a pass over the rows reads memory in its
+// order, as in a fresh table. Emptied, the table gives its regions back to the system at once. The looks (type, alignment, offset, borders, font styles) are few
 // and shared: a cell stores an index into a palette of distinct looks, and its check mark in the
 // index's top bit, since the check mark moves with the text while the look stays in its place.
 //
@@ -110,17 +114,35 @@ public:
     // columns, in one pass over the rows; each change runs once per distinct look, not per row.
     void changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change);
 
-    // Heap bytes held: the row table, the rows' blocks and the palette.
+    // Bytes held: the row table, the regions' bytes taken so far and the palette.
     size_t bytes() const;
+    // The rows' blocks laid out again in row order in new regions; the old ones go back to the
+    // system. Memory running short leaves the rows where they are (as they were, or some moved).
+    void layOutInRowOrder() noexcept;
 
 private:
     static constexpr uint32_t kCheckBit = 0x80000000u;
     const char16_t *chars(const uint32_t *b) const { return reinterpret_cast<const char16_t *>(b + 2 * cols_); }
     char16_t *chars(uint32_t *b) const { return reinterpret_cast<char16_t *>(b + 2 * cols_); }
     uint32_t textLength(const uint32_t *b) const { return b && cols_ ? b[cols_ - 1] : 0; }
-    uint32_t *allocate(uint32_t textChars) const;
+    // A new block for a row of textChars UTF-16 units (words for cols_ columns); not filled.
+    uint32_t *allocate(uint32_t textChars);
+    // A new block of bytes bytes (a multiple of 4).
+    uint32_t *allocateBytes(size_t bytes);
+    // The block b's bytes go back to its region; a region no block uses any more goes back.
+    void release(uint32_t *b) noexcept;
+    // The bytes a block may hold.
+    static size_t usable(const uint32_t *b) { return b[-1]; }
+    // The row's block moved to one of at least bytes bytes, its content kept.
+    void grow(uint32_t *&b, size_t bytes);
+    // Lays the rows out again when replaced blocks outweigh the live ones.
+    void tidy() noexcept;
+    void freeRegions() noexcept;
+    // The region at base goes back when no block lies in it and blocks are no longer taken
+    // from it.
+    void dropIfEmpty(const char *base) noexcept;
     // A row's block holding these texts (the first n cells), plain; null when all are empty.
-    uint32_t *makeRow(const QStringView *texts, int n) const;
+    uint32_t *makeRow(const QStringView *texts, int n);
     // The row's block, made when the row had none.
     uint32_t *block(int r);
     void setWord(int r, int c, uint32_t word);
@@ -135,6 +157,19 @@ private:
                                          (uint64_t(l.styles) << 28));
         }
     };
+
+    // A region of blocks, each block after a word that holds its size; taken from the front.
+    struct Region {
+        char *base = nullptr;
+        size_t room = 0;  // bytes
+        size_t used = 0;  // bytes handed out from the front
+        size_t live = 0;  // bytes of blocks still in use
+        bool big = false; // a big block (BigBlocks.h), else a heap block
+    };
+    std::vector<Region> regions_;   // ordered by base
+    const char *current_ = nullptr; // the base of the region blocks are taken from
+    size_t live_ = 0;               // bytes of all blocks in use
+    size_t dead_ = 0;               // bytes of blocks let go of in regions still held
 
     std::vector<uint32_t *> rows_;
     int cols_ = 1;

@@ -6,6 +6,7 @@
 
 #include "model/AllocationFault.h"
 #include "model/ChangedRows.h"
+#include "model/RowCycles.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -135,14 +136,28 @@ public:
     {
         if (order.size() != size_t(rows_))
             return;
-        // A table whose every element is the default (no check box checked) has nothing to move.
-        if (std::all_of(data_.begin(), data_.end(), [](const T &v) { return v == T(); }))
+        if (isDefault())
             return;
-        std::vector<T> next(data_.size());
-        for (int r = 0; r < rows_; ++r)
-            for (int c = 0; c < cols_; ++c)
-                next[size_t(r) * cols_ + c] = std::move(data_[size_t(order[r]) * cols_ + c]);
-        data_ = std::move(next);
+        permuteRows(RowCycles(order));
+    }
+    // The same, with the walker made beforehand: the rows change places where they stand, which
+    // needs no memory.
+    void permuteRows(const RowCycles &cycles) noexcept
+    {
+        if (cycles.size() != size_t(rows_) || isDefault())
+            return;
+        const size_t n = size_t(cols_);
+        for (size_t c = 0; c < n; ++c) {
+            T held{};
+            cycles.walk([&](size_t s) { held = std::move(data_[s * n + c]); },
+                        [&](size_t to, size_t from) { data_[to * n + c] = std::move(data_[from * n + c]); },
+                        [&](size_t to) { data_[to * n + c] = std::move(held); });
+        }
+    }
+    // Whether every element is the default (no check box checked): then no order shows.
+    bool isDefault() const
+    {
+        return std::all_of(data_.begin(), data_.end(), [](const T &v) { return v == T(); });
     }
     size_t bytes() const { return data_.capacity() * sizeof(T); }
 
@@ -355,25 +370,7 @@ public:
     {
         if (order.size() != size_t(rows_))
             return;
-        // Every column is made in its new order before any takes it: memory running out leaves
-        // the array as it was.
-        std::vector<std::pair<size_t, Column>> moved;
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            const Column &col = columns_[c];
-            if (!col.dense && col.runs.size() <= 1)
-                continue; // one value for the whole column: nothing moves
-            std::vector<T> expanded;
-            if (!col.dense)
-                expanded = expand(col);
-            const std::vector<T> &was = col.dense ? col.values : expanded;
-            std::vector<T> next(was.size());
-            for (size_t r = 0; r < next.size(); ++r)
-                next[r] = was[size_t(order[r])];
-            moved.emplace_back(c, Column());
-            compress(moved.back().second, std::move(next));
-        }
-        for (auto &m : moved)
-            columns_[m.first] = std::move(m.second);
+        takeRows(reorderedRows(order));
     }
     size_t bytes() const
     {
@@ -473,7 +470,7 @@ private:
         col.runs = std::vector<Run>();
         col.dense = true;
     }
-    void compress(Column &col, std::vector<T> values)
+    static void compress(Column &col, std::vector<T> values)
     {
         std::vector<Run> runs;
         for (size_t r = 0; r < values.size(); ++r) {
@@ -496,6 +493,49 @@ private:
         static const T e{};
         return e;
     }
+
+public:
+    // Columns made in a new row order, kept aside until the array takes them.
+    class Reordered {
+        friend class LookArray;
+        std::vector<std::pair<size_t, Column>> columns;
+    };
+    // Every column that order changes, made in its new order aside: memory running out leaves
+    // the array as it was.
+    Reordered reorderedRows(const std::vector<int> &order) const
+    {
+        Reordered out;
+        if (order.size() != size_t(rows_))
+            return out;
+        allocationPoint();
+        out.columns.reserve(columns_.size());
+        for (size_t c = 0; c < columns_.size(); ++c) {
+            const Column &col = columns_[c];
+            if (!col.dense && col.runs.size() <= 1)
+                continue; // one value for the whole column: nothing moves
+            std::vector<T> expanded;
+            if (!col.dense)
+                expanded = expand(col);
+            const std::vector<T> &was = col.dense ? col.values : expanded;
+            allocationPoint();
+            std::vector<T> next(was.size());
+            for (size_t r = 0; r < next.size(); ++r)
+                next[r] = was[size_t(order[r])];
+            out.columns.emplace_back(c, Column());
+            compress(out.columns.back().second, std::move(next));
+        }
+        return out;
+    }
+    // The columns made aside by reorderedRows take their places; needs no memory.
+    void takeRows(Reordered &&r) noexcept
+    {
+        for (auto &m : r.columns)
+            if (m.first < columns_.size())
+                columns_[m.first] = std::move(m.second);
+        r.columns.clear();
+    }
+
+private:
     std::vector<Column> columns_;
     int rows_ = 0;
     int cols_ = 0;
@@ -630,12 +670,17 @@ public:
         // Rows of one height, as most tables are, look the same in any order.
         if (std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
             return;
-        std::vector<int> next(h_.size());
-        for (size_t r = 0; r < next.size(); ++r)
-            next[r] = h_[size_t(order[r])];
-        h_ = std::move(next);
+        permute(RowCycles(order));
+    }
+    // The same, with the walker made beforehand: the heights change places where they stand and
+    // the running sums are made again in their own room, which needs no memory.
+    void permute(const RowCycles &cycles) noexcept
+    {
+        if (cycles.size() != h_.size() || std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
+            return;
+        cycles.apply(h_.data());
         changedRows.markAll();
-        rebuild();
+        rebuildFrom(1);
     }
     // Sum of the heights of rows 0..r-1: where row r starts (r may be size()).
     int64_t top(int r) const

@@ -344,20 +344,19 @@ public:
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order)
     {
-        if (order.size() != size_t(rows_))
-            return;
-        changedRows.markAll();
-        PlainArray<Span> next;
+        OrderRoom room = orderRoom();
+        permuteRows(order, room);
+        layOutInRowOrder();
+    }
+    // Each column's texts laid out again in row order: read in row order (a save, a search, a
+    // paint, the next sort), they are then read in the order they lie in memory, as in a fresh
+    // table. What the table holds is whole without it, so a column that finds no memory for its
+    // new block keeps its old one.
+    void layOutInRowOrder() noexcept
+    {
         for (Column &col : cols_) {
             if (col.spans.empty())
                 continue;
-            next.resize(size_t(rows_));
-            for (size_t r = 0; r < next.size(); ++r)
-                next[r] = col.spans[size_t(order[r])];
-            col.spans.swap(next);
-            // The texts follow their rows: read in row order (a save, a search, a paint, the next
-            // sort), they are then read in the order they lie in memory, as in a fresh table. The
-            // order is already whole without it, so a compaction that finds no memory is skipped.
             try {
                 compact(col, 0);
             } catch (const std::bad_alloc &) {
@@ -458,6 +457,40 @@ private:
         col.dead = 0;
     }
 
+public:
+    // The room a new row order needs, taken before anything moves: with it, taking the order
+    // needs no memory, so that the stores of a table can take it one after the other.
+    class OrderRoom {
+        friend class TextTable;
+        PlainArray<Span> spans;
+    };
+    OrderRoom orderRoom() const
+    {
+        OrderRoom room;
+        if (std::any_of(cols_.begin(), cols_.end(), [](const Column &c) { return !c.spans.empty(); })) {
+            allocationPoint();
+            room.spans.reserve(size_t(rows_));
+            room.spans.resize(size_t(rows_));
+        }
+        return room;
+    }
+    // Row r of the result is old row order[r], with the room made by orderRoom(): each column's
+    // places are gathered into the room, which then takes the column's old places for the next.
+    void permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept
+    {
+        if (order.size() != size_t(rows_))
+            return;
+        changedRows.markAll();
+        for (Column &col : cols_) {
+            if (col.spans.empty() || room.spans.size() != col.spans.size())
+                continue;
+            for (size_t r = 0; r < room.spans.size(); ++r)
+                room.spans[r] = col.spans[size_t(order[r])];
+            col.spans.swap(room.spans);
+        }
+    }
+
+private:
     std::vector<Column> cols_;
     int rows_ = 0;
 };

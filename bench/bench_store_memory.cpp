@@ -1,0 +1,194 @@
+// What the two cell stores cost and keep, on the data the main-road figures use (1 000 000 rows
+// x 10 columns: every price and every code its own, the codes all starting "JP-", notes of 0-24
+// characters). For each store, in a process of its own: the resident bytes a cell costs once the
+// rows are in (the store alone: no file, no window), a pass reading every cell in row order on the
+// fresh table and again after a sort by code, the time of the sort (processor time, seconds), and
+// what stays resident after the rows are all removed, against the process before the load (freed
+// heap returned first, as the program does).
+//   bench_store_memory [rows] [runs] [multi|single]   prints one line per store and run, then the
+//   medians (both stores unless one is named)
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <malloc.h>
+#include <memory>
+#include <numeric>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double residentMib()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+double settledMib()
+{
+    malloc_trim(0);
+    return residentMib();
+}
+
+const char16_t *const kFamily[] = {u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田", u"山田", u"佐々木"};
+const char16_t *const kFamilyKana[] = {u"サトウ", u"スズキ", u"タカハシ", u"タナカ", u"イトウ", u"ワタナベ", u"ヤマモト", u"ナカムラ", u"コバヤシ", u"カトウ", u"ヨシダ", u"ヤマダ", u"ササキ"};
+const char16_t *const kGiven[] = {u"花子", u"太郎", u"一郎", u"美咲", u"健太", u"陽菜", u"翔", u"結衣", u"大輔", u"愛"};
+const char16_t *const kGivenKana[] = {u"ハナコ", u"タロウ", u"イチロウ", u"ミサキ", u"ケンタ", u"ヒナ", u"ショウ", u"ユイ", u"ダイスケ", u"アイ"};
+const char16_t *const kPref[] = {u"北海道", u"東京都", u"神奈川県", u"大阪府", u"愛知県", u"福岡県", u"京都府", u"兵庫県", u"宮城県", u"広島県", u"沖縄県"};
+const char16_t *const kItem[] = {u"ボールペン", u"ノート", u"消しゴム", u"ファイル", u"ホチキス", u"付箋", u"定規", u"はさみ", u"封筒"};
+const char16_t kNote[] = u"午前着指定のため至急発送、領収書同封、ギフト包装で再配達不可";
+
+// Row r's ten texts, as the main-road file holds them (r from 1).
+void rowTexts(int r, QString (&out)[10])
+{
+    const int f = r % 13, g = (r / 13) % 10;
+    out[0] = QString::number(r);
+    out[1] = QString::fromUtf16(kFamily[f]) + u'　' + QString::fromUtf16(kGiven[g]);
+    out[2] = QString::fromUtf16(kFamilyKana[f]) + u' ' + QString::fromUtf16(kGivenKana[g]);
+    out[3] = QString::asprintf("20%02d/%02d/%02d", 20 + r % 6, 1 + r % 12, 1 + r % 28);
+    out[4] = QString::fromUtf16(kPref[r % 11]);
+    out[5] = QString::fromUtf16(kItem[r % 9]);
+    out[6] = QString::number(1 + r % 50);
+    out[7] = QString::number(int((int64_t(r) * 3571) % 10000000) + 1);
+    out[8] = QString::asprintf("JP-%07d", int((int64_t(r) * 7919) % 10000000));
+    out[9] = QString::fromUtf16(kNote).left(int((r * 2654435761u >> 7) % 25));
+}
+
+// Processor time of this process: on a machine shared with other work, wall time says more about
+// the others than about the stores.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double passSeconds(const model::TableModel &t)
+{
+    const double start = cpuSeconds();
+    size_t sum = 0;
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.columns(); ++c) {
+            const QStringView v = t.textView(r, c);
+            sum += size_t(v.size()) + (v.isEmpty() ? 0 : v.back().unicode());
+        }
+    static volatile size_t sink;
+    sink = sum;
+    return cpuSeconds() - start;
+}
+
+struct Figures {
+    double bytesPerCell, fresh, sorted, sort, kept;
+};
+
+Figures measure(bool multi, int rows)
+{
+    std::unique_ptr<model::TableModel> t;
+    if (multi)
+        t = std::make_unique<model::ColumnTable>();
+    else
+        t = std::make_unique<model::RowTable>();
+    t->setColumnCount(10);
+    const double before = settledMib();
+    t->beginLoad(std::vector<int>(size_t(rows), 18));
+    QString texts[10];
+    QStringView views[10];
+    for (int r = 0; r < rows; ++r) {
+        rowTexts(r + 1, texts);
+        for (int c = 0; c < 10; ++c)
+            views[c] = texts[c];
+        t->loadRow(r, views, 10);
+    }
+    t->giveBackRoom();
+    Figures f{};
+    f.bytesPerCell = (settledMib() - before) * 1048576.0 / (double(rows) * 10);
+    f.fresh = passSeconds(*t);
+    // By code, as a user sorts a column: the codes are all different, so the order is a shuffle.
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return t->textView(a, 8) < t->textView(b, 8); });
+    const double start = cpuSeconds();
+    t->permuteRows(order);
+    f.sort = cpuSeconds() - start;
+    order = std::vector<int>();
+    f.sorted = passSeconds(*t);
+    t->clearRows();
+    f.kept = settledMib() - before;
+    return f;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    for (const bool multi : {true, false}) {
+        if (!only.isEmpty() && only != (multi ? u"multi" : u"single"))
+            continue;
+        std::vector<Figures> all;
+        for (int i = 0; i < runs; ++i) {
+            // Each run in a process of its own, so that one run's heap does not lend to the next.
+            int fds[2];
+            if (pipe(fds) != 0)
+                return 1;
+            const pid_t child = fork();
+            if (child == 0) {
+                const Figures f = measure(multi, rows);
+                if (write(fds[1], &f, sizeof f) != ssize_t(sizeof f))
+                    _exit(1);
+                _exit(0);
+            }
+            close(fds[1]);
+            Figures f{};
+            const bool got = read(fds[0], &f, sizeof f) == ssize_t(sizeof f);
+            close(fds[0]);
+            waitpid(child, nullptr, 0);
+            if (!got)
+                return 1;
+            std::printf("%s run %d: %.2f bytes a cell, row-order pass %.3f s fresh, %.3f s after the sort (sort %.3f s), "
+                        "%.1f MiB kept after the rows are removed\n",
+                        multi ? "multi-line " : "single-line", i + 1, f.bytesPerCell, f.fresh, f.sorted, f.sort, f.kept);
+            all.push_back(f);
+        }
+        const auto col = [&](double Figures::*m) {
+            std::vector<double> v;
+            for (const Figures &f : all)
+                v.push_back(f.*m);
+            return v;
+        };
+        const auto range = [&](double Figures::*m) {
+            const auto v = col(m);
+            return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+        };
+        const auto b = range(&Figures::bytesPerCell), fr = range(&Figures::fresh), so = range(&Figures::sorted),
+                   st = range(&Figures::sort), k = range(&Figures::kept);
+        std::printf("%s median of %d (range): %.2f (%.2f-%.2f) bytes a cell; pass %.3f (%.3f-%.3f) s fresh, %.3f "
+                    "(%.3f-%.3f) s after the sort; sort %.3f (%.3f-%.3f) s; kept %.1f (%.1f-%.1f) MiB\n",
+                    multi ? "multi-line " : "single-line", runs, median(col(&Figures::bytesPerCell)), b.first, b.second,
+                    median(col(&Figures::fresh)), fr.first, fr.second, median(col(&Figures::sorted)), so.first,
+                    so.second, median(col(&Figures::sort)), st.first, st.second, median(col(&Figures::kept)), k.first,
+                    k.second);
+    }
+    return 0;
+}

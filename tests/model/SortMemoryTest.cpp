@@ -1,0 +1,87 @@
+// A sort of the multi-line table when memory runs out in its middle and stays out: every store
+// takes the new order or none does, and leaving them as they were must need no memory at all.
+#include "model/AllocationFault.h"
+#include "model/ColumnTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <new>
+
+namespace {
+
+// Each row as its height, then each cell's text, check mark and looks.
+QStringList stores(const model::ColumnTable &t)
+{
+    QStringList out;
+    for (int r = 0; r < t.cells.rows(); ++r) {
+        QString row = QString::number(t.heights.at(r));
+        for (int c = 0; c < t.cells.cols(); ++c)
+            row += QStringLiteral("|%1%2 %3,%4,%5,%6,%7")
+                       .arg(t.cells.text(r, c), t.checks(r, c) ? QStringLiteral("*") : QString())
+                       .arg(t.cellType(r, c))
+                       .arg(t.alignment(r, c))
+                       .arg(t.alignmentOffset(r, c))
+                       .arg(t.bordersRight(r, c))
+                       .arg(t.bordersBottom(r, c));
+        out << row;
+    }
+    return out;
+}
+
+TEST(SortMemory, EveryStoreTakesTheOrderOrNoneWithoutMemoryToPutBack)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        int lookPeriod; // rows of one look value before the next: a short period makes each look column one value per row
+    };
+    for (const Case &k : {Case{"looks in runs", 40, 8}, Case{"looks one per row", 200, 1}}) {
+        SCOPED_TRACE(k.name);
+        model::ColumnTable t;
+        t.setColumnCount(3);
+        t.insertRows(0, k.rows, 18);
+        for (int r = 0; r < k.rows; ++r) {
+            t.setRowHeight(r, 10 + r % 7);
+            for (int c = 0; c < 3; ++c) {
+                t.setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+                t.setCheck(r, c, (r + c) % 3 == 0);
+                const int v = (r / k.lookPeriod + c) % 3;
+                t.cellType.set(r, c, v == 0 ? 0 : 2);
+                t.alignment.set(r, c, 1 + v);
+                t.alignmentOffset.set(r, c, 5 * v);
+                t.bordersRight.set(r, c, v);
+                t.bordersBottom.set(r, c, 2 - v);
+            }
+        }
+        // Several cycles, none of them the whole table.
+        std::vector<int> order(size_t(k.rows));
+        for (int r = 0; r < k.rows; ++r)
+            order[size_t(r)] = r % 4 == 3 ? r : (r % 4 == 2 ? r - 2 : r + 1);
+        const QStringList before = stores(t);
+        QStringList sorted;
+        for (const int from : order)
+            sorted << before[from];
+
+        int failures = 0;
+        bool through = false;
+        for (int n = 0; n < 100 && !through; ++n) {
+            model::testing::failAllocationsFrom(n);
+            try {
+                t.permuteStoreRows(order);
+                through = true;
+            } catch (const std::bad_alloc &) {
+                ++failures;
+            }
+            model::testing::failAllocationAt(-1);
+            const QStringList now = stores(t);
+            EXPECT_EQ(now, through ? sorted : before) << "with allocation " << n << " and every later one failing";
+            if (now != (through ? sorted : before))
+                break;
+        }
+        EXPECT_TRUE(through);
+        EXPECT_GE(failures, 6) << "the order's walker and the five look columns each need memory";
+    }
+}
+
+} // namespace
