@@ -1,5 +1,6 @@
 #pragma once
-// The table document file (".qlm"), read and written whole, apart from any window.
+// The table document file (".qlm"), read and written apart from any window: whole, or a piece at
+// a time from and to a file.
 //
 // Layout (every integer a big-endian Int32):
 //   header        short string "quelm:1"
