@@ -501,6 +501,32 @@ Runs iconvFloor(const QString &csv, int n)
         n);
 }
 
+// A child and the floor in turn (floor, child, floor, child, ...), so that the machine's slow
+// moments fall on both alike: each one's figures, and the ratio of their wall times pair by pair.
+struct Paired {
+    Runs child, floor;
+    Spread ratio;
+    bool ok = false;
+};
+
+Paired pairedWithFloor(const QStringList &args, const QString &csv, int n)
+{
+    Paired p;
+    std::vector<double> ratios;
+    for (int i = 0; i < n; ++i) {
+        const Runs f = iconvFloor(csv, 1);
+        const Runs c = childRuns(args, 1);
+        if (!f.ok || !c.ok)
+            return p;
+        p.floor.all.push_back(f.all.front());
+        p.child.all.push_back(c.all.front());
+        ratios.push_back(c.all.front().wall / std::max(f.all.front().wall, 1e-6));
+    }
+    p.floor.ok = p.child.ok = p.ok = true;
+    p.ratio = spreadOf(ratios);
+    return p;
+}
+
 // ---- the interactive table, from the parent -----------------------------------------------
 
 struct CommandFigures {
@@ -700,10 +726,13 @@ int main(int argc, char **argv)
             f.write(makeCsv(rows));
         }
         constexpr int kRuns = 5;
-        const Runs fl = iconvFloor(csv, kRuns);
         const Runs a = childRuns({QStringLiteral("--import"), csv, qlm, txt}, kRuns);
-        const Runs w = childRuns({QStringLiteral("--import-save"), csv, qlm2}, kRuns);
-        const Runs b = childRuns({QStringLiteral("--reopen"), qlm}, kRuns);
+        // The whole processes side by side with the floor, in turn.
+        const Paired pw = pairedWithFloor({QStringLiteral("--import-save"), csv, qlm2}, csv, kRuns);
+        const Paired pb = pairedWithFloor({QStringLiteral("--reopen"), qlm}, csv, kRuns);
+        const Runs &w = pw.child, &b = pb.child;
+        Runs fl = pw.floor;
+        fl.all.insert(fl.all.end(), pb.floor.all.begin(), pb.floor.all.end());
         const Runs bs = childRuns({QStringLiteral("--reopen-single"), qlm}, kRuns);
         const auto med = [](const Runs &r, const char *k) { return r.of(QString::fromLatin1(k)).median; };
         std::printf("== %d rows x 10 columns, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
@@ -728,7 +757,7 @@ int main(int argc, char **argv)
         const struct {
             const char *name;
             std::array<Spread, 4> f; // wall, user, system, page faults
-        } phases[] = {{"iconv -f CP932 (floor)", whole(fl)},
+        } phases[] = {{"iconv -f CP932 (floor)", whole(fl)}, // ten runs: five beside each whole process
                       {"import", phase(a, "import")},
                       {"export", phase(a, "export")},
                       {"save", phase(a, "save")},
@@ -742,7 +771,15 @@ int main(int argc, char **argv)
             std::printf("   %-23s  %6.3f [%6.3f-%6.3f]  %7.2fx %8.3f %8.3f %12.0f\n", ph.name, ph.f[0].median,
                         ph.f[0].low, ph.f[0].high, ph.f[0].median / floor, ph.f[1].median, ph.f[2].median,
                         ph.f[3].median);
+        std::printf("   side by side with iconv, pair by pair (5 pairs each): whole import + save %.2fx "
+                    "[%.2f-%.2f], whole reopen %.2fx [%.2f-%.2f]\n",
+                    pw.ratio.median, pw.ratio.low, pw.ratio.high, pb.ratio.median, pb.ratio.low, pb.ratio.high);
         const auto peak = [](const Runs &r) { return r.whole(&Run::peakMiB).median; };
+        const auto peakRange = [](const Runs &r) { return r.whole(&Run::peakMiB); };
+        std::printf("   peak memory spread: import + save [%.0f-%.0f] MiB, reopen [%.0f-%.0f] MiB; page faults "
+                    "spread: import + save [%.0f-%.0f], reopen [%.0f-%.0f]\n",
+                    peakRange(w).low, peakRange(w).high, peakRange(b).low, peakRange(b).high, w.faults().low,
+                    w.faults().high, b.faults().low, b.faults().high);
         std::printf("   peak memory, whole processes: import + save %.0f MiB; import + save + export %.0f MiB; "
                     "reopen %.0f MiB, single-line %.0f MiB (start-up %.0f MiB)\n",
                     peak(w), peak(a), peak(b), peak(bs), mib(long(med(a, "startKb"))));

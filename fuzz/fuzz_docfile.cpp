@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the document file reader, on both of its roads: the whole read, and
 // the two-step read every open uses (the file checked with the cells left in its bytes, then the
 // cells decoded row by row). Both must agree on every input, and so must a read from a file,
-// which takes only the bytes the counts describe. A file that reads must also write,
+// which takes only the bytes the counts describe, and a read from a file a piece at a time. A file that reads must also write,
 // and what it writes must read back to the same document.
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileWPos.h"
@@ -56,6 +56,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else if (!bytes.startsWith(taken) || bool(docfile::read(taken, fromFile)) != bool(r) ||
                    (r && (fromFile.cells != doc.cells || fromFile.pref != doc.pref))) {
             std::abort();
+        }
+    }
+    // Read a piece at a time from a file, the cells decoded from it again: as the bytes read
+    // whole do (the same refusal, or the same cells).
+    {
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        docfile::Document pieces;
+        const docfile::ReadResult r3 = docfile::readFrom(device, pieces);
+        QBuffer again;
+        again.setData(bytes);
+        again.open(QIODevice::ReadOnly);
+        QByteArray taken;
+        const auto refused = docfile::readDocumentBytes(again, taken);
+        if (refused ? r3.error != refused : bool(r3) != bool(r) || (!r3 && r3.error != r.error))
+            std::abort();
+        if (r3) {
+            const int32_t C = pieces.columns();
+            qsizetype rowsPut = 0;
+            const bool whole = docfile::readCells(pieces, [&](int32_t row, const QStringView *texts) {
+                if (row != rowsPut++)
+                    std::abort();
+                for (int32_t c = 0; c < C; ++c)
+                    if (texts[c] != QStringView(doc.cells[qsizetype(row) * C + c]))
+                        std::abort();
+            });
+            if (!whole || rowsPut != doc.rows() || pieces.rowHeights != doc.rowHeights)
+                std::abort();
         }
     }
     if (!r)

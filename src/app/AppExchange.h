@@ -10,8 +10,8 @@ class ListWin;
 namespace exchange {
 
 // Opens a text file as a new single-line document titled title: reads it (a regular file only, of
-// at most fw::fileReadLimit() bytes) and decodes it whole with its progress window from the
-// start, refuses a text without fields, keeps at most kMaxImportColumns columns (saying so), then
+// at most fw::fileReadLimit() bytes) and decodes it a piece at a time with its progress window
+// from the start, refuses a text without fields, keeps at most kMaxImportColumns columns (saying so), then
 // makes, loads, titles and lists the window. Null when nothing was opened (the user has been told
 // why, or cancelled); what a cancelled import had taken goes back to the system.
 ListWin *openTextImport(const ImportOptions &options, const QString &path, const QString &title);

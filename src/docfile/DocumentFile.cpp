@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #ifdef __linux__
 #include <sys/mman.h>
@@ -377,6 +378,170 @@ std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
     return std::nullopt;
 }
 
+namespace {
+
+// The bytes of a device from where it stood, through a window of a few MB: bytes before keepFrom
+// are let go when more are read, so that the cells of a document of any size go by in a bounded
+// buffer. Offsets are the document's own (0: where the device stood).
+class DeviceWindow {
+public:
+    DeviceWindow(QIODevice &dev, const std::function<bool(qint64 done, qint64 total)> &progress)
+        : dev_(dev), progress_(progress), size_(dev.isSequential() ? 0 : dev.size()), limit_(maxDocumentBytes()),
+          held_(dev.isSequential() ? std::numeric_limits<qint64>::max() : std::max<qint64>(size_ - dev.pos(), 0))
+    {
+    }
+    // As readDocumentBytes' own: the first upto bytes are in (those before keepFrom perhaps let go);
+    // false when the data ends first or the document would pass the limit.
+    bool need(qint64 upto)
+    {
+        while (end() < upto) {
+            if (upto > held_ && upto > limit_)
+                return false; // cut short: damaged, whatever it says
+            if (upto > limit_) {
+                tooLarge = true;
+                return false;
+            }
+            if (ended || failed)
+                return false;
+            // What is still wanted moves to the front of the one buffer, which is never given
+            // back and taken again: fresh memory for every piece would be a page fault a page.
+            const qint64 drop = std::min(keepFrom, end()) - base_;
+            if (drop > 0) {
+                std::memmove(buf_.data(), buf_.constData() + drop, size_t(buf_.size() - drop));
+                buf_.resize(buf_.size() - drop);
+                base_ += drop;
+            }
+            const qint64 step = std::min<qint64>(std::max<qint64>(upto - end(), 64 * 1024),
+                                                 std::min<qint64>(kPieceBytes, limit_ - end()));
+            const qsizetype at = buf_.size();
+            buf_.resize(at + step);
+            const qint64 n = dev_.read(buf_.data() + at, step);
+            buf_.resize(at + std::max<qint64>(n, 0));
+            failed = n < 0;
+            ended = n == 0;
+            if (progress_ && !failed && !progress_(end(), std::max<qint64>(size_, end()))) {
+                failed = true;
+                cancelled = true;
+            }
+        }
+        return true;
+    }
+    const char *at(qint64 offset) const { return buf_.constData() + (offset - base_); }
+    int32_t byteAt(qint64 offset) const { return int32_t(uchar(*at(offset))); }
+    int32_t int32At(qint64 offset) const { return int32_t(qFromBigEndian<qint32>(at(offset))); }
+    QByteArray bytes(qint64 from, qint64 to) const { return QByteArray(at(from), to - from); }
+    qint64 end() const { return base_ + buf_.size(); }
+
+    static constexpr qint64 kPieceBytes = qint64(4) << 20;
+    qint64 keepFrom = 0;
+    bool tooLarge = false, failed = false, ended = false, cancelled = false;
+
+private:
+    QIODevice &dev_;
+    std::function<bool(qint64, qint64)> progress_;
+    const qint64 size_, limit_, held_;
+    QByteArray buf_;
+    qint64 base_ = 0;
+};
+
+ReadResult readParts(const QByteArray &bytes, Document &out,
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped);
+
+} // namespace
+
+ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint64 done, qint64 total)> &reading,
+                    const std::function<bool(qint64 done, qint64 total)> &checking)
+{
+    const qint64 start = dev.pos();
+    DeviceWindow in(dev, reading);
+    // The walk of readDocumentBytes, but the cells go by: kept are what comes before them and
+    // the row heights after them.
+    QByteArray kept;
+    qint64 cellsAt = -1, cellBytes = 0;
+    bool inCells = false, whole = false;
+    const auto walk = [&]() {
+        if (!in.need(1) || !in.need(1 + in.byteAt(0)))
+            return;
+        const QByteArray header = in.bytes(1, 1 + in.byteAt(0));
+        qint64 at = 1 + in.byteAt(0);
+        int32_t C = 0, R = 0;
+        for (int block = 0; block < 2; ++block) {
+            if (!in.need(at + 4))
+                return;
+            const int32_t n = in.int32At(at);
+            at += 4;
+            for (int32_t i = 0; i < n; ++i) {
+                if (!in.need(at + 1) || !in.need(at + 1 + in.byteAt(at)))
+                    return;
+                if (block == 0 && (i == SetColumns || i == SetRows))
+                    (i == SetColumns ? C : R) = settingValue(in.bytes(at + 1, at + 1 + in.byteAt(at)));
+                at += 1 + in.byteAt(at);
+            }
+        }
+        C = std::max(C, 0);
+        R = std::max(R, 0);
+        if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+            return;
+        const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
+        if (least > (dev.isSequential() ? std::numeric_limits<qint64>::max() : dev.size() - start) && least > maxDocumentBytes())
+            return;
+        if (least > maxDocumentBytes()) {
+            in.tooLarge = true;
+            return;
+        }
+        const auto text = [&](qint64 lengthAt) {
+            if (!in.need(lengthAt + 4))
+                return false;
+            const int32_t len = in.int32At(lengthAt);
+            at = lengthAt + 4 + std::max(len, 0);
+            return len >= 0;
+        };
+        for (int32_t c = 0; c < C; ++c)
+            if (!text(at + 4))
+                return;
+        at += int64_t(C) * 4;
+        if (!in.need(at))
+            return;
+        kept = in.bytes(0, at);
+        inCells = true;
+        cellsAt = at;
+        for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i) {
+            in.keepFrom = at;
+            if (!text(at))
+                return;
+        }
+        cellBytes = at - cellsAt;
+        in.keepFrom = at;
+        if (!in.need(at + int64_t(R) * 4))
+            return;
+        kept += in.bytes(at, at + int64_t(R) * 4);
+        whole = true;
+    };
+    walk();
+    ReadResult r;
+    if (in.tooLarge || in.failed) {
+        r.error = in.tooLarge ? ReadError::TooLarge : ReadError::Damaged;
+        r.cancelled = in.cancelled;
+        return r;
+    }
+    if (inCells && !whole) {
+        r.error = ReadError::Damaged; // cut short in its cells
+        return r;
+    }
+    if (!whole) {
+        // Stopped before the cells: what is there is all read() needs to tell what it is.
+        const qint64 upto = in.end();
+        return read(upto > 0 ? in.bytes(0, upto) : QByteArray(), doc, checking, true);
+    }
+    r = readParts(kept, doc, checking, true, cellBytes);
+    if (r && doc.cellsAt >= 0) {
+        doc.cellDevice = &dev;
+        doc.cellsAt = start + cellsAt;
+        doc.cellsEnd = start + cellsAt + cellBytes;
+    }
+    return r;
+}
+
 void boundSettings(std::array<int32_t, kSettings> &pref)
 {
     pref[SetRowHeightMode] = std::clamp(pref[SetRowHeightMode], 0, 2);
@@ -391,8 +556,13 @@ void boundSettings(std::array<int32_t, kSettings> &pref)
     pref[SetFontSize] = std::clamp(pref[SetFontSize], kMinFontSize, kMaxFontSize);
 }
 
-ReadResult read(const QByteArray &bytes, Document &out,
-                const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
+namespace {
+
+// read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
+// as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
+// be; the bytes go on with the row heights.
+ReadResult readParts(const QByteArray &bytes, Document &out,
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -457,7 +627,7 @@ ReadResult read(const QByteArray &bytes, Document &out,
         const int32_t R = doc.pref[SetRows];
         // Everything the counts promise must be there before anything is sized by them:
         // 8 bytes per column word and heading count, 4 per colour, 4 per cell count, 4 per height.
-        const int64_t left = s.remaining();
+        const int64_t left = s.remaining() + std::max<qint64>(skipped, 0);
         const int64_t perRow = int64_t(C) * 4 + 4;
         if (int64_t(C) * 12 > left || (R > 0 && perRow > (left - int64_t(C) * 12) / R))
             return damaged();
@@ -488,9 +658,11 @@ ReadResult read(const QByteArray &bytes, Document &out,
         for (int32_t c = 0; c < C; ++c)
             doc.colours.append(s.ReadInt32());
 
-        if (R > 0 && perRow > s.remaining() / R)
+        if (R > 0 && perRow > (s.remaining() + std::max<qint64>(skipped, 0)) / R)
             return damaged();
-        if (cellsLater) {
+        if (skipped >= 0) {
+            doc.cellsAt = s.position();
+        } else if (cellsLater) {
             // Only the counts: each must fit in what is left.
             doc.cellsAt = s.position();
             for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i) {
@@ -535,10 +707,18 @@ ReadResult read(const QByteArray &bytes, Document &out,
     if (s.overran())
         return damaged();
     // Whatever follows the last row height is not ours to read.
-    if (doc.cellsAt >= 0)
+    if (doc.cellsAt >= 0 && skipped < 0)
         doc.cellBytes = bytes;
     out = std::move(doc);
     return r;
+}
+
+} // namespace
+
+ReadResult read(const QByteArray &bytes, Document &out,
+                const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
+{
+    return readParts(bytes, out, progress, cellsLater, -1);
 }
 
 namespace {
@@ -586,26 +766,13 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             if (doc.checked.empty())
                 doc.checked.assign(size_t(R) * size_t(C), 0);
         }
-    // read checked every count against the bytes; they are read here as they were checked. A
-    // row's texts are decoded side by side into one buffer, made no text of their own.
+    // A row's texts are decoded side by side into one buffer, made no text of their own.
     ShiftJisCodec codec;
-    const char *p = doc.cellBytes.constData() + doc.cellsAt;
-    BytesTaken taken(doc.cellBytes, p);
-    bool whole = true;
     std::vector<char16_t> units;
     std::vector<QString> longRoad(isCheck.size());
     std::vector<QStringView> texts(isCheck.size());
-    for (int32_t y = 0; y < R && whole; ++y) {
-        if (progress && !progress(y, R)) {
-            whole = false;
-            break;
-        }
-        qsizetype rowBytes = 0;
-        for (int32_t c = 0, at = 0; c < C; ++c) {
-            const int32_t len = qFromBigEndian<qint32>(p + at);
-            rowBytes += len;
-            at += 4 + len;
-        }
+    // The row y whose bytes (rowBytes of text among them) start at p, all of them at hand.
+    const auto decodeRow = [&](int32_t y, const char *p, qsizetype rowBytes) {
         if (units.size() < size_t(rowBytes)) // never more units than bytes
             units.resize(size_t(rowBytes));
         qsizetype used = 0;
@@ -631,44 +798,118 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             }
         }
         putRow(y, texts.data());
-        taken.upTo(p);
+        return p;
+    };
+    bool whole = true;
+    if (doc.cellDevice) {
+        // Read again from the file a piece at a time; it was checked, but may have changed since,
+        // so every count is held to the cell block again.
+        QIODevice &dev = *doc.cellDevice;
+        QByteArray piece;
+        qint64 pieceAt = doc.cellsAt; // where piece's first byte stands in the device
+        qsizetype from = 0;           // the next row's first byte in piece
+        const qint64 blockEnd = doc.cellsEnd;
+        const auto changed = [&doc]() {
+            doc.cellsChanged = true;
+            return false;
+        };
+        // The first n bytes from the next row's start at hand.
+        const auto have = [&](qint64 n) {
+            if (from + n <= piece.size())
+                return true;
+            if (pieceAt + from + n > blockEnd)
+                return changed();
+            // The row's start moves to the front of the one buffer (see DeviceWindow::need).
+            std::memmove(piece.data(), piece.constData() + from, size_t(piece.size() - from));
+            piece.resize(piece.size() - from);
+            pieceAt += from;
+            from = 0;
+            const qint64 want = std::min<qint64>(std::max<qint64>(n, DeviceWindow::kPieceBytes), blockEnd - pieceAt);
+            const qsizetype at = piece.size();
+            if (at == 0 && !dev.seek(pieceAt))
+                return changed();
+            piece.resize(qsizetype(want));
+            for (qsizetype got = at; got < want;) {
+                const qint64 r = dev.read(piece.data() + got, want - got);
+                if (r <= 0) {
+                    piece.resize(got);
+                    return changed();
+                }
+                got += r;
+            }
+            return true;
+        };
+        for (int32_t y = 0; y < R && whole; ++y) {
+            if (progress && !progress(y, R)) {
+                whole = false;
+                break;
+            }
+            qsizetype rowBytes = 0, at = 0;
+            for (int32_t c = 0; c < C && whole; ++c) {
+                if (!have(at + 4)) {
+                    whole = false;
+                    break;
+                }
+                const int32_t len = qFromBigEndian<qint32>(piece.constData() + from + at);
+                if (len < 0 || !have(at + 4 + len)) {
+                    whole = changed();
+                    break;
+                }
+                rowBytes += len;
+                at += 4 + len;
+            }
+            if (!whole)
+                break;
+            decodeRow(y, piece.constData() + from, rowBytes);
+            from += at;
+        }
+        if (whole && pieceAt + from != blockEnd)
+            whole = changed();
+        doc.cellDevice = nullptr;
+    } else {
+        // read checked every count against the bytes; they are read here as they were checked.
+        const char *p = doc.cellBytes.constData() + doc.cellsAt;
+        BytesTaken taken(doc.cellBytes, p);
+        for (int32_t y = 0; y < R && whole; ++y) {
+            if (progress && !progress(y, R)) {
+                whole = false;
+                break;
+            }
+            qsizetype rowBytes = 0;
+            for (int32_t c = 0, at = 0; c < C; ++c) {
+                const int32_t len = qFromBigEndian<qint32>(p + at);
+                rowBytes += len;
+                at += 4 + len;
+            }
+            p = decodeRow(y, p, rowBytes);
+            taken.upTo(p);
+        }
     }
     doc.cellBytes = QByteArray();
     doc.cellsAt = -1;
+    doc.cellsEnd = -1;
     return whole;
 }
 
 // ---- writing --------------------------------------------------------------------------------
 
-QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxReported, bool *tooLarge)
+WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
+                    QList<Unmappable> *unmappable, int maxReported, bool stopAtLimit, qsizetype pieceBytes)
 {
-    if (tooLarge)
-        *tooLarge = false;
+    WriteResult result;
     // Past what open accepts, when asked to stop there: checked once a row, which is cheap.
-    const qint64 limit = tooLarge ? maxDocumentBytes() : std::numeric_limits<qint64>::max();
+    const qint64 limit = stopAtLimit ? maxDocumentBytes() : std::numeric_limits<qint64>::max();
     const int32_t C = doc.columns();
     const int32_t R = C > 0 ? doc.rows() : 0;
-
-    // One allocation for the whole file in the common case.
-    qsizetype estimate = 8 + 8 + kSettings * 12 + kStringSettings * 1;
-    for (const QByteArray &t : doc.prefS)
-        estimate += t.size();
-    for (const QString &h : doc.headings)
-        estimate += 8 + h.size() * 2;
-    estimate += qsizetype(C) * 4 + qsizetype(R) * 4;
+    const qsizetype piece = std::max<qsizetype>(pieceBytes, 1);
     const auto cellText = [&doc](int32_t row, int32_t col) -> QStringView {
         if (doc.cellText)
             return doc.cellText(row, col);
         const qsizetype i = qsizetype(row) * doc.columns() + col;
         return i < doc.cells.size() ? QStringView(doc.cells[i]) : QStringView();
     };
-    for (int32_t y = 0; y < R; ++y)
-        for (int32_t c = 0; c < C; ++c)
-            estimate += 4 + cellText(y, c).size() * 2;
-    QByteArray buffer;
-    buffer.reserve(qsizetype(std::min<qint64>(estimate, limit)));
-    fw::BinaryStream s(std::move(buffer));
 
+    fw::BinaryStream s;
     s.WritePString(QByteArray(kHeader));
     s.WriteInt32(kSettings);
     for (int i = 0; i < kSettings; ++i) {
@@ -683,10 +924,23 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
     for (const QByteArray &t : doc.prefS)
         s.WritePString(t.left(255));
 
+    // The bytes are made in one buffer of about a piece, which goes to put whenever it is full:
+    // however large the table, the file is never held whole.
     QByteArray out = s.takeData();
+    out.reserve(piece + 4096);
+    const auto flush = [&](bool always) {
+        if (out.isEmpty() || (!always && out.size() < piece))
+            return true;
+        result.bytes += out.size();
+        if (!put(QByteArrayView(out))) {
+            result.stopped = true;
+            return false;
+        }
+        out.resize(0);
+        return true;
+    };
     if (C > 0) {
-        // The column block goes straight into the file's bytes: a count's place is kept, the
-        // text encoded after it, and the count filled in.
+        // A count's place is kept, the text encoded after it, and the count filled in.
         const auto int32 = [&out](int32_t v) {
             const qsizetype at = out.size();
             out.resize(at + 4);
@@ -711,12 +965,6 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
         std::vector<bool> isCheck(static_cast<size_t>(C), false);
         for (int32_t c = 0; c < C; ++c)
             isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
-        const auto passed = [&] {
-            if (out.size() <= limit)
-                return false;
-            *tooLarge = true;
-            return true;
-        };
         for (int32_t y = 0; y < R; ++y) {
             for (int32_t c = 0; c < C; ++c) {
                 if (isCheck[size_t(c)])
@@ -724,17 +972,40 @@ QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxRepo
                 else
                     counted(cellText(y, c), y, c);
             }
-            if (passed())
-                return {};
+            if (result.bytes + out.size() > limit) {
+                result.tooLarge = true;
+                return result;
+            }
+            if (!flush(false))
+                return result;
         }
-        for (int32_t y = 0; y < R; ++y)
+        for (int32_t y = 0; y < R; ++y) {
             int32(doc.rowHeights.value(y));
+            if (!flush(false))
+                return result;
+        }
     }
-    if (out.size() > limit) {
-        *tooLarge = true;
-        return {};
+    if (result.bytes + out.size() > limit) {
+        result.tooLarge = true;
+        return result;
     }
-    return out;
+    flush(true);
+    return result;
+}
+
+QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxReported, bool *tooLarge)
+{
+    QByteArray all;
+    const WriteResult r = writeTo(
+        doc,
+        [&all](QByteArrayView piece) {
+            all.append(piece);
+            return true;
+        },
+        unmappable, maxReported, tooLarge != nullptr);
+    if (tooLarge)
+        *tooLarge = r.tooLarge;
+    return r.tooLarge ? QByteArray() : all;
 }
 
 } // namespace docfile

@@ -1,5 +1,6 @@
 #pragma once
-// The table document file (".qlm"), read and written whole, apart from any window.
+// The table document file (".qlm"), read and written apart from any window: whole, or a piece at
+// a time from and to a file.
 //
 // Layout (every integer a big-endian Int32):
 //   header        short string "quelm:1"
@@ -15,6 +16,7 @@
 // of it is handed on.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -38,11 +40,11 @@ inline constexpr int32_t kMaxColumns = 64;        // the most columns a table ho
 // to open again is never saved. Only the bytes a document's counts describe are read, so what
 // follows a document in its file costs nothing; a document that says it is larger is refused
 // unread.
-inline constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
+inline constexpr qint64 kMaxDocumentBytes = qint64(1024) << 20;
 // The limit in force: kMaxDocumentBytes, which tests lower to try its edge with small files.
 qint64 maxDocumentBytes();
 void setMaxDocumentBytes(qint64 bytes);
-// The limit as the messages name it: "512MB".
+// The limit as the messages name it: "1024MB".
 QString maxDocumentBytesText();
 // The font sizes the settings dialog offers run from 9 to 36 points.
 inline constexpr int32_t kMinFontSize = 9;
@@ -110,6 +112,11 @@ struct Document {
     // checked are then empty until readCells. -1: the cells were read into cells.
     QByteArray cellBytes;
     qsizetype cellsAt = -1;
+    // When readFrom left the cells in the file: the device they are read from again (cellsAt
+    // and cellsEnd are then places in it), which must stay open until readCells.
+    QIODevice *cellDevice = nullptr;
+    qint64 cellsEnd = -1;
+    bool cellsChanged = false; // readCells found the device's cells no longer what was checked
 
     int32_t columns() const { return static_cast<int32_t>(headings.size()); }
     int32_t rows() const { return static_cast<int32_t>(rowHeights.size()); }
@@ -154,7 +161,16 @@ struct ReadResult {
 ReadResult read(const QByteArray &bytes, Document &doc,
                 const std::function<bool(qint64 done, qint64 total)> &progress = {}, bool cellsLater = false);
 
-// The cells read left in the bytes, row by row: each row's texts go to putRow, one per column
+// read() of the document that starts at dev's current position, read a piece at a time: the
+// device is walked as readDocumentBytes walks it (the same limits, the same errors, nothing past
+// the document read), but only the bytes before the cells and the row heights are kept; the
+// cells, checked on the way, stay in the file for readCells to read again a piece at a time
+// (doc.cellDevice). reading hears how many bytes are in, checking what read() tells; false from
+// either stops with cancelled set.
+ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint64 done, qint64 total)> &reading = {},
+                    const std::function<bool(qint64 done, qint64 total)> &checking = {});
+
+// The cells read left in the bytes (or in the device), row by row: each row's texts go to putRow, one per column
 // (valid during the call only; null for an empty text and in check-box columns), a check-box
 // cell's state into doc.checked. False when progress said stop. The bytes are let go after.
 bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
@@ -205,6 +221,21 @@ struct Unmappable {
 // the bytes pass maxDocumentBytes() (what open accepts) and gives none, tooLarge set.
 QByteArray write(const Document &doc, QList<Unmappable> *unmappable = nullptr, int maxReported = 20,
                  bool *tooLarge = nullptr);
+
+// The same bytes handed to put a piece of about pieceBytes at a time as they are made, so that a
+// document of any size is written with one piece in memory. put answering false stops the
+// writing (stopped). With stopAtLimit, the writing stops before a piece would take the bytes past
+// maxDocumentBytes() (tooLarge; what was put before is then no document).
+struct WriteResult {
+    qint64 bytes = 0; // handed to put
+    bool tooLarge = false;
+    bool stopped = false;
+    bool ok() const { return !tooLarge && !stopped; }
+};
+inline constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
+WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
+                    QList<Unmappable> *unmappable = nullptr, int maxReported = 20, bool stopAtLimit = false,
+                    qsizetype pieceBytes = kWritePieceBytes);
 
 // Decimal text as the settings hold it; empty text and text without a number read as 0.
 int32_t settingValue(const QByteArray &text);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace exchange {
 
@@ -26,7 +27,7 @@ int &describeTimeoutMs()
 
 qint64 addonOutputLimit()
 {
-    return fw::fileReadLimit();
+    return std::min(fw::fileReadLimit(), kAddonOutputMost);
 }
 
 QString sizeText(qint64 bytes)

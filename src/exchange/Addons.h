@@ -40,8 +40,10 @@ inline constexpr qint64 kDescriptionKeep = 4 * 1024;
 // What a description run may print in all (a line of help after the description is fine); one
 // that prints more is flooding, and is ended.
 inline constexpr qint64 kDescriptionReadLimit = 64 * 1024;
-// The most an import add-on may print: what an import reads at most (fw::fileReadLimit(), 256 MB;
-// tests lower that). One that prints more is ended, so that nothing it printed is refused later.
+// The most an import add-on may print: what an import reads at most (fw::fileReadLimit(), tests
+// lower that), but no more than 256 MB, since what it prints is held whole. One that prints more is
+// ended, so that nothing it printed is refused later.
+inline constexpr qint64 kAddonOutputMost = qint64(256) << 20;
 qint64 addonOutputLimit();
 // A byte count as the user reads it: "512 MB", "64 KB", "100 バイト".
 QString sizeText(qint64 bytes);

@@ -13,9 +13,8 @@ namespace exchange {
 
 namespace {
 
-// The progress window counts in thousandths; a text read whole before it is decoded takes the
-// first quarter for the reading.
-constexpr qint64 kAll = 1000, kReadEnd = 250;
+// The progress window counts in thousandths.
+constexpr qint64 kAll = 1000;
 
 qint64 share(qint64 from, qint64 to, qint64 done, qint64 total)
 {
@@ -163,46 +162,41 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     ImportTableBuilder build(o, &task);
     bool whole = true;
     QList<QByteArray> unread;
-    fw::FileBytes in;
-    if (decodingNeedsAllBytes(o.encoding)) {
-        // The encoding is told by all the bytes: they are read first, then decoded a piece at a
-        // time into the table.
-        in = fw::readRegularFile(path, [&task](qint64 done, qint64 total) {
-            return task.report(share(0, kReadEnd, done, total), kAll);
-        });
-        if (in.ok()) {
-            const QByteArray bytes = std::exchange(in.bytes, QByteArray());
-            if (!decodePieces(bytes, o.encoding, qsizetype(4) << 20, &whole,
-                              [&](QStringView text, qint64 done, qint64 total, bool last) {
-                                  const qint64 before = done - std::min<qint64>(done, qsizetype(4) << 20);
-                                  return build.add(text, last, share(kReadEnd, kAll, before, total),
-                                                   share(kReadEnd, kAll, done, total)) &&
-                                         task.report(share(kReadEnd, kAll, done, total), kAll);
-                              },
-                              &unread))
-                return ended(ImportRead::Cancelled);
+    // The encoding is told by a bounded sample of the file (its start and pieces spread over the
+    // rest), as is the byte order of UTF-16 without a mark (its start); then the file is read,
+    // decoded and cut into rows a piece at a time.
+    fw::TextEncoding enc = TextEnco::gEncGet(o.encoding);
+    bool little = false;
+    if (o.encoding == u"Auto" || enc.kind() == fw::TextEncoding::UTF16) {
+        QFile f;
+        fw::FileBytes opened = fw::openRegularFile(path, f);
+        if (opened.ok()) {
+            QByteArray head;
+            if (o.encoding == u"Auto")
+                enc = fw::TextEncoding::guessJapanese(f, &head).value_or(fw::TextEncoding::systemDefault());
+            else
+                fw::TextEncoding::guessSample(f, &head);
+            little = enc.kind() == fw::TextEncoding::UTF16 && fw::textenc::looksLittleEndian(head.constData(), head.size());
         }
-    } else {
-        fw::TextDecoder decoder(TextEnco::gEncGet(o.encoding));
-        QString text;
-        qint64 before = 0;
-        in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
-            if (done == 0)
-                return task.report(0, kAll);
-            decoder.decode(piece, false, text);
-            const bool go = build.add(text, false, share(0, kAll, before, total), share(0, kAll, done, total)) &&
-                            task.report(share(0, kAll, done, total), kAll);
-            before = done;
-            return go;
-        });
-        if (in.ok()) {
-            // What a character cut at the end left.
-            decoder.decode({}, true, text);
-            if (!build.add(text, true))
-                return ended(ImportRead::Cancelled);
-            whole = decoder.ok();
-            unread = decoder.firstUnread();
-        }
+    }
+    fw::TextDecoder decoder(enc, little);
+    QString text;
+    qint64 before = 0;
+    fw::FileBytes in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
+        if (done == 0)
+            return task.report(0, kAll);
+        decoder.decode(piece, false, text);
+        const bool go = build.add(text, false, share(0, kAll, before, total), share(0, kAll, done, total)) && task.report(share(0, kAll, done, total), kAll);
+        before = done;
+        return go;
+    });
+    if (in.ok()) {
+        // What a character cut at the end left.
+        decoder.decode({}, true, text);
+        if (!build.add(text, true))
+            return ended(ImportRead::Cancelled);
+        whole = decoder.ok();
+        unread = decoder.firstUnread();
     }
     if (in.status == fw::FileBytes::Cancelled)
         return ended(ImportRead::Cancelled);

@@ -183,11 +183,6 @@ QString LoadFileTextCSV2(const QString &field)
     return out;
 }
 
-bool decodingNeedsAllBytes(const QString &encoding)
-{
-    return encoding == u"Auto" || TextEnco::gEncGet(encoding).kind() == fw::TextEncoding::UTF16;
-}
-
 bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pieceBytes, bool *whole,
                   const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take,
                   QList<QByteArray> *unread)

@@ -72,8 +72,6 @@ std::optional<QString> decodeText(const QByteArray &bytes, const QString &encodi
 bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pieceBytes, bool *whole,
                   const std::function<bool(QStringView text, qint64 done, qint64 total, bool last)> &take,
                   QList<QByteArray> *unread = nullptr);
-// Whether the encoding of that name is read only once all the bytes are at hand ("Auto", UTF-16).
-bool decodingNeedsAllBytes(const QString &encoding);
 
 // Calls f(line) for each line of a text, cut at CR LF, LF or CR (a final line break adds no line,
 // and the empty text is one empty line); stops early (and answers false) when f answers false.

@@ -102,6 +102,16 @@ bool pathExists(const QString &path)
 
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *why)
 {
+    return replaceFileWith(
+        path, [&bytes](const std::function<bool(QByteArrayView)> &write) { return write(QByteArrayView(bytes)); },
+        why);
+}
+
+bool replaceFileWith(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &)> &make,
+                     QString *why)
+{
+    if (why)
+        why->clear();
     const QByteArray target = nativePath(path);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
@@ -125,26 +135,39 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *why)
         return fail(e);
     }
     int error = 0;
-    for (qsizetype done = 0; done < bytes.size() && !error;) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n > 0)
-            done += n;
-    }
+    qint64 sinceDisk = 0;
+    const auto write = [&](QByteArrayView bytes) {
+        for (qsizetype done = 0; done < bytes.size() && !error;) {
+            const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno != EINTR)
+                error = errno;
+            else if (n == 0)
+                error = ENOSPC;
+            else if (n > 0)
+                done += n;
+        }
+        // Each large piece goes onto the disk as it comes, so that the final sync has little left.
+        sinceDisk += bytes.size();
+        if (!error && sinceDisk >= kDiskPieceBytes) {
+            (void)::fdatasync(fd);
+            sinceDisk = 0;
+        }
+        return error == 0;
+    };
+    const bool made = make(write);
     // The mode asked for at creation is cut by the umask; the old file's is what counts.
-    if (!error && old.st_mode != 0 && ::fchmod(fd, mode) != 0)
+    if (made && !error && old.st_mode != 0 && ::fchmod(fd, mode) != 0)
         error = errno;
-    if (!error && ::fsync(fd) != 0)
+    if (made && !error && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
-    if (!error && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
+    if (made && !error && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
         error = errno;
-    if (error)
+    if (error || !made)
         ::unlinkat(dir, temp.constData(), 0);
     ::close(dir);
-    return error ? fail(error) : true;
+    return error ? fail(error) : made;
 }
 
 } // namespace fw

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace fw {
 
@@ -23,5 +24,10 @@ bool pathExists(const QString &path);
 // then renamed over it), for the names QSaveFile cannot reach. The old file's permissions carry
 // over. False, with the reason in why, when anything failed; the old file is then as it was.
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *why);
+// The same with the bytes made while they are written: make hands each piece to the write it is
+// given (false from that write: it failed, and make should stop); false from make gives the file
+// up (false with an empty why), the old one staying as it was.
+bool replaceFileWith(const QString &path, const std::function<bool(const std::function<bool(QByteArrayView)> &)> &make,
+                     QString *why);
 
 } // namespace fw

@@ -22,9 +22,10 @@ struct FileBytes {
     bool ok() const { return status == Read; }
 };
 
-// The most bytes a file read may hold: 256 MB, some millions of cells, which a document or an
-// import turns into a small multiple of it in memory. Tests lower it.
-inline constexpr qint64 kDefaultFileReadLimit = qint64(256) << 20;
+// The most bytes a file read may take: 1 GB, tens of millions of cells. The bytes come in pieces
+// and are not held whole (an import keeps only the table it makes of them); a reader that holds
+// them whole keeps a lower limit of its own. Tests lower it.
+inline constexpr qint64 kDefaultFileReadLimit = qint64(1) << 30;
 qint64 fileReadLimit();
 void setFileReadLimit(qint64 bytes);
 // A byte count as the messages show it: "256 MB", "64 KB", "100 バイト".

@@ -22,6 +22,7 @@
 #include <QString>
 #include <optional>
 
+class QIODevice;
 struct UConverter;
 
 namespace fw {
@@ -60,6 +61,20 @@ public:
     // and empty input answer UTF-8. Never a Western single-byte encoding; nothing only for input
     // that none of the candidates can read.
     static std::optional<TextEncoding> guessJapanese(const QByteArray &bytes);
+    // The bytes the guess of a long file is made from, read from dev (from its start) in
+    // bounded time and memory: a file of up to kGuessWholeBytes whole; a longer one's first
+    // kGuessHeadBytes and kGuessPieces pieces of kGuessPieceBytes spread evenly over the rest,
+    // each cut to whole lines. head, when given, takes the first bytes alone (the byte order of
+    // UTF-16 is read from them). dev is left at an unknown position.
+    static constexpr qint64 kGuessWholeBytes = qint64(4) << 20;
+    static constexpr qint64 kGuessHeadBytes = qint64(2) << 20;
+    static constexpr qint64 kGuessPieceBytes = qint64(128) << 10;
+    static constexpr int kGuessPieces = 16;
+    static QByteArray guessSample(QIODevice &dev, QByteArray *head = nullptr);
+    // The guess from the sample of dev: what guessJapanese gives for the whole file when it is
+    // short, and for a long one what its first bytes already settle (a byte-order mark, UTF-16,
+    // escapes) or else what the sample reads as.
+    static std::optional<TextEncoding> guessJapanese(QIODevice &dev, QByteArray *head = nullptr);
 
     bool operator==(const TextEncoding &o) const { return m_kind == o.m_kind; }
 

@@ -2,6 +2,8 @@
 // first, then how the bytes read as Shift-JIS, EUC-JP and UTF-8.
 #include "fw/TextEncoding.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace fw {
@@ -220,6 +222,61 @@ std::optional<TextEncoding> TextEncoding::guessJapanese(const QByteArray &b)
             return UTF16;
     }
     return std::nullopt;
+}
+
+QByteArray TextEncoding::guessSample(QIODevice &dev, QByteArray *head)
+{
+    const qint64 size = dev.isSequential() ? -1 : dev.size();
+    if (size < 0 || size <= kGuessWholeBytes) {
+        QByteArray all = dev.read(kGuessWholeBytes);
+        if (head)
+            *head = all;
+        return all;
+    }
+    // Pieces are cut to whole lines, so that no character is split where two of them meet: a
+    // line feed is no part of a two-byte character in any of the encodings guessed between.
+    const auto lines = [](QByteArray piece, bool cutStart) {
+        if (cutStart) {
+            const qsizetype first = piece.indexOf('\n');
+            piece = first < 0 ? QByteArray() : piece.mid(first + 1);
+        }
+        const qsizetype last = piece.lastIndexOf('\n');
+        if (last >= 0)
+            piece.truncate(last + 1);
+        return piece;
+    };
+    QByteArray first = dev.read(kGuessHeadBytes);
+    if (head)
+        *head = first;
+    QByteArray sample = lines(first, false);
+    if (sample.isEmpty())
+        sample = first;
+    sample.reserve(sample.size() + kGuessPieces * kGuessPieceBytes);
+    const qint64 rest = size - kGuessHeadBytes - kGuessPieceBytes;
+    for (int i = 1; i <= kGuessPieces && rest > 0; ++i) {
+        if (!dev.seek(kGuessHeadBytes + rest * i / kGuessPieces))
+            break;
+        sample += lines(dev.read(kGuessPieceBytes), true);
+    }
+    return sample;
+}
+
+std::optional<TextEncoding> TextEncoding::guessJapanese(QIODevice &dev, QByteArray *head)
+{
+    QByteArray first;
+    const QByteArray sample = guessSample(dev, &first);
+    std::optional<TextEncoding> guess;
+    if (sample.size() != first.size() || sample != first) {
+        // What the first bytes alone settle holds for the whole file.
+        guess = guessJapanese(first);
+        if (!guess || (guess->kind() != UTF16 && guess->kind() != ISO2022JP))
+            guess = guessJapanese(sample);
+    } else {
+        guess = guessJapanese(sample);
+    }
+    if (head)
+        *head = std::move(first);
+    return guess;
 }
 
 } // namespace fw

@@ -7,7 +7,10 @@
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QtEndian>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace docfile;
@@ -505,13 +508,18 @@ class LongDevice : public QIODevice {
 public:
     LongDevice(QByteArray head, qint64 length) : head_(std::move(head)), length_(length) { open(ReadOnly); }
     qint64 asked = 0;
+    qint64 largest = 0; // the most bytes asked in one read
     bool fail = false;
     qint64 size() const override { return length_; }
+    // The device from here on holds only its first length bytes.
+    void cut(qint64 length) { length_ = length; }
+    QByteArray &head() { return head_; }
 
 protected:
     qint64 readData(char *data, qint64 max) override
     {
         asked += max;
+        largest = std::max(largest, max);
         if (fail)
             return -1;
         const qint64 n = std::min(max, length_ - pos());
@@ -633,7 +641,7 @@ TEST(DocumentFile, TheWriterStopsWhereOpenWouldRefuse)
         }
     }
     setMaxDocumentBytes(kMaxDocumentBytes);
-    EXPECT_EQ(explanationFor(ReadError::TooLarge), QStringLiteral("512MBを超える書類は開けません。"));
+    EXPECT_EQ(explanationFor(ReadError::TooLarge), QStringLiteral("1024MBを超える書類は開けません。"));
     bool tooLarge = true;
     EXPECT_EQ(write(sample(), nullptr, 20, &tooLarge), bytes);
     EXPECT_FALSE(tooLarge);
@@ -942,4 +950,214 @@ TEST(DocumentFile, CellTextsTravelAsShiftJisBytes)
     Document back;
     ASSERT_TRUE(read(bytes, back));
     EXPECT_EQ(back.cells[6], QStringLiteral("MAR\uFFFD"));
+}
+
+namespace {
+
+// What a reader makes of a file: the error, or the settings, cells, check marks and heights.
+struct Outcome {
+    std::optional<ReadError> error;
+    std::array<int32_t, kSettings> pref{};
+    QList<QString> cells;
+    std::vector<uint8_t> checked;
+    QList<int32_t> heights;
+    bool operator==(const Outcome &) const = default;
+};
+
+Outcome outcomeOf(const ReadResult &r, Document &d)
+{
+    Outcome o;
+    o.error = r.error;
+    if (!r)
+        return o;
+    o.pref = d.pref;
+    o.cells = QList<QString>(qsizetype(d.rows()) * d.columns());
+    EXPECT_TRUE(readCells(d, [&](int32_t row, const QStringView *texts) {
+        for (int32_t c = 0; c < d.columns(); ++c)
+            o.cells[qsizetype(row) * d.columns() + c] = texts[c].toString();
+    }));
+    o.checked = d.checked;
+    o.heights = d.rowHeights;
+    return o;
+}
+
+// The file read whole, then read; and read a piece at a time.
+Outcome readWhole(const QByteArray &file, qint64 length)
+{
+    LongDevice dev(file, length);
+    QByteArray bytes;
+    Document d = newMultiLine();
+    if (const auto refused = readDocumentBytes(dev, bytes))
+        return Outcome{refused, {}, {}, {}, {}};
+    return outcomeOf(read(bytes, d, {}, true), d);
+}
+
+Outcome readInPieces(const QByteArray &file, qint64 length)
+{
+    LongDevice dev(file, length);
+    Document d = newMultiLine();
+    return outcomeOf(readFrom(dev, d), d);
+}
+
+} // namespace
+
+// Read a piece at a time, every file reads as it does read whole: the same cells, or the same
+// refusal (cut short anywhere, too large, a wrong version, too many columns, no columns).
+TEST(DocumentFile, AFileReadInPiecesReadsAsReadWhole)
+{
+    const QByteArray bytes = write(sample());
+    constexpr qint64 kFar = qint64(3) << 30;
+    Document wide;
+    wide.resize(64, 0);
+    QByteArray promised = write(wide);
+    // Setting 2, the rows, said as 10 000 000: gigabytes of cells at the least.
+    const qsizetype at = promised.indexOf(QByteArray(1, '\x02') + "64") + 3;
+    ASSERT_EQ(promised.mid(at, 2), QByteArray(1, '\x01') + "0");
+    promised.replace(at, 2, QByteArray(1, '\x08') + "10000000");
+    QByteArray longText = bytes;
+    const qsizetype cell = longText.indexOf(sjis(QStringLiteral("行0"))) - 4;
+    ASSERT_GT(cell, 0);
+    qToBigEndian<qint32>(0x7FFFFFF0, longText.data() + cell);
+    QByteArray version = bytes;
+    version.replace("quelm:1", "quelm:2");
+    Document tooWide;
+    tooWide.resize(65, 2);
+    Document none = newMultiLine();
+    none.resize(0, 0);
+    struct Case {
+        const char *what;
+        QByteArray file;
+        qint64 length;
+    };
+    std::vector<Case> cases = {
+        {"whole", bytes, bytes.size()},
+        {"with more after it", bytes + "trailing", bytes.size() + 8},
+        {"in a long file", bytes, kFar},
+        {"promising gigabytes", promised, kFar},
+        {"promising gigabytes in a short file", promised, promised.size()},
+        {"a text past the limit", longText, kFar},
+        {"a text past its file", longText, longText.size()},
+        {"another version", version, version.size()},
+        {"65 columns", write(tooWide), write(tooWide).size()},
+        {"no columns", write(none), write(none).size()},
+    };
+    for (qsizetype n = 0; n < bytes.size(); ++n)
+        cases.push_back({"cut short", bytes.left(n), n});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.file.size()));
+        const Outcome whole = readWhole(c.file, c.length);
+        EXPECT_TRUE(whole == readInPieces(c.file, c.length))
+            << (whole.error ? int(*whole.error) : -1) << " "
+            << (readInPieces(c.file, c.length).error ? int(*readInPieces(c.file, c.length).error) : -1);
+    }
+    EXPECT_FALSE(readWhole(bytes, bytes.size()).error.has_value());
+    EXPECT_EQ(readWhole(promised, kFar).error, ReadError::TooLarge);
+}
+
+// A document of many megabytes goes by in pieces of a few: no read asks for more, and every cell
+// arrives whole from the file, read again.
+TEST(DocumentFile, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
+{
+    Document in = newMultiLine();
+    const int32_t rows = 70000;
+    const QString filler(60, u'字');
+    QString text;
+    in.cellText = [&](int32_t r, int32_t c) {
+        text = QStringLiteral("%1 %2 ").arg(r).arg(c) + filler;
+        return QStringView(text);
+    };
+    in.resize(2, rows);
+    in.rinfo = {0, 0};
+    in.headings = {"a", "b"};
+    in.colours = {0, 0};
+    for (int32_t r = 0; r < rows; ++r)
+        in.rowHeights[r] = 18 + r % 3;
+    const QByteArray bytes = write(in);
+    ASSERT_GT(bytes.size(), 16 << 20);
+    LongDevice dev(bytes, bytes.size());
+    Document d;
+    ASSERT_TRUE(readFrom(dev, d));
+    EXPECT_EQ(d.cellDevice, &dev);
+    EXPECT_TRUE(d.cellBytes.isEmpty());
+    EXPECT_EQ(d.rowHeights.size(), rows);
+    EXPECT_EQ(d.rowHeights.value(rows - 1), 18 + (rows - 1) % 3);
+    int32_t wrong = 0, seen = 0;
+    ASSERT_TRUE(readCells(d, [&](int32_t r, const QStringView *texts) {
+        ++seen;
+        for (int32_t c = 0; c < 2; ++c)
+            if (texts[c] != QStringView(QStringLiteral("%1 %2 ").arg(r).arg(c) + filler))
+                ++wrong;
+    }));
+    EXPECT_EQ(seen, rows);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(d.cellsChanged);
+    EXPECT_LE(dev.largest, qint64(4) << 20);
+    EXPECT_LE(dev.asked, 2 * bytes.size() + (qint64(8) << 20)); // checked once, decoded once
+}
+
+// The cells are read again from the file: a file changed since it was checked (cut short, a count
+// that runs past the cells) gives no table, and says so.
+TEST(DocumentFile, CellsChangedUnderTheReaderAreRefused)
+{
+    const QByteArray bytes = write(sample());
+    const qsizetype cell = bytes.indexOf(sjis(QStringLiteral("行2"))) - 4;
+    ASSERT_GT(cell, 0);
+    const struct {
+        const char *what;
+        std::function<void(LongDevice &)> change;
+    } cases[] = {
+        {"cut in its cells", [&](LongDevice &dev) { dev.cut(cell + 2); }},
+        {"a longer count", [&](LongDevice &dev) { qToBigEndian<qint32>(100000, dev.head().data() + cell); }},
+        {"a negative count", [&](LongDevice &dev) { qToBigEndian<qint32>(-1, dev.head().data() + cell); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LongDevice dev(bytes, bytes.size());
+        Document d;
+        ASSERT_TRUE(readFrom(dev, d));
+        c.change(dev);
+        int32_t rowsIn = 0;
+        EXPECT_FALSE(readCells(d, [&](int32_t, const QStringView *) { ++rowsIn; }));
+        EXPECT_TRUE(d.cellsChanged);
+        EXPECT_LT(rowsIn, 4);
+    }
+}
+
+// The writer hands its bytes on a piece at a time, each about the size asked for: together they
+// are the file's bytes exactly; a stop asked for part-way ends the writing there.
+TEST(DocumentFile, AFileWrittenInPiecesIsTheSameBytes)
+{
+    const QByteArray bytes = write(sample());
+    for (const qsizetype piece : {qsizetype(1), qsizetype(40), qsizetype(300), qsizetype(1) << 20}) {
+        SCOPED_TRACE(piece);
+        QByteArray joined;
+        qsizetype pieces = 0, largest = 0;
+        const WriteResult r = writeTo(
+            sample(),
+            [&](QByteArrayView p) {
+                joined.append(p);
+                if (pieces++ > 0) // the first holds the settings and headings too
+                    largest = std::max(largest, p.size());
+                return true;
+            },
+            nullptr, 20, false, piece);
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(r.bytes, bytes.size());
+        EXPECT_EQ(joined, bytes);
+        EXPECT_GE(pieces, std::min<qsizetype>(bytes.size() / piece, 3));
+        // A piece is handed on once it is full, at the end of a row: never more than a row past.
+        EXPECT_LE(largest, piece + 64);
+    }
+    int handed = 0;
+    const WriteResult stopped = writeTo(
+        sample(), [&](QByteArrayView) { return ++handed < 2; }, nullptr, 20, false, 40);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(handed, 2);
+    setMaxDocumentBytes(bytes.size() - 1);
+    qint64 put = 0;
+    const WriteResult large = writeTo(
+        sample(), [&](QByteArrayView p) { put += p.size(); return true; }, nullptr, 20, true, 40);
+    setMaxDocumentBytes(kMaxDocumentBytes);
+    EXPECT_TRUE(large.tooLarge);
+    EXPECT_LT(put, bytes.size());
 }

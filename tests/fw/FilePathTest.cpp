@@ -100,6 +100,44 @@ TEST(FilePath, AFileWithANameQtCannotSpellIsReplacedWhole)
     ::unlink(name.constData()); // which QTemporaryDir cannot reach
 }
 
+// The bytes of a new version made while they are written: each piece goes into the new file, and
+// a version given up part-way leaves the old file and nothing beside it.
+TEST(FilePath, AFileReplacedPieceByPieceIsWholeOrNotThereAtAll)
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/piece\xfe.qlm";
+    const QString path = fw::pathFromNative(name);
+    QString why;
+    ASSERT_TRUE(fw::replaceFile(path, "old", &why)) << qPrintable(why);
+    const struct {
+        QList<QByteArray> pieces;
+        bool giveUp; // after the pieces
+        QByteArray after;
+    } cases[] = {
+        {{"new ", "in ", "pieces"}, false, "new in pieces"},
+        {{"half ", "a file"}, true, "new in pieces"},
+        {{}, true, "new in pieces"},
+        {{}, false, ""},
+    };
+    for (const auto &c : cases) {
+        int written = 0;
+        const bool replaced = fw::replaceFileWith(
+            path,
+            [&](const std::function<bool(QByteArrayView)> &write) {
+                for (const QByteArray &p : c.pieces)
+                    written += write(p) ? 1 : 0;
+                return !c.giveUp;
+            },
+            &why);
+        EXPECT_EQ(replaced, !c.giveUp);
+        EXPECT_EQ(written, c.pieces.size());
+        EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+        EXPECT_EQ(nativeBytesOf(name), c.after);
+        EXPECT_EQ(entriesIn(dir.path()), 1);
+    }
+    ::unlink(name.constData());
+}
+
 TEST(FilePath, AFileIdentityChangesWithEveryNewVersion)
 {
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "fw/TextEncoding.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -601,4 +602,75 @@ TEST(TextEncoding, EucJpOfCommonTextIsWhatPythonReadsAndWrites)
     ASSERT_TRUE(theirs) << "python3 with euc_jp";
     EXPECT_EQ(TextEncoding(TextEncoding::EUCJP).encode(text), *theirs);
     EXPECT_EQ(TextEncoding(TextEncoding::EUCJP).decode(*theirs), text);
+}
+
+namespace {
+
+// A buffer that counts the bytes asked of it.
+class CountingBuffer : public QBuffer {
+public:
+    explicit CountingBuffer(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 asked = 0;
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        asked += max;
+        return QBuffer::readData(data, max);
+    }
+};
+
+} // namespace
+
+// A long file is guessed from a few megabytes of it, its start and pieces spread over the rest,
+// and the guess is the one its text calls for: text other than ASCII that only begins far into
+// the file is found, what the first bytes settle (a mark, UTF-16, escapes) holds. A short file is
+// guessed whole, as its bytes alone are.
+TEST(TextEncoding, ALongFileIsGuessedFromABoundedSample)
+{
+    const QByteArray plain = QByteArray("1234,abcdefgh,2024-01-01,xyz\n").repeated(200000); // 5.8 MB
+    const QString japanese = QStringLiteral("1,山田太郎,ヤマダタロウ,東京都千代田区\n").repeated(4000);
+    const struct {
+        const char *what;
+        TextEncoding::Kind kind;
+        bool japaneseFirst; // else after the ASCII
+        TextEncoding::Kind expect;
+    } cases[] = {
+        {"Shift-JIS far in", TextEncoding::ShiftJIS, false, TextEncoding::ShiftJIS},
+        {"EUC-JP far in", TextEncoding::EUCJP, false, TextEncoding::EUCJP},
+        {"UTF-8 far in", TextEncoding::UTF8, false, TextEncoding::UTF8},
+        {"Shift-JIS first", TextEncoding::ShiftJIS, true, TextEncoding::ShiftJIS},
+        {"UTF-16 first", TextEncoding::UTF16, true, TextEncoding::UTF16},
+        {"ISO-2022-JP first", TextEncoding::ISO2022JP, true, TextEncoding::ISO2022JP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextEncoding enc(c.kind);
+        const QByteArray text = enc.encode(japanese);
+        const QByteArray rest = c.kind == TextEncoding::UTF16 ? enc.encode(QString::fromLatin1(plain)) : plain;
+        const QByteArray file = c.japaneseFirst ? text + rest : rest + text;
+        ASSERT_GT(file.size(), TextEncoding::kGuessWholeBytes);
+        CountingBuffer dev(file);
+        QByteArray head;
+        const auto g = TextEncoding::guessJapanese(dev, &head);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->kind(), c.expect);
+        EXPECT_EQ(head, file.left(TextEncoding::kGuessHeadBytes));
+        EXPECT_LE(dev.asked, TextEncoding::kGuessWholeBytes + (qint64(64) << 10));
+    }
+    // A short file: the guess of its bytes, all of them.
+    for (const TextEncoding::Kind kind : {TextEncoding::ShiftJIS, TextEncoding::EUCJP, TextEncoding::UTF8,
+                                          TextEncoding::UTF16, TextEncoding::ISO2022JP}) {
+        const QByteArray file = TextEncoding(kind).encode(japanese.left(300));
+        CountingBuffer dev(file);
+        QByteArray head;
+        const auto g = TextEncoding::guessJapanese(dev, &head);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->kind(), TextEncoding::guessJapanese(file)->kind()) << int(kind);
+        EXPECT_EQ(head, file);
+    }
 }

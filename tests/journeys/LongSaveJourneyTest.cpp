@@ -5,6 +5,8 @@
 
 #include "fw/LongTask.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -103,8 +105,9 @@ TEST_P(LongSaveJourney, TheProgressWindowStandsOverItsDocument)
     EXPECT_FALSE(title().endsWith(QStringLiteral("*")));
 }
 
-// The bytes made, they go onto the disk under the progress window too: キャンセル while they
-// are written still leaves the old file whole and the change unsaved.
+// The bytes go into a new file beside the old one as they are made, under the one progress window
+// of the save: キャンセル while it stands leaves the old file whole, nothing beside it, and the
+// change unsaved.
 TEST_P(LongSaveJourney, CancelWhileTheFileIsWrittenLeavesTheOldFileWhole)
 {
     DocShape shape;
@@ -113,13 +116,12 @@ TEST_P(LongSaveJourney, CancelWhileTheFileIsWrittenLeavesTheOldFileWhole)
     shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
     const QString path = writeDocument(QStringLiteral("書き込み中.qlm"), shape);
     const QByteArray before = fileBytes(path);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList there = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     start({path}, QString::fromLatin1(GetParam()));
     choose(QStringLiteral("表"), QStringLiteral("一行生成"));
     fw::LongTask::setShowAfter(0);
     int windows = 0;
-    fw::testing::Answer letRun;
-    letRun.expectKind = QStringLiteral("progress");
-    letRun.act = [&](QWidget *) { ++windows; };
     fw::testing::Answer cancel;
     cancel.expectKind = QStringLiteral("progress");
     cancel.act = [&](QWidget *w) {
@@ -128,13 +130,13 @@ TEST_P(LongSaveJourney, CancelWhileTheFileIsWrittenLeavesTheOldFileWhole)
             if (b->isVisible() && b->text() == QStringLiteral("キャンセル"))
                 QTest::mouseClick(b, Qt::LeftButton);
     };
-    fw::testing::push(letRun);
     fw::testing::push(cancel);
     choose(QStringLiteral("ファイル"), QStringLiteral("保存"));
     settle();
 
-    EXPECT_EQ(windows, 2) << "the writing had no progress window of its own";
+    EXPECT_EQ(windows, 1) << "one progress window stands from the first cell to the last byte";
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_EQ(fileBytes(path), before) << "a cancelled save touched the file";
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), there) << "a cancelled save left a file";
     EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << "the change is no longer offered for saving";
 }

@@ -231,8 +231,9 @@ TEST_F(MemoryShortageJourney, OpeningADocumentOfMoreCellsThanThereIsRoomForStops
 
     fw::testing::pushText(big); // the Open dialog
     fw::testing::pushButton(Globals::CautionAction);
-    // Room to read the file, not to make its table.
-    capAddressSpace(QFileInfo(big).size() * 3);
+    // Room to read the file, which goes by a few megabytes at a time, not to make its table (at
+    // least five bytes a cell: a count of where its text lies and the text).
+    capAddressSpace(QFileInfo(big).size() / 2);
     choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
     settle();
     liftCap();

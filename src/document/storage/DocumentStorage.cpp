@@ -348,16 +348,16 @@ bool canWriteInPlace(const QString &path, qint64 size)
     return disk.isValid() && disk.bytesAvailable() >= size;
 }
 
-bool writeInPlace(const QString &path, const QByteArray &bytes, QString &why)
+bool writeInPlace(const QString &path, const docfile::Document &doc, qint64 size, QString &why)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) {
         why = fw::fileErrorReason(f);
         return false;
     }
-    if (!fw::writeFully(f, bytes, &why))
+    if (!docfile::writeTo(doc, [&](QByteArrayView piece) { return fw::writeFully(f, piece, &why); }).ok())
         return false;
-    if (!f.resize(bytes.size())) {
+    if (!f.resize(size)) {
         why = fw::fileErrorReason(f);
         return false;
     }
@@ -374,55 +374,68 @@ bool DocumentStorage::writeTo(const QString &path)
                               QStringLiteral("列を６４列以下にしてから保存してください。"));
         return false;
     }
-    QByteArray bytes;
-    {
-        docfile::Document doc = snapshot();
-        // A long save keeps the program answering and can be given up before the file is
-        // touched. The writer reads every text cell twice (measuring, then writing); each reading
-        // counts as progress. Given up, the rest reads as empty and the bytes are thrown away.
-        fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
-        bool cancelled = false;
-        qint64 done = 0; // outlives the reader below, which counts in it while the file is written
-        if (doc.cellText) {
-            const qint64 total = 2 * qint64(std::max(doc.rows(), 0)) * std::max(doc.columns(), 0);
-            doc.cellText = [&task, &cancelled, &done, total, read = doc.cellText](int32_t r, int32_t c) {
-                if (cancelled || !task.step(++done, total)) {
-                    cancelled = true;
-                    return QStringView();
-                }
-                return read(r, c);
-            };
-        }
-        QList<docfile::Unmappable> bad;
-        bool tooLarge = false;
-        bytes = docfile::write(doc, &bad, 5, &tooLarge);
-        if (cancelled)
+    docfile::Document doc = snapshot();
+    // The bytes go into the new file as they are made, a piece at a time, under a progress window
+    // that counts the cells read: no copy of the whole file is ever held. Given up, the writing
+    // stops and the new file is thrown away; the old one is replaced only at the end, once what
+    // had to be asked (characters Shift-JIS lacks) has been answered.
+    fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
+    bool cancelled = false;
+    qint64 done = 0;
+    const auto readCell = doc.cellText;
+    if (doc.cellText) {
+        const qint64 total = qint64(std::max(doc.rows(), 0)) * std::max(doc.columns(), 0);
+        doc.cellText = [&task, &cancelled, &done, total, &readCell](int32_t r, int32_t c) {
+            if (cancelled || !task.step(++done, total)) {
+                cancelled = true;
+                return QStringView();
+            }
+            return readCell(r, c);
+        };
+    }
+    QList<docfile::Unmappable> bad;
+    bool failed = false; // the file would not take the bytes: the reason is in why
+    QString why;
+    const auto write = [&](const std::function<bool(QByteArrayView)> &put) {
+        return docfile::writeTo(
+            doc,
+            [&](QByteArrayView piece) {
+                if (cancelled)
+                    return false;
+                failed = !put(piece);
+                return !failed;
+            },
+            &bad, 5, true);
+    };
+    // Whether the bytes made may take the old file's place.
+    const auto agreed = [&](const docfile::WriteResult &r) {
+        if (cancelled || failed)
             return false;
         task.finish();
-        if (tooLarge) {
+        if (r.tooLarge) {
             // What open would refuse is not written: the file stays as it was.
             Globals::gCautionDlg1(view_.owner, writeFailedMessage(), docfile::tooLargeToSaveExplanation());
             return false;
         }
-        if (!bad.isEmpty()) {
-            QStringList where;
-            for (const auto &u : bad)
-                where << describe(u);
-            const int32_t answer = Globals::gCautionDlg(
-                view_.owner, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), unmappableMessage(),
-                where.join(QStringLiteral("、")) + QStringLiteral(" などは「?」に置き換えて保存されます。"));
-            if (answer != Globals::CautionAction)
-                return false;
-        }
-    }
+        if (bad.isEmpty())
+            return true;
+        QStringList where;
+        for (const auto &u : bad)
+            where << describe(u);
+        const int32_t answer = Globals::gCautionDlg(
+            view_.owner, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), unmappableMessage(),
+            where.join(QStringLiteral("、")) + QStringLiteral(" などは「?」に置き換えて保存されます。"));
+        return answer == Globals::CautionAction;
+    };
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
     const auto attributes = docfile::readUserAttributes(path);
     if (!fw::isQtPath(path)) {
         // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
-        QString why;
-        if (!fw::replaceFile(path, bytes, &why)) {
-            Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
+        if (!fw::replaceFileWith(
+                path, [&](const auto &put) { return agreed(write(put)); }, &why)) {
+            if (!why.isEmpty())
+                Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
             return false;
         }
         docfile::writeUserAttributes(path, attributes);
@@ -430,24 +443,28 @@ bool DocumentStorage::writeTo(const QString &path)
     }
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
-    if (!ok && canWriteInPlace(path, bytes.size())) {
-        QString why;
-        if (writeInPlace(path, bytes, why))
-            return true; // the same file: what it carried beside its data stays
-        Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
-        return false;
+    if (!ok && QFileInfo(path).isWritable()) {
+        // Written over in place, the bytes are measured (and what Shift-JIS lacks asked about)
+        // before the old file is touched, then made again into it.
+        const docfile::WriteResult measured = write([](QByteArrayView) { return true; });
+        if (!agreed(measured))
+            return false;
+        if (canWriteInPlace(path, measured.bytes)) {
+            doc.cellText = readCell;
+            if (writeInPlace(path, doc, measured.bytes, why))
+                return true; // the same file: what it carried beside its data stays
+            Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
+            return false;
+        }
     }
-    // The reason is taken where the write stopped: a commit that fails forgets it.
-    QString why;
-    {
-        // The bytes go onto the disk a piece at a time under a progress window that goes on from
-        // the one the bytes were made under; cancelled, the old file stays.
-        fw::LongTask writing(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
-        ok = ok && fw::writeFully(f, bytes, &why, [&writing](qint64 d, qint64 n) { return writing.report(d, n); });
-        if (writing.cancelled()) {
+    if (ok) {
+        // The reason is taken where the write stopped: a commit that fails forgets it.
+        const docfile::WriteResult r = write([&](QByteArrayView piece) { return fw::writeFully(f, piece, &why); });
+        if (!failed && !agreed(r)) {
             f.cancelWriting();
             return false;
         }
+        ok = !failed;
     }
     if (ok && !f.commit()) {
         ok = false;
@@ -483,55 +500,36 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
             return now ? task.report(at, 1000) : task.step(at, 1000);
         };
     };
-    QByteArray bytes;
     // The version of the file that is read, known by the file opened: a save asks before it
     // writes over any other.
     fw::FileIdentity readId;
-    {
-        // Only a regular file, and only the document in it, however large the file around it.
-        QFile f;
-        if (fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
-            Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged),
-                                  opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
-            return std::nullopt;
-        }
-        readId = fw::fileIdentity(f);
-        bool cancelled = false;
-        const auto reading = share(0, 200, true);
-        std::optional<docfile::ReadError> refused;
-        QString why;
-        try {
-            refused = docfile::readDocumentBytes(f, bytes, [&](qint64 done, qint64 total) {
-                cancelled = !reading(done, total);
-                return !cancelled;
-            });
-        } catch (const std::bad_alloc &) {
-            bytes = QByteArray();
-            refused = docfile::ReadError::Damaged;
-            why = QStringLiteral("メモリが足りません。");
-        }
-        if (cancelled)
-            return std::nullopt;
-        if (refused) {
-            task.finish();
-            Globals::gCautionDlg1(view_.owner, docfile::messageFor(*refused),
-                                  why.isEmpty() ? docfile::explanationFor(*refused) : why);
-            return std::nullopt;
-        }
+    // Only a regular file, and only the document in it, however large the file around it. It is
+    // read a piece at a time, checked whole, and stays open: the cells are decoded from it again
+    // a piece at a time into the table.
+    QFile f;
+    if (fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
+        Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged),
+                              opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
+        return std::nullopt;
     }
-
+    readId = fw::fileIdentity(f);
     docfile::Document doc;
     doc.pref = doc_.settings().values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(doc_.settings().strings[size_t(i)]);
-    // The cells stay in the file's bytes, checked, until they are decoded into the table.
-    const docfile::ReadResult r = docfile::read(bytes, doc, share(200, checkedAt, false), true);
-    bytes = QByteArray(); // the cells' bytes are shared with doc past here
+    docfile::ReadResult r;
+    QString why;
+    try {
+        r = docfile::readFrom(f, doc, share(0, 200, true), share(200, checkedAt, false));
+    } catch (const std::bad_alloc &) {
+        r.error = docfile::ReadError::Damaged;
+        why = QStringLiteral("メモリが足りません。");
+    }
     if (r.cancelled)
         return std::nullopt;
     if (!r) {
         task.finish();
-        Globals::gCautionDlg1(view_.owner, docfile::messageFor(*r.error), QString());
+        Globals::gCautionDlg1(view_.owner, docfile::messageFor(*r.error), why.isEmpty() ? docfile::explanationFor(*r.error) : why);
         return std::nullopt;
     }
 
@@ -570,8 +568,14 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
         for (int32_t &h : doc.rowHeights)
             if (h < 1)
                 h = loaded.rowHeight;
-    if (!docfile::fillTable(std::move(doc), table, share(checkedAt, 1000, false)) || task.cancelled())
+    if (!docfile::fillTable(std::move(doc), table, share(checkedAt, 1000, false)) || task.cancelled()) {
+        // fillTable takes the cells, not the document: whether the file changed under it stays.
+        if (doc.cellsChanged) {
+            task.finish();
+            Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged), QString());
+        }
         return std::nullopt;
+    }
 
     doc_.setPath(path);
     doc_.settings() = settings;
