@@ -1,0 +1,512 @@
+// The long commands of a big table, given through the real program's menus in both editions:
+// how long each takes and when its progress window first shows, measured from the moment the
+// menu item is chosen (or the find window's button pressed), and whether that window stands
+// over the document it works for (a dialog of that window, centred over it). A command that
+// takes over 0.3 s must show its window within 0.5 s.
+//
+// The table is a 10-column Japanese Shift-JIS CSV (ID, name, reading, date, prefecture, item,
+// quantity, price, code, note; every price and every code distinct, the codes all starting
+// "JP-", notes of any length up to 24 characters). Each edition runs in a process of its own:
+// the file is imported, saved as a document, closed and opened again (in the edition's own
+// window kind), and then each command below is given in turn, so that the later ones run on
+// rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open and
+// again after the sorts.
+//
+//   bench_progress [rows]                  both editions (1 000 000 rows unless named)
+//   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
+#include "app/App.h"
+#include "BenchHome.h"
+#include "common/CautionDlg.h"
+#include "common/Globals.h"
+#include "document/window/ListWinBase.h"
+#include "exchange/ExportWriter.h"
+#include "fw/ListBox.h"
+#include "fw/Testing.h"
+#include "fw/Ticks.h"
+#include "grid/ListBoxCanvas.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr double kLong = 0.3;   // a command this long shows a progress window
+constexpr double kOnTime = 0.5; // within this long of being chosen
+
+// ---- the table ----------------------------------------------------------------------------
+
+QByteArray sjis(const char16_t *s)
+{
+    return exchange::encodeForFile(QString::fromUtf16(s), QStringLiteral("Shift-JIS"));
+}
+
+QList<QByteArray> words(std::initializer_list<const char16_t *> list)
+{
+    QList<QByteArray> out;
+    for (const char16_t *w : list)
+        out << sjis(w);
+    return out;
+}
+
+// Row r's code: every row's its own, all starting "JP-".
+QByteArray codeOf(int r)
+{
+    char code[32];
+    std::snprintf(code, sizeof code, "JP-%07d", int((int64_t(r) * 7919) % 10000000));
+    return code;
+}
+
+QByteArray makeCsv(int rows)
+{
+    const QList<QByteArray> family = words({u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田"});
+    const QList<QByteArray> kana = words({u"サトウ", u"スズキ", u"タカハシ", u"タナカ", u"イトウ", u"ワタナベ", u"ヤマモト", u"ナカムラ", u"コバヤシ", u"カトウ", u"ヨシダ"});
+    const QList<QByteArray> pref = words({u"北海道", u"東京都", u"神奈川県", u"大阪府", u"愛知県", u"福岡県", u"京都府"});
+    const QList<QByteArray> item = words({u"ボールペン", u"ノート", u"消しゴム", u"ファイル", u"ホチキス", u"付箋", u"定規"});
+    const QByteArray note = sjis(u"午前着指定のため至急発送、領収書同封、ギフト包装で再配達不可");
+    QByteArray out;
+    out.reserve(qsizetype(rows) * 100 + 200);
+    out += sjis(u"ID,氏名,フリガナ,日付,都道府県,品目,数量,単価,コード,備考\r\n");
+    char num[96];
+    for (int r = 1; r <= rows; ++r) {
+        const int f = r % 11;
+        std::snprintf(num, sizeof num, "%d,", r);
+        out += num;
+        out += family[f] + ',' + kana[f] + ',';
+        std::snprintf(num, sizeof num, "20%02d/%02d/%02d,", 20 + r % 6, 1 + r % 12, 1 + r % 28);
+        out += num;
+        out += pref[r % 7] + ',' + item[r % 7] + ',';
+        std::snprintf(num, sizeof num, "%d,%d,%s,", 1 + r % 50, int((int64_t(r) * 3571) % 10000000) + 1,
+                      codeOf(r).constData());
+        out += num;
+        out += note.left(2 * int((r * 2654435761u >> 7) % 25));
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- the person in front of the program -----------------------------------------------------
+
+// Sees the first progress window a command shows: when (from the command's start), and over
+// which window it stands.
+class ProgressWatch : public QObject {
+public:
+    void begin(QWidget *document)
+    {
+        document_ = document;
+        shownAt = -1;
+        over.clear();
+        centred = false;
+        clock_.start();
+        on_ = true;
+    }
+    double end()
+    {
+        on_ = false;
+        return double(clock_.nsecsElapsed()) / 1e9;
+    }
+    double shownAt = -1; // seconds, or -1: none
+    QString over;        // "document", "other window", "screen"
+    bool centred = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (on_ && shownAt < 0 && e->type() == QEvent::Show)
+            if (auto *d = qobject_cast<QProgressDialog *>(o)) {
+                shownAt = double(clock_.nsecsElapsed()) / 1e9;
+                QWidget *p = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+                over = !p ? QStringLiteral("screen") : p == document_ ? QStringLiteral("document")
+                                                                      : QStringLiteral("other window");
+                // The dialog takes its place over its owner as the show event reaches it, after
+                // this filter: its place is read at the next turn of events.
+                if (p)
+                    QTimer::singleShot(0, this, [this, d = QPointer<QWidget>(d), p = QPointer<QWidget>(p)] {
+                        if (!d || !p)
+                            return;
+                        const QPoint off = d->frameGeometry().center() - p->frameGeometry().center();
+                        centred = off.manhattanLength() <= 40;
+                    });
+            }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    QPointer<QWidget> document_;
+    bool on_ = false;
+};
+
+class Person {
+public:
+    explicit Person(ProgressWatch &watch) : watch_(watch) {}
+
+    ListWinBase *front() const
+    {
+        if (auto *w = qobject_cast<ListWinBase *>(QApplication::activeWindow()))
+            return w;
+        ListWinBase *last = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+                last = w;
+        return last;
+    }
+    QMainWindow *menuWindow() const
+    {
+        if (ListWinBase *w = front())
+            return w;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<QMainWindow *>(t); w && w->isVisible() && w->menuBar())
+                return w;
+        return nullptr;
+    }
+    // The item of that menu (or of its submenu sub) with that text, when it is enabled.
+    QAction *item(const QString &menu, const QString &text, const QString &sub = QString()) const
+    {
+        QMainWindow *w = menuWindow();
+        if (!w)
+            return nullptr;
+        auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
+        QMenu *m = nullptr;
+        for (QAction *a : w->menuBar()->actions())
+            if (a->menu() && plain(a->text()) == menu)
+                m = a->menu();
+        if (!m)
+            return nullptr;
+        emit m->aboutToShow(); // the enabling pass, as opening the menu runs it
+        // The menu's own items first: "昇順にソート" stands in the menu and in its submenu
+        // 列の並べ替え, where it orders the columns.
+        QAction *chosen = nullptr;
+        std::function<void(QMenu *, bool)> find = [&](QMenu *in, bool here) {
+            for (QAction *a : in->actions())
+                if (here && !chosen && !a->menu() && plain(a->text()) == text && a->isVisible())
+                    chosen = a;
+            for (QAction *a : in->actions())
+                if (a->menu())
+                    find(a->menu(), sub.isEmpty() || plain(a->text()) == sub);
+        };
+        find(m, sub.isEmpty());
+        emit m->aboutToHide();
+        if (!chosen || !chosen->isEnabled())
+            std::fprintf(stderr, "      %s > %s: %s (menu of %s)\n", qPrintable(menu), qPrintable(text),
+                         chosen ? "disabled" : "missing", w->metaObject()->className());
+        return chosen && chosen->isEnabled() ? chosen : nullptr;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QWidget *gridSurface() const
+    {
+        QWidget *g = front() ? front()->findChild<QWidget *>(QStringLiteral("ListBox1")) : nullptr;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
+            return area->viewport();
+        return g;
+    }
+    QPoint cellCentre(int row, int column) const
+    {
+        QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
+        if (auto *lb = dynamic_cast<fw::ListBox *>(g))
+            return lb->cellRect(row, column).center();
+        auto *canvas = dynamic_cast<ListBoxCanvas *>(g);
+        if (!canvas)
+            return {};
+        const int64_t x = canvas->columnLeft(column) - canvas->ScrollPositionX() + canvas->columnWidth(column) / 2;
+        const int64_t y = canvas->rowTop(row) - canvas->ScrollPosition() + (canvas->rowTop(row + 1) - canvas->rowTop(row)) / 2;
+        return {int(x), int(y)};
+    }
+    void clickAt(QWidget *w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        pausedTicks += 60; // a person's pause: no two clicks make a double click
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QTest::mousePress(w, button, Qt::NoModifier, p);
+        QTest::mouseRelease(w, button, Qt::NoModifier, p);
+        settle();
+    }
+    // A click on the column's heading chooses the column.
+    void chooseColumn(int column)
+    {
+        QWidget *head = front()->findChild<QWidget *>(QStringLiteral("head"));
+        const QPoint at = head->mapFrom(front(), gridSurface()->mapTo(front(), cellCentre(0, column)));
+        clickAt(head, {at.x(), head->height() / 2});
+    }
+    // The multi-line grid's click chooses the row; the single-line one's "行を選択" from the
+    // editor's cell menu.
+    void chooseRow(int row)
+    {
+        clickAt(gridSurface(), cellCentre(row, 1));
+        if (dynamic_cast<fw::ListBox *>(front()->findChild<QWidget *>(QStringLiteral("ListBox1")))) {
+            QWidget *f = QApplication::focusWidget();
+            if (!f)
+                return;
+            fw::testing::pushText(QStringLiteral("行を選択"));
+            clickAt(f, f->rect().center(), Qt::RightButton);
+        }
+    }
+
+    // Gives the command (act) and prints its line: its duration and when its window showed.
+    bool give(const char *name, const std::function<bool()> &act)
+    {
+        Person::settle();
+        watch_.begin(front());
+        const bool ok = act();
+        const double took = watch_.end();
+        const bool lng = took > kLong;
+        const char *verdict = "ok";
+        if (!ok)
+            verdict = "NOT GIVEN";
+        else if (!lng)
+            verdict = watch_.shownAt >= 0 ? "ok (window)" : "ok";
+        else if (watch_.shownAt < 0)
+            verdict = "NO WINDOW";
+        else if (watch_.shownAt > kOnTime)
+            verdict = "LATE";
+        else if (watch_.over == QLatin1String("document") && !watch_.centred)
+            verdict = "NOT CENTRED";
+        char shown[32] = "-";
+        if (watch_.shownAt >= 0)
+            std::snprintf(shown, sizeof shown, "%.3f", watch_.shownAt);
+        // The name padded to its width on a terminal (a Japanese character takes two places).
+        QString padded = QString::fromUtf8(name);
+        int width = 0;
+        for (const QChar ch : padded)
+            width += ch.unicode() >= 0x1100 ? 2 : 1;
+        padded += QString(std::max(0, 42 - width), QLatin1Char(' '));
+        std::printf("   %s %7.3f s   window at %6s s  %-14s %s\n", qPrintable(padded), took, shown,
+                    watch_.shownAt < 0 ? "" : qPrintable(watch_.over + (watch_.centred ? QString() : QStringLiteral(" (off)"))),
+                    verdict);
+        std::fflush(stdout);
+        if (ok && lng && (watch_.shownAt < 0 || watch_.shownAt > kOnTime))
+            ++failures;
+        if (qEnvironmentVariableIsSet("BENCH_PROGRESS_ASKED"))
+            for (const fw::testing::Request &q : fw::testing::asked())
+                std::fprintf(stderr, "      asked: %s %s\n", qPrintable(q.kind), qPrintable(q.message));
+        // What the command left unasked (a window that never came) is not carried to the next.
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        Person::settle();
+        // The window the command leaves in front comes to the front, as the window manager
+        // would bring it.
+        if (QMainWindow *w = menuWindow(); w && !w->isActiveWindow()) {
+            w->activateWindow();
+            (void)QTest::qWaitForWindowActive(w, 5000);
+        }
+        return ok;
+    }
+    bool menu(const char *name, const QString &menuTitle, const QString &text, const QString &sub = QString())
+    {
+        return give(name, [&] {
+            QAction *a = item(menuTitle, text, sub);
+            if (!a)
+                return false;
+            a->trigger();
+            return true;
+        });
+    }
+
+    int64_t pausedTicks = 0;
+    int failures = 0;
+
+private:
+    ProgressWatch &watch_;
+};
+
+void clickButton(QWidget *w, const QString &text)
+{
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->text() == text && b->isVisible()) {
+            b->click();
+            return;
+        }
+}
+
+int runEdition(int &argc, char **argv, const QString &edition, int rows)
+{
+    BenchHome env;
+    QApplication qapp(argc, argv);
+    fw::testing::setScripted(true);
+    fw::testing::setDeclineWhenEmpty(true);
+    Globals::ResetAll();
+    ProgressWatch watch;
+    qapp.installEventFilter(&watch);
+    Person person(watch);
+    QElapsedTimer since;
+    since.start();
+    fw::setTickSource([&] { return 1000 + since.elapsed() * 60 / 1000 + person.pausedTicks; });
+
+    const QString csv = env.filePath(QStringLiteral("table.csv"));
+    const QString qlm = env.filePath(QStringLiteral("table.qlm"));
+    {
+        QFile f(csv);
+        if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows)) <= 0)
+            return 2;
+    }
+    App app;
+    app.setEdition(edition);
+    app.setQuitHandler([] {});
+    app.Run({});
+    Person::settle();
+    std::printf("-- %s, %d rows x 10 columns (CSV %.1f MB)\n", qPrintable(edition), rows,
+                double(QFileInfo(csv).size()) / 1e6);
+
+    fw::testing::pushButton(QDialog::Accepted); // 実行
+    fw::testing::pushText(csv);
+    person.menu("テキスト読み込み (import)", QStringLiteral("ファイル"), QStringLiteral("テキスト読み込み..."));
+    if (!person.front()) {
+        for (const fw::testing::Request &q : fw::testing::asked())
+            std::fprintf(stderr, "asked: %s %s\n", qPrintable(q.kind), qPrintable(q.message));
+        return 3;
+    }
+    fw::testing::pushText(qlm);
+    person.menu("別名で保存 (imported, single-line)", QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    // Closed: until the window and its table are gone.
+    person.give("閉じる", [&] {
+        QPointer<QWidget> closing = person.front();
+        QAction *a = person.item(QStringLiteral("ファイル"), QStringLiteral("閉じる"));
+        if (!a || !closing)
+            return false;
+        a->trigger();
+        QElapsedTimer patience;
+        patience.start();
+        while (closing && patience.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return closing.isNull();
+    });
+    fw::testing::pushText(qlm);
+    person.menu("開く", QStringLiteral("ファイル"), QStringLiteral("開く..."));
+    if (!person.front())
+        return 4;
+    if (QWidget *w = person.front()) {
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w, 5000);
+    }
+    Person::settle();
+
+    const QString table = QStringLiteral("表"), op = QStringLiteral("操作"), file = QStringLiteral("ファイル");
+    person.chooseColumn(3);
+    person.menu("一列挿入 (fresh)", table, QStringLiteral("一列挿入"));
+    person.chooseColumn(3);
+    person.menu("一列削除 (fresh)", table, QStringLiteral("一列削除"));
+    person.chooseColumn(2);
+    person.menu("昇順にソート (readings)", op, QStringLiteral("昇順にソート"));
+    person.chooseColumn(8);
+    person.menu("降順にソート (codes)", op, QStringLiteral("降順にソート"));
+    person.chooseColumn(7);
+    person.menu("昇順にソート（数値） (prices)", op, QStringLiteral("昇順にソート（数値）"));
+    person.chooseColumn(0);
+    person.menu("昇順にソート（数値） (IDs)", op, QStringLiteral("昇順にソート（数値）"));
+    person.chooseColumn(3);
+    person.menu("一列挿入 (after sorts)", table, QStringLiteral("一列挿入"));
+    person.chooseColumn(3);
+    person.menu("一列削除 (after sorts)", table, QStringLiteral("一列削除"));
+    // 列の並べ替え: every column moves, the headings taken in descending order.
+    person.menu("列の並べ替え > 降順にソート", op, QStringLiteral("降順にソート"), QStringLiteral("列の並べ替え"));
+    person.chooseRow(0);
+    person.menu("一行挿入 (top)", table, QStringLiteral("一行挿入"));
+    person.chooseRow(0);
+    person.menu("一行削除 (top)", table, QStringLiteral("一行削除"));
+    person.menu("一列生成", table, QStringLiteral("一列生成"));
+    fw::testing::pushText(QStringLiteral("5"));
+    person.menu("ｎ列生成 (5)", table, QStringLiteral("ｎ列生成..."));
+    person.menu("一行生成", table, QStringLiteral("一行生成"));
+    fw::testing::pushText(QStringLiteral("999"));
+    person.menu("ｎ行生成 (999)", table, QStringLiteral("ｎ行生成..."));
+    person.menu("保存 (after sorts)", file, QStringLiteral("保存"));
+    fw::testing::pushButton(QDialog::Accepted); // 実行
+    fw::testing::pushText(env.filePath(QStringLiteral("table.txt")));
+    person.menu("テキスト書き出し (export)", file, QStringLiteral("テキスト書き出し..."));
+
+    // 検索: the last row's code, whose first characters every row shares; timed from the press
+    // of the find window's button.
+    if (QAction *a = person.item(op, QStringLiteral("検索..."))) {
+        a->trigger();
+        Person::settle();
+        QWidget *find = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+                find = t;
+        auto *field = find ? find->findChild<QLineEdit *>(QStringLiteral("EditField1")) : nullptr;
+        auto *button = find ? find->findChild<QPushButton *>(QStringLiteral("PushButton1")) : nullptr;
+        if (field && button) {
+            field->setText(QString::fromLatin1(codeOf(rows)));
+            person.give("検索 (the last row's code)", [button] {
+                button->click();
+                return true;
+            });
+            find->close();
+            Person::settle();
+            if (QWidget *w = person.front()) {
+                w->activateWindow();
+                (void)QTest::qWaitForWindowActive(w, 5000);
+            }
+        }
+    }
+
+    // The print goes to a PDF file; its window's キャンセル is pressed as soon as it shows.
+    fw::testing::push({QDialog::Accepted, env.filePath(QStringLiteral("table.pdf")), {}, QStringLiteral("dialog:PrintDialog")});
+    fw::testing::Answer stop;
+    stop.expectKind = QStringLiteral("progress");
+    stop.act = [](QWidget *w) { clickButton(w, QStringLiteral("キャンセル")); };
+    fw::testing::push(stop);
+    person.menu("プリント (PDF, cancelled at its window)", file, QStringLiteral("プリント..."));
+
+    person.chooseColumn(4);
+    fw::testing::pushButton(Globals::CautionAction);
+    person.menu("列クリア", op, QStringLiteral("列クリア"));
+    fw::testing::pushButton(Globals::CautionAction);
+    person.menu("全クリア", op, QStringLiteral("全クリア"));
+    fw::testing::pushButton(Globals::CautionAction);
+    person.menu("全削除", table, QStringLiteral("全削除"));
+    std::fflush(stdout);
+    // The figures are taken; tearing the program down is no part of them.
+    std::_Exit(person.failures ? 1 : 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--edition") == 0)
+        return runEdition(argc, argv, QString::fromLatin1(argv[2]), std::atoi(argv[3]));
+    const int rows = argc >= 2 ? std::atoi(argv[1]) : 1000000;
+    std::printf("== the long commands at %d rows: duration and when the progress window first shows "
+                "(a command over %.1f s must show it within %.1f s, over its document)\n",
+                rows, kLong, kOnTime);
+    std::fflush(stdout);
+    QCoreApplication qapp(argc, argv);
+    int failed = 0;
+    for (const char *edition : {"Zudirevivav", "Quelmo"}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--edition"), QString::fromLatin1(edition), QString::number(rows)});
+        p.waitForFinished(-1);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            ++failed;
+    }
+    return failed ? 1 : 0;
+}
