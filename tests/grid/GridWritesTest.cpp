@@ -122,9 +122,10 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
+        model::RowTable table;
         QWidget host;
         host.resize(420, 220);
-        auto *b = new ListBoxC(&host);
+        auto *b = new ListBoxC(table, &host);
         b->setGeometry(0, 0, 400, 200);
         b->setColumnCount(3);
         for (int r = 0; r < 3; ++r)
