@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     for (bool multi : {false, true}) {
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
         w->InitApp();
-        w->docState.pIdxPath = path;
+        w->setSourceFile(path);
         QElapsedTimer t;
         t.start();
         const bool ok = WindowStorage(*w).LoadFile();

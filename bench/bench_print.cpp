@@ -65,7 +65,7 @@ int childPrint(int argc, char **argv)
     const bool single = argc > 6 && std::strcmp(argv[6], "single") == 0;
     ListWinBase *w = single ? static_cast<ListWinBase *>(new ListWin) : new ListWinM;
     w->InitApp();
-    w->docState.pIdxPath = doc;
+    w->setSourceFile(doc);
     if (!WindowStorage(*w).LoadFile()) {
         std::fprintf(stderr, "the document did not open\n");
         return 1;

@@ -301,7 +301,7 @@ int32_t findOpen(const QList<QPointer<W>> &windows, int32_t kind, const QString 
         if (row[1] != kind || row[0] == 0)
             continue;
         const W *w = windows.value(row[0]);
-        if (w && sameFile(w->docState.pIdxPath, path))
+        if (w && sameFile(w->sourceFile(), path))
             return row[0];
     }
     return -1;
@@ -358,9 +358,8 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         DocumentWindows::gIwinM.append(w);
         DocumentWindows::gIcntM = static_cast<int32_t>(DocumentWindows::gIwinM.size()) - 1;
     }
-    w->docState.pNo = pWcnt_;
-    w->docState.pIdxPath = path;
-    w->importRequest.pImport = false;
+    w->setWindowMenuRow(pWcnt_);
+    w->setSourceFile(path);
     bool made = false;
     // Running out of memory while the document is read or shown stops this open alone: the
     // window goes with whatever it had made, and the documents already open stay as they are.
@@ -370,7 +369,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         // empty grid over the document on the next save, so it goes, unregistered.
         // Never shown, it goes now, with what it had read; a document closed gives its memory
         // back to the system, and so does one given up on.
-        w->docState.pIdxPath.clear();
+        w->setSourceFile(QString());
         w->document().setPath(QString());
         delete w;
         fw::returnFreedMemory();

@@ -2,12 +2,13 @@
 
 #include "common/CautionDlg.h"
 #include "fw/Fonts.h"
-#include "grid/ColumnModel.h"
+#include "model/TableModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -30,9 +31,9 @@ QList<QPointer<QWidget>> &recentDocuments()
 }
 
 // The document a window is, or null.
-FindTarget *documentOf(QWidget *w)
+FindTarget *documentOf(const QWidget *w)
 {
-    return dynamic_cast<FindTarget *>(w);
+    return FindTarget::of(w);
 }
 
 bool usable(QWidget *w)
@@ -174,7 +175,30 @@ void FindWin::NoteDocumentInFront(FindTarget *win)
 {
     watchActivations();
     if (win)
-        noteFront(win->findWindow());
+        noteFront(win->window());
+}
+
+namespace {
+QHash<const QWidget *, FindTarget *> &findTargets()
+{
+    static QHash<const QWidget *, FindTarget *> targets;
+    return targets;
+}
+} // namespace
+
+FindTarget::FindTarget(QWidget *window, Requests requests) : window_(window), requests_(std::move(requests))
+{
+    findTargets().insert(window_, this);
+}
+
+FindTarget::~FindTarget()
+{
+    findTargets().remove(window_);
+}
+
+FindTarget *FindTarget::of(const QWidget *window)
+{
+    return window ? findTargets().value(window) : nullptr;
 }
 
 bool FindWin::Contains(const QString &cellText, const QString &searchText)
@@ -410,25 +434,24 @@ void FindWin::FindContentCurrent()
     unsigned sincePause = 0;
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
-    while (win() && open() && row <= doc->gridRowCount() - 1) {
-        const ColumnModel *cells = doc->columns();
-        const int32_t columns = doc->gridColumnCount();
+    while (win() && open() && row <= doc->table().rows() - 1) {
+        const model::TableModel &cells = doc->table();
+        const int32_t columns = cells.columns();
         QStringView all;
-        const bool passOver = firstColumn < columns && cells->tableModel().rowTextsView(row, all) &&
-                              !firstUnits.mayMatch(all);
+        const bool passOver = firstColumn < columns && cells.rowTextsView(row, all) && !firstUnits.mayMatch(all);
         if (passOver && !missed) {
             missed = true;
             PushButton2->setEnabled(false);
             s_foundMatch = false;
         }
         for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
-            const QStringView text = cells->cmTextView(row, column);
+            const QStringView text = cells.textView(row, column);
             if (!needle.isEmpty() && text.size() >= needle.size() && text.contains(needle, Qt::CaseInsensitive)) {
                 window->show();
                 window->raise();
                 window->activateWindow();
                 NoteDocumentInFront(doc);
-                doc->ShowFoundCell(row, column);
+                doc->showCell(row, column);
                 ++pCnt;
                 pStCol = column + 1;
                 pStRow = row;

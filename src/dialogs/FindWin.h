@@ -8,28 +8,45 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
-class ColumnModel;
 class QPushButton;
+namespace model {
+class TableModel;
+}
 
-// A document the find window searches: a top-level window that is one of these. Its table is
-// read through its column layer.
+// What the find window knows of a document: the top-level window it shows in, the table it
+// searches, and two requests to it. A document makes one for its window and keeps it while the
+// window lives; the find window reaches documents only through these, so it knows nothing of the
+// document windows above it.
 class FindTarget {
 public:
-    // The document's window.
-    virtual QWidget *findWindow() = 0;
-    // The cell being typed into goes into the table, so that it is searched as it shows.
-    virtual void storeEditor() = 0;
-    virtual ColumnModel *columns() const = 0;
-    virtual int32_t gridRowCount() const = 0;
-    virtual int32_t gridColumnCount() const = 0;
-    // A match: the cell is brought into view and opened in the cell editor.
-    virtual void ShowFoundCell(int32_t row, int32_t column) = 0;
+    struct Requests {
+        // The table as it is now (a load may have given the document another).
+        std::function<const model::TableModel &()> table;
+        // The cell being typed into goes into the table, so that it is searched as it shows.
+        std::function<void()> storeEditor;
+        // A match: the cell is brought into view and opened in the cell editor.
+        std::function<void(int32_t row, int32_t column)> showCell;
+    };
+    FindTarget(QWidget *window, Requests requests);
+    ~FindTarget();
+    FindTarget(const FindTarget &) = delete;
+    FindTarget &operator=(const FindTarget &) = delete;
 
-protected:
-    ~FindTarget() = default;
+    // The document shown in a top-level window, or null.
+    static FindTarget *of(const QWidget *window);
+
+    QWidget *window() const { return window_; }
+    const model::TableModel &table() const { return requests_.table(); }
+    void storeEditor() const { requests_.storeEditor(); }
+    void showCell(int32_t row, int32_t column) const { requests_.showCell(row, column); }
+
+private:
+    QWidget *window_;
+    Requests requests_;
 };
 
 class FindWin : public QWidget, public fw::MenuTarget {

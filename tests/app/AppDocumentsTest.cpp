@@ -53,8 +53,8 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
     EXPECT_EQ(visibleEntries(), (QStringList{"名称未設定", "名称未設定"}));
     EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{1, 2}));
     EXPECT_EQ(DocumentWindows::gMenuStat[1], (std::array<int32_t, 2>{2, 2}));
-    EXPECT_EQ(DocumentWindows::gIwinM[2]->docState.pNo, 1);
-    EXPECT_TRUE(DocumentWindows::gIwinM[2]->docState.pIdxPath.isEmpty());
+    EXPECT_EQ(DocumentWindows::gIwinM[2]->windowMenuRow(), 1);
+    EXPECT_TRUE(DocumentWindows::gIwinM[2]->sourceFile().isEmpty());
     EXPECT_EQ(app->ChkWinOpenM(QString()), -1);
     EXPECT_EQ(app->pWEcnt(), 2);
     // The small menu window steps aside while documents are open.
@@ -85,7 +85,7 @@ TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
     fw::testing::pushText(a);
     bar()->choose("FileOpen");
     ASSERT_EQ(DocumentWindows::gIwinM.size(), 2);
-    EXPECT_EQ(DocumentWindows::gIwinM[1]->docState.pIdxPath, a);
+    EXPECT_EQ(DocumentWindows::gIwinM[1]->sourceFile(), a);
     EXPECT_EQ(DocumentWindows::gIwinM[1]->Title(), QString("a.qlm"));
     EXPECT_EQ(visibleEntries(), QStringList{"a.qlm"});
     EXPECT_EQ(app->ChkWinOpenM(a), 1);
@@ -280,7 +280,7 @@ TEST_F(AppDocumentsTest, EveryRoadToOneFileFindsItsOpenWindow)
     app->HandleStartupRequest({"sub/far/../doc.qlm"});
     QDir::setCurrent(cwd);
     ASSERT_EQ(app->pWEcnt(), 2);
-    EXPECT_EQ(DocumentWindows::gIwinM.last()->docState.pIdxPath, QFileInfo(other).canonicalFilePath());
+    EXPECT_EQ(DocumentWindows::gIwinM.last()->sourceFile(), QFileInfo(other).canonicalFilePath());
 }
 
 TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)
@@ -366,7 +366,7 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
     bar()->choose("FileNew");
     bar()->choose("FileNew");
     ListWinM *first = DocumentWindows::gIwinM[1];
-    EXPECT_EQ(DocumentWindows::gIwinM[2]->docState.pNo, 1);
+    EXPECT_EQ(DocumentWindows::gIwinM[2]->windowMenuRow(), 1);
     EXPECT_TRUE(bar()->item("WinDoc", 0)->isVisible());
     bar()->EnableMenuItems();
     EXPECT_TRUE(item("WinDoc", 0)->isEnabled());

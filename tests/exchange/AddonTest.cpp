@@ -187,8 +187,8 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     ASSERT_NE(w, nullptr);
     w->grid()->tAlign[1] = 3;
     w->grid()->myBold[1] = true;
-    app->MenuCheckDoc(w->docState.pNo);
-    ASSERT_EQ(app->MenuCurrentNo(), w->docState.pNo);
+    app->MenuCheckDoc(w->windowMenuRow());
+    ASSERT_EQ(app->MenuCurrentNo(), w->windowMenuRow());
 
     const QString out = files.filePath(QStringLiteral("list $HOME.html"));
     fw::testing::pushAct([](QWidget *d) {
@@ -226,7 +226,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     app->GenWinDoc2M(QString());
     ListWinM *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
-    app->MenuCheckDoc(m->docState.pNo);
+    app->MenuCheckDoc(m->windowMenuRow());
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("o.html")));
     app->Plugins(0);
@@ -358,7 +358,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     o.encoding = QStringLiteral("UTF-8");
     ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(w->docState.pNo);
+    app->MenuCheckDoc(w->windowMenuRow());
     fw::testing::pushAct([](QWidget *d) {
         auto *e = static_cast<exchange::ListWinExport *>(d);
         e->CheckBox2->setChecked(false);
@@ -444,7 +444,7 @@ TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
     o.encoding = QStringLiteral("UTF-8");
     ListWin *w = exchange::openTextImport(o, input, QStringLiteral("in"));
     ASSERT_NE(w, nullptr);
-    app->MenuCheckDoc(w->docState.pNo);
+    app->MenuCheckDoc(w->windowMenuRow());
     fw::testing::pushButton(1);
     fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
     fw::testing::pushButton(2);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -100,7 +101,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(app->pWcnt(), rowsBefore + 1);
     EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
     EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][1], 1);
-    EXPECT_EQ(w->docState.pNo, rowsBefore);
+    EXPECT_EQ(w->windowMenuRow(), rowsBefore);
     ListBoxEx *g = w->grid();
     ASSERT_EQ(g->ColumnCount(), 2);
     ASSERT_EQ(g->ListCount(), 2);
@@ -113,12 +114,10 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->document().path().isEmpty());
-    EXPECT_TRUE(w->importRequest.pImport);
     EXPECT_TRUE(w->header()->Column);
     EXPECT_EQ(g->ColumnWidth, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->totWidth, 200);
     EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
-    EXPECT_EQ(w->docState.pRinfo, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myCellKind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myHeadingIndex, -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
@@ -189,7 +188,6 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
                             QStringLiteral("UTF-8"), [](ListWinImport *d) { d->CheckBox1->setChecked(false); }, true);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->grid()->ColumnCount(), 64);
-        EXPECT_EQ(w->docState.pRinfo.size(), 64);
         EXPECT_EQ(w->grid()->Cell(0, 63), QStringLiteral("63"));
         EXPECT_EQ(w->grid()->Cell(1, 1), QStringLiteral("2"));
         ASSERT_EQ(messages().size(), before + 1);
@@ -312,7 +310,7 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
         EXPECT_LT(resident, 5 << 20) << resident;
     }
     for (const auto &w : DocumentWindows::gIwinS)
-        EXPECT_FALSE(w && w->importRequest.pImport) << "a window of a cancelled import is left";
+        EXPECT_FALSE(w && w->sourceFile() == QFileInfo(path).absoluteFilePath()) << "a window of a cancelled import is left";
     EXPECT_EQ(fw::testing::pending(), 0);
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -560,7 +558,7 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     ASSERT_TRUE(read.ok() && read.table);
     auto *m = new ListWinM();
     DocumentWindows::gIwinM.append(m);
-    m->docState.pIdxPath = path;
+    m->setSourceFile(path);
     m->InitAppImported(std::move(read.table));
     ListBoxExM *g = m->grid();
     ASSERT_EQ(g->tableModel().columns(), 2);

@@ -141,7 +141,7 @@ QString Journey::title() const
 
 QString Journey::statusLine() const
 {
-    return front()->StaticText1 ? front()->StaticText1->text() : QString();
+    return front()->statusText();
 }
 
 QByteArray Journey::fileBytes(const QString &path)

@@ -66,7 +66,10 @@ private:
 };
 
 ListWinBase::ListWinBase(std::unique_ptr<model::TableModel> table, QWidget *parent)
-    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table)))
+    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
+      findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
+                         [this] { storeEditor(); },
+                         [this](int32_t row, int32_t column) { ShowFoundCell(row, column); }})
 {
     document_->setObserver(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -124,7 +127,28 @@ QWidget *ListWinBase::content() const
     return content_;
 }
 
-QWidget *ListWinBase::control(const QString &name) const
+std::optional<ListWinBase::Cell> ListWinBase::currentCell() const
+{
+    if (selection.pPosRow < 0 || selection.pPosCol < 0)
+        return std::nullopt;
+    return Cell{selection.pPosRow, selection.pPosCol};
+}
+
+std::optional<ListWinBase::Cell> ListWinBase::editedCell() const
+{
+    if (!cellEditor.pEditCell || cellEditor.pPosCellRow < 0 || cellEditor.pPosCellCol < 0)
+        return std::nullopt;
+    return Cell{cellEditor.pPosCellRow, cellEditor.pPosCellCol};
+}
+
+std::optional<ListWinBase::CellBlock> ListWinBase::highlightedBlock() const
+{
+    if (!selection.pHighLight)
+        return std::nullopt;
+    return CellBlock{selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol};
+}
+
+QWidget *ListWinBase::placedControl(const QString &name) const
 {
     for (const Placed &p : placed_)
         if (p.w->objectName() == name)
@@ -310,9 +334,10 @@ bool ListWinBase::InitApp()
 
 void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
 {
-    importRequest.pImport = true;
     startEmpty();
     WindowImport::showImported(*this, std::move(table));
+    // An imported table's columns are plain.
+    docState.pRinfo = QList<int32_t>(document().table().columns(), 0);
     InitClass();
     afterInitClass();
 }

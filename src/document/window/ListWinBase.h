@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -65,7 +66,7 @@ class TableModel;
     X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
     X(FileNew)
 
-class ListWinBase : public QMainWindow, public fw::MenuTarget, public FindTarget, private model::DocumentObserver {
+class ListWinBase : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver {
     Q_OBJECT
 
 public:
@@ -79,7 +80,6 @@ public:
     ~ListWinBase() override;
 
     virtual Kind kind() const = 0;
-    QWidget *findWindow() override { return this; }
 
     // ---- the document's state ---------------------------------------------------------------
     // Written by the window's own operations and by the storage, editing, import and printing
@@ -89,22 +89,34 @@ public:
     model::TableDocument &document() { return *document_; }
     const model::TableDocument &document() const { return *document_; }
 
-    // What the window keeps of its document besides: the file to load, its Window menu row,
-    // the column words and the status text.
-    struct DocumentState {
-        QString pIdxPath;                  // file to load (document or imported text); "" = new
-        int32_t pNo = 0;                   // row in the Window menu
-        QList<int32_t> pRinfo{0};          // one packed column word per column
-        QString pRCinfo;                   // "3列 x 10行"
-        bool pSort = false;                // row sort compares text (true) or numbers
-    };
-    DocumentState docState;
+    // The file this window was made for: a document to load, or the text file its table was
+    // imported from; empty for a new document. Its creator sets it before the start (InitApp).
+    QString sourceFile() const { return docState.pIdxPath; }
+    void setSourceFile(const QString &path) { docState.pIdxPath = path; }
+    // The window's row among the documents of the Window menu.
+    int32_t windowMenuRow() const { return docState.pNo; }
+    void setWindowMenuRow(int32_t row) { docState.pNo = row; }
 
-    // What the creator of a window for a text import asks of it.
-    struct ImportRequest {
-        bool pImport = false;              // created for a text import
+    // A cell of the table, and a block of cells from its first to its last row and column.
+    struct Cell {
+        int32_t row = 0;
+        int32_t column = 0;
+        bool operator==(const Cell &) const = default;
     };
-    ImportRequest importRequest;
+    struct CellBlock {
+        int32_t firstRow = 0;
+        int32_t firstColumn = 0;
+        int32_t lastRow = 0;
+        int32_t lastColumn = 0;
+        bool operator==(const CellBlock &) const = default;
+    };
+    // The current cell, the cell open in the cell editor and the highlighted block; none when
+    // there is none.
+    std::optional<Cell> currentCell() const;
+    std::optional<Cell> editedCell() const;
+    std::optional<CellBlock> highlightedBlock() const;
+    // Whether the window was moved or resized since its place was last stored with the document.
+    bool placeChangedSinceStored() const { return windowPlace.pResized; }
 
     // The current cell, the highlighted block and the clicks that made them.
     struct Selection {
@@ -136,41 +148,21 @@ public:
     };
     CellEditorState cellEditor;
 
-    // A column being dragged along the header.
-    struct ColumnDrag {
-        bool pColMov = false;              // a column is being dragged along the header
-        int32_t pXdwn = 0;
-        int32_t pXdif = 0;
-        int32_t pXscr = 0;
-        bool pContext = false;
-    };
-    ColumnDrag columnDrag;
-
-    // The window position as stored with the document.
-    struct WindowPlace {
-        int32_t pScrX = 0;                 // scroll position as stored with the window position
-        int32_t pScrY = 0;
-        bool pResized = false;             // resized since the position was last written
-    };
-    WindowPlace windowPlace;
-
     // The command object the settings, insertion and sum commands run on, made by InitApp; a
     // test hands in one whose dialogs answer as it says.
     ListWinExec *commands() const { return pLw.get(); }
     void setCommands(std::unique_ptr<ListWinExec> commands);
 
     // ---- controls ---------------------------------------------------------------------------
-    // Every control also carries its name as objectName, so control("head") finds it.
-    QWidget *control(const QString &name) const;
-    QWidget *content() const;  // the window's content area
-    QFrame *Placard1 = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QPlainTextEdit *DmyField = nullptr;
-    QWidget *head = nullptr;
-    QMenu *ContextualMenu1 = nullptr;
-    QScrollBar *hscrollbar = nullptr;
-    QWidget *CanvasHmov = nullptr;
-    QWidget *ListBox1 = nullptr;           // the grid (typed accessors in the two kinds)
+    // A control by the name it carries as objectName ("head", "hscrollbar", "DmyField", ...), of
+    // the type asked for (null when it is none of that type): what a user reaches with the mouse
+    // and the keyboard, for whatever must send it events.
+    template <class W = QWidget>
+    W *control(const QString &name) const
+    {
+        return qobject_cast<W *>(placedControl(name));
+    }
+    QWidget *content() const; // the window's content area
 
     // The content-area rectangle a control was laid out at, and which edges it follows.
     enum Anchor { AnchorNone = 0, AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
@@ -201,7 +193,7 @@ public:
     // cell's text differs. Every way into a command that reads or writes the document runs it
     // first (the menu bar, closing, the context menus, a press on the header, a find step), so
     // that no command misses or loses what is being typed.
-    void storeEditor() override;
+    void storeEditor();
     // Stores the open editor's text and closes the editor, before a command that writes cells
     // the editor may stand on (column settings, automatic insertion): an editor left open would
     // write its text back over the command's result when it leaves its cell.
@@ -214,6 +206,8 @@ public:
     QString Title() const;
     void SetTitle(const QString &title);
     QString statusText() const;
+    // The status line tells the table's size, the current cell shown as none yet ("[0,0]").
+    void showTableSize(int32_t columns, int32_t rows);
 
     // ---- menus --------------------------------------------------------------------------------
     struct MenuCommand {
@@ -350,7 +344,7 @@ public:
     void FindNext();
     // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
     // then move on from it.
-    void ShowFoundCell(int32_t row, int32_t column) override;
+    void ShowFoundCell(int32_t row, int32_t column);
     virtual void ResetColWidth() {}
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (document/window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
@@ -375,10 +369,10 @@ public:
 
     // ---- the grid and the header ---------------------------------------------------------------
     // The column layer of the grid ListBox1 and the header "head", whichever their kind.
-    ColumnModel *columns() const override = 0;
+    virtual ColumnModel *columns() const = 0;
     virtual CanvasHeaderBase *header() const = 0;
-    int32_t gridColumnCount() const override;
-    int32_t gridRowCount() const override;
+    int32_t gridColumnCount() const;
+    int32_t gridRowCount() const;
     int32_t gridHeadingIndex() const;   // myHeadingIndex
     bool headerHasColumns() const;      // the header's Column flag
     void gridDrawList();
@@ -474,6 +468,16 @@ protected:
 
     std::unique_ptr<ListWinExec> pLw; // the command object (commands())
 
+    // The controls both kinds have.
+    QFrame *Placard1 = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QPlainTextEdit *DmyField = nullptr;
+    QWidget *head = nullptr;
+    QMenu *ContextualMenu1 = nullptr;
+    QScrollBar *hscrollbar = nullptr;
+    QWidget *CanvasHmov = nullptr;
+    QWidget *ListBox1 = nullptr; // the grid (typed accessors in the two kinds)
+
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -490,6 +494,10 @@ protected:
 private:
     // The context menus' dispatch itself, run as a command by ContextualMenu1_Action.
     void contextCommand(const QString &item);
+    // The window's side of saving and loading writes its state directly.
+    friend class WindowStorage;
+    QWidget *placedControl(const QString &name) const;
+
     struct Placed {
         QWidget *w;
         QRect rect; // content coordinates at the layout size
@@ -518,7 +526,40 @@ private:
     // The document's modified mark on the window's title.
     void modifiedChanged(bool modified) override;
 
+protected:
+    // The window's own state, which the two kinds share.
+    // What the window keeps of its document besides: the file to load, its Window menu row,
+    // the column words and the status text.
+    struct DocumentState {
+        QString pIdxPath;         // file to load (document or imported text); "" = new
+        int32_t pNo = 0;          // row in the Window menu
+        QList<int32_t> pRinfo{0}; // one packed column word per column
+        QString pRCinfo;          // "3列 x 10行"
+        bool pSort = false;       // row sort compares text (true) or numbers
+    };
+    DocumentState docState;
+
+    // A column being dragged along the header.
+    struct ColumnDrag {
+        bool pColMov = false; // a column is being dragged along the header
+        int32_t pXdwn = 0;
+        int32_t pXdif = 0;
+        int32_t pXscr = 0;
+        bool pContext = false;
+    };
+    ColumnDrag columnDrag;
+
+    // The window position as stored with the document.
+    struct WindowPlace {
+        int32_t pScrX = 0; // scroll position as stored with the window position
+        int32_t pScrY = 0;
+        bool pResized = false; // resized since the position was last written
+    };
+    WindowPlace windowPlace;
+
+private:
     std::unique_ptr<model::TableDocument> document_;
+    FindTarget findTarget_;              // what the find window searches and asks of this document
     bool modifiedBeforeCommand_ = false; // the document's state as the running command found it
     int cellsLeftBeforeCommand_ = 0;     // cells left unput-back before the running command
     Content *content_ = nullptr;

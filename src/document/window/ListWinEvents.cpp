@@ -53,10 +53,14 @@ void ListWinBase::SetChanged(bool done)
 
 void ListWinBase::SetDone()
 {
-    docState.pRCinfo = QString::number(gridColumnCount()) + QStringLiteral("列 x ") +
-              QString::number(gridRowCount()) + QStringLiteral("行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    showTableSize(gridColumnCount(), gridRowCount());
     wChanged(true);
+}
+
+void ListWinBase::showTableSize(int32_t columns, int32_t rows)
+{
+    docState.pRCinfo = QString::number(columns) + QStringLiteral("列 x ") + QString::number(rows) + QStringLiteral("行");
+    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
 }
 
 QString ListWinBase::Title() const

@@ -4,7 +4,7 @@
 
 void ListWinBase::ShowFindWin()
 {
-    FindWin::NoteDocumentInFront(this);
+    FindWin::NoteDocumentInFront(&findTarget_);
     FindWin *w = FindWin::Instance();
     w->show();
     w->raise();
@@ -13,7 +13,7 @@ void ListWinBase::ShowFindWin()
 
 void ListWinBase::FindNext()
 {
-    FindWin::NoteDocumentInFront(this);
+    FindWin::NoteDocumentInFront(&findTarget_);
     FindWin::Instance()->DoFindNext();
 }
 

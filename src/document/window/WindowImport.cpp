@@ -73,13 +73,11 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     else
         w.showTable(std::move(*table), rowHeight, offset);
     table.reset(); // what the grid held before goes with it
-    trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.docState.pIdxPath).arg(r).arg(n));
+    trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.sourceFile()).arg(r).arg(n));
 
     w.document().settings().setColumnCount(n);
     w.document().settings().setRowCount(r);
-    w.docState.pRinfo = QList<int32_t>(n, 0);
-    w.docState.pRCinfo = QString::number(n) + QStringLiteral("列 x ") + QString::number(r) + QStringLiteral("行");
-    w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
+    w.showTableSize(n, r);
     w.document().setModifiedDate(QDateTime::currentDateTime());
     w.wChanged(true);
 }

@@ -83,6 +83,17 @@ protected:
         ticks->advance(600); // well past any double-click interval
         QTest::mouseClick(w->grid(), Qt::LeftButton, mods, cellCentre(row, column));
     }
+    // Whether the column-move marker draws its frame, as it does only while a column is dragged.
+    bool markerDrawn() const
+    {
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            w->CanvasHmov_Paint(p, 20, 20);
+        }
+        return img.pixelColor(0, 0) != QColor(Qt::white);
+    }
     QStringList texts(int column) const
     {
         QStringList l;
@@ -831,10 +842,11 @@ TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
     w->grid()->SetCell(0, 0, QStringLiteral("3"));
     w->grid()->SetCell(1, 0, QStringLiteral("12"));
     int result = 99;
-    w->docState.pSort = true;
+    w->grid()->myHeadingIndex = 0;
+    w->SortA(true); // by text: "12" comes first
     EXPECT_FALSE(w->ListBox1_CompareRows(0, 1, 0, result));
     EXPECT_EQ(result, 99);
-    w->docState.pSort = false;
+    w->SortA(false); // by number: "3" comes first
     EXPECT_TRUE(w->ListBox1_CompareRows(0, 1, 0, result));
     EXPECT_EQ(result, -1);
 }
@@ -864,13 +876,13 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
 TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
 {
     table(1, 4);
-    w->hscrollbar->setMaximum(1000);
-    w->hscrollbar->setValue(50);
+    w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setMaximum(1000);
+    w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
     EXPECT_EQ(w->GetListColNo(49), 0);
     EXPECT_EQ(w->GetListColNo(50), 0);
     EXPECT_EQ(w->GetListColNo(51), 1);
     EXPECT_EQ(w->GetListColNo(-60), -1);
-    w->hscrollbar->setValue(0);
+    w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
     w->grid()->myHeadingIndex = 0;
     w->ListMoveCol(2);
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
@@ -945,7 +957,11 @@ TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
         w->CanvasHmov_Paint(p, 100, 20);
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
-    w->columnDrag.pColMov = true;
+    table(2, 4);
+    w->grid()->myHeadingIndex = 0;
+    ticks->advance(600);
+    w->head_MouseDown(50, 10);
+    w->head_MouseDrag(120, 10);
     {
         QPainter p(&img);
         w->CanvasHmov_Paint(p, 100, 20);
@@ -1078,9 +1094,8 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
               (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
                            QStringLiteral("全てクリアする")}));
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
-    QTest::mouseClick(w->head, Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
+    QTest::mouseClick(w->control(QStringLiteral("head")), Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
     EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
-    EXPECT_FALSE(w->columnDrag.pContext); // cleared at the release
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0")); // no column moved
 }
 
@@ -1091,12 +1106,12 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     ticks->advance(600);
     w->head_MouseDown(50, 10);
     w->head_MouseDrag(120, 10);
-    EXPECT_TRUE(w->columnDrag.pColMov);
-    EXPECT_EQ(w->CanvasHmov->width(), 100);
-    EXPECT_EQ(w->CanvasHmov->x(), 120 - 50);
+    EXPECT_TRUE(markerDrawn());
+    EXPECT_EQ(w->control(QStringLiteral("CanvasHmov"))->width(), 100);
+    EXPECT_EQ(w->control(QStringLiteral("CanvasHmov"))->x(), 120 - 50);
     ticks->advance(600);
     w->head_MouseUp(250, 10);
-    EXPECT_FALSE(w->columnDrag.pColMov);
+    EXPECT_FALSE(markerDrawn());
     EXPECT_EQ((QStringList{w->grid()->CellText(0, 0), w->grid()->CellText(0, 1), w->grid()->CellText(0, 2),
                            w->grid()->CellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
@@ -1114,7 +1129,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     w->SetHighLight(0, 0, 1, 1);
     w->grid()->myHeadingIndex = 1;
     w->cellEditor.pCellSst = 3;
-    QTest::mouseClick(w->Placard1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_FALSE(w->selection.pHighLight);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
@@ -1156,10 +1171,10 @@ TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
 TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
 {
     table(3, 3);
-    QTest::keyClick(w->DmyField, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(2, 2));
     EXPECT_EQ(w->grid()->editRow(), 2);
-    EXPECT_TRUE(w->DmyField->toPlainText().isEmpty());
+    EXPECT_TRUE(w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->toPlainText().isEmpty());
 }
 
 } // namespace
@@ -1241,15 +1256,15 @@ TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
 {
     table(60, 8);
     w->grid()->ResetScroll();
-    ASSERT_GT(w->hscrollbar->maximum(), 0);
+    ASSERT_GT(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
     ASSERT_GT(w->ScrollBar1->maximum(), 0);
-    w->hscrollbar->setValue(37);
+    w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(37);
     EXPECT_EQ(w->grid()->ScrollPositionX(), 37);
     w->ScrollBar1->setValue(45);
     EXPECT_EQ(w->grid()->ScrollPosition(), 45);
     // A click brings the bar in line with the grid's own horizontal offset.
     click(0, 1);
-    EXPECT_EQ(w->hscrollbar->value(), w->grid()->ScrollPositionX());
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), w->grid()->ScrollPositionX());
 }
 
 TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)

@@ -92,7 +92,7 @@ TEST_F(SingleCells, ShiftClickSpansBlockFromAnchor)
     click(0, 0, Qt::ShiftModifier);
     EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
               (QList<int>{0, 0, 2, 1}));
-    EXPECT_TRUE(win->DmyField->hasFocus());
+    EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
     // A plain click drops the block.
     click(1, 1);
     EXPECT_FALSE(win->selection.pHighLight);
@@ -194,14 +194,14 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     click(0, 0);
     click(2, 2, Qt::ShiftModifier);
     g()->myHeadingIndex = 1;
-    QTest::mouseClick(win->Placard1, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(win->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_FALSE(win->selection.pHighLight);
     EXPECT_EQ(g()->myHeadingIndex, -1);
     EXPECT_EQ(win->selection.pPosRow, -1);
     EXPECT_EQ(win->cellEditor.pPosCellCol, -1);
     EXPECT_EQ(win->cellEditor.pCellSst, 0);
-    EXPECT_TRUE(win->DmyField->hasFocus());
+    EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
 }
 
 TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
@@ -431,11 +431,11 @@ TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
     table(3, 3);
     click(1, 1);
     click(2, 2, Qt::ShiftModifier);
-    ASSERT_TRUE(win->DmyField->hasFocus());
+    ASSERT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
     // Return alone is never handled there.
-    QTest::keyClick(win->DmyField, Qt::Key_Return);
+    QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_Return);
     EXPECT_FALSE(g()->editorOpen());
-    QTest::keyClick(win->DmyField, Qt::Key_Tab);
+    QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_Tab);
     EXPECT_EQ(win->cellEditor.pPosCellCol, 2);
     EXPECT_EQ(win->cellEditor.pPosCellRow, 1);
     EXPECT_TRUE(g()->editorOpen());

@@ -94,7 +94,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     EXPECT_EQ(g()->ColumnWidth[1], 150);
     EXPECT_EQ(g()->totWidth, 370);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
-    EXPECT_EQ(win->hscrollbar->maximum(), std::max(0, 370 - g()->cmWidth() + g()->cmScrollAllowance()));
+    EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->cmWidth() + g()->cmScrollAllowance()));
     EXPECT_EQ(g()->tAlign[1], 2);
     EXPECT_EQ(g()->tAlignOff[1], 1);
     EXPECT_TRUE(g()->myBold[1]);

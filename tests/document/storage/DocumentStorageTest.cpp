@@ -19,6 +19,7 @@
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -305,7 +306,7 @@ TEST_P(Storage, SaveAsSuggestsADocumentNameInTheDocumentsOwnFolder)
         fw::testing::reset();
         settings.setDocumentFolder(c.prefsFolder);
         win->document().setPath(c.doc);
-        win->docState.pIdxPath = c.doc.isEmpty() ? c.imported : c.doc;
+        win->setSourceFile(c.doc.isEmpty() ? c.imported : c.doc);
         win->SetTitle(c.title);
         fw::testing::pushText(QString()); // cancelled
         On(*win, grid)->FileSaveAction(true);
@@ -341,7 +342,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         ListWinBase *o = make(multi);
         MemoryGrid back;
         back.multi = multi;
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(On(*o, back)->LoadFile());
         EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
         EXPECT_EQ(o->document().settings().values[31], 1234);
@@ -373,7 +374,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
         EXPECT_EQ(back.drawMode, 0);
         EXPECT_EQ(o->statusText(), QString("[0,0] 3列 x 4行"));
         EXPECT_FALSE(o->document().isModified());
-        EXPECT_EQ(o->docState.pRinfo.size(), 3);
+        EXPECT_EQ(o->document().table().columns(), 3);
     }
 }
 
@@ -406,7 +407,7 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         MemoryGrid back;
         back.multi = g.multi;
         ListWinBase *o = make(GetParam().multi);
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(On(*o, back)->LoadFile()) << c.name;
         EXPECT_EQ(back.cols(), c.columns) << c.name;
         EXPECT_EQ(back.rows, c.rows) << c.name;
@@ -440,7 +441,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     EXPECT_FALSE(QFileInfo::exists(file + ".qlm")); // no extension added
     MemoryGrid back;
     ListWinBase *o = make(false);
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
 }
@@ -498,7 +499,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.qlm"});
     MemoryGrid back;
     ListWinBase *o = make(GetParam().multi);
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cells.value(0), QString("in place"));
 }
@@ -598,7 +599,7 @@ TEST_P(Storage, FailedWriteIsReportedAndKeepsTheOldFile)
     fw::testing::pushButton(0);
     EXPECT_FALSE(On(*win, grid)->SaveFile(win->Title(), true));
     EXPECT_EQ(win->document().path(), file);
-    EXPECT_EQ(win->docState.pIdxPath, file);
+    EXPECT_EQ(win->sourceFile(), file);
     EXPECT_EQ(win->Title(), QString("doc.qlm"));
     EXPECT_TRUE(win->document().isModified());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -672,7 +673,7 @@ TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
     ::getrusage(RUSAGE_SELF, &before);
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     struct rusage after {};
     ::getrusage(RUSAGE_SELF, &after);
@@ -706,7 +707,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         ASSERT_TRUE(saveNew(win, grid, file));
         ListWinBase *o = make(GetParam().multi);
         MemoryGrid back;
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(On(*o, back)->LoadFile());
         EXPECT_EQ(o->document().settings().values[c.index], c.opened);
         EXPECT_GE(back.fontSize, 9);
@@ -738,7 +739,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     EXPECT_TRUE(On(*win, grid)->SaveFile(win->Title(), false));
     MemoryGrid back;
     ListWinBase *o = make(false);
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
 }
@@ -780,7 +781,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     // 保存しない: the file stays as it was.
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid g2;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, g2)->LoadFile());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -812,13 +813,11 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
 
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     On(*o, back)->LoadFileRscs();
     EXPECT_EQ(o->geometry().size(), QSize(500, 400));
     EXPECT_EQ(back.scroll, QPoint(30, 7));
-    EXPECT_EQ(o->windowPlace.pScrX, 30);
-    EXPECT_EQ(o->windowPlace.pScrY, 7);
 
     // Preference 21 off: written as 0, 0 and not read.
     settings.setScrollWithPosition(0);
@@ -845,13 +844,16 @@ TEST_P(Storage, PositionAtCloseFollowsThePreferenceAndKeepsTheDate)
 
     // Preference 22 on: both written, the date put back to pDateM, pResized cleared.
     settings.setPositionOnlyOnSave(0);
-    win->windowPlace.pResized = true;
+    win->show();
+    QCoreApplication::processEvents();
     win->setGeometry(10, 20, 450, 350);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(win->placeChangedSinceStored());
     EXPECT_FALSE(On(*win, grid)->CloseWin());
     EXPECT_NE(docfile::readWPos(file, docfile::kWPosBounds).value_or(""), QByteArray("1\t2\t3\t4"));
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosScroll).has_value());
     EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), older.toSecsSinceEpoch());
-    EXPECT_FALSE(win->windowPlace.pResized);
+    EXPECT_FALSE(win->placeChangedSinceStored());
 }
 
 TEST_P(Storage, ClosingUnchangedLeavesTheFilesTimeToTheNanosecondAndAnotherProgramsVersionAlone)
@@ -892,7 +894,7 @@ TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
 
     const QRect created = o->geometry();
@@ -956,7 +958,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         ListWinBase *o = make(GetParam().multi);
         const auto pref = o->document().settings();
         MemoryGrid back;
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         fw::testing::pushButton(0);
         EXPECT_FALSE(On(*o, back)->LoadFile()) << c.name;
         EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.name;
@@ -968,7 +970,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     // A file that is not there.
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = path("missing.qlm");
+    o->setSourceFile(path("missing.qlm"));
     fw::testing::pushButton(0);
     EXPECT_FALSE(On(*o, back)->LoadFile());
 }
@@ -981,7 +983,7 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
     for (const QString &file : {fifo, QStringLiteral("/dev/zero")}) {
         ListWinBase *o = make(GetParam().multi);
         MemoryGrid back;
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         fw::testing::pushButton(0);
         EXPECT_FALSE(On(*o, back)->LoadFile());
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
@@ -1007,7 +1009,7 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
     d = docfile::Document();
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     qint64 grown = -1;
     fw::testing::Answer cancel;
     cancel.expectKind = QStringLiteral("progress");
@@ -1041,7 +1043,7 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     ASSERT_TRUE(saveNew(win, grid, file));
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     fw::testing::pushButton(0);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(fw::testing::asked().last().message, QString("指定されたフォントがインストールされていません。"));
@@ -1085,7 +1087,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
     }
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(o->document().settings().strings[4], QString("あ"));
     EXPECT_EQ(o->document().settings().strings[6], QString("plain"));

@@ -137,7 +137,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
 
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
         WindowStorage(*o).LoadFileRscs();
         ColumnModel *cm = o->columns();
@@ -197,7 +197,7 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
     });
     const auto openAndSave = [&](const QString &path) {
         ListWinBase *w = make(GetParam().multi);
-        w->docState.pIdxPath = path;
+        w->setSourceFile(path);
         EXPECT_TRUE(WindowStorage(*w).LoadFile());
         w->wChanged(true);
         EXPECT_TRUE(WindowStorage(*w).SaveFile(w->Title(), false));
@@ -244,7 +244,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
     // It opens as a table without columns, in either kind.
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(o->columns()->totWidth, 0);
@@ -271,7 +271,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     EXPECT_EQ(d.columns(), 0);
 
     ListWinBase *o = make(!GetParam().multi);
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->header()->Column);
     EXPECT_FALSE(o->columns()->hasColumns());
@@ -286,7 +286,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     f.write("\x07quelm:1\x00\x00", 10);
     f.close();
     ListWinBase *o = make(GetParam().multi);
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     fw::testing::pushButton(0);
     EXPECT_FALSE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->document().path().isEmpty());
@@ -294,10 +294,10 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     // A window started on the file says so, and stands for no file.
     ListWinBase *started = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
     windows.append(started);
-    started->docState.pIdxPath = file;
+    started->setSourceFile(file);
     fw::testing::pushButton(0);
     EXPECT_FALSE(started->InitApp());
-    EXPECT_TRUE(started->docState.pIdxPath.isEmpty());
+    EXPECT_TRUE(started->sourceFile().isEmpty());
 }
 
 TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
@@ -321,7 +321,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     ASSERT_FALSE(w->document().isModified());
 
     auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     o->InitApp();
     EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
     EXPECT_EQ(o->columns()->tableModel().rows(), 3);
@@ -336,7 +336,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     EXPECT_TRUE(o->close());
 
     ListWinBase *back = make(!GetParam().multi);
-    back->docState.pIdxPath = file;
+    back->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*back).LoadDocument());
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
     EXPECT_EQ(text(back, 2, 0), QStringLiteral("変更"));
@@ -372,10 +372,9 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
 
     for (bool resize : {false, true}) {
         auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         o->InitApp();
-        ASSERT_EQ(o->windowPlace.pScrX, 50);
-        ASSERT_EQ(o->windowPlace.pScrY, 20);
+        ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
         if (auto *s = qobject_cast<ListWin *>(o))
             EXPECT_EQ(s->grid()->RowHeight.at(199), 18);
@@ -384,11 +383,11 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         // Showing the window puts its restored size on screen; that is no resize by the user.
         o->show();
         QCoreApplication::processEvents();
-        EXPECT_FALSE(o->windowPlace.pResized) << resize;
+        EXPECT_FALSE(o->placeChangedSinceStored()) << resize;
         if (resize) {
             o->resize(o->width() - 40, o->height() - 30);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(o->windowPlace.pResized);
+            EXPECT_TRUE(o->placeChangedSinceStored());
         }
         // Scrolled but not saved: closing writes the offsets it was opened with, unless the
         // window was resized, which takes the current ones.
@@ -419,15 +418,16 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b));
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
         auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         o->InitApp();
         EXPECT_LE(o->width(), avail.width()) << b;
         EXPECT_LE(o->height(), avail.height()) << b;
         // No offset past the table: at most its width, and its rows (or their pixels).
-        EXPECT_LE(o->windowPlace.pScrX, 300) << b;
-        EXPECT_LE(o->windowPlace.pScrY, GetParam().multi ? 10 * 18 : 9) << b;
-        EXPECT_GE(o->windowPlace.pScrX, 0) << b;
-        EXPECT_GE(o->windowPlace.pScrY, 0) << b;
+        const QPoint scrolled = o->gridScrollOffsets();
+        EXPECT_LE(scrolled.x(), 300) << b;
+        EXPECT_LE(scrolled.y(), GetParam().multi ? 10 * 18 : 9) << b;
+        EXPECT_GE(scrolled.x(), 0) << b;
+        EXPECT_GE(scrolled.y(), 0) << b;
         delete o;
     }
 }
@@ -443,7 +443,7 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
                              QStringLiteral("90000\t90000\t16000\t16000")}) {
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
         ListWinBase *o = make(GetParam().multi);
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
         WindowStorage(*o).LoadFileRscs();
         EXPECT_TRUE(avail.contains(o->frameGeometry())) << b.toStdString();
@@ -465,7 +465,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
             d.rowHeights[0] = 40;
         });
         ListWinBase *o = make(GetParam().multi);
-        o->docState.pIdxPath = file;
+        o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile()) << c.stored;
         EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
@@ -515,7 +515,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     }
     ListWin w;
     w.InitApp();
-    w.docState.pIdxPath = file;
+    w.setSourceFile(file);
     ASSERT_TRUE(WindowStorage(w).LoadFile());
     ListBoxEx *g = w.grid();
     const auto looks = [g] {

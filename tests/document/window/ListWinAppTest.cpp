@@ -86,8 +86,8 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
     ListWinM *first = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 2];
     ListWinM *second = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 1];
-    EXPECT_EQ(first->docState.pNo, 0);
-    EXPECT_EQ(second->docState.pNo, 1);
+    EXPECT_EQ(first->windowMenuRow(), 0);
+    EXPECT_EQ(second->windowMenuRow(), 1);
     first->Event_Activate();
     EXPECT_TRUE(winDoc(0)->isChecked());
     EXPECT_FALSE(winDoc(1)->isChecked());
@@ -144,7 +144,7 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     // Whatever the application keeps of the attempt, no window stands for the file any more.
     for (qsizetype i = before; i < DocumentWindows::gIwinM.size(); ++i)
         if (ListWinM *w = DocumentWindows::gIwinM[i]) {
-            EXPECT_TRUE(w->docState.pIdxPath.isEmpty());
+            EXPECT_TRUE(w->sourceFile().isEmpty());
             EXPECT_TRUE(w->document().path().isEmpty());
         }
     EXPECT_EQ(app->ChkWinOpenM(path), -1);

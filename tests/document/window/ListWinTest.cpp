@@ -6,6 +6,7 @@
 #include "common/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
+#include "docfile/DocumentFile.h"
 #include "document/settings/ListWinExec.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -21,6 +22,9 @@
 #include <QTest>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QFile>
+#include <map>
+#include <optional>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QGuiApplication>
@@ -85,17 +89,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
+TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
 {
     ListWinBase *w = open(false);
-    EXPECT_EQ(w->document().settings().values.size(), 51u);
-    EXPECT_EQ(w->document().settings().strings.size(), 21u);
-    for (int32_t v : w->document().settings().values)
-        EXPECT_EQ(v, 0);
-    for (const QString &s : w->document().settings().strings)
-        EXPECT_TRUE(s.isEmpty());
-    ASSERT_EQ(w->docState.pRinfo.size(), 1);
-    EXPECT_EQ(w->docState.pRinfo[0], 0);
     EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
     EXPECT_EQ(w->commands(), nullptr);
@@ -107,66 +103,99 @@ TEST_P(WindowKinds, FreshWindowHoldsEmptySettingsAndOneColumnWord)
     }
 }
 
-TEST_P(WindowKinds, NewDocumentStartsWithDefaultsAndNothingSelected)
+TEST_P(WindowKinds, NewDocumentStartsWithNothingSelected)
 {
     ListWinBase *w = open();
-    EXPECT_EQ(w->selection.pPosRow, -1);
-    EXPECT_EQ(w->selection.pPosCol, -1);
-    EXPECT_EQ(w->cellEditor.pPosCellRow, -1);
-    EXPECT_EQ(w->cellEditor.pPosCellCol, -1);
-    EXPECT_EQ(w->selection.pMultiCheck, -1);
-    EXPECT_TRUE(w->docState.pRinfo.isEmpty());
+    EXPECT_EQ(w->currentCell(), std::nullopt);
+    EXPECT_EQ(w->editedCell(), std::nullopt);
+    EXPECT_EQ(w->highlightedBlock(), std::nullopt);
     EXPECT_TRUE(w->document().path().isEmpty());
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("0列 x 0行"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().modifiedDate().isValid());
     EXPECT_EQ(w->gridColumnCount(), 1);
     EXPECT_EQ(w->gridHeadingIndex(), -1);
-
-    const int32_t highlight =
-        Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
-    for (int i = 0; i <= 50; ++i) {
-        int32_t expected = 0;
-        switch (i) {
-        case 3: expected = w->kind() == ListWinBase::KindMulti ? 2 : 0; break;
-        case 5: expected = 100; break;
-        case 15: case 16: expected = 2; break;
-        case 19: expected = 15594494; break;
-        case 22: expected = highlight; break;
-        case 50: expected = 12; break;
-        default: break;
-        }
-        EXPECT_EQ(w->document().settings().values[i], expected) << "setting " << i;
-    }
-    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("osaka"));
-    for (int i = 1; i <= 20; ++i)
-        EXPECT_TRUE(w->document().settings().strings[i].isEmpty());
 }
 
-TEST_P(WindowKinds, DocumentDefaultsComeFromThePreferencesOfTheMoment)
+// What the file of a new document holds, saved through the menus: the settings it takes
+// from the preferences of the moment. Fields 1, 2 and 7 (columns, rows, row height) follow the
+// table and the grid; every other number the case does not name is 0, every string but the font
+// name is empty.
+struct NewFileCase {
+    const char *name;
+    std::function<void(AppSettings &)> prefs; // before the window opens
+    std::function<void(AppSettings &)> later; // after it opened, before the save
+    std::map<int, std::function<int32_t(const ListWinBase &)>> fields;
+    QByteArray font;
+};
+
+TEST_P(WindowKinds, ANewDocumentsFileHoldsThePreferencesOfTheMomentItOpened)
 {
-    settings.setDefaultHorizontalBorder(3);
-    settings.setDefaultVerticalBorder(4);
-    settings.setDefaultStripesOn(1);
-    settings.setDefaultStripedRows(1);
-    settings.setDefaultStripeColour(0x123456);
-    settings.setDefaultHeaderLook(1);
-    settings.setDefaultFontSize(18);
-    settings.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
-    ListWinBase *w = open();
-    EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
-    EXPECT_EQ(w->document().settings().verticalBorder(), 4);
-    EXPECT_EQ(w->document().settings().stripesOn(), 1);
-    EXPECT_EQ(w->document().settings().stripedRows(), 1);
-    EXPECT_EQ(w->document().settings().stripeColour(), 0x123456);
-    EXPECT_EQ(w->document().settings().headerLook(), 1);
-    EXPECT_EQ(w->document().settings().fontSize(), 18);
-    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("Noto Sans CJK JP"));
-    // Later changes of the preferences leave the open window alone.
-    settings.setDefaultFontSize(9);
-    EXPECT_EQ(w->document().settings().fontSize(), 18);
+    const auto fixed = [](int32_t v) { return [v](const ListWinBase &) { return v; }; };
+    const auto rowMode = [](const ListWinBase &w) { return w.kind() == ListWinBase::KindMulti ? 2 : 0; };
+    const auto highlight = [](const ListWinBase &) {
+        return Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+    };
+    const NewFileCase cases[] = {
+        {"defaults", [](AppSettings &) {}, [](AppSettings &) {}, {{3, rowMode}, {5, fixed(100)}, {15, fixed(2)}, {16, fixed(2)}, {19, fixed(15594494)}, {22, highlight}, {50, fixed(12)}}, "osaka"},
+        {"chosen",
+         [](AppSettings &s) {
+             s.setDefaultHorizontalBorder(3);
+             s.setDefaultVerticalBorder(4);
+             s.setDefaultStripesOn(1);
+             s.setDefaultStripedRows(1);
+             s.setDefaultStripeColour(0x123456);
+             s.setDefaultHeaderLook(1);
+             s.setDefaultFontSize(18);
+             s.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
+         },
+         // Later changes of the preferences leave the open document alone.
+         [](AppSettings &s) {
+             s.setDefaultFontSize(9);
+             s.setDefaultHorizontalBorder(1);
+             s.setDefaultFontName(QStringLiteral("IPAGothic"));
+         },
+         {{3, rowMode}, {5, fixed(100)}, {15, fixed(3)}, {16, fixed(4)}, {17, fixed(1)}, {18, fixed(1)}, {19, fixed(0x123456)}, {20, fixed(1)}, {22, highlight}, {50, fixed(18)}},
+         "Noto Sans CJK JP"},
+    };
+    QTemporaryDir dir;
+    for (const NewFileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        setDocumentDefaults(settings);
+        c.prefs(settings);
+        ListWinBase *w = open();
+        c.later(settings);
+        MenuBar1 *bar = MenuBar1::instance();
+        bar->setFrontmostOverride(w);
+        // A document without columns is not saved: the user adds one first.
+        bar->EnableMenuItems();
+        bar->item(QStringLiteral("TableAddCol"))->trigger();
+        bar->EnableMenuItems();
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".qlm"));
+        fw::testing::pushText(file);
+        ASSERT_TRUE(bar->item(QStringLiteral("FileSaveAs"))->isEnabled());
+        bar->item(QStringLiteral("FileSaveAs"))->trigger();
+        EXPECT_EQ(fw::testing::pending(), 0);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        docfile::Document saved;
+        ASSERT_TRUE(bool(docfile::read(f.readAll(), saved)));
+        EXPECT_EQ(saved.pref[1], saved.columns());
+        EXPECT_EQ(saved.pref[2], saved.rows());
+        EXPECT_EQ(saved.pref[7], w->gridDefaultRowHeight());
+        for (int i = 0; i < docfile::kSettings; ++i) {
+            if (i == 1 || i == 2 || i == 7)
+                continue;
+            const auto named = c.fields.find(i);
+            EXPECT_EQ(saved.pref[i], named == c.fields.end() ? 0 : named->second(*w)) << "field " << i;
+        }
+        EXPECT_EQ(saved.prefS[0], c.font);
+        for (int i = 1; i < docfile::kStringSettings; ++i)
+            EXPECT_TRUE(saved.prefS[i].isEmpty()) << "string " << i;
+        bar->setFrontmostOverride(nullptr);
+        delete w;
+    }
 }
 
 TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
@@ -262,20 +291,23 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
                 << p.name << " at " << sz.gotW << "x" << sz.gotH;
             EXPECT_FALSE(got.isEmpty()) << p.name << " at " << sz.gotW << "x" << sz.gotH;
         }
-        EXPECT_EQ(w->windowPlace.pResized, dx != 0 || dy != 0);
+        EXPECT_EQ(w->placeChangedSinceStored(), dx != 0 || dy != 0);
         delete w;
     }
 }
 
-TEST_P(WindowKinds, ControlsAreFoundByName)
+TEST_P(WindowKinds, ControlsAreFoundByNameAndType)
 {
     ListWinBase *w = open();
-    EXPECT_EQ(w->control(QStringLiteral("Placard1")), w->Placard1);
-    EXPECT_EQ(w->control(QStringLiteral("StaticText1")), w->StaticText1);
-    EXPECT_EQ(w->control(QStringLiteral("head")), w->head);
-    EXPECT_EQ(w->control(QStringLiteral("ListBox1")), w->ListBox1);
-    EXPECT_EQ(w->control(QStringLiteral("hscrollbar")), static_cast<QWidget *>(w->hscrollbar));
-    EXPECT_NE(w->ContextualMenu1, nullptr);
+    for (const char *name : {"Placard1", "StaticText1", "head", "ListBox1", "hscrollbar", "DmyField", "CanvasHmov"}) {
+        const QWidget *c = w->control(QString::fromLatin1(name));
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->objectName(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(w->control<QLabel>(QStringLiteral("StaticText1")), w->control(QStringLiteral("StaticText1")));
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar")), w->control(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), w->control(QStringLiteral("DmyField")));
+    EXPECT_EQ(w->control<QLabel>(QStringLiteral("hscrollbar")), nullptr) << "a control of another type";
     EXPECT_EQ(w->control(QStringLiteral("nothing")), nullptr);
 }
 
@@ -344,10 +376,8 @@ TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
 TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
 {
     ListWinBase *w = open();
-    w->StaticText1->setText(QStringLiteral("[2,5] 0列 x 0行"));
     w->SetDone();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
-    EXPECT_EQ(w->docState.pRCinfo, QStringLiteral("1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -483,9 +513,9 @@ TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
 TEST_P(WindowKinds, ResizingWithoutColumnsOnlyNotesTheResize)
 {
     ListWinBase *w = open();
-    EXPECT_FALSE(w->windowPlace.pResized);
+    EXPECT_FALSE(w->placeChangedSinceStored());
     w->resizeContent(500, 400);
-    EXPECT_TRUE(w->windowPlace.pResized);
+    EXPECT_TRUE(w->placeChangedSinceStored());
 }
 
 TEST_P(WindowKinds, CaretSurvivesDeactivation)
@@ -531,7 +561,7 @@ TEST(ListWinM, GridDrawsAgainAfterReactivation)
 TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
 {
     ListWinBase *w = open();
-    QList<QWidget *> editors{w->DmyField};
+    QList<QWidget *> editors{w->control<QPlainTextEdit>(QStringLiteral("DmyField"))};
     if (auto *m = qobject_cast<ListWinM *>(w))
         editors.append(m->EditField1);
     for (QWidget *e : editors) {
@@ -668,10 +698,10 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
         w->header()->Column = st.columns;
         w->selection.pHighLight = st.block;
         FindWin::setFoundMatch(st.found);
-        w->DmyField->setFocus();
+        w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->setFocus();
         ran.clear();
         for (const Key &k : keys)
-            QTest::keyClick(w->DmyField, k.key, Qt::ControlModifier);
+            QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), k.key, Qt::ControlModifier);
         EXPECT_EQ(ran, st.runs) << st.name;
     }
     FindWin::setFoundMatch(false);
@@ -851,7 +881,7 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->ScrollbarV, w->ScrollBar1);
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
-    EXPECT_EQ(w->grid()->hScroll, w->hscrollbar);
+    EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->FontDefault, QStringLiteral("osaka"));
     EXPECT_EQ(w->grid()->FontSizeDefault, 12);
     EXPECT_EQ(w->grid()->CellBorderB, 2);
@@ -874,7 +904,7 @@ TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
     w->InitApp();
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
-    EXPECT_EQ(w->grid()->hScroll, w->hscrollbar);
+    EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->ListCount(), 0);
     EXPECT_EQ(w->grid()->FontDefault, QStringLiteral("osaka"));
@@ -981,13 +1011,13 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
         g->AddColumn(100);
     w->header()->Column = true;
     g->ResetScroll();
-    const int before = w->hscrollbar->maximum();
+    const int before = w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum();
     EXPECT_GT(before, 0);
     w->resizeContent(420 + 60, 326 + 40);
-    EXPECT_EQ(w->hscrollbar->maximum(), std::max(0, before - 60));
-    EXPECT_TRUE(w->windowPlace.pResized);
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, before - 60));
+    EXPECT_TRUE(w->placeChangedSinceStored());
     w->resizeContent(420 + 200, 326);
-    EXPECT_EQ(w->hscrollbar->maximum(), 0);
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
 }
 
 TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
@@ -998,7 +1028,7 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
     g->AddColumn(300);
     w->header()->Column = true;
     g->ResetScroll();
-    w->hscrollbar->setValue(50);
+    w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
     if (auto *m = qobject_cast<ListWinM *>(w))
         EXPECT_EQ(m->grid()->ScrollPositionX(), 50);
     else
