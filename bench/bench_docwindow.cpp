@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         const double openS = double(t.nsecsElapsed()) / 1e9;
 
         const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
-        w->docState.pDoc = out;
+        w->document().setPath(out);
         QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
         w->wChanged(true);
         t.restart();
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         std::printf("%s window: open %.3f s%s, save %.3f s%s (limit 0.25 s each)\n",
                     multi ? "multi-line " : "single-line", openS, ok ? "" : " (FAILED)", saveS,
                     saved ? "" : " (FAILED)");
-        w->docState.pChanged = false;
+        w->document().setSavePoint(); // nothing to ask when it closes
         delete w;
     }
     return 0;

@@ -90,7 +90,7 @@ int main(int argc, char **argv)
         w->ClearAll();
     });
 
-    w->docState.pChanged = false;
+    w->document().setSavePoint(); // nothing to ask when it closes
     delete w;
     std::printf("%s\n", g_slow ? "some steps were slow" : "all steps within 1 s");
     return 0;

@@ -57,33 +57,23 @@ double medianOf(int runs, const std::function<void()> &step)
     return median(v);
 }
 
-// The document settings dialog answered with OK: the font kept, another row-height mode. What
-// the dialog does to the grid on OK is done here, in its order.
+// The document settings dialog answered with OK: the font kept, another row-height mode; the
+// window applies it as it applies what the dialog returns.
 struct ModeExec : ListWinExec {
+    using ListWinExec::ListWinExec;
     int mode = 2;
-    void ShowPrefDlg() override
+    std::optional<DocumentSettings> ShowPrefDlg(DocumentSettings current) override
     {
-        int32_t rowHeight = 0, offset = 0;
-        Globals::gGerFontDescent(pPref.fontName(), pPref.fontSize(), rowHeight, offset);
-        if (ColumnModel *g = grid()) {
-            pWindow->gridSetDefaultRowHeight(rowHeight);
-            g->vMargin = offset;
-        }
-        pPref.setRowHeightMode(mode);
-        pDone = true;
-        if (ColumnModel *g = grid())
-            g->tableModel().notifyLooksChanged();
+        current.setRowHeightMode(mode);
+        return current;
     }
 };
 
 void switchMode(ListWinM *w, int mode)
 {
-    auto exec = std::make_unique<ModeExec>();
-    exec->pKind = w->pLw->pKind;
-    exec->pWindow = w->pLw->pWindow;
-    exec->pPref = w->pLw->pPref;
+    auto exec = std::make_unique<ModeExec>(w->commands()->view());
     exec->mode = mode;
-    w->pLw = std::move(exec);
+    w->setCommands(std::move(exec));
     w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
 }
 
@@ -172,7 +162,7 @@ int largeTable(int rows)
                     type * 1e3, redraw * 1e3);
         std::fflush(stdout);
     }
-    w->docState.pChanged = false;
+    w->document().setSavePoint(); // nothing to ask when it closes
     delete w;
     return 0;
 }
@@ -249,7 +239,7 @@ int hugeCell(const QString &dir, int lines, int mode)
                 }) * 1e3);
     const bool typed = g->CellView(kRow, kCol).startsWith(QLatin1String("x0000000001"));
     std::printf("   %s\n", typed ? "the character is in the cell" : "THE CHARACTER IS NOT IN THE CELL");
-    w->docState.pChanged = false;
+    w->document().setSavePoint(); // nothing to ask when it closes
     w->close();
     settle();
     std::fflush(stdout);
