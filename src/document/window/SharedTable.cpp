@@ -209,6 +209,7 @@ void ListWinKind<Grid, Header>::ListGenRow()
         if (n >= 1 && n <= 999) {
             Grid *g = grid();
             const int32_t before = g->tableModel().rows();
+            const bool modified = document().isModified();
             // Running out of memory part way takes the rows made so far away again.
             if (fw::runsOutOfMemory([&] {
                     const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
@@ -218,6 +219,9 @@ void ListWinKind<Grid, Header>::ListGenRow()
                 })) {
                 while (g->tableModel().rows() > before)
                     g->RemoveRow(g->tableModel().rows() - 1);
+                // The rows made and taken away again leave the document as it was.
+                if (!modified)
+                    wChanged(false);
                 dropStaleSelection();
                 fw::returnFreedMemory();
                 fw::reportMemoryShortage(this, QStringLiteral("行は生成されませんでした。"));
@@ -316,6 +320,7 @@ void ListWinKind<Grid, Header>::ListGenCol()
                                              int32_t(kMaxColumns - present), kTooManyColumns)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
+            const bool modified = document().isModified();
             bool outOfMemory = false;
             {
                 const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
@@ -332,6 +337,9 @@ void ListWinKind<Grid, Header>::ListGenCol()
                 headerDrawCanvas();
             }
             if (outOfMemory) {
+                // The columns made and taken away again leave the document as it was.
+                if (!modified)
+                    wChanged(false);
                 fw::returnFreedMemory();
                 fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
                 return;

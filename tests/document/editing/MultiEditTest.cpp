@@ -298,9 +298,11 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
                                QStringLiteral("1.2.345")};
     for (int r = 0; r < 4; ++r)
         g->SetCell(r, 0, cells[r]);
+    w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 2);
     g->SetCell(1, 0, QStringLiteral("1.5\r2.75"));
+    w->document().setSavePoint();
     w->SetPeriodExpansion(0);
     EXPECT_EQ(g->tAlignOff[0], 3);
     // Off: the places stay as set.
@@ -340,6 +342,7 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     w->grid()->SetCell(0, 1, QStringLiteral("b"));
     w->grid()->SetCell(1, 0, QStringLiteral("x\ry"));
     w->grid()->SetCell(1, 1, QString());
+    w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->selection.pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     EXPECT_TRUE(w->EditMenuCopy());
@@ -1029,6 +1032,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
     table(2, 2);
     w->grid()->myCellKind[1] = 2;
     w->grid()->SetCell(0, 1, QStringLiteral("example.jp"));
+    w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
     ListWinM::linkOpener() = [&](const QUrl &u) { opened << u; };
     click(0, 1, Qt::AltModifier);

@@ -49,6 +49,7 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
     const QStringList cells{"a", "b", "c", "d", "", "f"};
     for (int i = 0; i < 6; ++i)
         g()->setCell(i / 3, i % 3, cells[i]);
+    win->document().setSavePoint(); // the table as the test set it up is the document as saved
     highlight(0, 0, 1, 2);
     EXPECT_TRUE(win->EditMenuCopy());
     const QMimeData *data = QApplication::clipboard()->mimeData();

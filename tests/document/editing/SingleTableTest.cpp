@@ -331,6 +331,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     g()->setCellCheck(2999, 2, true);
     g()->setCellBold(5, 1, true);
     g()->setCell(7, 1, QString()); // an empty cell among full ones
+    win->document().setSavePoint(); // the table as the test set it up is the document as saved
     const auto cells = [this] {
         QStringList out;
         for (int c = 0; c < g()->ColumnCount(); ++c)
@@ -430,6 +431,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
 {
     table(4, 5);
     g()->setCellCheck(1, 2, true);
+    win->document().setSavePoint(); // the table as the test set it up is the document as saved
     // No selected column: nothing at all.
     win->ClearCol();
     EXPECT_TRUE(fw::testing::asked().isEmpty());

@@ -1157,6 +1157,7 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
         else
             static_cast<ListWin *>(w)->grid()->AddRow(QString());
     }
+    w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_FALSE(w->document().isModified());
     w->selection.pHighLight = true;
