@@ -405,11 +405,12 @@ bool DocumentStorage::writeTo(const QString &path)
     }
     QByteArray bytes;
     {
-        docfile::Document doc = snapshot();
         // A long save keeps the program answering and can be given up before the file is
         // touched. The writer reads every text cell twice (measuring, then writing); each reading
         // counts as progress. Given up, the rest reads as empty and the bytes are thrown away.
+        // Its clock starts before the document's facts are gathered, which takes a moment too.
         fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), &w);
+        docfile::Document doc = snapshot();
         bool cancelled = false;
         qint64 done = 0; // outlives the reader below, which counts in it while the file is written
         if (doc.cellText) {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 using docfile::kMaxColumns;
@@ -54,6 +55,16 @@ bool spanFollows(int32_t &first, int32_t &last, int32_t at, int32_t count)
     --last;
     return first <= last;
 }
+
+// The single-line grid keeps each row's cells in a block of their own: a step through every
+// row's block (freeing, reshaping) takes long in a long table, where the multi-line grid's column
+// blocks take a moment. Such a step shows its progress window ahead of it.
+template <class Grid>
+constexpr bool kRowBlocks = std::is_same_v<Grid, ListBoxEx>;
+
+// キャンセル pressed in a command's progress window: the command's scope is left, and the cells it
+// wrote so far get back what they held (model::CellRollback).
+struct Stopped {};
 
 // Only "キャンセル" (or dismissing the question) stops the command.
 bool confirmed(QWidget *owner, const QString &question)
@@ -208,6 +219,10 @@ void ListWinKind<Grid, Header>::ListGenRow()
         if (n >= 1 && n <= 999) {
             Grid *g = grid();
             const int32_t before = g->tableModel().rows();
+            // The new rows take their columns' looks in a step through every row.
+            fw::LongTask task(QStringLiteral("行を生成しています…"), this);
+            if constexpr (kRowBlocks<Grid>)
+                task.passAhead(before);
             // Running out of memory part way takes the rows made so far away again.
             if (fw::runsOutOfMemory([&] {
                     for (int64_t i = 0; i < n; ++i)
@@ -218,6 +233,7 @@ void ListWinKind<Grid, Header>::ListGenRow()
                     g->RemoveRow(g->tableModel().rows() - 1);
                 dropStaleSelection();
                 fw::returnFreedMemory();
+                task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("行は生成されませんでした。"));
                 return;
             }
@@ -284,6 +300,9 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
     if (!confirmed(this, QStringLiteral("本当に全ての行を削除しますか？")))
         return;
     endEdit();
+    fw::LongTask task(QStringLiteral("行を削除しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(grid()->tableModel().rows());
     grid()->DeleteAllRows();
     gridSetListIndex(-1);
     dropStaleSelection();
@@ -301,6 +320,9 @@ void ListWinKind<Grid, Header>::ListAddCol()
         caution(kTooManyColumns);
         return;
     }
+    fw::LongTask task(QStringLiteral("列を生成しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(grid()->tableModel().rows());
     makeColumn();
     headerDrawCanvas();
     SetDone();
@@ -314,6 +336,9 @@ void ListWinKind<Grid, Header>::ListGenCol()
                                              int32_t(kMaxColumns - present), kTooManyColumns)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
+            // Each column is a step through every row, without progress of its own.
+            fw::LongTask task(QStringLiteral("列を生成しています…"), this);
+            task.passAhead(grid()->tableModel().rows() * n);
             bool outOfMemory = false;
             {
                 const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
@@ -331,6 +356,7 @@ void ListWinKind<Grid, Header>::ListGenCol()
             }
             if (outOfMemory) {
                 fw::returnFreedMemory();
+                task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
                 return;
             }
@@ -378,6 +404,9 @@ void ListWinKind<Grid, Header>::ListInsCol()
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
         fw::LongTask task(QStringLiteral("列を挿入しています…"), this);
+        // The multi-line grid moves its columns in a step without progress of its own.
+        if constexpr (!kRowBlocks<Grid>)
+            task.passAhead(grid()->tableModel().rows());
         grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
         grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
         grid()->cmProgress = nullptr;
@@ -404,6 +433,9 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
         return;
     }
     endEdit();
+    fw::LongTask task(QStringLiteral("列を削除しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(g->tableModel().rows());
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the column layer drops the rows with it).
@@ -428,6 +460,9 @@ void ListWinKind<Grid, Header>::ListDelAll()
         return;
     endEdit();
     Grid *g = grid();
+    fw::LongTask task(QStringLiteral("削除しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(g->tableModel().rows());
     g->DeleteAllRows();
     header()->Column = false;
     headerDrawCanvas();
@@ -546,6 +581,9 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
         return;
     endEdit();
     dropBlock();
+    fw::LongTask task(QStringLiteral("列を並べ替えています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(g->tableModel().rows());
     g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
     headerDrawCanvas();
     SetDone();
@@ -564,11 +602,18 @@ void ListWinKind<Grid, Header>::ClearCol()
     Grid *g = grid();
     // An edit in progress would put its text back into the emptied cell when it ends.
     endEdit();
-    {
+    // A long column clears with the progress window up; キャンセル leaves the cells as they were.
+    fw::LongTask task(QStringLiteral("列をクリアしています…"), this);
+    try {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
+            if (!task.step(r, n))
+                throw Stopped();
             cells.setText(r, c, QString());
+        }
+    } catch (const Stopped &) {
+        return;
     }
     wChanged(true);
 }
@@ -581,12 +626,18 @@ void ListWinKind<Grid, Header>::ClearAll()
     Grid *g = grid();
     endEdit();
     const int cols = tableColumns();
-    {
+    fw::LongTask task(QStringLiteral("クリアしています…"), this);
+    try {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
+            if (!task.step(r, n))
+                throw Stopped();
             for (int c = 0; c < cols; ++c)
                 cells.setText(r, c, QString());
+        }
+    } catch (const Stopped &) {
+        return;
     }
     wChanged(true);
 }
