@@ -1,16 +1,17 @@
 // The long commands of a big table, given through the real program's menus in both editions:
 // how long each takes and when its progress window first shows, measured from the moment the
-// menu item is chosen (or the find window's button pressed), and whether that window stands
-// over the document it works for (a dialog of that window, centred over it). A command that
-// takes over 0.3 s must show its window within 0.5 s.
+// menu item is chosen (or the find window's button pressed; for a command with dialogs, from
+// its last dialog's answer), and whether that window stands over the document it works for (a
+// dialog of that window, centred over it). A command that takes over 0.3 s must show its window
+// within 0.5 s.
 //
 // The table is a 10-column Japanese Shift-JIS CSV (ID, name, reading, date, prefecture, item,
 // quantity, price, code, note; every price and every code distinct, the codes all starting
 // "JP-", notes of any length up to 24 characters). Each edition runs in a process of its own:
 // the file is imported, saved as a document, closed and opened again (in the edition's own
 // window kind), and then each command below is given in turn, so that the later ones run on
-// rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open and
-// again after the sorts.
+// rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
+// the rows in the codes' order, and after the rows were sorted back to their first order.
 //
 //   bench_progress [rows]                  both editions (1 000 000 rows unless named)
 //   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
@@ -115,6 +116,7 @@ public:
     {
         document_ = document;
         shownAt = -1;
+        answeredAt = -1;
         over.clear();
         centred = false;
         clock_.start();
@@ -125,7 +127,15 @@ public:
         on_ = false;
         return double(clock_.nsecsElapsed()) / 1e9;
     }
-    double shownAt = -1; // seconds, or -1: none
+    // A dialog of the command (a file chosen, a question answered) was answered: the work starts
+    // from the last answer, as it does when a person gives the answer.
+    void answered()
+    {
+        if (on_ && shownAt < 0)
+            answeredAt = double(clock_.nsecsElapsed()) / 1e9;
+    }
+    double shownAt = -1;    // seconds, or -1: none
+    double answeredAt = -1; // seconds, or -1: the command asked nothing
     QString over;        // "document", "other window", "screen"
     bool centred = false;
 
@@ -159,7 +169,14 @@ private:
 
 class Person {
 public:
-    explicit Person(ProgressWatch &watch) : watch_(watch) {}
+    explicit Person(ProgressWatch &watch) : watch_(watch) { watchDialogs(); }
+    void watchDialogs()
+    {
+        fw::testing::setObserver([this](const fw::testing::Request &r) {
+            if (r.kind != QLatin1String("progress"))
+                watch_.answered();
+        });
+    }
 
     ListWinBase *front() const
     {
@@ -273,7 +290,11 @@ public:
         Person::settle();
         watch_.begin(front());
         const bool ok = act();
-        const double took = watch_.end();
+        // Timed from the command's last dialog, where it had one (the person's last word).
+        const double from = std::max(watch_.answeredAt, 0.0);
+        const double took = watch_.end() - from;
+        if (watch_.shownAt >= 0)
+            watch_.shownAt -= from;
         const bool lng = took > kLong;
         const char *verdict = "ok";
         if (!ok)
@@ -295,7 +316,7 @@ public:
         for (const QChar ch : padded)
             width += ch.unicode() >= 0x1100 ? 2 : 1;
         padded += QString(std::max(0, 42 - width), QLatin1Char(' '));
-        std::printf("   %s %7.3f s   window at %6s s  %-14s %s\n", qPrintable(padded), took, shown,
+        std::printf("   %s %s%7.3f s   window at %6s s  %-14s %s\n", qPrintable(padded), from > 0 ? "*" : " ", took, shown,
                     watch_.shownAt < 0 ? "" : qPrintable(watch_.over + (watch_.centred ? QString() : QStringLiteral(" (off)"))),
                     verdict);
         std::fflush(stdout);
@@ -308,6 +329,7 @@ public:
         fw::testing::reset();
         fw::testing::setScripted(true);
         fw::testing::setDeclineWhenEmpty(true);
+        watchDialogs();
         Person::settle();
         // The window the command leaves in front comes to the front, as the window manager
         // would bring it.
@@ -415,14 +437,19 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     person.menu("昇順にソート (readings)", op, QStringLiteral("昇順にソート"));
     person.chooseColumn(8);
     person.menu("降順にソート (codes)", op, QStringLiteral("降順にソート"));
+    // The rows in the codes' order, their cells scattered over memory in row order.
+    person.chooseColumn(3);
+    person.menu("一列挿入 (rows in the codes' order)", table, QStringLiteral("一列挿入"));
+    person.chooseColumn(3);
+    person.menu("一列削除 (rows in the codes' order)", table, QStringLiteral("一列削除"));
     person.chooseColumn(7);
     person.menu("昇順にソート（数値） (prices)", op, QStringLiteral("昇順にソート（数値）"));
     person.chooseColumn(0);
     person.menu("昇順にソート（数値） (IDs)", op, QStringLiteral("昇順にソート（数値）"));
     person.chooseColumn(3);
-    person.menu("一列挿入 (after sorts)", table, QStringLiteral("一列挿入"));
+    person.menu("一列挿入 (sorted back to the IDs)", table, QStringLiteral("一列挿入"));
     person.chooseColumn(3);
-    person.menu("一列削除 (after sorts)", table, QStringLiteral("一列削除"));
+    person.menu("一列削除 (sorted back to the IDs)", table, QStringLiteral("一列削除"));
     // 列の並べ替え: every column moves, the headings taken in descending order.
     person.menu("列の並べ替え > 降順にソート", op, QStringLiteral("降順にソート"), QStringLiteral("列の並べ替え"));
     person.chooseRow(0);
@@ -494,7 +521,8 @@ int main(int argc, char **argv)
         return runEdition(argc, argv, QString::fromLatin1(argv[2]), std::atoi(argv[3]));
     const int rows = argc >= 2 ? std::atoi(argv[1]) : 1000000;
     std::printf("== the long commands at %d rows: duration and when the progress window first shows "
-                "(a command over %.1f s must show it within %.1f s, over its document)\n",
+                "(a command over %.1f s must show it within %.1f s, over its document); "
+                "* timed from the command's last dialog (file chosen, question answered)\n",
                 rows, kLong, kOnTime);
     std::fflush(stdout);
     QCoreApplication qapp(argc, argv);

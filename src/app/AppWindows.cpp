@@ -16,6 +16,7 @@
 #include "fw/FileDialog.h"
 #include "fw/FilePath.h"
 #include "fw/FileRead.h"
+#include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/MessageDialog.h"
 
@@ -275,6 +276,9 @@ void App::GenWinOpen()
 
 void App::GenWinDoc(const QString &path)
 {
+    // The document's window is made before its file is read: the progress window of the open
+    // stands by the command's clock, not by the reading's.
+    fw::LongTask::commandStarts();
     const bool single = AppHost::isEdition("Quelmo");
     const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
     if (index >= 0) {

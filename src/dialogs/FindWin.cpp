@@ -2,6 +2,7 @@
 
 #include "common/CautionDlg.h"
 #include "fw/Fonts.h"
+#include "fw/LongTask.h"
 #include "model/TableModel.h"
 
 #include <QAction>
@@ -351,7 +352,7 @@ void FindWin::DoFind()
     if (ChkWinPresent())
         FindContentCurrent();
     // Closed during a pause of the step: the step ended with it, and there is nothing to report to.
-    if (self && s_instance == self && pCnt == 0)
+    if (self && s_instance == self && pCnt == 0 && !stopped_)
         Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
 }
 
@@ -362,7 +363,7 @@ void FindWin::DoFindNext()
     if (ChkWinPresent())
         FindContentCurrent();
     // Closed during a pause of the step: the step ended with it, and there is nothing to report to.
-    if (self && s_instance == self && pCnt == 0)
+    if (self && s_instance == self && pCnt == 0 && !stopped_)
         Globals::gCautionDlg1(this, QStringLiteral("検索文字列は、見つかりませんでした。"), QString());
 }
 
@@ -432,6 +433,10 @@ void FindWin::FindContentCurrent()
     const FirstUnits firstUnits(needle);
     bool missed = false;
     unsigned sincePause = 0;
+    // A long search shows the progress window over the document it searches; キャンセル ends the
+    // step where it is, with nothing found and nothing to report.
+    stopped_ = false;
+    fw::LongTask task(QStringLiteral("検索しています…"), window);
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win() && open() && row <= doc->table().rows() - 1) {
@@ -467,6 +472,11 @@ void FindWin::FindContentCurrent()
         }
         firstColumn = 0;
         ++row;
+        if (!task.step(row, doc->table().rows())) {
+            if (self)
+                stopped_ = true;
+            return;
+        }
         // The clock is read once every so many rows, not at each cell.
         if (++sincePause >= 256) {
             sincePause = 0;

@@ -108,6 +108,7 @@ private:
 
     QPointer<QWidget> target_;
     QElapsedTimer sincePause_;
+    bool stopped_ = false; // the current step was given up in its progress window
     static QPointer<FindWin> s_instance;
     static inline bool s_foundMatch = false;
 };

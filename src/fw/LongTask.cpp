@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace fw {
@@ -15,18 +16,24 @@ namespace fw {
 namespace {
 int g_showAfter = LongTask::kShowAfter;
 int g_yieldEvery = LongTask::kYieldEvery;
+qint64 g_rowsAhead = LongTask::kRowsAhead;
 
 // The start of work that has just ended (or finished with its window), until the program next
 // waits for events: a task made before then is the same command going on (a save's bytes written
 // after they were made), and its window stands by the command's clock, not by its own.
 QElapsedTimer g_goingOn;
 
+void goesOnFrom(const QElapsedTimer &started)
+{
+    g_goingOn = started;
+    QTimer::singleShot(0, [] { g_goingOn.invalidate(); });
+}
+
 void endsWork(const QElapsedTimer &started)
 {
     if (g_goingOn.isValid() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    g_goingOn = started;
-    QTimer::singleShot(0, [] { g_goingOn.invalidate(); });
+    goesOnFrom(started);
 }
 } // namespace
 
@@ -38,6 +45,20 @@ void LongTask::setShowAfter(int ms)
 void LongTask::setYieldEvery(int ms)
 {
     g_yieldEvery = ms;
+}
+
+void LongTask::commandStarts()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QElapsedTimer now;
+    now.start();
+    goesOnFrom(now);
+}
+
+void LongTask::setRowsAhead(qint64 rows)
+{
+    g_rowsAhead = rows;
 }
 
 LongTask::LongTask(const QString &label, QWidget *over, const QString &title)
@@ -88,6 +109,12 @@ void LongTask::showNow()
     poll(lastDone_, lastTotal_);
 }
 
+void LongTask::passAhead(qint64 rows)
+{
+    if (rows >= g_rowsAhead)
+        showNow();
+}
+
 bool LongTask::poll(qint64 done, qint64 total)
 {
     if (cancelled_)
@@ -113,6 +140,16 @@ bool LongTask::poll(qint64 done, qint64 total)
         QObject::connect(w, &QProgressDialog::canceled, w, [this] { cancelled_ = true; });
         window_ = w;
         w->show();
+        if (showNow_) {
+            // The step ahead looks at no clock until it ends: the window is drawn now, as soon as
+            // the window system has put it on the screen (a moment at most), not after the work.
+            QElapsedTimer putting;
+            putting.start();
+            while (window_ && w->windowHandle() && !w->windowHandle()->isExposed() && putting.elapsed() < 200)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (window_)
+                w->repaint();
+        }
         // A test plays the person in front of the window (who may press キャンセル) through the
         // dialog seam, when it queued an answer for it.
         if (testing::scripted() && testing::nextExpects(QStringLiteral("progress"))) {

@@ -39,6 +39,14 @@ public:
     // A long step without progress of its own comes next: the window stands from now on, however
     // briefly the work has run so far.
     void showNow();
+    // A step over this many rows without progress of its own comes next: one over kRowsAhead
+    // rows may outlast the half second on a busy machine, so the window stands from now on (as
+    // showNow); a shorter one runs without it.
+    void passAhead(qint64 rows);
+    // A command starts now whose first task comes only after some work of its own (a document's
+    // window made before its file is read): a task made before the program next waits for events
+    // stands by the command's clock.
+    static void commandStarts();
     // How long the command has run, by the clock the window stands by: a task made in the same
     // command just after another one ended goes on from that one's start.
     qint64 runningFor() const { return clock_.elapsed(); }
@@ -57,6 +65,9 @@ public:
     // what they queued runs at the work's first step).
     static constexpr int kYieldEvery = 50;
     static void setYieldEvery(int ms);
+    // The rows of a step without progress that show the window ahead of it (tests lower it).
+    static constexpr qint64 kRowsAhead = 250000;
+    static void setRowsAhead(qint64 rows);
 
 private:
     bool poll(qint64 done, qint64 total);

@@ -112,8 +112,9 @@ public:
     // Asked once per sort: true compares as numbers, false as text.
     std::function<bool(int row1, int row2, int column, int &result)> CompareRows;
     // Told during a sort how far it has come (rows done of total), every few thousand rows;
-    // false stops the sort, the rows left as they were. Done -1: a long move without steps
-    // follows (it is past stopping).
+    // false stops the sort, the rows left as they were. Done -1: a step over total rows without
+    // progress of its own follows (ordering many numbers, moving the rows; the move is past
+    // stopping).
     std::function<bool(int64_t done, int64_t total)> SortProgress;
     // Raised once a sort moved the rows: row i now holds what row order[i] held.
     std::function<void(const std::vector<int> &order)> RowsOrdered;

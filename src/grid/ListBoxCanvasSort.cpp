@@ -6,10 +6,6 @@
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
 
-namespace {
-constexpr int kLongMoveRows = 300000;
-} // namespace
-
 void ListBoxCanvas::setHeadingIndex(int column)
 {
     xHeadingIndex = column;
@@ -38,11 +34,20 @@ void ListBoxCanvas::xSort(bool numeric)
                 return;
             keys[size_t(r)] = fw::Val(CellView(r, col));
         }
+        // Ordering a million distinct numbers is a step of its own without progress: the
+        // progress window stands before it.
+        if (SortProgress)
+            SortProgress(-1, n);
         order = grid::stableOrderByNumber(keys, d);
     } else {
         std::vector<QStringView> texts(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
+        for (int r = 0; r < n; ++r) {
+            // Reaching every row's text takes a good part of a second in a long table: the
+            // clock is looked at on the way.
+            if (SortProgress && (r & 0xFFF) == 0 && !SortProgress(0, n))
+                return;
             texts[size_t(r)] = CellView(r, col);
+        }
         order = grid::stableOrderByText(texts, d, SortProgress);
     }
     // Stopped: nothing has moved yet.
@@ -55,7 +60,7 @@ void ListBoxCanvas::xSort(bool numeric)
         return;
     // The texts are laid out again in the new order, a step of its own that takes a good part
     // of a second at a million rows: the progress window stands before it, not after.
-    if (SortProgress && n >= kLongMoveRows)
+    if (SortProgress)
         SortProgress(-1, n);
     xSortRow(n - 1, order);
     if (RowsOrdered)

@@ -82,3 +82,46 @@ TEST(LongTask, ALongStepAheadShowsTheWindowAtOnce)
     }
     EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
 }
+
+// A step over many rows without progress of its own shows the window ahead of it; one over
+// fewer rows runs without a window.
+TEST(LongTask, AStepOverManyRowsShowsTheWindowAheadOfIt)
+{
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    fw::LongTask::setRowsAhead(1000);
+    const struct {
+        qint64 rows;
+        bool shown;
+    } cases[] = {{0, false}, {999, false}, {1000, true}, {5000000, true}};
+    for (const auto &c : cases) {
+        QCoreApplication::processEvents(); // each a command of its own
+        {
+            fw::LongTask task(QStringLiteral("削除しています…"));
+            task.passAhead(c.rows);
+            EXPECT_EQ(shownProgress() != nullptr, c.shown) << c.rows << " rows";
+        }
+        EXPECT_EQ(shownProgress(), nullptr) << "the window outlived its work";
+    }
+    fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+}
+
+// A command whose first task comes after work of its own (a window made before its file is
+// read) shows the window by the command's clock.
+TEST(LongTask, ACommandsFirstTaskGoesOnFromTheCommandsStart)
+{
+    QCoreApplication::processEvents(); // no command going on before this one
+    fw::LongTask::commandStarts();
+    QElapsedTimer before;
+    before.start();
+    while (before.elapsed() < 50) {
+        // the command's own work
+    }
+    {
+        fw::LongTask task(QStringLiteral("開いています…"));
+        EXPECT_GE(task.runningFor(), 50);
+    }
+    // Once the program has waited for events, the next task is another command's.
+    QCoreApplication::processEvents();
+    fw::LongTask next(QStringLiteral("次の作業…"));
+    EXPECT_LT(next.runningFor(), 50);
+}

@@ -374,12 +374,13 @@ bool DocumentStorage::writeTo(const QString &path)
                               QStringLiteral("列を６４列以下にしてから保存してください。"));
         return false;
     }
-    docfile::Document doc = snapshot();
     // The bytes go into the new file as they are made, a piece at a time, under a progress window
     // that counts the cells read: no copy of the whole file is ever held. Given up, the writing
     // stops and the new file is thrown away; the old one is replaced only at the end, once what
-    // had to be asked (characters Shift-JIS lacks) has been answered.
+    // had to be asked (characters Shift-JIS lacks) has been answered. Its clock starts before the
+    // document's facts are gathered, which takes a moment too.
     fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
+    docfile::Document doc = snapshot();
     bool cancelled = false;
     qint64 done = 0;
     const auto readCell = doc.cellText;

@@ -19,7 +19,7 @@ bool ListWinM::orderRows(int32_t column, int direction, fw::LongTask &task)
     g->SortProgress = [&task](int64_t done, int64_t total) {
         if (done >= 0)
             return task.report(done, total);
-        task.showNow();
+        task.passAhead(total);
         return true;
     };
     // The current cell stays on its record.

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 using docfile::kMaxColumns;
@@ -55,6 +56,16 @@ bool spanFollows(int32_t &first, int32_t &last, int32_t at, int32_t count)
     --last;
     return first <= last;
 }
+
+// The single-line grid keeps each row's cells in a block of their own: a step through every
+// row's block (freeing, reshaping) takes long in a long table, where the multi-line grid's column
+// blocks take a moment. Such a step shows its progress window ahead of it.
+template <class Grid>
+constexpr bool kRowBlocks = std::is_same_v<Grid, ListBoxEx>;
+
+// キャンセル pressed in a command's progress window: the command's scope is left, and the cells it
+// wrote so far get back what they held (model::CellRollback).
+struct Stopped {};
 
 // Only "キャンセル" (or dismissing the question) stops the command.
 bool confirmed(QWidget *owner, const QString &question)
@@ -210,6 +221,10 @@ void ListWinKind<Grid, Header>::ListGenRow()
             Grid *g = grid();
             const int32_t before = g->tableModel().rows();
             const bool modified = document().isModified();
+            // The new rows take their columns' looks in a step through every row.
+            fw::LongTask task(QStringLiteral("行を生成しています…"), this);
+            if constexpr (kRowBlocks<Grid>)
+                task.passAhead(before);
             // Running out of memory part way takes the rows made so far away again.
             if (fw::runsOutOfMemory([&] {
                     const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
@@ -224,6 +239,7 @@ void ListWinKind<Grid, Header>::ListGenRow()
                     wChanged(false);
                 dropStaleSelection();
                 fw::returnFreedMemory();
+                task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("行は生成されませんでした。"));
                 return;
             }
@@ -290,6 +306,9 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
     if (!confirmed(this, QStringLiteral("本当に全ての行を削除しますか？")))
         return;
     endEdit();
+    fw::LongTask task(QStringLiteral("行を削除しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(grid()->tableModel().rows());
     grid()->DeleteAllRows();
     gridSetListIndex(-1);
     dropStaleSelection();
@@ -307,6 +326,9 @@ void ListWinKind<Grid, Header>::ListAddCol()
         caution(kTooManyColumns);
         return;
     }
+    fw::LongTask task(QStringLiteral("列を生成しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(grid()->tableModel().rows());
     makeColumn();
     headerDrawCanvas();
     SetDone();
@@ -321,6 +343,9 @@ void ListWinKind<Grid, Header>::ListGenCol()
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
             const bool modified = document().isModified();
+            // Each column is a step through every row, without progress of its own.
+            fw::LongTask task(QStringLiteral("列を生成しています…"), this);
+            task.passAhead(grid()->tableModel().rows() * n);
             bool outOfMemory = false;
             {
                 const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
@@ -341,6 +366,7 @@ void ListWinKind<Grid, Header>::ListGenCol()
                 if (!modified)
                     wChanged(false);
                 fw::returnFreedMemory();
+                task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
                 return;
             }
@@ -388,6 +414,9 @@ void ListWinKind<Grid, Header>::ListInsCol()
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
         fw::LongTask task(QStringLiteral("列を挿入しています…"), this);
+        // The multi-line grid moves its columns in a step without progress of its own.
+        if constexpr (!kRowBlocks<Grid>)
+            task.passAhead(grid()->tableModel().rows());
         grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
         grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
         grid()->cmProgress = nullptr;
@@ -414,6 +443,9 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
         return;
     }
     endEdit();
+    fw::LongTask task(QStringLiteral("列を削除しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(g->tableModel().rows());
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the column layer drops the rows with it).
@@ -438,6 +470,9 @@ void ListWinKind<Grid, Header>::ListDelAll()
         return;
     endEdit();
     Grid *g = grid();
+    fw::LongTask task(QStringLiteral("削除しています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(g->tableModel().rows());
     // The rows go with the columns, in one step that has what it needs before anything goes.
     g->resetToNoColumns(true);
     header()->Column = false;
@@ -558,6 +593,9 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     // at its new place.
     const EditPlace place = leaveEditForRows();
     dropBlock();
+    fw::LongTask task(QStringLiteral("列を並べ替えています…"), this);
+    if constexpr (kRowBlocks<Grid>)
+        task.passAhead(g->tableModel().rows());
     g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
     // Column c now holds the one that was order[c]: the current cell and the editor's cell
     // follow their columns.
@@ -586,11 +624,18 @@ void ListWinKind<Grid, Header>::ClearCol()
     Grid *g = grid();
     // An edit in progress would put its text back into the emptied cell when it ends.
     endEdit();
-    {
+    // A long column clears with the progress window up; キャンセル leaves the cells as they were.
+    fw::LongTask task(QStringLiteral("列をクリアしています…"), this);
+    try {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
+            if (!task.step(r, n))
+                throw Stopped();
             cells.setText(r, c, QString());
+        }
+    } catch (const Stopped &) {
+        return;
     }
     wChanged(true);
 }
@@ -603,12 +648,18 @@ void ListWinKind<Grid, Header>::ClearAll()
     Grid *g = grid();
     endEdit();
     const int cols = tableColumns();
-    {
+    fw::LongTask task(QStringLiteral("クリアしています…"), this);
+    try {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r)
+        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
+            if (!task.step(r, n))
+                throw Stopped();
             for (int c = 0; c < cols; ++c)
                 cells.setText(r, c, QString());
+        }
+    } catch (const Stopped &) {
+        return;
     }
     wChanged(true);
 }

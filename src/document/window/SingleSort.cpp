@@ -31,8 +31,13 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
     std::vector<int> order;
     if (docState.pSort) {
         std::vector<QStringView> texts(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
+        for (int r = 0; r < n; ++r) {
+            // Reaching every row's text takes a good part of a second in a long table: the
+            // clock is looked at on the way.
+            if (!task.step(0, n))
+                return cancelled();
             texts[size_t(r)] = g->CellView(r, c);
+        }
         order = grid::stableOrderByText(texts, dir,
                                         [&task](int64_t done, int64_t total) { return task.report(done, total); });
     } else {
@@ -42,6 +47,9 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
                 return cancelled();
             keys[size_t(r)] = fw::Val(g->CellView(r, c));
         }
+        // Ordering a million distinct numbers is a step of its own without progress: the
+        // progress window stands before it.
+        task.passAhead(n);
         order = grid::stableOrderByNumber(keys, dir);
     }
     // Cancelled: nothing has moved yet.

@@ -1,0 +1,145 @@
+// A person gives a command that takes a while on a long table: its progress window comes up over
+// the document it works on, in both window kinds, and where the window offers キャンセル, pressing
+// it leaves the cells as they were.
+#include "journeys/Journey.h"
+
+#include "common/CautionDlg.h"
+#include "fw/LongTask.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <tuple>
+#include <vector>
+
+using namespace journey;
+
+namespace {
+
+struct CommandCase {
+    const char *name;
+    const char *menu; // empty: from the clicked column's heading menu
+    const char *item; // empty: the find window's search for the last row's text
+    const char *label;
+    bool onColumn = false;    // the command works on the column whose heading was clicked
+    bool asks = false;        // it asks 実行 / キャンセル before it starts
+    bool cancel = false;      // キャンセル is pressed in its window; the cells stay as they were
+    const char *typed = "";   // typed into its number dialog
+    bool multiLineToo = true; // false: a step the multi-line grid takes in a moment
+    // The window comes before a step without progress of its own (and so even when the clock
+    // would show it only after a long while).
+    bool ahead = false;
+};
+
+const CommandCase kCommands[] = {
+    {.name = "ClearColumn", .menu = "操作", .item = "列クリア", .label = "列をクリアしています…", .onColumn = true, .asks = true},
+    {.name = "ClearColumnCancelled", .menu = "操作", .item = "列クリア", .label = "列をクリアしています…", .onColumn = true, .asks = true, .cancel = true},
+    {.name = "ClearAll", .menu = "操作", .item = "全クリア", .label = "クリアしています…", .asks = true},
+    {.name = "ClearAllCancelled", .menu = "操作", .item = "全クリア", .label = "クリアしています…", .asks = true, .cancel = true},
+    {.name = "Find", .menu = "", .item = "", .label = "検索しています…"},
+    {.name = "MakeColumns", .menu = "表", .item = "ｎ列生成...", .label = "列を生成しています…", .typed = "2", .ahead = true},
+    {.name = "MakeColumn", .menu = "表", .item = "一列生成", .label = "列を生成しています…", .multiLineToo = false, .ahead = true},
+    {.name = "MakeRows", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .typed = "3", .multiLineToo = false, .ahead = true},
+    {.name = "InsertColumn", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true},
+    {.name = "RemoveColumn", .menu = "表", .item = "一列削除", .label = "列を削除しています…", .onColumn = true, .multiLineToo = false, .ahead = true},
+    {.name = "RemoveAllRows", .menu = "表", .item = "全行削除", .label = "行を削除しています…", .asks = true, .multiLineToo = false, .ahead = true},
+    {.name = "RemoveAll", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .multiLineToo = false, .ahead = true},
+    // The 列の並べ替え submenu's item, which orders the columns by their headings.
+    {.name = "SortColumns", .menu = "操作", .item = "降順にソート", .label = "列を並べ替えています…", .multiLineToo = false, .ahead = true},
+    {.name = "SortNumbers", .menu = "", .item = "降順にソート（数値）", .label = "並べ替えています…", .onColumn = true, .ahead = true},
+};
+
+std::vector<std::tuple<Kind, CommandCase>> commandsInKinds()
+{
+    std::vector<std::tuple<Kind, CommandCase>> out;
+    for (const Kind &kind : kBothKinds)
+        for (const CommandCase &command : kCommands)
+            if (!kind.multiLine || command.multiLineToo)
+                out.emplace_back(kind, command);
+    return out;
+}
+
+class LongCommandJourney : public Journey, public ::testing::WithParamInterface<std::tuple<Kind, CommandCase>> {
+protected:
+    void TearDown() override
+    {
+        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+        fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+        Journey::TearDown();
+    }
+    QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
+    QPoint heading(int column) const
+    {
+        const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), cellRect(0, column).center()));
+        return {at.x(), head()->height() / 2};
+    }
+};
+
+} // namespace
+
+TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
+{
+    const auto &[kind, command] = GetParam();
+    // Enough rows that the work looks at the clock on its way.
+    DocShape shape;
+    shape.rows = 700;
+    shape.multiLine = kind.multiLine;
+    const QString path = writeDocument(QStringLiteral("長い表.qlm"), shape);
+    start({path}, QString::fromLatin1(kind.edition));
+    ListWinBase *document = front();
+    if (command.onColumn) {
+        pause();
+        clickAt(head(), heading(1));
+    }
+    // The table here is short; the window comes up the first time the work looks at the clock,
+    // as it does a moment into a long one; or, for a step without progress, only ahead of it,
+    // as for a step over a long table.
+    fw::LongTask::setShowAfter(command.ahead ? 1 << 30 : 0);
+    fw::LongTask::setRowsAhead(1);
+
+    if (command.asks)
+        fw::testing::pushButton(Globals::CautionAction);
+    if (*command.typed)
+        fw::testing::pushText(QString::fromLatin1(command.typed));
+    const bool headingMenu = *command.item && !*command.menu;
+    if (headingMenu)
+        fw::testing::pushText(QString::fromUtf8(command.item));
+    QString label;
+    QWidget *over = nullptr;
+    fw::testing::Answer progress;
+    progress.expectKind = QStringLiteral("progress");
+    progress.act = [&](QWidget *w) {
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            label = d->labelText();
+        over = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (command.cancel)
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->isVisible() && b->text() == QStringLiteral("キャンセル"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+    };
+    fw::testing::push(progress);
+    if (!*command.item) {
+        findWithTheFindWindow(QStringLiteral("r699c2"));
+    } else if (headingMenu) {
+        pause();
+        clickAt(head(), heading(1), Qt::NoModifier, Qt::RightButton);
+    } else {
+        choose(QString::fromUtf8(command.menu), QString::fromUtf8(command.item));
+    }
+    settle();
+
+    EXPECT_EQ(label, QString::fromUtf8(command.label)) << "no progress window came up";
+    EXPECT_EQ(over, document) << "the progress window stands over another window";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    if (command.cancel) {
+        const QString copy = dir.filePath(QStringLiteral("写し.qlm"));
+        fw::testing::pushText(copy);
+        choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+        EXPECT_EQ(readDocument(copy).cells, readDocument(path).cells) << "the cells changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LongCommandJourney,
+                         ::testing::ValuesIn(commandsInKinds()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).multiLine ? "MultiLine" : "SingleLine") + std::get<1>(info.param).name;
+                         });
