@@ -172,11 +172,11 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
     struct Case {
         const char *name;
         const char *item;
-        int columns;        // the table's columns before (4 rows each)
-        int selected;       // the selected column
-        const char *after;  // the headings afterwards, "-" a new column; "" no columns
+        int columns;       // the table's columns before (4 rows each)
+        int selected;      // the selected column
+        const char *after; // the headings afterwards, "-" a new column; "" no columns
         bool confirm = false;
-        int dropOn = -1;    // not a menu item: the selected column dragged onto this one
+        int dropOn = -1;            // not a menu item: the selected column dragged onto this one
         bool needsNoMemory = false; // in the multi-line table
     };
     const Case cases[] = {
@@ -272,8 +272,8 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
 {
     struct Case {
         const char *name;
-        int kind;                  // the column's kind before
-        const char *headerItem;    // the header menu's item; none: 列設定 with answers
+        int kind;               // the column's kind before
+        const char *headerItem; // the header menu's item; none: 列設定 with answers
         std::function<void()> answer;
         const char *texts, *marks; // column 1 afterwards ("" an empty text; "1" a mark)
         int kindAfter;
