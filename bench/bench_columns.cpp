@@ -61,13 +61,26 @@ double timed(const std::function<void()> &f)
 
 constexpr double kLimitMs = 100.0;
 
+// The table each kind of grid shows.
+template <typename Grid>
+struct TableOf;
+template <>
+struct TableOf<ListBoxEx> {
+    using type = model::RowTable;
+};
+template <>
+struct TableOf<ListBoxExM> {
+    using type = model::ColumnTable;
+};
+
 // Returns whether adding, inserting, moving and removing each stayed under the limit.
 template <typename Grid>
 bool run(const char *name)
 {
     QScrollBar bar(Qt::Horizontal);
     bar.resize(800, 16);
-    Grid g;
+    typename TableOf<Grid>::type table;
+    Grid g(table);
     const double fillMs = timed([&] { fill(g, bar); });
     std::printf("%-10s set-up of the table %.0f ms\n", name, fillMs);
     const double add = timed([&] { g.AddColumn(100); });

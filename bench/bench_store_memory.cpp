@@ -75,6 +75,9 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Where each pass leaves its sum, so that the reads are not optimised away.
+volatile size_t passSink;
+
 double passSeconds(const model::TableModel &t)
 {
     const double start = cpuSeconds();
@@ -84,8 +87,7 @@ double passSeconds(const model::TableModel &t)
             const QStringView v = t.textView(r, c);
             sum += size_t(v.size()) + (v.isEmpty() ? 0 : v.back().unicode());
         }
-    static volatile size_t sink;
-    sink = sum;
+    passSink = sum;
     return cpuSeconds() - start;
 }
 
