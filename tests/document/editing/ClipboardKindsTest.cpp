@@ -159,11 +159,9 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
             ASSERT_EQ(cells(), before) << "with allocation " << n << " failing";
             ASSERT_FALSE(w->document().isModified()) << n;
         }
-        // Emptying a multi-line document's cells needs no memory.
-        if (GetParam().multi && k.clipboard.isEmpty())
-            EXPECT_EQ(failures, 0);
-        else
-            EXPECT_GE(failures, 1);
+        // Every command needs memory somewhere, if only to keep the old texts it may put back, so
+        // each was tried failing.
+        EXPECT_GE(failures, 1);
         fw::testing::reset(); // the answer kept for a shortage that did not come
         const QStringList now = cells();
         EXPECT_EQ(now.mid(3, 6), k.after);
