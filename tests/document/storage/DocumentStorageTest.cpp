@@ -1127,7 +1127,7 @@ TEST_P(Storage, ASaveChangesNothingOfTheDocumentButItsSavePointAndFile)
     ListWinBase *o = make(GetParam().multi);
     MemoryGrid back;
     back.multi = GetParam().multi;
-    o->docState.pIdxPath = file;
+    o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(o->document().settings().columnCount(), 3);
     EXPECT_EQ(o->document().settings().rowCount(), 4);
