@@ -460,6 +460,9 @@ uint32_t ListBoxCells::lookIndex(const CellLook &l)
 void ListBoxCells::permuteTexts(const std::vector<int> &src)
 {
     const int n = std::min(int(src.size()), cols_);
+    // Everything the pass needs is taken here, before the first row changes: memory running out
+    // leaves every row as it was, and nothing after this can fail.
+    allocationPoint();
     // A column beyond the list keeps its cells, unless its text went to a listed one.
     std::vector<char> taken(static_cast<size_t>(cols_), 0);
     for (int c = 0; c < n; ++c)
@@ -467,7 +470,11 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
             taken[size_t(src[size_t(c)])] = 1;
     std::vector<QStringView> texts(static_cast<size_t>(cols_));
     std::vector<uint32_t> checks(static_cast<size_t>(cols_));
-    std::vector<char16_t> scratch;
+    // One scratch buffer as long as the longest row's texts serves every row.
+    uint32_t longest = 0;
+    for (const uint32_t *b : rows_)
+        longest = std::max(longest, textLength(b));
+    std::vector<char16_t> scratch(static_cast<size_t>(longest));
     for (size_t r = 0; r < rows_.size(); ++r) {
         uint32_t *old = rows_[r];
         if (!old)
@@ -486,8 +493,8 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
             total += uint32_t(texts[size_t(c)].size());
         }
         // Each old text is used once at most, so the texts fit in the row's own block: they are
-        // gathered aside and written back, with no new block.
-        scratch.resize(total);
+        // gathered aside and written back, with no new block; total is at most the row's old
+        // length, so the scratch holds them.
         uint32_t end = 0;
         for (int c = 0; c < cols_; ++c) {
             put(scratch.data() + end, texts[size_t(c)]);

@@ -178,16 +178,17 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         bool confirm = false;
         int dropOn = -1;            // not a menu item: the selected column dragged onto this one
         bool needsNoMemory = false; // in the multi-line table
+        bool singleNeedsNoMemory = false; // in the single-line one (its rows narrowed in place)
     };
     const Case cases[] = {
         {"insert", "TableInsCol", 4, 1, "d,-,b,c,a"},
         {"insert first", "TableInsCol", 3, 0, "-,d,b,c"},
-        {"remove", "TableDelCol", 4, 1, "d,c,a"},
-        {"remove last", "TableDelCol", 4, 3, "d,b,c"},
-        {"remove only", "TableDelCol", 1, 0, "", false, -1, true},
+        {"remove", "TableDelCol", 4, 1, "d,c,a", false, -1, false, true},
+        {"remove last", "TableDelCol", 4, 3, "d,b,c", false, -1, false, true},
+        {"remove only", "TableDelCol", 1, 0, "", false, -1, true, true},
         {"order ascending", "OpSortColA", 4, 0, "a,b,c,d"},
         {"order descending", "OpSortColD", 4, 2, "d,c,b,a"},
-        {"delete all", "TableDelAll", 4, 0, "", true, -1, true},
+        {"delete all", "TableDelAll", 4, 0, "", true, -1, true, true},
         {"move right", "", 4, 1, "d,c,a,b", false, 3},
         {"move left", "", 4, 2, "c,d,b,a", false, 0},
     };
@@ -249,11 +250,9 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
             ASSERT_EQ(columnState(*win), before) << "with allocation " << n << " failing";
             ASSERT_FALSE(win->document().isModified()) << n;
         }
-        // The single-line table marks no allocation point in its passes over the columns: there
-        // the sweep shows only that the commands go through.
-        if (multi()) {
-            EXPECT_EQ(failures == 0, k.needsNoMemory) << failures;
-        }
+        // Every command that moves cells takes its memory before the first cell changes, in
+        // either table, so the sweep reaches it.
+        EXPECT_EQ(failures == 0, multi() ? k.needsNoMemory : k.singleNeedsNoMemory) << failures;
         QStringList headings;
         const model::TableModel &t = win->document().table();
         for (int c = 0; m.hasColumns() && c < t.columns(); ++c)
