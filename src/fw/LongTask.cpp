@@ -97,8 +97,12 @@ void LongTask::closeWindow()
     // The document comes back to the front as after any dialog (without a window manager the
     // keyboard would go nowhere), and its menu items are worked out again: the ones worked out
     // while the progress window stood in front belonged to no document.
-    const OwnerComesBack back(over_);
-    delete window_.data();
+    // Whether the document was in front is known from when the window came up: by now the
+    // keyboard may have gone to any other window as this one went.
+    {
+        const std::unique_ptr<OwnerComesBack> back = std::move(back_);
+        delete window_.data();
+    }
     if (MenuBar *bar = MenuBar::shared())
         bar->EnableMenuItems();
 }
@@ -130,6 +134,7 @@ bool LongTask::poll(qint64 done, qint64 total)
     lastYield_ = now;
     if (show) {
         // Over its document, as a dialog of that window.
+        back_ = std::make_unique<OwnerComesBack>(over_);
         auto *w = new QProgressDialog(label_, QStringLiteral("キャンセル"), 0, 1000, over_);
         w->setWindowTitle(title_.isEmpty() ? QApplication::applicationDisplayName() : title_);
         w->setFont(dialogFont());

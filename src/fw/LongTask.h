@@ -8,11 +8,14 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QProgressDialog;
 class QWidget;
 
 namespace fw {
+
+class OwnerComesBack;
 
 class LongTask {
 public:
@@ -85,6 +88,8 @@ private:
     qint64 lastTotal_ = 0;
     QPointer<QProgressDialog> window_;
     QPointer<QWidget> over_;
+    // Made as the window comes up, so that it knows whether the document was in front then.
+    std::unique_ptr<OwnerComesBack> back_;
 };
 
 } // namespace fw

@@ -21,7 +21,7 @@ OwnerComesBack::OwnerComesBack(QWidget *owner)
 OwnerComesBack::~OwnerComesBack()
 {
     QWidget *w = window_;
-    if (!w || !w->isVisible() || w->isActiveWindow())
+    if (!w || !w->isVisible())
         return;
     // Another dialog still up keeps the front; a window that was not in front before the dialog
     // only comes back when nothing else is.
@@ -29,6 +29,8 @@ OwnerComesBack::~OwnerComesBack()
         return;
     if (!wasActive_ && QApplication::activeWindow())
         return;
+    // Also when the toolkit already counts it active: as the dialog went, the window system may
+    // have given the keyboard to another window, and the toolkit hears of that only later.
     w->raise();
     w->activateWindow();
 }
