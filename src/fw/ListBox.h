@@ -304,9 +304,15 @@ private:
     void syncEditWhole() const;
     void fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor);
     void placeEditorWindow(qsizetype caret, qsizetype anchor);
+    // A selection reaching past the part keeps its anchor here (-1 when none does); the edit
+    // field's stands at the cut end.
+    qsizetype m_farAnchor = -1;
+    qsizetype editorAnchor() const;
+    bool dropFarSelection();
+    void copyFarSelection(bool cut);
     // Before the edit field sees a key: the part moves when the caret nears one of its cut
-    // ends, or goes where Home and End go.
-    void editorWindowForKey(const QKeyEvent *key);
+    // ends, or goes where Home and End go; true when the key was acted on here.
+    bool editorWindowForKey(const QKeyEvent *key);
     int m_editRow = -1;
     int m_editCol = -1;
     bool m_editorChanged = false;

@@ -4,6 +4,7 @@
 #include "fw/PendingInput.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -47,6 +48,11 @@ QLineEdit *ListBox::ActiveCell() const
             self->m_editorChanged = true;
             if (self->ev.CellTextChange)
                 self->ev.CellTextChange(self->m_editRow, self->m_editCol);
+        });
+        // A selection that ends ends its anchor past the part too.
+        QObject::connect(self->m_editor, &QLineEdit::selectionChanged, self, [self] {
+            if (!self->m_editor->hasSelectedText())
+                self->m_farAnchor = -1;
         });
     }
     return m_editor;
@@ -106,6 +112,7 @@ void ListBox::closeEditor(bool store)
             m_editor->setText(QString());
         m_editWhole = QString();
         m_editFrom = m_editTo = 0;
+        m_farAnchor = -1;
         const bool hadFocus = m_editor->hasFocus();
         m_editor->hide();
         if (hadFocus && isVisible())
@@ -141,6 +148,44 @@ int ListBox::editorCaret() const
     return m_editor ? int(m_editFrom + m_editor->cursorPosition()) : 0;
 }
 
+qsizetype ListBox::editorAnchor() const
+{
+    if (!m_editor)
+        return 0;
+    if (m_farAnchor >= 0)
+        return m_farAnchor;
+    const qsizetype pos = m_editor->cursorPosition();
+    if (!m_editor->hasSelectedText())
+        return m_editFrom + pos;
+    return m_editFrom + (m_editor->selectionStart() == pos ? m_editor->selectionEnd() : m_editor->selectionStart());
+}
+
+bool ListBox::dropFarSelection()
+{
+    if (!m_editor || m_editRow < 0 || m_farAnchor < 0)
+        return false;
+    const qsizetype caret = editorCaret();
+    const qsizetype from = std::min(caret, m_farAnchor);
+    syncEditWhole();
+    m_editWhole.remove(from, std::abs(caret - m_farAnchor));
+    placeEditorWindow(from, from);
+    // An edit of the cell, as typing is.
+    m_editorChanged = true;
+    if (ev.CellTextChange)
+        ev.CellTextChange(m_editRow, m_editCol);
+    return true;
+}
+
+void ListBox::copyFarSelection(bool cut)
+{
+    const qsizetype caret = editorCaret();
+    syncEditWhole();
+    QApplication::clipboard()->setText(
+        m_editWhole.mid(std::min(caret, m_farAnchor), std::abs(caret - m_farAnchor)));
+    if (cut)
+        dropFarSelection();
+}
+
 void ListBox::setEditorCaret(int position)
 {
     if (!m_editor)
@@ -174,6 +219,7 @@ void ListBox::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anch
         m_editWhole.reserve(text.size() + kTypingRoom);
         m_editWhole.append(text);
     }
+    m_farAnchor = -1;
     if (!editorWindowed()) {
         const bool closing = m_closing;
         m_closing = true; // the text going into the field is no edit
@@ -207,39 +253,71 @@ void ListBox::placeEditorWindow(qsizetype caret, qsizetype anchor)
     m_closing = true; // the text moving in the field is no edit
     m_editor->setText(text.mid(from, to - from).toString());
     m_closing = closing;
-    anchor = std::clamp(anchor, from, to);
-    if (anchor == caret)
+    anchor = std::clamp<qsizetype>(anchor, 0, n);
+    const qsizetype shownAnchor = std::clamp(anchor, from, to);
+    if (shownAnchor == caret)
         m_editor->setCursorPosition(int(caret - from));
     else
-        m_editor->setSelection(int(anchor - from), int(caret - anchor));
+        m_editor->setSelection(int(shownAnchor - from), int(caret - shownAnchor));
+    m_farAnchor = anchor < from || anchor > to ? anchor : -1;
 }
 
-void ListBox::editorWindowForKey(const QKeyEvent *key)
+bool ListBox::editorWindowForKey(const QKeyEvent *key)
 {
     if (!m_editor || !editorWindowed())
-        return;
+        return false;
+    if (key->matches(QKeySequence::SelectAll)) {
+        // The caret at the end, as the edit field puts it.
+        syncEditWhole();
+        placeEditorWindow(m_editWhole.size(), 0);
+        return true;
+    }
+    const int k = key->key();
+    if (m_farAnchor >= 0) {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+            copyFarSelection(key->matches(QKeySequence::Cut));
+            return true;
+        }
+        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
+            dropFarSelection();
+            return true;
+        }
+        if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
+            // The caret goes to the selection's start or end.
+            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), m_farAnchor)
+                                                   : std::max<qsizetype>(editorCaret(), m_farAnchor);
+            syncEditWhole();
+            placeEditorWindow(to, to);
+            return true;
+        }
+        // What is typed or pasted takes the selection's place.
+        const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier && !key->text().isEmpty()
+                           && key->text().at(0).isPrint();
+        if (typed || key->matches(QKeySequence::Paste)) {
+            dropFarSelection();
+            return false;
+        }
+    }
     const qsizetype head = m_editFrom;
     const qsizetype pos = m_editor->cursorPosition();
     const qsizetype shown = m_editor->text().size();
-    // The selection's other end, where the part moves with one.
-    const qsizetype anchor = !m_editor->hasSelectedText() ? head + pos
-                             : m_editor->selectionStart() == pos
-                                 ? head + m_editor->selectionEnd()
-                                 : head + m_editor->selectionStart();
-    const int k = key->key();
+    // The selection's other end, wherever the part goes.
+    const qsizetype anchor = editorAnchor();
     if (k == Qt::Key_Home || k == Qt::Key_End) {
         // The cell's one line starts and ends where its whole text does; the key then finds the
         // caret where it goes.
         syncEditWhole();
         const qsizetype to = k == Qt::Key_Home ? 0 : m_editWhole.size();
         placeEditorWindow(to, key->modifiers() & Qt::ShiftModifier ? anchor : to);
-        return;
+        return false;
     }
     const bool tail = m_editTo < m_editWhole.size(); // before the part is put back
     if ((head > 0 && pos < kCellMargin) || (tail && shown - pos < kCellMargin)) {
         syncEditWhole();
         placeEditorWindow(head + pos, anchor);
     }
+    return false;
 }
 
 void ListBox::placeEditor()
@@ -273,7 +351,8 @@ bool ListBox::eventFilter(QObject *watched, QEvent *event)
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ev.CellKeyDown && ev.CellKeyDown(m_editRow, m_editCol, keyString(ke)))
                 return true;
-            editorWindowForKey(ke);
+            if (editorWindowForKey(ke))
+                return true;
         } else if (event->type() == QEvent::MouseButtonPress) {
             // A contextual click on the open editor is the list box's, not the edit field's.
             auto *me = static_cast<QMouseEvent *>(event);

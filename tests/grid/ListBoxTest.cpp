@@ -8,11 +8,14 @@
 #include "model/AllocationFault.h"
 #include "model/RowTable.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -490,4 +493,65 @@ TEST(ListBox, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
     EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
     EXPECT_TRUE(b.lb->Cell(1, 1) == want);
     EXPECT_LT(ed->text().size(), 30000); // the parked editor lets the text go
+}
+
+TEST(ListBox, SelectionsInAHugeCellActOnTheWholeText)
+{
+    // The edit field holds only the part of a huge cell around the caret; a selection reaches as
+    // far as it would in the whole text, and what is cut, copied, typed or deleted over it is
+    // exact. One line of 200 000 characters, the selection started in its middle.
+    QString text(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(u'a' + char16_t(i % 26));
+    const qsizetype mid = 100000, n = text.size();
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        int times = 1;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Key> keys;
+        QString typed;
+        qsizetype from, end; // what the keys take away, in the whole text
+        bool copied = false;
+        bool pasted = false; // the clipboard's "before" goes in ahead of what is typed
+    };
+    const Case cases[] = {
+        {"ShiftEndThenTyping", {{Qt::Key_End, Qt::ShiftModifier}}, QStringLiteral("X"), mid, n},
+        {"ShiftEndThenDelete", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Delete}}, QString(), mid, n},
+        {"ShiftHomeThenBackspace", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Backspace}}, QString(), 0, mid},
+        {"ShiftHomeThenCut", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}, QString(), 0, mid, true},
+        {"ShiftEndThenCopyThenTyping", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Y"), mid, n, true},
+        {"SelectAllThenCopyThenTyping", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Z"), 0, n, true},
+        {"ShiftRightPastThePartThenDelete", {{Qt::Key_Right, Qt::ShiftModifier, 9000}, {Qt::Key_Delete}}, QString(), mid, mid + 9000},
+        {"ShiftLeftPastThePartThenTyping", {{Qt::Key_Left, Qt::ShiftModifier, 9000}}, QStringLiteral("Q"), mid - 9000, mid},
+        {"ShiftEndThenShiftLeftThenDelete", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier, 3}, {Qt::Key_Delete}}, QString(), mid, n - 3},
+        {"ShiftEndThenPaste", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_V, Qt::ControlModifier}}, QStringLiteral("P"), mid, n, false, true},
+        {"LeftEndsAFarSelectionAtItsStart", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Left}}, QStringLiteral("S"), 0, 0},
+        {"RightEndsAFarSelectionAtItsEnd", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Right}}, QStringLiteral("S"), n, n},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Box b;
+        b.host.show();
+        b.lb->setCell(1, 1, text);
+        b.lb->EditCell(1, 1);
+        b.lb->setEditorCaret(int(mid));
+        QLineEdit *ed = b.lb->ActiveCell();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        for (const Key &p : k.keys)
+            for (int i = 0; i < p.times; ++i)
+                QTest::keyClick(ed, Qt::Key(p.key), p.mods);
+        QTest::keyClicks(ed, k.typed);
+        const QString clipped = k.copied ? text.mid(k.from, k.end - k.from) : QStringLiteral("before");
+        EXPECT_EQ(QApplication::clipboard()->text().size(), clipped.size());
+        EXPECT_TRUE(QApplication::clipboard()->text() == clipped);
+        QString want = text;
+        want.replace(k.from, k.end - k.from, (k.pasted ? QStringLiteral("before") : QString()) + k.typed);
+        EXPECT_LT(ed->text().size(), 30000);
+        b.lb->EditCell(-1, -1);
+        EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
+        EXPECT_TRUE(b.lb->Cell(1, 1) == want);
+    }
 }
