@@ -158,8 +158,9 @@ TEST(ListBoxCells, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut
                 ++failures;
             }
             model::testing::failAllocationAt(-1);
-            if (!through)
+            if (!through) {
                 ASSERT_EQ(cellState(t), before) << "with allocation " << n << " failing";
+            }
         }
         ASSERT_TRUE(through);
         EXPECT_GE(failures, 1) << "the step takes its memory before the first row changes";
