@@ -3,6 +3,7 @@
 // once, as what it is.
 #include "grid/ListBoxC.h"
 #include "grid/ListBoxCanvasOwner.h"
+#include "support/HeardChanges.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -11,19 +12,7 @@
 
 namespace {
 
-struct HeardChanges : model::TableListener {
-    QStringList said;
-    void cellsChanged(int r1, int c1, int r2, int c2) override
-    {
-        said << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
-    }
-    void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
-    void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
-    void rowsPermuted() override { said << QStringLiteral("permuted"); }
-    void columnsChanged() override { said << QStringLiteral("columns"); }
-    void reset() override { said << QStringLiteral("reset"); }
-    void looksChanged() override { said << QStringLiteral("looks"); }
-};
+using testsupport::HeardChanges;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // with the menus, the mouse and the keys once, as what it is. The person's side is a journey's;
 // what is checked besides the file is the listener, which a person cannot see.
 #include "journeys/Journey.h"
+#include "support/HeardChanges.h"
 
 #include <QPointer>
 #include <utility>
@@ -11,20 +12,7 @@ using namespace journey;
 
 namespace {
 
-struct SecondView : model::TableListener {
-    QStringList said;
-    QStringList take() { return std::exchange(said, {}); }
-    void cellsChanged(int r1, int c1, int r2, int c2) override
-    {
-        said << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
-    }
-    void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
-    void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
-    void rowsPermuted() override { said << QStringLiteral("permuted"); }
-    void columnsChanged() override { said << QStringLiteral("columns"); }
-    void reset() override { said << QStringLiteral("reset"); }
-    void looksChanged() override { said << QStringLiteral("looks"); }
-};
+using SecondView = testsupport::HeardChanges; // a view of the document besides the window
 
 class DocumentListeners : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:

@@ -2,6 +2,7 @@
 // and column looks through every row and column operation, and what listeners are told.
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
+#include "support/HeardChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -251,19 +252,7 @@ TEST_P(TableModelKinds, BordersAndCellsMoveApartOnAColumnRemoval)
     EXPECT_EQ(t->heading(2), QStringLiteral("2"));
 }
 
-struct Log : model::TableListener {
-    QStringList said;
-    void cellsChanged(int r1, int c1, int r2, int c2) override
-    {
-        said << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
-    }
-    void rowsInserted(int at, int n) override { said << QStringLiteral("inserted %1+%2").arg(at).arg(n); }
-    void rowsRemoved(int at, int n) override { said << QStringLiteral("removed %1+%2").arg(at).arg(n); }
-    void rowsPermuted() override { said << QStringLiteral("permuted"); }
-    void columnsChanged() override { said << QStringLiteral("columns"); }
-    void reset() override { said << QStringLiteral("reset"); }
-    void looksChanged() override { said << QStringLiteral("looks"); }
-};
+using Log = testsupport::HeardChanges;
 
 TEST_P(TableModelKinds, ListenersHearWhatChangedAndNothingOfDroppedWrites)
 {
