@@ -136,7 +136,7 @@ public:
     }
     double shownAt = -1;    // seconds, or -1: none
     double answeredAt = -1; // seconds, or -1: the command asked nothing
-    QString over;        // "document", "other window", "screen"
+    QString over;           // "document", "other window", "screen"
     bool centred = false;
 
 protected:

@@ -176,8 +176,8 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         int selected;      // the selected column
         const char *after; // the headings afterwards, "-" a new column; "" no columns
         bool confirm = false;
-        int dropOn = -1;            // not a menu item: the selected column dragged onto this one
-        bool needsNoMemory = false; // in the multi-line table
+        int dropOn = -1;                  // not a menu item: the selected column dragged onto this one
+        bool needsNoMemory = false;       // in the multi-line table
         bool singleNeedsNoMemory = false; // in the single-line one (its rows narrowed in place)
     };
     const Case cases[] = {
