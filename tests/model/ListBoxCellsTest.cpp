@@ -20,7 +20,7 @@
 
 namespace {
 
-double residentMib()
+[[maybe_unused]] double residentMib() // unused where the sanitizer skips the test
 {
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly))
