@@ -580,32 +580,32 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
 
     // Each entry takes at least its length byte, so a count can never make the loops run longer
     // than the file is; entries beyond the 51 and 21 the program knows are read and dropped.
-    if (s.remaining() < 4)
+    const auto readEntries = [&s](int32_t &count, const auto &keep) {
+        if (s.remaining() < 4)
+            return false;
+        count = s.ReadInt32();
+        if (count > s.remaining())
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            QByteArray t;
+            if (!readPString(s, t))
+                return false;
+            keep(i, t);
+        }
+        return true;
+    };
+    int32_t n = 0, m = 0;
+    if (!readEntries(n, [&](int32_t i, const QByteArray &t) {
+            if (i < kSettings)
+                doc.pref[size_t(i)] = settingValue(t);
+        }))
         return damaged();
-    const int32_t n = s.ReadInt32();
-    if (n > s.remaining())
-        return damaged();
-    for (int32_t i = 0; i < n; ++i) {
-        QByteArray t;
-        if (!readPString(s, t))
-            return damaged();
-        if (i < kSettings)
-            doc.pref[size_t(i)] = settingValue(t);
-    }
     r.settingsRead = std::clamp(n, 0, kSettings);
-
-    if (s.remaining() < 4)
+    if (!readEntries(m, [&](int32_t i, const QByteArray &t) {
+            if (i < kStringSettings)
+                doc.prefS[size_t(i)] = t;
+        }))
         return damaged();
-    const int32_t m = s.ReadInt32();
-    if (m > s.remaining())
-        return damaged();
-    for (int32_t i = 0; i < m; ++i) {
-        QByteArray t;
-        if (!readPString(s, t))
-            return damaged();
-        if (i < kStringSettings)
-            doc.prefS[size_t(i)] = t;
-    }
     r.stringSettingsRead = std::clamp(m, 0, kStringSettings);
 
     // A count below 0 reads nothing and is kept as 0, so that no grid is ever given one.
