@@ -91,10 +91,11 @@ int main(int argc, char **argv)
         std::printf("%s (%d rounds)\n", cells[i].name, kRounds);
         std::vector<qint64> click, end, type, leave;
         QString want = cells[i].text;
+        auto *editor = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
         for (int round = 0; round < kRounds; ++round) {
             click.push_back(timed([&] { w->ListBox1_CellClick(i, 0, 20, int(w->grid()->rowTop(i)) + 5); }));
-            end.push_back(timed([&] { press(w->EditField1, Qt::Key_End); }));
-            type.push_back(timed([&] { press(w->EditField1, Qt::Key_Z, QStringLiteral("z")); }));
+            end.push_back(timed([&] { press(editor, Qt::Key_End); }));
+            type.push_back(timed([&] { press(editor, Qt::Key_Z, QStringLiteral("z")); }));
             leave.push_back(timed([&] { w->ListBox1_CellClick(2, 1, 120, int(w->grid()->rowTop(2)) + 5); }));
             // End goes to the end of the caret's line: the first line of the second cell.
             const qsizetype lineEnd = want.indexOf(QLatin1Char('\r'));

@@ -97,7 +97,7 @@ void paintVisible(ListWinM *w)
 // One page down (back to the top when at the end), drawn.
 void scrollPage(ListWinM *w)
 {
-    QScrollBar *v = w->ScrollBar1;
+    QScrollBar *v = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
     const int to = v->value() + v->pageStep() > v->maximum() ? 0 : v->value() + v->pageStep();
     v->setValue(to);
     w->grid()->repaint();
@@ -108,7 +108,7 @@ void typeAndCommit(ListWinM *w, int row, int column)
 {
     ListBoxExM *g = w->grid();
     g->EditCell(row, column);
-    QPlainTextEdit *e = w->EditField1;
+    QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
     e->moveCursor(QTextCursor::End);
     key(e, Qt::Key_X, QStringLiteral("x"));
     g->EditCell(-1, -1);
@@ -212,23 +212,24 @@ int hugeCell(const QString &dir, int lines, int mode)
     std::printf("   scroll a page                     %9.2f ms\n", seconds([&] { scrollPage(w); }) * 1e3);
     // Into the middle of the cell, as far as the bar reaches, then past it.
     const int64_t middle = g->rowTop(kRow) + int(g->RowHeight(kRow)) / 2;
+    QScrollBar *bar = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
     std::printf("   scroll into the cell's middle     %9.2f ms\n", seconds([&] {
-                    w->ScrollBar1->setValue(int(std::min<int64_t>(middle, w->ScrollBar1->maximum())));
+                    bar->setValue(int(std::min<int64_t>(middle, bar->maximum())));
                     g->repaint();
                 }) * 1e3);
     std::printf("   paint there                       %9.2f ms\n", seconds([&] { paintVisible(w); }) * 1e3);
     const int64_t past = g->rowTop(kRow + 1);
     std::printf("   scroll past the cell              %9.2f ms\n", seconds([&] {
-                    w->ScrollBar1->setValue(int(std::min<int64_t>(past, w->ScrollBar1->maximum())));
+                    bar->setValue(int(std::min<int64_t>(past, bar->maximum())));
                     g->repaint();
                 }) * 1e3);
-    w->ScrollBar1->setValue(0);
+    bar->setValue(0);
     settle();
     std::printf("   start editing the cell            %9.2f ms\n", seconds([&] {
                     g->EditCell(kRow, kCol);
                     settle();
                 }) * 1e3);
-    QPlainTextEdit *e = w->EditField1;
+    QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
     std::printf("   type one character                %9.2f ms\n", seconds([&] {
                     key(e, Qt::Key_X, QStringLiteral("x"));
                     settle();

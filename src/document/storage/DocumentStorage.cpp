@@ -559,9 +559,6 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
     table.borderBottom = settings.horizontalBorder();
     table.borderRight = settings.verticalBorder();
 
-    // One word per column of the file: a view that keeps a column on screen for a table of none
-    // does not make one.
-    loaded.columnWords = doc.rinfo;
     docfile::fillLooks(doc.rinfo, doc.colours, table.looks, view_.defaultColumnWidth);
     // A height below 1 (rows a single-line window never measured) would make a multi-line row
     // vanish: such rows take the default height.

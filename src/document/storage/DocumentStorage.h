@@ -71,7 +71,6 @@ public:
         std::unique_ptr<model::TableModel> table;
         int32_t rowHeight = 0;
         int32_t margin = 0;
-        QList<int32_t> columnWords; // one packed word per column, as the file held them
     };
     // Reads the document file at path into a table of the kind asked for (multi-line or
     // single-line); the document takes the file's settings, path, date and identity. Nothing

@@ -336,15 +336,12 @@ void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
 {
     startEmpty();
     WindowImport::showImported(*this, std::move(table));
-    // An imported table's columns are plain.
-    docState.pRinfo = QList<int32_t>(document().table().columns(), 0);
     InitClass();
     afterInitClass();
 }
 
 void ListWinBase::InitVal()
 {
-    docState.pRinfo.clear();
     columns()->ColumnWidth.clear();
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
     moveControlTop(DmyField, -500);

@@ -117,6 +117,16 @@ public:
     std::optional<CellBlock> highlightedBlock() const;
     // Whether the window was moved or resized since its place was last stored with the document.
     bool placeChangedSinceStored() const { return windowPlace.pResized; }
+    // The grid's scroll offsets kept with the window's place in its file: read from the file
+    // when it opens, taken from the grid at a save, stored again when the window closes.
+    QPoint scrollKeptWithPlace() const { return QPoint(windowPlace.pScrX, windowPlace.pScrY); }
+    void keepScrollWithPlace(QPoint offsets)
+    {
+        windowPlace.pScrX = offsets.x();
+        windowPlace.pScrY = offsets.y();
+    }
+    // The window's place was stored with the document as it is now.
+    void placeStored() { windowPlace.pResized = false; }
 
     // The current cell, the highlighted block and the clicks that made them.
     struct Selection {
@@ -494,8 +504,6 @@ protected:
 private:
     // The context menus' dispatch itself, run as a command by ContextualMenu1_Action.
     void contextCommand(const QString &item);
-    // The window's side of saving and loading writes its state directly.
-    friend class WindowStorage;
     QWidget *placedControl(const QString &name) const;
 
     struct Placed {
@@ -528,12 +536,11 @@ private:
 
 protected:
     // The window's own state, which the two kinds share.
-    // What the window keeps of its document besides: the file to load, its Window menu row,
-    // the column words and the status text.
+    // What the window keeps of its document besides: the file to load, its Window menu row and
+    // the status text.
     struct DocumentState {
         QString pIdxPath;         // file to load (document or imported text); "" = new
         int32_t pNo = 0;          // row in the Window menu
-        QList<int32_t> pRinfo{0}; // one packed column word per column
         QString pRCinfo;          // "3列 x 10行"
         bool pSort = false;       // row sort compares text (true) or numbers
     };

@@ -22,10 +22,6 @@ public:
 
     Kind kind() const override { return KindMulti; }
 
-    QToolButton *BevelButton1 = nullptr;
-    QPlainTextEdit *EditField1 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr;
-
     void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
     QPoint gridScrollOffsets() const override;
     void gridSetScrollOffsets(int32_t x, int32_t y) override;
@@ -81,6 +77,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The controls of this kind alone; what must send them events finds them by name
+    // (control<QPlainTextEdit>("EditField1")).
+    QToolButton *BevelButton1 = nullptr;
+    QPlainTextEdit *EditField1 = nullptr;
+    QScrollBar *ScrollBar1 = nullptr;
     // The press on the grid being handled is a contextual one (right button or Ctrl+click).
     bool gridContextPress_ = false;
     // The cell line mode and the highlight colour, from the document settings.

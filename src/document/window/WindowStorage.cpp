@@ -31,7 +31,7 @@ StorageView WindowStorage::view() const
     // The single-line window's save dialog belongs to the window; the multi-line one's stands alone.
     v.saveDialogParent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
     v.title = w.Title();
-    v.importedFrom = w.docState.pIdxPath;
+    v.importedFrom = w.sourceFile();
     v.hasColumns = w.headerHasColumns();
     v.defaultRowHeight = w.gridDefaultRowHeight();
     const ColumnModel *cells = w.columns();
@@ -52,7 +52,7 @@ bool WindowStorage::FileSaveAction(bool saveAs)
     if (SaveFile(w.Title(), saveAs)) {
         SaveFileRscs(true);
         if (AppHost *app = AppHost::instance())
-            app->MenuRenameDoc(w.docState.pNo, fileName(w.document().path()));
+            app->MenuRenameDoc(w.windowMenuRow(), fileName(w.document().path()));
     }
     return false;
 }
@@ -67,7 +67,7 @@ bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
     // A file chosen in the save dialog names the window from now on.
     if (saveAs || before.isEmpty() || w.document().path() != before) {
         w.SetTitle(fileName(w.document().path()));
-        w.docState.pIdxPath = w.document().path();
+        w.setSourceFile(w.document().path());
     }
     return true;
 }
@@ -96,7 +96,7 @@ bool WindowStorage::CloseWin()
         }
     }
     if (AppHost *app = AppHost::instance())
-        app->MenuDelDoc(w.docState.pNo);
+        app->MenuDelDoc(w.windowMenuRow());
     return false;
 }
 
@@ -105,20 +105,17 @@ bool WindowStorage::CloseWin()
 bool WindowStorage::LoadFile()
 {
     std::optional<DocumentStorage::Loaded> loaded =
-        storage().LoadFile(w.docState.pIdxPath, w.kind() == ListWinBase::KindMulti);
+        storage().LoadFile(w.sourceFile(), w.kind() == ListWinBase::KindMulti);
     if (!loaded)
         return false;
     // What was read is what the file holds, unless reading it had to change something.
     const bool changedByReading = w.document().isModified();
-    w.docState.pRinfo = loaded->columnWords;
     w.showTable(std::move(*loaded->table), loaded->rowHeight, loaded->margin);
     if (!changedByReading)
         w.document().setSavePoint();
 
     const DocumentSettings &s = w.document().settings();
-    w.docState.pRCinfo = QString::number(s.columnCount()) + QStringLiteral("列 x ") + QString::number(s.rowCount()) + QStringLiteral("行");
-    if (w.StaticText1)
-        w.StaticText1->setText(QStringLiteral("[0,0] ") + w.docState.pRCinfo);
+    w.showTableSize(s.columnCount(), s.rowCount());
     return true;
 }
 
@@ -139,15 +136,12 @@ void WindowStorage::SaveFileRscs(bool explicitSave)
 {
     const DocumentStorage s = storage();
     // The scroll offsets stored are those of the last explicit save, or of a resize since.
-    if (s.keepsPlace(explicitSave) && Globals::gSettings().scrollWithPosition() == 1 && (explicitSave || w.windowPlace.pResized)) {
-        const QPoint o = w.gridScrollOffsets();
-        w.windowPlace.pScrX = o.x();
-        w.windowPlace.pScrY = o.y();
-    }
-    s.SavePlace(w.geometry(), QPoint(w.windowPlace.pScrX, w.windowPlace.pScrY), explicitSave);
+    if (s.keepsPlace(explicitSave) && Globals::gSettings().scrollWithPosition() == 1 && (explicitSave || w.placeChangedSinceStored()))
+        w.keepScrollWithPlace(w.gridScrollOffsets());
+    s.SavePlace(w.geometry(), w.scrollKeptWithPlace(), explicitSave);
     w.wChanged(false);
     if (!explicitSave)
-        w.windowPlace.pResized = false;
+        w.placeStored();
 }
 
 namespace {
@@ -211,12 +205,8 @@ void WindowStorage::LoadFileRscs()
     if (const auto &b = place.bounds)
         w.setGeometry(fittedBounds(b->left, b->top, b->width, b->height, frameMarginsOf(w)));
     if (place.scroll) {
-        w.windowPlace.pScrX = place.scroll->x();
-        w.windowPlace.pScrY = place.scroll->y();
-        w.gridSetScrollOffsets(w.windowPlace.pScrX, w.windowPlace.pScrY);
+        w.gridSetScrollOffsets(place.scroll->x(), place.scroll->y());
         // What the document allows is what is kept, and written back on the next save.
-        const QPoint o = w.gridScrollOffsets();
-        w.windowPlace.pScrX = o.x();
-        w.windowPlace.pScrY = o.y();
+        w.keepScrollWithPlace(w.gridScrollOffsets());
     }
 }

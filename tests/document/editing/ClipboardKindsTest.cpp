@@ -75,7 +75,7 @@ protected:
     {
         if (auto *s = qobject_cast<ListWin *>(w))
             return s->grid()->ActiveCell();
-        return qobject_cast<ListWinM *>(w)->EditField1;
+        return w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
     }
     QString cell(int r, int c) const { return w->columns()->cmText(r, c); }
     ListWinBase *w = nullptr;

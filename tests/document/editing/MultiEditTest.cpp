@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,9 @@ protected:
         }
         return img.pixelColor(0, 0) != QColor(Qt::white);
     }
+    // The cell editor and the vertical scroll bar, found as a user reaches them.
+    QPlainTextEdit *editor() const { return w->control<QPlainTextEdit>(QStringLiteral("EditField1")); }
+    QScrollBar *vbar() const { return w->control<QScrollBar>(QStringLiteral("ScrollBar1")); }
     QStringList texts(int column) const
     {
         QStringList l;
@@ -114,15 +118,15 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
     EXPECT_TRUE(w->cellEditor.pEditCell);
     EXPECT_EQ(w->grid()->editRow(), 1);
     EXPECT_EQ(w->grid()->editColumn(), 2);
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("1,2"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("1,2"));
     EXPECT_EQ(std::make_pair(w->selection.pPosRow, w->selection.pPosCol), std::make_pair(1, 2));
     EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(1, 2));
-    EXPECT_FALSE(w->EditField1->textCursor().hasSelection());
+    EXPECT_FALSE(editor()->textCursor().hasSelection());
 
     // Leaving an untouched cell does not mark the document; leaving an edited one does.
     click(0, 0);
     EXPECT_FALSE(w->document().isModified());
-    w->EditField1->setPlainText(QStringLiteral("new"));
+    editor()->setPlainText(QStringLiteral("new"));
     click(2, 2);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("new"));
     EXPECT_TRUE(w->document().isModified());
@@ -195,7 +199,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     w->grid()->myCellKind[1] = 1;
     w->gridDrawList();
     click(0, 0);
-    w->EditField1->setPlainText(QStringLiteral("typed"));
+    editor()->setPlainText(QStringLiteral("typed"));
     QApplication::processEvents();
     const QImage before = w->grid()->grab().toImage();
     click(2, 1);
@@ -270,8 +274,8 @@ TEST_F(MultiEdit, TabTypedInTheEditorMovesRightAndStoresTheText)
 {
     table(2, 3);
     click(0, 0);
-    w->EditField1->setPlainText(QStringLiteral("abc"));
-    QTest::keyClick(w->EditField1, Qt::Key_Tab);
+    editor()->setPlainText(QStringLiteral("abc"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("abc"));
     EXPECT_EQ(w->grid()->editColumn(), 1);
     EXPECT_TRUE(w->document().isModified());
@@ -384,20 +388,20 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
 {
     table(1, 1);
     click(0, 0);
-    w->EditField1->setPlainText(QStringLiteral("hello"));
-    QTextCursor c = w->EditField1->textCursor();
+    editor()->setPlainText(QStringLiteral("hello"));
+    QTextCursor c = editor()->textCursor();
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
-    w->EditField1->setTextCursor(c);
+    editor()->setTextCursor(c);
     w->selection.pHighH = 5;
     w->EditMenuCut();
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("hlo"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("hlo"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
     EXPECT_EQ(w->selection.pHighH, 0);
     EXPECT_TRUE(w->document().isModified());
     w->EditMenuClear();
-    EXPECT_TRUE(w->EditField1->toPlainText().isEmpty());
+    EXPECT_TRUE(editor()->toPlainText().isEmpty());
 }
 
 TEST_F(MultiEdit, PasteNeedsAnEditedCell)
@@ -414,11 +418,11 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
 {
     table(1, 1);
     click(0, 0);
-    w->EditField1->selectAll();
+    editor()->selectAll();
     w->selection.pHighH = 3;
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
     w->EditMenuPasteAs(false);
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("abc"));
     EXPECT_EQ(w->selection.pHighH, 0);
     EXPECT_TRUE(w->document().isModified());
 }
@@ -503,14 +507,14 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     click(0, 0);
     click(1, 2, Qt::ShiftModifier);
-    QTest::keyClick(w->EditField1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_C, Qt::ControlModifier);
     // What another program reads: rows ended by LF, the cells that need it in quotes.
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
 
     // Our own block comes back cell for cell; check marks stay where they were.
     click(3, 0);
-    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     click(0, 0);
     EXPECT_EQ(texts(0).mid(3), (QStringList{"a", "say \"hi\""}));
     EXPECT_EQ(texts(1).mid(3), (QStringList{"", "t\tu"}));
@@ -522,7 +526,7 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     // lays it out as a block.
     QGuiApplication::clipboard()->setText(QStringLiteral("p\t\"q\r\nr\"\r\ns\ts2\r\n"));
     click(3, 0);
-    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
     click(0, 0);
     EXPECT_EQ(texts(0).mid(3), (QStringList{"p", "s"}));
     EXPECT_EQ(texts(1).mid(3), (QStringList{"q\rr", "s2"}));
@@ -532,9 +536,9 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     // ends its lines.
     QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
     click(2, 2);
-    w->EditField1->selectAll();
-    QTest::keyClick(w->EditField1, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("one"));
+    editor()->selectAll();
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("one"));
     click(0, 0);
     EXPECT_EQ(w->grid()->CellText(2, 2), QStringLiteral("one"));
     EXPECT_EQ(w->grid()->CellText(3, 2), QStringLiteral("x\ry"));
@@ -1128,7 +1132,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
 {
     table(3, 3);
     click(0, 0);
-    w->EditField1->setPlainText(QStringLiteral("kept"));
+    editor()->setPlainText(QStringLiteral("kept"));
     w->selection.pHighLight = true;
     w->SetHighLight(0, 0, 1, 1);
     w->grid()->myHeadingIndex = 1;
@@ -1159,17 +1163,17 @@ TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
     const int left = int(g->columnLeft(2));
     ticks->advance(600);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 3, y));
-    const int nearStart = w->EditField1->textCursor().position();
+    const int nearStart = editor()->textCursor().position();
     click(0, 0);
     ticks->advance(600);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 60, y));
-    const int further = w->EditField1->textCursor().position();
+    const int further = editor()->textCursor().position();
     // Measured in the cell, not from the grid's corner: a cell far from the corner still gets
     // its caret under the pointer.
     EXPECT_LE(nearStart, 1);
     EXPECT_GT(further, nearStart + 2);
-    EXPECT_FALSE(w->EditField1->textCursor().hasSelection());
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("abcdefghijklmnop"));
+    EXPECT_FALSE(editor()->textCursor().hasSelection());
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("abcdefghijklmnop"));
 }
 
 TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
@@ -1193,7 +1197,7 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     ASSERT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
     clipblock::put(QStringLiteral("X\tY\r"));
     w->EditMenuPasteAs(false);
-    EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("X"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
     w->grid()->EditCell(-1, -1);
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("X"));
@@ -1261,10 +1265,10 @@ TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
     table(60, 8);
     w->grid()->ResetScroll();
     ASSERT_GT(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
-    ASSERT_GT(w->ScrollBar1->maximum(), 0);
+    ASSERT_GT(vbar()->maximum(), 0);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(37);
     EXPECT_EQ(w->grid()->ScrollPositionX(), 37);
-    w->ScrollBar1->setValue(45);
+    vbar()->setValue(45);
     EXPECT_EQ(w->grid()->ScrollPosition(), 45);
     // A click brings the bar in line with the grid's own horizontal offset.
     click(0, 1);
@@ -1318,9 +1322,9 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         // Outside the block the editor keeps its text.
         w->selection.pHighLight = true;
         w->SetHighLight(0, 0, 0, 0);
-        w->EditField1->setPlainText(QStringLiteral("kept"));
+        editor()->setPlainText(QStringLiteral("kept"));
         w->EditMenuClear();
-        EXPECT_EQ(w->EditField1->toPlainText(), QStringLiteral("kept"));
+        EXPECT_EQ(editor()->toPlainText(), QStringLiteral("kept"));
     }
 }
 

@@ -563,7 +563,7 @@ TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
     ListWinBase *w = open();
     QList<QWidget *> editors{w->control<QPlainTextEdit>(QStringLiteral("DmyField"))};
     if (auto *m = qobject_cast<ListWinM *>(w))
-        editors.append(m->EditField1);
+        editors.append(m->control<QPlainTextEdit>(QStringLiteral("EditField1")));
     for (QWidget *e : editors) {
         struct Key {
             int key;
@@ -877,8 +877,8 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
     w->InitApp();
     EXPECT_EQ(w->grid()->MultiLine, 2);
     EXPECT_EQ(w->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
-    EXPECT_EQ(w->grid()->ActiveCell, w->EditField1);
-    EXPECT_EQ(w->grid()->ScrollbarV, w->ScrollBar1);
+    EXPECT_EQ(w->grid()->ActiveCell, w->control<QPlainTextEdit>(QStringLiteral("EditField1")));
+    EXPECT_EQ(w->grid()->ScrollbarV, w->control<QScrollBar>(QStringLiteral("ScrollBar1")));
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
     EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
@@ -926,9 +926,9 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QWidget *editor = nullptr;
     if (auto *m = qobject_cast<ListWinM *>(w)) {
-        editor = m->EditField1;
-        m->EditField1->setPlainText(QStringLiteral("abc"));
-        m->EditField1->selectAll();
+        editor = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->setPlainText(QStringLiteral("abc"));
+        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->selectAll();
     } else {
         auto *s = static_cast<ListWin *>(w);
         s->grid()->AddRow(QStringLiteral("abc"));
@@ -1045,12 +1045,12 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
         m->grid()->AddRow(QString());
         m->grid()->SetCell(0, 0, QStringLiteral("abcdef"));
         m->grid()->EditCell(0, 0);
-        m->EditField1->moveCursor(QTextCursor::Start);
+        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Start);
         for (int i = 0; i < 3; ++i)
-            m->EditField1->moveCursor(QTextCursor::Right);
-        editor = m->EditField1;
-        caret = [m] { return m->EditField1->textCursor().position(); };
-        text = [m] { return m->EditField1->toPlainText(); };
+            m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Right);
+        editor = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        caret = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->textCursor().position(); };
+        text = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText(); };
     } else {
         auto *s = static_cast<ListWin *>(w);
         s->grid()->AddRow(QStringLiteral("abcdef"));
@@ -1069,7 +1069,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     EXPECT_EQ(w->cellEditor.pCellSst, 3);
     // Something else moved the caret while the window was behind.
     if (auto *m = qobject_cast<ListWinM *>(w))
-        m->EditField1->moveCursor(QTextCursor::End);
+        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::End);
     else
         static_cast<ListWin *>(w)->grid()->ActiveCell()->setCursorPosition(6);
     w->Event_Activate();
