@@ -375,9 +375,10 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
             if (s)
                 return commandIn<ListWin>(
                     s, command, qlm, [](ListWin *w, int row) {
-                        // The list box keeps a row only as "行を選択" chooses it.
-                        w->selection.pRow = row;
-                        w->SelRowCol(QStringLiteral("row"));
+                        // The list box keeps a row only as "行を選択" chooses it, from the cell
+                        // menu of a cell clicked in the row.
+                        w->ListBox1_CellClick(row, 0, 0, 0);
+                        w->ContextualMenu1_Action(QStringLiteral("行を選択"));
                         return row;
                     },
                     shuffled);

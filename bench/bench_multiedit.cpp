@@ -5,6 +5,7 @@
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
 #include "document/window/ListWinM.h"
+#include "fw/KeyMap.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
@@ -57,16 +58,16 @@ int main(int argc, char **argv)
     std::printf("table: %d rows x %d columns\n", kRows, kCols);
 
     measure("copy a whole column (block)", [&] {
-        w->selection.pRow = 0;
-        w->selection.pColumn = 3;
-        w->SelRowCol(QStringLiteral("col"));
+        // A click on the column's first cell and a Shift-click on its last.
+        w->ListBox1_CellClick(0, 3, 0, 0);
+        fw::KeyState::instance().press(fw::mackey::Shift);
+        w->ListBox1_CellClick(kRows - 1, 3, 0, 0);
+        fw::KeyState::instance().clear();
         w->EditMenuCopy();
     });
     measure("paste it as a block into column 4", [&] {
-        w->selection.pHighLight = false;
-        w->cellEditor.pEditCell = true;
-        w->cellEditor.pPosCellRow = 0;
-        w->cellEditor.pPosCellCol = 4;
+        // A click on the first cell of column 4 ends the block and opens the editor there.
+        w->ListBox1_CellClick(0, 4, 0, 0);
         w->EditMenuPasteAs(true);
     });
     measure("sort rows by column 2 as numbers", [&] {

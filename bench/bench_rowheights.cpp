@@ -103,6 +103,14 @@ void scrollPage(ListWinM *w)
     w->grid()->repaint();
 }
 
+// The vertical bar moved to a pixel offset, as far as it reaches, and the grid drawn there.
+void scrollTo(ListWinM *w, int64_t y)
+{
+    QScrollBar *v = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
+    v->setValue(int(std::min<int64_t>(y, v->maximum())));
+    w->grid()->repaint();
+}
+
 // A cell edited as a person does it: the editor placed on it, one character typed, Return.
 void typeAndCommit(ListWinM *w, int row, int column)
 {
@@ -212,18 +220,11 @@ int hugeCell(const QString &dir, int lines, int mode)
     std::printf("   scroll a page                     %9.2f ms\n", seconds([&] { scrollPage(w); }) * 1e3);
     // Into the middle of the cell, as far as the bar reaches, then past it.
     const int64_t middle = g->rowTop(kRow) + int(g->RowHeight(kRow)) / 2;
-    QScrollBar *bar = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
-    std::printf("   scroll into the cell's middle     %9.2f ms\n", seconds([&] {
-                    bar->setValue(int(std::min<int64_t>(middle, bar->maximum())));
-                    g->repaint();
-                }) * 1e3);
+    std::printf("   scroll into the cell's middle     %9.2f ms\n", seconds([&] { scrollTo(w, middle); }) * 1e3);
     std::printf("   paint there                       %9.2f ms\n", seconds([&] { paintVisible(w); }) * 1e3);
     const int64_t past = g->rowTop(kRow + 1);
-    std::printf("   scroll past the cell              %9.2f ms\n", seconds([&] {
-                    bar->setValue(int(std::min<int64_t>(past, bar->maximum())));
-                    g->repaint();
-                }) * 1e3);
-    bar->setValue(0);
+    std::printf("   scroll past the cell              %9.2f ms\n", seconds([&] { scrollTo(w, past); }) * 1e3);
+    w->control<QScrollBar>(QStringLiteral("ScrollBar1"))->setValue(0);
     settle();
     std::printf("   start editing the cell            %9.2f ms\n", seconds([&] {
                     g->EditCell(kRow, kCol);

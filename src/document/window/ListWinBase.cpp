@@ -148,6 +148,20 @@ std::optional<ListWinBase::CellBlock> ListWinBase::highlightedBlock() const
     return CellBlock{selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol};
 }
 
+std::optional<ListWinBase::Cell> ListWinBase::editorCell() const
+{
+    if (cellEditor.pPosCellRow < 0 || cellEditor.pPosCellCol < 0)
+        return std::nullopt;
+    return Cell{cellEditor.pPosCellRow, cellEditor.pPosCellCol};
+}
+
+std::optional<ListWinBase::Cell> ListWinBase::currentCheckBox() const
+{
+    if (!selection.pCheckBox)
+        return std::nullopt;
+    return editorCell();
+}
+
 QWidget *ListWinBase::placedControl(const QString &name) const
 {
     for (const Placed &p : placed_)

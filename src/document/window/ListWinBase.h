@@ -115,6 +115,15 @@ public:
     std::optional<Cell> currentCell() const;
     std::optional<Cell> editedCell() const;
     std::optional<CellBlock> highlightedBlock() const;
+    // The cell the cell editor stands on, or last stood on when it is closed: the cell keys move
+    // on from it and a paste goes there.
+    std::optional<Cell> editorCell() const;
+    // The check box a click made current, shown highlighted; none when the current cell is no
+    // check box.
+    std::optional<Cell> currentCheckBox() const;
+    // The column of check boxes the highlighted block lies in, whose boxes one click sets
+    // together; -1 when the block is not one such column.
+    int32_t blockCheckBoxColumn() const { return selection.pMultiCheck; }
     // Whether the window was moved or resized since its place was last stored with the document.
     bool placeChangedSinceStored() const { return windowPlace.pResized; }
     // The grid's scroll offsets kept with the window's place in its file: read from the file
@@ -127,36 +136,6 @@ public:
     }
     // The window's place was stored with the document as it is now.
     void placeStored() { windowPlace.pResized = false; }
-
-    // The current cell, the highlighted block and the clicks that made them.
-    struct Selection {
-        int32_t pPosRow = 0;               // current cell (-1 none)
-        int32_t pPosCol = 0;
-        int32_t pPosX = 0;                 // cell under the pointer as last shown, from 1
-        int32_t pPosY = 0;
-        bool pHighLight = false;           // a block of cells is highlighted
-        int32_t pHighStRow = 0;
-        int32_t pHighStCol = 0;
-        int32_t pHighEdRow = 0;
-        int32_t pHighEdCol = 0;
-        int32_t pHighH = 0;                // extent of the block last copied, cut or cleared
-        int32_t pHighW = 0;
-        int32_t pRow = 0;                  // cell last clicked
-        int32_t pColumn = 0;
-        bool pRCsel = false;
-        int32_t pMultiCheck = 0;
-        bool pCheckBox = false;
-    };
-    Selection selection;
-
-    // The cell open in the cell editor.
-    struct CellEditorState {
-        bool pEditCell = false;            // a cell is open in the cell editor
-        int32_t pPosCellRow = 0;           // (-1 none)
-        int32_t pPosCellCol = 0;
-        int32_t pCellSst = 0;              // caret of the cell editor across deactivation
-    };
-    CellEditorState cellEditor;
 
     // The command object the settings, insertion and sum commands run on, made by InitApp; a
     // test hands in one whose dialogs answer as it says.
@@ -545,6 +524,34 @@ protected:
         bool pSort = false;       // row sort compares text (true) or numbers
     };
     DocumentState docState;
+
+    // The current cell, the highlighted block and the clicks that made them.
+    struct Selection {
+        int32_t pPosRow = 0; // current cell (-1 none)
+        int32_t pPosCol = 0;
+        int32_t pPosX = 0; // cell under the pointer as last shown, from 1
+        int32_t pPosY = 0;
+        bool pHighLight = false; // a block of cells is highlighted
+        int32_t pHighStRow = 0;
+        int32_t pHighStCol = 0;
+        int32_t pHighEdRow = 0;
+        int32_t pHighEdCol = 0;
+        int32_t pRow = 0; // cell last clicked
+        int32_t pColumn = 0;
+        bool pRCsel = false;
+        int32_t pMultiCheck = 0;
+        bool pCheckBox = false;
+    };
+    Selection selection;
+
+    // The cell open in the cell editor.
+    struct CellEditorState {
+        bool pEditCell = false;  // a cell is open in the cell editor
+        int32_t pPosCellRow = 0; // (-1 none)
+        int32_t pPosCellCol = 0;
+        int32_t pCellSst = 0; // caret of the cell editor across deactivation
+    };
+    CellEditorState cellEditor;
 
     // A column being dragged along the header.
     struct ColumnDrag {

@@ -96,12 +96,8 @@ void ListWinBase::clipCommand(EditorClip op)
         } else {
             copyBlock(op == EditorClip::Cut);
         }
-        // The extent of the block this window last copied, cut or cleared.
-        selection.pHighH = selection.pHighEdRow - selection.pHighStRow;
-        selection.pHighW = selection.pHighEdCol - selection.pHighStCol;
     } else {
         editorClip(op);
-        selection.pHighH = selection.pHighW = 0;
     }
     // The block stays highlighted; Copy leaves the document as it is.
     if (op != EditorClip::Copy)
@@ -145,7 +141,6 @@ bool ListWinBase::EditMenuPasteAs(bool option)
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
         editorClip(EditorClip::Insert, clipblock::firstLine(text));
-        selection.pHighH = selection.pHighW = 0;
         wChanged(true);
         return true;
     }

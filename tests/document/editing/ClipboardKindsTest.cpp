@@ -9,6 +9,7 @@
 #include "model/AllocationFault.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
+#include "support/WindowScenes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,18 +59,16 @@ protected:
                 w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
         w->wChanged(false);
     }
-    // The editor open on a cell as a click leaves it (row -1 closes it).
+    // The editor opened on a cell by a click; row -1: a click on the status placard closes it
+    // and drops every selection.
     void edit(int row, int column)
     {
-        if (auto *s = qobject_cast<ListWin *>(w))
-            s->grid()->EditCell(row, column);
-        else
-            qobject_cast<ListWinM *>(w)->grid()->EditCell(row, column);
-        if (row < 0)
+        if (row < 0) {
+            QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
             return;
-        w->selection.pPosRow = w->cellEditor.pPosCellRow = row;
-        w->selection.pPosCol = w->cellEditor.pPosCellCol = column;
-        w->cellEditor.pEditCell = true;
+        }
+        scenes::clickCell(w, row, column);
+        ASSERT_EQ(scenes::edited(w), (QList<int>{row, column}));
     }
     QWidget *editor() const
     {
@@ -79,6 +78,7 @@ protected:
     }
     QString cell(int r, int c) const { return w->columns()->cmText(r, c); }
     ListWinBase *w = nullptr;
+    scenes::SceneClock clock; // the clicks come apart, as a person's do
 };
 
 TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells)
@@ -89,7 +89,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     // Option held on the input event before the command, unseen by the key tracking (pressed
     // before the window had the keyboard).
     QTest::mouseClick(editor(), Qt::LeftButton, Qt::AltModifier);
-    ASSERT_TRUE(w->cellEditor.pEditCell);
+    ASSERT_TRUE(w->editedCell());
     bool handled = false;
     w->RunMenuCommand(QStringLiteral("EditPaste2"), &handled);
     QTest::mouseClick(editor(), Qt::LeftButton);
@@ -137,9 +137,8 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
         };
         const QStringList before = cells();
         if (k.clipboard.isEmpty()) {
-            w->selection.pHighLight = true;
-            w->selection.pHighStRow = 1, w->selection.pHighStCol = 0;
-            w->selection.pHighEdRow = 2, w->selection.pHighEdCol = 1;
+            scenes::makeBlock(w, 1, 0, 2, 1);
+            ASSERT_EQ(scenes::block(w), (QList<int>{1, 0, 2, 1}));
         } else {
             clipblock::put(k.clipboard);
             edit(1, 0);
@@ -169,8 +168,6 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
         EXPECT_EQ(now.mid(9), before.mid(9));
         EXPECT_TRUE(w->document().isModified());
         edit(-1, -1);
-        w->cellEditor.pEditCell = false;
-        w->selection.pHighLight = false;
     }
 }
 

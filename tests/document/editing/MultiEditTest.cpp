@@ -9,6 +9,7 @@
 #include "fw/Ticks.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
+#include "support/WindowScenes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -84,6 +85,18 @@ protected:
         ticks->advance(600); // well past any double-click interval
         QTest::mouseClick(w->grid(), Qt::LeftButton, mods, cellCentre(row, column));
     }
+    // A right click on a cell, and the item chosen from the cell menu it opens.
+    void chooseFromCellMenu(int row, int column, const QString &item)
+    {
+        fw::testing::pushText(item);
+        ticks->advance(600);
+        QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(row, column));
+    }
+    // What the window shows of its selection (empty lists for none).
+    QList<int> block() const { return scenes::block(w); }
+    QList<int> current() const { return scenes::current(w); }
+    QList<int> edited() const { return scenes::edited(w); }
+    QList<int> editorCell() const { return scenes::listOf(w->editorCell()); }
     // Whether the column-move marker draws its frame, as it does only while a column is dragged.
     bool markerDrawn() const
     {
@@ -115,12 +128,11 @@ TEST_F(MultiEdit, PlainClickOpensTheEditorAndMakesTheCurrentCell)
 {
     table(3, 3);
     click(1, 2);
-    EXPECT_TRUE(w->cellEditor.pEditCell);
+    EXPECT_EQ(edited(), (QList<int>{1, 2}));
     EXPECT_EQ(w->grid()->editRow(), 1);
     EXPECT_EQ(w->grid()->editColumn(), 2);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("1,2"));
-    EXPECT_EQ(std::make_pair(w->selection.pPosRow, w->selection.pPosCol), std::make_pair(1, 2));
-    EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(1, 2));
+    EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_FALSE(editor()->textCursor().hasSelection());
 
     // Leaving an untouched cell does not mark the document; leaving an edited one does.
@@ -137,60 +149,51 @@ TEST_F(MultiEdit, ShiftClicksMakeABlockFromTheAnchor)
     table(5, 4);
     click(2, 1);
     click(0, 3, Qt::ShiftModifier);
-    EXPECT_TRUE(w->selection.pHighLight);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{0, 1, 2, 3}));
+    EXPECT_EQ(block(), (QList<int>{0, 1, 2, 3}));
     click(4, 0, Qt::ShiftModifier);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{2, 0, 4, 1}));
+    EXPECT_EQ(block(), (QList<int>{2, 0, 4, 1}));
     int r1, c1, r2, c2;
     ASSERT_TRUE(w->ListBox1_HighlightBlock(r1, c1, r2, c2));
     EXPECT_EQ((std::array<int, 4>{r1, c1, r2, c2}), (std::array<int, 4>{2, 0, 4, 1}));
     // A plain click ends the block.
     click(1, 1);
-    EXPECT_FALSE(w->selection.pHighLight);
+    EXPECT_EQ(block(), QList<int>{});
 }
 
 TEST_F(MultiEdit, ShiftClickWithoutACurrentCellMakesABlockOfTheClickedCell)
 {
     table(3, 3);
     click(1, 2, Qt::ShiftModifier);
-    EXPECT_TRUE(w->selection.pHighLight);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{1, 2, 1, 2}));
+    EXPECT_EQ(block(), (QList<int>{1, 2, 1, 2}));
 }
 
 TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
 {
     table(6, 4);
     w->grid()->myCellKind[2] = 1;
-    w->SetHighLight(5, 3, 2, 1);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{2, 1, 5, 3}));
-    EXPECT_EQ(w->selection.pMultiCheck, -1);
+    click(5, 3);
+    click(2, 1, Qt::ShiftModifier);
+    EXPECT_EQ(block(), (QList<int>{2, 1, 5, 3}));
+    EXPECT_EQ(w->blockCheckBoxColumn(), -1);
     w->SetHighLight(4, 2, 4, 2);
-    EXPECT_EQ(w->selection.pMultiCheck, 2);
+    EXPECT_EQ(w->blockCheckBoxColumn(), 2);
 }
 
 TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
 {
     table(10, 5);
-    w->selection.pRow = 3;
-    w->selection.pColumn = 2;
-    w->ContextualMenu1_Action(QStringLiteral("行を選択"));
-    EXPECT_TRUE(w->selection.pHighLight);
-    EXPECT_TRUE(w->selection.pRCsel);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{3, 0, 3, 4}));
-    // The release of the opening click is absorbed: the block stays.
+    // The release of the opening click is absorbed: the block stays, and no editor opens.
+    chooseFromCellMenu(3, 2, QStringLiteral("行を選択"));
+    EXPECT_EQ(block(), (QList<int>{3, 0, 3, 4}));
+    EXPECT_EQ(edited(), QList<int>{});
+    // The next click is a click again.
     click(5, 0);
-    EXPECT_TRUE(w->selection.pHighLight);
-    EXPECT_FALSE(w->selection.pRCsel);
-    w->ContextualMenu1_Action(QStringLiteral("列を選択"));
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{0, 2, 9, 2}));
+    EXPECT_EQ(block(), QList<int>{});
+    EXPECT_EQ(edited(), (QList<int>{5, 0}));
+    chooseFromCellMenu(7, 2, QStringLiteral("列を選択"));
+    EXPECT_EQ(block(), (QList<int>{0, 2, 9, 2}));
     w->ContextualMenu1_Action(QStringLiteral("no such item"));
-    EXPECT_EQ(w->selection.pHighEdRow, 9);
+    EXPECT_EQ(block(), (QList<int>{0, 2, 9, 2}));
 }
 
 TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
@@ -211,13 +214,13 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     w->BevelButton1_Action();
     QApplication::processEvents();
     EXPECT_EQ(shown, w->grid()->grab().toImage());
-    EXPECT_TRUE(w->selection.pCheckBox);
-    EXPECT_FALSE(w->cellEditor.pEditCell);
+    EXPECT_EQ(scenes::listOf(w->currentCheckBox()), (QList<int>{2, 1}));
+    EXPECT_EQ(edited(), QList<int>{});
     // The text typed before is stored, not left in an editor nobody counts as open.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("typed"));
     EXPECT_LT(w->grid()->editRow(), 0);
     EXPECT_TRUE(w->document().isModified());
-    EXPECT_EQ(std::make_pair(w->selection.pPosRow, w->selection.pPosCol), std::make_pair(2, 1));
+    EXPECT_EQ(current(), (QList<int>{2, 1}));
 }
 
 TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
@@ -263,8 +266,7 @@ TEST_F(MultiEdit, EditorKeysMoveTheEditorWithinTheTable)
     for (const Step &s : steps) {
         EXPECT_EQ(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), s.code), s.consumed)
             << s.code;
-        EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(s.row, s.column))
-            << s.code;
+        EXPECT_EQ(editorCell(), (QList<int>{s.row, s.column})) << s.code;
     }
     EXPECT_EQ(w->grid()->editRow(), 2);
     EXPECT_EQ(w->grid()->editColumn(), 0);
@@ -287,7 +289,7 @@ TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
     click(1, 1);
     settings.keyCodes[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
     EXPECT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
-    EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(1, 2));
+    EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
 }
 
 // ---- decimal places ------------------------------------------------------------------------------
@@ -347,13 +349,12 @@ TEST_F(MultiEdit, CopyOfABlockPutsTabTextAndTheMarker)
     w->grid()->SetCell(1, 0, QStringLiteral("x\ry"));
     w->grid()->SetCell(1, 1, QString());
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
-    w->selection.pHighLight = true;
-    w->SetHighLight(0, 0, 1, 1);
+    click(0, 0);
+    click(1, 1, Qt::ShiftModifier);
+    ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
     EXPECT_TRUE(w->EditMenuCopy());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\n\"x\ny\"\t\n"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Block);
-    EXPECT_EQ(w->selection.pHighH, 1);
-    EXPECT_EQ(w->selection.pHighW, 1);
     EXPECT_FALSE(w->document().isModified());
 }
 
@@ -366,18 +367,20 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         delete w;
         w = new ListWinM;
         w->InitApp();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         table(3, 3);
         w->grid()->CellCheck(1, 1) = true;
-        w->selection.pHighLight = true;
-        w->SetHighLight(0, 1, 1, 2);
+        click(0, 1);
+        click(1, 2, Qt::ShiftModifier);
+        ASSERT_EQ(block(), (QList<int>{0, 1, 1, 2}));
         EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
         EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
-        EXPECT_TRUE(w->selection.pHighLight);
+        EXPECT_EQ(block(), (QList<int>{0, 1, 1, 2}));
         EXPECT_TRUE(w->document().isModified());
-        EXPECT_EQ(w->selection.pHighH, 1);
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\n1,1\t1,2\n"));
         }
@@ -393,12 +396,10 @@ TEST_F(MultiEdit, EditorCommandsWithoutABlock)
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
     editor()->setTextCursor(c);
-    w->selection.pHighH = 5;
     w->EditMenuCut();
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("hlo"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("el"));
     EXPECT_EQ(clipblock::mode(nullptr), clipblock::Mode::Plain);
-    EXPECT_EQ(w->selection.pHighH, 0);
     EXPECT_TRUE(w->document().isModified());
     w->EditMenuClear();
     EXPECT_TRUE(editor()->toPlainText().isEmpty());
@@ -419,11 +420,9 @@ TEST_F(MultiEdit, PlainTextPasteGoesIntoTheEditorUpToTheFirstCR)
     table(1, 1);
     click(0, 0);
     editor()->selectAll();
-    w->selection.pHighH = 3;
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\rdef"));
     w->EditMenuPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("abc"));
-    EXPECT_EQ(w->selection.pHighH, 0);
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -476,9 +475,6 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
             for (int col = 0; col < 4; ++col)
                 w->grid()->SetCell(r, col, k);
         click(c.row, c.column);
-        // The own block's recorded size plays no part: the text says how large it is.
-        w->selection.pHighH = 0;
-        w->selection.pHighW = 0;
         if (c.marker)
             clipblock::put(c.text);
         else
@@ -546,9 +542,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
 
 TEST_F(MultiEdit, PasteRowAndColumnExtents)
 {
-    table(1, 1);
-    w->cellEditor.pPosCellRow = 2;
-    w->cellEditor.pPosCellCol = 1;
+    table(6, 3);
+    click(2, 1);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\rb\r")), 3);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\nb\r\n\"c\nd\"\n")), 4);
     EXPECT_EQ(w->EditMenuPasteRow(QStringLiteral("a\r\r")), 3);
@@ -666,8 +661,9 @@ TEST_F(MultiEdit, InsertAndRemoveRows)
 TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
 {
     table(3, 2);
-    w->selection.pHighLight = true;
-    w->SetHighLight(0, 0, 2, 1);
+    click(0, 0);
+    click(2, 1, Qt::ShiftModifier);
+    ASSERT_EQ(block(), (QList<int>{0, 0, 2, 1}));
     fw::testing::pushButton(1); // キャンセル
     w->ListDelAllRow();
     EXPECT_EQ(w->grid()->ListCount, 3);
@@ -678,7 +674,7 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
     EXPECT_EQ(w->grid()->ListCount, 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
-    EXPECT_FALSE(w->selection.pHighLight);
+    EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
 }
 
@@ -686,10 +682,12 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
 {
     table(2, 3);
     w->grid()->CellCheck(0, 1) = true;
+    click(0, 0);
+    click(1, 1, Qt::ShiftModifier);
+    ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
     w->grid()->myHeadingIndex = 1;
-    w->selection.pHighLight = true;
     w->ListInsCol();
-    EXPECT_FALSE(w->selection.pHighLight);
+    EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
     EXPECT_EQ(w->grid()->Heading.value(1), QStringLiteral("1"));
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,1"));
@@ -1042,16 +1040,14 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
     click(0, 1, Qt::AltModifier);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("http://example.jp"));
-    EXPECT_FALSE(w->cellEditor.pEditCell);
+    EXPECT_EQ(edited(), QList<int>{});
     EXPECT_FALSE(w->document().isModified());
     // Without Option the link text is edited.
     click(0, 1);
-    EXPECT_TRUE(w->cellEditor.pEditCell);
+    EXPECT_EQ(edited(), (QList<int>{0, 1}));
     EXPECT_EQ(opened.size(), 1);
     // The context menu's "アクセス" opens the cell under the context click.
-    w->selection.pRow = 0;
-    w->selection.pColumn = 1;
-    w->ContextualMenu1_Action(QStringLiteral("アクセス"));
+    chooseFromCellMenu(0, 1, QStringLiteral("アクセス"));
     EXPECT_EQ(opened.size(), 2);
 }
 
@@ -1078,17 +1074,14 @@ TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
     QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 2));
     EXPECT_EQ(fw::testing::asked().last().buttons,
               (QStringList{QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")}));
-    EXPECT_TRUE(w->selection.pHighLight);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{0, 2, 3, 2}));
+    EXPECT_EQ(block(), (QList<int>{0, 2, 3, 2}));
     // A text column's menu has no "アクセス".
     fw::testing::push(menuChoice(QStringLiteral("行を選択")));
     ticks->advance(600);
     QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(2, 0));
     EXPECT_EQ(fw::testing::asked().last().buttons.size(), 2);
-    EXPECT_EQ((std::array<int, 4>{w->selection.pHighStRow, w->selection.pHighStCol, w->selection.pHighEdRow, w->selection.pHighEdCol}),
-              (std::array<int, 4>{2, 0, 2, 2}));
-    EXPECT_FALSE(w->cellEditor.pEditCell);
+    EXPECT_EQ(block(), (QList<int>{2, 0, 2, 2}));
+    EXPECT_EQ(edited(), QList<int>{});
 }
 
 TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
@@ -1132,21 +1125,20 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
 {
     table(3, 3);
     click(0, 0);
+    // A row chosen from the cell menu: the block, with the editor still open, and typed into.
+    chooseFromCellMenu(0, 0, QStringLiteral("行を選択"));
+    ASSERT_EQ(block(), (QList<int>{0, 0, 0, 2}));
+    ASSERT_EQ(w->grid()->editRow(), 0);
     editor()->setPlainText(QStringLiteral("kept"));
-    w->selection.pHighLight = true;
-    w->SetHighLight(0, 0, 1, 1);
     w->grid()->myHeadingIndex = 1;
-    w->cellEditor.pCellSst = 3;
     QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
-    EXPECT_FALSE(w->selection.pHighLight);
+    EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
-    EXPECT_EQ(w->cellEditor.pPosCellRow, -1);
-    EXPECT_FALSE(w->cellEditor.pEditCell);
-    // As in the single-line window: no current cell, caret and selected row are left either.
-    EXPECT_EQ(w->selection.pPosRow, -1);
-    EXPECT_EQ(w->selection.pPosCol, -1);
-    EXPECT_EQ(w->cellEditor.pCellSst, 0);
+    EXPECT_EQ(editorCell(), QList<int>{});
+    EXPECT_EQ(edited(), QList<int>{});
+    // As in the single-line window: no current cell or selected row is left either.
+    EXPECT_EQ(current(), QList<int>{});
     EXPECT_EQ(w->grid()->ListIndex, -1);
 }
 
@@ -1180,7 +1172,7 @@ TEST_F(MultiEdit, KeyCatcherTakesTheMoveCommandsWhileNoCellIsEdited)
 {
     table(3, 3);
     QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(std::make_pair(w->cellEditor.pPosCellRow, w->cellEditor.pPosCellCol), std::make_pair(2, 2));
+    EXPECT_EQ(editorCell(), (QList<int>{2, 2}));
     EXPECT_EQ(w->grid()->editRow(), 2);
     EXPECT_TRUE(w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->toPlainText().isEmpty());
 }
@@ -1211,7 +1203,7 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
     w->grid()->myHeadingIndex = 0;
     w->SortD(true);
     // Record 1 went first; the edit goes on on it.
-    EXPECT_TRUE(w->cellEditor.pEditCell);
+    EXPECT_EQ(edited(), (QList<int>{0, 1}));
     EXPECT_EQ(w->grid()->editRow(), 0);
     EXPECT_EQ(w->grid()->editColumn(), 1);
     clipblock::put(QStringLiteral("Z\r"));
@@ -1233,13 +1225,13 @@ TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
     click(0, 1);                        // toggles (0,1) on
     w->wChanged(false);
     click(3, 1, Qt::ShiftModifier);     // block rows 0..3 of the check-box column
-    EXPECT_EQ(w->selection.pMultiCheck, 1);
+    EXPECT_EQ(w->blockCheckBoxColumn(), 1);
     click(2, 1);                        // toggles (2,1) on, and the block follows it
     for (int r = 0; r <= 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1))) << r;
     EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
     EXPECT_TRUE(w->document().isModified());
-    EXPECT_EQ(w->selection.pMultiCheck, -1);
+    EXPECT_EQ(w->blockCheckBoxColumn(), -1);
     click(1, 1);                        // a later toggle is the cell's own
     EXPECT_FALSE(bool(w->grid()->CellCheck(1, 1)));
     EXPECT_TRUE(bool(w->grid()->CellCheck(0, 1)));
@@ -1251,9 +1243,9 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
     click(1, 0);
     w->grid()->myHeadingIndex = 0;
     w->ListMoveCol(2);
-    EXPECT_EQ(w->selection.pPosCol, 2);
-    EXPECT_EQ(w->cellEditor.pPosCellCol, 2);
-    EXPECT_FALSE(w->cellEditor.pEditCell);
+    EXPECT_EQ(current(), (QList<int>{1, 2}));
+    EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
+    EXPECT_EQ(edited(), QList<int>{});
 }
 
 } // namespace
@@ -1307,21 +1299,20 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
         }
         table(3, 3);
         click(1, 1);
-        w->selection.pRow = 1;
-        w->selection.pColumn = 1;
-        w->ContextualMenu1_Action(QStringLiteral("行を選択"));
+        chooseFromCellMenu(1, 1, QStringLiteral("行を選択"));
+        ASSERT_EQ(block(), (QList<int>{1, 0, 1, 2}));
         ASSERT_EQ(w->grid()->editRow(), 1);
         EXPECT_TRUE(cut ? w->EditMenuCut() : w->EditMenuClear());
         if (cut) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,0\t1,1\t1,2\n"));
         }
-        click(2, 2); // absorbed by the row selection
+        click(2, 2); // the editor leaves the row
         click(2, 2);
         EXPECT_EQ(texts(1), (QStringList{QStringLiteral("0,1"), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(w->grid()->CellText(1, 0), QString());
         // Outside the block the editor keeps its text.
-        w->selection.pHighLight = true;
-        w->SetHighLight(0, 0, 0, 0);
+        chooseFromCellMenu(0, 0, QStringLiteral("列を選択"));
+        ASSERT_EQ(block(), (QList<int>{0, 0, 2, 0}));
         editor()->setPlainText(QStringLiteral("kept"));
         w->EditMenuClear();
         EXPECT_EQ(editor()->toPlainText(), QStringLiteral("kept"));

@@ -3,6 +3,8 @@
 // cell-movement keys.
 #include "SingleTestSupport.h"
 
+#include "support/WindowScenes.h"
+
 #include "fw/KeyMap.h"
 
 #include <QDesktopServices>
@@ -63,20 +65,19 @@ TEST_F(SingleCells, PlainClickOnTextCellOpensEditorAndSetsCurrentCell)
     EXPECT_TRUE(g()->editorOpen());
     EXPECT_EQ(g()->editRow(), 2);
     EXPECT_EQ(g()->editColumn(), 1);
-    EXPECT_TRUE(win->cellEditor.pEditCell);
-    EXPECT_EQ(win->selection.pPosRow, 2);
-    EXPECT_EQ(win->selection.pPosCol, 1);
-    EXPECT_EQ(win->cellEditor.pPosCellRow, 2);
-    EXPECT_EQ(win->cellEditor.pPosCellCol, 1);
-    EXPECT_EQ(win->selection.pRow, 2);
-    EXPECT_EQ(win->selection.pColumn, 1);
-    EXPECT_EQ(win->selection.pMultiCheck, -1);
+    EXPECT_EQ(scenes::edited(win), (QList<int>{2, 1}));
+    EXPECT_EQ(scenes::current(win), (QList<int>{2, 1}));
+    EXPECT_EQ(win->blockCheckBoxColumn(), -1);
     EXPECT_EQ(g()->ListIndex(), -1);
     // Opening and leaving without typing changes nothing; typing marks the document changed.
     EXPECT_FALSE(win->document().isModified());
     QTest::keyClick(g()->ActiveCell(), Qt::Key_X);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());
+    // The cell menu acts on the cell clicked.
+    fw::testing::pushText(QStringLiteral("行を選択"));
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, cellPoint(3, 0));
+    EXPECT_EQ(scenes::block(win), (QList<int>{2, 0, 2, 2}));
 }
 
 TEST_F(SingleCells, ShiftClickSpansBlockFromAnchor)
@@ -84,26 +85,22 @@ TEST_F(SingleCells, ShiftClickSpansBlockFromAnchor)
     table(4, 7);
     click(2, 1);
     click(5, 3, Qt::ShiftModifier);
-    EXPECT_TRUE(win->selection.pHighLight);
-    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
-              (QList<int>{2, 1, 5, 3}));
-    EXPECT_EQ(win->selection.pPosRow, 2);
-    EXPECT_EQ(win->selection.pPosCol, 1);
+    EXPECT_EQ(scenes::block(win), (QList<int>{2, 1, 5, 3}));
+    EXPECT_EQ(scenes::current(win), (QList<int>{2, 1}));
     click(0, 0, Qt::ShiftModifier);
-    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
-              (QList<int>{0, 0, 2, 1}));
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 2, 1}));
     EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
     // A plain click drops the block.
     click(1, 1);
-    EXPECT_FALSE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::block(win), QList<int>{});
 }
 
 TEST_F(SingleCells, ShiftClickWithoutCurrentCellIsPlainClick)
 {
     table(3, 3);
     click(1, 1, Qt::ShiftModifier);
-    EXPECT_FALSE(win->selection.pHighLight);
-    EXPECT_EQ(win->selection.pPosRow, 1);
+    EXPECT_EQ(scenes::block(win), QList<int>{});
+    EXPECT_EQ(scenes::current(win), (QList<int>{1, 1}));
     EXPECT_TRUE(g()->editorOpen());
 }
 
@@ -113,14 +110,14 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
     g()->myCellKind[1] = 1;
     g()->DrawList();
     click(1, 1);
-    EXPECT_TRUE(win->selection.pCheckBox);
+    EXPECT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{1, 1}));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_TRUE(g()->CellCheck(1, 1));
     // A single toggle is a change too.
     EXPECT_TRUE(win->document().isModified());
     win->wChanged(false);
     click(6, 1, Qt::ShiftModifier);
-    EXPECT_EQ(win->selection.pMultiCheck, -1);
+    EXPECT_EQ(win->blockCheckBoxColumn(), -1);
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(g()->CellCheck(r, 1), r >= 1 && r <= 6) << r;
     EXPECT_TRUE(win->document().isModified());
@@ -136,7 +133,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     g()->myCellKind[1] = 1;
     g()->DrawList();
     click(2, 1);
-    ASSERT_TRUE(win->selection.pCheckBox);
+    ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{2, 1}));
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
     auto shown = [&](int row, int col) {
         QImage img(4, 4, QImage::Format_RGB32);
@@ -166,26 +163,26 @@ TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
 {
     table(5, 10);
     g()->myCellKind[4] = 1;
-    win->selection.pMultiCheck = -1;
-    win->SetHighLight(5, 3, 2, 1);
-    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
-              (QList<int>{2, 1, 5, 3}));
-    EXPECT_EQ(win->selection.pMultiCheck, -1);
-    win->SetHighLight(0, 4, 9, 4);
-    EXPECT_EQ(win->selection.pMultiCheck, 4);
-    win->selection.pMultiCheck = 7;
+    click(5, 3);
+    click(2, 1, Qt::ShiftModifier);
+    EXPECT_EQ(scenes::block(win), (QList<int>{2, 1, 5, 3}));
+    EXPECT_EQ(win->blockCheckBoxColumn(), -1);
+    win->SetHighLight(9, 4, 0, 4);
+    EXPECT_EQ(win->blockCheckBoxColumn(), 4);
+    // A block over more than the check boxes leaves the column as it was.
     win->SetHighLight(0, 3, 9, 4);
-    EXPECT_EQ(win->selection.pMultiCheck, 7);
+    EXPECT_EQ(win->blockCheckBoxColumn(), 4);
 }
 
 TEST_F(SingleCells, ClickPastLastColumnChangesNothing)
 {
     table(2, 3);
     click(0, 0);
-    win->selection.pHighLight = true;
+    click(1, 1, Qt::ShiftModifier);
+    ASSERT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
     EXPECT_TRUE(win->ListBox1_CellClick(1, 5, 0, 0));
-    EXPECT_EQ(win->selection.pPosRow, 0);
-    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::current(win), (QList<int>{0, 0}));
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
 }
 
 TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
@@ -196,11 +193,10 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     g()->myHeadingIndex = 1;
     QTest::mouseClick(win->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(g()->editorOpen());
-    EXPECT_FALSE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(g()->myHeadingIndex, -1);
-    EXPECT_EQ(win->selection.pPosRow, -1);
-    EXPECT_EQ(win->cellEditor.pPosCellCol, -1);
-    EXPECT_EQ(win->cellEditor.pCellSst, 0);
+    EXPECT_EQ(scenes::current(win), QList<int>{});
+    EXPECT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
     EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
 }
 
@@ -219,7 +215,6 @@ TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
     }
     win->ListBox1_MouseExit();
     EXPECT_EQ(win->statusText(), QStringLiteral("[-,-] 5列 x 20行"));
-    EXPECT_EQ(win->selection.pPosX, -1);
     win->ListBox1_MouseMove(150, rh + 1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[2,2] 5列 x 20行"));
 }
@@ -254,14 +249,14 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
     EXPECT_EQ(paint(1, 0), QColor(Qt::white));
     EXPECT_EQ(paint(6, 0), QColor(0x11, 0x22, 0x33)); // first empty row below the data
     EXPECT_EQ(paint(8, 0), QColor(Qt::white));
-    win->selection.pHighLight = true;
-    win->SetHighLight(0, 1, 1, 2);
+    click(0, 1);
+    click(1, 2, Qt::ShiftModifier);
     EXPECT_EQ(paint(0, 1), hl);
     EXPECT_EQ(paint(0, 0), QColor(0x11, 0x22, 0x33));
-    win->selection.pHighLight = false;
-    win->selection.pCheckBox = true;
-    win->cellEditor.pPosCellRow = 3;
-    win->cellEditor.pPosCellCol = 2;
+    // The current check box shows highlighted.
+    g()->myCellKind[2] = 1;
+    click(3, 2);
+    ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{3, 2}));
     EXPECT_EQ(paint(3, 2), hl);
     EXPECT_EQ(paint(3, 1), QColor(Qt::white));
 }
@@ -414,15 +409,13 @@ TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
     };
     for (const Case &c : cases) {
         QTest::keyClick(g()->ActiveCell(), c.key, c.mods);
-        EXPECT_EQ(win->cellEditor.pPosCellRow, c.row) << int(c.key);
-        EXPECT_EQ(win->cellEditor.pPosCellCol, c.col) << int(c.key);
+        EXPECT_EQ(scenes::edited(win), (QList<int>{c.row, c.col})) << int(c.key);
         EXPECT_TRUE(g()->editorOpen());
         EXPECT_EQ(g()->editRow(), c.row);
         EXPECT_EQ(g()->editColumn(), c.col);
     }
     // The current cell stays where it was clicked.
-    EXPECT_EQ(win->selection.pPosRow, 1);
-    EXPECT_EQ(win->selection.pPosCol, 0);
+    EXPECT_EQ(scenes::current(win), (QList<int>{1, 0}));
     EXPECT_FALSE(win->document().isModified());
 }
 
@@ -436,8 +429,7 @@ TEST_F(SingleCells, KeysFromDmyFieldStartAtEditorsLastCell)
     QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_Return);
     EXPECT_FALSE(g()->editorOpen());
     QTest::keyClick(win->control<QPlainTextEdit>(QStringLiteral("DmyField")), Qt::Key_Tab);
-    EXPECT_EQ(win->cellEditor.pPosCellCol, 2);
-    EXPECT_EQ(win->cellEditor.pPosCellRow, 1);
+    EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{1, 2}));
     EXPECT_TRUE(g()->editorOpen());
 }
 
@@ -447,8 +439,7 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
     settings.keyCodes[2] = 48; // Tab also on entry 2; entry 7 still wins
     click(0, 0);
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
-    EXPECT_EQ(win->cellEditor.pPosCellCol, 1);
-    EXPECT_EQ(win->cellEditor.pPosCellRow, 0);
+    EXPECT_EQ(scenes::edited(win), (QList<int>{0, 1}));
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Q);
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("qr0c1"));
 }
@@ -492,8 +483,12 @@ TEST_F(SingleCells, RowSelectedByTheListBoxIsDropped)
 TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
 {
     table(3, 3);
-    win->cellEditor.pPosCellRow = 0;
-    win->cellEditor.pPosCellCol = 2;
+    // The keys go to the grid itself after a click on a check box, which opens no editor.
+    g()->myCellKind[2] = 1;
+    click(0, 2);
+    ASSERT_FALSE(g()->editorOpen());
+    ASSERT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 2}));
+    ASSERT_EQ(scenes::block(win), QList<int>{});
     fw::KeyState::instance().press(0x0C); // an unassigned letter
     EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
     EXPECT_FALSE(g()->editorOpen());
@@ -506,12 +501,12 @@ TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
     fw::KeyState::instance().press(fw::mackey::Tab);
     fw::KeyState::instance().press(fw::mackey::Shift);
     EXPECT_TRUE(win->ListBox1_KeyDown(QString()));
-    EXPECT_EQ(win->cellEditor.pPosCellCol, 1);
+    EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 1}));
 }
 
 TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
 {
-    win->cellEditor.pPosCellRow = win->cellEditor.pPosCellCol = -1;
+    ASSERT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
     fw::KeyState::instance().press(fw::mackey::Control);
     fw::KeyState::instance().press(fw::mackey::End);
     EXPECT_TRUE(win->xCellKeyDown(QStringLiteral("DmyField"), QString()));

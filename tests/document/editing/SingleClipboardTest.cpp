@@ -1,6 +1,8 @@
 // Copy, cut, clear and paste of blocks and of the cell editor's text in the single-line window.
 #include "SingleTestSupport.h"
 
+#include "support/WindowScenes.h"
+
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
 
@@ -16,26 +18,30 @@ namespace {
 
 class SingleClipboard : public SingleWindow {
 protected:
+    void SetUp() override
+    {
+        SingleWindow::SetUp();
+        fw::KeyState::install();
+        fw::KeyState::instance().clear();
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    }
     void TearDown() override
     {
         fw::KeyState::instance().clear();
         SingleWindow::TearDown();
     }
+    // The block a click on its first cell and a Shift-click on its last make.
     void highlight(int r0, int c0, int r1, int c1)
     {
-        win->selection.pHighLight = true;
-        win->selection.pHighStRow = r0;
-        win->selection.pHighStCol = c0;
-        win->selection.pHighEdRow = r1;
-        win->selection.pHighEdCol = c1;
+        scenes::makeBlock(win, r0, c0, r1, c1);
+        ASSERT_EQ(scenes::block(win), (QList<int>{r0, c0, r1, c1}));
     }
-    // The editor open on a cell as a click leaves it.
+    // The editor opened on a cell by a click, which drops the block.
     void edit(int row, int column)
     {
-        win->selection.pPosRow = win->cellEditor.pPosCellRow = row;
-        win->selection.pPosCol = win->cellEditor.pPosCellCol = column;
-        g()->EditCell(row, column);
-        win->cellEditor.pEditCell = true;
+        scenes::clickCell(win, row, column);
+        ASSERT_EQ(scenes::edited(win), (QList<int>{row, column}));
     }
     static void clipText(const QString &text)
     {
@@ -57,16 +63,15 @@ TEST_F(SingleClipboard, CopyBlockGivesTabsLinesAndPrivateItem)
     EXPECT_EQ(data->text(), QStringLiteral("a\tb\tc\nd\t\tf\n"));
     EXPECT_EQ(data->data(QStringLiteral("application/x-qlmo")), QByteArrayLiteral("multi"));
     EXPECT_FALSE(win->document().isModified());
-    EXPECT_EQ(win->selection.pHighH, 1);
-    EXPECT_EQ(win->selection.pHighW, 2);
 }
 
 TEST_F(SingleClipboard, BlockPastBothEdgesCopiesOnlyExistingCells)
 {
+    // No click makes a block past the table's edges; the block text of one still holds only
+    // the cells that exist.
     table(2, 2);
-    highlight(1, 1, 5, 7);
-    win->EditMenuCopy();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r1c1\n"));
+    EXPECT_EQ(clipblock::build(1, 1, 5, 7, 2, 2, [this](int r, int c) { return g()->Cell(r, c); }),
+              QStringLiteral("r1c1\n"));
 }
 
 TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
@@ -79,7 +84,7 @@ TEST_F(SingleClipboard, LineBreakInsideCellTravelsQuotedAndComesBack)
     EXPECT_EQ(g()->Cell(0, 0), QString());
     EXPECT_EQ(g()->Cell(0, 1), QString());
     EXPECT_TRUE(win->document().isModified());
-    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 0, 1}));
     edit(2, 0);
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("x\ry"));
@@ -97,7 +102,6 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     g()->setCell(1, 1, "");
     g()->setCell(1, 2, "f");
     win->EditMenuCopy();
-    win->selection.pHighLight = false;
     edit(4, 1);
     win->wChanged(false);
     win->EditMenuPaste();
@@ -112,7 +116,6 @@ TEST_F(SingleClipboard, BlockPasteTakesItsSizeFromTheTextBoundedByGrid)
     win->EditMenuClear();
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 0, QStringLiteral("keep"));
-    win->selection.pHighLight = false;
     edit(0, 0);
     win->EditMenuPaste();
     EXPECT_EQ(column(0).mid(1, 3), (QStringList{"d", "keep", "keep"}));
@@ -123,13 +126,17 @@ TEST_F(SingleClipboard, PasteAnchorsAtTheEditorsCell)
     table(3, 4);
     highlight(0, 0, 0, 1);
     win->EditMenuCopy();
-    win->selection.pHighLight = false;
     edit(0, 0);
-    // The keys moved the editor; the current cell stayed behind.
-    win->cellEditor.pPosCellRow = 2;
-    win->cellEditor.pPosCellCol = 1;
-    g()->EditCell(2, 1);
-    win->cellEditor.pEditCell = true;
+    // The keys move the editor; the current cell stays behind.
+    const int32_t keys[8] = {1024 + 115, 1024 + 2048 + 115, 1024 + 2048 + 119, 1024 + 119,
+                             4096 + 36, 36, 4096 + 48, 48}; // Return and Tab among them
+    for (int i = 0; i < 8; ++i)
+        settings.keyCodes[size_t(i)] = keys[i];
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_Return);
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_Return);
+    QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
+    ASSERT_EQ(scenes::edited(win), (QList<int>{2, 1}));
+    ASSERT_EQ(scenes::current(win), (QList<int>{0, 0}));
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c0"));
     EXPECT_EQ(g()->Cell(2, 2), QStringLiteral("r0c1"));
@@ -169,11 +176,9 @@ TEST_F(SingleClipboard, PlainTextGoesIntoEditorFirstLineOnly)
     edit(0, 0);
     g()->ActiveCell()->setSelection(0, 2);
     clipText(QStringLiteral("one\ttwo\rthree"));
-    win->selection.pHighH = 4;
     win->EditMenuPaste();
     EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("one\ttwoc0"));
     EXPECT_EQ(g()->Cell(1, 0), QStringLiteral("r1c0"));
-    EXPECT_EQ(win->selection.pHighH, 0);
 }
 
 TEST_F(SingleClipboard, PasteWithoutEditedCellAsksAndChangesNothing)
@@ -210,7 +215,6 @@ TEST_F(SingleClipboard, EditorClearEmptiesAllCutRemovesSelection)
     g()->ActiveCell()->setSelection(0, 1);
     win->EditMenuClear();
     EXPECT_EQ(g()->ActiveCell()->text(), QString());
-    EXPECT_EQ(win->selection.pHighH, 0);
     EXPECT_TRUE(win->document().isModified());
 }
 
@@ -222,8 +226,7 @@ TEST_F(SingleClipboard, BlockCommandsLeaveCheckStates)
     win->EditMenuClear();
     EXPECT_TRUE(g()->CellCheck(0, 1));
     EXPECT_EQ(g()->Cell(1, 1), QString());
-    EXPECT_EQ(win->selection.pHighH, 1);
-    EXPECT_TRUE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
 }
 
 TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
@@ -238,7 +241,6 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
     win->show();
     QApplication::setActiveWindow(win);
     ASSERT_TRUE(QTest::qWaitForWindowActive(win));
-    edit(0, 0);
     highlight(0, 0, 1, 2);
     g()->ActiveCell()->setFocus();
     QTest::keyClick(g()->ActiveCell(), Qt::Key_C, Qt::ControlModifier);
@@ -247,7 +249,6 @@ TEST_F(SingleClipboard, BlocksTravelToAndFromAPlainTextProgram)
               QStringLiteral("a\t\t\"x\ny\"\n\"say \"\"hi\"\"\"\t\"t\tu\"\t表〜\n"));
 
     // Our own block comes back cell for cell; check marks stay where they were.
-    win->selection.pHighLight = false;
     edit(3, 0);
     g()->ActiveCell()->setFocus();
     QTest::keyClick(g()->ActiveCell(), Qt::Key_V, Qt::ControlModifier);

@@ -76,13 +76,14 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
             win->ListDelAll();
         }
         table(4, 2);
-        win->selection.pHighLight = true;
+        scenes::makeBlock(win, 0, 0, 1, 1);
+        ASSERT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
         dragColumn(150, c.dropX);
         EXPECT_EQ(headings(), c.expected) << c.dropX;
         EXPECT_EQ(g()->Cell(1, 3), c.expected[3] == "c1" ? QStringLiteral("r1c1") : QStringLiteral("r1c3"));
         const bool moved = c.expected[1] != "c1";
         EXPECT_EQ(win->document().isModified(), moved) << c.dropX;
-        EXPECT_EQ(win->selection.pHighLight, !moved);
+        EXPECT_EQ(scenes::block(win).isEmpty(), moved);
         if (moved) {
             EXPECT_EQ(g()->myHeadingIndex, -1);
             EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 4列 x 2行"));
@@ -195,26 +196,27 @@ TEST_F(SingleHeader, CellMenuOnlyWhileEditingAndSelectsRowOrColumn)
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 
     QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(3, 2).center());
-    ASSERT_TRUE(win->cellEditor.pEditCell);
+    ASSERT_TRUE(win->editedCell());
     fw::testing::pushText(QStringLiteral("行を選択"));
     QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(6, 4).center());
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked().last().buttons, (QStringList{"アクセス", "行を選択", "列を選択"}));
-    EXPECT_TRUE(win->selection.pHighLight);
-    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
-              (QList<int>{3, 0, 3, 4}));
+    EXPECT_EQ(scenes::block(win), (QList<int>{3, 0, 3, 4}));
     EXPECT_FALSE(win->document().isModified());
 
-    win->selection.pColumn = 2;
-    win->SelRowCol(QStringLiteral("col"));
-    EXPECT_EQ((QList<int>{win->selection.pHighStRow, win->selection.pHighStCol, win->selection.pHighEdRow, win->selection.pHighEdCol}),
-              (QList<int>{0, 2, 9, 2}));
-    EXPECT_TRUE(win->selection.pRCsel);
-    // The next cell click only ends the selection mode.
-    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(0, 0).center());
-    EXPECT_FALSE(win->selection.pRCsel);
-    EXPECT_TRUE(win->selection.pHighLight);
+    // The menu acts on the cell last clicked; the click that opened it only ends the selection
+    // mode: no editor opens where it landed.
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(1, 2).center());
+    ASSERT_EQ(scenes::edited(win), (QList<int>{1, 2}));
+    fw::testing::pushText(QStringLiteral("列を選択"));
+    QTest::mouseClick(g()->viewport(), Qt::RightButton, {}, g()->cellRect(0, 0).center());
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 2, 9, 2}));
     EXPECT_FALSE(g()->editorOpen());
+    EXPECT_EQ(scenes::current(win), (QList<int>{1, 2}));
+    // The next cell click is a click again.
+    QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, g()->cellRect(0, 0).center());
+    EXPECT_EQ(scenes::block(win), QList<int>{});
+    EXPECT_TRUE(g()->editorOpen());
 }
 
 } // namespace

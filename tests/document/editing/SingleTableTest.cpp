@@ -163,15 +163,17 @@ TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
 TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
 {
     table(5, 2);
+    showWindow();
+    scenes::makeBlock(win, 0, 3, 1, 4);
+    ASSERT_EQ(scenes::block(win), (QList<int>{0, 3, 1, 4}));
     g()->myHeadingIndex = 2;
-    win->selection.pHighLight = true;
     win->ListInsCol();
     EXPECT_EQ(g()->ColumnCount(), 6);
     EXPECT_EQ(g()->Heading(2), QStringLiteral("2"));
     EXPECT_EQ(g()->Cell(0, 2), QString());
     EXPECT_EQ(g()->Cell(0, 3), QStringLiteral("r0c2"));
     EXPECT_EQ(g()->myHeadingIndex, 2);
-    EXPECT_FALSE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 6列 x 2行"));
 }
 
@@ -211,35 +213,29 @@ TEST_F(SingleTable, DeleteAllRowsAsksAndKeepsColumns)
 TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
 {
     table(3, 6);
-    win->selection.pHighLight = true;
-    win->selection.pHighStRow = 1;
-    win->selection.pHighEdRow = 5;
-    win->selection.pHighStCol = 0;
-    win->selection.pHighEdCol = 2;
-    win->cellEditor.pPosCellRow = win->selection.pPosRow = 5;
-    win->cellEditor.pPosCellCol = win->selection.pPosCol = 1;
+    showWindow();
+    scenes::makeBlock(win, 5, 2, 1, 0);
+    ASSERT_EQ(scenes::block(win), (QList<int>{1, 0, 5, 2}));
+    ASSERT_EQ(scenes::current(win), (QList<int>{5, 2}));
     // A row above goes: the block and the current cell move up with their cells.
     holdRow(0);
     win->ListRemoveRow();
-    EXPECT_TRUE(win->selection.pHighLight);
-    EXPECT_EQ(win->selection.pHighStRow, 0);
-    EXPECT_EQ(win->selection.pHighEdRow, 4);
-    EXPECT_EQ(win->cellEditor.pPosCellRow, 4);
-    EXPECT_EQ(win->selection.pPosRow, 4);
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 4, 2}));
+    EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{4, 2}));
+    EXPECT_EQ(scenes::current(win), (QList<int>{4, 2}));
     // A row of the block goes: the block shrinks; below it, the block stays as it is.
     holdRow(4);
     win->ListRemoveRow();
-    EXPECT_TRUE(win->selection.pHighLight);
-    EXPECT_EQ(win->selection.pHighEdRow, 3);
-    win->selection.pHighStRow = win->selection.pHighEdRow = 1;
+    EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 3, 2}));
+    scenes::makeBlock(win, 1, 0, 1, 2);
+    ASSERT_EQ(scenes::block(win), (QList<int>{1, 0, 1, 2}));
     holdRow(3);
     win->ListRemoveRow();
-    EXPECT_TRUE(win->selection.pHighLight);
-    EXPECT_EQ(win->selection.pHighStRow, 1);
+    EXPECT_EQ(scenes::block(win), (QList<int>{1, 0, 1, 2}));
     // Its only row goes: so does the block.
     holdRow(1);
     win->ListRemoveRow();
-    EXPECT_FALSE(win->selection.pHighLight);
+    EXPECT_EQ(scenes::block(win), QList<int>{});
 }
 
 TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)

@@ -6,10 +6,12 @@
 #include "document/window/ListWin.h"
 #include "fw/Testing.h"
 #include "support/OwnSettings.h"
+#include "support/WindowScenes.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace singletest {
@@ -44,6 +46,12 @@ protected:
         Globals::ResetAll();
     }
     ListBoxEx *g() const { return win->grid(); }
+    // The window on screen, for the tests that click its cells.
+    void showWindow()
+    {
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    }
     // cols columns headed "c0", "c1", ... and rows rows of cells "r<row>c<col>"; not changed.
     void table(int cols, int rows)
     {

@@ -3,6 +3,7 @@
 
 #include "common/AppHost.h"
 #include "document/settings/ListWinColIns.h"
+#include "support/WindowScenes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,18 +92,17 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     EXPECT_EQ(column(2), QStringList({"", "", "", "", ""}));
 
     // With a block, its rows; the block's columns play no part.
-    win->selection.pHighLight = true;
-    win->selection.pHighStRow = 2;
-    win->selection.pHighEdRow = 6;
-    win->selection.pHighStCol = 0;
-    win->selection.pHighEdCol = 0;
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    scenes::makeBlock(win, 1, 0, 3, 0);
+    ASSERT_EQ(scenes::block(win), (QList<int>{1, 0, 3, 0}));
     seen.clear();
     fw::testing::pushAct([&](QWidget *d) {
         seen << text(d, "EditField1") << text(d, "EditField2");
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
-    EXPECT_EQ(seen, QStringList({"3", "7"}));
+    EXPECT_EQ(seen, QStringList({"2", "4"}));
 }
 
 TEST_P(AutoInsert, DialogEnablesTheFieldsOfTheChosenKind)

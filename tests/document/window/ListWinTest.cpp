@@ -14,6 +14,7 @@
 #include "grid/ColumnModel.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
+#include "support/WindowScenes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +86,43 @@ protected:
     }
     QPointer<ListWinBase> win;
 };
+
+// A table of columns × rows, as the document was saved, in a window on screen whose cells a
+// test clicks.
+void clickableTable(ListWinBase *w, int columns, int rows)
+{
+    for (int c = 0; c < columns; ++c)
+        w->ListAddCol();
+    for (int r = 0; r < rows; ++r)
+        w->ListAddRow();
+    w->document().setSavePoint();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+}
+
+// A click on the status placard: the editor closes and nothing is chosen any more.
+void clickPlacard(ListWinBase *w)
+{
+    QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// The window as a person leaves it, in a table of at least two rows and two columns: a cell open
+// in the editor (a click), a block (a row chosen from the cell menu, or on the single-line grid,
+// whose menu needs an edited cell, a click and a Shift-click), both, or neither.
+void leaveWindow(ListWinBase *w, bool edit, bool block)
+{
+    clickPlacard(w);
+    if (edit)
+        scenes::clickCell(w, 0, 0);
+    if (block && edit)
+        scenes::chooseFromCellMenu(w, 0, 0, QStringLiteral("行を選択"));
+    else if (block && w->kind() == ListWinBase::KindMulti)
+        scenes::chooseFromCellMenu(w, 1, 0, QStringLiteral("行を選択"));
+    else if (block)
+        scenes::makeBlock(w, 0, 0, 1, 1);
+    ASSERT_EQ(bool(w->editedCell()), edit);
+    ASSERT_EQ(bool(w->highlightedBlock()), block);
+}
 
 INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -433,6 +471,7 @@ TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
 
 TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
 {
+    scenes::SceneClock clock;
     const QStringList always{"FileClose", "TableAddCol", "TableGenCol", "OpSetDoc"};
     const QStringList columns{"FileSave", "FileSaveAs", "FileExport", "FilePrint", "TableAddRow",
                               "TableGenRow", "TableInsRow", "TableDelRow", "TableDelAllRow",
@@ -454,9 +493,14 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         {false, false, false, true, false, false, true},
     };
     ListWinBase *w = open();
+    clickableTable(w, 2, 2);
     for (const Case &c : cases) {
-        w->cellEditor.pEditCell = c.edit;
-        w->selection.pHighLight = c.block;
+        // The single-line window ends its edit when a block is made: nobody leaves it with both.
+        if (c.edit && c.block && w->kind() == ListWinBase::KindSingle)
+            continue;
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " edit " << c.edit << " block " << c.block);
+        w->header()->Column = true;
+        leaveWindow(w, c.edit, c.block);
         FindWin::setFoundMatch(c.found);
         w->header()->Column = c.column;
         const QStringList on = w->EnabledItems();
@@ -520,17 +564,37 @@ TEST_P(WindowKinds, ResizingWithoutColumnsOnlyNotesTheResize)
 
 TEST_P(WindowKinds, CaretSurvivesDeactivation)
 {
+    scenes::SceneClock clock;
     ListWinBase *w = open();
-    w->cellEditor.pEditCell = true;
-    w->cellEditor.pPosCellRow = 0;
-    w->cellEditor.pPosCellCol = 0;
-    w->cellEditor.pCellSst = 3;
-    w->Event_Activate();
+    clickableTable(w, 2, 1);
+    w->columns()->tableModel().setText(0, 0, QStringLiteral("abcdef"));
+    const auto caret = [w]() -> int {
+        if (auto *s = qobject_cast<ListWin *>(w))
+            return s->grid()->ActiveCell()->cursorPosition();
+        return w->control<QPlainTextEdit>(QStringLiteral("EditField1"))->textCursor().position();
+    };
+    const auto setCaret = [w](int at) {
+        if (auto *s = qobject_cast<ListWin *>(w)) {
+            s->grid()->ActiveCell()->setCursorPosition(at);
+            return;
+        }
+        auto *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        QTextCursor c = e->textCursor();
+        c.setPosition(at);
+        e->setTextCursor(c);
+    };
+    scenes::clickCell(w, 0, 0);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
+    setCaret(3);
     w->Event_Deactivate();
-    if (w->kind() == ListWinBase::KindMulti)
-        EXPECT_EQ(w->cellEditor.pCellSst, 0); // the editor holds no text: the caret is at 0
-    else
-        EXPECT_EQ(w->cellEditor.pCellSst, 3); // no editor to read: the remembered caret stays
+    w->Event_Activate();
+    EXPECT_EQ(caret(), 3);
+    // An editor that holds no text has its caret at 0.
+    scenes::clickCell(w, 0, 1);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 1}));
+    w->Event_Deactivate();
+    w->Event_Activate();
+    EXPECT_EQ(caret(), 0);
 }
 
 TEST(ListWinM, GridDrawsAgainAfterReactivation)
@@ -600,6 +664,7 @@ TEST_P(WindowKinds, ShowsTheSharedMenuBarAndItsItems)
 
 TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
 {
+    scenes::SceneClock clock;
     ListWinBase *w = open();
     MenuBar1 *bar = MenuBar1::instance();
     bar->setFrontmostOverride(w);
@@ -607,8 +672,12 @@ TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
     const QSet<QString> alwaysAuto{"OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD",
                                    "OpSortColDn"};
     for (bool columns : {false, true}) {
-        w->header()->Column = columns;
-        w->cellEditor.pEditCell = columns;
+        if (columns) {
+            // A table, and a cell open in the editor.
+            clickableTable(w, 2, 2);
+            scenes::clickCell(w, 0, 0);
+            ASSERT_TRUE(w->editedCell());
+        }
         bar->EnableMenuItems();
         const QStringList wanted = w->EnabledItems();
         for (const auto &c : ListWinBase::MenuCommands()) {
@@ -665,6 +734,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
 
 TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
 {
+    scenes::SceneClock clock;
     ListWinBase *w = open();
     w->show();
     QApplication::setActiveWindow(w);
@@ -694,9 +764,15 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
         {"block", false, true, false, {"FileClose", "EditCut", "EditCopy", "EditPaste2", "TableAddCol"}},
         {"search hit", false, false, true, {"FileClose", "TableAddCol", "OpFindNext"}},
     };
+    clickableTable(w, 2, 2);
     for (const State &st : states) {
+        // The block made by clicks, the columns then taken as the state has them.
+        w->header()->Column = true;
+        clickPlacard(w);
+        if (st.block)
+            scenes::makeBlock(w, 0, 0, 1, 1);
+        ASSERT_EQ(bool(w->highlightedBlock()), st.block);
         w->header()->Column = st.columns;
-        w->selection.pHighLight = st.block;
         FindWin::setFoundMatch(st.found);
         w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->setFocus();
         ran.clear();
@@ -854,14 +930,13 @@ TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
 
 TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
 {
+    scenes::SceneClock clock;
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
     w->runMenuHandler(QStringLiteral("OpCalc"), 0);
-    w->selection.pHighLight = true;
-    w->selection.pHighStRow = 1;
-    w->selection.pHighEdRow = 4;
-    w->selection.pHighStCol = 2;
-    w->selection.pHighEdCol = 3;
+    clickableTable(w, 4, 5);
+    scenes::makeBlock(w, 4, 3, 1, 2);
+    ASSERT_EQ(scenes::block(w), (QList<int>{1, 2, 4, 3}));
     w->runMenuHandler(QStringLiteral("OpCalc"), 0);
     ASSERT_EQ(lw->calcCalls.size(), 2);
     EXPECT_EQ(lw->calcCalls[0][0], 0);
@@ -920,24 +995,26 @@ TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
 
 TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
 {
+    scenes::SceneClock clock;
     ListWinBase *w = open();
     w->show();
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    clickableTable(w, 1, 1);
+    w->columns()->tableModel().setText(0, 0, QStringLiteral("abc"));
+    scenes::clickCell(w, 0, 0);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
     QWidget *editor = nullptr;
     if (auto *m = qobject_cast<ListWinM *>(w)) {
-        editor = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
-        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->setPlainText(QStringLiteral("abc"));
-        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->selectAll();
+        auto *e = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        e->selectAll();
+        editor = e;
     } else {
         auto *s = static_cast<ListWin *>(w);
-        s->grid()->AddRow(QStringLiteral("abc"));
-        s->grid()->EditCell(0, 0);
         editor = s->grid()->ActiveCell();
         s->grid()->ActiveCell()->selectAll();
     }
     editor->setFocus();
-    w->cellEditor.pEditCell = true;
     QApplication::clipboard()->setText(QStringLiteral("before"));
     QStringList ran;
     for (const char *item : {"EditCopy", "EditCut", "EditPaste2"}) {
@@ -1037,14 +1114,16 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
 
 TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
 {
+    scenes::SceneClock clock;
     ListWinBase *w = open();
+    clickableTable(w, 1, 1);
+    w->columns()->tableModel().setText(0, 0, QStringLiteral("abcdef"));
+    scenes::clickCell(w, 0, 0);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
     QWidget *editor = nullptr;
     std::function<int()> caret;
     std::function<QString()> text;
     if (auto *m = qobject_cast<ListWinM *>(w)) {
-        m->grid()->AddRow(QString());
-        m->grid()->SetCell(0, 0, QStringLiteral("abcdef"));
-        m->grid()->EditCell(0, 0);
         m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Start);
         for (int i = 0; i < 3; ++i)
             m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Right);
@@ -1053,8 +1132,6 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
         text = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText(); };
     } else {
         auto *s = static_cast<ListWin *>(w);
-        s->grid()->AddRow(QStringLiteral("abcdef"));
-        s->grid()->EditCell(0, 0);
         s->grid()->ActiveCell()->setCursorPosition(3);
         editor = s->grid()->ActiveCell();
         caret = [s] { return s->grid()->ActiveCell()->cursorPosition(); };
@@ -1062,11 +1139,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     }
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(text(), QStringLiteral("abcdef"));
-    w->cellEditor.pEditCell = true;
-    w->cellEditor.pPosCellRow = 0;
-    w->cellEditor.pPosCellCol = 0;
     w->Event_Deactivate();
-    EXPECT_EQ(w->cellEditor.pCellSst, 3);
     // Something else moved the caret while the window was behind.
     if (auto *m = qobject_cast<ListWinM *>(w))
         m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::End);
@@ -1160,9 +1233,10 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_FALSE(w->document().isModified());
-    w->selection.pHighLight = true;
-    w->selection.pHighStRow = 1;
-    w->selection.pHighEdRow = 3;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    scenes::makeBlock(w, 1, 0, 3, 0);
+    ASSERT_EQ(scenes::block(w), (QList<int>{1, 0, 3, 0}));
     lw->confirmInsert = true;
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_TRUE(w->document().isModified());
