@@ -81,9 +81,7 @@ void ColumnTable::beginLoad(std::vector<int> h)
 
 void ColumnTable::loadRow(int r, const QStringView *texts, int n)
 {
-    n = std::min(n, columnCount);
-    for (int c = 0; c < n; ++c)
-        cells.set(r, c, texts[c]);
+    cells.loadRow(r, texts, std::min(n, columnCount));
 }
 
 void ColumnTable::adopt(ColumnTable &&t)
