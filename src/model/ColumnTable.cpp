@@ -234,7 +234,7 @@ void ColumnTable::storePermuteColumnCells(const std::vector<int> &src)
     bool marked = false;
     for (int r = 0; r < checks.rows() && !marked; ++r)
         for (int c = 0; c < checks.cols() && !marked; ++c)
-            marked = checks(r, c);
+            marked = std::as_const(checks)(r, c);
     if (!marked) {
         cells.permuteColumns(from);
         return;
