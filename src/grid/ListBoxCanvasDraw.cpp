@@ -461,7 +461,7 @@ ListBoxCanvas::LinePart ListBoxCanvas::linePart(int row, int column, QStringView
 
 void ListBoxCanvas::xDrawCellChk(fw::Graphics &g, int row, int column)
 {
-    g.DrawPicture(CellCheck(row, column) ? grid::check1() : grid::check0(), 4, 1);
+    g.DrawPicture(std::as_const(CellCheck)(row, column) ? grid::check1() : grid::check0(), 4, 1);
 }
 
 void ListBoxCanvas::xResetScrollV()

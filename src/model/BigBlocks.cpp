@@ -1,6 +1,8 @@
 #include "model/BigBlocks.h"
 
+#include <algorithm>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace model {
 
@@ -36,6 +38,18 @@ void *bigResize(void *p, size_t bytes, size_t &room)
         return nullptr;
     room = size;
     return q;
+}
+
+bool bigShrink(void *p, size_t bytes, size_t &room)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t size = std::max(page, (bytes + page - 1) / page * page);
+    if (size >= room)
+        return true;
+    if (mremap(p, room, size, 0) == MAP_FAILED)
+        return false;
+    room = size;
+    return true;
 }
 
 void bigFree(void *p, size_t room)

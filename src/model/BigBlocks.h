@@ -20,6 +20,10 @@ void *bigAllocate(size_t bytes, size_t &room);
 // The block p (of room bytes) with at least bytes, its content kept and the rest zero; room
 // tells the new size. Null (p kept as it was) when the system has no memory for it.
 void *bigResize(void *p, size_t bytes, size_t &room);
+// The block p (of room bytes) cut down in place to the whole small pages that hold bytes: the pages
+// past them go back to the system (a huge page cut through is split first). Room tells the new
+// size. Never moves the block; false (p kept as it was) when the system refuses.
+bool bigShrink(void *p, size_t bytes, size_t &room);
 void bigFree(void *p, size_t room);
 
 } // namespace model

@@ -81,9 +81,7 @@ void ColumnTable::beginLoad(std::vector<int> h)
 
 void ColumnTable::loadRow(int r, const QStringView *texts, int n)
 {
-    n = std::min(n, columnCount);
-    for (int c = 0; c < n; ++c)
-        cells.set(r, c, texts[c]);
+    cells.loadRow(r, texts, std::min(n, columnCount));
 }
 
 void ColumnTable::adopt(ColumnTable &&t)
@@ -236,7 +234,7 @@ void ColumnTable::storePermuteColumnCells(const std::vector<int> &src)
     bool marked = false;
     for (int r = 0; r < checks.rows() && !marked; ++r)
         for (int c = 0; c < checks.cols() && !marked; ++c)
-            marked = checks(r, c);
+            marked = std::as_const(checks)(r, c);
     if (!marked) {
         cells.permuteColumns(from);
         return;

@@ -41,6 +41,7 @@ public:
     QString heading(int c) const override { return headings.value(c); }
     int rowHeight(int r) const override { return heights.at(r); }
     size_t bytes() const override;
+    void giveBackRoom() override { cells.fitBlocks(); }
 
     // Every per-cell store to rows 0..lastRow and columns 0..lastColumn.
     void redim(int lastRow, int lastColumn);

@@ -31,6 +31,8 @@ struct Flag {
 
 // A rows x columns array, indexed (row, column). Out-of-range reads give a default value and
 // out-of-range writes go to a scratch element, so a bad index from an owner never corrupts memory.
+// An array whose elements were never written through a reference keeps no storage (a table's
+// check marks, where most tables have none): the first write reference makes it.
 template <typename T>
 class Array2D {
 public:
@@ -47,11 +49,18 @@ public:
             scratch_ = T();
             return scratch_;
         }
+        if (data_.empty()) {
+            allocationPoint();
+            std::vector<T> made;
+            made.reserve(size_t(rows_) * size_t(cols_) + size_t(rows_ / 8) * size_t(cols_));
+            made.resize(size_t(rows_) * size_t(cols_));
+            data_ = std::move(made);
+        }
         return data_[size_t(r) * size_t(cols_) + size_t(c)];
     }
     const T &operator()(int r, int c) const
     {
-        if (!contains(r, c))
+        if (!contains(r, c) || data_.empty())
             return empty();
         return data_[size_t(r) * size_t(cols_) + size_t(c)];
     }
@@ -62,8 +71,8 @@ public:
     {
         const int nr = std::max(0, lastRow + 1);
         const int nc = std::max(0, lastCol + 1);
-        if (nr == 0 || nc == 0) {
-            // Nothing left: the storage is given back, not kept for later.
+        if (nr == 0 || nc == 0 || data_.empty()) {
+            // Nothing left (the storage is given back, not kept for later), or nothing ever written.
             data_ = std::vector<T>();
             rows_ = nr;
             cols_ = nc;
@@ -96,6 +105,10 @@ public:
     void insertRow(int at)
     {
         at = std::clamp(at, 0, rows_);
+        if (data_.empty()) {
+            ++rows_;
+            return;
+        }
         // Grown by an eighth, not doubled: a long table takes a row without twice its memory.
         if (data_.size() + size_t(cols_) > data_.capacity()) {
             allocationPoint();
@@ -108,6 +121,10 @@ public:
     {
         if (at < 0 || at >= rows_)
             return;
+        if (data_.empty()) {
+            --rows_;
+            return;
+        }
         auto first = data_.begin() + ptrdiff_t(size_t(at) * cols_);
         data_.erase(first, first + cols_);
         --rows_;
@@ -122,6 +139,8 @@ public:
     // names no column.
     void permuteColumns(const std::vector<int> &src)
     {
+        if (data_.empty())
+            return;
         std::vector<T> next(data_.size());
         for (int r = 0; r < rows_; ++r)
             for (int c = 0; c < cols_; ++c) {
@@ -542,7 +561,9 @@ private:
 };
 
 // One height per row with running sums. RowHeight(i) reads a height; RowHeight(i) = h writes one
-// and keeps the sums up to date in O(log n).
+// and keeps the sums up to date in O(log n). While every row has one height, as a loaded or
+// imported table mostly has, the sums are that height times the rows and no tree is kept: its
+// 8 bytes a row are made when the first row takes another height.
 class RowHeightList {
 public:
     class Ref {
@@ -578,6 +599,7 @@ public:
         const int64_t d = int64_t(h) - h_[size_t(i)];
         if (d == 0)
             return;
+        unflatten();
         changedRows.mark(i);
         h_[size_t(i)] = h;
         total_ += d;
@@ -586,6 +608,14 @@ public:
     }
     void append(int h)
     {
+        if (flat_ && flatFor(h)) {
+            grow(h_, h_.size() + 1);
+            h_.push_back(h);
+            total_ += h;
+            changedRows.mark(int(h_.size() - 1));
+            return;
+        }
+        unflatten();
         h_.push_back(h);
         // Extending a Fenwick tree by one: the new node covers the range ending at it.
         const size_t k = h_.size();
@@ -603,6 +633,14 @@ public:
     {
         if (n <= 0)
             return;
+        if (flat_ && flatFor(h)) {
+            grow(h_, h_.size() + size_t(n));
+            changedRows.mark(size(), int(std::min<int64_t>(int64_t(size()) + n - 1, INT32_MAX)));
+            h_.resize(h_.size() + size_t(n), h);
+            total_ += int64_t(h) * n;
+            return;
+        }
+        unflatten();
         // The running sums have their room before the heights change.
         grow(tree_, h_.size() + size_t(n) + 1);
         grow(h_, h_.size() + size_t(n));
@@ -617,11 +655,22 @@ public:
             return;
         changedRows.markAll();
         std::fill(h_.begin(), h_.end(), h);
-        rebuild();
+        flatten();
     }
     // Every row's height at once, the tree rebuilt once.
     void assign(std::vector<int> heights)
     {
+        if (!heights.empty() && std::all_of(heights.begin(), heights.end(), [&](int v) { return v == heights.front(); })) {
+            h_ = std::move(heights);
+            changedRows.markAll();
+            flatten();
+            return;
+        }
+        // The sums' room first: memory running out leaves the list as it was.
+        std::vector<int64_t> tree;
+        grow(tree, heights.size() + 1);
+        tree_.swap(tree);
+        flat_ = false;
         h_ = std::move(heights);
         changedRows.markAll();
         rebuild();
@@ -629,6 +678,14 @@ public:
     void insert(int at, int h)
     {
         at = std::clamp(at, 0, size());
+        if (flat_ && flatFor(h)) {
+            grow(h_, h_.size() + 1);
+            h_.insert(h_.begin() + at, h);
+            total_ += h;
+            changedRows.inserted(at);
+            return;
+        }
+        unflatten();
         // Both have their room before either changes.
         grow(h_, h_.size() + 1);
         grow(tree_, tree_.size() + 1);
@@ -644,20 +701,33 @@ public:
             return;
         total_ -= h_[size_t(at)];
         h_.erase(h_.begin() + at);
-        tree_.pop_back();
-        rebuildFrom(size_t(at) + 1);
+        if (!flat_) {
+            tree_.pop_back();
+            rebuildFrom(size_t(at) + 1);
+        }
         changedRows.removed(at);
     }
     // No rows, and their storage given back.
     void clear()
     {
         h_ = std::vector<int>();
-        tree_ = std::vector<int64_t>{0};
+        tree_ = std::vector<int64_t>();
+        flat_ = true;
         total_ = 0;
         changedRows.clear();
     }
     void resize(int n, int h)
     {
+        if (flat_ && (n <= size() || flatFor(h))) {
+            if (n > size())
+                grow(h_, size_t(n));
+            if (n > size())
+                changedRows.mark(size(), n - 1);
+            h_.resize(size_t(std::max(0, n)), h);
+            flatten();
+            return;
+        }
+        unflatten();
         if (n > size())
             changedRows.mark(size(), n - 1);
         h_.resize(size_t(std::max(0, n)), h);
@@ -686,6 +756,8 @@ public:
     int64_t top(int r) const
     {
         r = std::clamp(r, 0, size());
+        if (flat_)
+            return h_.empty() ? 0 : int64_t(r) * h_.front();
         int64_t s = 0;
         for (size_t k = size_t(r); k > 0; k -= k & (~k + 1))
             s += tree_[k];
@@ -699,6 +771,10 @@ public:
     {
         if (y < 0)
             return -1;
+        if (flat_) {
+            const int64_t h = h_.empty() ? 0 : h_.front();
+            return h <= 0 ? size() : int(std::min<int64_t>(size(), y / h));
+        }
         size_t pos = 0;
         int64_t rem = y;
         size_t step = 1;
@@ -715,6 +791,27 @@ public:
     const std::vector<int> &heights() const { return h_; }
 
 private:
+    // Whether a row of height h keeps every row one height.
+    bool flatFor(int h) const { return h_.empty() || h_.front() == h; }
+    // Every row is one height: the tree goes (its storage given back).
+    void flatten() noexcept
+    {
+        tree_ = std::vector<int64_t>();
+        flat_ = true;
+        total_ = h_.empty() ? 0 : int64_t(h_.front()) * int64_t(h_.size());
+    }
+    // The tree made for the rows as they are, before a row takes another height.
+    void unflatten()
+    {
+        if (!flat_)
+            return;
+        std::vector<int64_t> tree;
+        grow(tree, h_.size() + 1);
+        tree.resize(h_.size() + 1);
+        tree_.swap(tree);
+        flat_ = false;
+        rebuildFrom(1);
+    }
     void rebuild()
     {
         grow(tree_, h_.size() + 1);
@@ -748,8 +845,9 @@ private:
         }
     }
     std::vector<int> h_;
-    std::vector<int64_t> tree_{0};
+    std::vector<int64_t> tree_; // while !flat_: the Fenwick tree, one node a row and a root
     int64_t total_ = 0;
+    bool flat_ = true;
 };
 
 } // namespace model

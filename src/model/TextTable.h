@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -135,6 +136,26 @@ public:
         std::memset(static_cast<void *>(data_ + at), 0, sizeof(T));
         ++size_;
     }
+    // The size set to n (n <= capacity()); values past the old size are left as they lie.
+    void setSize(size_t n) { size_ = n; }
+    // Gives back the room past the values: a big block is cut down in place, a heap block moved
+    // to one of its size. Memory running short keeps the room.
+    void shrinkToFit() noexcept
+    {
+        if (size_ == 0) {
+            release();
+            return;
+        }
+        if (room_) {
+            if (bigShrink(data_, size_ * sizeof(T), room_))
+                cap_ = room_ / sizeof(T);
+        } else if (cap_ > size_) {
+            if (T *p = static_cast<T *>(std::realloc(static_cast<void *>(data_), size_ * sizeof(T)))) {
+                data_ = p;
+                cap_ = size_;
+            }
+        }
+    }
     void erase(size_t at)
     {
         std::memmove(static_cast<void *>(data_ + at), data_ + at + 1, (size_ - at - 1) * sizeof(T));
@@ -208,85 +229,159 @@ public:
     {
         if (!contains(r, c))
             return {};
-        const Column &col = cols_[size_t(c)];
-        if (col.spans.empty())
+        const Column *p = cols_[size_t(c)].p.get();
+        if (!p)
             return {};
-        const Span s = col.spans[size_t(r)];
-        if (s.len == 0)
+        const Column &col = *p;
+        const uint16_t e = col.ends[size_t(r)];
+        const uint32_t s = startOf(col, size_t(r)), end = e & kPos;
+        if (end <= s)
             return {};
-        return QStringView(col.text.data() + s.off, qsizetype(s.len));
+        const char16_t *at = col.text.data() + col.bases[size_t(r) >> kShift] + s;
+        if (e & kEscape)
+            return QStringView(col.escapes[slotAt(at)]);
+        return QStringView(at, qsizetype(end - s));
     }
     QString text(int r, int c) const { return view(r, c).toString(); }
 
     // Writes a cell; an index outside the table is dropped. The text may be a view of this table.
+    // Rewrites the cell's group of rows and nothing else: in place when the group lies last in
+    // its column's block or does not grow, else laid anew at the block's end.
     void set(int r, int c, QStringView t)
     {
         if (!contains(r, c))
             return;
+        settle();
         changedRows.mark(r);
-        Column &col = cols_[size_t(c)];
         const size_t n = size_t(t.size());
-        if (col.spans.empty()) {
+        if (!cols_[size_t(c)].p) {
             if (n == 0)
                 return;
-            allocationPoint();
-            col.spans.assignZero(size_t(rows_));
+            start(cols_[size_t(c)]);
         }
-        Span &s = col.spans[size_t(r)];
-        const char16_t *src = reinterpret_cast<const char16_t *>(t.utf16());
-        if (n <= s.len) {
-            // Fits where the old text was (also when t is a view of that very text).
-            if (n)
-                std::memmove(col.text.data() + s.off, src, n * sizeof(char16_t));
-            col.dead += s.len - n;
-            col.live -= s.len - n;
-            s.len = uint32_t(n);
-            if (n == 0)
-                s.off = 0;
+        Column &col = *cols_[size_t(c)].p;
+        const uint16_t was = col.ends[size_t(r)];
+        const uint32_t s = startOf(col, size_t(r)), e = was & kPos;
+        const bool hadEscape = (was & kEscape) && e > s;
+        const uint32_t oldSlot = hadEscape ? slotAt(col.text.data() + col.bases[size_t(r) >> kShift] + s) : 0;
+        const bool escape = n > kInlineMax;
+        if (escape && hadEscape) {
+            // A long text in place of a long text: only the text's own block changes.
+            allocationPoint();
+            QString own = t.toString();
+            col.escapes[oldSlot] = std::move(own);
             return;
         }
-        const char16_t *begin = col.text.data(), *end = begin + col.text.size();
-        if (src >= begin && src < end) {
-            // The text lives in this block, which may move as it grows: copy it out first.
+        const char16_t *src = reinterpret_cast<const char16_t *>(t.utf16());
+        if (!escape && n && src >= col.text.data() && src < col.text.data() + col.text.size()) {
+            // The text lies in this column's block, which moves or changes under the write.
+            allocationPoint();
             const QString own = t.toString();
             set(r, c, QStringView(own));
             return;
         }
-        // The block is compacted (with room for the new text) or grown before the cell lets go
-        // of its old text: memory running out leaves the cell as it was.
-        if (col.dead + s.len > col.live - s.len + n && col.dead + s.len > 4096) {
-            const Span was = s;
-            s = Span();
-            col.dead += was.len;
-            col.live -= was.len;
-            try {
-                compact(col, n);
-            } catch (...) {
-                s = was;
-                col.dead -= was.len;
-                col.live += was.len;
-                throw;
-            }
-        } else {
-            if (col.text.size() + n > col.text.capacity()) {
-                allocationPoint();
-                col.text.reserve(std::max(col.text.size() + n, col.text.size() * 2));
-            }
-            col.dead += s.len;
-            col.live -= s.len;
+        // What needs memory comes first: a long text's own block and its slot, then room in the
+        // column's block. Memory running out leaves the cell and the table as they were.
+        uint32_t slot = 0;
+        char16_t units[2];
+        if (escape) {
+            allocationPoint();
+            slot = takeSlot(col, t.toString());
+            std::memcpy(units, &slot, sizeof slot);
+            src = units;
         }
-        s.off = uint32_t(col.text.size());
-        s.len = uint32_t(n);
-        col.text.append(src, n);
-        col.live += n;
+        const uint32_t m = escape ? 2 : uint32_t(n);
+        try {
+            place(col, size_t(r), s, e, src, m);
+        } catch (...) {
+            if (escape)
+                dropSlot(col, slot);
+            throw;
+        }
+        if (hadEscape)
+            dropSlot(col, oldSlot);
+        // The ends of the group's rows from r on move with the new length.
+        const int32_t delta = int32_t(m) - int32_t(e - s);
+        col.ends[size_t(r)] = uint16_t((s + m) | (escape ? kEscape : 0));
+        for (size_t j = size_t(r) + 1, last = lastRowOfGroup(size_t(r) >> kShift); j <= last; ++j)
+            col.ends[j] = uint16_t(col.ends[j] + delta);
+        col.live = size_t(int64_t(col.live) + delta);
+    }
+
+    // The bulk road of a load: row r's texts, the first n columns (the others empty), rows given
+    // in order from 0 into a table that held no text. Each column's block then only grows at its
+    // end, group after group in row order, and is cut to its size with the last row. Any other
+    // use goes cell by cell.
+    void loadRow(int r, const QStringView *texts, int n)
+    {
+        n = std::clamp(n, 0, cols());
+        if (r != loadNext_ || r >= rows_) {
+            for (int c = 0; c < n; ++c)
+                set(r, c, texts[c]);
+            return;
+        }
+        const size_t g = size_t(r) >> kShift;
+        const bool first = (size_t(r) & kMask) == 0;
+        changedRows.mark(r);
+        for (int c = 0; c < cols(); ++c) {
+            const QStringView t = c < n ? texts[c] : QStringView();
+            if (!cols_[size_t(c)].p) {
+                if (t.isEmpty())
+                    continue;
+                start(cols_[size_t(c)]);
+            }
+            Column &col = *cols_[size_t(c)].p;
+            if (first)
+                col.bases[g] = uint32_t(col.text.size());
+            const uint32_t s = first ? 0 : col.ends[size_t(r) - 1] & kPos;
+            uint16_t end = uint16_t(s);
+            if (size_t(t.size()) > kInlineMax) {
+                allocationPoint();
+                const uint32_t slot = takeSlot(col, t.toString());
+                char16_t units[2];
+                std::memcpy(units, &slot, sizeof slot);
+                try {
+                    grow(col.text, 2);
+                } catch (...) {
+                    dropSlot(col, slot);
+                    throw;
+                }
+                col.text.append(units, 2);
+                end = uint16_t((s + 2) | kEscape);
+            } else if (!t.isEmpty()) {
+                grow(col.text, size_t(t.size()));
+                col.text.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+                end = uint16_t(s + uint32_t(t.size()));
+            }
+            col.ends[size_t(r)] = end;
+            col.live += (end & kPos) - s;
+            if ((end & kPos) > s)
+                col.tail = g;
+        }
+        loadNext_ = r + 1;
+        if (loadNext_ == rows_) {
+            loadNext_ = -1;
+            fitBlocks();
+        }
     }
 
     // Re-dimensions to rows 0..lastRow and columns 0..lastCol (a bound of -1 empties that
     // dimension); cells inside both bounds keep their text, new ones are empty.
     void redim(int lastRow, int lastCol)
     {
+        settle();
         const int nr = std::max(0, lastRow + 1);
         const int nc = std::max(0, lastCol + 1);
+        if (nr > rows_) {
+            // Every column has its room before any takes the rows: memory running out leaves
+            // the table as it was.
+            for (Slot &slot : cols_)
+                if (slot.p) {
+                    allocationPoint();
+                    slot.p->ends.reserve(size_t(nr));
+                    slot.p->bases.reserve(groupCount(nr));
+                }
+        }
         if (nc < cols())
             changedRows.markAll(); // texts go with their columns
         else if (nr > rows_)
@@ -296,50 +391,91 @@ public:
             clearRows();
             return;
         }
-        for (Column &col : cols_) {
-            if (col.spans.empty())
+        for (Slot &slot : cols_) {
+            if (!slot.p)
                 continue;
-            for (int r = nr; r < rows_; ++r)
-                drop(col, r);
-            col.spans.resize(size_t(nr));
+            Column &col = *slot.p;
+            if (nr < rows_) {
+                size_t gone = 0;
+                for (size_t r = size_t(nr); r < size_t(rows_); ++r)
+                    gone += release(col, r);
+                col.live -= gone;
+                if (col.packed)
+                    col.text.setSize(col.text.size() - gone); // the texts of the last rows lie last
+                col.ends.setSize(size_t(nr));
+                col.bases.setSize(groupCount(nr));
+                col.tail = std::min(col.tail, col.bases.size() - 1);
+            } else if (nr > rows_) {
+                // New rows in the last group start and end where its texts end; new groups are
+                // empty and begin at the block's end.
+                const size_t had = size_t(rows_), groups = col.bases.size();
+                const uint16_t end = (had & kMask) ? uint16_t(col.ends[had - 1] & kPos) : 0;
+                col.ends.setSize(size_t(nr));
+                for (size_t r = had; r < size_t(nr); ++r)
+                    col.ends[r] = (r & kMask) && (r >> kShift) == ((had - 1) >> kShift) && had ? end : 0;
+                col.bases.setSize(groupCount(nr));
+                for (size_t g = groups; g < col.bases.size(); ++g)
+                    col.bases[g] = uint32_t(col.text.size());
+            }
         }
         rows_ = nr;
+        if (!hasText())
+            loadNext_ = 0;
     }
     // Inserts an empty row before row at (at == rows() appends).
     void insertRow(int at)
     {
+        settle();
         at = std::clamp(at, 0, rows_);
-        // Every column has its room before any takes the row: memory running out leaves the
-        // table as it was.
-        for (Column &col : cols_)
-            if (!col.spans.empty())
-                col.spans.reserveOne();
-        for (Column &col : cols_)
-            if (!col.spans.empty())
-                col.spans.insertZero(size_t(at));
+        // Every column has its room (and its texts in row order) before any takes the row:
+        // memory running out leaves the table as it was.
+        for (Slot &slot : cols_) {
+            if (!slot.p)
+                continue;
+            Column &col = *slot.p;
+            if (!col.packed)
+                compact(col, 0);
+            col.ends.reserveOne();
+            if (col.bases.size() < groupCount(rows_ + 1))
+                col.bases.reserveOne();
+        }
+        for (Slot &slot : cols_)
+            if (slot.p)
+                shiftRows(*slot.p, size_t(at), true);
         ++rows_;
         changedRows.inserted(at);
     }
+    // Removes row at. A column whose texts no longer lie in row order (after edits) is laid out
+    // in it first, which is the only memory a removal may ask for: running out there leaves the
+    // table as it was. Once laid out, the next removals need none.
     void removeRow(int at)
     {
         if (at < 0 || at >= rows_)
             return;
-        for (Column &col : cols_) {
-            if (col.spans.empty())
+        settle();
+        for (Slot &slot : cols_)
+            if (slot.p && !slot.p->packed)
+                compact(*slot.p, 0);
+        for (Slot &slot : cols_) {
+            if (!slot.p)
                 continue;
-            drop(col, at);
-            col.spans.erase(size_t(at));
+            Column &col = *slot.p;
+            col.live -= release(col, size_t(at));
+            shiftRows(col, size_t(at), false);
         }
         --rows_;
         changedRows.removed(at);
+        if (rows_ == 0)
+            clearRows();
     }
     // No rows left; every column's storage is given back.
     void clearRows()
     {
         rows_ = 0;
-        for (Column &col : cols_)
-            col = Column();
+        for (Slot &slot : cols_)
+            slot.p.reset();
         changedRows.clear();
+        loadNext_ = 0;
     }
     // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
     void permuteRows(const std::vector<int> &order)
@@ -348,19 +484,34 @@ public:
         permuteRows(order, room);
         layOutInRowOrder();
     }
-    // Each column's texts laid out again in row order: read in row order (a save, a search, a
-    // paint, the next sort), they are then read in the order they lie in memory, as in a fresh
-    // table. What the table holds is whole without it, so a column that finds no memory for its
-    // new block keeps its old one.
+    // Each column's texts in row order, with no room kept past them: read in row order (a save,
+    // a search, a paint, the next sort) they are read in the order they lie in memory, as in a
+    // fresh table. What the table holds is whole without it, so a column that finds no memory
+    // for a new block keeps its old one.
     void layOutInRowOrder() noexcept
     {
-        for (Column &col : cols_) {
-            if (col.spans.empty())
+        settle();
+        for (Slot &slot : cols_) {
+            if (!slot.p || slot.p->packed)
                 continue;
+            Column &col = *slot.p;
             try {
                 compact(col, 0);
             } catch (const std::bad_alloc &) {
             }
+        }
+        fitBlocks();
+    }
+    // Gives back the room every column's blocks keep past what they hold.
+    void fitBlocks() noexcept
+    {
+        settle();
+        for (Slot &slot : cols_) {
+            if (!slot.p)
+                continue;
+            slot.p->text.shrinkToFit();
+            slot.p->ends.shrinkToFit();
+            slot.p->bases.shrinkToFit();
         }
     }
     // Column c of the result is old column src[c], or an empty column where src[c] < 0 or names
@@ -369,130 +520,420 @@ public:
     // cell count.
     void permuteColumns(const std::vector<int> &src)
     {
+        settle();
         // Columns that only change places leave every row's texts as they were.
         std::vector<bool> kept(cols_.size(), false);
         for (const int c : src)
             if (c >= 0 && c < cols())
                 kept[size_t(c)] = true;
         for (size_t c = 0; c < kept.size(); ++c)
-            if (!kept[c] && !cols_[c].spans.empty()) {
+            if (!kept[c] && cols_[c].p) {
                 changedRows.markAll();
                 break;
             }
-        std::vector<Column> next(src.size());
+        std::vector<Slot> next(src.size());
         for (size_t c = 0; c < src.size(); ++c)
             if (src[c] >= 0 && src[c] < cols())
                 next[c] = std::move(cols_[size_t(src[c])]);
         cols_ = std::move(next);
+        loadNext_ = hasText() ? -1 : 0;
     }
     // For each row r below lines.size(): lines[r] becomes at least the number of CR-separated
-    // lines of cell (r, c) (0 for an empty text). One pass over the column's places; its texts
+    // lines of cell (r, c) (0 for an empty text). One pass over the column's ends; its texts
     // are read only when the column holds a line break at all.
     void maxLines(int c, std::vector<int> &lines) const
     {
-        if (c < 0 || c >= cols() || cols_[size_t(c)].spans.empty())
+        if (c < 0 || c >= cols() || !cols_[size_t(c)].p)
             return;
-        const Column &col = cols_[size_t(c)];
+        const Column &col = *cols_[size_t(c)].p;
         const size_t n = std::min(lines.size(), size_t(rows_));
-        const char16_t *text = col.text.data();
-        const bool breaks = std::find(col.text.begin(), col.text.end(), u'\r') != col.text.end();
+        bool breaks = std::find(col.text.begin(), col.text.end(), u'\r') != col.text.end();
+        for (const QString &s : col.escapes)
+            breaks = breaks || s.contains(u'\r');
         for (size_t r = 0; r < n; ++r) {
-            const Span s = col.spans[r];
-            if (s.len == 0)
+            const uint16_t e = col.ends[r];
+            const uint32_t s = startOf(col, r);
+            if ((e & kPos) <= s)
                 continue;
             int m = 1;
-            if (breaks)
-                for (const char16_t *p = text + s.off, *e = p + s.len; p != e; ++p)
-                    m += *p == u'\r';
+            if (breaks) {
+                const QStringView v = view(int(r), c);
+                m += int(std::count(v.begin(), v.end(), u'\r'));
+            }
             lines[r] = std::max(lines[r], m);
         }
     }
     // Makes room for chars more UTF-16 units in column c (a load knows roughly what comes).
     void reserve(int c, size_t chars)
     {
-        if (c >= 0 && c < cols())
-            cols_[size_t(c)].text.reserve(cols_[size_t(c)].text.size() + chars);
+        if (c >= 0 && c < cols() && cols_[size_t(c)].p)
+            cols_[size_t(c)].p->text.reserve(cols_[size_t(c)].p->text.size() + chars);
     }
     size_t bytes() const
     {
-        size_t b = cols_.capacity() * sizeof(Column);
-        for (const Column &col : cols_)
-            b += col.spans.capacity() * sizeof(Span) + col.text.capacity() * sizeof(char16_t);
+        size_t b = cols_.capacity() * sizeof(Slot);
+        for (const Slot &slot : cols_) {
+            if (!slot.p)
+                continue;
+            const Column &col = *slot.p;
+            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) +
+                 col.text.capacity() * sizeof(char16_t) + col.escapes.capacity() * sizeof(QString) +
+                 col.freeSlots.capacity() * sizeof(uint32_t);
+            for (const QString &s : col.escapes)
+                b += size_t(s.capacity()) * sizeof(char16_t);
+        }
         return b;
     }
 
 private:
-    struct Span {
-        uint32_t off = 0;
-        uint32_t len = 0;
-    };
+    // Rows are kept in groups of kGroupRows: a group's texts lie one after another in row order
+    // in the column's block from the group's base, and each row keeps only where its text ends
+    // in the group (16 bits; it starts where the row before it ends). A text longer than
+    // kInlineMax lives in a block of its own (an escape): the group holds its slot number in two
+    // units and the row's end carries kEscape. A group thus never holds more than
+    // kGroupRows * kInlineMax units, within the 15 bits of an end.
+    static constexpr size_t kShift = 7;
+    static constexpr size_t kGroupRows = size_t(1) << kShift;
+    static constexpr size_t kMask = kGroupRows - 1;
+    static constexpr size_t kInlineMax = 255;
+    static constexpr uint16_t kEscape = 0x8000;
+    static constexpr uint16_t kPos = 0x7fff;
+    static_assert(kGroupRows * kInlineMax <= kPos);
+
     struct Column {
-        PlainArray<Span> spans; // one per row; empty while the column holds no text at all
+        PlainArray<uint16_t> ends;  // one per row; empty while the column holds no text at all
+        PlainArray<uint32_t> bases; // one per group: where its texts start in the block
         PlainArray<char16_t> text;
-        size_t live = 0; // units referenced by cells
-        size_t dead = 0; // units no cell references any more
+        std::vector<QString> escapes;    // the long texts; a free slot holds a null string
+        std::vector<uint32_t> freeSlots; // never shorter in capacity than escapes
+        size_t live = 0;                 // units the groups hold
+        size_t tail = 0; // while packed: no group after this one holds text
+        // Every group's texts lie in group order, each group right after the one before, and
+        // the block ends with the last: a row inserted or removed then moves the groups'
+        // boundaries and (for a removal) the texts after it, never a group to a new place.
+        bool packed = true;
     };
 
-    static void drop(Column &col, int r)
+    // A column that holds no text at all has no storage.
+    struct Slot {
+        std::unique_ptr<Column> p;
+        Slot() = default;
+        Slot(const Slot &o) : p(o.p ? std::make_unique<Column>(*o.p) : nullptr) {}
+        Slot &operator=(const Slot &o)
+        {
+            if (this != &o)
+                p = o.p ? std::make_unique<Column>(*o.p) : nullptr;
+            return *this;
+        }
+        Slot(Slot &&) noexcept = default;
+        Slot &operator=(Slot &&) noexcept = default;
+    };
+
+    static size_t groupCount(int rows) { return (size_t(rows) + kMask) >> kShift; }
+    size_t lastRowOfGroup(size_t g) const { return std::min(size_t(rows_), (g + 1) << kShift) - 1; }
+    static uint32_t startOf(const Column &col, size_t r) { return (r & kMask) ? col.ends[r - 1] & kPos : 0; }
+    static uint32_t slotAt(const char16_t *p)
     {
-        Span &s = col.spans[size_t(r)];
-        col.dead += s.len;
-        col.live -= s.len;
-        s = Span();
+        uint32_t k;
+        std::memcpy(&k, p, sizeof k);
+        return k;
     }
-    // Keeps only the live texts, with room for `more` units after them.
+    bool hasText() const
+    {
+        return std::any_of(cols_.begin(), cols_.end(), [](const Slot &c) { return bool(c.p); });
+    }
+    // A column takes its first text: every row empty, no block yet.
+    void start(Slot &slot) const
+    {
+        allocationPoint();
+        auto col = std::make_unique<Column>();
+        col->ends.assignZero(size_t(rows_));
+        col->bases.assignZero(groupCount(rows_));
+        slot.p = std::move(col);
+    }
+    static void grow(PlainArray<char16_t> &text, size_t more)
+    {
+        if (text.size() + more > text.capacity()) {
+            allocationPoint();
+            text.reserve(std::max(text.size() + more, text.size() + text.size() / 2));
+        }
+    }
+    static uint32_t takeSlot(Column &col, QString &&s)
+    {
+        if (!col.freeSlots.empty()) {
+            const uint32_t k = col.freeSlots.back();
+            col.freeSlots.pop_back();
+            col.escapes[k] = std::move(s);
+            return k;
+        }
+        if (col.escapes.size() == col.escapes.capacity()) {
+            allocationPoint();
+            const size_t cap = col.escapes.size() + col.escapes.size() / 2 + 4;
+            col.freeSlots.reserve(cap);
+            col.escapes.reserve(cap);
+        }
+        col.escapes.push_back(std::move(s));
+        return uint32_t(col.escapes.size() - 1);
+    }
+    static void dropSlot(Column &col, uint32_t k) noexcept
+    {
+        col.escapes[k] = QString();
+        col.freeSlots.push_back(k); // within its capacity
+    }
+    // Lets go of row r's text (its escape's block); gives the units it held in its group.
+    static size_t release(Column &col, size_t r) noexcept
+    {
+        const uint16_t e = col.ends[r];
+        const uint32_t s = startOf(col, r);
+        if ((e & kPos) <= s)
+            return 0;
+        if (e & kEscape)
+            dropSlot(col, slotAt(col.text.data() + col.bases[r >> kShift] + s));
+        return (e & kPos) - s;
+    }
+    // Row r's units [s, e) in its group become the m units at src (not in the block); the ends
+    // are the caller's to change. Whole or nothing.
+    void place(Column &col, size_t r, uint32_t s, uint32_t e, const char16_t *src, uint32_t m)
+    {
+        const size_t g = r >> kShift;
+        const uint32_t used = col.ends[lastRowOfGroup(g)] & kPos;
+        const int64_t delta = int64_t(m) - int64_t(e - s);
+        if (used == 0)
+            col.bases[g] = uint32_t(col.text.size()); // an empty group lies wherever it is put
+        uint32_t base = col.bases[g];
+        // A group that shrinks keeps its place (the units it lets go stay until a compaction).
+        const bool atEnd = base + used == col.text.size() && delta >= 0;
+        if (atEnd) {
+            // The last in the block: grows or shrinks where it lies. Still in group order when
+            // no group after it holds text.
+            if (delta > 0)
+                grow(col.text, size_t(delta));
+            char16_t *p = col.text.data() + base;
+            std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
+            if (m)
+                std::memcpy(p + s, src, m * sizeof(char16_t));
+            col.text.setSize(size_t(int64_t(col.text.size()) + delta));
+            col.packed = col.packed && g >= col.tail;
+            col.tail = std::max(col.tail, g);
+            return;
+        }
+        if (delta <= 0) {
+            char16_t *p = col.text.data() + base;
+            if (m)
+                std::memcpy(p + s, src, m * sizeof(char16_t));
+            std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
+            if (delta < 0)
+                col.packed = false;
+            return;
+        }
+        // Laid anew at the block's end. The block is laid out again first (with room for the
+        // group) when its dead text outweighs the live; either way it grows before the group
+        // lets go of its old place.
+        const size_t grown = size_t(used + delta);
+        const size_t dead = col.text.size() - col.live;
+        if (dead + used > col.live - used + grown && dead + used > 4096) {
+            compact(col, grown + col.live / 8);
+            base = col.bases[g];
+        } else {
+            grow(col.text, grown);
+        }
+        const char16_t *old = col.text.data() + base;
+        const size_t at = col.text.size();
+        col.text.append(old, s);
+        col.text.append(src, m);
+        col.text.append(col.text.data() + base + e, used - e);
+        col.bases[g] = uint32_t(at);
+        col.packed = false;
+    }
+    // Keeps only the groups' texts, in group order, with room for `more` units after them.
     static void compact(Column &col, size_t more)
     {
         PlainArray<char16_t> next;
         allocationPoint();
-        next.reserve(col.live + col.live / 8 + more);
-        for (Span &s : col.spans) {
-            if (s.len == 0)
-                continue;
-            const uint32_t off = uint32_t(next.size());
-            next.append(col.text.data() + s.off, s.len);
-            s.off = off;
+        next.reserve(col.live + more);
+        const size_t rows = col.ends.size();
+        size_t tail = 0;
+        for (size_t g = 0; g < col.bases.size(); ++g) {
+            const size_t last = std::min(rows, (g + 1) << kShift) - 1;
+            const uint32_t used = col.ends[last] & kPos;
+            const uint32_t at = uint32_t(next.size());
+            next.append(col.text.data() + col.bases[g], used);
+            col.bases[g] = at;
+            if (used)
+                tail = g;
         }
         col.text = std::move(next);
-        col.dead = 0;
+        col.packed = true;
+        col.tail = tail;
+    }
+    // An empty row inserted before row at, or row at removed (its text already let go), in a
+    // packed column with the room it needs: the ends from at's group on are made lengths, moved
+    // a row, and made ends of the new groups again; a removed text's units leave the block.
+    void shiftRows(Column &col, size_t at, bool insert) noexcept
+    {
+        const size_t rows = size_t(rows_), g0 = at >> kShift, from = g0 << kShift;
+        uint16_t *ends = col.ends.data();
+        // Where group g0's texts begin: the first group from g0 on that holds text (its base), or
+        // the block's end.
+        uint32_t origin = uint32_t(col.text.size());
+        for (size_t g = g0; g < col.bases.size(); ++g)
+            if (ends[lastRowOfGroup(g)] & kPos) {
+                origin = col.bases[g];
+                break;
+            }
+        for (size_t r = rows; r-- > from;) {
+            const uint32_t s = (r & kMask) ? ends[r - 1] & kPos : 0;
+            const uint32_t e = ends[r] & kPos;
+            ends[r] = e > s ? uint16_t((e - s) | (ends[r] & kEscape)) : 0;
+        }
+        size_t rowsNow = rows;
+        if (insert) {
+            col.ends.setSize(rows + 1);
+            ends = col.ends.data();
+            std::memmove(ends + at + 1, ends + at, (rows - at) * sizeof(uint16_t));
+            ends[at] = 0;
+            ++rowsNow;
+        } else {
+            uint32_t off = origin;
+            for (size_t r = from; r < at; ++r)
+                off += ends[r] & kPos;
+            const uint32_t len = ends[at] & kPos;
+            if (len) {
+                char16_t *t = col.text.data();
+                std::memmove(t + off, t + off + len, (col.text.size() - off - len) * sizeof(char16_t));
+                col.text.setSize(col.text.size() - len);
+            }
+            std::memmove(ends + at, ends + at + 1, (rows - at - 1) * sizeof(uint16_t));
+            col.ends.setSize(rows - 1);
+            --rowsNow;
+        }
+        col.bases.setSize(groupCount(int(rowsNow)));
+        uint32_t off = origin, base = origin;
+        size_t tail = col.tail < g0 ? col.tail : (g0 ? g0 - 1 : 0);
+        for (size_t r = from; r < rowsNow; ++r) {
+            if ((r & kMask) == 0) {
+                base = off;
+                col.bases[r >> kShift] = off;
+            }
+            const uint16_t len = ends[r];
+            off += len & kPos;
+            ends[r] = uint16_t((off - base) | (len & kEscape));
+            if (len & kPos)
+                tail = r >> kShift;
+        }
+        col.tail = tail;
+    }
+    // A load's group left part filled (the load stopped or failed in its middle): the rows not
+    // reached end where the rows before them end, as empty rows do.
+    void settle() noexcept
+    {
+        if (loadNext_ <= 0)
+            return;
+        const int r = std::min(loadNext_, rows_ - 1);
+        loadNext_ = -1;
+        if (r < 0)
+            return;
+        const size_t from = size_t(r) & ~kMask, last = lastRowOfGroup(size_t(r) >> kShift);
+        for (Slot &slot : cols_) {
+            if (!slot.p)
+                continue;
+            Column &col = *slot.p;
+            uint32_t end = 0;
+            for (size_t j = from; j <= last; ++j) {
+                if ((col.ends[j] & kPos) < end)
+                    col.ends[j] = uint16_t(end);
+                else
+                    end = col.ends[j] & kPos;
+            }
+        }
     }
 
 public:
     // The room a new row order needs, taken before anything moves: with it, taking the order
-    // needs no memory, so that the stores of a table can take it one after the other.
+    // needs no memory, so that the stores of a table can take it one after the other. It holds
+    // one column's worth (the largest): each column is laid out in the new order into the room
+    // and hands its old blocks on as the room for the next, largest first.
     class OrderRoom {
         friend class TextTable;
-        PlainArray<Span> spans;
+        PlainArray<char16_t> text;
+        PlainArray<uint16_t> ends;
+        PlainArray<uint32_t> bases;
+        std::vector<int> columns; // the columns with text, largest first
     };
     OrderRoom orderRoom() const
     {
         OrderRoom room;
-        if (std::any_of(cols_.begin(), cols_.end(), [](const Column &c) { return !c.spans.empty(); })) {
-            allocationPoint();
-            room.spans.reserve(size_t(rows_));
-            room.spans.resize(size_t(rows_));
-        }
+        if (!hasText())
+            return room;
+        allocationPoint();
+        size_t most = 0;
+        for (size_t c = 0; c < cols_.size(); ++c)
+            if (cols_[c].p) {
+                room.columns.push_back(int(c));
+                most = std::max(most, cols_[c].p->live);
+            }
+        std::stable_sort(room.columns.begin(), room.columns.end(),
+                         [this](int a, int b) { return cols_[size_t(a)].p->live > cols_[size_t(b)].p->live; });
+        room.ends.reserve(size_t(rows_));
+        room.bases.reserve(groupCount(rows_));
+        room.text.reserve(std::max<size_t>(most, 1));
         return room;
     }
     // Row r of the result is old row order[r], with the room made by orderRoom(): each column's
-    // places are gathered into the room, which then takes the column's old places for the next.
+    // texts are gathered into the room in the new order, which then takes the column's old
+    // blocks for the next.
     void permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept
     {
         if (order.size() != size_t(rows_))
             return;
+        settle();
         changedRows.markAll();
-        for (Column &col : cols_) {
-            if (col.spans.empty() || room.spans.size() != col.spans.size())
+        const size_t rows = size_t(rows_), groups = groupCount(rows_);
+        for (const int c : room.columns) {
+            if (c < 0 || c >= cols())
                 continue;
-            for (size_t r = 0; r < room.spans.size(); ++r)
-                room.spans[r] = col.spans[size_t(order[r])];
-            col.spans.swap(room.spans);
+            if (!cols_[size_t(c)].p)
+                continue;
+            Column &col = *cols_[size_t(c)].p;
+            if (room.ends.capacity() < rows || room.bases.capacity() < groups ||
+                room.text.capacity() < col.live)
+                continue; // not the table the room was made for
+            room.ends.setSize(rows);
+            room.bases.setSize(groups);
+            room.text.setSize(0);
+            char16_t *to = room.text.data();
+            uint32_t off = 0, base = 0;
+            size_t tail = 0;
+            for (size_t r = 0; r < rows; ++r) {
+                if ((r & kMask) == 0) {
+                    base = off;
+                    room.bases[r >> kShift] = off;
+                }
+                const size_t from = size_t(order[r]);
+                const uint16_t e = col.ends[from];
+                const uint32_t s = startOf(col, from);
+                if ((e & kPos) > s) {
+                    const uint32_t len = (e & kPos) - s;
+                    std::memcpy(to + off, col.text.data() + col.bases[from >> kShift] + s, len * sizeof(char16_t));
+                    off += len;
+                    tail = r >> kShift;
+                }
+                room.ends[r] = uint16_t((off - base) | ((e & kPos) > s ? e & kEscape : 0));
+            }
+            room.text.setSize(off);
+            col.text.swap(room.text);
+            col.ends.swap(room.ends);
+            col.bases.swap(room.bases);
+            col.packed = true;
+            col.tail = tail;
         }
     }
 
 private:
-    std::vector<Column> cols_;
+    std::vector<Slot> cols_;
     int rows_ = 0;
+    // The next row a load gives (loadRow's road); -1 when the table is not being loaded.
+    int loadNext_ = 0;
 };
 
 } // namespace model

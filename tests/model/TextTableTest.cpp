@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -156,4 +157,197 @@ TEST(TextTable, AfterASortTheTextsLieInTheirRowsOrder)
             ASSERT_EQ(t.text(r, c), QStringLiteral("行%1列%2").arg(order[size_t(r)]).arg(c));
             ASSERT_EQ(t.view(r + 1, c).data(), t.view(r, c).data() + t.view(r, c).size()) << r << "," << c;
         }
+}
+
+namespace {
+
+// A text table and a plain table of strings taking the same steps, compared after each one.
+struct Pair {
+    model::TextTable t;
+    model::Array2D<QString> ref;
+    Pair(int rows, int cols) : t(rows, cols), ref(rows, cols) {}
+    void set(int r, int c, const QString &s)
+    {
+        t.set(r, c, s);
+        ref(r, c) = s;
+    }
+    void insertRow(int at)
+    {
+        t.insertRow(at);
+        ref.insertRow(at);
+    }
+    void removeRow(int at)
+    {
+        t.removeRow(at);
+        ref.removeRow(at);
+    }
+    void permuteRows(const std::vector<int> &order)
+    {
+        t.permuteRows(order);
+        ref.permuteRows(order);
+    }
+    void redim(int rows, int cols)
+    {
+        t.redim(rows - 1, cols - 1);
+        ref.redim(rows - 1, cols - 1);
+    }
+};
+
+// Row r's text of length n, different for every row and length.
+QString textOf(int r, int n)
+{
+    QString s = QStringLiteral("%1:").arg(r);
+    while (s.size() < n)
+        s += QChar(char16_t(u'あ' + (r + int(s.size())) % 80));
+    return s.left(n);
+}
+
+std::vector<int> reversed(int n)
+{
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.rbegin(), order.rend(), 0);
+    return order;
+}
+
+} // namespace
+
+// Rows lie in groups of a fixed number of rows (128), each group's texts together; a text too long
+// for a group lies in a block of its own. Every step at the edges of that layout reads back as a
+// plain table.
+TEST(TextTable, GroupEdgesAndLongTextsReadBackAsAPlainTable)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Pair &)> steps;
+    };
+    const Case cases[] = {
+        {"texts on both sides of a group's edge", [](Pair &p) {
+             for (int r = 120; r < 140; ++r)
+                 p.set(r, 0, textOf(r, 5 + r % 7));
+             p.set(127, 0, textOf(1, 40));
+             p.set(128, 0, QString());
+             p.set(128, 0, textOf(2, 3));
+         }},
+        {"rows inserted and removed at each edge of a group", [](Pair &p) {
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, r % 2, textOf(r, 1 + r % 13));
+             for (const int at : {0, 127, 128, 129, 255, 256, p.ref.rows() - 1, p.ref.rows()})
+                 p.insertRow(at);
+             for (const int at : {0, 127, 128, 129, 255, 256, p.ref.rows() - 1})
+                 p.removeRow(at);
+         }},
+        {"rows inserted and removed after edits moved groups", [](Pair &p) {
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, 0, textOf(r, 4));
+             p.set(3, 0, textOf(3, 90));   // group 0 grows: laid anew after the others
+             p.set(200, 0, textOf(200, 1)); // group 1 shrinks where it lies
+             p.removeRow(128);
+             p.insertRow(127);
+             p.set(127, 0, textOf(7, 20));
+             p.removeRow(0);
+         }},
+        {"a huge text", [](Pair &p) {
+             p.set(5, 1, textOf(5, 200000));
+             p.set(6, 1, textOf(6, 10));
+             p.insertRow(0);
+             p.removeRow(3);
+             p.permuteRows(reversed(p.ref.rows()));
+             p.set(p.ref.rows() - 7, 1, QStringLiteral("short"));
+             p.set(2, 1, textOf(2, 70000));
+             p.set(2, 1, textOf(3, 70001));
+         }},
+        {"the longest text a group holds, and one unit more", [](Pair &p) {
+             for (int r = 128; r < 256; ++r)
+                 p.set(r, 0, textOf(r, 255));
+             p.set(130, 0, textOf(1, 256));
+             p.set(130, 0, textOf(2, 255));
+             p.set(131, 0, textOf(3, 256));
+             p.set(131, 0, QString());
+         }},
+        {"edits that take a group past 64 K units", [](Pair &p) {
+             for (int r = 0; r < 128; ++r)
+                 p.set(r, 0, textOf(r, 100));
+             for (int r = 0; r < 128; ++r)
+                 p.set(r, 0, textOf(r, 600)); // 128 x 600 units
+             p.insertRow(64);
+             p.removeRow(0);
+             for (int r = 0; r < 128; r += 3)
+                 p.set(r, 0, textOf(r, 2));
+             p.permuteRows(reversed(p.ref.rows()));
+         }},
+        {"a text taken from the table itself", [](Pair &p) {
+             p.set(1, 0, textOf(1, 300));
+             p.set(2, 0, textOf(2, 50));
+             p.set(3, 0, p.t.text(1, 0));
+             const QString part = p.ref(1, 0).mid(10, 200);
+             p.t.set(1, 0, p.t.view(1, 0).mid(10, 200));
+             p.ref(1, 0) = part;
+             const QString tail = p.ref(2, 0).mid(20);
+             p.t.set(130, 0, p.t.view(2, 0).mid(20));
+             p.ref(130, 0) = tail;
+         }},
+        {"rows cut and grown again inside a group", [](Pair &p) {
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, 0, textOf(r, 6));
+             p.set(140, 0, textOf(140, 400));
+             p.redim(150, 2);
+             p.redim(300, 3);
+             p.set(170, 0, textOf(170, 8));
+             p.redim(129, 3);
+             p.redim(128, 3);
+             p.set(127, 2, textOf(127, 9));
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Pair p(300, 2);
+        k.steps(p);
+        expectSame(p.t, p.ref);
+        // The same table sorted lies in row order again and still reads the same.
+        p.permuteRows(reversed(p.ref.rows()));
+        expectSame(p.t, p.ref);
+    }
+}
+
+// A load gives rows in order; one stopped in the middle of a group leaves a table that reads as
+// loaded so far and takes every later change.
+TEST(TextTable, ALoadStoppedInsideAGroupLeavesTheRowsSoFar)
+{
+    for (const int loaded : {0, 1, 127, 128, 129, 200, 300}) {
+        SCOPED_TRACE(loaded);
+        Pair p(300, 3);
+        for (int r = 0; r < loaded; ++r) {
+            const QString a = textOf(r, r % 5), b = textOf(r, r == 140 ? 1000 : 7);
+            const QStringView row[] = {a, b};
+            p.t.loadRow(r, row, 2);
+            p.ref(r, 0) = a;
+            p.ref(r, 1) = b;
+        }
+        expectSame(p.t, p.ref);
+        p.set(loaded / 2, 0, QStringLiteral("edit"));
+        p.insertRow(std::min(loaded, 299));
+        p.set(std::min(loaded + 1, 300), 2, QStringLiteral("after"));
+        p.removeRow(0);
+        expectSame(p.t, p.ref);
+    }
+}
+
+// Each cell costs its text and two bytes, whatever the number of rows: no 8-byte place a cell.
+TEST(TextTable, ALoadedCellCostsItsTextAndTwoBytes)
+{
+    constexpr int kRows = 50000, kCols = 4;
+    model::TextTable t(kRows, kCols);
+    size_t units = 0;
+    for (int r = 0; r < kRows; ++r) {
+        QString texts[kCols];
+        QStringView row[kCols];
+        for (int c = 0; c < kCols; ++c) {
+            texts[c] = textOf(r, 2 + (r + c) % 12);
+            row[c] = texts[c];
+            units += size_t(texts[c].size());
+        }
+        t.loadRow(r, row, kCols);
+    }
+    EXPECT_LE(t.bytes(), units * 2 + size_t(kRows) * kCols * 2 + size_t(kRows) * kCols / 16 + 4096);
+    EXPECT_EQ(t.text(kRows - 1, 3), textOf(kRows - 1, 2 + (kRows - 1 + 3) % 12));
 }
