@@ -198,6 +198,9 @@ bool ListBoxCells::rebuild(Make make, const std::function<bool(qint64, qint64)> 
                 undo();
                 return false;
             }
+            // The rows' blocks lie anywhere after a sort: the next few are asked for ahead.
+            if (r + 8 < count && rows_[r + 8])
+                __builtin_prefetch(at(rows_[r + 8]));
             if (rows_[r])
                 next[r] = make(rows_[r]);
         }

@@ -24,8 +24,25 @@ class RowHeightArray {
 public:
     static constexpr int kMinimum = 101;
 
+    // A write to one entry, read back as a height (past the end: dropped, read as 0).
+    class Entry {
+    public:
+        Entry(RowHeightArray &a, int i) : a_(a), i_(i) {}
+        Entry &operator=(int32_t h)
+        {
+            a_.set(i_, h);
+            return *this;
+        }
+        operator int32_t() const { return a_.at(i_); }
+
+    private:
+        RowHeightArray &a_;
+        int i_;
+    };
     int32_t operator()(int i) const { return at(i); }
     int32_t operator[](int i) const { return at(i); }
+    Entry operator()(int i) { return Entry(*this, i); }
+    Entry operator[](int i) { return Entry(*this, i); }
     int32_t at(int i) const
     {
         if (i < 0 || i >= count_)
