@@ -745,21 +745,32 @@ void ListBoxCells::removeColumn(int at)
     RowParts p;
     p.texts.reserve(size_t(n));
     p.words.reserve(size_t(n));
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        if (!rows_[r])
-            continue;
-        readRow(rows_[r], p);
+    const auto narrowed = [&](uint32_t h) {
+        readRow(h, p);
         for (int k = 0; k < m; ++k) {
             const int from = k < at ? k : k + 1;
             texts[size_t(k)] = p.texts[size_t(from)];
             words[size_t(k)] = (p.words[size_t(k)] & ~kCheckBit) | (p.words[size_t(from)] & kCheckBit);
         }
-        rewriteInPlace(r, m, texts.data(), words.data(), looks, scratch, views);
+    };
+    try {
+        // One pass into new regions: what the column held goes back to the system with the old
+        // ones, and the rows lie together in their order.
+        rebuild([&](uint32_t h) {
+            narrowed(h);
+            return makeBlock(m, texts.data(), words.data(), looks);
+        });
+    } catch (const std::bad_alloc &) {
+        // Short of memory: each row narrowed where it stands, which needs none.
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (!rows_[r])
+                continue;
+            narrowed(rows_[r]);
+            rewriteInPlace(r, m, texts.data(), words.data(), looks, scratch, views);
+        }
     }
     cols_ = m;
     colLook_.swap(looks);
-    // What the column held goes back to the system, and the rows lie together again.
-    layOutInRowOrder();
 }
 
 size_t ListBoxCells::bytes() const

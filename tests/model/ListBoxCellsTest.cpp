@@ -539,4 +539,45 @@ TEST(ListBoxCells, RemovingAColumnGivesItsTextsBack)
     EXPECT_EQ(outOfOrder, 0);
 }
 
+// Memory running out as a column is removed: the rows are narrowed where they stand, marks moving
+// with their texts, long rows and rows with their own looks alike.
+TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
+{
+    for (const bool shortOfMemory : {false, true}) {
+        SCOPED_TRACE(shortOfMemory ? "short of memory" : "with memory");
+        model::ListBoxCells cells;
+        Reference ref;
+        cells.setColumns(4);
+        ref.setColumns(4);
+        for (int r = 0; r < 30; ++r) {
+            std::vector<QString> t(4);
+            auto row = ref.plainRow();
+            for (int c = 0; c < 4; ++c) {
+                t[size_t(c)] = r == 7 && c == 2 ? QString(int(model::ListBoxCells::kNarrowLimit) + 9, QChar(u'長'))
+                                                : QString::number(r * 10 + c).repeated(r % 4);
+                row[size_t(c)].text = t[size_t(c)];
+            }
+            const QStringView v[] = {t[0], t[1], t[2], t[3]};
+            cells.appendRow(v, 4);
+            ref.rows.push_back(row);
+            if (r % 3 == 0) {
+                cells.setCheck(r, 3, true);
+                ref.rows.back()[3].check = true;
+            }
+            if (r % 5 == 1) {
+                model::CellLook l;
+                l.align = 2;
+                cells.setLook(r, 1, l);
+                ref.rows.back()[1].look = l;
+            }
+        }
+        if (shortOfMemory)
+            model::testing::failAllocationsFrom(0);
+        cells.removeColumn(1);
+        model::testing::failAllocationAt(-1);
+        ref.removeColumn(1);
+        EXPECT_EQ(difference(cells, ref), QString());
+    }
+}
+
 } // namespace
