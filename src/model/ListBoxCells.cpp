@@ -43,7 +43,7 @@ void storeWord(char16_t *w, int c, uint32_t x)
 
 ListBoxCells::ListBoxCells()
 {
-    regions_.resize(1); // slot 0 stays empty: handle 0 is a row without a block
+    regions_.resize(1);             // slot 0 stays empty: handle 0 is a row without a block
     palette_.push_back(CellLook()); // index 0: the plain look of a new cell
     index_.emplace(CellLook(), 0);
 }
@@ -775,8 +775,7 @@ void ListBoxCells::removeColumn(int at)
 
 size_t ListBoxCells::bytes() const
 {
-    size_t n = rows_.capacity() * sizeof(uint32_t) + palette_.capacity() * sizeof(CellLook) +
-               index_.size() * (sizeof(CellLook) + 2 * sizeof(void *)) + colLook_.capacity() * sizeof(uint32_t);
+    size_t n = rows_.capacity() * sizeof(uint32_t) + palette_.capacity() * sizeof(CellLook) + index_.size() * (sizeof(CellLook) + 2 * sizeof(void *)) + colLook_.capacity() * sizeof(uint32_t);
     for (const Region &g : regions_)
         n += g.used * sizeof(char16_t);
     return n;

@@ -79,8 +79,8 @@ private:
     // One entry per row from here on.
     void spell();
     int count_ = kMinimum;
-    int32_t same_ = 0;        // every entry's height while h_ is empty
-    std::vector<int32_t> h_;  // one per entry once they differ
+    int32_t same_ = 0;       // every entry's height while h_ is empty
+    std::vector<int32_t> h_; // one per entry once they differ
 };
 
 class RowTable : public TableModel {
