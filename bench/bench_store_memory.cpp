@@ -7,6 +7,8 @@
 // heap returned first, as the program does).
 //   bench_store_memory [rows] [runs] [multi|single]   prints one line per store and run, then the
 //   medians (both stores unless one is named)
+//   bench_store_memory [rows] [runs] single-column   the single-line store's column removal: what
+//   stays resident after the longest column (the notes) is removed, against the column's texts
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 
@@ -138,6 +140,81 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The single-line store's column removal, in a process of its own: the resident MiB after the
+// load, the MiB after the notes column is removed (the bytes its texts took, and the rows laid
+// out again, go back), the column's UTF-16 bytes, and the removal's processor time.
+struct ColumnRemoval {
+    double loaded, removed, columnMib, seconds;
+};
+
+ColumnRemoval singleLineColumnRemoval(int rows)
+{
+    model::RowTable t;
+    t.setColumnCount(10);
+    const double before = settledMib();
+    t.beginLoad(std::vector<int>(size_t(rows), 18));
+    QString texts[10];
+    QStringView views[10];
+    size_t noteUnits = 0;
+    for (int r = 0; r < rows; ++r) {
+        rowTexts(r + 1, texts);
+        for (int c = 0; c < 10; ++c)
+            views[c] = texts[c];
+        noteUnits += size_t(texts[9].size());
+        t.loadRow(r, views, 10);
+    }
+    t.giveBackRoom();
+    ColumnRemoval f{};
+    f.loaded = settledMib() - before;
+    f.columnMib = double(noteUnits) * 2 / 1048576.0;
+    const double start = cpuSeconds();
+    t.cells.removeColumn(9);
+    f.seconds = cpuSeconds() - start;
+    f.removed = settledMib() - before;
+    return f;
+}
+
+int runColumnRemoval(int rows, int runs)
+{
+    std::vector<double> loaded, removed, seconds;
+    double columnMib = 0;
+    for (int i = 0; i < runs; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return 1;
+        const pid_t child = fork();
+        if (child == 0) {
+            const ColumnRemoval f = singleLineColumnRemoval(rows);
+            if (write(fds[1], &f, sizeof f) != ssize_t(sizeof f))
+                _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        ColumnRemoval f{};
+        const bool got = read(fds[0], &f, sizeof f) == ssize_t(sizeof f);
+        close(fds[0]);
+        waitpid(child, nullptr, 0);
+        if (!got)
+            return 1;
+        std::printf("single-line column removal run %d: %.1f MiB loaded, %.1f MiB after the notes column (%.1f MiB "
+                    "of texts) is removed, %.3f s\n",
+                    i + 1, f.loaded, f.removed, f.columnMib, f.seconds);
+        loaded.push_back(f.loaded);
+        removed.push_back(f.removed);
+        seconds.push_back(f.seconds);
+        columnMib = f.columnMib;
+    }
+    const auto span = [](const std::vector<double> &v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    const auto l = span(loaded), r = span(removed), s = span(seconds);
+    std::printf("single-line column removal median of %d (range): %.1f (%.1f-%.1f) MiB loaded, %.1f (%.1f-%.1f) MiB "
+                "after the notes column (%.1f MiB of texts) is removed; removal %.3f (%.3f-%.3f) s\n",
+                runs, median(loaded), l.first, l.second, median(removed), r.first, r.second, columnMib,
+                median(seconds), s.first, s.second);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +222,8 @@ int main(int argc, char **argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (only == u"single-column")
+        return runColumnRemoval(rows, runs);
     for (const bool multi : {true, false}) {
         if (!only.isEmpty() && only != (multi ? u"multi" : u"single"))
             continue;

@@ -3,30 +3,23 @@
 #include "model/AllocationFault.h"
 #include "model/BigBlocks.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 #include <utility>
 
 namespace model {
 
 namespace {
-// A table's first region is a small heap block; each further one holds about a quarter of what
-// the rows hold already, up to kLargestRegion: a short list costs a few kilobytes, a long table
-// a few dozen regions in huge pages.
-constexpr size_t kFirstRegion = size_t(16) << 10;
-constexpr size_t kLargestRegion = size_t(32) << 20;
-// Blocks let go of are laid out again once they outweigh the live ones and this many bytes.
-constexpr size_t kDeadToTidy = size_t(1) << 20;
-
-size_t rounded4(size_t n)
-{
-    return (n + 3) & ~size_t(3);
-}
+// Sizes in UTF-16 units. A table's first region is a small heap block; each further one holds
+// about a quarter of what the rows hold already, up to kLargestRegion, the most a handle can
+// place blocks in: a short list costs a few kilobytes, a long table a few dozen regions in huge
+// pages.
+constexpr size_t kFirstRegion = size_t(8) << 10;
+constexpr size_t kLargestRegion = size_t(1) << 24;
+// Blocks let go of are laid out again once they outweigh the live ones and this many units.
+constexpr size_t kDeadToTidy = size_t(1) << 19;
 
 // An empty view may carry no pointer at all, which memcpy must not be given.
 void put(char16_t *to, QStringView t)
@@ -34,10 +27,23 @@ void put(char16_t *to, QStringView t)
     if (!t.isEmpty())
         std::memcpy(to, t.utf16(), size_t(t.size()) * sizeof(char16_t));
 }
+
+uint32_t loadWord(const char16_t *w, int c)
+{
+    uint32_t x;
+    std::memcpy(&x, w + 2 * c, sizeof x);
+    return x;
+}
+
+void storeWord(char16_t *w, int c, uint32_t x)
+{
+    std::memcpy(w + 2 * c, &x, sizeof x);
+}
 } // namespace
 
 ListBoxCells::ListBoxCells()
 {
+    regions_.resize(1);             // slot 0 stays empty: handle 0 is a row without a block
     palette_.push_back(CellLook()); // index 0: the plain look of a new cell
     index_.emplace(CellLook(), 0);
 }
@@ -47,104 +53,112 @@ ListBoxCells::~ListBoxCells()
     clear();
 }
 
-uint32_t *ListBoxCells::allocate(uint32_t textChars)
+// ---- regions -------------------------------------------------------------------------------
+
+uint32_t ListBoxCells::newRegion(size_t units, size_t want)
 {
-    return allocateBytes(rounded4(size_t(2 * cols_) * sizeof(uint32_t) + size_t(textChars) * sizeof(char16_t)));
+    size_t slot = 1;
+    while (slot < regions_.size() && regions_[slot].base)
+        ++slot;
+    if (slot == kSlots)
+        throw std::bad_alloc();
+    if (slot == regions_.size())
+        regions_.emplace_back();
+    Region &g = regions_[slot];
+    const size_t bytes = std::max(units, want) * sizeof(char16_t);
+    if (bytes >= kBigBlockBytes) {
+        g.base = static_cast<char16_t *>(bigAllocate(bytes, g.bytes));
+        g.big = true;
+    } else {
+        g.base = static_cast<char16_t *>(std::malloc(bytes));
+        g.bytes = bytes;
+        g.big = false;
+    }
+    if (!g.base) {
+        g = Region();
+        throw std::bad_alloc();
+    }
+    g.room = g.bytes / sizeof(char16_t);
+    g.used = g.live = 0;
+    return uint32_t(slot);
 }
 
-uint32_t *ListBoxCells::allocateBytes(size_t bytes)
+void ListBoxCells::freeSlot(size_t slot) noexcept
+{
+    Region &g = regions_[slot];
+    g.big ? bigFree(g.base, g.bytes) : std::free(g.base);
+    g = Region();
+    if (slot == current_)
+        current_ = 0;
+}
+
+void ListBoxCells::freeRegion(size_t slot) noexcept
+{
+    dead_ -= regions_[slot].used - regions_[slot].live;
+    freeSlot(slot);
+}
+
+uint32_t ListBoxCells::allocate(size_t units)
 {
     allocationPoint();
-    bytes = std::max<size_t>(bytes, sizeof(uint32_t));
-    const size_t need = bytes + sizeof(uint32_t);
-    const auto byBase = [](const Region &a, const char *p) { return a.base < p; };
-    auto cur = current_ ? std::lower_bound(regions_.begin(), regions_.end(), current_, byBase) : regions_.end();
-    if (cur == regions_.end() || cur->room - cur->used < need) {
-        Region r;
-        const size_t size = std::max(std::clamp(live_ / 4, kFirstRegion, kLargestRegion), need);
-        if (size >= kBigBlockBytes) {
-            r.base = static_cast<char *>(bigAllocate(size, r.room));
-            r.big = true;
-        } else {
-            r.base = static_cast<char *>(std::malloc(size));
-            r.room = size;
-        }
-        if (!r.base)
-            throw std::bad_alloc();
-        const auto at = std::lower_bound(regions_.begin(), regions_.end(), r.base, byBase);
-        try {
-            cur = regions_.insert(at, r);
-        } catch (...) {
-            r.big ? bigFree(r.base, r.room) : std::free(r.base);
-            throw;
-        }
+    Region *cur = current_ ? &regions_[current_] : nullptr;
+    if (!cur || cur->used >= kLargestRegion || cur->room - cur->used < units) {
+        const size_t want = rebuildWant_ ? rebuildWant_ : std::clamp(live_ / 4, kFirstRegion, kLargestRegion);
+        const uint32_t slot = newRegion(units, want);
         // The region left behind goes back at once when no block lies in it.
-        const char *was = current_;
-        current_ = r.base;
-        dropIfEmpty(was);
-        cur = std::lower_bound(regions_.begin(), regions_.end(), current_, byBase);
+        const uint32_t was = current_;
+        current_ = slot;
+        if (was && regions_[was].live == 0)
+            freeRegion(was);
+        cur = &regions_[current_];
     }
-    char *slot = cur->base + cur->used;
-    *reinterpret_cast<uint32_t *>(slot) = uint32_t(bytes);
-    cur->used += need;
-    cur->live += need;
-    live_ += need;
-    return reinterpret_cast<uint32_t *>(slot + sizeof(uint32_t));
+    const uint32_t h = (current_ << kSlotShift) | uint32_t(cur->used);
+    cur->used += units;
+    cur->live += units;
+    live_ += units;
+    return h;
 }
 
-void ListBoxCells::release(uint32_t *b) noexcept
+void ListBoxCells::releaseUnits(uint32_t h, size_t units) noexcept
 {
-    if (!b)
+    if (!h)
         return;
-    const char *slot = reinterpret_cast<const char *>(b) - sizeof(uint32_t);
-    const size_t bytes = size_t(b[-1]) + sizeof(uint32_t);
-    auto it = std::upper_bound(regions_.begin(), regions_.end(), slot,
-                               [](const char *p, const Region &a) { return p < a.base; });
-    --it;
-    it->live -= bytes;
-    live_ -= bytes;
-    dead_ += bytes;
-    if (it->live != 0)
+    const size_t slot = h >> kSlotShift;
+    Region &g = regions_[slot];
+    g.live -= units;
+    live_ -= units;
+    dead_ += units;
+    if (g.live != 0)
         return;
-    dead_ -= it->used;
-    if (it->base == current_) {
-        it->used = 0; // taken from the front again
+    if (slot == current_) {
+        dead_ -= g.used;
+        g.used = 0; // taken from the front again
         return;
     }
-    it->big ? bigFree(it->base, it->room) : std::free(it->base);
-    regions_.erase(it);
+    freeRegion(slot);
 }
 
-void ListBoxCells::dropIfEmpty(const char *base) noexcept
+void ListBoxCells::release(uint32_t h) noexcept
 {
-    if (!base || base == current_)
-        return;
-    const auto it = std::lower_bound(regions_.begin(), regions_.end(), base,
-                                     [](const Region &a, const char *p) { return a.base < p; });
-    if (it == regions_.end() || it->base != base || it->live != 0)
-        return;
-    dead_ -= it->used;
-    it->big ? bigFree(it->base, it->room) : std::free(it->base);
-    regions_.erase(it);
+    if (h)
+        releaseUnits(h, blockUnits(at(h)));
 }
 
-void ListBoxCells::grow(uint32_t *&b, size_t bytes)
+void ListBoxCells::shrunk(uint32_t h, size_t from, size_t to) noexcept
 {
-    if (usable(b) >= bytes)
-        return;
-    uint32_t *next = allocateBytes(rounded4(bytes));
-    std::memcpy(next, b, usable(b));
-    release(b);
-    b = next;
+    Region &g = regions_[h >> kSlotShift];
+    g.live -= from - to;
+    live_ -= from - to;
+    dead_ += from - to;
 }
 
 void ListBoxCells::freeRegions() noexcept
 {
-    for (const Region &r : regions_)
-        r.big ? bigFree(r.base, r.room) : std::free(r.base);
-    regions_.clear();
-    regions_.shrink_to_fit();
-    current_ = nullptr;
+    for (size_t s = 1; s < regions_.size(); ++s)
+        if (regions_[s].base)
+            freeSlot(s);
+    regions_.resize(1);
+    current_ = 0;
     live_ = dead_ = 0;
 }
 
@@ -154,59 +168,230 @@ void ListBoxCells::tidy() noexcept
         layOutInRowOrder();
 }
 
+template <typename Make>
+bool ListBoxCells::rebuild(Make make, const std::function<bool(qint64, qint64)> &goOn)
+{
+    allocationPoint();
+    std::vector<uint32_t> next(rows_.size(), 0);
+    std::vector<char> old(regions_.size(), 0);
+    for (size_t s = 1; s < regions_.size(); ++s)
+        old[s] = regions_[s].base != nullptr;
+    const uint32_t wasCurrent = current_;
+    const size_t wasLive = live_, wasDead = dead_;
+    // New blocks go into new regions only, each as large as a handle can place blocks in: the
+    // part of the last one never written is never backed by memory.
+    current_ = 0;
+    rebuildWant_ = std::clamp(live_ + rows_.size(), kFirstRegion, kLargestRegion);
+    const auto undo = [&]() noexcept {
+        for (size_t s = 1; s < regions_.size(); ++s)
+            if (regions_[s].base && !(s < old.size() && old[s]))
+                freeSlot(s);
+        current_ = wasCurrent;
+        live_ = wasLive;
+        dead_ = wasDead;
+        rebuildWant_ = 0;
+    };
+    const size_t count = rows_.size();
+    try {
+        for (size_t r = 0; r < count; ++r) {
+            if (goOn && !goOn(qint64(r), qint64(count))) {
+                undo();
+                return false;
+            }
+            // The rows' blocks lie anywhere after a sort: the next few are asked for ahead.
+            if (r + 8 < count && rows_[r + 8])
+                __builtin_prefetch(at(rows_[r + 8]));
+            if (rows_[r])
+                next[r] = make(rows_[r]);
+        }
+    } catch (...) {
+        undo();
+        throw;
+    }
+    rebuildWant_ = 0;
+    for (size_t s = 1; s < old.size(); ++s)
+        if (old[s])
+            freeSlot(s);
+    rows_.swap(next);
+    live_ = dead_ = 0;
+    for (const Region &g : regions_)
+        if (g.base) {
+            live_ += g.live;
+            dead_ += g.used - g.live;
+        }
+    return true;
+}
+
 void ListBoxCells::layOutInRowOrder() noexcept
 {
-    if (regions_.empty())
+    if (live_ == 0 && current_ == 0)
         return;
     try {
-        // One region for every live block, so that they lie in row order one after another.
-        Region r;
-        const size_t size = std::max(live_, kFirstRegion);
-        allocationPoint();
-        if (size >= kBigBlockBytes) {
-            r.base = static_cast<char *>(bigAllocate(size, r.room));
-            r.big = true;
-        } else {
-            r.base = static_cast<char *>(std::malloc(size));
-            r.room = size;
-        }
-        if (!r.base)
-            return;
-        const auto at = std::lower_bound(regions_.begin(), regions_.end(), r.base,
-                                         [](const Region &a, const char *p) { return a.base < p; });
-        try {
-            regions_.insert(at, r);
-        } catch (...) {
-            r.big ? bigFree(r.base, r.room) : std::free(r.base);
-            throw;
-        }
-        // The old current region goes once its last block has moved.
-        const char *was = current_;
-        current_ = r.base;
-        for (uint32_t *&b : rows_) {
-            if (!b)
-                continue;
-            const size_t bytes = rounded4(size_t(2 * cols_) * sizeof(uint32_t) + size_t(textLength(b)) * sizeof(char16_t));
-            uint32_t *next = allocateBytes(bytes);
-            std::memcpy(next, b, bytes);
-            release(b);
-            b = next;
-        }
-        dropIfEmpty(was);
+        // Each block copied whole, in row order, one after another.
+        rebuild([this](uint32_t h) {
+            const char16_t *b = at(h);
+            const size_t units = blockUnits(b);
+            const uint32_t n = allocate(units);
+            std::memcpy(at(n), b, units * sizeof(char16_t));
+            return n;
+        });
     } catch (const std::bad_alloc &) {
-        // Whatever moved lies in the new region, the rest where it was: every row whole.
+        // Every row stays where it was.
     }
 }
 
-uint32_t *ListBoxCells::block(int r)
+// ---- blocks --------------------------------------------------------------------------------
+
+QStringView ListBoxCells::textIn(const char16_t *b, int c) const
 {
-    uint32_t *&b = rows_[size_t(r)];
-    if (!b) {
-        b = allocate(0);
-        std::memset(b, 0, size_t(2 * cols_) * sizeof(uint32_t));
+    if (!(b[cols_ - 1] & kWide)) {
+        const uint32_t start = c ? b[c - 1] & kEndMask : 0;
+        return QStringView(b + cols_ + start, qsizetype((b[c] & kEndMask) - start));
     }
-    return b;
+    const uint32_t start = c ? wideEnd(b, c - 1) : 0;
+    return QStringView(b + 3 * cols_ + start, qsizetype(wideEnd(b, c) - start));
 }
+
+void ListBoxCells::readRow(uint32_t h, RowParts &p) const
+{
+    const size_t n = size_t(cols_);
+    p.texts.resize(n);
+    p.words.resize(n);
+    if (!h) {
+        std::fill(p.texts.begin(), p.texts.end(), QStringView());
+        std::copy(colLook_.begin(), colLook_.end(), p.words.begin());
+        return;
+    }
+    const char16_t *b = at(h);
+    for (int c = 0; c < cols_; ++c)
+        p.texts[size_t(c)] = textIn(b, c);
+    if (const char16_t *w = wordsOf(b)) {
+        for (int c = 0; c < cols_; ++c)
+            p.words[size_t(c)] = loadWord(w, c);
+    } else {
+        std::copy(colLook_.begin(), colLook_.end(), p.words.begin());
+    }
+}
+
+bool ListBoxCells::needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n)
+{
+    for (int c = 0; c < n; ++c)
+        if (words[c] != colLook[size_t(c)])
+            return true;
+    return false;
+}
+
+void ListBoxCells::writeBlock(char16_t *to, int n, const QStringView *texts, size_t total, const uint32_t *words)
+{
+    const bool wide = total > kNarrowLimit;
+    char16_t *out = to + (wide ? 3 * size_t(n) : size_t(n));
+    uint32_t end = 0;
+    for (int c = 0; c < n; ++c) {
+        put(out + end, texts[c]);
+        end += uint32_t(texts[c].size());
+        if (wide)
+            std::memcpy(to + n + 2 * c, &end, sizeof end);
+        else
+            to[c] = char16_t(end);
+    }
+    if (wide) {
+        std::fill(to, to + n, char16_t(0));
+        to[n - 1] = kWide;
+    }
+    if (words) {
+        to[n - 1] |= kWords;
+        std::memcpy(out + total, words, size_t(n) * sizeof(uint32_t));
+    }
+}
+
+uint32_t ListBoxCells::makeBlock(int n, const QStringView *texts, const uint32_t *words,
+                                 const std::vector<uint32_t> &colLook)
+{
+    size_t total = 0;
+    for (int c = 0; c < n; ++c)
+        total += size_t(texts[c].size());
+    const bool own = words && needsWords(words, colLook, n);
+    if (total == 0 && !own)
+        return 0;
+    const uint32_t h = allocate(unitsFor(n, total, own));
+    writeBlock(at(h), n, texts, total, own ? words : nullptr);
+    return h;
+}
+
+void ListBoxCells::rewriteInPlace(size_t r, int n, const QStringView *texts, const uint32_t *words,
+                                  const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
+                                  std::vector<QStringView> &views) noexcept
+{
+    uint32_t &h = rows_[r];
+    const size_t was = blockUnits(at(h));
+    size_t total = 0;
+    for (int c = 0; c < n; ++c) {
+        put(scratch.data() + total, texts[c]);
+        views[size_t(c)] = QStringView(scratch.data() + total, texts[c].size());
+        total += size_t(texts[c].size());
+    }
+    const bool own = needsWords(words, colLook, n);
+    if (total == 0 && !own) {
+        releaseUnits(h, was);
+        h = 0;
+        return;
+    }
+    writeBlock(at(h), n, views.data(), total, own ? words : nullptr);
+    shrunk(h, was, unitsFor(n, total, own));
+}
+
+size_t ListBoxCells::longestRow() const
+{
+    size_t longest = 0;
+    for (const uint32_t h : rows_)
+        if (h)
+            longest = std::max<size_t>(longest, textLength(at(h)));
+    return longest;
+}
+
+char16_t *ListBoxCells::ownWords(int r)
+{
+    uint32_t &h = rows_[size_t(r)];
+    if (h) {
+        char16_t *b = at(h);
+        if (b[cols_ - 1] & kWords)
+            return b + headUnits(b) + textLength(b);
+    }
+    readRow(h, scratchRow_);
+    size_t total = 0;
+    for (const QStringView t : scratchRow_.texts)
+        total += size_t(t.size());
+    const uint32_t next = allocate(unitsFor(cols_, total, true));
+    writeBlock(at(next), cols_, scratchRow_.texts.data(), total, scratchRow_.words.data());
+    release(h);
+    h = next;
+    const char16_t *b = at(h);
+    return at(h) + headUnits(b) + total;
+}
+
+void ListBoxCells::dropWordsIfPlain(int r) noexcept
+{
+    uint32_t &h = rows_[size_t(r)];
+    if (!h)
+        return;
+    char16_t *b = at(h);
+    const char16_t *w = wordsOf(b);
+    if (!w)
+        return;
+    for (int c = 0; c < cols_; ++c)
+        if (loadWord(w, c) != colLook_[size_t(c)])
+            return;
+    const size_t was = blockUnits(b);
+    b[cols_ - 1] &= char16_t(~kWords);
+    if (textLength(b) == 0) {
+        releaseUnits(h, was);
+        h = 0;
+        return;
+    }
+    shrunk(h, was, blockUnits(b));
+}
+
+// ---- rows ----------------------------------------------------------------------------------
 
 void ListBoxCells::setColumns(int n)
 {
@@ -214,32 +399,38 @@ void ListBoxCells::setColumns(int n)
     if (n == cols_)
         return;
     const int oldCols = cols_, keep = std::min(n, oldCols);
-    // Each block is rearranged where it stands. Every block has its room before any is
-    // rearranged: memory running out part way leaves the rows as they were, only some of them
-    // roomier.
+    std::vector<uint32_t> looks(colLook_);
+    looks.resize(size_t(n), 0);
     if (n > oldCols) {
-        for (uint32_t *&b : rows_) {
-            if (b)
-                grow(b, size_t(2 * n) * sizeof(uint32_t) + size_t(b[oldCols - 1]) * sizeof(char16_t));
-        }
-    }
-    for (uint32_t *&b : rows_) {
-        if (!b)
-            continue;
-        const uint32_t keptChars = keep ? b[keep - 1] : 0;
-        if (n > oldCols) {
-            std::memmove(b + 2 * n, b + 2 * oldCols, size_t(keptChars) * sizeof(char16_t));
-            std::memmove(b + n, b + oldCols, size_t(oldCols) * sizeof(uint32_t));
-            for (int c = oldCols; c < n; ++c) {
-                b[c] = keptChars;
-                b[n + c] = 0;
-            }
-        } else {
-            std::memmove(b + n, b + oldCols, size_t(n) * sizeof(uint32_t));
-            std::memmove(b + 2 * n, b + 2 * oldCols, size_t(keptChars) * sizeof(char16_t));
+        // Every row in a new block: memory running out part way leaves the rows as they were.
+        RowParts p;
+        std::vector<QStringView> texts(static_cast<size_t>(n));
+        std::vector<uint32_t> words(static_cast<size_t>(n), 0);
+        rebuild([&](uint32_t h) {
+            readRow(h, p);
+            std::copy(p.texts.begin(), p.texts.end(), texts.begin());
+            std::copy(p.words.begin(), p.words.end(), words.begin());
+            return makeBlock(n, texts.data(), words.data(), looks);
+        });
+    } else {
+        // The blocks shrink where they stand, with nothing to allocate once the pass begins.
+        allocationPoint();
+        std::vector<char16_t> scratch(longestRow());
+        std::vector<QStringView> views(static_cast<size_t>(keep));
+        RowParts p;
+        p.texts.reserve(size_t(oldCols));
+        p.words.reserve(size_t(oldCols));
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (!rows_[r])
+                continue;
+            readRow(rows_[r], p);
+            rewriteInPlace(r, keep, p.texts.data(), p.words.data(), looks, scratch, views);
         }
     }
     cols_ = n;
+    colLook_.swap(looks);
+    if (n < oldCols)
+        tidy();
 }
 
 void ListBoxCells::fitRows()
@@ -255,36 +446,26 @@ void ListBoxCells::fitBlocks()
 void ListBoxCells::insertRow(int at)
 {
     at = std::clamp(at, 0, rows());
-    rows_.insert(rows_.begin() + at, nullptr);
-}
-
-uint32_t *ListBoxCells::makeRow(const QStringView *texts, int n)
-{
-    n = std::min(n, cols_);
-    uint32_t total = 0;
-    for (int c = 0; c < n; ++c)
-        total += uint32_t(texts[c].size());
-    if (total == 0)
-        return nullptr;
-    uint32_t *b = allocate(total);
-    char16_t *out = chars(b);
-    uint32_t end = 0;
-    for (int c = 0; c < cols_; ++c) {
-        if (c < n) {
-            put(out + end, texts[c]);
-            end += uint32_t(texts[c].size());
-        }
-        b[c] = end;
-        b[cols_ + c] = 0;
+    uint32_t h = 0;
+    if (std::any_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l != 0; })) {
+        // A plain row under columns that are not: it keeps its own words.
+        const std::vector<QStringView> none(static_cast<size_t>(cols_));
+        const std::vector<uint32_t> plain(static_cast<size_t>(cols_), 0);
+        h = makeBlock(cols_, none.data(), plain.data(), colLook_);
     }
-    return b;
+    try {
+        rows_.insert(rows_.begin() + at, h);
+    } catch (...) {
+        release(h);
+        throw;
+    }
 }
 
 void ListBoxCells::appendRow(const QStringView *texts, int n)
 {
-    rows_.push_back(nullptr);
+    rows_.push_back(0);
     try {
-        rows_.back() = makeRow(texts, n);
+        setRowTexts(rows() - 1, texts, n);
     } catch (...) {
         rows_.pop_back();
         throw;
@@ -293,13 +474,33 @@ void ListBoxCells::appendRow(const QStringView *texts, int n)
 
 void ListBoxCells::appendEmptyRows(int count)
 {
-    if (count > 0)
-        rows_.resize(rows_.size() + size_t(count), nullptr);
+    if (count <= 0)
+        return;
+    if (std::all_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l == 0; })) {
+        rows_.resize(rows_.size() + size_t(count), 0);
+        return;
+    }
+    const size_t was = rows_.size();
+    try {
+        for (int i = 0; i < count; ++i)
+            insertRow(rows());
+    } catch (...) {
+        while (rows_.size() > was)
+            removeRow(rows() - 1);
+        throw;
+    }
 }
 
 void ListBoxCells::setRowTexts(int r, const QStringView *texts, int n)
 {
-    uint32_t *next = makeRow(texts, n);
+    n = std::clamp(n, 0, cols_);
+    RowParts &p = scratchRow_;
+    p.texts.resize(size_t(cols_));
+    p.words.resize(size_t(cols_));
+    for (int c = 0; c < cols_; ++c)
+        p.texts[size_t(c)] = c < n ? texts[c] : QStringView();
+    std::fill(p.words.begin(), p.words.end(), 0u);
+    const uint32_t next = makeBlock(cols_, p.texts.data(), p.words.data(), colLook_);
     release(rows_[size_t(r)]);
     rows_[size_t(r)] = next;
     tidy();
@@ -322,6 +523,7 @@ void ListBoxCells::swap(ListBoxCells &o) noexcept
     std::swap(live_, o.live_);
     std::swap(dead_, o.dead_);
     std::swap(cols_, o.cols_);
+    colLook_.swap(o.colLook_);
     palette_.swap(o.palette_);
     index_.swap(o.index_);
     std::swap(recent_, o.recent_);
@@ -341,66 +543,57 @@ void ListBoxCells::permuteRows(const std::vector<int> &order)
     if (order.size() != rows_.size())
         return;
     allocationPoint();
-    std::vector<uint32_t *> next(rows_.size());
+    std::vector<uint32_t> next(rows_.size());
     for (size_t i = 0; i < order.size(); ++i)
         next[i] = rows_[size_t(order[i])];
-    rows_ = std::move(next);
+    rows_.swap(next);
     // The blocks follow their rows: the commands after a sort then read memory in its order, as
     // on a fresh table.
     layOutInRowOrder();
 }
 
+// ---- cells ---------------------------------------------------------------------------------
+
 void ListBoxCells::setText(int r, int c, QStringView t)
 {
-    uint32_t *old = rows_[size_t(r)];
+    const uint32_t old = rows_[size_t(r)];
     if (!old && t.isEmpty())
         return;
-    const uint32_t start = old && c ? old[c - 1] : 0;
-    const uint32_t oldLen = old ? old[c] - start : 0;
-    const uint32_t total = textLength(old);
-    const uint32_t len = uint32_t(t.size());
-    if (old && len == oldLen) {
-        put(chars(old) + start, t);
-        return;
-    }
-    const uint32_t nextTotal = total - oldLen + len;
-    uint32_t *next = allocate(nextTotal);
-    for (int k = 0; k < cols_; ++k) {
-        const uint32_t end = old ? old[k] : 0;
-        next[k] = k < c ? end : end - oldLen + len;
-        next[cols_ + k] = old ? old[cols_ + k] : 0;
-    }
-    char16_t *out = chars(next);
     if (old) {
-        const char16_t *in = chars(old);
-        std::memcpy(out, in, size_t(start) * sizeof(char16_t));
-        std::memcpy(out + start + len, in + start + oldLen, size_t(total - start - oldLen) * sizeof(char16_t));
+        const QStringView now = textIn(at(old), c);
+        if (now.size() == t.size()) {
+            // t may be this very text: memmove, not memcpy.
+            if (!t.isEmpty())
+                std::memmove(at(old) + (now.utf16() - at(old)), t.utf16(), size_t(t.size()) * sizeof(char16_t));
+            return;
+        }
     }
-    put(out + start, t);
+    // The new block is written from the old one before the old one goes: t may lie in it.
+    readRow(old, scratchRow_);
+    scratchRow_.texts[size_t(c)] = t;
+    const uint32_t next = makeBlock(cols_, scratchRow_.texts.data(), scratchRow_.words.data(), colLook_);
     release(old);
     rows_[size_t(r)] = next;
     tidy();
 }
 
-void ListBoxCells::setWord(int r, int c, uint32_t word)
+void ListBoxCells::setWord(int r, int c, uint32_t w)
 {
-    const uint32_t *b = rows_[size_t(r)];
-    if (!b && word == 0)
+    if (word(r, c) == w)
         return;
-    block(r)[cols_ + c] = word;
+    storeWord(ownWords(r), c, w);
+    dropWordsIfPlain(r);
 }
 
 void ListBoxCells::setCheck(int r, int c, bool on)
 {
-    const uint32_t *b = rows_[size_t(r)];
-    const uint32_t w = b ? b[cols_ + c] : 0;
+    const uint32_t w = word(r, c);
     setWord(r, c, on ? (w | kCheckBit) : (w & ~kCheckBit));
 }
 
 void ListBoxCells::setLook(int r, int c, const CellLook &l)
 {
-    const uint32_t *b = rows_[size_t(r)];
-    const uint32_t w = b ? b[cols_ + c] : 0;
+    const uint32_t w = word(r, c);
     setWord(r, c, (w & kCheckBit) | lookIndex(l));
 }
 
@@ -420,22 +613,24 @@ void ListBoxCells::changeColumnLooks(const std::vector<std::function<void(CellLo
         }
         return uint32_t(t[i]);
     };
-    // A row without a block holds plain looks, index 0, in every column.
-    bool plainStays = true;
+    // A row without words shows its columns' looks: those change once, here.
+    std::vector<uint32_t> looks(colLook_);
     for (int c = 0; c < n; ++c)
-        plainStays = plainStays && target(c, 0) == 0;
+        looks[size_t(c)] = target(c, colLook_[size_t(c)]);
+    colLook_.swap(looks);
     for (size_t r = 0; r < rows_.size(); ++r) {
-        uint32_t *b = rows_[r];
-        if (!b) {
-            if (plainStays)
-                continue;
-            b = block(int(r));
-        }
+        if (!rows_[r])
+            continue;
+        char16_t *b = at(rows_[r]);
+        char16_t *w = (b[cols_ - 1] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
+        if (!w)
+            continue;
         for (int c = 0; c < n; ++c) {
-            const uint32_t w = b[cols_ + c], i = w & ~kCheckBit, t = target(c, i);
+            const uint32_t x = loadWord(w, c), i = x & ~kCheckBit, t = target(c, i);
             if (t != i)
-                b[cols_ + c] = (w & kCheckBit) | t;
+                storeWord(w, c, (x & kCheckBit) | t);
         }
+        dropWordsIfPlain(int(r));
     }
 }
 
@@ -457,6 +652,8 @@ uint32_t ListBoxCells::lookIndex(const CellLook &l)
     return i;
 }
 
+// ---- columns -------------------------------------------------------------------------------
+
 void ListBoxCells::permuteTexts(const std::vector<int> &src)
 {
     const int n = std::min(int(src.size()), cols_);
@@ -468,128 +665,69 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
     for (int c = 0; c < n; ++c)
         if (src[size_t(c)] >= 0 && src[size_t(c)] < cols_)
             taken[size_t(src[size_t(c)])] = 1;
-    std::vector<QStringView> texts(static_cast<size_t>(cols_));
-    std::vector<uint32_t> checks(static_cast<size_t>(cols_));
-    // One scratch buffer as long as the longest row's texts serves every row.
-    uint32_t longest = 0;
-    for (const uint32_t *b : rows_)
-        longest = std::max(longest, textLength(b));
-    std::vector<char16_t> scratch(static_cast<size_t>(longest));
+    std::vector<QStringView> texts(static_cast<size_t>(cols_)), views(static_cast<size_t>(cols_));
+    std::vector<uint32_t> words(static_cast<size_t>(cols_));
+    // One scratch buffer as long as the longest row's texts serves every row: each old text is
+    // used once at most, so the new texts are no longer than the old and fit in the row's block.
+    std::vector<char16_t> scratch(longestRow());
+    RowParts p;
+    p.texts.reserve(size_t(cols_));
+    p.words.reserve(size_t(cols_));
     for (size_t r = 0; r < rows_.size(); ++r) {
-        uint32_t *old = rows_[r];
-        if (!old)
+        if (!rows_[r])
             continue; // nothing to move, and nothing checked
-        uint32_t total = 0;
+        readRow(rows_[r], p);
         for (int c = 0; c < cols_; ++c) {
+            const uint32_t look = p.words[size_t(c)] & ~kCheckBit;
             if (c < n) {
                 const int s = src[size_t(c)];
                 const bool from = s >= 0 && s < cols_;
-                texts[size_t(c)] = from ? text(int(r), s) : QStringView();
-                checks[size_t(c)] = from ? (old[cols_ + s] & kCheckBit) : 0;
+                texts[size_t(c)] = from ? p.texts[size_t(s)] : QStringView();
+                words[size_t(c)] = look | (from ? (p.words[size_t(s)] & kCheckBit) : 0);
             } else {
-                texts[size_t(c)] = taken[size_t(c)] ? QStringView() : text(int(r), c);
-                checks[size_t(c)] = old[cols_ + c] & kCheckBit;
+                texts[size_t(c)] = taken[size_t(c)] ? QStringView() : p.texts[size_t(c)];
+                words[size_t(c)] = p.words[size_t(c)];
             }
-            total += uint32_t(texts[size_t(c)].size());
         }
-        // Each old text is used once at most, so the texts fit in the row's own block: they are
-        // gathered aside and written back, with no new block; total is at most the row's old
-        // length, so the scratch holds them.
-        uint32_t end = 0;
-        for (int c = 0; c < cols_; ++c) {
-            put(scratch.data() + end, texts[size_t(c)]);
-            end += uint32_t(texts[size_t(c)].size());
-            old[c] = end;
-            old[cols_ + c] = (old[cols_ + c] & ~kCheckBit) | checks[size_t(c)];
-        }
-        if (total)
-            std::memcpy(chars(old), scratch.data(), size_t(total) * sizeof(char16_t));
+        rewriteInPlace(r, cols_, texts.data(), words.data(), colLook_, scratch, views);
     }
 }
-
-namespace {
-// A row block of n columns takes one more before column at: the texts keep their order (the new
-// column's is empty), the ends and check marks from at on move one place, the looks stay where
-// they are and the new last column's is plain. The block has room for the two words more; head
-// is scratch of 2 * n words at least.
-void widenRow(uint32_t *b, int n, int at, std::vector<uint32_t> &head, uint32_t checkBit)
-{
-    const int m = n + 1;
-    const uint32_t total = b[n - 1];
-    std::memmove(b + 2 * m, b + 2 * n, size_t(total) * sizeof(char16_t));
-    std::memcpy(head.data(), b, size_t(2 * n) * sizeof(uint32_t));
-    const uint32_t *ends = head.data(), *words = head.data() + n;
-    for (int k = 0; k < m; ++k) {
-        const uint32_t look = k < n ? words[k] & ~checkBit : 0;
-        uint32_t end, check;
-        if (k < at) {
-            end = ends[k];
-            check = words[k] & checkBit;
-        } else if (k == at) {
-            end = at ? ends[at - 1] : 0;
-            check = 0;
-        } else {
-            end = ends[k - 1];
-            check = words[k - 1] & checkBit;
-        }
-        b[k] = end;
-        b[m + k] = look | check;
-    }
-}
-
-// A row block of n columns loses column at's text and check mark, the later ones moving one
-// place left, and its last column; the looks stay where they are. The block keeps its size.
-void narrowRow(uint32_t *b, int n, int at, std::vector<uint32_t> &head, uint32_t checkBit)
-{
-    const int m = n - 1;
-    std::memcpy(head.data(), b, size_t(2 * n) * sizeof(uint32_t));
-    const uint32_t *ends = head.data(), *words = head.data() + n;
-    const uint32_t start = at ? ends[at - 1] : 0, gone = ends[at] - start, total = ends[n - 1];
-    // The texts before the removed one, then those after it, each one run of memory.
-    const auto *in = reinterpret_cast<const char16_t *>(b + 2 * n);
-    auto *out = reinterpret_cast<char16_t *>(b + 2 * m);
-    std::memmove(out, in, size_t(start) * sizeof(char16_t));
-    std::memmove(out + start, in + start + gone, size_t(total - start - gone) * sizeof(char16_t));
-    for (int k = 0; k < m; ++k) {
-        const int from = k < at ? k : k + 1;
-        b[k] = k < at ? ends[k] : ends[k + 1] - gone;
-        b[m + k] = (words[k] & ~checkBit) | (words[from] & checkBit);
-    }
-}
-} // namespace
 
 bool ListBoxCells::insertColumn(int at, const std::function<bool(qint64, qint64)> &goOn)
 {
     const int n = cols_, m = n + 1;
     at = std::clamp(at, 0, n);
-    std::vector<uint32_t> head(size_t(2 * m));
-    const size_t count = rows_.size();
-    // Stopped half-way, the rows done so far go back: the table is as it was.
-    const auto undo = [&](size_t done) {
-        for (size_t k = 0; k < done; ++k)
-            if (rows_[k])
-                narrowRow(rows_[k], m, at, head, kCheckBit);
-    };
-    for (size_t r = 0; r < count; ++r) {
-        if (goOn && !goOn(qint64(r), qint64(count))) {
-            undo(r);
-            return false;
-        }
-        uint32_t *&b = rows_[r];
-        if (!b)
-            continue; // empty and plain it stays
-        const size_t size = size_t(2 * m) * sizeof(uint32_t) + size_t(b[n - 1]) * sizeof(char16_t);
-        // Two words more: a block that has them spare keeps its place, the rest move.
-        try {
-            grow(b, size);
-        } catch (...) {
-            undo(r);
-            throw;
-        }
-        widenRow(b, n, at, head, kCheckBit);
-    }
+    // The looks stay where they are: the new last column's is plain.
+    std::vector<uint32_t> looks(colLook_);
+    looks.push_back(0);
+    RowParts p;
+    std::vector<QStringView> texts(static_cast<size_t>(m));
+    std::vector<uint32_t> words(static_cast<size_t>(m));
+    // Every row goes into a new block beside the old ones, so that the table reads as it was
+    // until the pass is through; stopped or short of memory, the new blocks go.
+    const bool done = rebuild(
+        [&](uint32_t h) {
+            readRow(h, p);
+            for (int k = 0; k < m; ++k) {
+                const uint32_t look = k < n ? p.words[size_t(k)] & ~kCheckBit : 0;
+                if (k < at) {
+                    texts[size_t(k)] = p.texts[size_t(k)];
+                    words[size_t(k)] = look | (p.words[size_t(k)] & kCheckBit);
+                } else if (k == at) {
+                    texts[size_t(k)] = QStringView();
+                    words[size_t(k)] = look;
+                } else {
+                    texts[size_t(k)] = p.texts[size_t(k - 1)];
+                    words[size_t(k)] = look | (p.words[size_t(k - 1)] & kCheckBit);
+                }
+            }
+            return makeBlock(m, texts.data(), words.data(), looks);
+        },
+        goOn);
+    if (!done)
+        return false;
     cols_ = m;
-    tidy();
+    colLook_.swap(looks);
     return true;
 }
 
@@ -598,19 +736,48 @@ void ListBoxCells::removeColumn(int at)
     const int n = cols_;
     if (n < 2 || at < 0 || at >= n)
         return;
-    std::vector<uint32_t> head(size_t(2 * n));
-    for (uint32_t *b : rows_)
-        if (b)
-            narrowRow(b, n, at, head, kCheckBit);
-    cols_ = n - 1;
+    const int m = n - 1;
+    // The looks stay where they are: the last column's goes.
+    std::vector<uint32_t> looks(colLook_.begin(), colLook_.end() - 1);
+    std::vector<char16_t> scratch(longestRow());
+    std::vector<QStringView> texts(static_cast<size_t>(m)), views(static_cast<size_t>(m));
+    std::vector<uint32_t> words(static_cast<size_t>(m));
+    RowParts p;
+    p.texts.reserve(size_t(n));
+    p.words.reserve(size_t(n));
+    const auto narrowed = [&](uint32_t h) {
+        readRow(h, p);
+        for (int k = 0; k < m; ++k) {
+            const int from = k < at ? k : k + 1;
+            texts[size_t(k)] = p.texts[size_t(from)];
+            words[size_t(k)] = (p.words[size_t(k)] & ~kCheckBit) | (p.words[size_t(from)] & kCheckBit);
+        }
+    };
+    try {
+        // One pass into new regions: what the column held goes back to the system with the old
+        // ones, and the rows lie together in their order.
+        rebuild([&](uint32_t h) {
+            narrowed(h);
+            return makeBlock(m, texts.data(), words.data(), looks);
+        });
+    } catch (const std::bad_alloc &) {
+        // Short of memory: each row narrowed where it stands, which needs none.
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (!rows_[r])
+                continue;
+            narrowed(rows_[r]);
+            rewriteInPlace(r, m, texts.data(), words.data(), looks, scratch, views);
+        }
+    }
+    cols_ = m;
+    colLook_.swap(looks);
 }
 
 size_t ListBoxCells::bytes() const
 {
-    size_t n = rows_.capacity() * sizeof(uint32_t *) + palette_.capacity() * sizeof(CellLook) +
-               index_.size() * (sizeof(CellLook) + 2 * sizeof(void *));
-    for (const Region &r : regions_)
-        n += r.used;
+    size_t n = rows_.capacity() * sizeof(uint32_t) + palette_.capacity() * sizeof(CellLook) + index_.size() * (sizeof(CellLook) + 2 * sizeof(void *)) + colLook_.capacity() * sizeof(uint32_t);
+    for (const Region &g : regions_)
+        n += g.used * sizeof(char16_t);
     return n;
 }
 

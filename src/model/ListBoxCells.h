@@ -1,21 +1,32 @@
 #pragma once
 // The cells of the list box, kept so that a cell costs what its text costs.
 //
-// Each row is one block: for every column the end of its text and the index of its look, then
-// the texts of the row's cells back to back in UTF-16. A row whose cells are all empty and plain
-// holds no block at all. The blocks lie one after another in a few large regions, not each in a
-// heap block of its own: a row costs no more than its bytes and a word for its size, a long table
-// lies in huge pages, and the rows can be laid out again in their order (after a sort, or when
-// replaced rows leave too much dead room), so that a pass over the rows reads memory in its
-// order, as in a fresh table. Emptied, the table gives its regions back to the system at once. The looks (type, alignment, offset, borders, font styles) are few
-// and shared: a cell stores an index into a palette of distinct looks, and its check mark in the
-// index's top bit, since the check mark moves with the text while the look stays in its place.
+// Each row is one block of UTF-16 units: for every column the end of its text, then the texts of
+// the row's cells back to back, then, only in a row that needs them, a word per column holding
+// the cell's look and check mark. The ends take one unit each; the last one also carries the
+// row's flags (a row whose texts pass kNarrowLimit units keeps its ends in two units each, a
+// row with its own looks and marks carries the words). A row without words shows its columns'
+// looks and no check mark: most rows look as their column does, so that is stored once per
+// column. A row whose cells are all empty and look as their columns do holds no block at all.
 //
-// Texts are read as views into the row's block: a view holds until that row is next written.
+// A row is named by a 32-bit handle: a region and the place in it. The blocks lie one after
+// another in a few large regions, with nothing between them: a row costs its bytes and its
+// handle, a long table lies in huge pages, and the rows can be laid out again in their order
+// (after a sort, or when replaced rows leave too much dead room) in one pass of copies, so that
+// a pass over the rows reads memory in its order, as in a fresh table. Emptied, the table gives
+// its regions back to the system at once. The looks (type, alignment, offset, borders, font
+// styles) are few and shared: a cell's word holds an index into a palette of distinct looks, and
+// its check mark in the top bit, since the check mark moves with the text while the look stays
+// in its place.
+//
+// Texts are read as views into the row's block: a view holds until that row is next written, or
+// until the rows are laid out again (a sort, a column inserted or removed, a write that finds the
+// dead room outweighing the live rows).
 
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -85,30 +96,30 @@ public:
     // Reads and writes inside the table only (the caller checks the bounds).
     QStringView text(int r, int c) const
     {
-        const uint32_t *b = rows_[size_t(r)];
-        if (!b)
+        const uint32_t h = rows_[size_t(r)];
+        if (!h)
             return {};
-        const uint32_t start = c ? b[c - 1] : 0;
-        return QStringView(chars(b) + start, qsizetype(b[c] - start));
+        const char16_t *b = at(h);
+        if (!(b[cols_ - 1] & kWide)) {
+            const uint32_t start = c ? b[c - 1] & kEndMask : 0;
+            return QStringView(b + cols_ + start, qsizetype((b[c] & kEndMask) - start));
+        }
+        const uint32_t start = c ? wideEnd(b, c - 1) : 0;
+        return QStringView(b + 3 * cols_ + start, qsizetype(wideEnd(b, c) - start));
     }
     void setText(int r, int c, QStringView t);
     // The texts of all the row's cells, back to back.
     QStringView rowTexts(int r) const
     {
-        const uint32_t *b = rows_[size_t(r)];
-        return b ? QStringView(chars(b), qsizetype(textLength(b))) : QStringView();
+        const uint32_t h = rows_[size_t(r)];
+        if (!h)
+            return {};
+        const char16_t *b = at(h);
+        return QStringView(b + headUnits(b), qsizetype(textLength(b)));
     }
-    bool check(int r, int c) const
-    {
-        const uint32_t *b = rows_[size_t(r)];
-        return b && (b[cols_ + c] & kCheckBit);
-    }
+    bool check(int r, int c) const { return word(r, c) & kCheckBit; }
     void setCheck(int r, int c, bool on);
-    const CellLook &look(int r, int c) const
-    {
-        const uint32_t *b = rows_[size_t(r)];
-        return palette_[b ? (b[cols_ + c] & ~kCheckBit) : 0];
-    }
+    const CellLook &look(int r, int c) const { return palette_[word(r, c) & ~kCheckBit]; }
     void setLook(int r, int c, const CellLook &l);
     // Every row's look in column c changed as change[c] changes it, for the first change.size()
     // columns, in one pass over the rows; each change runs once per distinct look, not per row.
@@ -116,35 +127,111 @@ public:
 
     // Bytes held: the row table, the regions' bytes taken so far and the palette.
     size_t bytes() const;
-    // The rows' blocks laid out again in row order in new regions; the old ones go back to the
-    // system. Memory running short leaves the rows where they are (as they were, or some moved).
+    // The rows' blocks laid out again in row order in new regions, in one pass of copies; the old
+    // ones go back to the system. Memory running short leaves the rows where they were.
     void layOutInRowOrder() noexcept;
+
+    // Longest texts of a row kept with one unit an end; a longer row takes two units an end.
+    static constexpr uint32_t kNarrowLimit = 0x3fff;
 
 private:
     static constexpr uint32_t kCheckBit = 0x80000000u;
-    const char16_t *chars(const uint32_t *b) const { return reinterpret_cast<const char16_t *>(b + 2 * cols_); }
-    char16_t *chars(uint32_t *b) const { return reinterpret_cast<char16_t *>(b + 2 * cols_); }
-    uint32_t textLength(const uint32_t *b) const { return b && cols_ ? b[cols_ - 1] : 0; }
-    // A new block for a row of textChars UTF-16 units (words for cols_ columns); not filled.
-    uint32_t *allocate(uint32_t textChars);
-    // A new block of bytes bytes (a multiple of 4).
-    uint32_t *allocateBytes(size_t bytes);
-    // The block b's bytes go back to its region; a region no block uses any more goes back.
-    void release(uint32_t *b) noexcept;
-    // The bytes a block may hold.
-    static size_t usable(const uint32_t *b) { return b[-1]; }
-    // The row's block moved to one of at least bytes bytes, its content kept.
-    void grow(uint32_t *&b, size_t bytes);
+    // The flags in a row's last end unit.
+    static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kEndMask = 0x3fff;
+    // A handle: the region's slot above kSlotShift, the block's place in it (units) below.
+    static constexpr int kSlotShift = 24;
+    static constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlotShift) - 1;
+    static constexpr size_t kSlots = size_t(1) << (32 - kSlotShift);
+
+    const char16_t *at(uint32_t h) const { return regions_[h >> kSlotShift].base + (h & kPlaceMask); }
+    char16_t *at(uint32_t h) { return regions_[h >> kSlotShift].base + (h & kPlaceMask); }
+    static uint32_t wideEnd(const char16_t *b, int n, int c)
+    {
+        uint32_t e;
+        std::memcpy(&e, b + n + 2 * c, sizeof e);
+        return e;
+    }
+    uint32_t wideEnd(const char16_t *b, int c) const { return wideEnd(b, cols_, c); }
+    // Units before the texts.
+    size_t headUnits(const char16_t *b) const { return (b[cols_ - 1] & kWide) ? 3 * size_t(cols_) : size_t(cols_); }
+    uint32_t textLength(const char16_t *b) const
+    {
+        return (b[cols_ - 1] & kWide) ? wideEnd(b, cols_ - 1) : uint32_t(b[cols_ - 1] & kEndMask);
+    }
+    // A row's block in units.
+    size_t blockUnits(const char16_t *b) const
+    {
+        return headUnits(b) + textLength(b) + ((b[cols_ - 1] & kWords) ? 2 * size_t(cols_) : 0);
+    }
+    // The row's words, where it keeps them (null: its columns' looks, no check mark).
+    const char16_t *wordsOf(const char16_t *b) const
+    {
+        return (b[cols_ - 1] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
+    }
+    uint32_t word(int r, int c) const
+    {
+        const uint32_t h = rows_[size_t(r)];
+        const char16_t *w = h ? wordsOf(at(h)) : nullptr;
+        if (!w)
+            return colLook_[size_t(c)];
+        uint32_t x;
+        std::memcpy(&x, w + 2 * c, sizeof x);
+        return x;
+    }
+
+    // One row as it is read and written whole: its texts (views into its block or elsewhere)
+    // and a word per column.
+    struct RowParts {
+        std::vector<QStringView> texts;
+        std::vector<uint32_t> words;
+    };
+    // Row h's parts (cols_ of each).
+    void readRow(uint32_t h, RowParts &p) const;
+    QStringView textIn(const char16_t *b, int c) const;
+    // Whether a row of these words needs them stored, against these columns' looks.
+    static bool needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n);
+    // The units a block of n columns takes.
+    static size_t unitsFor(int n, size_t total, bool withWords)
+    {
+        return (total > kNarrowLimit ? 3 * size_t(n) : size_t(n)) + total + (withWords ? 2 * size_t(n) : 0);
+    }
+    // Writes a block of n columns at to: units unitsFor(n, total, words != null).
+    static void writeBlock(char16_t *to, int n, const QStringView *texts, size_t total, const uint32_t *words);
+    // A block holding these parts for n columns against colLook, in this table's regions; 0 when
+    // it would hold nothing.
+    uint32_t makeBlock(int n, const QStringView *texts, const uint32_t *words, const std::vector<uint32_t> &colLook);
+
+    // A new block of units units; not filled.
+    uint32_t allocate(size_t units);
+    // A region for at least units units, with a free slot; its slot.
+    uint32_t newRegion(size_t units, size_t want);
+    // The region in slot goes back to the system: with its dead room counted off, or not.
+    void freeRegion(size_t slot) noexcept;
+    void freeSlot(size_t slot) noexcept;
+    // The block h's units go back to its region; a region no block uses any more goes back.
+    void release(uint32_t h) noexcept;
+    void releaseUnits(uint32_t h, size_t units) noexcept;
+    // The block h keeps only its first units units: the rest is dead room.
+    void shrunk(uint32_t h, size_t from, size_t to) noexcept;
     // Lays the rows out again when replaced blocks outweigh the live ones.
     void tidy() noexcept;
     void freeRegions() noexcept;
-    // The region at base goes back when no block lies in it and blocks are no longer taken
-    // from it.
-    void dropIfEmpty(const char *base) noexcept;
-    // A row's block holding these texts (the first n cells), plain; null when all are empty.
-    uint32_t *makeRow(const QStringView *texts, int n);
-    // The row's block, made when the row had none.
-    uint32_t *block(int r);
+    // Every row rebuilt through make (row, its handle, the new regions' allocator) into fresh
+    // regions taken beside the old ones; then the old ones go. Memory running short leaves the
+    // rows as they were and throws; goOn, when given, may stop the pass (false: as they were).
+    template <typename Make>
+    bool rebuild(Make make, const std::function<bool(qint64, qint64)> &goOn = {});
+    // Row r rewritten where it stands with n columns of these texts (which may lie in its own
+    // block) and words; the block must not grow. scratch holds the longest row's texts, views n.
+    void rewriteInPlace(size_t r, int n, const QStringView *texts, const uint32_t *words,
+                        const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
+                        std::vector<QStringView> &views) noexcept;
+    // Units of the longest row's texts.
+    size_t longestRow() const;
+    // Row r's block made with words, if it has none; the row's words then.
+    char16_t *ownWords(int r);
+    // Row r's block without its words when they say what its columns' looks say.
+    void dropWordsIfPlain(int r) noexcept;
     void setWord(int r, int c, uint32_t word);
     uint32_t lookIndex(const CellLook &l);
 
@@ -158,21 +245,25 @@ private:
         }
     };
 
-    // A region of blocks, each block after a word that holds its size; taken from the front.
+    // A region of blocks, one after another; taken from the front. Units of UTF-16.
     struct Region {
-        char *base = nullptr;
-        size_t room = 0;  // bytes
-        size_t used = 0;  // bytes handed out from the front
-        size_t live = 0;  // bytes of blocks still in use
-        bool big = false; // a big block (BigBlocks.h), else a heap block
+        char16_t *base = nullptr; // null: a free slot
+        size_t room = 0;          // units
+        size_t used = 0;          // units handed out from the front
+        size_t live = 0;          // units of blocks still in use
+        size_t bytes = 0;         // the bytes taken from the system
+        bool big = false;         // a big block (BigBlocks.h), else a heap block
     };
-    std::vector<Region> regions_;   // ordered by base
-    const char *current_ = nullptr; // the base of the region blocks are taken from
-    size_t live_ = 0;               // bytes of all blocks in use
-    size_t dead_ = 0;               // bytes of blocks let go of in regions still held
+    std::vector<Region> regions_; // by slot; slot 0 is never used, so that handle 0 is no block
+    uint32_t current_ = 0;        // the slot blocks are taken from (0: none)
+    size_t live_ = 0;             // units of all blocks in use
+    size_t dead_ = 0;             // units of blocks let go of in regions still held
 
-    std::vector<uint32_t *> rows_;
+    std::vector<uint32_t> rows_;
     int cols_ = 1;
+    std::vector<uint32_t> colLook_{0}; // each column's look: what a row without words shows
+    size_t rebuildWant_ = 0;           // during a rebuild, the size of each new region (units)
+    RowParts scratchRow_;              // one row's parts for a write to one cell
     std::vector<CellLook> palette_;
     std::unordered_map<CellLook, uint32_t, LookHash> index_;
     // The last looks asked for: bulk passes give a run of cells the same look or two.

@@ -6,38 +6,105 @@
 
 namespace model {
 
+void RowHeightArray::spell()
+{
+    if (h_.empty())
+        h_.assign(size_t(count_), same_);
+}
+
+void RowHeightArray::set(int i, int32_t h)
+{
+    if (i < 0 || i >= count_ || (h_.empty() && h == same_))
+        return;
+    spell();
+    h_[size_t(i)] = h;
+}
+
+void RowHeightArray::put(int at, int32_t h)
+{
+    if (at < 0)
+        return;
+    if (h_.empty() && at == count_ && h == same_) {
+        ++count_;
+        return;
+    }
+    ensureRows(at + 1);
+    set(at, h);
+}
+
 void RowHeightArray::insert(int at, int32_t h)
 {
     at = std::clamp(at, 0, size());
+    if (h_.empty() && h == same_) {
+        ++count_;
+        return;
+    }
+    spell();
     h_.insert(h_.begin() + at, h);
+    ++count_;
 }
 
 void RowHeightArray::remove(int at)
 {
     if (at < 0 || at >= size())
         return;
+    if (h_.empty() && (count_ > kMinimum || same_ == 0)) {
+        // One entry fewer, or a 0 put back at the end of a list of zeros.
+        count_ = std::max(count_ - 1, kMinimum);
+        return;
+    }
+    spell();
     h_.erase(h_.begin() + at);
-    if (size() < kMinimum)
+    if (int(h_.size()) < kMinimum)
         h_.push_back(0);
+    count_ = int(h_.size());
 }
 
 void RowHeightArray::clear()
 {
-    // A fresh array, so that the room a million rows took goes back.
-    std::vector<int32_t>(size_t(kMinimum), 0).swap(h_);
+    // A fresh list, so that the room a million rows took goes back.
+    std::vector<int32_t>().swap(h_);
+    count_ = kMinimum;
+    same_ = 0;
 }
 
 void RowHeightArray::ensureRows(int rows)
 {
-    if (rows > size())
-        h_.resize(size_t(rows), 0);
+    if (rows <= count_)
+        return;
+    if (h_.empty() && same_ == 0) {
+        count_ = rows;
+        return;
+    }
+    spell();
+    h_.resize(size_t(rows), 0);
+    count_ = rows;
+}
+
+void RowHeightArray::assign(const std::vector<int> &h)
+{
+    const int n = int(h.size());
+    if (n >= kMinimum && std::all_of(h.begin(), h.end(), [&](int x) { return x == h.front(); })) {
+        std::vector<int32_t>().swap(h_);
+        count_ = n;
+        same_ = h.front();
+        return;
+    }
+    std::vector<int32_t> next(size_t(std::max(n, kMinimum)), 0);
+    std::copy(h.begin(), h.end(), next.begin());
+    h_.swap(next);
+    count_ = int(h_.size());
+    same_ = 0;
 }
 
 void RowHeightArray::fit(int rows)
 {
-    const size_t keep = size_t(std::max(kMinimum, rows));
-    if (h_.size() > keep)
-        h_.resize(keep);
+    const int keep = std::max(kMinimum, rows);
+    if (count_ <= keep)
+        return;
+    count_ = keep;
+    if (!h_.empty())
+        h_.resize(size_t(keep));
 }
 
 void RowHeightArray::permute(const std::vector<int> &order)
@@ -45,12 +112,17 @@ void RowHeightArray::permute(const std::vector<int> &order)
     take(permuted(order));
 }
 
-std::vector<int32_t> RowHeightArray::permuted(const std::vector<int> &order) const
+RowHeightArray RowHeightArray::permuted(const std::vector<int> &order) const
 {
     allocationPoint();
-    std::vector<int32_t> next(h_);
-    for (size_t i = 0; i < order.size() && i < next.size(); ++i)
-        next[i] = at(order[i]);
+    RowHeightArray next;
+    next.count_ = count_;
+    next.same_ = same_;
+    if (h_.empty())
+        return next; // every entry the same: any order is this one
+    next.h_ = h_;
+    for (size_t i = 0; i < order.size() && i < next.h_.size(); ++i)
+        next.h_[i] = at(order[i]);
     return next;
 }
 
@@ -80,11 +152,8 @@ void RowTable::storeHeading(int c, const QString &text)
 
 void RowTable::beginLoad(std::vector<int> h)
 {
-    const int n = int(h.size());
-    cells.appendEmptyRows(n);
-    heights.ensureRows(rows());
-    for (int r = 0; r < n; ++r)
-        heights[r] = h[size_t(r)];
+    cells.appendEmptyRows(int(h.size()));
+    heights.assign(h);
 }
 
 void RowTable::loadRow(int r, const QStringView *texts, int n)
@@ -119,8 +188,7 @@ void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, in
     for (int r = 0; r < rowCount; ++r) {
         const int at = rows();
         cells.appendRow(texts + size_t(r) * size_t(n), n);
-        heights.ensureRows(at + 1);
-        heights[at] = h;
+        heights.put(at, h);
     }
 }
 
@@ -136,7 +204,7 @@ void RowTable::storePermuteRows(const std::vector<int> &order)
 {
     // Both new orders are made before either is taken: memory running out on the way leaves the
     // cells and their heights as they were.
-    std::vector<int32_t> h = heights.permuted(order);
+    RowHeightArray h = heights.permuted(order);
     cells.permuteRows(order);
     heights.take(std::move(h));
 }

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -17,40 +18,69 @@ namespace model {
 // Row heights of a single-line document, one entry per row and never fewer than 101 (the loader,
 // the saver and printing read one per row, so the list follows the rows as they are added,
 // inserted, removed and sorted). Reads past the end give 0; writes past the end are dropped.
+// While every entry has the same height, as in most documents, the list keeps that height and
+// the count only: a million rows cost no more than one.
 class RowHeightArray {
 public:
-    RowHeightArray() : h_(kMinimum, 0) {}
     static constexpr int kMinimum = 101;
 
+    // A write to one entry, read back as a height (past the end: dropped, read as 0).
+    class Entry {
+    public:
+        Entry(RowHeightArray &a, int i) : a_(a), i_(i) {}
+        Entry &operator=(int32_t h)
+        {
+            a_.set(i_, h);
+            return *this;
+        }
+        operator int32_t() const { return a_.at(i_); }
+
+    private:
+        RowHeightArray &a_;
+        int i_;
+    };
     int32_t operator()(int i) const { return at(i); }
-    int32_t &operator()(int i) { return ref(i); }
     int32_t operator[](int i) const { return at(i); }
-    int32_t &operator[](int i) { return ref(i); }
-    int32_t at(int i) const { return i >= 0 && i < size() ? h_[size_t(i)] : 0; }
-    int size() const { return int(h_.size()); }
+    Entry operator()(int i) { return Entry(*this, i); }
+    Entry operator[](int i) { return Entry(*this, i); }
+    int32_t at(int i) const
+    {
+        if (i < 0 || i >= count_)
+            return 0;
+        return h_.empty() ? same_ : h_[size_t(i)];
+    }
+    int size() const { return count_; }
+    void set(int i, int32_t h);
+    // Entry at takes h, the list growing to hold it (new entries between are 0).
+    void put(int at, int32_t h);
 
     void insert(int at, int32_t h);
     void remove(int at);
     void clear();
     void ensureRows(int rows);
+    // The first entries these heights, the rest 0, of a list that had no rows.
+    void assign(const std::vector<int> &h);
     // Drops entries past both the rows and the minimum.
     void fit(int rows);
     void permute(const std::vector<int> &order);
     // The heights in that order, made aside; take() puts them in place and cannot fail.
-    std::vector<int32_t> permuted(const std::vector<int> &order) const;
-    void take(std::vector<int32_t> &&h) noexcept { h_.swap(h); }
+    RowHeightArray permuted(const std::vector<int> &order) const;
+    void take(RowHeightArray &&h) noexcept
+    {
+        h_.swap(h.h_);
+        std::swap(count_, h.count_);
+        std::swap(same_, h.same_);
+    }
     size_t bytes() const { return h_.capacity() * sizeof(int32_t); }
+    // Whether the list keeps one height for all its entries.
+    bool uniform() const { return h_.empty(); }
 
 private:
-    int32_t &ref(int i)
-    {
-        if (i >= 0 && i < size())
-            return h_[size_t(i)];
-        scratch_ = 0;
-        return scratch_;
-    }
-    std::vector<int32_t> h_;
-    int32_t scratch_ = 0;
+    // One entry per row from here on.
+    void spell();
+    int count_ = kMinimum;
+    int32_t same_ = 0;       // every entry's height while h_ is empty
+    std::vector<int32_t> h_; // one per entry once they differ
 };
 
 class RowTable : public TableModel {
@@ -91,7 +121,7 @@ protected:
     void storeCheck(int r, int c, bool on) override { cells.setCheck(r, c, on); }
     void storeBorders(int r, int c, int right, int bottom) override;
     void storeHeading(int c, const QString &text) override;
-    void storeRowHeight(int r, int h) override { heights[r] = h; }
+    void storeRowHeight(int r, int h) override { heights.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;
     void storeAppendRows(const QStringView *texts, int rowCount, int n, int h) override;
     void storeRemoveRows(int at, int count) override;

@@ -1,5 +1,7 @@
 // The list box's cells in their regions: rows laid out again in their order after a sort, and
-// memory given back to the system when the rows go; columns moved whole or not at all.
+// memory given back to the system when the rows go; columns moved whole or not at all; every
+// form a row takes (long rows, rows with their own looks and marks, rows that look as their
+// columns do) read back as a plain table of cells says they should.
 #include "model/AllocationFault.h"
 #include "model/ColumnOrder.h"
 #include "model/ListBoxCells.h"
@@ -15,6 +17,7 @@
 #include <malloc.h>
 #include <new>
 #include <numeric>
+#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -172,6 +175,408 @@ TEST(ListBoxCells, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut
                 EXPECT_EQ(now.section(u'|', 0, 0), was.section(u'|', 0, 0)) << r << "," << c;
                 EXPECT_EQ(now.section(u'|', 1), before[r * 4 + c].section(u'|', 1)) << r << "," << c;
             }
+    }
+}
+
+// The cells as a plain table says they are: a text, a check mark and a look for every cell.
+struct RefCell {
+    QString text;
+    bool check = false;
+    model::CellLook look;
+};
+
+class Reference {
+public:
+    int cols = 1;
+    std::vector<std::vector<RefCell>> rows;
+
+    std::vector<RefCell> plainRow() const { return std::vector<RefCell>(size_t(cols)); }
+    void setColumns(int n)
+    {
+        cols = std::max(n, 1);
+        for (auto &row : rows)
+            row.resize(size_t(cols));
+    }
+    void permuteTexts(const std::vector<int> &src)
+    {
+        const int n = std::min(int(src.size()), cols);
+        std::vector<char> taken(size_t(cols), 0);
+        for (int c = 0; c < n; ++c)
+            if (src[size_t(c)] >= 0 && src[size_t(c)] < cols)
+                taken[size_t(src[size_t(c)])] = 1;
+        for (auto &row : rows) {
+            const std::vector<RefCell> was = row;
+            for (int c = 0; c < cols; ++c) {
+                if (c < n) {
+                    const int s = src[size_t(c)];
+                    const bool from = s >= 0 && s < cols;
+                    row[size_t(c)].text = from ? was[size_t(s)].text : QString();
+                    row[size_t(c)].check = from && was[size_t(s)].check;
+                } else if (taken[size_t(c)]) {
+                    row[size_t(c)].text.clear(); // the mark stays
+                }
+            }
+        }
+    }
+    void insertColumn(int at)
+    {
+        for (auto &row : rows) {
+            // The looks stay where they are: each cell from at on takes the look of the cell
+            // before it had, the last one plain.
+            row.push_back(RefCell());
+            for (int c = cols; c > at; --c) {
+                row[size_t(c)].text = row[size_t(c - 1)].text;
+                row[size_t(c)].check = row[size_t(c - 1)].check;
+            }
+            row[size_t(at)].text.clear();
+            row[size_t(at)].check = false;
+        }
+        ++cols;
+    }
+    void removeColumn(int at)
+    {
+        for (auto &row : rows) {
+            for (int c = at; c + 1 < cols; ++c) {
+                row[size_t(c)].text = row[size_t(c + 1)].text;
+                row[size_t(c)].check = row[size_t(c + 1)].check;
+            }
+            row.pop_back();
+        }
+        --cols;
+    }
+};
+
+QString describe(const model::CellLook &l)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(l.type).arg(l.align).arg(l.alignOffset).arg(l.borderR).arg(l.borderB).arg(l.styles);
+}
+
+// The first difference between the store and the reference, or nothing.
+QString difference(const model::ListBoxCells &cells, const Reference &ref)
+{
+    if (cells.columns() != ref.cols || cells.rows() != int(ref.rows.size()))
+        return QStringLiteral("shape %1x%2, expected %3x%4").arg(cells.rows()).arg(cells.columns()).arg(ref.rows.size()).arg(ref.cols);
+    for (int r = 0; r < cells.rows(); ++r) {
+        QString all;
+        for (int c = 0; c < ref.cols; ++c) {
+            const RefCell &e = ref.rows[size_t(r)][size_t(c)];
+            const QString at = QStringLiteral(" at %1,%2").arg(r).arg(c);
+            if (cells.text(r, c) != e.text)
+                return QStringLiteral("text of %1 units, expected %2").arg(cells.text(r, c).size()).arg(e.text.size()) + at;
+            if (cells.check(r, c) != e.check)
+                return QStringLiteral("mark %1").arg(cells.check(r, c)) + at;
+            if (!(cells.look(r, c) == e.look))
+                return QStringLiteral("look %1, expected %2").arg(describe(cells.look(r, c)), describe(e.look)) + at;
+            all += e.text;
+        }
+        if (cells.rowTexts(r) != all)
+            return QStringLiteral("row texts of row %1").arg(r);
+    }
+    return {};
+}
+
+// Random steps of every kind on the store and on a plain table, compared after each one. The
+// cases choose how long the texts are (some rows past what one unit an end holds), how many
+// cells have a look of their own and how many are marked.
+TEST(ListBoxCells, EveryFormOfARowReadsBackAsAPlainTableSays)
+{
+    struct Case {
+        const char *name;
+        int longEvery;  // one text in this many is longer than a narrow row holds (0: none)
+        int lookEvery;  // one cell written in this many takes a look of its own (0: none)
+        int checkEvery; // one cell written in this many is marked (0: none)
+    };
+    const Case cases[] = {
+        {"short rows, looks as their columns', no marks", 0, 0, 0},
+        {"long rows", 6, 0, 0},
+        {"rows with looks of their own", 0, 3, 0},
+        {"marked rows", 0, 0, 3},
+        {"everything", 5, 4, 4},
+    };
+    constexpr int kSteps = 400;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        std::mt19937 rnd(11);
+        const auto pick = [&](int n) { return n > 0 ? int(rnd() % unsigned(n)) : 0; };
+        const auto one = [&](int every) { return every > 0 && pick(every) == 0; };
+        const auto text = [&]() {
+            if (one(k.longEvery))
+                return QString(int(model::ListBoxCells::kNarrowLimit) + 1 + pick(3000), QChar(u'長'));
+            const int len = pick(4) * pick(6);
+            QString t;
+            for (int i = 0; i < len; ++i)
+                t += QChar(char16_t(u'a' + pick(26)));
+            return t;
+        };
+        const auto lookOf = [&](int v) {
+            model::CellLook l;
+            l.align = int8_t(v % 3);
+            l.borderR = int8_t(v % 2);
+            l.styles = uint8_t(v % 5);
+            l.alignOffset = v * 7;
+            return l;
+        };
+        model::ListBoxCells cells;
+        Reference ref;
+        cells.setColumns(4);
+        ref.setColumns(4);
+        for (int step = 0; step < kSteps; ++step) {
+            const int rows = int(ref.rows.size());
+            const int op = rows < 3 ? 0 : pick(15);
+            QString what;
+            switch (op) {
+            case 0: { // a row appended
+                std::vector<QString> t(size_t(ref.cols));
+                std::vector<QStringView> v(size_t(ref.cols));
+                const int n = pick(ref.cols + 1);
+                auto row = ref.plainRow();
+                for (int c = 0; c < n; ++c) {
+                    t[size_t(c)] = text();
+                    v[size_t(c)] = t[size_t(c)];
+                    row[size_t(c)].text = t[size_t(c)];
+                }
+                cells.appendRow(v.data(), n);
+                ref.rows.push_back(row);
+                what = QStringLiteral("append");
+                break;
+            }
+            case 1: { // an empty, plain row inserted
+                const int at = pick(rows + 1);
+                cells.insertRow(at);
+                ref.rows.insert(ref.rows.begin() + at, ref.plainRow());
+                what = QStringLiteral("insert row %1").arg(at);
+                break;
+            }
+            case 2: { // a row removed
+                const int at = pick(rows);
+                cells.removeRow(at);
+                ref.rows.erase(ref.rows.begin() + at);
+                what = QStringLiteral("remove row %1").arg(at);
+                break;
+            }
+            case 3:
+            case 4:
+            case 5: { // a text written
+                const int r = pick(rows), c = pick(ref.cols);
+                const QString t = text();
+                cells.setText(r, c, t);
+                ref.rows[size_t(r)][size_t(c)].text = t;
+                what = QStringLiteral("text at %1,%2").arg(r).arg(c);
+                break;
+            }
+            case 6: { // a mark set or taken off
+                const int r = pick(rows), c = pick(ref.cols);
+                const bool on = one(k.checkEvery);
+                cells.setCheck(r, c, on);
+                ref.rows[size_t(r)][size_t(c)].check = on;
+                what = QStringLiteral("mark at %1,%2").arg(r).arg(c);
+                break;
+            }
+            case 7: { // a cell's own look, or its column's again
+                const int r = pick(rows), c = pick(ref.cols);
+                const model::CellLook l = one(k.lookEvery) ? lookOf(1 + pick(9)) : cells.look((r + 1) % rows, c);
+                cells.setLook(r, c, l);
+                ref.rows[size_t(r)][size_t(c)].look = l;
+                what = QStringLiteral("look at %1,%2").arg(r).arg(c);
+                break;
+            }
+            case 8: { // every column's looks changed
+                const int v = pick(9);
+                std::vector<std::function<void(model::CellLook &)>> change;
+                for (int c = 0; c < ref.cols; ++c)
+                    change.push_back([v, c](model::CellLook &l) {
+                        l.align = int8_t((v + c) % 3);
+                        l.type = int8_t(v % 2);
+                    });
+                cells.changeColumnLooks(change);
+                for (auto &row : ref.rows)
+                    for (int c = 0; c < ref.cols; ++c)
+                        change[size_t(c)](row[size_t(c)].look);
+                what = QStringLiteral("column looks");
+                break;
+            }
+            case 9: { // a sort
+                std::vector<int> order(static_cast<size_t>(rows));
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), rnd);
+                cells.permuteRows(order);
+                std::vector<std::vector<RefCell>> next;
+                for (const int from : order)
+                    next.push_back(ref.rows[size_t(from)]);
+                ref.rows.swap(next);
+                what = QStringLiteral("sort");
+                break;
+            }
+            case 10: { // texts and marks moved between columns
+                std::vector<int> src(size_t(ref.cols));
+                std::iota(src.begin(), src.end(), 0);
+                std::shuffle(src.begin(), src.end(), rnd);
+                if (pick(3) == 0)
+                    src[size_t(pick(ref.cols))] = -1;
+                cells.permuteTexts(src);
+                ref.permuteTexts(src);
+                what = QStringLiteral("permute texts");
+                break;
+            }
+            case 11: { // a column inserted
+                if (ref.cols >= 7)
+                    continue;
+                const int at = pick(ref.cols + 1);
+                cells.insertColumn(at);
+                ref.insertColumn(at);
+                what = QStringLiteral("insert column %1").arg(at);
+                break;
+            }
+            case 12: { // a column removed
+                if (ref.cols <= 2)
+                    continue;
+                const int at = pick(ref.cols);
+                cells.removeColumn(at);
+                ref.removeColumn(at);
+                what = QStringLiteral("remove column %1").arg(at);
+                break;
+            }
+            case 13: { // columns made or dropped at the end
+                const int n = 2 + pick(5);
+                cells.setColumns(n);
+                ref.setColumns(n);
+                what = QStringLiteral("%1 columns").arg(n);
+                break;
+            }
+            case 14: { // a row's texts replaced whole
+                const int r = pick(rows), n = pick(ref.cols + 1);
+                std::vector<QString> t(static_cast<size_t>(n));
+                std::vector<QStringView> v(static_cast<size_t>(n));
+                auto row = ref.plainRow();
+                for (int c = 0; c < n; ++c) {
+                    t[size_t(c)] = text();
+                    v[size_t(c)] = t[size_t(c)];
+                    row[size_t(c)].text = t[size_t(c)];
+                }
+                cells.setRowTexts(r, v.data(), n);
+                ref.rows[size_t(r)] = row;
+                what = QStringLiteral("row texts %1").arg(r);
+                break;
+            }
+            }
+            const QString diff = difference(cells, ref);
+            ASSERT_TRUE(diff.isEmpty()) << "step " << step << " (" << qPrintable(what) << "): " << qPrintable(diff);
+        }
+        cells.layOutInRowOrder();
+        ASSERT_TRUE(difference(cells, ref).isEmpty()) << "laid out again: " << qPrintable(difference(cells, ref));
+    }
+}
+
+// What the store holds beyond the texts themselves: a handle a row and a unit an end, the looks
+// once per column while the rows look as their columns do, and a row's own looks only in the
+// rows that have them.
+TEST(ListBoxCells, ARowCostsItsTextsAUnitAColumnAndAHandle)
+{
+    constexpr int kRows = 20000, kCols = 10;
+    model::ListBoxCells cells;
+    cells.setColumns(kCols);
+    cells.reserveRows(kRows);
+    size_t textBytes = 0;
+    for (int r = 0; r < kRows; ++r) {
+        QString t[kCols];
+        QStringView v[kCols];
+        for (int c = 0; c < kCols; ++c) {
+            t[c] = QString::number(r * 31 + c).repeated(1 + (r + c) % 3);
+            v[c] = t[c];
+            textBytes += size_t(t[c].size()) * 2;
+        }
+        cells.appendRow(v, kCols);
+    }
+    cells.fitBlocks();
+    const auto beyondTexts = [&] { return double(cells.bytes() - textBytes) / kRows; };
+    const double index = 2.0 * kCols + 4; // one unit an end, one handle
+    EXPECT_LE(beyondTexts(), index + 1) << "bytes a row beyond its texts";
+    // Every column takes a look of its own: the rows follow it, with nothing more stored.
+    std::vector<std::function<void(model::CellLook &)>> change(kCols, [](model::CellLook &l) {
+        l.align = 2;
+        l.borderR = 1;
+    });
+    cells.changeColumnLooks(change);
+    EXPECT_LE(beyondTexts(), index + 1) << "after the columns' looks changed";
+    EXPECT_EQ(cells.look(kRows - 1, 3).align, 2);
+    // A few rows with looks or marks of their own pay for them; the rest do not.
+    model::CellLook own;
+    own.styles = 2;
+    for (int r = 0; r < kRows; r += 100) {
+        cells.setLook(r, 1, own);
+        cells.setCheck(r + 1, 2, true);
+    }
+    cells.fitBlocks();
+    EXPECT_LE(beyondTexts(), index + 1 + 2 * (4.0 * kCols) / 100) << "with one row in fifty carrying its words";
+    EXPECT_EQ(cells.look(100, 1).styles, 2);
+    EXPECT_EQ(cells.look(100, 0).align, 2);
+    EXPECT_TRUE(cells.check(101, 2));
+    EXPECT_FALSE(cells.check(100, 2));
+}
+
+// A removed column's texts go back to the system, and what stays lies together again.
+TEST(ListBoxCells, RemovingAColumnGivesItsTextsBack)
+{
+    constexpr int kRows = 20000;
+    model::ListBoxCells cells;
+    cells.setColumns(3);
+    const QString note = QStringLiteral("長い備考の欄").repeated(8);
+    for (int r = 0; r < kRows; ++r) {
+        const QString a = QString::number(r);
+        const QStringView row[] = {a, note, a};
+        cells.appendRow(row, 3);
+    }
+    cells.fitBlocks();
+    const size_t before = cells.bytes();
+    cells.removeColumn(1);
+    const size_t after = cells.bytes();
+    const size_t noteBytes = size_t(note.size()) * 2 * kRows;
+    EXPECT_LE(after + noteBytes * 9 / 10, before) << "bytes before " << before << ", after " << after;
+    EXPECT_EQ(cells.text(kRows - 1, 1), QString::number(kRows - 1));
+    int outOfOrder = 0;
+    for (int r = 1; r < kRows; ++r)
+        outOfOrder += cells.rowTexts(r).data() < cells.rowTexts(r - 1).data();
+    EXPECT_EQ(outOfOrder, 0);
+}
+
+// Memory running out as a column is removed: the rows are narrowed where they stand, marks moving
+// with their texts, long rows and rows with their own looks alike.
+TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
+{
+    for (const bool shortOfMemory : {false, true}) {
+        SCOPED_TRACE(shortOfMemory ? "short of memory" : "with memory");
+        model::ListBoxCells cells;
+        Reference ref;
+        cells.setColumns(4);
+        ref.setColumns(4);
+        for (int r = 0; r < 30; ++r) {
+            std::vector<QString> t(4);
+            auto row = ref.plainRow();
+            for (int c = 0; c < 4; ++c) {
+                t[size_t(c)] = r == 7 && c == 2 ? QString(int(model::ListBoxCells::kNarrowLimit) + 9, QChar(u'長'))
+                                                : QString::number(r * 10 + c).repeated(r % 4);
+                row[size_t(c)].text = t[size_t(c)];
+            }
+            const QStringView v[] = {t[0], t[1], t[2], t[3]};
+            cells.appendRow(v, 4);
+            ref.rows.push_back(row);
+            if (r % 3 == 0) {
+                cells.setCheck(r, 3, true);
+                ref.rows.back()[3].check = true;
+            }
+            if (r % 5 == 1) {
+                model::CellLook l;
+                l.align = 2;
+                cells.setLook(r, 1, l);
+                ref.rows.back()[1].look = l;
+            }
+        }
+        if (shortOfMemory)
+            model::testing::failAllocationsFrom(0);
+        cells.removeColumn(1);
+        model::testing::failAllocationAt(-1);
+        ref.removeColumn(1);
+        EXPECT_EQ(difference(cells, ref), QString());
     }
 }
 
