@@ -570,6 +570,12 @@ bool ListBoxCells::insertColumn(int at, const std::function<bool(qint64, qint64)
             if (rows_[k])
                 narrowRow(rows_[k], m, at, head, kCheckBit);
     };
+    // Rows without spare words all move. They go to new regions, not to the spare end of the
+    // region they lie in: a few blocks there would keep that whole region (after a sort, every
+    // row's) once the rest of it has been let go of.
+    const auto first = std::find_if(rows_.begin(), rows_.end(), [](const uint32_t *b) { return b != nullptr; });
+    if (first != rows_.end() && usable(*first) < size_t(2 * m) * sizeof(uint32_t) + size_t((*first)[n - 1]) * sizeof(char16_t))
+        current_ = nullptr;
     for (size_t r = 0; r < count; ++r) {
         if (goOn && !goOn(qint64(r), qint64(count))) {
             undo(r);
