@@ -5,6 +5,17 @@
 // Then three imports of a 1 000 000-row file, each cancelled in its progress window when most
 // rows are in (limit: 5 MB resident held after the third), and one import of a single 50 MB
 // line, shown and painted (its peak resident size, limit 8 times the file, and its time).
+//
+//   bench_importmemory --peak [rows] [runs]
+//       The peak of the main road (BenchCsv.h, 1 000 000 rows unless named): import with the
+//       dialog's defaults and save as a document, each run (5 unless named) a process of its own,
+//       measured whole (peak resident memory, page faults, wall, user and system time: medians
+//       and ranges). Inside each, a watcher reads the resident memory every few milliseconds and,
+//       at each new high, the heap in use: what the program holds at its peak besides the cells
+//       (the cells' own bytes as the store counts them), and in which step (start-up, import,
+//       save) the peak came.
+#include "BenchChild.h"
+#include "BenchCsv.h"
 #include "BenchHome.h"
 #include "app/App.h"
 #include "common/DebugConsole.h"
@@ -13,6 +24,7 @@
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "app/AppExchange.h"
+#include "document/window/WindowStorage.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
 
@@ -27,13 +39,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <ctime>
 #include <malloc.h>
 
 namespace {
 
-long statusKb(const char *key)
+long procStatusKb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
@@ -70,10 +89,192 @@ void settle()
     }
 }
 
+// ---- the peak of import + save -----------------------------------------------------------------
+
+// The resident memory in bytes, read cheaply (statm's second field, in pages).
+long residentBytes()
+{
+    static const long page = sysconf(_SC_PAGESIZE);
+    FILE *f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return -1;
+    long size = 0, resident = 0;
+    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * page : -1;
+}
+
+// Watches the resident memory from a thread of its own; at each new high (by a quarter MiB) it
+// also reads the heap in use, so that the peak's make-up is known: the heap the allocator has
+// handed out (its arenas and its own large mappings), the rest being the stores' big blocks, the
+// libraries and what the allocator holds free.
+class PeakWatch {
+public:
+    std::atomic<int> step{0}; // 0 start-up, 1 import, 2 save
+    std::atomic<long> peak{0};
+    long heapAtPeak = 0, mappedAtPeak = 0;
+    int stepAtPeak = 0;
+
+    PeakWatch()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  const long r = residentBytes();
+                  if (r > peak + (1 << 18)) {
+                      const struct mallinfo2 m = mallinfo2();
+                      peak = r;
+                      heapAtPeak = long(m.uordblks);
+                      mappedAtPeak = long(m.hblkhd);
+                      stepAtPeak = step.load();
+                  }
+                  usleep(2000);
+              }
+          })
+    {
+    }
+    ~PeakWatch() { finish(); }
+    void finish()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void say(const char *key, double value)
+{
+    std::printf("%s=%.6f\n", key, value);
+}
+
+int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
+{
+    BenchHome env;
+    PeakWatch watch;
+    QApplication qapp(argc, argv);
+    fw::testing::setScripted(true);
+    fw::testing::setDeclineWhenEmpty(true);
+    Globals::ResetAll();
+    App app;
+    app.MakeDefaultView();
+    app.Event_Open();
+    QCoreApplication::processEvents();
+    const double started = double(residentBytes()) / 1048576.0;
+    say("startMib", started);
+    say("startHeap", double(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0);
+    watch.step = 1;
+    ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+    if (!w)
+        return 2;
+    const long importPeak = watch.peak.load();
+    const double imported = double(residentBytes()) / 1048576.0;
+    const double cells = double(w->grid()->cellBytes()) / 1048576.0;
+    say("importedMib", imported);
+    say("importedHeap", double(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0);
+    say("cellMib", cells);
+    say("importedBesideMib", imported - cells);
+    watch.step = 2;
+    fw::testing::pushText(qlm);
+    if (!WindowStorage(*w).SaveFile(w->Title(), false))
+        return 3;
+    watch.finish();
+    say("importPeakMib", double(importPeak) / 1048576.0);
+    say("peakMib", double(watch.peak) / 1048576.0);
+    say("peakBesideMib", double(watch.peak) / 1048576.0 - cells);
+    say("peakBesideStartMib", double(watch.peak) / 1048576.0 - cells - started);
+    say("peakStep", watch.stepAtPeak);
+    say("peakHeap", double(watch.heapAtPeak) / 1048576.0);
+    say("peakMapped", double(watch.mappedAtPeak) / 1048576.0);
+    say("savedMib", double(residentBytes()) / 1048576.0);
+    say("rows", w->grid()->ListCount());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct Range {
+    double median = 0, low = 0, high = 0;
+};
+
+Range rangeOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+int importPeak(int &argc, char **argv, int rows, int runs)
+{
+    QCoreApplication qapp(argc, argv);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("table.csv")), qlm = dir.filePath(QStringLiteral("table.qlm"));
+    {
+        const QByteArray bytes = benchCsv(rows);
+        if (!writeBytes(csv, bytes))
+            return 1;
+        std::printf("== the peak of import + save: %d rows x 10 columns, CSV %.1f MB, %d processes; medians "
+                    "[low-high]\n",
+                    rows, double(bytes.size()) / 1e6, runs);
+    }
+    std::vector<Run> all;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(qlm);
+        all.push_back(runChild({QStringLiteral("--peak-child"), csv, qlm}));
+        if (!all.back().ok || all.back().v.value("rows") != rows) {
+            std::printf("run %d FAILED\n", i + 1);
+            return 1;
+        }
+    }
+    for (Run &r : all) {
+        r.v.insert(QStringLiteral("wholePeakMib"), r.peakMiB);
+        r.v.insert(QStringLiteral("wholeFaults"), double(r.faults));
+        r.v.insert(QStringLiteral("wholeWall"), r.wall);
+        r.v.insert(QStringLiteral("wholeUser"), r.user);
+        r.v.insert(QStringLiteral("wholeSystem"), r.system);
+    }
+    const struct {
+        const char *label, *key, *unit;
+    } lines[] = {
+        {"whole process: peak resident", "wholePeakMib", "MiB"},
+        {"whole process: page faults", "wholeFaults", "   "},
+        {"whole process: wall", "wholeWall", "s  "},
+        {"whole process: user", "wholeUser", "s  "},
+        {"whole process: system", "wholeSystem", "s  "},
+        {"after start-up: resident", "startMib", "MiB"},
+        {"after start-up: heap in use", "startHeap", "MiB"},
+        {"the cells (the store's own count)", "cellMib", "MiB"},
+        {"imported: resident", "importedMib", "MiB"},
+        {"imported: heap in use", "importedHeap", "MiB"},
+        {"imported: resident besides the cells", "importedBesideMib", "MiB"},
+        {"import's peak (watched)", "importPeakMib", "MiB"},
+        {"peak (watched)", "peakMib", "MiB"},
+        {"peak besides the cells", "peakBesideMib", "MiB"},
+        {"peak besides the cells and start-up", "peakBesideStartMib", "MiB"},
+        {"heap in use at the peak (arenas)", "peakHeap", "MiB"},
+        {"heap in use at the peak (its own mappings)", "peakMapped", "MiB"},
+        {"step of the peak (1 import, 2 save)", "peakStep", "   "},
+        {"after the save: resident", "savedMib", "MiB"},
+    };
+    for (const auto &line : lines) {
+        std::vector<double> v;
+        for (const Run &r : all)
+            v.push_back(r.v.value(QString::fromLatin1(line.key)));
+        const Range g = rangeOf(v);
+        std::printf("   %-44s %10.1f %s [%.1f-%.1f]\n", line.label, g.median, line.unit, g.low, g.high);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 4 && std::strcmp(argv[1], "--peak-child") == 0)
+        return childPeak(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 2 && std::strcmp(argv[1], "--peak") == 0)
+        return importPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5);
     BenchHome home;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);
@@ -105,7 +306,7 @@ int main(int argc, char **argv)
     settle();
     malloc_trim(0);
     const double heap0 = heapMb();
-    const long rss0 = statusKb("VmRSS");
+    const long rss0 = procStatusKb("VmRSS");
     std::printf("before: heap %.1f MB, resident %.1f MB\n", heap0, double(rss0) / 1024);
     int failures = 0;
     double lastHeld = 0;
@@ -127,7 +328,7 @@ int main(int argc, char **argv)
             return 1;
         }
         const double heapAfter = heapMb();
-        const long rssAfter = statusKb("VmRSS");
+        const long rssAfter = procStatusKb("VmRSS");
         const qsizetype logLines = DebugConsoleModule::gDebugConsole ? DebugConsoleModule::gDebugConsole->StatLB->count() : 0;
         lastHeld = heapAfter - heap0;
         std::printf("cycle %d: import %.2f s, heap open %.1f MB, after close %.1f MB (held %+.1f MB), "
@@ -155,7 +356,7 @@ int main(int argc, char **argv)
         big = QByteArray();
         settle();
         malloc_trim(0);
-        const long cancelRss0 = statusKb("VmRSS");
+        const long cancelRss0 = procStatusKb("VmRSS");
         const double cancelHeap0 = heapMb();
         fw::LongTask::setShowAfter(0);
         long held = 0;
@@ -183,7 +384,7 @@ int main(int argc, char **argv)
                 std::printf("cycle %d: the import was not cancelled\n", cycle);
                 return 1;
             }
-            held = statusKb("VmRSS") - cancelRss0;
+            held = procStatusKb("VmRSS") - cancelRss0;
             std::printf("cancel %d: heap %+.1f MB, resident %+.1f MB\n", cycle, heapMb() - cancelHeap0, double(held) / 1024);
         }
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
@@ -204,7 +405,7 @@ int main(int argc, char **argv)
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly))
             clear.write("5"), clear.close();
-        const long rss = statusKb("VmRSS");
+        const long rss = procStatusKb("VmRSS");
         const double cpu = cpuSeconds();
         exchange::ImportOptions lo = o;
         lo.header = false;
@@ -213,7 +414,7 @@ int main(int argc, char **argv)
             return 1;
         w->grab();
         const double spent = cpuSeconds() - cpu;
-        const long peak = statusKb("VmHWM") - rss;
+        const long peak = procStatusKb("VmHWM") - rss;
         std::printf("one 50 MB line: %.2f s of CPU, peak resident %+.1f MB (%.1f times the file)\n", spent,
                     double(peak) / 1024, double(peak) * 1024 / double(line.size()));
         if (double(peak) * 1024 > 8.0 * double(line.size())) {
