@@ -57,8 +57,8 @@ public:
     // target handles the command.
     virtual void Event_BeforeMenuCommand() {}
     // Around every handler this target runs: before it, and when memory ran out in it (after the
-    // user was told). A target whose commands put back what they changed takes back the mark of
-    // the change there.
+    // user was told). A target whose commands put back what they had not finished shows there
+    // whether anything of the command stands (a change it finished before memory ran out does).
     virtual void Event_CommandStarting() {}
     virtual void Event_CommandStoppedByShortage() {}
     // What the shortage's message adds about the command that stopped (empty: nothing).

@@ -155,11 +155,13 @@ bool ColumnModel::cmInsertColumnCells(int column, int n)
     // The count is raised first, growing the stores; the cells then move whole or not at all.
     // Memory running out on either step lowers the count again, which needs none (a table
     // keeps stores wider than its count).
+    const uint64_t before = table_.stamp();
     try {
         cmSetColumnCount(n + 1);
         permuteCells(src, -1);
     } catch (...) {
         cmSetColumnCount(n);
+        table_.putBackTo(before); // the table as it was
         // A grid may lay its columns out anew with the count: they get their widths back if
         // memory allows, or at the next change of the widths.
         try {
@@ -175,15 +177,20 @@ void ColumnModel::cmRemoveColumnCells(int column, int n)
 {
     // The columns right of the removed one move one place left. The vacated last index is left
     // clean, so that a column added there later inherits neither text, check marks, borders
-    // nor the heading of the one that stood there. What needs memory comes before the removed
-    // column's cells go: after that nothing can fail.
+    // nor the heading of the one that stood there. The cells move whole or not at all, before
+    // anything else changes: memory running out leaves the table as it was. The vacated
+    // column's borders are cleared after; without memory even for that they stay, out of the
+    // table (a column made there takes its borders with its looks).
     std::vector<int> src(static_cast<size_t>(n));
     for (int c = 0; c < n - 1; ++c)
         src[size_t(c)] = c < column ? c : c + 1;
     src[size_t(n) - 1] = -1;
     const QString heading = QString::number(n - 1);
-    table_.clearColumnBorders(n - 1);
     permuteCells(src, -1);
+    try {
+        table_.clearColumnBorders(n - 1);
+    } catch (...) {
+    }
     table_.setHeading(n - 1, heading);
     cmSetColumnCount(n - 1);
 }
@@ -337,6 +344,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     headings.insert(column, QString::number(column));
     ColumnsAside aside = layAside(std::move(looks), std::move(headings));
     const bool placed = text.isEmpty() || table_.rows() == 0;
+    const uint64_t before = table_.stamp();
     if (!cmInsertColumnCells(column, n))
         return;
     if (!placed) {
@@ -346,6 +354,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
             table_.setText(0, column, text);
         } catch (...) {
             cmRemoveColumnCells(column, n + 1);
+            table_.putBackTo(before);
             throw;
         }
     }

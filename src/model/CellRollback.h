@@ -5,7 +5,9 @@
 // held, last first. Declared after the command's Batch, so that the listeners hear of the put-back
 // with the rest. Only the cells that change are kept: writing an empty cell empty keeps nothing.
 // Putting a text back may need memory itself (a cell the command shortened grows again); where
-// even that is lacking, the cell is counted (cellsLeftChanged), for the command to tell.
+// even that is lacking, the cell is counted (cellsLeftChanged), for the command to tell. Every
+// cell put back gives the table back the stamp it had (TableModel::stamp), so that its document
+// is as it was, changed or not; and the listeners hear of it once the put-back is over.
 
 #include "model/AllocationFault.h"
 #include "model/TableModel.h"
@@ -18,7 +20,7 @@ namespace model {
 
 class CellRollback {
 public:
-    explicit CellRollback(TableModel &t) : t_(t), failing_(std::uncaught_exceptions()) {}
+    explicit CellRollback(TableModel &t) : batch_(t), t_(t), stamp_(t.stamp()), failing_(std::uncaught_exceptions()) {}
     CellRollback(const CellRollback &) = delete;
     CellRollback &operator=(const CellRollback &) = delete;
     ~CellRollback()
@@ -37,6 +39,8 @@ public:
     // goes back at once.
     void keepCheck(int r, int c, bool was)
     {
+        // The table held something else before that change, under a stamp not known here.
+        keptEarlier_ = true;
         try {
             keep({r, c, QString(), true, was});
         } catch (...) {
@@ -50,16 +54,20 @@ public:
         const QStringView now = t_.textView(r, c);
         if (now == text)
             return;
+        others_ = others_ || t_.stamp() != last_;
         keep({r, c, now.toString(), false, false});
         t_.setText(r, c, text);
+        last_ = t_.stamp();
     }
     void setCheck(int r, int c, bool on)
     {
         const bool now = t_.check(r, c);
         if (now == on)
             return;
+        others_ = others_ || t_.stamp() != last_;
         keep({r, c, QString(), true, now});
         t_.setCheck(r, c, on);
+        last_ = t_.stamp();
     }
 
 private:
@@ -68,6 +76,7 @@ private:
     // is counted, and the others are put back all the same.
     void putBack() noexcept
     {
+        bool whole = !others_ && t_.stamp() == last_;
         for (size_t i = kept_.size(); i-- > 0;) {
             Kept &k = kept_[i];
             try {
@@ -77,9 +86,13 @@ private:
                     t_.setText(k.row, k.column, k.text);
             } catch (...) {
                 ++leftChanged_;
+                whole = false;
             }
             k.text = QString();
         }
+        if (whole && !keptEarlier_)
+            t_.putBackTo(stamp_);
+        // else the table holds a change that stands, or one put back under a stamp unknown here.
     }
 
     struct Kept {
@@ -95,7 +108,14 @@ private:
             allocationPoint();
         kept_.push_back(std::move(k));
     }
+    // Opened first and closed last: the listeners hear of the writes and their putting back
+    // together, after the table has its stamp back.
+    TableModel::Batch batch_;
     TableModel &t_;
+    uint64_t stamp_;
+    uint64_t last_ = stamp_; // after this one's last write
+    bool others_ = false;    // another change came between them, which is not put back here
+    bool keptEarlier_ = false;
     int failing_;
     std::vector<Kept> kept_;
     static inline int leftChanged_ = 0;

@@ -1,5 +1,7 @@
 #include "model/ColumnLooks.h"
 
+#include "model/AllocationFault.h"
+
 #include <algorithm>
 
 namespace model {
@@ -20,6 +22,7 @@ void permuteList(QList<T> &l, const std::vector<int> &src)
 {
     if (qsizetype(src.size()) > l.size())
         return;
+    allocationPoint(); // the list is copied as it changes
     const QList<T> was = l;
     for (size_t c = 0; c < src.size(); ++c)
         l[qsizetype(c)] = was[src[c]];

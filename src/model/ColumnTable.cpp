@@ -13,16 +13,36 @@ size_t ColumnTable::bytes() const
 
 void ColumnTable::redim(int lastRow, int lastColumn)
 {
-    // The texts last: memory running out on the way leaves them at their old size, which is
-    // what a caller compares with to know the stores must grow (those grown already stay wider,
-    // which the table allows, and are not moved again).
+    // The looks first: memory running out on the way leaves those grown already wider, which the
+    // table allows. The texts and the marks then take their new shape together or not at all:
+    // the marks are never left wider than the texts (a later row removal would have to narrow
+    // them, which needs memory). A part that drops rows or columns comes first, the marks ahead
+    // of the texts (a column change of the marks needs memory, the texts' drop needs none); then
+    // a part that grows, the texts ahead of the marks, which when they find no memory leave the
+    // texts to go back to their old size (which needs none). The texts keep the old size when
+    // memory runs out, which is what a caller compares with to know the stores must grow.
     alignment.redim(lastRow, lastColumn);
     alignmentOffset.redim(lastRow, lastColumn);
     bordersBottom.redim(lastRow, lastColumn);
     bordersRight.redim(lastRow, lastColumn);
-    checks.redim(lastRow, lastColumn);
     cellType.redim(lastRow, lastColumn);
+    const int rows = std::max(0, lastRow + 1), cols = std::max(0, lastColumn + 1);
+    const int keptRows = std::min(rows, cells.rows()), keptCols = std::min(cols, cells.cols());
+    if (keptRows < cells.rows() || keptCols < cells.cols()) {
+        checks.redim(keptRows - 1, keptCols - 1);
+        cells.redim(keptRows - 1, keptCols - 1);
+    }
+    if (rows == keptRows && cols == keptCols) {
+        checks.redim(lastRow, lastColumn); // the same shape as the texts' once a shrink left it wider
+        return;
+    }
     cells.redim(lastRow, lastColumn);
+    try {
+        checks.redim(lastRow, lastColumn);
+    } catch (...) {
+        cells.redim(keptRows - 1, keptCols - 1);
+        throw;
+    }
 }
 
 void ColumnTable::insertStoreRow(int at)

@@ -4,7 +4,8 @@
 
 namespace model {
 
-TableDocument::TableDocument(std::unique_ptr<TableModel> table) : table_(std::move(table))
+TableDocument::TableDocument(std::unique_ptr<TableModel> table)
+    : table_(std::move(table)), savedStamp_(table_->stamp())
 {
     table_->addListener(this);
 }
@@ -25,22 +26,32 @@ void TableDocument::applySettingsLooks()
 
 void TableDocument::markChanged()
 {
-    const bool was = isModified();
     ++revision_;
-    tellObserver(was);
+    ++outside_;
+    tellObserver();
+}
+
+void TableDocument::tableChanged()
+{
+    ++revision_;
+    tellObserver();
 }
 
 void TableDocument::setSavePoint()
 {
-    const bool was = isModified();
-    savePoint_ = revision_;
-    tellObserver(was);
+    savedOutside_ = outside_;
+    savedStamp_ = table_->stamp();
+    tellObserver();
 }
 
-void TableDocument::tellObserver(bool wasModified)
+void TableDocument::tellObserver()
 {
-    if (observer_ && wasModified != isModified())
-        observer_->modifiedChanged(isModified());
+    const bool modified = isModified();
+    if (modified == toldModified_)
+        return;
+    toldModified_ = modified;
+    if (observer_)
+        observer_->modifiedChanged(modified);
 }
 
 } // namespace model

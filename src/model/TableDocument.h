@@ -5,7 +5,8 @@
 //
 // The changed state follows the table: every change of cells, rows or columns the table tells
 // its listeners of makes the document changed, and a save (or a load) sets the save point. A change outside the table (the
-// document settings, the window's column words) is marked with markChanged.
+// document settings, the window's column words) is marked with markChanged. A change the table
+// put back whole (its stamp as it was) leaves the document as it was, changed or not.
 
 #include "model/DocumentSettings.h"
 #include "model/FileIdentity.h"
@@ -60,7 +61,7 @@ public:
     void setFileIdentity(const FileIdentity &id) { fileIdentity_ = id; }
 
     // ---- the changed state ----------------------------------------------------------------------
-    bool isModified() const { return revision_ != savePoint_; }
+    bool isModified() const { return outside_ != savedOutside_ || table_->stamp() != savedStamp_; }
     // A change outside the table.
     void markChanged();
     // What the document holds now is what its file holds (after a save or a load).
@@ -70,15 +71,17 @@ public:
     void setObserver(DocumentObserver *o) { observer_ = o; }
 
 private:
-    void cellsChanged(int, int, int, int) override { markChanged(); }
-    void rowsInserted(int, int) override { markChanged(); }
-    void rowsRemoved(int, int) override { markChanged(); }
-    void rowsPermuted() override { markChanged(); }
-    void columnsChanged() override { markChanged(); }
-    void reset() override { markChanged(); }
+    void cellsChanged(int, int, int, int) override { tableChanged(); }
+    void rowsInserted(int, int) override { tableChanged(); }
+    void rowsRemoved(int, int) override { tableChanged(); }
+    void rowsPermuted() override { tableChanged(); }
+    void columnsChanged() override { tableChanged(); }
+    void reset() override { tableChanged(); }
     // The looks are fields whose writers mark the document themselves: a view giving the cells
     // their looks again (the decimal places a column's numbers need) changes nothing saved.
-    void tellObserver(bool wasModified);
+    // The table's stamp says whether what it holds changed; the observer hears it either way.
+    void tableChanged();
+    void tellObserver();
 
     std::unique_ptr<TableModel> table_;
     DocumentSettings settings_;
@@ -87,7 +90,10 @@ private:
     QDateTime modifiedDate_;
     FileIdentity fileIdentity_;
     uint64_t revision_ = 0;
-    uint64_t savePoint_ = 0;
+    uint64_t outside_ = 0;      // changes outside the table
+    uint64_t savedOutside_ = 0; // ... and the table's stamp, at the save point
+    uint64_t savedStamp_ = 0;
+    bool toldModified_ = false; // what the observer last heard
     DocumentObserver *observer_ = nullptr;
 };
 

@@ -126,14 +126,23 @@ void TableModel::permuteColumns(const std::vector<int> &src)
             return; // not a permutation
         seen[size_t(s)] = 1;
     }
+    // The headings and the looks in their new order are made aside first; the cells then move
+    // whole or not at all, and the rest is taken in without allocating (every heading has its
+    // place already): memory running out leaves the table as it was.
     std::vector<QString> headings(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c)
-        headings[size_t(c)] = heading(c);
+        headings[size_t(c)] = heading(src[size_t(c)]);
+    const bool movesLooks = looks.covered() >= n;
+    ColumnLooks moved;
+    if (movesLooks) {
+        moved = looks;
+        moved.permute(src);
+    }
     storePermuteColumnCells(src);
     for (int c = 0; c < n; ++c)
-        storeHeading(c, headings[size_t(src[size_t(c)])]);
-    if (looks.covered() >= n)
-        looks.permute(src);
+        storeHeading(c, headings[size_t(c)]);
+    if (movesLooks)
+        looks = std::move(moved);
     tellChange(Change::Columns);
 }
 
@@ -224,6 +233,7 @@ void TableModel::notifyLooksChanged()
 
 void TableModel::tellChange(Change kind, int at, int count)
 {
+    stamp_ = ++stampsGiven_;
     if (listeners_.empty())
         return;
     if (batch_ > 0) {
@@ -258,6 +268,18 @@ void TableModel::tellNow(Change kind, int at, int count)
 
 void TableModel::tellCells(int r1, int c1, int r2, int c2)
 {
+    stamp_ = ++stampsGiven_;
+    passOnCells(r1, c1, r2, c2);
+}
+
+void TableModel::putBackTo(uint64_t stamp)
+{
+    stamp_ = stamp;
+    passOnCells(0, 0, rows() - 1, columns() - 1);
+}
+
+void TableModel::passOnCells(int r1, int c1, int r2, int c2)
+{
     if (listeners_.empty())
         return;
     if (batch_ > 0) {
@@ -291,7 +313,7 @@ void TableModel::closeBatch()
     else if (other > 0)
         tellNow(Change::Reset, 0, 0);
     else if (cells)
-        tellCells(batchR1_, batchC1_, batchR2_, batchC2_);
+        passOnCells(batchR1_, batchC1_, batchR2_, batchC2_);
     // The looks go on the cells as they now stand.
     if (looks)
         notifyLooksChanged();

@@ -132,6 +132,8 @@ public:
     // Tells every listener that the columns changed, after a grid changed the column count
     // together with what it keeps per column (adding a column at the end).
     void notifyColumnsChanged();
+    // Tells every listener that the cells changed, after a grid swapped in texts made aside.
+    void notifyCellsChanged() { tellCells(0, 0, rows() - 1, columns() - 1); }
     // Tells every listener that the looks, the font or the border codes changed (after writing
     // those fields). In a batch it is told once at the close, after the other changes.
     void notifyLooksChanged();
@@ -166,6 +168,14 @@ public:
         TableModel &t_;
         int failing_;
     };
+
+    // What the table holds, told apart: every change of cells, rows or columns takes a stamp
+    // never given before, and a road that put back everything it changed since it read the
+    // stamp gives that stamp back (putBackTo), the listeners told that the cells changed again
+    // (in a batch, at its close). Two moments with the same stamp see the same table: a
+    // document knows whether a change stands after a command stopped.
+    uint64_t stamp() const { return stamp_; }
+    void putBackTo(uint64_t stamp);
 
     // Heap bytes the cells hold (texts, checks, looks per cell, row heights).
     virtual size_t bytes() const = 0;
@@ -213,6 +223,8 @@ protected:
 private:
     void closeBatch();
     void tellNow(Change kind, int at, int count);
+    // Tells (or in a batch, keeps for its close) that the cells changed, under the stamp as it is.
+    void passOnCells(int r1, int c1, int r2, int c2);
     // Calls f on every listener.
     template <typename F>
     void tell(F f)
@@ -228,6 +240,8 @@ private:
     }
 
     std::vector<TableListener *> listeners_;
+    uint64_t stamp_ = 0;
+    uint64_t stampsGiven_ = 0;
     int batch_ = 0;
     // Changes other than of cells seen in the open batch: how many, the last one, and whether
     // all were of the columns.

@@ -217,6 +217,14 @@ class TextTable {
 public:
     TextTable() = default;
     TextTable(int rows, int cols) { redim(rows - 1, cols - 1); }
+    // This table's texts for the other's, in no time and without memory (the rows marked
+    // changed stay as they were in each).
+    void swapTexts(TextTable &o) noexcept
+    {
+        cols_.swap(o.cols_);
+        std::swap(rows_, o.rows_);
+        std::swap(loadNext_, o.loadNext_);
+    }
 
     // The rows whose texts were written, inserted or removed since a reader last took note.
     ChangedRows changedRows;
@@ -372,6 +380,8 @@ public:
         settle();
         const int nr = std::max(0, lastRow + 1);
         const int nc = std::max(0, lastCol + 1);
+        if (nc > cols() || (nr > rows_ && nr > 0))
+            allocationPoint(); // more columns, or longer lists of where the texts lie
         if (nr > rows_) {
             // Every column has its room before any takes the rows: memory running out leaves
             // the table as it was.

@@ -4,7 +4,9 @@
 #include "model/AllocationFault.h"
 #include "model/CellRollback.h"
 #include "model/ColumnTable.h"
+#include "model/EmptyTexts.h"
 #include "model/RowTable.h"
+#include "model/TableDocument.h"
 #include "model/TableArrays.h"
 #include "model/TextTable.h"
 
@@ -12,7 +14,10 @@
 
 #include <QStringList>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -202,6 +207,225 @@ TEST(OutOfMemory, CellsArePutBackAroundOneThatFindsNoMemory)
         EXPECT_EQ(t.text(0, 1), left ? QStringLiteral("b") : shortened) << n;
         EXPECT_LE(left, 1) << n;
         leftSeen += left;
+    }
+    EXPECT_GE(leftSeen, 1) << "no put-back ever lacked memory";
+}
+
+// A table made wider or longer runs out of memory on the way: the check marks take the texts'
+// new shape with them or not at all, so that rows removed afterwards need no memory.
+TEST(OutOfMemory, RowsGoWithoutMemoryFromATableThatCouldNotGrow)
+{
+    struct Case {
+        const char *name;
+        std::function<void(model::ColumnTable &)> grow;
+    };
+    const Case cases[] = {
+        {"more columns", [](model::ColumnTable &t) { t.setColumnCount(6); }},
+        {"rows at the end", [](model::ColumnTable &t) { t.insertRows(t.rows(), 40, 18); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        int failures = 0;
+        for (int n = 0; n < 100; ++n) {
+            model::ColumnTable t;
+            fill(t, 5, 3);
+            const QStringList before = contents(t);
+            model::testing::failAllocationAt(n);
+            bool failed = false;
+            try {
+                k.grow(t);
+            } catch (const std::bad_alloc &) {
+                failed = true;
+            }
+            model::testing::failAllocationAt(-1);
+            if (!failed)
+                break;
+            ++failures;
+            ASSERT_EQ(contents(t), before) << "with allocation " << n << " failing";
+            QStringList expected = before;
+            expected.removeAt(2);
+            expected[0] = QStringLiteral("4 x 3");
+            model::testing::failAllocationsFrom(0);
+            EXPECT_NO_THROW(t.removeRows(1, 1)) << "after allocation " << n << " failed";
+            model::testing::failAllocationAt(-1);
+            EXPECT_EQ(contents(t), expected) << "after allocation " << n << " failed";
+        }
+        EXPECT_GE(failures, 2);
+    }
+}
+
+// The two kinds of table, for the tests that run in both.
+struct TableKind {
+    const char *name;
+    std::function<std::unique_ptr<model::TableModel>()> make;
+    // The empty texts of 全クリア made for the table (stopped before row `stopAt` when >= 0).
+    std::function<std::unique_ptr<model::EmptyTexts>(model::TableModel &, int stopAt)> emptyTexts;
+};
+const TableKind kTableKinds[] = {
+    {"multi", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>()); },
+     [](model::TableModel &t, int) { return std::make_unique<model::EmptyTexts>(static_cast<model::ColumnTable &>(t)); }},
+    {"single", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::RowTable>()); },
+     [](model::TableModel &t, int stopAt) {
+         return std::make_unique<model::EmptyTexts>(static_cast<model::RowTable &>(t),
+                                                    [stopAt](qint64 done, qint64) { return stopAt < 0 || done < stopAt; });
+     }},
+};
+
+// Every column's heading and looks, one line a column.
+QStringList headingsAndLooks(const model::TableModel &t)
+{
+    QStringList out;
+    const model::ColumnLooks &k = t.looks;
+    for (int c = 0; c < t.columns(); ++c)
+        out << QStringLiteral("%1 w%2 a%3 d%4 %5 k%6 %7%8%9")
+                   .arg(t.heading(c))
+                   .arg(k.width.value(c))
+                   .arg(k.align.value(c))
+                   .arg(k.decimals.value(c))
+                   .arg(k.colors.value(c).name())
+                   .arg(k.kind.value(c))
+                   .arg(k.bold.value(c) ? u'B' : u'-')
+                   .arg(k.italic.value(c) ? u'I' : u'-')
+                   .arg(k.underline.value(c) ? u'U' : u'-');
+    return out;
+}
+
+// Whole columns change places with their cells, headings and looks; memory running out on the
+// way moves none of them.
+TEST(OutOfMemory, WholeColumnsMoveWithTheirHeadingsAndLooksOrNotAtAll)
+{
+    for (const TableKind &kind : kTableKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<model::TableModel> table = kind.make();
+        model::TableModel &t = *table;
+        fill(t, 4, 4);
+        t.looks = model::ColumnLooks::defaults(4, 50);
+        for (int c = 0; c < 4; ++c) {
+            t.setHeading(c, QStringLiteral("h%1").arg(c));
+            t.looks.width[c] = 50 + 10 * c;
+            t.looks.align[c] = c % 3;
+            t.looks.decimals[c] = c;
+            t.looks.colors[c] = QColor(20 * c, 0, 0);
+            t.looks.kind[c] = c == 1 ? 1 : 0;
+            t.looks.bold[c] = c == 0;
+            t.looks.italic[c] = c == 1;
+            t.looks.underline[c] = c == 2;
+        }
+        const auto look = [&] { return contents(t) + headingsAndLooks(t); };
+        const QStringList before = headingsAndLooks(t);
+        EXPECT_GE(failEachAllocation(look, [&] { t.moveColumn(0, 2); }), 1);
+        EXPECT_EQ(headingsAndLooks(t), (QStringList{before[1], before[2], before[0], before[3]}));
+        EXPECT_EQ(t.text(1, 2), QStringLiteral("r1c0"));
+        EXPECT_EQ(t.text(1, 0), QStringLiteral("r1c1"));
+        EXPECT_TRUE(t.check(0, 2));
+    }
+}
+
+// 全クリア's empty texts, made aside and swapped in: memory running out while they are made, or
+// the command not finishing after the swap, leaves the table as it was, its stamp too (and
+// swapping back needs no memory); kept, every text is empty and the marks, borders and heights
+// stay. The single-line table's making can be stopped before anything changed.
+TEST(OutOfMemory, EmptyTextsTakeTheTextsPlaceWholeOrNotAtAll)
+{
+    for (const TableKind &kind : kTableKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<model::TableModel> table = kind.make();
+        model::TableModel &t = *table;
+        fill(t, 5, 3);
+        t.setCellBorders(3, 1, 2, 3);
+        const QStringList before = contents(t);
+        const uint64_t stamp = t.stamp();
+        const auto look = [&] { return contents(t) << QString::number(t.stamp()); };
+        EXPECT_GE(failEachAllocation(look, [&] { kind.emptyTexts(t, -1); }), 1);
+        if (QByteArray(kind.name) == "single") {
+            EXPECT_FALSE(kind.emptyTexts(t, 2)->made());
+            EXPECT_EQ(look(), before + QStringList{QString::number(stamp)});
+        }
+        {
+            const auto aside = kind.emptyTexts(t, -1);
+            ASSERT_TRUE(aside->made());
+            aside->swapIn();
+            EXPECT_EQ(t.text(2, 1), QString());
+            EXPECT_NE(t.stamp(), stamp);
+            model::testing::failAllocationsFrom(0); // no memory at all: it goes back all the same
+        }
+        model::testing::failAllocationAt(-1);
+        EXPECT_EQ(look(), before + QStringList{QString::number(stamp)});
+        {
+            const auto aside = kind.emptyTexts(t, -1);
+            aside->swapIn();
+            aside->keep();
+        }
+        QStringList emptied{QStringLiteral("5 x 3")};
+        for (int r = 0; r < 5; ++r) {
+            QString row = QString::number(10 + r);
+            for (int c = 0; c < 3; ++c)
+                row += QStringLiteral("|") + ((r + c) % 2 == 0 ? QStringLiteral("*") : QString())
+                       + (r == 3 && c == 1 ? QStringLiteral(":2,3") : QString());
+            emptied << row;
+        }
+        EXPECT_EQ(contents(t), emptied);
+    }
+}
+
+// Hears what a document says of its changed state.
+struct ChangedMark : model::DocumentObserver {
+    bool shown = false;
+    void modifiedChanged(bool modified) override { shown = modified; }
+};
+
+// A document is changed after a command that stopped only when something of the command stands:
+// cells put back whole leave it as it was, changed or not, and its observer hears so; a write
+// the command finished before it stopped, or a cell with no memory to take its text back, leave
+// it changed.
+TEST(OutOfMemory, ADocumentIsChangedAfterAStoppedCommandOnlyWhenSomethingOfItStands)
+{
+    struct Case {
+        const char *name;
+        bool changedBefore;  // the document held changes before the command
+        bool finishedWrite;  // the command wrote a cell for good before the failing part
+        int shortFrom;       // memory stays short from this allocation point on (-1: one failure at the end)
+    };
+    const Case cases[] = {
+        {"put back whole", false, false, -1},
+        {"put back whole, changed before", true, false, -1},
+        {"a write finished first", false, true, -1},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (int n = 0; n < 40; ++n)
+        all.push_back({"memory short", false, false, n});
+    int leftSeen = 0;
+    for (const Case &k : all) {
+        SCOPED_TRACE(k.name);
+        SCOPED_TRACE(k.shortFrom);
+        model::TableDocument doc(std::make_unique<model::ColumnTable>());
+        model::TableModel &t = doc.table();
+        fill(t, 2, 2);
+        t.setText(0, 1, QString(100, u'B'));
+        doc.setSavePoint();
+        ChangedMark mark;
+        doc.setObserver(&mark);
+        if (k.changedBefore)
+            doc.markChanged();
+        const int leftBefore = model::CellRollback::cellsLeftChanged();
+        try {
+            if (k.finishedWrite)
+                t.setText(1, 1, u"done");
+            model::testing::failAllocationsFrom(k.shortFrom);
+            model::CellRollback cells(t);
+            cells.setText(0, 0, QString(50, u'A'));
+            cells.setText(0, 1, u"b");
+            cells.setText(1, 0, QString(5000, u'C'));
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc &) {
+        }
+        model::testing::failAllocationAt(-1);
+        const bool left = model::CellRollback::cellsLeftChanged() != leftBefore;
+        leftSeen += left;
+        const bool stands = k.changedBefore || k.finishedWrite || left;
+        EXPECT_EQ(doc.isModified(), stands);
+        EXPECT_EQ(mark.shown, stands);
+        doc.setObserver(nullptr);
     }
     EXPECT_GE(leftSeen, 1) << "no put-back ever lacked memory";
 }

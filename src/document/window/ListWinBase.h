@@ -213,13 +213,10 @@ public:
     QStringList EnabledItems() const;
     void Event_EnableMenuItems() override;
     void Event_BeforeMenuCommand() override { storeEditor(); }
-    // A command stopped by a shortage has put its cells back: a document unchanged before it is
-    // unchanged after it, although the table heard the writes and their undoing.
-    void Event_CommandStarting() override
-    {
-        modifiedBeforeCommand_ = document().isModified();
-        cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged();
-    }
+    // A command stopped by a shortage has put back what it had not finished: the document says
+    // whether anything of it stands (its table's stamp), and the window's mark follows it. A
+    // document unchanged before the command is unchanged after it only when nothing stands.
+    void Event_CommandStarting() override { cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged(); }
     // Cells whose putting back found no memory either keep the command's text: the document
     // holds part of the change, and the message says so.
     bool cellsLeftChangedByCommand() const { return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_; }
@@ -231,8 +228,8 @@ public:
     {
         if (cellsLeftChangedByCommand())
             wChanged(true);
-        else if (!modifiedBeforeCommand_)
-            wChanged(false);
+        else
+            SetWindowModified(this, document().isModified());
     }
 
     // Menu items, looked up on the shared menu bar at every use (null when it has none).
@@ -574,7 +571,6 @@ protected:
 private:
     std::unique_ptr<model::TableDocument> document_;
     FindTarget findTarget_;              // what the find window searches and asks of this document
-    bool modifiedBeforeCommand_ = false; // the document's state as the running command found it
     int cellsLeftBeforeCommand_ = 0;     // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;

@@ -17,11 +17,13 @@
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 #include "model/CellRollback.h"
+#include "model/EmptyTexts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -647,21 +649,22 @@ void ListWinKind<Grid, Header>::ClearAll()
         return;
     Grid *g = grid();
     endEdit();
-    const int cols = tableColumns();
+    // The empty texts are made aside (the single-line rows with their looks and marks, a pass
+    // over the rows; the multi-line columns in no time), and キャンセル until then leaves the
+    // table untouched. Swapped in, the old texts stay until the command is done: memory running
+    // out on the way swaps them back, with nothing to allocate.
     fw::LongTask task(QStringLiteral("クリアしています…"), this);
-    try {
-        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-        model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
-            if (!task.step(r, n))
-                throw Stopped();
-            for (int c = 0; c < cols; ++c)
-                cells.setText(r, c, QString());
-        }
-    } catch (const Stopped &) {
+    std::optional<model::EmptyTexts> aside;
+    if constexpr (kRowBlocks<Grid>)
+        aside.emplace(g->table(), [&task](qint64 done, qint64 total) { return task.step(done, total); });
+    else
+        aside.emplace(g->table());
+    const int rows = g->tableModel().rows();
+    if (!aside->made() || !task.report(rows, rows))
         return;
-    }
+    aside->swapIn();
     wChanged(true);
+    aside->keep();
 }
 
 template <class Grid, class Header>

@@ -109,9 +109,14 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
             ASSERT_EQ(cells(), before) << "with allocation " << n << " failing";
             ASSERT_FALSE(win->document().isModified()) << n;
         }
-        // Emptying a multi-line document's cells needs no memory but the room its put-back
-        // keeps for the cells' old texts.
-        EXPECT_GE(failures, 1);
+        // Emptying a column's cells needs no memory but the room its put-back keeps for the
+        // cells' old texts; 全クリア makes its empty texts aside, which in a single-line table of
+        // plain cells (rows that hold no looks nor marks) needs none at all.
+        const bool plainSingleClear = !multi() && QString::fromLatin1(k.item) == QStringLiteral("OpClrAll");
+        if (plainSingleClear)
+            EXPECT_EQ(failures, 0);
+        else
+            EXPECT_GE(failures, 1);
         EXPECT_EQ(column(1), k.column1);
         EXPECT_EQ(column(0) == before.mid(0, 4), !k.othersCleared);
         EXPECT_EQ(column(2) == before.mid(8, 4), !k.othersCleared);

@@ -1,0 +1,85 @@
+#include "model/EmptyTexts.h"
+
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
+
+namespace model {
+
+EmptyTexts::EmptyTexts(ColumnTable &t) : t_(t), columns_(&t)
+{
+    // As wide and long as the stores, each column without a text: no pass over the rows.
+    texts_ = std::make_unique<TextTable>(t.cells.rows(), t.cells.cols());
+    made_ = true;
+}
+
+EmptyTexts::EmptyTexts(RowTable &t, const std::function<bool(qint64, qint64)> &goOn) : t_(t), rows_(&t)
+{
+    // Each row keeps its cells' looks and marks; a row of plain, unchecked cells holds nothing.
+    const ListBoxCells &from = t.cells;
+    cells_ = std::make_unique<ListBoxCells>();
+    ListBoxCells &to = *cells_;
+    const int n = from.rows(), cols = from.columns();
+    to.setColumns(cols);
+    to.appendEmptyRows(n);
+    const CellLook plain{};
+    for (int r = 0; r < n; ++r) {
+        if (goOn && !goOn(r, n))
+            return;
+        for (int c = 0; c < cols; ++c) {
+            const CellLook &look = from.look(r, c);
+            if (!(look == plain))
+                to.setLook(r, c, look);
+            if (from.check(r, c))
+                to.setCheck(r, c, true);
+        }
+    }
+    made_ = true;
+}
+
+EmptyTexts::~EmptyTexts()
+{
+    if (!in_)
+        return;
+    // The change did not stand: the texts held before are back, and so is the stamp.
+    swapTexts();
+    if (columns_) {
+        try {
+            columns_->cells.changedRows.markAll();
+        } catch (...) {
+        }
+    }
+    try {
+        t_.putBackTo(stamp_);
+    } catch (...) {
+    }
+}
+
+void EmptyTexts::swapTexts() noexcept
+{
+    if (columns_)
+        columns_->cells.swapTexts(*texts_);
+    else
+        rows_->cells.swap(*cells_);
+}
+
+void EmptyTexts::swapIn()
+{
+    if (!made_ || in_)
+        return;
+    stamp_ = t_.stamp();
+    // Row heights that follow the texts are measured again.
+    if (columns_)
+        columns_->cells.changedRows.markAll();
+    swapTexts();
+    in_ = true;
+    t_.notifyCellsChanged();
+}
+
+void EmptyTexts::keep()
+{
+    in_ = false;
+    texts_.reset();
+    cells_.reset();
+}
+
+} // namespace model
