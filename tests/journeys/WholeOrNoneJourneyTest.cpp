@@ -72,8 +72,9 @@ TEST_P(WholeOrNoneJourney, TheChangedMarkShowsARowThatStoodWhenMemoryRanOutAfter
     }
     // The multi-line grid gives the new row its looks without memory: there memory runs out only
     // before the row is made.
-    if (!GetParam().multiLine)
+    if (!GetParam().multiLine) {
         EXPECT_GE(stood, 1) << "memory never ran out after the row was made";
+    }
     EXPECT_GT(rows, 3);
 }
 
