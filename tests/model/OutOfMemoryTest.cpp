@@ -382,9 +382,9 @@ TEST(OutOfMemory, ADocumentIsChangedAfterAStoppedCommandOnlyWhenSomethingOfItSta
 {
     struct Case {
         const char *name;
-        bool changedBefore;  // the document held changes before the command
-        bool finishedWrite;  // the command wrote a cell for good before the failing part
-        int shortFrom;       // memory stays short from this allocation point on (-1: one failure at the end)
+        bool changedBefore; // the document held changes before the command
+        bool finishedWrite; // the command wrote a cell for good before the failing part
+        int shortFrom;      // memory stays short from this allocation point on (-1: one failure at the end)
     };
     const Case cases[] = {
         {"put back whole", false, false, -1},
