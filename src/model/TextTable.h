@@ -1,12 +1,14 @@
 #pragma once
-// The cell texts of the canvas grid, kept in bulk and by column: each column's texts live one
-// after another in one UTF-16 block, and each cell of the column holds only where its text starts
-// and how long it is. A million cells cost a few large allocations instead of a million small
-// ones; row operations (insert, remove, sort) move the 8-byte places, never the texts; and a
-// column is a unit of its own, so that inserting, removing or moving a column moves one column's
-// storage and nothing else. A column that has never held text keeps no places at all. An edit
-// appends its text to the column's block (or overwrites in place when it fits) and the block is
-// compacted once its dead text outweighs the live text.
+// The cell texts of the canvas grid, kept in bulk and by column: each column's texts live in one
+// UTF-16 block, group of rows after group of rows (128 rows a group, each group's texts one after
+// another in row order), and each cell holds only where its text ends in its group, in 16 bits: a
+// cell costs its text and two bytes. A million cells cost a few large allocations instead of a
+// million small ones; a column is a unit of its own, so that inserting, removing or moving a
+// column moves one column's storage and nothing else; a column that has never held text keeps
+// nothing at all. An edit rewrites its group alone (in place, or anew at the block's end, the old
+// place dead until the block is compacted once its dead text outweighs the live text). A row
+// inserted or removed moves the groups' boundaries after it (and, removed, the texts after it) in
+// one pass. A sort lays each column out anew in the new order.
 //
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
 // change, clear): a write may move the column's block.
