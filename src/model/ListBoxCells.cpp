@@ -4,9 +4,12 @@
 #include "model/BigBlocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace model {
@@ -347,6 +350,73 @@ size_t ListBoxCells::longestRow() const
         if (h)
             longest = std::max<size_t>(longest, textLength(at(h)));
     return longest;
+}
+
+bool ListBoxCells::blocksInRowOrder() const
+{
+    std::array<uint32_t, kSlots> last{};
+    std::array<bool, kSlots> seen{};
+    for (const uint32_t h : rows_) {
+        if (!h)
+            continue;
+        const size_t slot = h >> kSlotShift;
+        const uint32_t place = h & kPlaceMask;
+        if (seen[slot] && place <= last[slot])
+            return false;
+        seen[slot] = true;
+        last[slot] = place;
+    }
+    return true;
+}
+
+template <typename Shape>
+void ListBoxCells::compact(int n, const std::vector<uint32_t> &colLook, Shape shape,
+                           const std::vector<QStringView> &texts, const std::vector<uint32_t> &words,
+                           std::vector<char16_t> &scratch, std::vector<QStringView> &views)
+{
+    // Each block is read whole (its texts into scratch) before it is written: the new one starts
+    // at or before the old one, and is no longer, so it covers none of the blocks after it.
+    std::array<size_t, kSlots> cursor{};
+    for (uint32_t &h : rows_) {
+        if (!h)
+            continue;
+        shape(h);
+        size_t total = 0;
+        for (int c = 0; c < n; ++c) {
+            put(scratch.data() + total, texts[size_t(c)]);
+            views[size_t(c)] = QStringView(scratch.data() + total, texts[size_t(c)].size());
+            total += size_t(texts[size_t(c)].size());
+        }
+        const bool own = needsWords(words.data(), colLook, n);
+        const size_t slot = h >> kSlotShift;
+        if (total == 0 && !own) {
+            h = 0;
+            continue;
+        }
+        writeBlock(regions_[slot].base + cursor[slot], n, views.data(), total, own ? words.data() : nullptr);
+        h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
+        cursor[slot] += unitsFor(n, total, own);
+    }
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        Region &g = regions_[s];
+        if (!g.base)
+            continue;
+        g.used = g.live = cursor[s];
+        if (g.live == 0 && s != current_) {
+            freeSlot(s);
+            continue;
+        }
+        live_ += g.live;
+        if (g.big) {
+            // The pages past the last block go back to the system; the region keeps its place.
+            char *from = reinterpret_cast<char *>(g.base + g.used), *end = reinterpret_cast<char *>(g.base) + g.bytes;
+            from = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(from) + page - 1) & ~uintptr_t(page - 1));
+            if (from < end)
+                madvise(from, size_t(end - from), MADV_DONTNEED);
+        }
+    }
 }
 
 char16_t *ListBoxCells::ownWords(int r)
@@ -753,6 +823,14 @@ void ListBoxCells::removeColumn(int at)
             words[size_t(k)] = (p.words[size_t(k)] & ~kCheckBit) | (p.words[size_t(from)] & kCheckBit);
         }
     };
+    if (blocksInRowOrder()) {
+        // As after a load or a sort: each row written down over the room the one before it left,
+        // and what the column held goes back to the system from the regions' ends.
+        compact(m, looks, narrowed, texts, words, scratch, views);
+        cols_ = m;
+        colLook_.swap(looks);
+        return;
+    }
     try {
         // One pass into new regions: what the column held goes back to the system with the old
         // ones, and the rows lie together in their order.

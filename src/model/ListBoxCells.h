@@ -228,6 +228,14 @@ private:
                         std::vector<QStringView> &views) noexcept;
     // Units of the longest row's texts.
     size_t longestRow() const;
+    // Whether in every region the rows' blocks lie in the rows' order.
+    bool blocksInRowOrder() const;
+    // Every row of these n columns (made by shape, from its handle, into texts and words) written
+    // over its old block, moved down to follow the row before it in its region; the regions give
+    // back the room left at their ends. The blocks must lie in row order and none may grow.
+    template <typename Shape>
+    void compact(int n, const std::vector<uint32_t> &colLook, Shape shape, const std::vector<QStringView> &texts,
+                 const std::vector<uint32_t> &words, std::vector<char16_t> &scratch, std::vector<QStringView> &views);
     // Row r's block made with words, if it has none; the row's words then.
     char16_t *ownWords(int r);
     // Row r's block without its words when they say what its columns' looks say.

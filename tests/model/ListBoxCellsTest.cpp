@@ -539,12 +539,18 @@ TEST(ListBoxCells, RemovingAColumnGivesItsTextsBack)
     EXPECT_EQ(outOfOrder, 0);
 }
 
-// Memory running out as a column is removed: the rows are narrowed where they stand, marks moving
-// with their texts, long rows and rows with their own looks alike.
+// A column removed from rows that lie in their order (written down in place), from rows that do
+// not (laid out again), and from those with memory running out (narrowed where they stand): marks
+// move with their texts, long rows and rows with their own looks alike.
 TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
 {
-    for (const bool shortOfMemory : {false, true}) {
-        SCOPED_TRACE(shortOfMemory ? "short of memory" : "with memory");
+    struct Case {
+        const char *name;
+        bool outOfOrder, shortOfMemory;
+    };
+    for (const Case &k : {Case{"rows in order", false, false}, Case{"rows out of order", true, false},
+                          Case{"rows out of order, short of memory", true, true}}) {
+        SCOPED_TRACE(k.name);
         model::ListBoxCells cells;
         Reference ref;
         cells.setColumns(4);
@@ -571,7 +577,13 @@ TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
                 ref.rows.back()[1].look = l;
             }
         }
-        if (shortOfMemory)
+        if (k.outOfOrder) {
+            // A longer text moves its row's block after the others.
+            const QString longer = QStringLiteral("書き換えて長くなった");
+            cells.setText(2, 0, longer);
+            ref.rows[2][0].text = longer;
+        }
+        if (k.shortOfMemory)
             model::testing::failAllocationsFrom(0);
         cells.removeColumn(1);
         model::testing::failAllocationAt(-1);
