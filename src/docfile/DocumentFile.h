@@ -232,7 +232,9 @@ struct WriteResult {
     bool stopped = false;
     bool ok() const { return !tooLarge && !stopped; }
 };
-inline constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
+// A megabyte: the piece is all the writer holds beside the table, and the file takes it in one
+// write as well as a larger one.
+inline constexpr qsizetype kWritePieceBytes = qsizetype(1) << 20;
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable = nullptr, int maxReported = 20, bool stopAtLimit = false,
                     qsizetype pieceBytes = kWritePieceBytes);
