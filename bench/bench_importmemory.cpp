@@ -91,37 +91,42 @@ void settle()
 
 // ---- the peak of import + save -----------------------------------------------------------------
 
-// The resident memory in bytes, read cheaply (statm's second field, in pages).
-long residentBytes()
+// The resident memory in bytes, read cheaply (statm's second field, in pages); file, when
+// given, takes the part of it that is file pages (the libraries' code, fonts: statm's third).
+long residentBytes(long *file = nullptr)
 {
     static const long page = sysconf(_SC_PAGESIZE);
     FILE *f = std::fopen("/proc/self/statm", "r");
     if (!f)
         return -1;
-    long size = 0, resident = 0;
-    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    long size = 0, resident = 0, shared = 0;
+    const int n = std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared);
     std::fclose(f);
-    return n == 2 ? resident * page : -1;
+    if (file)
+        *file = shared * page;
+    return n == 3 ? resident * page : -1;
 }
 
 // Watches the resident memory from a thread of its own; at each new high (by a quarter MiB) it
 // also reads the heap in use, so that the peak's make-up is known: the heap the allocator has
-// handed out (its arenas and its own large mappings), the rest being the stores' big blocks, the
-// libraries and what the allocator holds free.
+// handed out (its arenas and its own large mappings) and the file pages (libraries, fonts), the
+// rest being the stores' big blocks and what the allocator holds free.
 class PeakWatch {
 public:
     std::atomic<int> step{0}; // 0 start-up, 1 import, 2 save
     std::atomic<long> peak{0};
-    long heapAtPeak = 0, mappedAtPeak = 0;
+    long heapAtPeak = 0, mappedAtPeak = 0, fileAtPeak = 0;
     int stepAtPeak = 0;
 
     PeakWatch()
         : thread_([this] {
               while (!stop_.load()) {
-                  const long r = residentBytes();
+                  long file = 0;
+                  const long r = residentBytes(&file);
                   if (r > peak + (1 << 18)) {
                       const struct mallinfo2 m = mallinfo2();
                       peak = r;
+                      fileAtPeak = file;
                       heapAtPeak = long(m.uordblks);
                       mappedAtPeak = long(m.hblkhd);
                       stepAtPeak = step.load();
@@ -161,8 +166,10 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
     app.MakeDefaultView();
     app.Event_Open();
     QCoreApplication::processEvents();
-    const double started = double(residentBytes()) / 1048576.0;
+    long startFile = 0;
+    const double started = double(residentBytes(&startFile)) / 1048576.0;
     say("startMib", started);
+    say("startFile", double(startFile) / 1048576.0);
     say("startHeap", double(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0);
     watch.step = 1;
     ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
@@ -187,6 +194,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
     say("peakStep", watch.stepAtPeak);
     say("peakHeap", double(watch.heapAtPeak) / 1048576.0);
     say("peakMapped", double(watch.mappedAtPeak) / 1048576.0);
+    say("peakFile", double(watch.fileAtPeak) / 1048576.0);
     say("savedMib", double(residentBytes()) / 1048576.0);
     say("rows", w->grid()->ListCount());
     std::fflush(stdout);
@@ -244,6 +252,7 @@ int importPeak(int &argc, char **argv, int rows, int runs)
         {"whole process: system", "wholeSystem", "s  "},
         {"after start-up: resident", "startMib", "MiB"},
         {"after start-up: heap in use", "startHeap", "MiB"},
+        {"after start-up: file pages", "startFile", "MiB"},
         {"the cells (the store's own count)", "cellMib", "MiB"},
         {"imported: resident", "importedMib", "MiB"},
         {"imported: heap in use", "importedHeap", "MiB"},
@@ -254,6 +263,7 @@ int importPeak(int &argc, char **argv, int rows, int runs)
         {"peak besides the cells and start-up", "peakBesideStartMib", "MiB"},
         {"heap in use at the peak (arenas)", "peakHeap", "MiB"},
         {"heap in use at the peak (its own mappings)", "peakMapped", "MiB"},
+        {"file pages at the peak", "peakFile", "MiB"},
         {"step of the peak (1 import, 2 save)", "peakStep", "   "},
         {"after the save: resident", "savedMib", "MiB"},
     };

@@ -111,9 +111,9 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
     // documents stay as they are.
     const bool outOfMemory = fw::runsOutOfMemory([&] { w = importWindow(o, path, title); });
     // An import given up on (cancelled, refused) has let go of all it read and loaded, its
-    // progress window included: that memory goes back to the system.
-    if (!w)
-        fw::returnFreedMemory();
+    // progress window included, and one that opened its window has let go of its pieces of
+    // file and text: that memory goes back to the system.
+    fw::returnFreedMemory();
     if (outOfMemory)
         fw::reportMemoryShortage(nullptr, QStringLiteral("「%1」を読み込めませんでした。").arg(fw::shortName(title)));
     return w;

@@ -95,7 +95,12 @@ void Document::resize(int32_t c, int32_t r)
     rinfo.resize(c);
     headings.resize(c);
     colours.resize(c);
-    rowHeights.resize(r);
+    if (rowHeight) {
+        rowHeights.clear();
+        rowsInPlace = r;
+    } else {
+        rowHeights.resize(r);
+    }
     pref[SetColumns] = c;
     pref[SetRows] = r;
 }
@@ -980,7 +985,7 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 return result;
         }
         for (int32_t y = 0; y < R; ++y) {
-            int32(doc.rowHeights.value(y));
+            int32(doc.rowHeight ? doc.rowHeight(y) : doc.rowHeights.value(y));
             if (!flush(false))
                 return result;
         }

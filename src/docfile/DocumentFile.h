@@ -107,6 +107,10 @@ struct Document {
     // When set, the writer takes each cell's text from here (a grid read in place) and cells
     // stays empty: a save then makes no second copy of a million texts.
     std::function<QStringView(int32_t row, int32_t col)> cellText;
+    // Likewise each row's height, when set before resize: rowHeights then stays empty and the
+    // rows are what resize was given, so that a save makes no copy of a million heights.
+    std::function<int32_t(int32_t row)> rowHeight;
+    int32_t rowsInPlace = 0;
     // When read was asked to leave the cells where they are: the file's bytes (shared, not
     // copied) and where the cell block starts in them, already checked whole; cells and
     // checked are then empty until readCells. -1: the cells were read into cells.
@@ -119,7 +123,7 @@ struct Document {
     bool cellsChanged = false; // readCells found the device's cells no longer what was checked
 
     int32_t columns() const { return static_cast<int32_t>(headings.size()); }
-    int32_t rows() const { return static_cast<int32_t>(rowHeights.size()); }
+    int32_t rows() const { return rowHeight ? rowsInPlace : static_cast<int32_t>(rowHeights.size()); }
     bool isChecked(int32_t row, int32_t col) const;
     int32_t kindOf(int32_t col) const { return ColumnInfo::unpack(rinfo.value(col)).kind; }
 
@@ -232,7 +236,9 @@ struct WriteResult {
     bool stopped = false;
     bool ok() const { return !tooLarge && !stopped; }
 };
-inline constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
+// A megabyte: the piece is all the writer holds beside the table, and the file takes it in one
+// write as well as a larger one.
+inline constexpr qsizetype kWritePieceBytes = qsizetype(1) << 20;
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable = nullptr, int maxReported = 20, bool stopAtLimit = false,
                     qsizetype pieceBytes = kWritePieceBytes);

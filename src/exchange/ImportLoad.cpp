@@ -8,6 +8,7 @@
 #include "model/RowTable.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace exchange {
 
@@ -114,6 +115,18 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     return true;
 }
 
+void ImportTableBuilder::foresee(qint64 done, qint64 total)
+{
+    const qint64 rows = table_->rows();
+    // A few thousand rows tell the length of a line well enough; a short file needs no room.
+    if (foreseen_ >= 0 || rows < 1024 || done <= 0 || total <= done)
+        return;
+    // A little over the rows the whole text would hold at this length of line.
+    const double expected = double(rows) * double(total) / double(done) * 1.03 + 64;
+    foreseen_ = qint64(std::min(expected, double(std::numeric_limits<int>::max())));
+    table_->cells.reserveRows(size_t(foreseen_));
+}
+
 ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unread)
 {
     ImportRead r;
@@ -129,7 +142,11 @@ ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unrea
     // At least one row: a file of a heading line alone gets one empty row.
     if (table_->rows() == 0)
         table_->cells.appendRow(nullptr, 0);
-    table_->cells.fitRows();
+    // The row list is cut to size when it grew past what was foreseen, or was foreseen much too
+    // long; cutting it holds a second list while the rows move to it.
+    const qint64 rows = table_->rows();
+    if (foreseen_ < rows || foreseen_ - rows > rows / 16)
+        table_->cells.fitRows();
     table_->heights.ensureRows(table_->rows());
     if (!whole)
         r.firstUnread = placesOf(unread);
@@ -187,6 +204,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
             return task.report(0, kAll);
         decoder.decode(piece, false, text);
         const bool go = build.add(text, false, share(0, kAll, before, total), share(0, kAll, done, total)) && task.report(share(0, kAll, done, total), kAll);
+        build.foresee(done, total);
         before = done;
         return go;
     });

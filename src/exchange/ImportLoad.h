@@ -52,6 +52,11 @@ public:
     // The next piece of the text; last: the end. Between from and to of the task's progress in
     // thousandths, the piece's lines spread over them. False when the person cancelled.
     bool add(QStringView text, bool last, qint64 from = 0, qint64 to = 0);
+    // The text's pieces so far came from done of total bytes: the rows to come are foreseen
+    // from the rows so far, once, and room is made for them, so that the table of a long file
+    // takes its row list once instead of growing it step by step (each step holding the old
+    // list beside the new one) and cutting it to size at the end.
+    void foresee(qint64 done, qint64 total);
     // The table, once the last piece is in (widest and table as ImportRead has them).
     ImportRead finish(bool whole, const QList<QByteArray> &unread = {});
 
@@ -72,6 +77,7 @@ private:
     qsizetype lines_ = 0;
     int widest_ = 0;
     qint64 at_ = 0, to_ = 0; // the progress of the piece being cut
+    qint64 foreseen_ = -1;   // the rows room was made for; -1: none foreseen
 };
 
 } // namespace exchange

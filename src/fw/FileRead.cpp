@@ -14,9 +14,10 @@ namespace fw {
 
 namespace {
 qint64 g_limit = kDefaultFileReadLimit;
-// Small enough that a cancel is heard within a moment, large enough that reading costs what
-// the disk costs.
-constexpr qint64 kPiece = qint64(4) << 20;
+// Small enough that a cancel is heard within a moment and that a reader decoding the pieces as
+// they come holds little beside its result (a piece and its text: a few megabytes), large enough
+// that reading costs what the disk costs.
+constexpr qint64 kPiece = qint64(1) << 20;
 
 FileBytes refused(FileBytes::Status s, const QString &reason)
 {

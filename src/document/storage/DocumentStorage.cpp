@@ -256,7 +256,8 @@ docfile::ColumnInfo columnInfo(const model::ColumnLooks &l, int32_t c)
 }
 
 // Headings, text colours (0x00RRGGBB), cells, check states and row heights of the first
-// columns x rows of the table into doc, which is already sized to them.
+// columns x rows of the table into doc, which is already sized to them (the heights only when
+// doc does not read them in place).
 void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
 {
     const int32_t C = doc.columns(), R = doc.rows();
@@ -279,8 +280,9 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
                 doc.cells[i] = t.text(r, c);
         }
     }
-    for (int32_t r = 0; r < R; ++r)
-        doc.rowHeights[r] = t.rowHeight(r);
+    if (!doc.rowHeight)
+        for (int32_t r = 0; r < R; ++r)
+            doc.rowHeights[r] = t.rowHeight(r);
 }
 
 } // namespace
@@ -322,6 +324,8 @@ docfile::Document DocumentStorage::snapshot() const
         doc.cellText = view_.cellText;
     else
         doc.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };
+    // The heights too are read in place.
+    doc.rowHeight = [&t](int32_t r) { return t.rowHeight(r); };
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
