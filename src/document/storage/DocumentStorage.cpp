@@ -553,11 +553,7 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
         loaded.table = std::make_unique<model::RowTable>();
     model::TableModel &table = *loaded.table;
     const bool fontReplaced = replaceMissingFont(settings);
-    table.fontName = settings.fontName();
-    table.fontSize = settings.fontSize();
     Globals::gGerFontDescent(settings.fontName(), settings.fontSize(), loaded.rowHeight, loaded.margin);
-    table.borderBottom = settings.horizontalBorder();
-    table.borderRight = settings.verticalBorder();
 
     // One word per column of the file: a view that keeps a column on screen for a table of none
     // does not make one.
