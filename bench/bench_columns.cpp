@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -40,8 +41,8 @@ void fill(Grid &g, QScrollBar &bar)
     g.InitApp();
     g.RedimArrays(-1, -1);
     g.cmSetColumnCount(1);
-    g.FontDefault = QStringLiteral("osaka");
-    g.FontSizeDefault = 12;
+    g.document().settings().setFontName(QStringLiteral("osaka"));
+    g.document().settings().setFontSize(12);
     g.AddColumn0(100);
     for (int c = 1; c < kColumns; ++c)
         g.AddColumn(100);
@@ -79,8 +80,8 @@ bool run(const char *name)
 {
     QScrollBar bar(Qt::Horizontal);
     bar.resize(800, 16);
-    typename TableOf<Grid>::type table;
-    Grid g(table);
+    model::TableDocument document(std::make_unique<typename TableOf<Grid>::type>());
+    Grid g(document);
     const double fillMs = timed([&] { fill(g, bar); });
     std::printf("%-10s set-up of the table %.0f ms\n", name, fillMs);
     const double add = timed([&] { g.AddColumn(100); });

@@ -7,8 +7,8 @@
 // minus the event loop), with scripted dialogs and the preferences folder redirected through
 // QStandardPaths test mode.
 
-#include "common/AppHost.h"
 #include "common/AppSettings.h"
+#include "common/DocumentList.h"
 #include "fw/Menu.h"
 
 #include <QIcon>
@@ -22,7 +22,7 @@
 class ListWinBase;
 class Window1;
 
-class App : public QObject, public fw::MenuTarget, public AppHost {
+class App : public QObject, public fw::MenuTarget {
     Q_OBJECT
 
 public:
@@ -101,10 +101,16 @@ public:
     void ConnectHP();
 
     // ---- window registry and Window menu ------------------------------------------------------
-    void MenuAddDoc(const QString &title, int32_t kind) override;
-    void MenuDelDoc(int32_t row) override;
-    void MenuCheckDoc(int32_t row) override;
-    void MenuRenameDoc(int32_t row, const QString &title) override;
+    // The list the document windows tell of themselves; the Window menu follows it: a window in
+    // front gets the check mark, a renamed document's entry its new title, and a closed
+    // window's entry goes.
+    DocumentList &documentList() { return documentList_; }
+    // The Window menu: a new document's entry, one taken away, the mark on the document in front,
+    // and a document's new title. Rows are counted as the menu's document entries are.
+    void MenuAddDoc(const QString &title, int32_t kind);
+    void MenuDelDoc(int32_t row);
+    void MenuCheckDoc(int32_t row);
+    void MenuRenameDoc(int32_t row, const QString &title);
     int32_t MenuCurrentNo() const;
     int32_t pWcnt() const { return pWcnt_; }
     int32_t pWEcnt() const { return pWEcnt_; }
@@ -146,6 +152,7 @@ private:
     void bringToFront(QWidget *w);
 
     AppSettings settings_;
+    DocumentList documentList_;
     QString edition_;
     QString homePage_;
     int32_t pWcnt_ = 0;

@@ -86,7 +86,7 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     auto *w = new ListWin();
     DocumentWindows::gIwinS.append(w);
     DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
-    w->setWindowMenuRow(app ? app->pWcnt() : 0);
+    w->joinDocumentList(app ? &app->documentList() : nullptr, app ? app->pWcnt() : 0);
     w->setSourceFile(QFileInfo(path).absoluteFilePath());
     // A window that runs out of memory while it takes the table goes again, unshown.
     if (fw::runsOutOfMemory([&] { w->InitAppImported(std::move(read.table)); })) {

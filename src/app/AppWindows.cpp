@@ -362,7 +362,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
         DocumentWindows::gIwinM.append(w);
         DocumentWindows::gIcntM = static_cast<int32_t>(DocumentWindows::gIwinM.size()) - 1;
     }
-    w->setWindowMenuRow(pWcnt_);
+    w->joinDocumentList(&documentList_, pWcnt_);
     w->setSourceFile(path);
     bool made = false;
     // Running out of memory while the document is read or shown stops this open alone: the

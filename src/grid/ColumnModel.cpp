@@ -223,7 +223,7 @@ bool ColumnModel::applyColumnLooks()
     std::vector<ColumnCellLook> looks;
     for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c)
         looks.push_back({myCellKind[c] == 1, tAlign[c] + 1, PeriodOffset(tAlignOff[c]), myBold.value(c),
-                         myItalic.value(c), myUnderline.value(c), CellBorderR, CellBorderB});
+                         myItalic.value(c), myUnderline.value(c), borderCodeRight(), borderCodeBottom()});
     {
         const model::TableModel::Batch batch(table_); // the grid follows once
         cmSetAllColumnLooks(rows, looks);
@@ -254,7 +254,7 @@ void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int alig
 
 int32_t ColumnModel::PeriodOffset(int32_t decimals)
 {
-    return fw::decimalPointOffset(FontDefault, FontSizeDefault, hMargin, decimals);
+    return fw::decimalPointOffset(documentFont(), documentFontSize(), hMargin, decimals);
 }
 
 void ColumnModel::CalcColWidth()

@@ -12,14 +12,16 @@
 // arrays and ColumnWidth are empty (hasColumns() false); with n real columns the grid's column
 // count is n and all nine arrays hold n entries.
 //
-// The looks are the table's plain fields: each operation here that changes them tells the table
-// (TableModel::notifyLooksChanged), and the grid, a listener of it, puts them on its cells and
-// draws them (DrawList). Whoever else writes the looks, the font or the border codes tells the
-// table the same way; nobody redraws the grid by hand after a change of its table.
+// The column looks are the table's plain field: each operation here that changes them tells the
+// table (TableModel::notifyLooksChanged), and the grid, a listener of it, puts them on its cells
+// and draws them (DrawList). The font and the border codes the cells are drawn with are the
+// document's settings, read where they are kept; whoever writes the looks, the font or the border
+// codes tells the table the same way; nobody redraws the grid by hand after a change of its table.
 //
 // The operations never yield to the event loop: a handler run in the middle of a column move
 // could change the very rows being moved.
 
+#include "model/TableDocument.h"
 #include "model/TableModel.h"
 
 #include <QColor>
@@ -32,22 +34,31 @@
 #include <vector>
 
 class ColumnModel {
-    // The table under the layer: the column looks, the font default and the border codes are
-    // its, under the names below; the cells are reached through it or through the cm* hooks.
+    // The document the grid shows: its settings hold the font and the border codes, its table
+    // the column looks (under the names below) and the cells, reached through it or through the
+    // cm* hooks.
+    model::TableDocument &document_;
     model::TableModel &table_;
 
 public:
-    explicit ColumnModel(model::TableModel &table) : table_(table) {}
+    explicit ColumnModel(model::TableDocument &document) : document_(document), table_(document.table()) {}
     virtual ~ColumnModel() = default;
     ColumnModel(const ColumnModel &) = delete;
     ColumnModel &operator=(const ColumnModel &) = delete;
 
     model::TableModel &tableModel() { return table_; }
     const model::TableModel &tableModel() const { return table_; }
+    model::TableDocument &document() { return document_; }
+    const model::TableDocument &document() const { return document_; }
+
+    // The document font and the border codes of the vertical (right) and horizontal (bottom)
+    // lines, as the document's settings hold them.
+    const QString &documentFont() const { return document_.settings().fontName(); }
+    int32_t documentFontSize() const { return document_.settings().fontSize(); }
+    int32_t borderCodeRight() const { return document_.settings().verticalBorder(); }
+    int32_t borderCodeBottom() const { return document_.settings().horizontalBorder(); }
 
     // ---- properties, read and written directly by the windows ----------------------------
-    QString &FontDefault = table_.fontName;           // document font name
-    int32_t &FontSizeDefault = table_.fontSize;       // document font size
     QList<QColor> &tColors = table_.looks.colors;     // text colour per column
     QList<int32_t> &tAlign = table_.looks.align;      // 0 left, 1 centre, 2 right, 3 decimal point
     QList<bool> &myBold = table_.looks.bold;
@@ -64,8 +75,6 @@ public:
     QList<int32_t> &tAlignOff = table_.looks.decimals;      // decimal places per column
     QList<bool> &tAlignOffA = table_.looks.autoDecimals;    // automatic decimal places per column
     QList<int32_t> &myCellKind = table_.looks.kind;         // 0 text, 1 check box, 2 link
-    int32_t &CellBorderR = table_.borderRight;   // border code of the vertical lines
-    int32_t &CellBorderB = table_.borderBottom;  // border code of the horizontal lines
 
     // ---- operations ----------------------------------------------------------------------
     virtual void AddColumn(int32_t width);

@@ -1,12 +1,12 @@
 #include "grid/ListBoxEx.h"
 
-ListBoxEx::ListBoxEx(model::RowTable &table, QWidget *parent)
-    : ListBoxC(table, parent), ColumnModel(this->table())
+ListBoxEx::ListBoxEx(model::TableDocument &document, QWidget *parent)
+    : ListBoxC(static_cast<model::RowTable &>(document.table()), parent), ColumnModel(document)
 {
 }
 
 void ListBoxEx::cmApplyFont()
 {
-    setTextFont(FontDefault);
-    setTextSize(FontSizeDefault);
+    setTextFont(documentFont());
+    setTextSize(documentFontSize());
 }

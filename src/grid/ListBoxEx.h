@@ -1,13 +1,13 @@
 #pragma once
 // The grid of single-line documents: the list box with the shared column layer on top, both
-// over the one table the list box holds.
+// over the document's table (a model::RowTable), which the document keeps while the grid lives.
 
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxC.h"
 
 class ListBoxEx : public ListBoxC, public ColumnModel {
 public:
-    explicit ListBoxEx(model::RowTable &table, QWidget *parent = nullptr);
+    explicit ListBoxEx(model::TableDocument &document, QWidget *parent = nullptr);
 
     // ---- the list box under the column layer ----
     void cmSetColumnCount(int n) override { setColumnCount(n); }

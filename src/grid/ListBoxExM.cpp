@@ -2,15 +2,15 @@
 
 #include <QPlainTextEdit>
 
-ListBoxExM::ListBoxExM(model::ColumnTable &table, QWidget *parent)
-    : ListBoxCanvas(table, parent), ColumnModel(this->table())
+ListBoxExM::ListBoxExM(model::TableDocument &document, QWidget *parent)
+    : ListBoxCanvas(static_cast<model::ColumnTable &>(document.table()), parent), ColumnModel(document)
 {
 }
 
 void ListBoxExM::cmApplyFont()
 {
-    TextFont = FontDefault;
-    setTextSize(FontSizeDefault);
+    TextFont = documentFont();
+    setTextSize(documentFontSize());
 }
 
 void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

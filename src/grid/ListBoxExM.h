@@ -1,14 +1,15 @@
 #pragma once
 // The grid of multi-line documents: the canvas grid with the shared column layer on top, both
-// over the one table the canvas holds. The canvas's own operations stay as they are; the layer
-// reaches the cells through the table.
+// over the document's table (a model::ColumnTable), which the document keeps while the grid
+// lives. The canvas's own operations stay as they are; the layer reaches the cells through the
+// table.
 
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxCanvas.h"
 
 class ListBoxExM : public ListBoxCanvas, public ColumnModel {
 public:
-    explicit ListBoxExM(model::ColumnTable &table, QWidget *parent = nullptr);
+    explicit ListBoxExM(model::TableDocument &document, QWidget *parent = nullptr);
 
     // The canvas asks these of its owner class; both are the column layer's.
     void DrawList() override { ColumnModel::DrawList(); }

@@ -33,8 +33,8 @@ struct DocumentSettings {
     // The grid's default row height in pixels at the last save (nothing reads it back).
     int32_t defaultRowHeight() const { return values[7]; } // pPref 7
     void setDefaultRowHeight(int32_t h) { values[7] = h; }
-    // BorderCode of the line under each cell (the grid's CellBorderB) and right of each cell
-    // (CellBorderR): 1 none, 2 dashed, 3 solid, 4 thick, 5 double.
+    // BorderCode of the line under each cell and right of each cell, which the grids draw every
+    // cell with: 1 none, 2 dashed, 3 solid, 4 thick, 5 double.
     int32_t horizontalBorder() const { return values[15]; } // pPref 15
     void setHorizontalBorder(int32_t code) { values[15] = code; }
     int32_t verticalBorder() const { return values[16]; } // pPref 16

@@ -15,15 +15,6 @@ TableDocument::~TableDocument()
     table_->removeListener(this);
 }
 
-void TableDocument::applySettingsLooks()
-{
-    table_->fontName = settings_.fontName();
-    table_->fontSize = settings_.fontSize();
-    table_->borderBottom = settings_.horizontalBorder();
-    table_->borderRight = settings_.verticalBorder();
-    table_->notifyLooksChanged();
-}
-
 void TableDocument::markChanged()
 {
     ++revision_;

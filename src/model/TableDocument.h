@@ -39,14 +39,14 @@ public:
     const TableModel &table() const { return *table_; }
 
     // ---- the document settings --------------------------------------------------------------
+    // The one copy of the document font and the border codes: the grids and printing read them
+    // here. Whoever changes them tells the table's views (TableModel::notifyLooksChanged).
     DocumentSettings &settings() { return settings_; }
     const DocumentSettings &settings() const { return settings_; }
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
     QList<QByteArray> &stringSettingsRead() { return stringSettingsRead_; }
     const QList<QByteArray> &stringSettingsRead() const { return stringSettingsRead_; }
-    // The table takes the font and the border codes of the settings, and its views hear of it.
-    void applySettingsLooks();
 
     // ---- the file -----------------------------------------------------------------------------
     // Absolute path of the document's file; empty for a document never saved.

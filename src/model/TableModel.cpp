@@ -12,10 +12,6 @@ TableModel::~TableModel() = default;
 void TableModel::takeCommon(TableModel &o)
 {
     looks = std::move(o.looks);
-    fontName = std::move(o.fontName);
-    fontSize = o.fontSize;
-    borderRight = o.borderRight;
-    borderBottom = o.borderBottom;
 }
 
 void TableModel::setText(int r, int c, QStringView t)

@@ -1,8 +1,7 @@
 #pragma once
-// The document's data: the cells (text and check mark), the headings, the column looks, the
-// border codes, the font default and the row heights, with the row and column operations. No
-// widget: a grid is a view of one, and saving, loading, import, export and printing read and
-// write the model, not the grid.
+// The document's data: cells (text and check mark), headings, column looks, cell borders and
+// row heights, with the row and column operations. No widget: a grid is a view of one, and
+// saving, loading, import, export and printing read and write the model, not the grid.
 //
 // Two kinds keep the cells in two layouts, each fit for its grid: ColumnTable (multi-line
 // documents, texts in one block per column, looks by column) and RowTable (single-line
@@ -14,8 +13,9 @@
 // Every change of cells, check marks, borders, headings, row heights, rows and columns goes
 // through the operations below, which tell the listeners; the grids' own roads (the editor's
 // commit, row insert and remove, sort) take them too, so a second view or the document hears
-// what the grid does. The column looks, the font and the border codes are plain fields: whoever
-// writes them tells the table (notifyLooksChanged).
+// what the grid does. The column looks are a plain field: whoever writes them tells the table
+// (notifyLooksChanged). The document font and the border codes every cell is drawn with are the
+// document's settings (model::TableDocument), not the table's.
 
 #include "model/ColumnLooks.h"
 
@@ -41,8 +41,8 @@ public:
     virtual void columnsChanged() {}
     // Everything may have changed (a load, a clear).
     virtual void reset() {}
-    // The column looks, the font or the border codes changed: a view gives the cells their
-    // columns' looks again and draws them.
+    // The column looks, or the document's font or border codes, changed: a view gives the
+    // cells their columns' looks again and draws them.
     virtual void looksChanged() {}
 };
 
@@ -54,11 +54,7 @@ public:
     TableModel &operator=(const TableModel &) = delete;
 
     // ---- the whole table -------------------------------------------------------------------
-    ColumnLooks looks;             // the column looks (width, colour, alignment, ...)
-    QString fontName;              // the document font
-    int32_t fontSize = 0;
-    int32_t borderRight = 0;       // border code of the vertical lines
-    int32_t borderBottom = 0;      // border code of the horizontal lines
+    ColumnLooks looks; // the column looks (width, colour, alignment, ...)
 
     virtual int rows() const = 0;
     virtual int columns() const = 0;
@@ -134,8 +130,8 @@ public:
     void notifyColumnsChanged();
     // Tells every listener that the cells changed, after a grid swapped in texts made aside.
     void notifyCellsChanged() { tellCells(0, 0, rows() - 1, columns() - 1); }
-    // Tells every listener that the looks, the font or the border codes changed (after writing
-    // those fields). In a batch it is told once at the close, after the other changes.
+    // Tells every listener that the looks, or the document's font or border codes, changed
+    // (after writing them). In a batch it is told once at the close, after the other changes.
     void notifyLooksChanged();
 
     // Changes made while a batch is open are told once, when the last open batch closes: changes
@@ -184,7 +180,7 @@ public:
     virtual void giveBackRoom() { }
 
 protected:
-    // Takes what every kind holds besides its cells (looks, font, border codes) from o; the
+    // Takes what every kind holds besides its cells (the column looks) from o; the
     // listeners stay this table's.
     void takeCommon(TableModel &o);
 

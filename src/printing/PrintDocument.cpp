@@ -307,7 +307,7 @@ void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, c
 
 namespace printing {
 
-void printDocument(QWidget *owner, const QString &title, const model::TableModel &table,
+void printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
                    const PrintMetrics &metrics)
 {
     // 1. The options as the preferences give them.
@@ -339,7 +339,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableModel
     }
     // The table as it stands now; the user cannot change it until the print ends (the dialogs
     // are modal, and the print keeps the user's input away).
-    const PrintSource src(table, metrics);
+    const PrintSource src(document, metrics);
     // The print carries the document's name: a print to a file proposes "<name>.pdf", and the
     // file's title is the document's.
     printer.setDocName(title);

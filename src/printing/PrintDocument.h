@@ -11,11 +11,11 @@ class QWidget;
 
 namespace printing {
 
-// Prints the table of a document titled title (the name on the sheets and of a file printed to),
-// with the measures of the grid that shows it. owner is the window the dialogs and messages
-// belong to, and the table's keeper: the print stops when it goes, and the table is not read
-// after that.
-void printDocument(QWidget *owner, const QString &title, const model::TableModel &table,
+// Prints a document titled title (the name on the sheets and of a file printed to), with the
+// measures of the grid that shows it. owner is the window the dialogs and messages belong to,
+// and the document's keeper: the print stops when it goes, and the document is not read after
+// that.
+void printDocument(QWidget *owner, const QString &title, const model::TableDocument &document,
                    const PrintMetrics &metrics);
 
 } // namespace printing

@@ -1,16 +1,19 @@
 #include "printing/PrintSource.h"
 
 #include "fw/Fonts.h"
+#include "model/TableDocument.h"
 #include "model/TableModel.h"
 
 #include <algorithm>
 
 namespace printing {
 
-PrintSource::PrintSource(const model::TableModel &table, const PrintMetrics &metrics)
+PrintSource::PrintSource(const model::TableDocument &document, const PrintMetrics &metrics)
     : defaultRowHeight(metrics.defaultRowHeight), hMargin(metrics.hMargin), vMargin(metrics.vMargin),
-      table_(&table)
+      document_(&document), table_(&document.table())
 {
+    const model::TableModel &table = document.table();
+    const DocumentSettings &settings = document.settings();
     const model::ColumnLooks &looks = table.looks;
     columnCount = std::max(0, std::min<int>(table.columns(), int(looks.width.size())));
     const size_t n = size_t(columnCount);
@@ -20,7 +23,7 @@ PrintSource::PrintSource(const model::TableModel &table, const PrintMetrics &met
         const size_t i = size_t(c);
         width[i] = looks.width.value(c, 0);
         totWidth += width[i];
-        periodOffset[i] = fw::decimalPointOffset(table.fontName, table.fontSize, hMargin,
+        periodOffset[i] = fw::decimalPointOffset(settings.fontName(), settings.fontSize(), hMargin,
                                                  looks.decimals.value(c, 0));
     }
     rowCount = std::max(0, table.rows());
@@ -31,8 +34,8 @@ PrintSource::PrintSource(const model::TableModel &table, const PrintMetrics &met
     }
 }
 
-const QString &PrintSource::font() const { return table_->fontName; }
-int PrintSource::fontSize() const { return table_->fontSize; }
+const QString &PrintSource::font() const { return document_->settings().fontName(); }
+int PrintSource::fontSize() const { return document_->settings().fontSize(); }
 QString PrintSource::text(int r, int c) const { return table_->text(r, c); }
 QStringView PrintSource::textView(int r, int c) const { return table_->textView(r, c); }
 bool PrintSource::check(int r, int c) const { return table_->check(r, c); }

@@ -1,10 +1,11 @@
 #pragma once
 // What a print reads of a document: its table model (cells, check marks, headings, column
-// looks, font, row heights), and the few measures the grid showing it keeps of its own. The
+// looks, row heights), its settings (the font), and the few measures the grid showing it keeps
+// of its own. The
 // shape (rows, columns, the height each row gets on paper, the widths and the decimal-point
 // offsets) is worked out once when the print starts; texts, marks, headings and looks are read
-// from the model as each sheet is drawn. While printing runs the user cannot reach the window
-// (see the print job), so the model stays as it was taken.
+// from the document as each sheet is drawn. While printing runs the user cannot reach the
+// window (see the print job), so the document stays as it was taken.
 
 #include <QColor>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace model {
+class TableDocument;
 class TableModel;
 }
 
@@ -30,7 +32,7 @@ struct PrintMetrics {
 
 class PrintSource {
 public:
-    PrintSource(const model::TableModel &table, const PrintMetrics &metrics);
+    PrintSource(const model::TableDocument &document, const PrintMetrics &metrics);
 
     int rowCount = 0;
     std::vector<int32_t> rowHeight;    // one per row, each the height a row gets on paper
@@ -42,8 +44,8 @@ public:
     int hMargin = 2;
     int vMargin = 0;
 
-    // The model's, read as the sheets are drawn. A column the looks do not cover reads black,
-    // left, plain text.
+    // The document's, read as the sheets are drawn. A column the looks do not cover reads
+    // black, left, plain text.
     const QString &font() const;
     int fontSize() const;
     QString text(int r, int c) const;
@@ -60,6 +62,7 @@ public:
     int32_t kind(int c) const; // 0 text, 1 check box, 2 link
 
 private:
+    const model::TableDocument *document_;
     const model::TableModel *table_;
 };
 

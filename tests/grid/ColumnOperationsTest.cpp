@@ -218,7 +218,7 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
                               m.myItalic.size(), m.ColumnWidth.size(), m.tAlignOff.size(),
                               m.tAlignOffA.size(), m.myCellKind.size()})
         EXPECT_EQ(n, 1);
-    m.FontDefault = "Gothic";
+    m.document().settings().setFontName("Gothic");
     m.InitApp();
     EXPECT_EQ(m.ResizeBuffer, 2);
     EXPECT_EQ(m.myHeadingIndex, -1);
@@ -227,7 +227,7 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent("osaka", 12, h, off);
     EXPECT_EQ(m.vMargin, off);
-    EXPECT_EQ(m.FontDefault, "Gothic");
+    EXPECT_EQ(m.documentFont(), "Gothic");
 
     m.ColumnWidth = {5, 6};
     m.tAlign[0] = 3;
@@ -273,8 +273,8 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     m.tAlignOff[0] = 2;
     m.tAlign[2] = 2;
     m.tAlignOff[2] = 0;
-    m.CellBorderR = 3;
-    m.CellBorderB = 2;
+    m.document().settings().setVerticalBorder(3);
+    m.document().settings().setHorizontalBorder(2);
     m.DrawList();
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 12)).horizontalAdvance("5"));
     for (int r = 0; r < 3; ++r) {
@@ -320,7 +320,7 @@ TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
     auto kit = makeKit(GetParam());
     kit->startEmpty();
     kit->addRow("a");
-    kit->model->CellBorderR = 3;
+    kit->model->document().settings().setVerticalBorder(3);
     kit->model->DrawList();
     EXPECT_EQ(kit->borderRight(0, 0), 0);
 }
@@ -330,8 +330,8 @@ TEST_P(ColumnLayer, PeriodOffsetMeasuresOneDigit)
     auto kit = makeKit(GetParam());
     ColumnModel &m = *kit->model;
     m.InitApp();
-    m.FontDefault = "osaka";
-    m.FontSizeDefault = 14;
+    m.document().settings().setFontName("osaka");
+    m.document().settings().setFontSize(14);
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 14)).horizontalAdvance("5"));
     EXPECT_EQ(m.PeriodOffset(0), 0);
     EXPECT_EQ(m.PeriodOffset(2), -(3 * digit + 2));
@@ -392,8 +392,8 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 2);
     ColumnModel &m = *kit->model;
-    m.CellBorderR = 3;
-    m.CellBorderB = 2;
+    m.document().settings().setVerticalBorder(3);
+    m.document().settings().setHorizontalBorder(2);
     m.DrawList();
     // Lines of the removed column's own, which the table's codes do not give.
     for (int r = 0; r < 2; ++r)
@@ -483,11 +483,13 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     kit->addRow(QString());
     EXPECT_EQ(t.rows(), 3);
     kit->model->tColors[2] = QColor(1, 2, 3);
-    kit->model->CellBorderR = 3;
-    kit->model->FontDefault = QStringLiteral("osaka");
     EXPECT_EQ(t.looks.colors.value(2), QColor(1, 2, 3));
-    EXPECT_EQ(t.borderRight, 3);
-    EXPECT_EQ(t.fontName, QStringLiteral("osaka"));
+    // The border codes are the document's settings: told that the looks changed, the grid puts
+    // the new ones on its cells.
+    kit->model->document().settings().setVerticalBorder(4);
+    t.notifyLooksChanged();
+    EXPECT_EQ(kit->borderRight(0, 0), 4);
+    EXPECT_EQ(kit->borderRight(2, 2), 4);
 }
 
 // Two columns of three rows, shown and drawn; the picture the grid shows then.

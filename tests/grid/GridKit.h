@@ -8,6 +8,7 @@
 #include "grid/ListBoxExM.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
+#include "model/TableDocument.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,9 +21,12 @@ enum class GridKind { Single, Multi };
 
 struct GridKit {
     virtual ~GridKit() = default;
-    // The tables the grids show; they outlive the grids, which the host deletes.
-    model::RowTable rowTable;
-    model::ColumnTable columnTable;
+    // The documents the grids show, each of its grid's kind, and their tables; they outlive the
+    // grids, which the host deletes.
+    model::TableDocument rowDocument{std::make_unique<model::RowTable>()};
+    model::TableDocument columnDocument{std::make_unique<model::ColumnTable>()};
+    model::RowTable &rowTable = static_cast<model::RowTable &>(rowDocument.table());
+    model::ColumnTable &columnTable = static_cast<model::ColumnTable &>(columnDocument.table());
     QWidget host;
     QScrollBar *bar = nullptr;
     ColumnModel *model = nullptr;
@@ -57,8 +61,8 @@ struct GridKit {
         model->RedimArrays(-1, -1);
         model->cmSetColumnCount(1);
         model->totWidth = model->ColumnWidthDefault;
-        model->FontDefault = QStringLiteral("osaka");
-        model->FontSizeDefault = 12;
+        model->document().settings().setFontName(QStringLiteral("osaka"));
+        model->document().settings().setFontSize(12);
         model->myHeadingIndex = -1;
         model->ResetScroll();
     }
@@ -115,7 +119,7 @@ struct SingleKit : GridKit {
     CanvasHeader *h;
     SingleKit()
     {
-        g = new ListBoxEx(rowTable, &host);
+        g = new ListBoxEx(rowDocument, &host);
         h = new CanvasHeader(&host);
         h->mylist = g;
         h->kind = 1;
@@ -146,7 +150,7 @@ struct MultiKit : GridKit {
     QScrollBar *vbar;
     MultiKit()
     {
-        g = new ListBoxExM(columnTable, &host);
+        g = new ListBoxExM(columnDocument, &host);
         h = new CanvasHeaderM(&host);
         vbar = new QScrollBar(Qt::Vertical, &host);
         vbar->setGeometry(580, 20, 16, 250);

@@ -286,7 +286,6 @@ TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
     loaded->setHeading(1, QStringLiteral("名前"));
     loaded->looks.resizeStyles(3);
     loaded->looks.width = {40, 50, 60};
-    loaded->fontName = QStringLiteral("osaka");
     loaded->beginLoad({20, 21, 22});
     const QStringView row0[] = {u"a", u"", u"c"}, row2[] = {u"x", u"y"};
     loaded->loadRow(0, row0, 3);
@@ -316,7 +315,6 @@ TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
     EXPECT_EQ(shown->rowHeight(2), 22);
     EXPECT_EQ(shown->heading(1), QStringLiteral("名前"));
     EXPECT_EQ(shown->looks.width, QList<int32_t>({40, 50, 60}));
-    EXPECT_EQ(shown->fontName, QStringLiteral("osaka"));
     EXPECT_EQ(loaded->rows(), 0);
     shown->setText(0, 0, u"heard");
     EXPECT_EQ(log.said.size(), 2);

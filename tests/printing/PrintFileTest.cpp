@@ -215,7 +215,7 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     g->myItalic[0] = true;
     g->myCellKind[2] = 1;
     g->tableModel().setCheck(1, 2, true);
-    const printing::PrintSource s(g->tableModel(), win->printMetrics());
+    const printing::PrintSource s(win->document(), win->printMetrics());
     EXPECT_EQ(s.columnCount, 3);
     EXPECT_EQ(s.width, (std::vector<int32_t>{100, 150, 100}));
     EXPECT_EQ(s.totWidth, 350);
@@ -226,8 +226,8 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     EXPECT_EQ(s.color(2), QColor(1, 2, 3));
     EXPECT_TRUE(s.italic(0));
     EXPECT_EQ(s.kind(2), 1);
-    EXPECT_EQ(s.font(), g->FontDefault);
-    EXPECT_EQ(s.fontSize(), g->FontSizeDefault);
+    EXPECT_EQ(s.font(), g->documentFont());
+    EXPECT_EQ(s.fontSize(), g->documentFontSize());
     EXPECT_EQ(s.hMargin, g->hMargin);
     EXPECT_EQ(s.vMargin, g->vMargin);
     EXPECT_EQ(s.text(1, 0), QStringLiteral("r1c0"));

@@ -34,7 +34,7 @@ TEST(PrintSourceRows, RowsWithoutAUsableHeightTakeTheDefaultWhereAsked)
         t->insertRows(0, rows, 0);
         for (int r = 0; r < int(stored.size()); ++r)
             t->setRowHeight(r, stored[size_t(r)]);
-        return t;
+        return std::make_unique<model::TableDocument>(std::move(t));
     };
     PrintMetrics m;
     m.defaultRowHeight = 17;

@@ -5,6 +5,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintSource.h"
 #include "model/ColumnTable.h"
+#include "model/TableDocument.h"
 
 #include <QHash>
 #include <QPair>
@@ -28,13 +29,15 @@ struct FixedWidths {
     ~FixedWidths() { printing::setTextMeasure({}); }
 };
 
-// A print source that keeps its table alive; the table's looks may be changed before drawing.
+// A print source that keeps its document alive; the table's looks may be changed before drawing.
 struct Source : printing::PrintSource {
-    Source(std::shared_ptr<model::ColumnTable> t, const printing::PrintMetrics &m)
-        : printing::PrintSource(*t, m), table(std::move(t))
+    Source(std::shared_ptr<model::TableDocument> d, const printing::PrintMetrics &m)
+        : printing::PrintSource(*d, m), document(std::move(d)),
+          table(&static_cast<model::ColumnTable &>(document->table()))
     {
     }
-    std::shared_ptr<model::ColumnTable> table;
+    std::shared_ptr<model::TableDocument> document;
+    model::ColumnTable *table;
 };
 
 // A grid of the given column widths and rows; cell (r, c) reads "r<r>c<c>" unless set, headings
@@ -46,12 +49,13 @@ struct Grid {
     QHash<QPair<int, int>, bool> checks;
     QHash<int, QString> headings;
 
-    // The table as a document model, printed with the grid's measures above.
+    // The table as a document, printed with the grid's measures above.
     Source source() const
     {
-        auto t = std::make_shared<model::ColumnTable>();
-        t->fontName = QStringLiteral("osaka");
-        t->fontSize = 12;
+        auto document = std::make_shared<model::TableDocument>(std::make_unique<model::ColumnTable>());
+        document->settings().setFontName(QStringLiteral("osaka"));
+        document->settings().setFontSize(12);
+        model::TableModel *t = &document->table();
         const int n = int(widths.size());
         t->setColumnCount(n);
         t->looks.resizeStyles(0);
@@ -73,7 +77,7 @@ struct Grid {
         m.defaultRowHeight = 17;
         m.vMargin = -5;
         m.hMargin = 2;
-        return Source(std::move(t), m);
+        return Source(std::move(document), m);
     }
 };
 

@@ -557,11 +557,7 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
         loaded.table = std::make_unique<model::RowTable>();
     model::TableModel &table = *loaded.table;
     const bool fontReplaced = replaceMissingFont(settings);
-    table.fontName = settings.fontName();
-    table.fontSize = settings.fontSize();
     Globals::gGerFontDescent(settings.fontName(), settings.fontSize(), loaded.rowHeight, loaded.margin);
-    table.borderBottom = settings.horizontalBorder();
-    table.borderRight = settings.verticalBorder();
 
     docfile::fillLooks(doc.rinfo, doc.colours, table.looks, view_.defaultColumnWidth);
     // A height below 1 (rows a single-line window never measured) would make a multi-line row

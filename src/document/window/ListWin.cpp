@@ -37,7 +37,7 @@ void ListWin::_CreateControls0()
     createHScrollBar(3);
     createCanvasHmov(4);
     // The grid shows the document's table.
-    auto *g = new ListBoxEx(static_cast<model::RowTable &>(document().table()));
+    auto *g = new ListBoxEx(document());
     g->setColumnCount(1);
     g->setColumnWidths(QStringLiteral("100"));
     g->setTextFont(QStringLiteral("Osaka"));

@@ -392,8 +392,9 @@ void ListWinBase::applyDocumentFont()
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
-    // The font and the border codes are the document's settings; its table shows them.
-    document().applySettingsLooks();
+    // The font and the border codes are the document's settings: the grid draws its cells with
+    // them again.
+    document().table().notifyLooksChanged();
 }
 
 void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
@@ -412,9 +413,9 @@ void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
     g->vMargin = offset;
     header()->BgImage = chosen.headerLook();
     document().settings().takeDialogEntries(chosen);
-    // The font and the border codes are the document's settings; its table takes them as its
-    // looks, and the grid puts them on its cells.
-    document().applySettingsLooks();
+    // The font and the border codes are the document's settings: the grid puts them on its
+    // cells.
+    document().table().notifyLooksChanged();
 }
 
 void ListWinBase::InitList()

@@ -10,6 +10,7 @@
 // header, the context menu, print, export and find) are the window's own, in its folder: print,
 // export and find hand the table to the printing, exchange and find code.
 
+#include "common/DocumentList.h"
 #include "dialogs/FindWin.h"
 #include "fw/FileRead.h"
 #include "fw/Menu.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -95,7 +97,14 @@ public:
     void setSourceFile(const QString &path) { docState.pIdxPath = path; }
     // The window's row among the documents of the Window menu.
     int32_t windowMenuRow() const { return docState.pNo; }
-    void setWindowMenuRow(int32_t row) { docState.pNo = row; }
+    // The window joins the list of documents at a row: from now on it tells the list when it
+    // comes to the front, when its document is saved under a new name and when it closes.
+    void joinDocumentList(DocumentList *list, int32_t row)
+    {
+        documentList_ = list;
+        docState.pNo = row;
+    }
+    DocumentList *documentList() const { return documentList_; }
 
     // A cell of the table, and a block of cells from its first to its last row and column.
     struct Cell {
@@ -571,6 +580,7 @@ protected:
 private:
     std::unique_ptr<model::TableDocument> document_;
     FindTarget findTarget_;              // what the find window searches and asks of this document
+    QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
     int cellsLeftBeforeCommand_ = 0;     // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;

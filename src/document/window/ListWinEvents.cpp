@@ -2,7 +2,6 @@
 // line, activation, deactivation, resizing and closing.
 #include "document/window/ListWinBase.h"
 
-#include "common/AppHost.h"
 #include "document/window/WindowStorage.h"
 #include "grid/ColumnModel.h"
 
@@ -99,8 +98,8 @@ void ListWinBase::Event_Open()
 
 void ListWinBase::Event_Activate()
 {
-    if (AppHost *app = AppHost::instance())
-        app->MenuCheckDoc(docState.pNo);
+    if (documentList_)
+        documentList_->tellInFront(docState.pNo);
     if (cellEditor.pEditCell && cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
         gridEditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
         setEditorSelStart(cellEditor.pCellSst);

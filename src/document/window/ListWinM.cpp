@@ -42,7 +42,7 @@ void ListWinM::_CreateControls0()
     wireHeader(h);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     // The grid shows the document's table.
-    auto *g = new ListBoxExM(static_cast<model::ColumnTable &>(document().table()));
+    auto *g = new ListBoxExM(document());
     g->AutoHideScrollbars = false;
     g->xHighlightColor = Qt::black;
     g->setFocusPolicy(Qt::NoFocus);

@@ -33,10 +33,6 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
     auto table = std::make_unique<model::ColumnTable>();
     model::ColumnTable &t = *table;
     const int n = rows.columns();
-    t.fontName = rows.fontName;
-    t.fontSize = rows.fontSize;
-    t.borderBottom = rows.borderBottom;
-    t.borderRight = rows.borderRight;
     t.looks = rows.looks;
     t.setColumnCount(n);
     for (int c = 0; c < n; ++c)
@@ -59,12 +55,8 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     ColumnModel *g = w.columns();
     const int n = table->columns();
     const int r = table->rows();
-    // The rows take the document's font and lines and plain columns of the default width, then
-    // the grid takes the table whole, as it takes a loaded document.
-    table->fontName = w.document().settings().fontName();
-    table->fontSize = w.document().settings().fontSize();
-    table->borderBottom = w.document().settings().horizontalBorder();
-    table->borderRight = w.document().settings().verticalBorder();
+    // The rows take plain columns of the default width (the font and the lines are the
+    // document's settings), then the grid takes the table whole, as it takes a loaded document.
     table->looks = model::ColumnLooks::defaults(n, g->ColumnWidthDefault);
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);

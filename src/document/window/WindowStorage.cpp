@@ -1,7 +1,7 @@
 #include "document/window/WindowStorage.h"
 
-#include "common/AppHost.h"
 #include "common/CautionDlg.h"
+#include "common/DocumentList.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWinBase.h"
 #include "grid/ColumnModel.h"
@@ -17,7 +17,8 @@
 
 namespace {
 
-QString fileName(const QString &path)
+// The name a document's window and its Window menu entry show: the file's own.
+QString shownName(const QString &path)
 {
     return QFileInfo(path).fileName();
 }
@@ -51,8 +52,8 @@ bool WindowStorage::FileSaveAction(bool saveAs)
 {
     if (SaveFile(w.Title(), saveAs)) {
         SaveFileRscs(true);
-        if (AppHost *app = AppHost::instance())
-            app->MenuRenameDoc(w.windowMenuRow(), fileName(w.document().path()));
+        if (DocumentList *list = w.documentList())
+            list->tellRetitled(w.windowMenuRow(), shownName(w.document().path()));
     }
     return false;
 }
@@ -66,7 +67,7 @@ bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
         return false;
     // A file chosen in the save dialog names the window from now on.
     if (saveAs || before.isEmpty() || w.document().path() != before) {
-        w.SetTitle(fileName(w.document().path()));
+        w.SetTitle(shownName(w.document().path()));
         w.setSourceFile(w.document().path());
     }
     return true;
@@ -95,8 +96,8 @@ bool WindowStorage::CloseWin()
             SaveFileRscs(true);
         }
     }
-    if (AppHost *app = AppHost::instance())
-        app->MenuDelDoc(w.windowMenuRow());
+    if (DocumentList *list = w.documentList())
+        list->tellClosed(w.windowMenuRow());
     return false;
 }
 

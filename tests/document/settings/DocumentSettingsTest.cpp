@@ -69,7 +69,7 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
 {
     preset();
     const auto before = win->document().settings();
-    const QString font = g()->FontDefault;
+    const QString font = g()->documentFont();
     fw::testing::pushAct([&](QWidget *d) {
         ctl<QComboBox>(d, "FontSize")->setCurrentIndex(0);
         click(d, "RadioButton3");
@@ -83,7 +83,7 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_EQ(win->document().settings(), before);
     EXPECT_EQ(win->document().settings().fontName(), QStringLiteral("osaka"));
-    EXPECT_EQ(g()->FontDefault, font);
+    EXPECT_EQ(g()->documentFont(), font);
     EXPECT_FALSE(win->document().isModified());
     EXPECT_FALSE(win->isWindowModified());
 }
@@ -120,10 +120,10 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     EXPECT_EQ(p.ownHighlight(), 0);
     EXPECT_EQ(p.highlightColour(), 0x00FF00);
     EXPECT_EQ(win->document().settings().fontName(), QStringLiteral("osaka"));
-    EXPECT_EQ(g()->FontDefault, QStringLiteral("osaka"));
-    EXPECT_EQ(g()->FontSizeDefault, 18);
-    EXPECT_EQ(g()->CellBorderB, 2);
-    EXPECT_EQ(g()->CellBorderR, 5);
+    EXPECT_EQ(g()->documentFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(g()->documentFontSize(), 18);
+    EXPECT_EQ(g()->borderCodeBottom(), 2);
+    EXPECT_EQ(g()->borderCodeRight(), 5);
     EXPECT_EQ(win->header()->BgImage, 0);
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 18, rowHeight, offset);

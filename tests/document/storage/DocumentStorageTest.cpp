@@ -1,7 +1,7 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
 // roads of the windows. What the grids hold is set and compared through plain fields.
-#include "common/AppHost.h"
 #include "common/CautionDlg.h"
+#include "common/DocumentList.h"
 #include "common/Globals.h"
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFileWPos.h"
@@ -92,10 +92,6 @@ struct MemoryGrid {
         else
             t = std::make_unique<model::RowTable>();
         const int32_t C = cols();
-        t->fontName = font;
-        t->fontSize = fontSize;
-        t->borderBottom = borderB;
-        t->borderRight = borderR;
         t->setColumnCount(C);
         t->looks = model::ColumnLooks::defaults(C, 0);
         for (int32_t c = 0; c < C; ++c) {
@@ -173,10 +169,12 @@ struct MemoryGrid {
             }
             heights.append(m.rowHeight(r));
         }
-        font = m.fontName;
-        fontSize = m.fontSize;
-        borderB = m.borderBottom;
-        borderR = m.borderRight;
+        // The font and the border codes the grid draws with are the document's settings.
+        const DocumentSettings &s = w.document().settings();
+        font = s.fontName();
+        fontSize = s.fontSize();
+        borderB = s.horizontalBorder();
+        borderR = s.verticalBorder();
     }
 };
 
@@ -200,14 +198,17 @@ private:
     WindowStorage storage_;
 };
 
-// The application's Window menu, as far as the storage tells it of renamed and closed documents.
-struct MenuHost : AppHost {
+// The list of documents behind the Window menu, as far as the storage tells it of renamed and
+// closed documents.
+struct MenuHost : DocumentList {
     QList<std::pair<int32_t, QString>> renamed;
     QList<int32_t> removed;
-    void MenuAddDoc(const QString &, int32_t) override {}
-    void MenuDelDoc(int32_t row) override { removed.append(row); }
-    void MenuCheckDoc(int32_t) override {}
-    void MenuRenameDoc(int32_t row, const QString &title) override { renamed.append({row, title}); }
+    MenuHost()
+    {
+        connect(this, &DocumentList::retitled, this,
+                [this](int32_t row, const QString &title) { renamed.append({row, title}); });
+        connect(this, &DocumentList::closed, this, [this](int32_t row) { removed.append(row); });
+    }
 };
 
 struct Kind {
@@ -244,6 +245,7 @@ protected:
         w->document().settings().setVerticalBorder(3);
         w->document().settings().setFontSize(12);
         w->document().settings().setFontName("osaka");
+        w->joinDocumentList(&host, 0);
         windows.append(w);
         return w;
     }
@@ -1189,7 +1191,7 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         EXPECT_EQ(got.heading(0), QString("品名"));
         EXPECT_EQ(got.text(1, 0), QString("みかん"));
         EXPECT_EQ(got.text(1, 1), QString("12"));
-        EXPECT_EQ(got.borderRight, 2);
+        EXPECT_EQ(back.settings().verticalBorder(), 2);
         EXPECT_EQ(back.path(), file);
         EXPECT_EQ(back.settings().columnCount(), 2);
         EXPECT_EQ(back.settings().rowCount(), 2);

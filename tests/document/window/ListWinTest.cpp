@@ -957,10 +957,10 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
     EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
-    EXPECT_EQ(w->grid()->FontDefault, QStringLiteral("osaka"));
-    EXPECT_EQ(w->grid()->FontSizeDefault, 12);
-    EXPECT_EQ(w->grid()->CellBorderB, 2);
-    EXPECT_EQ(w->grid()->CellBorderR, 2);
+    EXPECT_EQ(w->grid()->documentFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->documentFontSize(), 12);
+    EXPECT_EQ(w->grid()->borderCodeBottom(), 2);
+    EXPECT_EQ(w->grid()->borderCodeRight(), 2);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_TRUE(w->grid()->ColumnWidth.isEmpty());
     EXPECT_EQ(w->grid()->totWidth, w->grid()->ColumnWidthDefault);
@@ -982,7 +982,7 @@ TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
     EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->ListCount(), 0);
-    EXPECT_EQ(w->grid()->FontDefault, QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->documentFont(), QStringLiteral("osaka"));
     EXPECT_EQ(w->grid()->myHeadingIndex, -1);
     // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
     EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
