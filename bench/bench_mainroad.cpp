@@ -20,7 +20,7 @@
 //                             sorts, column and row commands, find, save after an edit, and the
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
-//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|save|memory> doc.qlm
+//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
@@ -48,7 +48,9 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -332,6 +334,24 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         w->wChanged(true);
         fw::testing::pushText(qlm);
         act = [w] { WindowStorage(*w).FileSaveAction(false); };
+    } else if (command == QLatin1String("type-commit")) {
+        // A key typed into a cell's open editor, then the edit ended as a click elsewhere ends it:
+        // the commit's road through the table.
+        w->ShowFoundCell(5, 9);
+        QCoreApplication::processEvents();
+        act = [w] {
+            QWidget *editor = QApplication::focusWidget();
+            if (!editor || !w->isAncestorOf(editor)) {
+                editor = nullptr;
+                for (QWidget *e : w->template findChildren<QWidget *>())
+                    if ((qobject_cast<QLineEdit *>(e) || qobject_cast<QPlainTextEdit *>(e)) && e->isVisible()
+                        && e->hasFocus())
+                        editor = e;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+            QCoreApplication::sendEvent(editor ? editor : static_cast<QWidget *>(w), &press);
+            w->endEditBeforeCommand();
+        };
     } else if (command == QLatin1String("memory")) {
         g->myHeadingIndex = 3;
         act = [w] {
@@ -362,6 +382,8 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         return 7;
     if (command == QLatin1String("remove-row") && g->tableModel().rows() != rows - 1)
         return 8;
+    if (command == QLatin1String("type-commit") && !g->tableModel().text(5, 9).contains(QLatin1Char('Z')))
+        return 10;
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -593,6 +615,7 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
                     {"insert-row", "一行挿入 (at the top)"},
                     {"remove-row", "一行削除 (at the top)"},
                     {"find", "検索 of the last row"},
+                    {"type-commit", "a key typed in a cell, then committed"},
                     {"save", "保存 after one edit"},
                     {"first-paint", "open from the command line to first paint"}};
     QMap<QString, QMap<int, double>> medians;

@@ -48,7 +48,9 @@ void ListBox::setColumnCount(int n)
         n = 1; // the list box always shows at least one column
     if (m_editCol >= n)
         closeEditor(true);
-    m_cells.setColumns(n);
+    // Through the table, which tells every listener (this list box too) of the new count.
+    if (n != m_cells.columns())
+        m_table.setColumnCount(n);
     columnsReshaped(n);
 }
 
@@ -63,9 +65,16 @@ bool ListBox::insertColumnCells(int column, const std::function<bool(qint64, qin
     // must not paint them.
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    const bool done = m_cells.insertColumn(column, goOn);
+    bool done = false;
+    try {
+        done = m_table.insertColumnCells(column, goOn);
+    } catch (...) {
+        setUpdatesEnabled(updates);
+        throw;
+    }
     setUpdatesEnabled(updates);
-    if (done)
+    // In a batch the table tells its listeners at the close; the count follows now.
+    if (done && m_columns != n)
         columnsReshaped(n);
     return done;
 }
@@ -77,8 +86,9 @@ void ListBox::removeColumnCells(int column)
     const int n = m_columns - 1;
     if (m_editCol >= column)
         closeEditor(true);
-    m_cells.removeColumn(column);
-    columnsReshaped(n);
+    m_table.removeColumnCells(column);
+    if (m_columns != n)
+        columnsReshaped(n);
 }
 
 void ListBox::columnsReshaped(int n)

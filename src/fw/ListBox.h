@@ -75,6 +75,7 @@ public:
 
     // ---- shape ---------------------------------------------------------------------------
     int ColumnCount() const { return m_columns; }
+    // At least one; a new count is written through the table, which tells its listeners.
     void setColumnCount(int n);
     int ListCount() const { return m_cells.rows(); }
     virtual void AddRow(const QString &text);
@@ -141,10 +142,11 @@ public:
         int right = 0, bottom = 0;
     };
     void putColumnLooks(const std::vector<ColumnLook> &looks);
-    // One pass over the rows each: a column of empty, unchecked cells before column (what
-    // setColumnCount(ColumnCount() + 1), then moving the texts from there one place right,
-    // leave), and column's texts and check marks gone with the last column (the later ones moved
-    // left, then setColumnCount(ColumnCount() - 1)). The cells' looks stay where they are.
+    // Through the table, which tells its listeners once, and in one pass over the rows each: a
+    // column of empty, unchecked cells before column (what setColumnCount(ColumnCount() + 1),
+    // then moving the texts from there one place right, leave), and column's texts and check
+    // marks gone with the last column (the later ones moved left, then
+    // setColumnCount(ColumnCount() - 1)). The cells' looks stay where they are.
     // goOn, when given, is asked now and then with the rows done and all of them; false stops
     // the insert, leaving the cells as they were, and the answer is false.
     bool insertColumnCells(int column, const std::function<bool(qint64, qint64)> &goOn = {});

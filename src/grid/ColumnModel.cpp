@@ -2,7 +2,6 @@
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
-#include "model/ColumnOrder.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -287,6 +286,7 @@ void ColumnModel::appendDefaults(int32_t width)
 
 void ColumnModel::AddColumn(int32_t width)
 {
+    const model::TableModel::Batch batch(table_); // the grid's count and the layer's: one change
     const int n = table_.columns();
     cmSetColumnCount(n + 1);
     appendDefaults(width);
@@ -315,6 +315,7 @@ void ColumnModel::DropColumnsPast(int32_t keep)
 
 void ColumnModel::AddColumn0(int32_t width)
 {
+    const model::TableModel::Batch batch(table_); // the grid's count and the layer's: one change
     cmSetColumnCount(1);
     cmSetWidthText(QString::number(width));
     // The lists are empty in the state this is meant for; emptying them first keeps one entry
@@ -399,16 +400,15 @@ void ColumnModel::MoveColumn(int32_t from, int32_t to)
     if (from < 0 || to < 0 || from >= n || to >= n || !hasColumns() || !coversColumns())
         return;
     cmCommitEdit();
-    // Looks, headings and widths made aside, the cells moved in one pass (column `to` takes
-    // `from`, the ones between shift by one) whole or not at all, then the rest taken in.
+    // The widths made aside; the table moves the cells, the heading and the looks (column `to`
+    // takes `from`, the ones between shift by one) whole or not at all.
     model::ColumnLooks looks = looksOf(table_, n);
     looks.move(from, to);
-    QStringList headings = headingsOf(table_, n);
-    headings.move(from, to);
-    ColumnsAside aside = layAside(std::move(looks), std::move(headings));
-    permuteCells(model::moveOrder(n, from, to), -1);
-    takeAside(*this, aside);
-    cmSetWidthText(aside.widths);
+    const QString widths = looks.widthText(n);
+    const int32_t total = looks.totalWidth(n);
+    table_.moveColumn(from, to);
+    totWidth = total;
+    cmSetWidthText(widths);
     table_.notifyLooksChanged();
 }
 
@@ -430,16 +430,14 @@ void ColumnModel::SortColumn(int32_t lastColumn, const QList<int32_t> &order)
             if (src[size_t(c)] == src[size_t(d)])
                 return; // not a permutation
     cmCommitEdit();
+    // The widths made aside; the table reorders the cells, headings and looks whole or not at
+    // all.
     model::ColumnLooks looks = looksOf(table_, n);
     looks.permute(src);
-    const QStringList was = headingsOf(table_, n);
-    QStringList headings;
-    headings.reserve(n);
-    for (int c = 0; c < n; ++c)
-        headings.append(was[src[size_t(c)]]);
-    ColumnsAside aside = layAside(std::move(looks), std::move(headings));
-    permuteCells(src, -1);
-    takeAside(*this, aside);
-    cmSetWidthText(aside.widths);
+    const QString widths = looks.widthText(n);
+    const int32_t total = looks.totalWidth(n);
+    table_.permuteColumns(src);
+    totWidth = total;
+    cmSetWidthText(widths);
     table_.notifyLooksChanged();
 }

@@ -220,4 +220,27 @@ void RowTable::storeClearRows()
     heights.clear();
 }
 
+bool RowTable::storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn)
+{
+    // The headings of one more column are made before the cells move, so that nothing can fail
+    // after them.
+    const int n = cells.columns() + 1;
+    QStringList h = headings;
+    while (h.size() > n)
+        h.removeLast();
+    while (h.size() < n)
+        h.append(QString::number(h.size()));
+    if (!cells.insertColumn(at, goOn))
+        return false;
+    headings.swap(h);
+    return true;
+}
+
+void RowTable::storeRemoveColumnCells(int at)
+{
+    cells.removeColumn(at);
+    while (headings.size() > cells.columns())
+        headings.removeLast();
+}
+
 } // namespace model

@@ -129,6 +129,9 @@ protected:
     void storeColumnCount(int n) override { resizeColumns(n); }
     void storePermuteColumnCells(const std::vector<int> &src) override;
     void storeClearRows() override;
+    // Each in one pass over the rows.
+    bool storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn) override;
+    void storeRemoveColumnCells(int at) override;
 };
 
 } // namespace model

@@ -1,5 +1,6 @@
 #include "model/TableModel.h"
 
+#include "model/CellRollback.h"
 #include "model/ColumnOrder.h"
 
 #include <algorithm>
@@ -44,6 +45,21 @@ void TableModel::clearColumnBorders(int c)
         return;
     storeClearColumnBorders(c);
     tellCells(0, c, rows() - 1, c);
+}
+
+void TableModel::clearColumn(int c, ColumnPart part)
+{
+    if (c < 0 || c >= columns())
+        return;
+    const int n = rows();
+    const Batch batch(*this); // one change of the column's cells
+    CellRollback cells(*this);
+    for (int r = 0; r < n; ++r) {
+        if (part == ColumnPart::Texts)
+            cells.setText(r, c, QStringView());
+        else
+            cells.setCheck(r, c, false);
+    }
 }
 
 void TableModel::setHeading(int c, const QString &text)
@@ -187,6 +203,61 @@ void TableModel::moveColumn(int from, int to)
         return;
     const std::vector<int> src = moveOrder(n, from, to);
     permuteColumns(src);
+}
+
+bool TableModel::insertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn)
+{
+    if (at < 0 || at > columns())
+        return false;
+    if (!storeInsertColumnCells(at, goOn))
+        return false;
+    tellChange(Change::Columns);
+    return true;
+}
+
+void TableModel::removeColumnCells(int at)
+{
+    const int n = columns();
+    if (at < 0 || at >= n || n < 2)
+        return;
+    storeRemoveColumnCells(at);
+    tellChange(Change::Columns);
+}
+
+bool TableModel::storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn)
+{
+    // Asked once, before anything moves: the cells move in one step.
+    if (goOn && !goOn(0, rows()))
+        return false;
+    const int n = columns();
+    std::vector<int> src(size_t(n) + 1);
+    for (int c = 0; c <= n; ++c)
+        src[size_t(c)] = c < at ? c : c == at ? -1
+                                              : c - 1;
+    // The count is raised first; memory running out while the cells move lowers it again, which
+    // needs none.
+    storeColumnCount(n + 1);
+    try {
+        storePermuteColumnCells(src);
+    } catch (...) {
+        storeColumnCount(n);
+        throw;
+    }
+    return true;
+}
+
+void TableModel::storeRemoveColumnCells(int at)
+{
+    const int n = columns();
+    std::vector<int> src(static_cast<size_t>(n));
+    for (int c = 0; c < n - 1; ++c)
+        src[size_t(c)] = c < at ? c : c + 1;
+    src[size_t(n) - 1] = -1;
+    // The vacated last place is left clean for a column added there later.
+    storeClearColumnBorders(n - 1);
+    storePermuteColumnCells(src);
+    storeHeading(n - 1, QString::number(n - 1));
+    storeColumnCount(n - 1);
 }
 
 void TableModel::clearRows()

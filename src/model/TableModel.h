@@ -23,6 +23,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace model {
@@ -80,6 +81,11 @@ public:
     void setCellBorders(int r, int c, int right, int bottom);
     // Border code 0 on both sides of every cell of column c.
     void clearColumnBorders(int c);
+    // Every cell of column c emptied (Texts) or unchecked (Marks), told as one change of the
+    // column's cells. Whole or not at all: memory running out part way puts back what went.
+    enum class ColumnPart { Texts,
+                            Marks };
+    void clearColumn(int c, ColumnPart part);
 
     virtual QString heading(int c) const = 0;
     void setHeading(int c, const QString &text);
@@ -108,7 +114,19 @@ public:
     // A column before at, empty, default heading, default looks of width w.
     void insertColumn(int at, int w);
     void removeColumn(int at);
+    // Column from, with its cells, heading and looks, moves to index to; the ones between shift
+    // by one. Whole or not at all, as permuteColumns.
     void moveColumn(int from, int to);
+    // The cells' part of a column inserted before at (at == columns() appends): a column of
+    // empty, unchecked cells, the later ones one place right, and a numbered heading at the end;
+    // the headings, the column looks and the looks a store keeps per cell stay where they are.
+    // In one pass over the rows where the store can. goOn, when given, is asked now and then
+    // with the rows done and all of them; false stops the insert with the cells as they were,
+    // and the answer is false. Memory running out leaves them as they were too.
+    bool insertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn = {});
+    // The cells' part of column at removed: the later ones one place left, the last column
+    // dropped with its heading. The only column stays (a table goes without columns by a clear).
+    void removeColumnCells(int at);
 
     // No rows; the columns, headings and looks stay.
     void clearRows();
@@ -197,6 +215,10 @@ protected:
     virtual void storeColumnCount(int n) = 0;
     virtual void storePermuteColumnCells(const std::vector<int> &src) = 0;
     virtual void storeClearRows() = 0;
+    // By default through the count and a permutation of the cells; a store may do either in one
+    // pass over its rows. Memory running out leaves the cells as they were.
+    virtual bool storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn);
+    virtual void storeRemoveColumnCells(int at);
     // Cell by cell unless a store keeps its borders by column.
     virtual void storeClearColumnBorders(int c)
     {

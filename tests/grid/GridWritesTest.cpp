@@ -1,6 +1,6 @@
 // What the grids' own roads tell the table's other listeners (the document, a second view): each
 // row operation, an edit reaching its cell, a sort, a check mark and emptying the grid is heard
-// once, as what it is.
+// once, as what it is; so is each change of the single-line grid's columns.
 #include "grid/ListBoxC.h"
 #include "grid/ListBoxCanvasOwner.h"
 #include "support/HeardChanges.h"
@@ -108,6 +108,12 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
          },
          {"permuted"}},
         {"every row deleted", [](ListBoxC &b) { b.DeleteAllRows(); }, {"reset"}},
+        {"columns added", [](ListBoxC &b) { b.setColumnCount(5); }, {"columns"}},
+        {"columns dropped", [](ListBoxC &b) { b.setColumnCount(2); }, {"columns"}},
+        {"the count it has", [](ListBoxC &b) { b.setColumnCount(3); }, {}},
+        {"a column of cells inserted", [](ListBoxC &b) { b.insertColumnCells(0); }, {"columns"}},
+        {"an insert stopped", [](ListBoxC &b) { b.insertColumnCells(0, [](qint64, qint64) { return false; }); }, {}},
+        {"a column of cells removed", [](ListBoxC &b) { b.removeColumnCells(0); }, {"columns"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -125,6 +131,8 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
         k.run(*b);
         b->table().removeListener(&heard);
         EXPECT_EQ(heard.said, k.said);
+        // The list box shows the columns its table has.
+        EXPECT_EQ(b->ColumnCount(), table.columns());
         // The heights travel with the rows, one entry each.
         EXPECT_GE(b->RowHeight.size(), b->ListCount());
     }

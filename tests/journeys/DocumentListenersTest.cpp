@@ -3,7 +3,10 @@
 // with the menus, the mouse and the keys once, as what it is. The person's side is a journey's;
 // what is checked besides the file is the listener, which a person cannot see.
 #include "journeys/Journey.h"
+#include "common/CautionDlg.h"
 #include "support/HeardChanges.h"
+
+#include <QAbstractButton>
 
 #include <QPointer>
 #include <utility>
@@ -84,6 +87,50 @@ TEST_P(DocumentListeners, EachChangeMadeThroughTheWindowIsHeardOnce)
     for (int r = 0; r < 6; ++r)
         sorted << saved.cells.value(r * 4 + 2);
     EXPECT_EQ(sorted, QStringList({"r4c1", "r3c1", "r2c1", "r1c1Z", "r0c1", ""}));
+}
+
+TEST_P(DocumentListeners, EachColumnCommandIsHeardOnce)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    const QString path = writeDocument(QStringLiteral("列を聞く.qlm"), shape);
+    start({path}, QString::fromLatin1(GetParam().edition));
+    listen();
+
+    // Column 1 becomes a check-box column; the person lets its texts go.
+    pause();
+    clickAt(head(), heading(1));
+    EXPECT_EQ(view.take(), QStringList()) << "a heading chosen";
+    fw::testing::pushAct([](QWidget *d) {
+        auto *checkBoxes = d->findChild<QAbstractButton *>(QStringLiteral("RadioButton6"));
+        auto *save = d->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        ASSERT_TRUE(checkBoxes && save);
+        fw::testing::pushButton(Globals::CautionCancel); // "実行"
+        QTest::mouseClick(checkBoxes, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    choose(QStringLiteral("操作"), QStringLiteral("列設定..."));
+    EXPECT_EQ(view.take(), QStringList({"columns", "looks"})) << "列設定 clearing the texts";
+
+    pause();
+    clickAt(head(), heading(1));
+    choose(QStringLiteral("表"), QStringLiteral("一列挿入"));
+    EXPECT_EQ(view.take(), QStringList({"columns", "looks"})) << "一列挿入";
+    pause();
+    clickAt(head(), heading(1));
+    choose(QStringLiteral("表"), QStringLiteral("一列削除"));
+    EXPECT_EQ(view.take(), QStringList({"columns", "looks"})) << "一列削除";
+
+    pause();
+    drag(head(), heading(0), heading(2));
+    EXPECT_EQ(view.take(), QStringList({"columns", "looks"})) << "a heading dragged";
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+
+    key(Qt::Key_S, Qt::ControlModifier);
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 3);
+    ASSERT_EQ(saved.rows(), 5);
+    EXPECT_EQ(saved.cells.mid(3, 3), QStringList({"", "r1c2", "r1c0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, DocumentListeners, ::testing::ValuesIn(kBothKinds), kindName);

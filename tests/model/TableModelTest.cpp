@@ -1,5 +1,6 @@
 // The table model of both kinds against a plain table: cells, check marks, headings, row heights
 // and column looks through every row and column operation, and what listeners are told.
+#include "model/AllocationFault.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"
@@ -447,6 +448,113 @@ TEST_P(TableModelKinds, ABatchOfOneKindOfChangeIsToldAsThatChange)
         }
         t->removeListener(&log);
         EXPECT_EQ(log.said, k.said);
+    }
+}
+
+// The column commands' cell roads: what each leaves and that each is told once, as what it is.
+TEST_P(TableModelKinds, TheColumnRoadsOfTheCommandsAreEachToldOnce)
+{
+    const auto stop = [](qint64, qint64) { return false; };
+    struct Case {
+        const char *name;
+        std::function<void(model::TableModel &)> run;
+        const char *cells; // the rows' texts (a mark as "+"), rows apart by "|"
+        const char *headings;
+        const char *widths;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"texts cleared", [](model::TableModel &t) { t.clearColumn(1, model::TableModel::ColumnPart::Texts); }, "a0,+,a2|b0,,b2|c0,+,c2", "0,h1,2", "100,101,102", {"cells 0,1-2,1"}},
+        {"marks cleared", [](model::TableModel &t) { t.clearColumn(1, model::TableModel::ColumnPart::Marks); }, "a0,a1,a2|b0,b1,b2|c0,c1,c2", "0,h1,2", "100,101,102", {"cells 0,1-2,1"}},
+        {"an empty column cleared",
+         [](model::TableModel &t) {
+             t.clearColumn(2, model::TableModel::ColumnPart::Marks);
+         },
+         "a0,+a1,a2|b0,b1,b2|c0,+c1,c2",
+         "0,h1,2",
+         "100,101,102",
+         {}},
+        {"cells inserted", [](model::TableModel &t) { EXPECT_TRUE(t.insertColumnCells(1)); }, "a0,,+a1,a2|b0,,b1,b2|c0,,+c1,c2", "0,h1,2,3", "100,101,102", {"columns"}},
+        {"cells appended", [](model::TableModel &t) { EXPECT_TRUE(t.insertColumnCells(3)); }, "a0,+a1,a2,|b0,b1,b2,|c0,+c1,c2,", "0,h1,2,3", "100,101,102", {"columns"}},
+        {"an insert stopped", [stop](model::TableModel &t) { EXPECT_FALSE(t.insertColumnCells(1, stop)); }, "a0,+a1,a2|b0,b1,b2|c0,+c1,c2", "0,h1,2", "100,101,102", {}},
+        {"cells removed", [](model::TableModel &t) { t.removeColumnCells(0); }, "+a1,a2|b1,b2|+c1,c2", "0,h1", "100,101,102", {"columns"}},
+        {"a column moved", [](model::TableModel &t) { t.moveColumn(1, 2); }, "a0,a2,+a1|b0,b2,b1|c0,c2,+c1", "0,2,h1", "100,102,101", {"columns"}},
+        {"columns reordered", [](model::TableModel &t) { t.permuteColumns({2, 0, 1}); }, "a2,a0,+a1|b2,b0,b1|c2,c0,+c1", "2,0,h1", "102,100,101", {"columns"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Plain p;
+        auto t = threeColumns(GetParam(), p);
+        t->insertRows(0, 3, 17);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                t->setText(r, c, QString(QChar(u'a' + r)) + QString::number(c));
+        t->setCheck(0, 1, true);
+        t->setCheck(2, 1, true);
+        t->setHeading(1, QStringLiteral("h1"));
+        Log log;
+        t->addListener(&log);
+        k.run(*t);
+        t->removeListener(&log);
+        QStringList rows, headings, widths;
+        for (int r = 0; r < t->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < t->columns(); ++c)
+                cells << (t->check(r, c) ? QStringLiteral("+") : QString()) + t->text(r, c);
+            rows << cells.join(u',');
+        }
+        for (int c = 0; c < t->columns(); ++c)
+            headings << t->heading(c);
+        for (const int32_t w : t->looks.width)
+            widths << QString::number(w);
+        EXPECT_EQ(rows.join(u'|'), QString::fromUtf8(k.cells));
+        EXPECT_EQ(headings.join(u','), QString::fromUtf8(k.headings));
+        EXPECT_EQ(widths.join(u','), QString::fromUtf8(k.widths));
+        EXPECT_EQ(log.said, k.said);
+    }
+}
+
+// Memory running out at any point of clearing a column puts back what went; the listeners hear
+// of the put-back with the rest, or of nothing when nothing changed.
+TEST_P(TableModelKinds, AColumnIsClearedWholeOrNotAtAllWhenMemoryRunsOut)
+{
+    for (const auto part : {model::TableModel::ColumnPart::Texts, model::TableModel::ColumnPart::Marks}) {
+        bool finished = false;
+        for (int passing = 0; passing < 200 && !finished; ++passing) {
+            SCOPED_TRACE(passing);
+            Plain p;
+            auto t = threeColumns(GetParam(), p);
+            t->insertRows(0, 40, 17);
+            for (int r = 0; r < 40; ++r) {
+                t->setText(r, 1, QStringLiteral("text %1 漢字").arg(r));
+                t->setCheck(r, 1, r % 3 == 0);
+            }
+            const auto column = [&t] {
+                QStringList out;
+                for (int r = 0; r < t->rows(); ++r)
+                    out << (t->check(r, 1) ? QStringLiteral("+") : QString()) + t->text(r, 1);
+                return out;
+            };
+            const QStringList before = column();
+            model::testing::failAllocationAt(passing);
+            bool failed = false;
+            try {
+                t->clearColumn(1, part);
+            } catch (const std::bad_alloc &) {
+                failed = true;
+            }
+            model::testing::failAllocationAt(-1);
+            if (failed) {
+                EXPECT_EQ(column(), before);
+                continue;
+            }
+            finished = true;
+            for (int r = 0; r < 40; ++r) {
+                EXPECT_EQ(t->text(r, 1).isEmpty(), part == model::TableModel::ColumnPart::Texts) << r;
+                EXPECT_EQ(t->check(r, 1), part == model::TableModel::ColumnPart::Texts && r % 3 == 0) << r;
+            }
+        }
+        EXPECT_TRUE(finished) << "the clearing never went through";
     }
 }
 

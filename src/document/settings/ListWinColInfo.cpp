@@ -8,7 +8,6 @@
 #include "fw/Fonts.h"
 #include "fw/Val.h"
 #include "grid/ColumnModel.h"
-#include "model/CellRollback.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -247,33 +246,5 @@ void ListWinColInfo::okAction()
                            aboveMost ? QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。")
                                      : QString()))
         return;
-    if (pCheck == 1)
-        ClearColumnT();
-    if (pCheck == 2)
-        ClearColumnC();
     SettingsDialog::okAction();
-}
-
-void ListWinColInfo::ClearColumnT()
-{
-    ColumnModel *g = pListBoxS;
-    if (!g || pColNo < 0 || pColNo >= g->tableModel().columns())
-        return;
-    const int rows = g->tableModel().rows();
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-    model::CellRollback cells(g->tableModel());
-    for (int row = 0; row < rows; ++row)
-        cells.setText(row, pColNo, QString());
-}
-
-void ListWinColInfo::ClearColumnC()
-{
-    ColumnModel *g = pListBoxS;
-    if (!g || pColNo < 0 || pColNo >= g->tableModel().columns())
-        return;
-    const int rows = g->tableModel().rows();
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-    model::CellRollback cells(g->tableModel());
-    for (int row = 0; row < rows; ++row)
-        cells.setCheck(row, pColNo, false);
 }

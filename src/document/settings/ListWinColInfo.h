@@ -2,7 +2,7 @@
 // The column settings dialog: heading, width, cell kind, alignment with decimal places,
 // decoration and text colour of one column. Beyond showing and returning the values, it guards a
 // change of cell kind: content the new kind cannot show is found in the column, the user is
-// asked, and the answer is carried out on OK.
+// asked, and the answer (pCheck) is carried out by the command once the dialog ends with OK.
 
 #include "document/settings/SettingsDialog.h"
 
@@ -22,7 +22,7 @@ public:
 
     ColumnModel *pListBoxS = nullptr; // the grid whose column the questions look into (either kind)
     int32_t pColNo = 0;
-    int32_t pCheck = 0;               // 0 nothing, 1 clear the column's texts, 2 its check marks on OK
+    int32_t pCheck = 0;               // 0 nothing, 1 clear the column's texts, 2 its check marks after OK
     QString pTmpChk;                  // kind word in force: "text", "check" or "url"
     QString pOpenKind;                // kind word the column had when the dialog opened
     bool pEnable = false;             // code is selecting a kind button: its handler keeps quiet
@@ -45,8 +45,6 @@ public:
     bool FillCheck(const QString &kind);
     bool FillCheck2();
     bool FillCheck3(int32_t code);
-    void ClearColumnT();
-    void ClearColumnC();
 
 private:
     ListWinColInfo();

@@ -134,10 +134,19 @@ std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
         k.italic = d->CheckBox2->isChecked();
         k.underline = d->CheckBox3->isChecked();
         k.colour = d->TxtClr->Clr;
-        applyColumn(k);
         chosen = k;
     }
+    const int32_t clearing = d->pReturn ? d->pCheck : 0;
     d->Close();
+    if (chosen) {
+        // The content the new kind cannot show goes with the column's new settings, in one
+        // change of the table: memory running out while it goes leaves the column as it was.
+        const model::TableModel::Batch batch(grid()->tableModel());
+        if (clearing != 0)
+            grid()->tableModel().clearColumn(c, clearing == 1 ? model::TableModel::ColumnPart::Texts
+                                                              : model::TableModel::ColumnPart::Marks);
+        applyColumn(*chosen);
+    }
     return chosen;
 }
 
