@@ -5,9 +5,9 @@
 // held, last first. Declared after the command's Batch, so that the listeners hear of the put-back
 // with the rest. Only the cells that change are kept: writing an empty cell empty keeps nothing.
 // Putting a text back may need memory itself (a cell the command shortened grows again); where
-// even that is lacking, the cell is counted (cellsLeftChanged), for the command to tell. Every
-// cell put back gives the table back the stamp it had (TableModel::stamp), so that its document
-// is as it was, changed or not; and the listeners hear of it once the put-back is over.
+// even that is lacking, the cell is counted (cellsLeftChanged), for the command to tell. A
+// put-back that brings every cell back gives the table the stamp it had (TableModel::stamp), so
+// that its document is as it was, changed or not; the listeners hear of it once it is over.
 
 #include "model/AllocationFault.h"
 #include "model/TableModel.h"
