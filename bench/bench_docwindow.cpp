@@ -469,6 +469,11 @@ int main(int argc, char **argv)
         w->document().setPath(out);
         QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
         w->wChanged(true);
+        // The file made just now is not the one the window knows: the save asks before it
+        // writes over it, and the person says 上書き保存.
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        fw::testing::pushButton(Globals::CautionAlternate);
         t.restart();
         const bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
         const double saveS = double(t.nsecsElapsed()) / 1e9;
