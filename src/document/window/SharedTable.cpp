@@ -744,6 +744,9 @@ void ListWinKind<Grid, Header>::ClearAll()
     endEdit();
     const int cols = tableColumns();
     fw::LongTask task(QStringLiteral("クリアしています…"), this);
+    // Every cell of a long table is written: the window stands from the start.
+    if (!task.passAhead(g->tableModel().rows()))
+        return;
     try {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());
