@@ -45,6 +45,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <sched.h>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -104,6 +105,18 @@ QByteArray makeCsv(int rows)
         out += "\r\n";
     }
     return out;
+}
+
+// The machine's load as the edition starts (a loaded machine stretches every figure), and the
+// cores this process may run on (taskset).
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = f.open(QIODevice::ReadOnly) ? f.readLine(64).trimmed() : QByteArray("?");
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+    return QStringLiteral("load average %1, %2 cores").arg(QString::fromLatin1(load.left(load.indexOf(' ', load.indexOf(' ', load.indexOf(' ') + 1) + 1)))).arg(cores);
 }
 
 // ---- the person in front of the program -----------------------------------------------------
@@ -392,8 +405,8 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     app.setQuitHandler([] {});
     app.Run({});
     Person::settle();
-    std::printf("-- %s, %d rows x 10 columns (CSV %.1f MB)\n", qPrintable(edition), rows,
-                double(QFileInfo(csv).size()) / 1e6);
+    std::printf("-- %s, %d rows x 10 columns (CSV %.1f MB); %s\n", qPrintable(edition), rows,
+                double(QFileInfo(csv).size()) / 1e6, qPrintable(machineLoad()));
 
     fw::testing::pushButton(QDialog::Accepted); // 実行
     fw::testing::pushText(csv);

@@ -64,6 +64,10 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     // Its window stands over the document the person was using, while there is one.
     fw::LongTask task(QStringLiteral("「%1」を読み込んでいます…").arg(QFileInfo(path).fileName()),
                       QApplication::activeWindow());
+    // A file of many megabytes takes seconds: its window stands at once, not when the clock is
+    // next looked at (a busy machine stretches the gap between two looks).
+    if (QFileInfo(path).size() >= (qint64(16) << 20))
+        task.showNow();
     ImportRead read = readImport(path, o, task);
     if (!read.ok())
         return nullptr;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -113,10 +114,51 @@ void LongTask::showNow()
     poll(lastDone_, lastTotal_);
 }
 
-void LongTask::passAhead(qint64 rows)
+bool LongTask::passAhead(qint64 rows)
 {
     if (rows >= g_rowsAhead)
         showNow();
+    return !cancelled_;
+}
+
+bool LongTask::passAheadFinal(qint64 rows)
+{
+    if (!passAhead(rows) || !window_)
+        return !cancelled_;
+    for (QPushButton *b : window_->findChildren<QPushButton *>())
+        b->setEnabled(false);
+    greyed_ = true;
+    window_->repaint();
+    return true;
+}
+
+bool LongTask::stillWanted()
+{
+    if (cancelled_ || finished_ || !window_)
+        return !cancelled_;
+    // A test plays the person who pressed キャンセル while the step ran through the dialog seam,
+    // when it queued an answer for the step's end.
+    if (testing::scripted() && testing::nextExpects(QStringLiteral("progress step"))) {
+        testing::Request r;
+        r.kind = QStringLiteral("progress step");
+        r.title = window_->windowTitle();
+        r.message = label_;
+        r.buttons = {QStringLiteral("キャンセル")};
+        r.widget = window_;
+        if (const auto a = testing::take(r); a && a->act)
+            a->act(window_);
+    }
+    lastYield_ = clock_.elapsed();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (window_ && window_->wasCanceled())
+        cancelled_ = true;
+    if (window_ && greyed_) {
+        // A press during a step past stopping went to the greyed button; from now on one counts.
+        greyed_ = false;
+        for (QPushButton *b : window_->findChildren<QPushButton *>())
+            b->setEnabled(true);
+    }
+    return !cancelled_;
 }
 
 bool LongTask::poll(qint64 done, qint64 total)
@@ -167,6 +209,12 @@ bool LongTask::poll(qint64 done, qint64 total)
             if (const auto a = testing::take(r); a && a->act)
                 a->act(w);
         }
+    }
+    if (window_ && greyed_) {
+        // The step past stopping has ended: what comes now can be stopped again.
+        greyed_ = false;
+        for (QPushButton *b : window_->findChildren<QPushButton *>())
+            b->setEnabled(true);
     }
     if (window_ && total > 0)
         window_->setValue(int(std::min<qint64>(1000, done * 1000 / total)));

@@ -44,8 +44,18 @@ public:
     void showNow();
     // A step over this many rows without progress of its own comes next: one over kRowsAhead
     // rows may outlast the half second on a busy machine, so the window stands from now on (as
-    // showNow); a shorter one runs without it.
-    void passAhead(qint64 rows);
+    // showNow); a shorter one runs without it. False once the person has cancelled (as the
+    // window came up): the step is not taken.
+    bool passAhead(qint64 rows);
+    // The same ahead of a step that can be neither stopped nor put back (a removal): the window
+    // stands, its キャンセル greyed while the step runs (until stillWanted or the next look at
+    // the clock), so that no press seems to be taken and then does nothing. False once the
+    // person has cancelled as the window came up.
+    bool passAheadFinal(qint64 rows);
+    // A step without progress of its own has ended: what the person did in the window meanwhile
+    // is seen now, however short the step (their press of キャンセル waited for the step's end).
+    // False once the person has cancelled: the caller puts back what the step did.
+    bool stillWanted();
     // A command starts now whose first task comes only after some work of its own (a document's
     // window made before its file is read): a task made before the program next waits for events
     // stands by the command's clock.
@@ -84,6 +94,7 @@ private:
     bool cancelled_ = false;
     bool finished_ = false;
     bool showNow_ = false;
+    bool greyed_ = false; // キャンセル greyed for a step past stopping
     qint64 lastDone_ = 0;
     qint64 lastTotal_ = 0;
     QPointer<QProgressDialog> window_;

@@ -230,6 +230,28 @@ bool ColumnModel::applyColumnLooks()
     return true;
 }
 
+bool ColumnModel::applyRowLooks(int from, int to)
+{
+    if (tAlignOff.isEmpty())
+        return false;
+    from = std::max(from, 0);
+    to = std::min(to, table_.rows() - 1);
+    const int columns = std::min<int>(table_.columns(), int(tAlignOff.size()));
+    const model::TableModel::Batch batch(table_); // the grid follows once
+    for (int c = 0; c < columns && c < myCellKind.size() && c < tAlign.size(); ++c) {
+        const bool checkbox = myCellKind[c] == 1;
+        const int offset = checkbox ? 0 : PeriodOffset(tAlignOff[c]);
+        for (int r = from; r <= to; ++r) {
+            if (checkbox)
+                cmSetCheckboxCell(r, c);
+            else
+                cmSetTextCell(r, c, tAlign[c] + 1, offset, myBold.value(c), myItalic.value(c), myUnderline.value(c));
+            table_.setCellBorders(r, c, CellBorderR, CellBorderB);
+        }
+    }
+    return true;
+}
+
 void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
 {
     for (size_t c = 0; c < looks.size(); ++c) {

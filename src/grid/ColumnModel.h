@@ -106,6 +106,10 @@ public:
     // Every cell takes its column's looks, the font and the border codes, without a redraw
     // (rows added by the grid's own roads start with plain cells). False with no real columns.
     bool applyColumnLooks();
+    // The same for rows from..to (inclusive) alone, cell by cell: rows just added or inserted,
+    // which start plain, while the others keep the looks they have and the font is as it was.
+    // Costs those rows, not the table's.
+    bool applyRowLooks(int from, int to);
     // Real columns exist (the style arrays are not empty).
     bool hasColumns() const { return !tAlignOff.isEmpty(); }
     // The width list built from ColumnWidth: "100,80,120".

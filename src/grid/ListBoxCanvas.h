@@ -113,8 +113,8 @@ public:
     std::function<bool(int row1, int row2, int column, int &result)> CompareRows;
     // Told during a sort how far it has come (rows done of total), every few thousand rows;
     // false stops the sort, the rows left as they were. Done -1: a step over total rows without
-    // progress of its own follows (ordering many numbers, moving the rows; the move is past
-    // stopping).
+    // progress of its own follows (moving the rows); done -2: that step has ended, and false
+    // then puts the rows back where they were.
     std::function<bool(int64_t done, int64_t total)> SortProgress;
     // Raised once a sort moved the rows: row i now holds what row order[i] held.
     std::function<void(const std::vector<int> &order)> RowsOrdered;

@@ -34,11 +34,8 @@ void ListBoxCanvas::xSort(bool numeric)
                 return;
             keys[size_t(r)] = fw::Val(CellView(r, col));
         }
-        // Ordering a million distinct numbers is a step of its own without progress: the
-        // progress window stands before it.
-        if (SortProgress)
-            SortProgress(-1, n);
-        order = grid::stableOrderByNumber(keys, d);
+        // Ordering a million distinct numbers looks at progress on its way: キャンセル stops it.
+        order = grid::stableOrderByNumber(keys, d, SortProgress);
     } else {
         std::vector<QStringView> texts(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r) {
@@ -60,9 +57,18 @@ void ListBoxCanvas::xSort(bool numeric)
         return;
     // The texts are laid out again in the new order, a step of its own that takes a good part
     // of a second at a million rows: the progress window stands before it, not after.
-    if (SortProgress)
-        SortProgress(-1, n);
+    if (SortProgress && !SortProgress(-1, n))
+        return;
     xSortRow(n - 1, order);
+    // キャンセル pressed while the rows moved (the move looks at no window on its way) is seen
+    // now: the rows go back to where they were, as if the sort had been stopped earlier.
+    if (SortProgress && !SortProgress(-2, n)) {
+        std::vector<int> back(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            back[size_t(order[i])] = int(i);
+        xSortRow(n - 1, back);
+        return;
+    }
     if (RowsOrdered)
         RowsOrdered(order);
     // The new order must show whatever the DrawMode: a blit alone would show the old rows

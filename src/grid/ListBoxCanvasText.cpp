@@ -117,17 +117,25 @@ void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
 
 } // namespace
 
-std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction)
+std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress)
 {
     const size_t n = keys.size();
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     if ((direction != 1 && direction != -1) || n < 2)
         return order;
+    // Progress is asked every so many keys of each pass over them (a pass at a million rows takes
+    // a few hundredths of a second, more on a busy machine), the passes counted as ten.
+    constexpr size_t kAskEvery = 0x10000;
+    const auto stops = [&](int pass, size_t i) {
+        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), 10 * int64_t(n));
+    };
     // Each key as 64 bits whose unsigned order is the sort's order. Zero and minus zero compare
     // equal, so both count as zero.
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
     for (size_t i = 0; i < n; ++i) {
+        if (stops(0, i))
+            return {};
         double k = keys[i];
         if (k == 0.0 || std::isnan(k))
             k = 0.0;
@@ -147,6 +155,8 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
         std::unique_ptr<uint16_t[]> indexOf(new uint16_t[n]);
         size_t r = 0;
         for (; r < n; ++r) {
+            if (stops(1, r))
+                return {};
             const uint64_t b = bits[r];
             size_t i = size_t((b * 0x9E3779B97F4A7C15ull) >> 51); // 13 bits: kSlots
             while (slot[i] >= 0 && distinct[size_t(slot[i])] != b)
@@ -193,8 +203,11 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
             ++start[((items[i].bits >> shift) & 0xFF) + 1];
         for (int b = 1; b <= 256; ++b)
             start[b] += start[b - 1];
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            if (stops(2 + shift / 8, i))
+                return {};
             spare[start[(items[i].bits >> shift) & 0xFF]++] = items[i];
+        }
         items.swap(spare);
     }
     for (size_t i = 0; i < n; ++i)

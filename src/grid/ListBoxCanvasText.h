@@ -37,8 +37,9 @@ private:
 using Progress = std::function<bool(int64_t done, int64_t total)>;
 
 // A stable ordering of n rows by keys: order[r] is the old row that ends at r. direction 1 sorts
-// ascending, -1 descending; rows with equal keys keep their previous order.
-std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction);
+// ascending, -1 descending; rows with equal keys keep their previous order. With progress, asked
+// now and then on the way, an empty order when progress asked to stop.
+std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress = {});
 std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
 // The same for the rows' texts themselves, as a table column holds them: each distinct text is
 // given its collation key once (a column of a million rows holds far fewer distinct texts),

@@ -299,6 +299,42 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     EXPECT_EQ(kit->cellAlign(0, 1), 2);
 }
 
+TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
+{
+    // The rows added or inserted take the columns' looks, cell by cell; the rows that were there
+    // are not gone over again: a look changed since they took theirs (here without DrawList)
+    // shows on the new rows alone.
+    auto kit = makeKit(GetParam());
+    kit->build({100, 80, 120}, 3);
+    ColumnModel &m = *kit->model;
+    m.myCellKind[1] = 1;
+    m.tAlign[0] = 3;
+    m.tAlignOff[0] = 2;
+    m.tAlign[2] = 2;
+    m.CellBorderR = 3;
+    m.CellBorderB = 2;
+    m.DrawList();
+    m.tAlign[2] = 1;
+    kit->addRow(QString());
+    EXPECT_TRUE(m.applyRowLooks(3, 3));
+    m.tableModel().insertRows(1, 1, 20);
+    EXPECT_TRUE(m.applyRowLooks(1, 1));
+    const int digit = int(QFontMetricsF(fw::fontFor("osaka", 12)).horizontalAdvance("5"));
+    for (int r = 0; r < 5; ++r) {
+        const bool added = r == 1 || r == 4;
+        EXPECT_EQ(kit->cellType(r, 0), 0) << r;
+        EXPECT_EQ(kit->cellAlign(r, 0), 4) << r;
+        EXPECT_EQ(kit->cellOffset(r, 0), -((2 + 1) * digit + 2)) << r;
+        EXPECT_EQ(kit->cellType(r, 1), 2) << r;
+        EXPECT_EQ(kit->cellAlign(r, 2), added ? 2 : 3) << r;
+        EXPECT_TRUE(kit->bold(r, 0)) << r;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(kit->borderRight(r, c), 3) << r << "," << c;
+            EXPECT_EQ(kit->borderBottom(r, c), 2) << r << "," << c;
+        }
+    }
+}
+
 TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
 {
     SingleKit kit;

@@ -209,3 +209,32 @@ TEST(ListBoxCanvasSort, NumberOrderIsTheStableOrderByValue)
         }
     }
 }
+
+TEST(ListBoxCanvasSort, OrderingManyNumbersAsksProgressOnItsWayAndStopsWhenTold)
+{
+    // A million distinct numbers (the long road, by bytes): progress is asked many times, never
+    // past the whole, and the order is the same as without it; told to stop at any ask, the
+    // ordering ends at once with no order.
+    const int n = 1000000;
+    std::vector<double> keys(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        keys[size_t(r)] = double(int64_t(r) * 7919 % n) / 4.0;
+    int asks = 0;
+    bool beyond = false;
+    const std::vector<int> order = grid::stableOrderByNumber(keys, -1, [&](int64_t done, int64_t total) {
+        ++asks;
+        beyond = beyond || done < 0 || done > total;
+        return true;
+    });
+    EXPECT_EQ(order, grid::stableOrderByNumber(keys, -1));
+    EXPECT_GE(asks, 20);
+    EXPECT_FALSE(beyond);
+    for (const int stopAt : {1, asks / 2, asks}) {
+        int asked = 0;
+        const std::vector<int> stopped = grid::stableOrderByNumber(keys, 1, [&](int64_t, int64_t) {
+            return ++asked < stopAt;
+        });
+        EXPECT_TRUE(stopped.empty()) << "stopped at ask " << stopAt;
+        EXPECT_EQ(asked, stopAt);
+    }
+}

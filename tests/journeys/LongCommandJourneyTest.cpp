@@ -1,6 +1,7 @@
 // A person gives a command that takes a while on a long table: its progress window comes up over
 // the document it works on, in both window kinds, and where the window offers キャンセル, pressing
-// it leaves the cells as they were.
+// it leaves the document as it was: as the window comes up, or while a step that looks at no
+// window runs (the press waits for the step's end, and what the step did is put back).
 #include "journeys/Journey.h"
 
 #include "common/CautionDlg.h"
@@ -23,6 +24,12 @@ struct CommandCase {
     bool onColumn = false;    // the command works on the column whose heading was clicked
     bool asks = false;        // it asks 実行 / キャンセル before it starts
     bool cancel = false;      // キャンセル is pressed in its window; the cells stay as they were
+    // キャンセル is pressed while a step that looks at no window runs with the window standing:
+    // the press is seen as the step ends.
+    bool cancelWhileRunning = false;
+    // A step that can be neither stopped nor put back runs with キャンセル greyed: pressed then,
+    // it does nothing and the command goes through.
+    bool pressedPastStopping = false;
     const char *typed = "";   // typed into its number dialog
     bool multiLineToo = true; // false: a step the multi-line grid takes in a moment
     // The window comes before a step without progress of its own (and so even when the clock
@@ -38,14 +45,24 @@ const CommandCase kCommands[] = {
     {.name = "Find", .menu = "", .item = "", .label = "検索しています…"},
     {.name = "MakeColumns", .menu = "表", .item = "ｎ列生成...", .label = "列を生成しています…", .typed = "2", .ahead = true},
     {.name = "MakeColumn", .menu = "表", .item = "一列生成", .label = "列を生成しています…", .multiLineToo = false, .ahead = true},
-    {.name = "MakeRows", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .typed = "3", .multiLineToo = false, .ahead = true},
+    {.name = "MakeColumnsCancelledWhileRunning", .menu = "表", .item = "ｎ列生成...", .label = "列を生成しています…", .cancelWhileRunning = true, .typed = "2", .ahead = true},
+    {.name = "MakeColumnCancelledWhileRunning", .menu = "表", .item = "一列生成", .label = "列を生成しています…", .cancelWhileRunning = true, .multiLineToo = false, .ahead = true},
+    {.name = "MakeRows", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .typed = "3"},
+    {.name = "MakeRowsCancelled", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .cancel = true, .typed = "3"},
     {.name = "InsertColumn", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true},
+    {.name = "InsertColumnCancelledWhileRunning", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .cancelWhileRunning = true},
     {.name = "RemoveColumn", .menu = "表", .item = "一列削除", .label = "列を削除しています…", .onColumn = true, .multiLineToo = false, .ahead = true},
+    {.name = "RemoveColumnPressedPastStopping", .menu = "表", .item = "一列削除", .label = "列を削除しています…", .onColumn = true, .pressedPastStopping = true, .multiLineToo = false, .ahead = true},
     {.name = "RemoveAllRows", .menu = "表", .item = "全行削除", .label = "行を削除しています…", .asks = true, .multiLineToo = false, .ahead = true},
+    {.name = "RemoveAllRowsPressedPastStopping", .menu = "表", .item = "全行削除", .label = "行を削除しています…", .asks = true, .pressedPastStopping = true, .multiLineToo = false, .ahead = true},
     {.name = "RemoveAll", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .multiLineToo = false, .ahead = true},
+    {.name = "RemoveAllPressedPastStopping", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .pressedPastStopping = true, .multiLineToo = false, .ahead = true},
     // The 列の並べ替え submenu's item, which orders the columns by their headings.
     {.name = "SortColumns", .menu = "操作", .item = "降順にソート", .label = "列を並べ替えています…", .multiLineToo = false, .ahead = true},
+    {.name = "SortColumnsCancelledWhileRunning", .menu = "操作", .item = "降順にソート", .label = "列を並べ替えています…", .cancelWhileRunning = true, .multiLineToo = false, .ahead = true},
     {.name = "SortNumbers", .menu = "", .item = "降順にソート（数値）", .label = "並べ替えています…", .onColumn = true, .ahead = true},
+    {.name = "SortNumbersCancelledWhileRunning", .menu = "", .item = "降順にソート（数値）", .label = "並べ替えています…", .onColumn = true, .cancelWhileRunning = true, .ahead = true},
+    {.name = "SortTextsCancelledWhileRunning", .menu = "", .item = "降順にソート", .label = "並べ替えています…", .onColumn = true, .cancelWhileRunning = true, .ahead = true},
 };
 
 std::vector<std::tuple<Kind, CommandCase>> commandsInKinds()
@@ -83,6 +100,10 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
     DocShape shape;
     shape.rows = 700;
     shape.multiLine = kind.multiLine;
+    // Column 1 holds numbers out of order, which a sort by numbers moves.
+    shape.cell = [](int r, int c) {
+        return c == 1 ? QString::number(r * 7919 % 701) : QStringLiteral("r%1c%2").arg(r).arg(c);
+    };
     const QString path = writeDocument(QStringLiteral("長い表.qlm"), shape);
     start({path}, QString::fromLatin1(kind.edition));
     ListWinBase *document = front();
@@ -93,6 +114,14 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
     // The table here is short; the window comes up the first time the work looks at the clock,
     // as it does a moment into a long one; or, for a step without progress, only ahead of it,
     // as for a step over a long table.
+    const bool cancels = command.cancel || command.cancelWhileRunning;
+    // What a save writes before the command, to set beside what it writes after a cancelled one.
+    const QString before = dir.filePath(QStringLiteral("前.qlm"));
+    if (cancels) {
+        fw::testing::pushText(before);
+        choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+        settle();
+    }
     fw::LongTask::setShowAfter(command.ahead ? 1 << 30 : 0);
     fw::LongTask::setRowsAhead(1);
 
@@ -103,6 +132,11 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
     const bool headingMenu = *command.item && !*command.menu;
     if (headingMenu)
         fw::testing::pushText(QString::fromUtf8(command.item));
+    const auto pressCancel = [](QWidget *w) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    };
     QString label;
     QWidget *over = nullptr;
     fw::testing::Answer progress;
@@ -112,11 +146,20 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
             label = d->labelText();
         over = w->parentWidget() ? w->parentWidget()->window() : nullptr;
         if (command.cancel)
-            for (QPushButton *b : w->findChildren<QPushButton *>())
-                if (b->isVisible() && b->text() == QStringLiteral("キャンセル"))
-                    QTest::mouseClick(b, Qt::LeftButton);
+            pressCancel(w);
     };
     fw::testing::push(progress);
+    bool greyed = false;
+    if (command.cancelWhileRunning || command.pressedPastStopping) {
+        fw::testing::Answer pressed;
+        pressed.expectKind = QStringLiteral("progress step");
+        pressed.act = [&](QWidget *w) {
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                greyed = greyed || (b->isVisible() && b->text() == QStringLiteral("キャンセル") && !b->isEnabled());
+            pressCancel(w);
+        };
+        fw::testing::push(pressed);
+    }
     if (!*command.item) {
         findWithTheFindWindow(QStringLiteral("r699c2"));
     } else if (headingMenu) {
@@ -130,11 +173,21 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
     EXPECT_EQ(label, QString::fromUtf8(command.label)) << "no progress window came up";
     EXPECT_EQ(over, document) << "the progress window stands over another window";
     EXPECT_EQ(fw::testing::pending(), 0);
-    if (command.cancel) {
+    EXPECT_EQ(greyed, command.pressedPastStopping) << "キャンセル greyed, or not, while the step ran";
+    if (command.pressedPastStopping) {
         const QString copy = dir.filePath(QStringLiteral("写し.qlm"));
         fw::testing::pushText(copy);
         choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+        settle();
+        EXPECT_NE(readDocument(copy).cells, readDocument(path).cells) << "the command did not go through";
+    }
+    if (cancels) {
+        const QString copy = dir.filePath(QStringLiteral("写し.qlm"));
+        fw::testing::pushText(copy);
+        choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+        settle();
         EXPECT_EQ(readDocument(copy).cells, readDocument(path).cells) << "the cells changed";
+        EXPECT_EQ(fileBytes(copy), fileBytes(before)) << "the document saved is not what it was";
     }
 }
 

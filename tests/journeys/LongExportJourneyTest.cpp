@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -19,6 +20,7 @@ protected:
     void TearDown() override
     {
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+        fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
         Journey::TearDown();
     }
     // File > text export to target with the dialog's defaults; progress plays the person in
@@ -84,6 +86,56 @@ TEST_P(LongExportJourney, CancelLeavesTheOldFileAsItWasAndALetRunExportIsWhole)
     EXPECT_EQ(bytes.count('\n'), 3001);
     EXPECT_TRUE(bytes.endsWith("r2999c0,\x8D\x73" "2999,r2999c2,r2999c3\n"))
         << bytes.right(60).toStdString();
+}
+
+TEST_P(LongExportJourney, CancelAtTheLastPieceStillLeavesTheOldFileAsItWas)
+{
+    // A table of a few pieces of text: キャンセル pressed as the last piece goes out (the window
+    // at its end) still throws the new file away, since the old one is replaced only after it.
+    DocShape shape;
+    shape.columns = 4;
+    shape.rows = 60000;
+    shape.multiLine = GetParam().multiLine;
+    const QString path = writeDocument(QStringLiteral("書き出す表.qlm"), shape);
+    const QString target = QFileInfo(path).dir().filePath(QStringLiteral("表.txt"));
+    const QByteArray old("the file that was there\n");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    start({path}, QString::fromLatin1(GetParam().edition));
+    fw::LongTask::setShowAfter(0);
+    fw::LongTask::setYieldEvery(0); // the window follows every piece
+
+    int before = 0; // pieces shown before the last
+    bool pressed = false;
+    exportTo(target, [&](QWidget *w) {
+        auto *bar = w->findChild<QProgressBar *>();
+        QPushButton *cancel = nullptr;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("キャンセル"))
+                cancel = b;
+        ASSERT_TRUE(bar && cancel);
+        QObject::connect(bar, &QProgressBar::valueChanged, cancel, [&, bar, cancel](int value) {
+            if (value < bar->maximum()) {
+                ++before;
+            } else if (!pressed) {
+                pressed = true;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+    });
+    fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
+    EXPECT_EQ(fw::testing::pending(), 0) << "no progress window came up";
+    EXPECT_TRUE(pressed) << "the window never stood at the last piece";
+    EXPECT_GE(before, 1) << "the text went out in one piece";
+    EXPECT_EQ(fileBytes(target), old) << "an export cancelled at its last piece replaced the file";
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QFileInfo(path).fileName(), QStringLiteral("表.txt")}))
+        << "a part of the new file was left behind";
+    for (const fw::testing::Request &r : fw::testing::asked())
+        EXPECT_NE(r.kind, QStringLiteral("message")) << "a cancel is no failure to report: " << qPrintable(r.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongExportJourney, ::testing::ValuesIn(kBothKinds), kindName);

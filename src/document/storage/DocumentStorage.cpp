@@ -384,6 +384,8 @@ bool DocumentStorage::writeTo(const QString &path)
     // had to be asked (characters Shift-JIS lacks) has been answered. Its clock starts before the
     // document's facts are gathered, which takes a moment too.
     fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
+    // Every cell of a long table is written: the window stands from the start, before the facts.
+    task.passAhead(doc_.table().rows());
     docfile::Document doc = snapshot();
     bool cancelled = false;
     qint64 done = 0;
@@ -498,6 +500,10 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
     // it away.
     // The window being filled is not shown yet: the progress stands over the one in front.
     fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)), QApplication::activeWindow());
+    // A file of many megabytes takes seconds: its window stands at once, not when the clock is
+    // next looked at (a busy machine stretches the gap between two looks).
+    if (QFileInfo(path).size() >= (qint64(16) << 20))
+        task.showNow();
     const qint64 checkedAt = 300;
     const auto share = [&task](qint64 from, qint64 to, bool now) {
         return [&task, from, to, now](qint64 done, qint64 total) {

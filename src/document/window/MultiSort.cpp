@@ -19,8 +19,9 @@ bool ListWinM::orderRows(int32_t column, int direction, fw::LongTask &task)
     g->SortProgress = [&task](int64_t done, int64_t total) {
         if (done >= 0)
             return task.report(done, total);
-        task.passAhead(total);
-        return true;
+        // The rows' move looks at no window: the window stands before it, and キャンセル
+        // pressed during it is seen after it.
+        return done == -1 ? task.passAhead(total) : task.stillWanted();
     };
     // The current cell stays on its record.
     g->RowsOrdered = [this](const std::vector<int> &order) {

@@ -210,7 +210,9 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListAddRow()
 {
     grid()->AddRow(QString());
-    grid()->applyColumnLooks();
+    // The new row takes its columns' looks; the others have theirs.
+    const int32_t last = grid()->tableModel().rows() - 1;
+    grid()->applyRowLooks(last, last);
     SetDone();
 }
 
@@ -223,16 +225,25 @@ void ListWinKind<Grid, Header>::ListGenRow()
             Grid *g = grid();
             const int32_t before = g->tableModel().rows();
             const bool modified = document().isModified();
-            // The new rows take their columns' looks in a step through every row.
             fw::LongTask task(QStringLiteral("行を生成しています…"), this);
-            if constexpr (kRowBlocks<Grid>)
-                task.passAhead(before);
-            // Running out of memory part way takes the rows made so far away again.
+            // Running out of memory part way, or キャンセル, takes the rows made so far away
+            // again. The new rows alone take their columns' looks.
+            bool stopped = false;
             if (fw::runsOutOfMemory([&] {
                     const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
-                    for (int64_t i = 0; i < n; ++i)
-                        g->AddRow(QString());
-                    g->applyColumnLooks();
+                    if constexpr (kRowBlocks<Grid>) {
+                        for (int64_t i = 0; i < n && !stopped; ++i) {
+                            g->AddRow(QString());
+                            stopped = !task.report(i + 1, n);
+                        }
+                    } else {
+                        // The canvas grid takes the rows in one step (a row at a time, it would
+                        // go over its arrays and its scroll range each time).
+                        g->appendRows(int(n));
+                        stopped = !task.report(n, n) || !task.stillWanted();
+                    }
+                    if (!stopped)
+                        g->applyRowLooks(before, g->tableModel().rows() - 1);
                 })) {
                 while (g->tableModel().rows() > before)
                     g->RemoveRow(g->tableModel().rows() - 1);
@@ -243,6 +254,14 @@ void ListWinKind<Grid, Header>::ListGenRow()
                 fw::returnFreedMemory();
                 task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("行は生成されませんでした。"));
+                return;
+            }
+            if (stopped) {
+                while (g->tableModel().rows() > before)
+                    g->RemoveRow(g->tableModel().rows() - 1);
+                if (!modified)
+                    wChanged(false);
+                dropStaleSelection();
                 return;
             }
         }
@@ -258,7 +277,23 @@ void ListWinKind<Grid, Header>::ListInsRow()
     const EditPlace place = leaveEditForRows();
     // A selection left behind by removed rows counts as none.
     if (row >= 0 && row < g->tableModel().rows()) {
+        // Every row after the new one moves down, a step without progress of its own that a
+        // busy machine stretches past the half second in a long table: the window stands before
+        // it, and キャンセル pressed during it takes the row out again.
+        const bool modified = document().isModified();
+        fw::LongTask task(QStringLiteral("行を挿入しています…"), this);
+        if (!task.passAhead(g->tableModel().rows())) {
+            backToEdit(place);
+            return;
+        }
         g->InsertRow(row, QString());
+        if (!task.stillWanted()) {
+            g->RemoveRow(row);
+            if (!modified)
+                wChanged(false);
+            backToEdit(place);
+            return;
+        }
         blockFollowsRows(row, 1);
         // The new row takes the chosen place, where the selection stays.
         gridSetListIndex(row);
@@ -267,10 +302,12 @@ void ListWinKind<Grid, Header>::ListInsRow()
             ++cellEditor.pPosCellRow;
         if (selection.pPosRow >= row)
             ++selection.pPosRow;
+        g->applyRowLooks(row, row);
     } else {
         g->AddRow(QString());
+        const int32_t last = g->tableModel().rows() - 1;
+        g->applyRowLooks(last, last);
     }
-    g->applyColumnLooks();
     SetDone();
     backToEdit(place);
 }
@@ -309,9 +346,12 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
         return;
     endEdit();
     fw::LongTask task(QStringLiteral("行を削除しています…"), this);
+    // The rows go past taking back: キャンセル counts only until they start going.
     if constexpr (kRowBlocks<Grid>)
-        task.passAhead(grid()->tableModel().rows());
+        if (!task.passAheadFinal(grid()->tableModel().rows()))
+            return;
     grid()->DeleteAllRows();
+    task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     gridSetListIndex(-1);
     dropStaleSelection();
     // The rows' memory goes back to the system, not only to the allocator.
@@ -328,10 +368,20 @@ void ListWinKind<Grid, Header>::ListAddCol()
         caution(kTooManyColumns);
         return;
     }
+    const bool modified = document().isModified();
+    const int32_t present = tableColumns();
     fw::LongTask task(QStringLiteral("列を生成しています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        task.passAhead(grid()->tableModel().rows());
+        if (!task.passAhead(grid()->tableModel().rows()))
+            return;
     makeColumn();
+    // キャンセル pressed while the column was made takes it away again.
+    if (present >= 1 && !task.stillWanted()) {
+        dropColumnsPast(present);
+        if (!modified)
+            wChanged(false);
+        return;
+    }
     headerDrawCanvas();
     SetDone();
 }
@@ -347,21 +397,31 @@ void ListWinKind<Grid, Header>::ListGenCol()
             const bool modified = document().isModified();
             // Each column is a step through every row, without progress of its own.
             fw::LongTask task(QStringLiteral("列を生成しています…"), this);
-            task.passAhead(grid()->tableModel().rows() * n);
+            bool stopped = !task.passAhead(grid()->tableModel().rows() * n);
             bool outOfMemory = false;
             {
                 const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
-                // Running out of memory part way takes the columns made so far away again: the
-                // table is as it was.
+                // Running out of memory part way, or キャンセル between the columns or while the
+                // last one was made, takes the columns made so far away again: the table is as
+                // it was.
                 outOfMemory = fw::runsOutOfMemory([&] {
-                    for (int64_t i = 0; i < n; ++i)
+                    for (int64_t i = 0; i < n && !stopped; ++i) {
                         makeColumn();
+                        stopped = !task.report(i + 1, n);
+                    }
+                    stopped = stopped || !task.stillWanted();
                 });
-                if (outOfMemory) {
+                if (outOfMemory || stopped) {
                     dropColumnsPast(int32_t(present));
                     grid()->tableModel().giveBackRoom();
                 }
                 headerDrawCanvas();
+            }
+            if (stopped && !outOfMemory) {
+                if (!modified)
+                    wChanged(false);
+                fw::returnFreedMemory();
+                return;
             }
             if (outOfMemory) {
                 // The columns made and taken away again leave the document as it was.
@@ -415,15 +475,24 @@ void ListWinKind<Grid, Header>::ListInsCol()
     leaveCellsForShift();
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
+        const bool modified = document().isModified();
         fw::LongTask task(QStringLiteral("列を挿入しています…"), this);
         // The multi-line grid moves its columns in a step without progress of its own.
         if constexpr (!kRowBlocks<Grid>)
-            task.passAhead(grid()->tableModel().rows());
+            if (!task.passAhead(grid()->tableModel().rows()))
+                return;
         grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
         grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
         grid()->cmProgress = nullptr;
         if (task.cancelled())
             return;
+        // キャンセル pressed while the cells moved takes the new column out again.
+        if (!task.stillWanted()) {
+            grid()->RemoveColumn(c);
+            if (!modified)
+                wChanged(false);
+            return;
+        }
     }
     // The current and the anchor's cells moved right with their columns; the positions would
     // now name the new empty column.
@@ -446,12 +515,15 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
     }
     endEdit();
     fw::LongTask task(QStringLiteral("列を削除しています…"), this);
+    // The column's cells go past taking back: キャンセル counts only until they start going.
     if constexpr (kRowBlocks<Grid>)
-        task.passAhead(g->tableModel().rows());
+        if (!task.passAheadFinal(g->tableModel().rows()))
+            return;
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the column layer drops the rows with it).
     g->RemoveColumn(c);
+    task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     blockFollowsColumns(c, -1);
     if (last) {
         header()->Column = false;
@@ -473,10 +545,13 @@ void ListWinKind<Grid, Header>::ListDelAll()
     endEdit();
     Grid *g = grid();
     fw::LongTask task(QStringLiteral("削除しています…"), this);
+    // Everything goes past taking back: キャンセル counts only until it starts going.
     if constexpr (kRowBlocks<Grid>)
-        task.passAhead(g->tableModel().rows());
+        if (!task.passAheadFinal(g->tableModel().rows()))
+            return;
     // The rows go with the columns, in one step that has what it needs before anything goes.
     g->resetToNoColumns(true);
+    task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     header()->Column = false;
     headerDrawCanvas();
     applyDocumentFont();
@@ -539,9 +614,11 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
     dropBlock();
     bool sorted = false;
     {
-        // A long table sorts with the progress window up; キャンセル leaves the rows as they were.
+        // A long table sorts with the progress window up, from the start (every row's text is
+        // reached); キャンセル leaves the rows as they were.
         fw::LongTask task(QStringLiteral("並べ替えています…"), this);
-        sorted = orderRows(c, direction, task);
+        if (task.passAhead(grid()->tableModel().rows()))
+            sorted = orderRows(c, direction, task);
     }
     // The keys, the order and the texts' old layout are freed, sorted or cancelled: the memory
     // goes back to the system, not only to the allocator.
@@ -595,10 +672,25 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     // at its new place.
     const EditPlace place = leaveEditForRows();
     dropBlock();
+    const bool modified = document().isModified();
     fw::LongTask task(QStringLiteral("列を並べ替えています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        task.passAhead(g->tableModel().rows());
+        if (!task.passAhead(g->tableModel().rows())) {
+            backToEdit(place);
+            return;
+        }
     g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
+    // キャンセル pressed while the cells moved puts every column back in its place.
+    if (!task.stillWanted()) {
+        QList<int32_t> back(n);
+        for (int c = 0; c < n; ++c)
+            back[order[size_t(c)]] = c;
+        g->SortColumn(n - 1, back);
+        if (!modified)
+            wChanged(false);
+        backToEdit(place);
+        return;
+    }
     // Column c now holds the one that was order[c]: the current cell and the editor's cell
     // follow their columns.
     auto follow = [&order](int32_t &c) {
@@ -628,6 +720,9 @@ void ListWinKind<Grid, Header>::ClearCol()
     endEdit();
     // A long column clears with the progress window up; キャンセル leaves the cells as they were.
     fw::LongTask task(QStringLiteral("列をクリアしています…"), this);
+    // Every row of a long column is written: the window stands from the start.
+    if (!task.passAhead(g->tableModel().rows()))
+        return;
     try {
         const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
         model::CellRollback cells(g->tableModel());

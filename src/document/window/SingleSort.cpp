@@ -47,15 +47,27 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
                 return cancelled();
             keys[size_t(r)] = fw::Val(g->CellView(r, c));
         }
-        // Ordering a million distinct numbers is a step of its own without progress: the
-        // progress window stands before it.
-        task.passAhead(n);
-        order = grid::stableOrderByNumber(keys, dir);
+        // Ordering a million distinct numbers looks at progress on its way: キャンセル stops it.
+        order = grid::stableOrderByNumber(keys, dir, [&task](int64_t done, int64_t total) {
+            return task.report(done, total);
+        });
     }
     // Cancelled: nothing has moved yet.
     if (order.size() != size_t(n) || !task.report(n, n))
         return cancelled();
+    // Moving the rows lays their texts out again, a step of its own without progress that takes
+    // a good part of a second at a million rows: the window stands before it, and キャンセル
+    // pressed during it is seen after it, the rows going back to where they were.
+    if (!task.passAhead(n))
+        return cancelled();
     g->sortRowsInOrder(c, order);
+    if (!task.stillWanted()) {
+        std::vector<int> back(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            back[size_t(order[i])] = int(i);
+        g->sortRowsInOrder(c, back);
+        return cancelled();
+    }
     // The current cell (the highlighted check box among them) stays on its record.
     if (const int32_t current = cellEditor.pPosCellRow; current >= 0 && current < n) {
         const int32_t moved = int32_t(std::find(order.begin(), order.end(), current) - order.begin());
