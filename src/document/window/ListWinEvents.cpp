@@ -24,7 +24,6 @@ void ListWinBase::endEditBeforeCommand()
 {
     storeEditor();
     columns()->cmCommitEdit();
-    cellEditor.pEditCell = false;
 }
 
 void ListWinBase::wChanged(bool flag)

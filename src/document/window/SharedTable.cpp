@@ -89,7 +89,6 @@ void ListWinKind<Grid, Header>::endEdit()
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
     grid()->cmCommitEdit();
-    cellEditor.pEditCell = false;
 }
 
 template <class Grid, class Header>
@@ -114,7 +113,6 @@ void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
     gridRevealCell(row, column);
     gridEditCell(row, column);
     setEditorSelStart(place.caret);
-    cellEditor.pEditCell = true;
 }
 
 template <class Grid, class Header>
