@@ -55,6 +55,9 @@ public:
         std::function<bool(const QString &)> KeyDown;
         std::function<void(int, int)> CellTextChange;
         std::function<void(int, int)> CellLostFocus;
+        // The in-place editor opened on a cell (true) or closed (false), whoever opened or
+        // closed it: the owner's idea of whether a cell is being edited follows this alone.
+        std::function<void(bool)> EditorOpenChanged;
         // The painter's origin is the cell's top-left corner; its clip is the cell.
         std::function<bool(QPainter &, int, int)> CellBackgroundPaint;
         // x, y: where the text goes (baseline), after alignment and offset; the painter carries

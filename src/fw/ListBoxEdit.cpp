@@ -71,6 +71,8 @@ void ListBox::EditCell(int row, int column)
     placeEditor();
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
+    if (ev.EditorOpenChanged)
+        ev.EditorOpenChanged(true);
 }
 
 bool ListBox::storeEditor()
@@ -120,6 +122,8 @@ void ListBox::closeEditor(bool store)
     }
     m_closing = false;
     repaintCells();
+    if (ev.EditorOpenChanged)
+        ev.EditorOpenChanged(false);
     if (ev.CellLostFocus)
         ev.CellLostFocus(row, col);
 }

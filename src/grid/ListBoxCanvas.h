@@ -102,6 +102,9 @@ public:
     // The handler chooses a cell's background by the drawing colour it leaves in g.
     std::function<bool(fw::Graphics &g, int row, int column)> CellBackgroundPaint;
     std::function<void(int row, int column)> CellLostFocus;
+    // The in-place editor opened on a cell (true) or closed (false), whoever opened or closed
+    // it: the owner's idea of whether a cell is being edited follows this alone.
+    std::function<void(bool open)> EditorOpenChanged;
     std::function<void(int row, int column)> CellTextChange;
     // Raised at every change made to the editor's text while it stands on a cell; not when the
     // grid itself fills the editor with a cell's text.

@@ -455,6 +455,8 @@ void ListBoxCanvas::placeEditor(int row, int column)
     fillingEditor_ = false;
     fitEditorHeight();
     ActiveCell->setFocus(Qt::OtherFocusReason);
+    if (EditorOpenChanged)
+        EditorOpenChanged(true);
 }
 
 QFont ListBoxCanvas::cellFont(int column) const
@@ -711,9 +713,12 @@ void ListBoxCanvas::xActiveCellDone(bool hide, bool redraw)
         }
     }
     if (hide) {
+        const bool wasOpen = xEditRow >= 0 || xEditCol >= 0;
         xEditRow = -1;
         xEditCol = -1;
         dropEditorWindow();
+        if (wasOpen && EditorOpenChanged)
+            EditorOpenChanged(false);
     }
 }
 

@@ -68,6 +68,8 @@ void ListBoxCanvas::parkEditor()
         xEditRow = -1;
         xEditCol = -1;
         dropEditorWindow();
+        if (EditorOpenChanged)
+            EditorOpenChanged(false);
     }
 }
 

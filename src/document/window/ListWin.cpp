@@ -63,6 +63,7 @@ void ListWin::_CreateControls0()
     g->ev.KeyDown = [this](const QString &key) { return ListBox1_KeyDown(key); };
     g->ev.CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
     g->ev.CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->ev.EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
     g->ev.MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
     g->ev.MouseExit = [this] { ListBox1_MouseExit(); };
     g->ev.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };

@@ -552,12 +552,16 @@ protected:
 
     // The cell open in the cell editor.
     struct CellEditorState {
-        bool pEditCell = false;  // a cell is open in the cell editor
+        bool pEditCell = false;  // a cell is open in the cell editor: written by gridEditorOpened only
         int32_t pPosCellRow = 0; // (-1 none)
         int32_t pPosCellCol = 0;
         int32_t pCellSst = 0; // caret of the cell editor across deactivation
     };
     CellEditorState cellEditor;
+    // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
+    // key, a command, the grid itself): the window counts a cell as edited exactly while the
+    // person sees an editor, and never keeps a count of its own beside the grid's.
+    void gridEditorOpened(bool open) { cellEditor.pEditCell = open; }
 
     // A column being dragged along the header.
     struct ColumnDrag {

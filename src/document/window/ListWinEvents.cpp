@@ -23,7 +23,6 @@ void ListWinBase::endEditBeforeCommand()
 {
     storeEditor();
     columns()->cmCommitEdit();
-    cellEditor.pEditCell = false;
 }
 
 void ListWinBase::wChanged(bool flag)

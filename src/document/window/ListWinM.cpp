@@ -60,6 +60,7 @@ void ListWinM::_CreateControls0()
         return ListBox1_CellClick(row, column, x, y);
     };
     g->CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
     g->CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
     // Typing is a change at once, as in the single-line window, not only when the cell is left.
     g->EditorTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };

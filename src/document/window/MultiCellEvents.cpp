@@ -56,18 +56,16 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.pCheckBox = false;
         grid()->EditCell(row, column);
         SetCellProp(row, column, x, y);
-        cellEditor.pEditCell = true;
         selection.pMultiCheck = -1;
     };
     if (kind == 0) {
         editText();
     } else if (kind == 1) {
         selection.pCheckBox = true;
-        // An editor left open over another cell would keep its text unstored while the window
-        // no longer counts it as editing: store it and close it.
+        // An editor left open over another cell would keep its text unstored: store it and
+        // close it.
         if (grid()->editRow() >= 0 && grid()->editColumn() >= 0)
             grid()->EditCell(-1, -1);
-        cellEditor.pEditCell = false;
     } else if (kind == 2) {
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.pCheckBox = false;
@@ -89,7 +87,6 @@ void ListWinM::ListBox1_CellLostFocus(int32_t row, int32_t column)
     SetPeriodExpansion(column);
     if (column >= 0 && column < grid()->ColumnCount() && grid()->myCellKind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
-    cellEditor.pEditCell = false;
 }
 
 void ListWinM::ListBox1_CellTextChange(int32_t, int32_t)

@@ -22,7 +22,6 @@ void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
         selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
         cellEditor.pCellSst = 0;
     }
-    cellEditor.pEditCell = false;
     DmyField->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
     g->cmCommitEdit();

@@ -91,7 +91,6 @@ void ListWinKind<Grid, Header>::endEdit()
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
     grid()->cmCommitEdit();
-    cellEditor.pEditCell = false;
 }
 
 template <class Grid, class Header>
@@ -116,7 +115,6 @@ void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
     gridRevealCell(row, column);
     gridEditCell(row, column);
     setEditorSelStart(place.caret);
-    cellEditor.pEditCell = true;
 }
 
 template <class Grid, class Header>

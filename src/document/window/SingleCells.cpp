@@ -116,7 +116,6 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
             selection.pCheckBox = false;
             g->EditCell(row, column);
             SetCellProp(row, column, x, y);
-            cellEditor.pEditCell = true;
             selection.pMultiCheck = -1;
         } else if (kind == 1) {
             // The current check box shows highlighted.
@@ -258,7 +257,6 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
     SetPeriodExpansion(column);
     if (cellKind(column) != 1)
         grid()->setCellType(row, column, 0);
-    cellEditor.pEditCell = false;
 }
 
 // ---- decimal-point columns ---------------------------------------------------------------------
@@ -303,10 +301,8 @@ void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
     cellEditor.pPosCellCol = column;
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     gridRevealCell(row, column);
-    // Moving the editor ends the edit of the cell it leaves; the window is still editing.
-    const bool editing = cellEditor.pEditCell;
+    // Moving the editor ends the edit of the cell it leaves and opens it on the next one.
     g->EditCell(row, column);
-    cellEditor.pEditCell = editing;
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
             applyEditorAlign(SetCellAlign(column));

@@ -13,6 +13,7 @@
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 #include "support/OwnSettings.h"
+#include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 #include "support/WindowScenes.h"
 
@@ -522,6 +523,102 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         const QStringList on = w->EnabledItems();
         for (const QString &s : selected)
             EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
+    }
+}
+
+// Whether the window counts a cell as edited follows the editor the person sees, however the
+// editor came to open or close: a click, a Shift-click, a cell key, the window going behind
+// another and coming back. A paste then goes into the cell the open editor stands on, or is
+// refused when no editor is open, and the Edit menu follows.
+TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
+{
+    scenes::SceneClock clock;
+    settings.keyCodes[7] = 48; // Tab: the next cell to the right
+    fw::KeyState::install();   // the cell keys read the keys held, as the application tracks them
+    fw::KeyState::instance().clear();
+    enum What { Click, ShiftClick, Tab, Away };
+    struct Step {
+        What what;
+        int row = 0, column = 0;
+    };
+    enum Kinds { Both, SingleOnly, MultiOnly };
+    struct Case {
+        const char *name;
+        Kinds kinds;
+        QList<Step> steps;
+        QList<int> editor; // the cell the editor is open on; empty: none
+    };
+    const QList<Case> cases = {
+        {"click", Both, {{Click, 1, 0}}, {1, 0}},
+        {"click, away and back", Both, {{Click, 1, 0}, {Away}}, {1, 0}},
+        {"block", Both, {{Click, 0, 0}, {ShiftClick, 1, 1}}, {}},
+        {"block, Tab", SingleOnly, {{Click, 0, 0}, {ShiftClick, 1, 1}, {Tab}}, {0, 1}},
+        {"block, Tab, away and back", SingleOnly, {{Click, 0, 0}, {ShiftClick, 1, 1}, {Tab}, {Away}}, {0, 1}},
+        {"block on the clicked cell", MultiOnly, {{Click, 0, 0}, {ShiftClick, 0, 0}}, {}},
+        {"Tab, block back to the clicked cell", MultiOnly, {{Click, 0, 0}, {Tab}, {ShiftClick, 0, 0}}, {}},
+    };
+    ListWinBase *w = open();
+    clickableTable(w, 2, 2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget other;
+    other.resize(100, 100);
+    const auto shownEditor = [w]() -> QList<int> {
+        int row, column;
+        if (auto *s = qobject_cast<ListWin *>(w)) {
+            row = s->grid()->editRow();
+            column = s->grid()->editColumn();
+        } else {
+            row = static_cast<ListWinM *>(w)->grid()->editRow();
+            column = static_cast<ListWinM *>(w)->grid()->editColumn();
+        }
+        return row >= 0 && column >= 0 ? QList<int>{row, column} : QList<int>{};
+    };
+    for (const Case &c : cases) {
+        if ((c.kinds == SingleOnly && w->kind() != ListWinBase::KindSingle) ||
+            (c.kinds == MultiOnly && w->kind() != ListWinBase::KindMulti))
+            continue;
+        SCOPED_TRACE(c.name);
+        clickPlacard(w);
+        for (const Step &step : c.steps) {
+            switch (step.what) {
+            case Click: scenes::clickCell(w, step.row, step.column); break;
+            case ShiftClick: scenes::clickCell(w, step.row, step.column, Qt::ShiftModifier); break;
+            case Tab:
+                ASSERT_TRUE(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                break;
+            case Away:
+                other.show();
+                other.activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([w] { return !w->isActiveWindow(); }));
+                w->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                other.hide();
+                break;
+            }
+        }
+        ASSERT_EQ(shownEditor(), c.editor);
+        EXPECT_EQ(scenes::edited(w), c.editor);
+        EXPECT_EQ(w->EnabledItems().contains(QStringLiteral("EditCopy")),
+                  !c.editor.isEmpty() || w->highlightedBlock().has_value());
+        fw::testing::reset();
+        QApplication::clipboard()->setText(QStringLiteral("p"));
+        if (c.editor.isEmpty())
+            fw::testing::pushButton(1);
+        w->RunMenuCommand(QStringLiteral("EditPaste2"));
+        clickPlacard(w); // the editor's text goes into its cell
+        if (c.editor.isEmpty()) {
+            EXPECT_EQ(testsupport::shownMessages(),
+                      QStringList{QStringLiteral("ペースト先のセルを選択して下さい。|セルが選択されていないと、ペーストは行われません。")});
+            EXPECT_FALSE(w->document().isModified());
+        } else {
+            EXPECT_TRUE(testsupport::shownMessages().isEmpty());
+            EXPECT_EQ(w->columns()->cmText(c.editor[0], c.editor[1]), QStringLiteral("p"));
+            w->columns()->tableModel().setText(c.editor[0], c.editor[1], QString());
+        }
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        w->document().setSavePoint();
     }
 }
 
