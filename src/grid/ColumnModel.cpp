@@ -246,7 +246,7 @@ bool ColumnModel::applyRowLooks(int from, int to)
                 cmSetCheckboxCell(r, c);
             else
                 cmSetTextCell(r, c, tAlign[c] + 1, offset, myBold.value(c), myItalic.value(c), myUnderline.value(c));
-            table_.setCellBorders(r, c, CellBorderR, CellBorderB);
+            table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
         }
     }
     return true;

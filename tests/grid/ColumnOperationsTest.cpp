@@ -311,8 +311,8 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
     m.tAlign[0] = 3;
     m.tAlignOff[0] = 2;
     m.tAlign[2] = 2;
-    m.CellBorderR = 3;
-    m.CellBorderB = 2;
+    m.document().settings().setVerticalBorder(3);
+    m.document().settings().setHorizontalBorder(2);
     m.DrawList();
     m.tAlign[2] = 1;
     kit->addRow(QString());
