@@ -246,7 +246,9 @@ bool ColumnModel::applyRowLooks(int from, int to)
                 cmSetCheckboxCell(r, c);
             else
                 cmSetTextCell(r, c, tAlign[c] + 1, offset, myBold.value(c), myItalic.value(c), myUnderline.value(c));
-            table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
+            // Written only where they differ: the row's insert is what its listeners hear.
+            if (table_.cellBorderRight(r, c) != borderCodeRight() || table_.cellBorderBottom(r, c) != borderCodeBottom())
+                table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
         }
     }
     return true;

@@ -207,10 +207,13 @@ void ListWinKind<Grid, Header>::showNoColumns()
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListAddRow()
 {
-    grid()->AddRow(QString());
-    // The new row takes its columns' looks; the others have theirs.
-    const int32_t last = grid()->tableModel().rows() - 1;
-    grid()->applyRowLooks(last, last);
+    {
+        // The new row takes its columns' looks (the others have theirs), heard as one insert.
+        const model::TableModel::Batch batch(grid()->tableModel());
+        grid()->AddRow(QString());
+        const int32_t last = grid()->tableModel().rows() - 1;
+        grid()->applyRowLooks(last, last);
+    }
     SetDone();
 }
 
@@ -284,7 +287,12 @@ void ListWinKind<Grid, Header>::ListInsRow()
             backToEdit(place);
             return;
         }
-        g->InsertRow(row, QString());
+        {
+            // The new row takes its columns' looks, heard as one insert.
+            const model::TableModel::Batch batch(g->tableModel());
+            g->InsertRow(row, QString());
+            g->applyRowLooks(row, row);
+        }
         if (!task.stillWanted()) {
             g->RemoveRow(row);
             if (!modified)
@@ -300,8 +308,8 @@ void ListWinKind<Grid, Header>::ListInsRow()
             ++cellEditor.pPosCellRow;
         if (selection.pPosRow >= row)
             ++selection.pPosRow;
-        g->applyRowLooks(row, row);
     } else {
+        const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
         g->AddRow(QString());
         const int32_t last = g->tableModel().rows() - 1;
         g->applyRowLooks(last, last);
