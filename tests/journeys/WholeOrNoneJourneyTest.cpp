@@ -40,16 +40,17 @@ protected:
 
 } // namespace
 
-// 一行生成 with each allocation it makes failing in turn: the row is made, then it takes its
-// columns' looks. Where memory runs out after the row was made, the row stays and the window
-// shows the document changed; where it runs out before, nothing changed and the mark stays off.
-// A save after each try writes the rows the mark promised.
+// 一行生成 with each allocation it makes failing in turn. Where memory runs out after the row was
+// made, the row stays and the window shows the document changed; where it runs out before,
+// nothing changed and the mark stays off. A save after each try writes the rows the mark
+// promised. (Both grids now give the new row its looks within its insert, so memory runs out
+// only before the row is made; the mark must still follow the file should that change.)
 TEST_P(WholeOrNoneJourney, TheChangedMarkShowsARowThatStoodWhenMemoryRanOutAfterIt)
 {
     const QString path = document(3);
     startWith(path);
     const QString unchanged = title();
-    int rows = 3, stood = 0;
+    int rows = 3;
     for (int n = 0; n < 200; ++n) {
         fw::testing::setDeclineWhenEmpty(true); // the shortage's message
         model::testing::failAllocationAt(n);
@@ -65,15 +66,9 @@ TEST_P(WholeOrNoneJourney, TheChangedMarkShowsARowThatStoodWhenMemoryRanOutAfter
         EXPECT_EQ(markShown, saved != rows)
             << "with allocation " << n << " failing: " << rows << " rows before, " << saved << " saved";
         EXPECT_EQ(title(), unchanged) << n;
-        stood += failed && saved != rows;
         rows = saved;
         if (!failed)
             break;
-    }
-    // The multi-line grid gives the new row its looks without memory: there memory runs out only
-    // before the row is made.
-    if (!GetParam().multiLine) {
-        EXPECT_GE(stood, 1) << "memory never ran out after the row was made";
     }
     EXPECT_GT(rows, 3);
 }
