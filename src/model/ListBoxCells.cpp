@@ -174,6 +174,14 @@ void ListBoxCells::tidy() noexcept
 template <typename Make>
 bool ListBoxCells::rebuild(Make make, const std::function<bool(qint64, qint64)> &goOn)
 {
+    const size_t count = rows_.size();
+    if (live_ == 0) {
+        // No row holds a block: nothing moves and nothing is allocated.
+        for (size_t r = 0; r < count; ++r)
+            if (goOn && !goOn(qint64(r), qint64(count)))
+                return false;
+        return true;
+    }
     allocationPoint();
     std::vector<uint32_t> next(rows_.size(), 0);
     std::vector<char> old(regions_.size(), 0);
@@ -194,7 +202,6 @@ bool ListBoxCells::rebuild(Make make, const std::function<bool(qint64, qint64)> 
         dead_ = wasDead;
         rebuildWant_ = 0;
     };
-    const size_t count = rows_.size();
     try {
         for (size_t r = 0; r < count; ++r) {
             if (goOn && !goOn(qint64(r), qint64(count))) {
@@ -484,7 +491,6 @@ void ListBoxCells::setColumns(int n)
         });
     } else {
         // The blocks shrink where they stand, with nothing to allocate once the pass begins.
-        allocationPoint();
         std::vector<char16_t> scratch(longestRow());
         std::vector<QStringView> views(static_cast<size_t>(keep));
         RowParts p;
@@ -602,10 +608,12 @@ void ListBoxCells::swap(ListBoxCells &o) noexcept
 
 void ListBoxCells::clear()
 {
-    // The regions go back to the system with the rows, at once.
+    // The regions go back to the system with the rows, at once. With no rows, the columns' looks
+    // show nowhere: plain again, rows added next need no words to be plain.
     freeRegions();
     rows_.clear();
     rows_.shrink_to_fit();
+    std::fill(colLook_.begin(), colLook_.end(), 0u);
 }
 
 void ListBoxCells::permuteRows(const std::vector<int> &order)
