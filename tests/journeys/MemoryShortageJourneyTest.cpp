@@ -85,7 +85,7 @@ void liftCap()
 
 // A document of `rows` rows of `columns` cells, each holding `text`, written straight from its
 // counts.
-QByteArray uniformDocument(int columns, int rows, const QString &text, bool multiLine)
+QByteArray uniformDocument(int columns, int rows, const QString &text, bool multiLine, bool checked = false)
 {
     docfile::Document d;
     d.pref[docfile::SetRowHeightMode] = multiLine ? 2 : 0;
@@ -96,11 +96,15 @@ QByteArray uniformDocument(int columns, int rows, const QString &text, bool mult
     for (int c = 0; c < columns; ++c) {
         docfile::ColumnInfo info;
         info.width = 60;
+        if (checked)
+            info.kind = docfile::KindCheck;
         d.rinfo[c] = info.pack();
         d.headings[c] = QStringLiteral("列%1").arg(c + 1);
     }
     for (int r = 0; r < rows; ++r)
         d.rowHeights[r] = 18;
+    if (checked)
+        d.checked.assign(size_t(rows) * size_t(columns), 1);
     return docfile::write(d);
 }
 
@@ -290,7 +294,7 @@ TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
     {
         QFile f(longTable);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(uniformDocument(1, kLongRows, QStringLiteral("a"), true));
+        f.write(uniformDocument(1, kLongRows, QStringLiteral("true"), true, true));
     }
     start({other.path, longTable});
     lookAtOther(other);
@@ -306,9 +310,10 @@ TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
         QTest::keyClick(field, Qt::Key_Return);
     });
     fw::testing::pushButton(Globals::CautionAction);
-    // 63 columns more take some 60 MB of check marks for each of the 500 000 rows: room for a
-    // third of them.
-    capAddressSpace(24 << 20);
+    // A column of check boxes, all checked: 63 columns more take some 30 MB of check marks for
+    // the 500 000 rows (a table without marks keeps no storage for columns that hold nothing):
+    // room for a third of them.
+    capAddressSpace(10 << 20);
     choose(QStringLiteral("表"), QStringLiteral("ｎ列生成..."));
     settle();
     liftCap();
