@@ -588,9 +588,7 @@ public:
             if (!slot.p)
                 continue;
             const Column &col = *slot.p;
-            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) +
-                 col.text.capacity() * sizeof(char16_t) + col.escapes.capacity() * sizeof(QString) +
-                 col.freeSlots.capacity() * sizeof(uint32_t);
+            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) + col.text.capacity() * sizeof(char16_t) + col.escapes.capacity() * sizeof(QString) + col.freeSlots.capacity() * sizeof(uint32_t);
             for (const QString &s : col.escapes)
                 b += size_t(s.capacity()) * sizeof(char16_t);
         }
@@ -619,7 +617,7 @@ private:
         std::vector<QString> escapes;    // the long texts; a free slot holds a null string
         std::vector<uint32_t> freeSlots; // never shorter in capacity than escapes
         size_t live = 0;                 // units the groups hold
-        size_t tail = 0; // while packed: no group after this one holds text
+        size_t tail = 0;                 // while packed: no group after this one holds text
         // Every group's texts lie in group order, each group right after the one before, and
         // the block ends with the last: a row inserted or removed then moves the groups'
         // boundaries and (for a removal) the texts after it, never a group to a new place.
@@ -907,8 +905,7 @@ public:
             if (!cols_[size_t(c)].p)
                 continue;
             Column &col = *cols_[size_t(c)].p;
-            if (room.ends.capacity() < rows || room.bases.capacity() < groups ||
-                room.text.capacity() < col.live)
+            if (room.ends.capacity() < rows || room.bases.capacity() < groups || room.text.capacity() < col.live)
                 continue; // not the table the room was made for
             room.ends.setSize(rows);
             room.bases.setSize(groups);

@@ -111,4 +111,3 @@ TEST_P(WholeOrNoneJourney, ACancelledClearLeavesTheDocumentUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeOrNoneJourney, ::testing::ValuesIn(kBothKinds), kindName);
-

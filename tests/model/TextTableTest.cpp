@@ -239,7 +239,7 @@ TEST(TextTable, GroupEdgesAndLongTextsReadBackAsAPlainTable)
         {"rows inserted and removed after edits moved groups", [](Pair &p) {
              for (int r = 0; r < p.ref.rows(); ++r)
                  p.set(r, 0, textOf(r, 4));
-             p.set(3, 0, textOf(3, 90));   // group 0 grows: laid anew after the others
+             p.set(3, 0, textOf(3, 90));    // group 0 grows: laid anew after the others
              p.set(200, 0, textOf(200, 1)); // group 1 shrinks where it lies
              p.removeRow(128);
              p.insertRow(127);

@@ -536,12 +536,17 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
     settings.keyCodes[7] = 48; // Tab: the next cell to the right
     fw::KeyState::install();   // the cell keys read the keys held, as the application tracks them
     fw::KeyState::instance().clear();
-    enum What { Click, ShiftClick, Tab, Away };
+    enum What { Click,
+                ShiftClick,
+                Tab,
+                Away };
     struct Step {
         What what;
         int row = 0, column = 0;
     };
-    enum Kinds { Both, SingleOnly, MultiOnly };
+    enum Kinds { Both,
+                 SingleOnly,
+                 MultiOnly };
     struct Case {
         const char *name;
         Kinds kinds;
@@ -575,8 +580,7 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
         return row >= 0 && column >= 0 ? QList<int>{row, column} : QList<int>{};
     };
     for (const Case &c : cases) {
-        if ((c.kinds == SingleOnly && w->kind() != ListWinBase::KindSingle) ||
-            (c.kinds == MultiOnly && w->kind() != ListWinBase::KindMulti))
+        if ((c.kinds == SingleOnly && w->kind() != ListWinBase::KindSingle) || (c.kinds == MultiOnly && w->kind() != ListWinBase::KindMulti))
             continue;
         SCOPED_TRACE(c.name);
         clickPlacard(w);
