@@ -76,7 +76,6 @@ private:
     bool anyLine_ = false;   // some line end came in
     qsizetype lines_ = 0;
     int widest_ = 0;
-    qint64 at_ = 0, to_ = 0; // the progress of the piece being cut
     qint64 foreseen_ = -1;   // the rows room was made for; -1: none foreseen
 };
 
