@@ -719,7 +719,8 @@ private:
             if (delta > 0)
                 grow(col.text, size_t(delta));
             char16_t *p = col.text.data() + base;
-            std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
+            if (used != e) // an empty block has no data to move within
+                std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
             if (m)
                 std::memcpy(p + s, src, m * sizeof(char16_t));
             col.text.setSize(size_t(int64_t(col.text.size()) + delta));
