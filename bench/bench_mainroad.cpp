@@ -27,6 +27,7 @@
 #include "app/App.h"
 #include "app/DocumentWindows.h"
 #include "BenchChild.h"
+#include "BenchCsv.h"
 #include "BenchHome.h"
 #include "common/DebugConsoleModule.h"
 #include "common/CautionDlg.h"
@@ -73,65 +74,9 @@ double mib(long kb) { return double(kb) / 1024.0; }
 
 // ---- the file ---------------------------------------------------------------------------
 
-QByteArray sjis(const char16_t *s)
-{
-    return exchange::encodeForFile(QString::fromUtf16(s), QStringLiteral("Shift-JIS"));
-}
-
-QList<QByteArray> sjisList(std::initializer_list<const char16_t *> words)
-{
-    QList<QByteArray> out;
-    for (const char16_t *w : words)
-        out << sjis(w);
-    return out;
-}
-
-// Row r's price: every row's its own (3571 and 10 000 000 share no factor), up to 10 000 000 yen.
-int priceOf(int r) { return int((int64_t(r) * 3571) % 10000000) + 1; }
-// Row r's code: every row's its own, all starting "JP-".
-QByteArray codeOf(int r)
-{
-    char code[32];
-    std::snprintf(code, sizeof code, "JP-%07d", int((int64_t(r) * 7919) % 10000000));
-    return code;
-}
-
-// Rows built from small word lists, each row different; about 100 bytes a row. The figures are
-// read on data like a user's: the prices are all different numbers (a numeric sort then has a
-// million keys to order, not a hundred), the codes are all different but share their first
-// characters (a search for one runs along every row's start before it fails), and the note is a
-// text of any length from none to 24 characters.
-QByteArray makeCsv(int rows)
-{
-    const QList<QByteArray> family = sjisList({u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田", u"山田", u"佐々木"});
-    const QList<QByteArray> familyKana = sjisList({u"サトウ", u"スズキ", u"タカハシ", u"タナカ", u"イトウ", u"ワタナベ", u"ヤマモト", u"ナカムラ", u"コバヤシ", u"カトウ", u"ヨシダ", u"ヤマダ", u"ササキ"});
-    const QList<QByteArray> given = sjisList({u"花子", u"太郎", u"一郎", u"美咲", u"健太", u"陽菜", u"翔", u"結衣", u"大輔", u"愛"});
-    const QList<QByteArray> givenKana = sjisList({u"ハナコ", u"タロウ", u"イチロウ", u"ミサキ", u"ケンタ", u"ヒナ", u"ショウ", u"ユイ", u"ダイスケ", u"アイ"});
-    const QList<QByteArray> pref = sjisList({u"北海道", u"東京都", u"神奈川県", u"大阪府", u"愛知県", u"福岡県", u"京都府", u"兵庫県", u"宮城県", u"広島県", u"沖縄県"});
-    const QList<QByteArray> item = sjisList({u"ボールペン", u"ノート", u"消しゴム", u"ファイル", u"ホチキス", u"付箋", u"定規", u"はさみ", u"封筒"});
-    // Each note is the start of this text (2 bytes a character), cut at a length of its own.
-    const QByteArray note = sjis(u"午前着指定のため至急発送、領収書同封、ギフト包装で再配達不可");
-    const QByteArray space = sjis(u"　");
-    QByteArray out;
-    out.reserve(qsizetype(rows) * 110 + 200);
-    out += sjis(u"ID,氏名,フリガナ,日付,都道府県,品目,数量,単価,コード,備考\r\n");
-    char num[64];
-    for (int r = 1; r <= rows; ++r) {
-        const int f = r % 13, g = (r / 13) % 10;
-        std::snprintf(num, sizeof num, "%d,", r);
-        out += num;
-        out += family[f] + space + given[g] + ',';
-        out += familyKana[f] + ' ' + givenKana[g] + ',';
-        std::snprintf(num, sizeof num, "20%02d/%02d/%02d,", 20 + r % 6, 1 + r % 12, 1 + r % 28);
-        out += num;
-        out += pref[r % 11] + ',' + item[r % 9] + ',';
-        std::snprintf(num, sizeof num, "%d,%d,%s,", 1 + r % 50, priceOf(r), codeOf(r).constData());
-        out += num;
-        out += note.left(2 * ((r * 2654435761u >> 7) % 25));
-        out += "\r\n";
-    }
-    return out;
-}
+// The table of BenchCsv.h: every price and code its own, so that a numeric sort has a million
+// keys to order and a search for a code runs along every row's shared start.
+QByteArray makeCsv(int rows) { return benchCsv(rows); }
 
 // ---- the child processes ----------------------------------------------------------------
 
