@@ -36,6 +36,23 @@ void endsWork(const QElapsedTimer &started)
         return;
     goesOnFrom(started);
 }
+
+// A test plays the person in front of the progress window (who may press キャンセル) through the
+// dialog seam, when it queued an answer of this kind for it.
+void playPersonInFront(const QString &kind, QWidget *w, const QString &label)
+{
+    if (!testing::scripted() || !testing::nextExpects(kind))
+        return;
+    testing::Request r;
+    r.kind = kind;
+    r.title = w->windowTitle();
+    r.message = label;
+    r.buttons = {QStringLiteral("キャンセル")};
+    r.widget = w;
+    if (const auto a = testing::take(r); a && a->act)
+        a->act(w);
+}
+
 } // namespace
 
 void LongTask::setShowAfter(int ms)
@@ -136,18 +153,9 @@ bool LongTask::stillWanted()
 {
     if (cancelled_ || finished_ || !window_)
         return !cancelled_;
-    // A test plays the person who pressed キャンセル while the step ran through the dialog seam,
-    // when it queued an answer for the step's end.
-    if (testing::scripted() && testing::nextExpects(QStringLiteral("progress step"))) {
-        testing::Request r;
-        r.kind = QStringLiteral("progress step");
-        r.title = window_->windowTitle();
-        r.message = label_;
-        r.buttons = {QStringLiteral("キャンセル")};
-        r.widget = window_;
-        if (const auto a = testing::take(r); a && a->act)
-            a->act(window_);
-    }
+    // A test plays the person who pressed キャンセル while the step ran, when it queued an answer
+    // for the step's end.
+    playPersonInFront(QStringLiteral("progress step"), window_, label_);
     lastYield_ = clock_.elapsed();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (window_ && window_->wasCanceled())
@@ -197,18 +205,7 @@ bool LongTask::poll(qint64 done, qint64 total)
             if (window_)
                 w->repaint();
         }
-        // A test plays the person in front of the window (who may press キャンセル) through the
-        // dialog seam, when it queued an answer for it.
-        if (testing::scripted() && testing::nextExpects(QStringLiteral("progress"))) {
-            testing::Request r;
-            r.kind = QStringLiteral("progress");
-            r.title = w->windowTitle();
-            r.message = label_;
-            r.buttons = {QStringLiteral("キャンセル")};
-            r.widget = w;
-            if (const auto a = testing::take(r); a && a->act)
-                a->act(w);
-        }
+        playPersonInFront(QStringLiteral("progress"), w, label_);
     }
     if (window_ && greyed_) {
         // The step past stopping has ended: what comes now can be stopped again.
