@@ -369,7 +369,7 @@ void ListBoxCanvas::xDrawCell2(fw::Graphics &g, int row, int column, QStringView
     // reach into the part being painted are measured and drawn: a cell may hold a million lines
     // of which a screen shows a few dozen; the lines above that part are passed over by
     // counting line breaks.
-    const int reach = 2 * std::max(s, 12);
+    const int64_t reach = 2 * int64_t(std::max(s, 12));
     const int64_t pitch = fw::linePitch(s);
     int64_t clipTop = 0, clipBottom = g.Height();
     if (QPainter *p = g.painter(); p && p->hasClipping()) {
