@@ -196,6 +196,10 @@ void ColumnTable::storeRemoveRows(int at, int count)
 
 void ColumnTable::storePermuteRows(const std::vector<int> &order)
 {
+    // Stores left longer than the table (rows added when memory ran out) take its length first,
+    // which needs no memory, so that the order moves every one of them.
+    if (cells.rows() != rowCount || cellType.rows() != rowCount)
+        redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
     if (order.size() != size_t(cells.rows()))
         return;
     permuteStoreRows(order);

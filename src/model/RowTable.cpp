@@ -174,9 +174,24 @@ void RowTable::adopt(RowTable &&t)
 
 void RowTable::storeInsertRows(int at, int count, int h)
 {
-    for (int i = 0; i < count; ++i) {
-        cells.insertRow(at);
-        heights.insert(at, h);
+    // Rows inserted before memory ran out go again: the table is as it was.
+    int made = 0;
+    try {
+        for (; made < count; ++made) {
+            cells.insertRow(at);
+            try {
+                heights.insert(at, h);
+            } catch (...) {
+                cells.removeRow(at);
+                throw;
+            }
+        }
+    } catch (...) {
+        for (int i = 0; i < made; ++i) {
+            cells.removeRow(at);
+            heights.remove(at);
+        }
+        throw;
     }
     heights.ensureRows(rows());
     heights.fit(rows());

@@ -92,7 +92,17 @@ void TableModel::appendRows(const QStringView *texts, int rowCount, int n, int h
     if (rowCount <= 0)
         return;
     const int at = rows();
-    storeAppendRows(texts, rowCount, std::clamp(n, 0, columns()), h);
+    const int cols = std::clamp(n, 0, columns());
+    if (cols < n) {
+        // The stores read rows of cols texts: the texts of the columns the table lacks are left
+        // out, so that each row still begins with its own first text.
+        std::vector<QStringView> narrowed(size_t(rowCount) * size_t(cols));
+        for (int r = 0; r < rowCount; ++r)
+            std::copy_n(texts + size_t(r) * size_t(n), cols, narrowed.begin() + ptrdiff_t(size_t(r) * size_t(cols)));
+        storeAppendRows(narrowed.data(), rowCount, cols, h);
+    } else {
+        storeAppendRows(texts, rowCount, cols, h);
+    }
     tellChange(Change::RowsInserted, at, rowCount);
 }
 
@@ -163,11 +173,17 @@ void TableModel::insertColumn(int at, int w)
     const int n = columns();
     if (at < 0 || at > n)
         return;
-    storeColumnCount(n + 1);
     std::vector<int> src(size_t(n) + 1);
     for (int c = 0; c <= n; ++c)
         src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
-    storePermuteColumnCells(src);
+    // Memory running out while the cells move lowers the count again, which needs none.
+    storeColumnCount(n + 1);
+    try {
+        storePermuteColumnCells(src);
+    } catch (...) {
+        storeColumnCount(n);
+        throw;
+    }
     for (int c = n; c > at; --c)
         storeHeading(c, heading(c - 1));
     storeHeading(at, QString::number(at));

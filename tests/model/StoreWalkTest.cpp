@@ -1,0 +1,909 @@
+// Both kinds of cell store walked through long, seeded sequences of every operation the program
+// puts them through (cell writes of every length, row and column commands at the edges of the
+// stores' groups, sorts, loads, clears, marks and looks), each step done also on a plain table of
+// strings, and the two compared. Now and then an allocation fails in the middle of a step: the
+// store must then hold exactly what it held before the step.
+//
+// A walk fails with its seed and the steps that led there, so it can be replayed. The default run
+// is short; STORE_WALK_SEEDS=n walks n seeds (STORE_WALK_FIRST_SEED the first, STORE_WALK_STEPS
+// the steps of each) for a long run under the sanitizers or valgrind.
+#include "model/AllocationFault.h"
+#include "model/ColumnTable.h"
+#include "model/EmptyTexts.h"
+#include "model/RowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace storewalk {
+
+// A cell's looks besides its borders: what a grid gives a column's cells (cell type, alignment,
+// the decimal point's offset).
+struct Look {
+    int type = 0;
+    int align = 0;
+    int offset = 0;
+    bool operator==(const Look &) const = default;
+};
+const Look kLooks[] = {{}, {2, 0, 0}, {0, 2, 0}, {0, 4, 12}, {0, 3, -5}, {0, 1, 1000}};
+
+struct Cell {
+    QString text;
+    bool check = false;
+    int right = 0, bottom = 0;
+    Look look;
+    // False where a store may show what the place held before (a column added where one was
+    // taken away keeps its looks in one of the kinds, as the grids give every column its looks
+    // again anyway); the walk gives such a column its looks before they count.
+    bool lookKnown = true;
+};
+
+// What the table should hold, kept the plainest way.
+struct Plain {
+    std::vector<std::vector<Cell>> rows;
+    std::vector<int> heights;
+    QStringList headings;
+    int cols = 0;
+};
+
+// The store's side of what the model's interface leaves to each kind.
+struct Kind {
+    const char *name;
+    std::function<std::unique_ptr<model::TableModel>()> make;
+    std::function<void(model::TableModel &, int r, int c, const Look &)> setLook;
+    std::function<void(model::TableModel &, int c, const Look &)> fillLook;
+    std::function<Look(const model::TableModel &, int r, int c)> look;
+    std::function<void(model::TableModel &, model::TableModel &&)> adopt;
+    std::function<void(model::TableModel &)> clearAllTexts; // 全クリア
+};
+
+model::ColumnTable &multi(model::TableModel &t) { return static_cast<model::ColumnTable &>(t); }
+const model::ColumnTable &multi(const model::TableModel &t) { return static_cast<const model::ColumnTable &>(t); }
+model::RowTable &single(model::TableModel &t) { return static_cast<model::RowTable &>(t); }
+const model::RowTable &single(const model::TableModel &t) { return static_cast<const model::RowTable &>(t); }
+
+const Kind kKinds[] = {
+    {"multi", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>()); },
+     [](model::TableModel &t, int r, int c, const Look &l) {
+         multi(t).cellType.set(r, c, l.type);
+         multi(t).alignment.set(r, c, l.align);
+         multi(t).alignmentOffset.set(r, c, l.offset);
+     },
+     [](model::TableModel &t, int c, const Look &l) {
+         multi(t).cellType.fillColumn(c, l.type);
+         multi(t).alignment.fillColumn(c, l.align);
+         multi(t).alignmentOffset.fillColumn(c, l.offset);
+     },
+     [](const model::TableModel &t, int r, int c) {
+         return Look{multi(t).cellType(r, c), multi(t).alignment(r, c), multi(t).alignmentOffset(r, c)};
+     },
+     [](model::TableModel &t, model::TableModel &&from) { multi(t).adopt(std::move(multi(from))); },
+     [](model::TableModel &t) {
+         model::EmptyTexts aside(multi(t));
+         aside.swapIn();
+         aside.keep();
+     }},
+    {"single", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::RowTable>()); },
+     [](model::TableModel &t, int r, int c, const Look &l) {
+         model::CellLook k = single(t).cells.look(r, c);
+         k.type = int8_t(l.type);
+         k.align = int8_t(l.align);
+         k.alignOffset = l.offset;
+         single(t).cells.setLook(r, c, k);
+     },
+     [](model::TableModel &t, int c, const Look &l) {
+         std::vector<std::function<void(model::CellLook &)>> change(size_t(c) + 1, [](model::CellLook &) {});
+         change[size_t(c)] = [l](model::CellLook &k) {
+             k.type = int8_t(l.type);
+             k.align = int8_t(l.align);
+             k.alignOffset = l.offset;
+         };
+         single(t).cells.changeColumnLooks(change);
+     },
+     [](const model::TableModel &t, int r, int c) {
+         const model::CellLook &k = single(t).cells.look(r, c);
+         return Look{k.type, k.align, k.alignOffset};
+     },
+     [](model::TableModel &t, model::TableModel &&from) { single(t).adopt(std::move(single(from))); },
+     [](model::TableModel &t) {
+         model::EmptyTexts aside(single(t), {});
+         aside.swapIn();
+         aside.keep();
+     }},
+};
+
+void PrintTo(const Kind &k, std::ostream *os) { *os << k.name; }
+
+// ---- the operations ----------------------------------------------------------------------------
+
+enum class Do {
+    SetText,        // (a, b) = text
+    SetTextFromCell, // (a, b) = (c, d)'s text from e, f units, read as a view into the store
+    SetCheck,       // (a, b) = c
+    SetBorders,     // (a, b) = c, d
+    SetLook,        // (a, b) = kLooks[c]
+    FillLook,       // column a = kLooks[b]
+    ClearColumnBorders, // column a
+    ClearColumn,    // column a: texts (b == 0) or marks
+    SetHeading,     // column a = text
+    SetRowHeight,   // row a = b
+    InsertRows,     // b rows of height c before a
+    AppendRows,     // a rows of texts made from seed c in the first b columns, height d
+    RemoveRows,     // b rows from a
+    PermuteRows,    // an order made from seed a (b: 0 shuffled, 1 reversed, 2 rotated by c)
+    SetColumnCount, // a
+    InsertColumn,   // before a, width 60
+    RemoveColumn,   // a
+    MoveColumn,     // a to b
+    PermuteColumns, // a shuffle from seed a
+    PermuteColumnCells, // from seed a; b: every n-th column emptied
+    InsertColumnCells, // before a
+    RemoveColumnCells, // a
+    ClearRows,
+    ClearAllTexts,  // 全クリア
+    Load,           // a rows x b columns of texts from seed c, the load stopping before row d
+    GiveBackRoom,
+};
+
+struct Op {
+    Op(Do w, int a_ = 0, int b_ = 0, int c_ = 0, int d_ = 0, int e_ = 0, int f_ = 0)
+        : what(w), a(a_), b(b_), c(c_), d(d_), e(e_), f(f_)
+    {
+    }
+    Op(Do w, int a_, int b_, const QString &t) : what(w), a(a_), b(b_), text(t) {}
+    Do what;
+    int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    QString text;
+};
+
+QString describe(const Op &op)
+{
+    static const char *const names[] = {"SetText", "SetTextFromCell", "SetCheck", "SetBorders", "SetLook",
+                                        "FillLook", "ClearColumnBorders", "ClearColumn", "SetHeading",
+                                        "SetRowHeight", "InsertRows", "AppendRows", "RemoveRows", "PermuteRows",
+                                        "SetColumnCount", "InsertColumn", "RemoveColumn", "MoveColumn",
+                                        "PermuteColumns", "PermuteColumnCells", "InsertColumnCells",
+                                        "RemoveColumnCells", "ClearRows", "ClearAllTexts", "Load", "GiveBackRoom"};
+    QString s = QStringLiteral("%1(%2,%3,%4,%5,%6,%7)")
+                    .arg(QLatin1String(names[int(op.what)]))
+                    .arg(op.a)
+                    .arg(op.b)
+                    .arg(op.c)
+                    .arg(op.d)
+                    .arg(op.e)
+                    .arg(op.f);
+    if (!op.text.isNull())
+        s += QStringLiteral(" text of %1 units").arg(op.text.size());
+    return s;
+}
+
+// Texts of every length a store treats apart: empty, short, Japanese, surrogate pairs, at the
+// edge of a group's inline texts (255/256), at the edge of a row's narrow ends (16 383).
+QString textFor(unsigned seed)
+{
+    std::mt19937 rnd(seed);
+    const auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+    switch (pick(20)) {
+    case 0: return QString();
+    case 1: return QStringLiteral("漢字かな").repeated(1 + pick(4));
+    case 2: return QString::fromUtf16(u"\U00020BB7\U0001F600").repeated(1 + pick(3)); // surrogate pairs
+    case 3: return QString(255 - pick(2), QChar(u'a' + pick(26)));
+    case 4: return QString(256 + pick(2), QChar(u'A' + pick(26)));
+    case 5: return QString(300 + pick(700), u'長');
+    case 6: return pick(8) ? QString(40 + pick(100), u'm') : QString(16383 + pick(3), u'w');
+    case 7: return QStringLiteral("line\rbreak");
+    default: return QStringLiteral("t%1").arg(rnd() % 100000);
+    }
+}
+
+// A permutation of 0..n-1 made from a seed.
+std::vector<int> orderFor(int n, int seed, int shape, int by)
+{
+    std::vector<int> order(static_cast<size_t>(std::max(n, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    if (shape == 1)
+        std::reverse(order.begin(), order.end());
+    else if (shape == 2 && n > 0)
+        std::rotate(order.begin(), order.begin() + (by % n), order.end());
+    else {
+        std::mt19937 rnd(static_cast<unsigned>(seed));
+        std::shuffle(order.begin(), order.end(), rnd);
+    }
+    return order;
+}
+
+// ---- the plain table's side ---------------------------------------------------------------------
+
+std::vector<Cell> emptyRow(int cols) { return std::vector<Cell>(size_t(cols)); }
+
+void plainColumnsAdded(Plain &p, int from)
+{
+    // Places from `from` on are new at the end: their looks are whatever the store kept there.
+    for (auto &row : p.rows)
+        for (int c = from; c < p.cols; ++c)
+            row[size_t(c)].lookKnown = false;
+}
+
+void plainSetColumnCount(Plain &p, int n)
+{
+    const int had = p.cols;
+    for (auto &row : p.rows)
+        row.resize(size_t(n));
+    while (p.headings.size() > n)
+        p.headings.removeLast();
+    while (p.headings.size() < n)
+        p.headings.append(QString::number(p.headings.size()));
+    p.cols = n;
+    if (n > had)
+        plainColumnsAdded(p, had);
+}
+
+// Column c takes the texts and marks of column src[c] (none where src[c] < 0); looks stay.
+void plainMoveCells(Plain &p, const std::vector<int> &src)
+{
+    for (auto &row : p.rows) {
+        const std::vector<Cell> was = row;
+        for (int c = 0; c < p.cols; ++c) {
+            const int s = c < int(src.size()) ? src[size_t(c)] : c;
+            row[size_t(c)].text = s >= 0 ? was[size_t(s)].text : QString();
+            row[size_t(c)].check = s >= 0 && was[size_t(s)].check;
+        }
+    }
+}
+
+// ---- one step on both ----------------------------------------------------------------------------
+
+class Walk {
+public:
+    // A table of one column and no rows, as both kinds can be.
+    explicit Walk(const Kind &kind) : kind_(kind), t_(kind.make()) { apply(Op(Do::SetColumnCount, 1)); }
+
+    model::TableModel &table() { return *t_; }
+    const Plain &plain() const { return p_; }
+
+    // Does op on the store, with allocation `failAt` failing when it is not negative (all after
+    // it failing too when `keepFailing`); then on the plain table when the store took it. Gives
+    // whether the store took it.
+    bool apply(const Op &op, int failAt = -1, bool keepFailing = false)
+    {
+        // Whatever an operation reads from the store is read before it, as the program reads it
+        // before the command.
+        QString fromCell;
+        if (op.what == Do::SetTextFromCell && t_->contains(op.c, op.d)) {
+            const QStringView v = t_->textView(op.c, op.d);
+            fromCell = v.mid(std::min<qsizetype>(op.e, v.size()), op.f).toString();
+        }
+        bool took = true;
+        if (failAt >= 0) {
+            if (keepFailing)
+                model::testing::failAllocationsFrom(failAt);
+            else
+                model::testing::failAllocationAt(failAt);
+        }
+        try {
+            onStore(op);
+        } catch (const std::bad_alloc &) {
+            took = false;
+        }
+        model::testing::failAllocationAt(-1);
+        if (took)
+            onPlain(op, fromCell);
+        return took;
+    }
+
+    // The first difference between the store and the plain table, or an empty text.
+    QString difference() const
+    {
+        const model::TableModel &t = *t_;
+        if (t.rows() != int(p_.rows.size()) || t.columns() != p_.cols)
+            return QStringLiteral("%1 x %2 where %3 x %4 were due")
+                .arg(t.rows())
+                .arg(t.columns())
+                .arg(p_.rows.size())
+                .arg(p_.cols);
+        for (int c = 0; c < p_.cols; ++c)
+            if (t.heading(c) != p_.headings.value(c))
+                return QStringLiteral("heading %1 is %2, not %3").arg(c).arg(t.heading(c), p_.headings.value(c));
+        for (int r = 0; r < t.rows(); ++r) {
+            if (t.rowHeight(r) != p_.heights[size_t(r)])
+                return QStringLiteral("row %1 is %2 high, not %3").arg(r).arg(t.rowHeight(r)).arg(p_.heights[size_t(r)]);
+            for (int c = 0; c < p_.cols; ++c) {
+                const Cell &k = p_.rows[size_t(r)][size_t(c)];
+                const QString where = QStringLiteral("cell (%1, %2)").arg(r).arg(c);
+                const QStringView v = t.textView(r, c);
+                if (v != k.text)
+                    return where + QStringLiteral(" holds %1 units %2…, not %3 units %4…")
+                                       .arg(v.size())
+                                       .arg(v.left(20).toString())
+                                       .arg(k.text.size())
+                                       .arg(k.text.left(20));
+                if (t.check(r, c) != k.check)
+                    return where + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
+                if (t.cellBorderRight(r, c) != k.right || t.cellBorderBottom(r, c) != k.bottom)
+                    return where + QStringLiteral(" has borders %1,%2, not %3,%4")
+                                       .arg(t.cellBorderRight(r, c))
+                                       .arg(t.cellBorderBottom(r, c))
+                                       .arg(k.right)
+                                       .arg(k.bottom);
+                const Look l = kind_.look(t, r, c);
+                if (k.lookKnown && !(l == k.look))
+                    return where + QStringLiteral(" looks %1/%2/%3, not %4/%5/%6")
+                                       .arg(l.type)
+                                       .arg(l.align)
+                                       .arg(l.offset)
+                                       .arg(k.look.type)
+                                       .arg(k.look.align)
+                                       .arg(k.look.offset);
+            }
+        }
+        return {};
+    }
+
+private:
+    void onStore(const Op &op)
+    {
+        model::TableModel &t = *t_;
+        switch (op.what) {
+        case Do::SetText: t.setText(op.a, op.b, op.text); break;
+        case Do::SetTextFromCell: {
+            const QStringView v = t.textView(op.c, op.d);
+            t.setText(op.a, op.b, v.mid(std::min<qsizetype>(op.e, v.size()), op.f));
+            break;
+        }
+        case Do::SetCheck: t.setCheck(op.a, op.b, op.c); break;
+        case Do::SetBorders: t.setCellBorders(op.a, op.b, op.c, op.d); break;
+        case Do::SetLook:
+            if (t.contains(op.a, op.b))
+                kind_.setLook(t, op.a, op.b, kLooks[op.c]);
+            break;
+        case Do::FillLook:
+            if (op.a >= 0 && op.a < t.columns())
+                kind_.fillLook(t, op.a, kLooks[op.b]);
+            break;
+        case Do::ClearColumnBorders: t.clearColumnBorders(op.a); break;
+        case Do::ClearColumn:
+            t.clearColumn(op.a, op.b == 0 ? model::TableModel::ColumnPart::Texts : model::TableModel::ColumnPart::Marks);
+            break;
+        case Do::SetHeading: t.setHeading(op.a, op.text); break;
+        case Do::SetRowHeight: t.setRowHeight(op.a, op.b); break;
+        case Do::InsertRows: t.insertRows(op.a, op.b, op.c); break;
+        case Do::AppendRows: {
+            const std::vector<QString> texts = appendTexts(op);
+            const std::vector<QStringView> views(texts.begin(), texts.end());
+            t.appendRows(views.data(), op.a, op.b, op.d);
+            break;
+        }
+        case Do::RemoveRows: t.removeRows(op.a, op.b); break;
+        case Do::PermuteRows: t.permuteRows(orderFor(t.rows(), op.a, op.b, op.c)); break;
+        case Do::SetColumnCount: t.setColumnCount(op.a); break;
+        case Do::InsertColumn: t.insertColumn(op.a, 60); break;
+        case Do::RemoveColumn: t.removeColumn(op.a); break;
+        case Do::MoveColumn: t.moveColumn(op.a, op.b); break;
+        case Do::PermuteColumns: t.permuteColumns(orderFor(t.columns(), op.a, 0, 0)); break;
+        case Do::PermuteColumnCells: t.permuteColumnCells(cellSources(op, t.columns())); break;
+        case Do::InsertColumnCells: t.insertColumnCells(op.a); break;
+        case Do::RemoveColumnCells: t.removeColumnCells(op.a); break;
+        case Do::ClearRows: t.clearRows(); break;
+        case Do::ClearAllTexts: kind_.clearAllTexts(t); break;
+        case Do::Load: {
+            const std::unique_ptr<model::TableModel> fresh = kind_.make();
+            fresh->setColumnCount(op.b);
+            fresh->beginLoad(std::vector<int>(size_t(op.a), 17));
+            std::vector<QString> texts(static_cast<size_t>(op.b));
+            std::vector<QStringView> views(static_cast<size_t>(op.b));
+            for (int r = 0; r < std::min(op.a, op.d); ++r) {
+                loadTexts(op, r, texts);
+                std::copy(texts.begin(), texts.end(), views.begin());
+                fresh->loadRow(r, views.data(), op.b);
+            }
+            kind_.adopt(t, std::move(*fresh));
+            break;
+        }
+        case Do::GiveBackRoom: t.giveBackRoom(); break;
+        }
+    }
+
+    void onPlain(const Op &op, const QString &fromCell)
+    {
+        Plain &p = p_;
+        const int rows = int(p.rows.size());
+        const bool inside = op.a >= 0 && op.b >= 0 && op.a < rows && op.b < p.cols;
+        const auto cell = [&](int r, int c) -> Cell & { return p.rows[size_t(r)][size_t(c)]; };
+        switch (op.what) {
+        case Do::SetText:
+            if (inside)
+                cell(op.a, op.b).text = op.text;
+            break;
+        case Do::SetTextFromCell:
+            if (inside)
+                cell(op.a, op.b).text = fromCell;
+            break;
+        case Do::SetCheck:
+            if (inside)
+                cell(op.a, op.b).check = op.c;
+            break;
+        case Do::SetBorders:
+            if (inside) {
+                cell(op.a, op.b).right = op.c;
+                cell(op.a, op.b).bottom = op.d;
+            }
+            break;
+        case Do::SetLook:
+            if (inside) {
+                cell(op.a, op.b).look = kLooks[op.c];
+                cell(op.a, op.b).lookKnown = true;
+            }
+            break;
+        case Do::FillLook:
+            if (op.a >= 0 && op.a < p.cols)
+                for (auto &row : p.rows)
+                    row[size_t(op.a)].look = kLooks[op.b], row[size_t(op.a)].lookKnown = true;
+            break;
+        case Do::ClearColumnBorders:
+            if (op.a >= 0 && op.a < p.cols)
+                for (auto &row : p.rows)
+                    row[size_t(op.a)].right = row[size_t(op.a)].bottom = 0;
+            break;
+        case Do::ClearColumn:
+            if (op.a >= 0 && op.a < p.cols)
+                for (auto &row : p.rows) {
+                    if (op.b == 0)
+                        row[size_t(op.a)].text.clear();
+                    else
+                        row[size_t(op.a)].check = false;
+                }
+            break;
+        case Do::SetHeading:
+            if (op.a >= 0 && op.a < p.cols)
+                p.headings[op.a] = op.text;
+            break;
+        case Do::SetRowHeight:
+            if (op.a >= 0 && op.a < rows)
+                p.heights[size_t(op.a)] = op.b;
+            break;
+        case Do::InsertRows: {
+            if (op.b <= 0)
+                break;
+            const int at = std::clamp(op.a, 0, rows);
+            p.rows.insert(p.rows.begin() + at, size_t(op.b), emptyRow(p.cols));
+            p.heights.insert(p.heights.begin() + at, size_t(op.b), op.c);
+            break;
+        }
+        case Do::AppendRows: {
+            if (op.a <= 0)
+                break;
+            const int n = std::clamp(op.b, 0, p.cols);
+            const std::vector<QString> texts = appendTexts(op);
+            for (int r = 0; r < op.a; ++r) {
+                std::vector<Cell> row = emptyRow(p.cols);
+                for (int c = 0; c < n; ++c)
+                    row[size_t(c)].text = texts[size_t(r) * size_t(op.b) + size_t(c)];
+                p.rows.push_back(std::move(row));
+                p.heights.push_back(op.d);
+            }
+            break;
+        }
+        case Do::RemoveRows: {
+            if (op.a < 0 || op.a >= rows || op.b <= 0)
+                break;
+            const int n = std::min(op.b, rows - op.a);
+            p.rows.erase(p.rows.begin() + op.a, p.rows.begin() + op.a + n);
+            p.heights.erase(p.heights.begin() + op.a, p.heights.begin() + op.a + n);
+            break;
+        }
+        case Do::PermuteRows: {
+            const std::vector<int> order = orderFor(rows, op.a, op.b, op.c);
+            const Plain was = p;
+            for (int r = 0; r < rows; ++r) {
+                p.rows[size_t(r)] = was.rows[size_t(order[size_t(r)])];
+                p.heights[size_t(r)] = was.heights[size_t(order[size_t(r)])];
+            }
+            break;
+        }
+        case Do::SetColumnCount: plainSetColumnCount(p, std::max(op.a, 1)); break;
+        case Do::InsertColumn: {
+            const int n = p.cols, at = op.a;
+            if (at < 0 || at > n)
+                break;
+            std::vector<int> src(size_t(n) + 1);
+            for (int c = 0; c <= n; ++c)
+                src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+            plainSetColumnCount(p, n + 1);
+            plainMoveCells(p, src);
+            p.headings.removeLast();
+            p.headings.insert(at, QString::number(at));
+            break;
+        }
+        case Do::RemoveColumn:
+        case Do::RemoveColumnCells: {
+            const int n = p.cols, at = op.a;
+            if (at < 0 || at >= n || n < 2)
+                break;
+            std::vector<int> src(static_cast<size_t>(n));
+            for (int c = 0; c < n; ++c)
+                src[size_t(c)] = c == n - 1 ? -1 : c < at ? c : c + 1;
+            plainMoveCells(p, src);
+            if (op.what == Do::RemoveColumn)
+                p.headings.removeAt(at);
+            else
+                p.headings.removeLast();
+            for (auto &row : p.rows)
+                row.pop_back();
+            --p.cols;
+            break;
+        }
+        case Do::MoveColumn: {
+            const int n = p.cols;
+            if (op.a < 0 || op.b < 0 || op.a >= n || op.b >= n || op.a == op.b)
+                break;
+            std::vector<int> src(static_cast<size_t>(n));
+            std::iota(src.begin(), src.end(), 0);
+            src.erase(src.begin() + op.a);
+            src.insert(src.begin() + op.b, op.a);
+            movePlainColumns(src);
+            break;
+        }
+        case Do::PermuteColumns: movePlainColumns(orderFor(p.cols, op.a, 0, 0)); break;
+        case Do::PermuteColumnCells: plainMoveCells(p, cellSources(op, p.cols)); break;
+        case Do::InsertColumnCells: {
+            const int n = p.cols, at = op.a;
+            if (at < 0 || at > n)
+                break;
+            std::vector<int> src(size_t(n) + 1);
+            for (int c = 0; c <= n; ++c)
+                src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+            plainSetColumnCount(p, n + 1);
+            plainMoveCells(p, src);
+            break;
+        }
+        case Do::ClearRows:
+            p.rows.clear();
+            p.heights.clear();
+            break;
+        case Do::ClearAllTexts:
+            for (auto &row : p.rows)
+                for (Cell &k : row)
+                    k.text.clear();
+            break;
+        case Do::Load: {
+            p.rows.assign(size_t(op.a), emptyRow(op.b));
+            p.heights.assign(size_t(op.a), 17);
+            p.cols = op.b;
+            p.headings.clear();
+            for (int c = 0; c < op.b; ++c)
+                p.headings.append(QString::number(c));
+            std::vector<QString> texts(static_cast<size_t>(op.b));
+            for (int r = 0; r < std::min(op.a, op.d); ++r) {
+                loadTexts(op, r, texts);
+                for (int c = 0; c < op.b; ++c)
+                    p.rows[size_t(r)][size_t(c)].text = texts[size_t(c)];
+            }
+            break;
+        }
+        case Do::GiveBackRoom: break;
+        }
+    }
+
+    // Whole columns move: cells and headings (the cells' looks stay).
+    void movePlainColumns(const std::vector<int> &src)
+    {
+        plainMoveCells(p_, src);
+        const QStringList was = p_.headings;
+        for (int c = 0; c < p_.cols; ++c)
+            p_.headings[c] = was[src[size_t(c)]];
+    }
+
+    static std::vector<QString> appendTexts(const Op &op)
+    {
+        std::vector<QString> texts(size_t(std::max(op.a, 0)) * size_t(std::max(op.b, 0)));
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = textFor(unsigned(op.c) * 7919u + unsigned(i));
+        return texts;
+    }
+
+    static void loadTexts(const Op &op, int r, std::vector<QString> &texts)
+    {
+        for (size_t c = 0; c < texts.size(); ++c)
+            texts[c] = textFor(unsigned(op.c) * 104729u + unsigned(r) * 67u + unsigned(c));
+    }
+
+    // A shuffle of the columns where every b-th place takes nothing.
+    static std::vector<int> cellSources(const Op &op, int n)
+    {
+        std::vector<int> src = orderFor(n, op.a, 0, 0);
+        if (op.b > 0)
+            for (size_t c = 0; c < src.size(); c += size_t(op.b))
+                src[c] = -1;
+        return src;
+    }
+
+    const Kind &kind_;
+    std::unique_ptr<model::TableModel> t_;
+    Plain p_;
+};
+
+// ---- the random walk ---------------------------------------------------------------------------
+
+int envNumber(const char *name, int fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// The next step of a walk over a table of `rows` x `cols`, seeded by rnd.
+Op nextOp(std::mt19937 &rnd, const model::TableModel &t)
+{
+    const auto pick = [&](int n) { return n <= 0 ? 0 : int(rnd() % unsigned(n)); };
+    const int rows = t.rows(), cols = t.columns();
+    // A row near the groups' edges (127, 128, 129, 255, 256, ...) or the ends, as often as anywhere.
+    const auto row = [&](int n) {
+        if (n <= 0)
+            return 0;
+        switch (pick(4)) {
+        case 0: return std::clamp((1 + pick(4)) * 128 - 1 + pick(3), 0, n - 1);
+        case 1: return pick(2) ? 0 : n - 1;
+        default: return pick(n);
+        }
+    };
+    const int w = pick(1000);
+    if (w < 260) {
+        Op op{Do::SetText, row(rows), pick(cols)};
+        op.text = textFor(unsigned(rnd()));
+        return op;
+    }
+    if (w < 330)
+        return {Do::SetTextFromCell, row(rows), pick(cols), row(rows), pick(cols), pick(3) ? 0 : pick(20), pick(3) ? 100000 : pick(300)};
+    if (w < 400)
+        return {Do::SetCheck, row(rows), pick(cols), pick(3) != 0};
+    if (w < 440)
+        return {Do::SetBorders, row(rows), pick(cols), pick(4), pick(4)};
+    if (w < 480)
+        return {Do::SetLook, row(rows), pick(cols), pick(int(std::size(kLooks)))};
+    if (w < 500)
+        return {Do::FillLook, pick(cols), pick(int(std::size(kLooks)))};
+    if (w < 505)
+        return {Do::ClearColumnBorders, pick(cols)};
+    if (w < 515)
+        return {Do::ClearColumn, pick(cols), pick(2)};
+    if (w < 525) {
+        Op op{Do::SetHeading, pick(cols)};
+        op.text = QStringLiteral("見出し%1").arg(pick(100));
+        return op;
+    }
+    if (w < 545)
+        return {Do::SetRowHeight, row(rows), 10 + pick(40)};
+    if (w < 615) {
+        // Many rows at once now and then, so that the table crosses the groups' edges.
+        const int n = rows > 700 ? 1 : pick(5) ? 1 + pick(3) : 1 + pick(200);
+        return {Do::InsertRows, pick(4) ? row(rows + 1) : rows, n, 15 + pick(3)};
+    }
+    if (w < 630)
+        return {Do::AppendRows, 1 + (pick(4) ? pick(3) : pick(150)), pick(cols + 2), pick(1 << 20), 18};
+    if (w < 695)
+        return {Do::RemoveRows, row(rows), rows > 400 || pick(5) == 0 ? 1 + pick(150) : 1 + pick(3)};
+    if (w < 735)
+        return {Do::PermuteRows, pick(1 << 20), pick(3), pick(rows + 1)};
+    if (w < 750)
+        return {Do::SetColumnCount, std::clamp(cols + pick(4) - 1, 1, 9)};
+    if (w < 775)
+        return {Do::InsertColumn, cols >= 9 ? -1 : pick(cols + 1)};
+    if (w < 800) // never the last column: a single-line table keeps one, emptied
+        return cols > 1 ? Op(Do::RemoveColumn, pick(cols)) : Op(Do::GiveBackRoom);
+    if (w < 825)
+        return {Do::MoveColumn, pick(cols), pick(cols)};
+    if (w < 840)
+        return {Do::PermuteColumns, pick(1 << 20)};
+    if (w < 855)
+        return {Do::PermuteColumnCells, pick(1 << 20), pick(4)};
+    if (w < 880)
+        return {Do::InsertColumnCells, cols >= 9 ? -1 : pick(cols + 1)};
+    if (w < 905)
+        return {Do::RemoveColumnCells, pick(cols)};
+    if (w < 910)
+        return {Do::ClearRows};
+    if (w < 920)
+        return {Do::ClearAllTexts};
+    if (w < 930) {
+        const int n = pick(4) ? pick(300) : 250 + pick(300);
+        return {Do::Load, n, 1 + pick(6), pick(1 << 20), pick(4) ? n : pick(n + 1)};
+    }
+    if (w < 940)
+        return {Do::GiveBackRoom};
+    // Sorts are frequent in a session: a second road to them.
+    return {Do::PermuteRows, pick(1 << 20), 0, 0};
+}
+
+// The steps a walk takes before a count goes down: the columns that go are emptied first, as a
+// window does (a count lowered keeps the dropped columns' cells in one of the kinds until a row
+// command; texts, marks, borders and headings the walk gives them back).
+std::vector<Op> steps(std::mt19937 &rnd, const model::TableModel &t)
+{
+    const Op op = nextOp(rnd, t);
+    std::vector<Op> out;
+    if (op.what == Do::SetColumnCount && op.a < t.columns())
+        for (int c = std::max(op.a, 1); c < t.columns(); ++c) {
+            out.push_back({Do::ClearColumn, c, 0});
+            out.push_back({Do::ClearColumn, c, 1});
+            out.push_back({Do::ClearColumnBorders, c});
+            Op h{Do::SetHeading, c};
+            h.text = QString::number(c);
+            out.push_back(h);
+        }
+    out.push_back(op);
+    // A column that comes where one went shows the looks the grid gives it.
+    if (op.what == Do::SetColumnCount || op.what == Do::InsertColumn || op.what == Do::InsertColumnCells)
+        for (int c = t.columns(); c < std::max(op.a, t.columns() + 1) && c < 10; ++c)
+            out.push_back({Do::FillLook, c, int(rnd() % std::size(kLooks))});
+    return out;
+}
+
+// One step as a walk took it: the operation, and the allocation that failed in it (-1: none).
+struct Step {
+    Op op;
+    int failAt = -1;
+    bool keepFailing = false;
+};
+
+// A step's failAt that fails its first allocation, then its second, ... until it goes through.
+constexpr int kEachAllocation = -2;
+
+// Replays steps on a fresh table of the kind, comparing after each; the first difference, or
+// an empty text.
+QString replay(const Kind &kind, const std::vector<Step> &steps)
+{
+    Walk w(kind);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step &s = steps[i];
+        for (int n = s.failAt == kEachAllocation ? 0 : s.failAt;; ++n) {
+            const bool took = w.apply(s.op, n, s.keepFailing);
+            const QString diff = w.difference();
+            if (!diff.isEmpty())
+                return QStringLiteral("step %1%2: %3")
+                    .arg(i)
+                    .arg(took ? QString() : QStringLiteral(" (allocation %1 failed, the step undone)").arg(n), diff);
+            if (took || s.failAt != kEachAllocation || n > 1000)
+                break;
+        }
+    }
+    return {};
+}
+
+// The fewest steps (as far as dropping runs of them finds) that still end in a difference,
+// written one a line as they would stand in a table of cases.
+QString shrunk(const Kind &kind, std::vector<Step> steps)
+{
+    for (size_t chunk = std::max<size_t>(steps.size() / 2, 1);; chunk = std::max<size_t>(chunk / 2, 1)) {
+        bool dropped = false;
+        for (size_t at = 0; at < steps.size();) {
+            std::vector<Step> fewer(steps.begin(), steps.begin() + ptrdiff_t(at));
+            fewer.insert(fewer.end(), steps.begin() + ptrdiff_t(std::min(at + chunk, steps.size())), steps.end());
+            if (!replay(kind, fewer).isEmpty()) {
+                steps = std::move(fewer);
+                dropped = true;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1 && !dropped)
+            break;
+    }
+    QString out = replay(kind, steps);
+    for (const Step &s : steps)
+        out += QStringLiteral("\n  %1%2").arg(describe(s.op), s.failAt < 0 ? QString() : QStringLiteral(" allocation %1 failing%2").arg(s.failAt).arg(s.keepFailing ? QStringLiteral(" and after") : QString()));
+    return out;
+}
+
+struct Outcome {
+    QString failure; // empty when the walk held
+    int failedSteps = 0;
+    int maxRows = 0;
+};
+
+// Walks `count` steps from `seed`: every step compared (a table over 4 000 cells every 16th),
+// every 9th with an allocation failing in it. A difference is told with the fewest steps that
+// still lead to it.
+Outcome walk(const Kind &kind, unsigned seed, int count)
+{
+    Walk w(kind);
+    std::mt19937 rnd(seed);
+    std::vector<Step> taken{{Op(Do::SetColumnCount, 4)}};
+    Outcome out;
+    w.apply(taken.front().op);
+    for (int step = 0; step < count; ++step) {
+        for (const Op &op : steps(rnd, w.table())) {
+            const bool failing = rnd() % 9 == 0;
+            const int failAt = failing ? int(rnd() % 6) : -1;
+            const bool keepFailing = failing && rnd() % 4 == 0;
+            taken.push_back({op, failAt, keepFailing});
+            const bool took = w.apply(op, failAt, keepFailing);
+            out.failedSteps += !took;
+            out.maxRows = std::max(out.maxRows, w.table().rows());
+            const bool compare = !took || step + 1 == count || step % 16 == 0
+                                 || qint64(w.table().rows()) * w.table().columns() <= 4000;
+            const QString diff = compare ? w.difference() : QString();
+            if (!diff.isEmpty()) {
+                out.failure = QStringLiteral("seed %1, step %2: %3\nThe fewest steps to it: %4")
+                                  .arg(seed)
+                                  .arg(step)
+                                  .arg(diff, shrunk(kind, taken));
+                return out;
+            }
+        }
+    }
+    return out;
+}
+
+class StoreWalk : public testing::TestWithParam<Kind> {};
+
+TEST_P(StoreWalk, EveryStepReadsBackAsThePlainTableAndAFailedStepChangesNothing)
+{
+    const int seeds = envNumber("STORE_WALK_SEEDS", 3);
+    const int first = envNumber("STORE_WALK_FIRST_SEED", 1);
+    const int count = envNumber("STORE_WALK_STEPS", 700);
+    int failed = 0, longest = 0;
+    for (int s = first; s < first + seeds; ++s) {
+        const Outcome o = walk(GetParam(), unsigned(s), count);
+        ASSERT_TRUE(o.failure.isEmpty()) << qPrintable(o.failure);
+        failed += o.failedSteps;
+        longest = std::max(longest, o.maxRows);
+    }
+    // The walks went where the faults hide: past a few groups of rows, and into failed steps.
+    EXPECT_GT(longest, 300);
+    EXPECT_GT(failed, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StoreWalk, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind> &i) { return std::string(i.param.name); });
+
+// The walks' finds, each in the fewest steps that showed it, on both kinds.
+TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
+{
+    const QString text = QStringLiteral("kept");
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"rows appended with more texts a row than the table has columns",
+         {{Op(Do::SetColumnCount, 1)}, {Op(Do::AppendRows, 3, 2, 1007865, 18)}}},
+        {"a column inserted while memory runs out",
+         {{Op(Do::SetColumnCount, 3)},
+          {Op(Do::InsertRows, 0, 2, 17)},
+          {Op(Do::SetText, 0, 1, text)},
+          {Op(Do::SetCheck, 1, 1, 1)},
+          {Op(Do::InsertColumn, 0), kEachAllocation}}},
+        {"rows inserted under looked columns while memory runs out",
+         {{Op(Do::SetColumnCount, 2)},
+          {Op(Do::InsertRows, 0, 2, 17)},
+          {Op(Do::FillLook, 0, 2)},
+          {Op(Do::InsertRows, 1, 3, 15), kEachAllocation}}},
+        {"a sort after rows added at the end ran out of memory",
+         {{Op(Do::SetColumnCount, 2)},
+          {Op(Do::InsertRows, 0, 3, 15)},
+          {Op(Do::SetRowHeight, 0, 40)},
+          {Op(Do::SetLook, 0, 1, 2)},
+          {Op(Do::InsertRows, 3, 127, 15), 1},
+          {Op(Do::PermuteRows, 0, 1)}}},
+        {"a sort after rows added at the end ran out of memory at once",
+         {{Op(Do::SetColumnCount, 2)},
+          {Op(Do::InsertRows, 0, 3, 15)},
+          {Op(Do::SetRowHeight, 0, 40)},
+          {Op(Do::SetLook, 0, 1, 2)},
+          {Op(Do::InsertRows, 3, 127, 15), 0},
+          {Op(Do::PermuteRows, 0, 1)}}},
+    };
+    for (const Kind &kind : kKinds)
+        for (const Case &k : cases)
+            EXPECT_EQ(replay(kind, k.steps), QString()) << kind.name << ": " << k.name;
+}
+
+} // namespace storewalk
