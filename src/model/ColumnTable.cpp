@@ -13,19 +13,22 @@ size_t ColumnTable::bytes() const
 
 void ColumnTable::redim(int lastRow, int lastColumn)
 {
-    // The looks first: memory running out on the way leaves those grown already wider, which the
-    // table allows. The texts and the marks then take their new shape together or not at all:
+    // The looks grow first and shrink last, once the texts and marks have their shape: memory
+    // running out on the way leaves them at least as large as they were, which the table allows
+    // (narrowed, they would have dropped their columns' looks). The texts and the marks then take their new shape together or not at all:
     // the marks are never left wider than the texts (a later row removal would have to narrow
     // them, which needs memory). A part that drops rows or columns comes first, the marks ahead
     // of the texts (a column change of the marks needs memory, the texts' drop needs none); then
     // a part that grows, the texts ahead of the marks, which when they find no memory leave the
     // texts to go back to their old size (which needs none). The texts keep the old size when
     // memory runs out, which is what a caller compares with to know the stores must grow.
-    alignment.redim(lastRow, lastColumn);
-    alignmentOffset.redim(lastRow, lastColumn);
-    bordersBottom.redim(lastRow, lastColumn);
-    bordersRight.redim(lastRow, lastColumn);
-    cellType.redim(lastRow, lastColumn);
+    LookArray<int> *const lookArrays[] = {&alignment, &alignmentOffset, &bordersBottom, &bordersRight, &cellType};
+    for (LookArray<int> *l : lookArrays)
+        l->redim(std::max(lastRow, l->rows() - 1), std::max(lastColumn, l->cols() - 1));
+    const auto fitLooks = [&]() noexcept {
+        for (LookArray<int> *l : lookArrays)
+            l->redim(lastRow, lastColumn); // only ever narrower or shorter here: needs no memory
+    };
     const int rows = std::max(0, lastRow + 1), cols = std::max(0, lastColumn + 1);
     const int keptRows = std::min(rows, cells.rows()), keptCols = std::min(cols, cells.cols());
     if (keptRows < cells.rows() || keptCols < cells.cols()) {
@@ -34,6 +37,7 @@ void ColumnTable::redim(int lastRow, int lastColumn)
     }
     if (rows == keptRows && cols == keptCols) {
         checks.redim(lastRow, lastColumn); // the same shape as the texts' once a shrink left it wider
+        fitLooks();
         return;
     }
     cells.redim(lastRow, lastColumn);
@@ -43,6 +47,7 @@ void ColumnTable::redim(int lastRow, int lastColumn)
         cells.redim(keptRows - 1, keptCols - 1);
         throw;
     }
+    fitLooks();
 }
 
 void ColumnTable::insertStoreRow(int at)
@@ -177,9 +182,18 @@ void ColumnTable::storeAppendRows(const QStringView *texts, int rows, int n, int
 {
     const int first = rowCount;
     storeInsertRows(first, rows, h);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < n; ++c)
-            cells.set(first + r, c, texts[size_t(r) * size_t(n) + size_t(c)]);
+    try {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < n; ++c)
+                cells.set(first + r, c, texts[size_t(r) * size_t(n) + size_t(c)]);
+    } catch (...) {
+        // Memory ran out part way: the new rows go again, the last first, which needs none.
+        for (int r = rows; r-- > 0;)
+            heights.remove(first + r);
+        rowCount = first;
+        redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
+        throw;
+    }
 }
 
 void ColumnTable::storeRemoveRows(int at, int count)

@@ -3,6 +3,7 @@
 #include "model/AllocationFault.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace model {
 
@@ -200,10 +201,26 @@ void RowTable::storeInsertRows(int at, int count, int h)
 void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, int h)
 {
     cells.reserveRows(size_t(rows()) + size_t(rowCount));
-    for (int r = 0; r < rowCount; ++r) {
-        const int at = rows();
-        cells.appendRow(texts + size_t(r) * size_t(n), n);
-        heights.put(at, h);
+    // Memory running out part way takes the new rows away again, and the heights back to what
+    // they were (a short list keeps entries past its rows, so it is kept whole; it is small).
+    const int first = rows();
+    std::optional<RowHeightArray> was;
+    if (first < RowHeightArray::kMinimum)
+        was = heights;
+    try {
+        for (int r = 0; r < rowCount; ++r) {
+            const int at = rows();
+            cells.appendRow(texts + size_t(r) * size_t(n), n);
+            heights.put(at, h);
+        }
+    } catch (...) {
+        while (rows() > first)
+            cells.removeRow(rows() - 1);
+        if (was)
+            heights.take(std::move(*was));
+        else
+            heights.fit(first);
+        throw;
     }
 }
 

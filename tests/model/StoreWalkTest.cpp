@@ -8,6 +8,7 @@
 // is short; STORE_WALK_SEEDS=n walks n seeds (STORE_WALK_FIRST_SEED the first, STORE_WALK_STEPS
 // the steps of each) for a long run under the sanitizers or valgrind.
 #include "model/AllocationFault.h"
+#include "model/CellRollback.h"
 #include "model/ColumnTable.h"
 #include "model/EmptyTexts.h"
 #include "model/RowTable.h"
@@ -289,6 +290,7 @@ public:
             else
                 model::testing::failAllocationAt(failAt);
         }
+        const int leftBefore = model::CellRollback::cellsLeftChanged();
         try {
             onStore(op);
         } catch (const std::bad_alloc &) {
@@ -297,6 +299,8 @@ public:
         model::testing::failAllocationAt(-1);
         if (took)
             onPlain(op, fromCell);
+        else if (model::CellRollback::cellsLeftChanged() != leftBefore && op.what == Do::ClearColumn)
+            keepCellsLeftCleared(op);
         return took;
     }
 
@@ -349,6 +353,19 @@ public:
     }
 
 private:
+    // A column's clearing put back with memory short all the while: a cell that found no memory
+    // to take its text back stays cleared (and is counted); every other is as it was.
+    void keepCellsLeftCleared(const Op &op)
+    {
+        for (int r = 0; r < int(p_.rows.size()) && op.a >= 0 && op.a < p_.cols; ++r) {
+            Cell &k = p_.rows[size_t(r)][size_t(op.a)];
+            if (op.b == 0 && t_->textView(r, op.a).isEmpty())
+                k.text.clear();
+            else if (op.b != 0 && !t_->check(r, op.a))
+                k.check = false;
+        }
+    }
+
     void onStore(const Op &op)
     {
         model::TableModel &t = *t_;
@@ -384,9 +401,13 @@ private:
         }
         case Do::RemoveRows: t.removeRows(op.a, op.b); break;
         case Do::PermuteRows: t.permuteRows(orderFor(t.rows(), op.a, op.b, op.c)); break;
-        case Do::SetColumnCount: t.setColumnCount(op.a); break;
+        // Never without columns: a single-line table keeps one.
+        case Do::SetColumnCount: t.setColumnCount(std::max(op.a, 1)); break;
         case Do::InsertColumn: t.insertColumn(op.a, 60); break;
-        case Do::RemoveColumn: t.removeColumn(op.a); break;
+        case Do::RemoveColumn:
+            if (t.columns() > 1)
+                t.removeColumn(op.a);
+            break;
         case Do::MoveColumn: t.moveColumn(op.a, op.b); break;
         case Do::PermuteColumns: t.permuteColumns(orderFor(t.columns(), op.a, 0, 0)); break;
         case Do::PermuteColumnCells: t.permuteColumnCells(cellSources(op, t.columns())); break;
@@ -900,6 +921,19 @@ TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
           {Op(Do::SetLook, 0, 1, 2)},
           {Op(Do::InsertRows, 3, 127, 15), 0},
           {Op(Do::PermuteRows, 0, 1)}}},
+        {"rows appended while memory runs out",
+         {{Op(Do::SetColumnCount, 2)},
+          {Op(Do::InsertRows, 0, 2, 17)},
+          {Op(Do::SetText, 1, 1, text)},
+          {Op(Do::AppendRows, 3, 2, 11, 18), kEachAllocation}}},
+        {"a column's looks given after row commands ran out of memory",
+         {{Op(Do::SetColumnCount, 9)},
+          {Op(Do::InsertRows, 216, 1, 17), 4},
+          {Op(Do::SetCheck, 0, 6, 0)},
+          {Op(Do::RemoveColumn, 3)},
+          {Op(Do::InsertRows, 203, 2, 17), 0},
+          {Op(Do::InsertColumn, 6)},
+          {Op(Do::FillLook, 8, 2)}}},
     };
     for (const Kind &kind : kKinds)
         for (const Case &k : cases)
