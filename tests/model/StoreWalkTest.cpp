@@ -80,9 +80,20 @@ const Kind kKinds[] = {
          multi(t).alignmentOffset.set(r, c, l.offset);
      },
      [](model::TableModel &t, int c, const Look &l) {
-         multi(t).cellType.fillColumn(c, l.type);
-         multi(t).alignment.fillColumn(c, l.align);
-         multi(t).alignmentOffset.fillColumn(c, l.offset);
+         // As the grid does: a whole column in one step where the looks are the table's length,
+         // else cell by cell.
+         model::ColumnTable &m = multi(t);
+         if (m.cellType.rows() == m.rows() && m.alignment.rows() == m.rows() && c < m.cellType.cols()) {
+             m.cellType.fillColumn(c, l.type);
+             m.alignment.fillColumn(c, l.align);
+             m.alignmentOffset.fillColumn(c, l.offset);
+             return;
+         }
+         for (int r = 0; r < m.rows(); ++r) {
+             m.cellType.set(r, c, l.type);
+             m.alignment.set(r, c, l.align);
+             m.alignmentOffset.set(r, c, l.offset);
+         }
      },
      [](const model::TableModel &t, int r, int c) {
          return Look{multi(t).cellType(r, c), multi(t).alignment(r, c), multi(t).alignmentOffset(r, c)};
