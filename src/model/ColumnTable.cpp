@@ -156,6 +156,9 @@ void ColumnTable::storeInsertRows(int at, int count, int h)
         rowCount += count;
         return;
     }
+    // The stores take the table's shape before any row goes in (narrowing the marks may need
+    // memory): once the rows are in, nothing is left that could fail.
+    redim(rowCount - 1, columnCount - 1);
     int made = 0;
     try {
         for (; made < count; ++made) {
@@ -175,7 +178,6 @@ void ColumnTable::storeInsertRows(int at, int count, int h)
         throw;
     }
     rowCount += count;
-    redim(rowCount - 1, columnCount - 1);
 }
 
 void ColumnTable::storeAppendRows(const QStringView *texts, int rows, int n, int h)

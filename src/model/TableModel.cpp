@@ -269,9 +269,10 @@ void TableModel::storeRemoveColumnCells(int at)
     for (int c = 0; c < n - 1; ++c)
         src[size_t(c)] = c < at ? c : c + 1;
     src[size_t(n) - 1] = -1;
-    // The vacated last place is left clean for a column added there later.
-    storeClearColumnBorders(n - 1);
     storePermuteColumnCells(src);
+    // The vacated last place is left clean for a column added there later, once the cells moved:
+    // memory running out as they move leaves its borders too.
+    storeClearColumnBorders(n - 1);
     storeHeading(n - 1, QString::number(n - 1));
     storeColumnCount(n - 1);
 }

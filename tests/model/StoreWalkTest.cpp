@@ -945,6 +945,22 @@ TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
           {Op(Do::InsertRows, 203, 2, 17), 0},
           {Op(Do::InsertColumn, 6)},
           {Op(Do::FillLook, 8, 2)}}},
+        {"a column's cells removed while memory stays short",
+         {{Op(Do::Load, 189, 2, 476060, 189)},
+          {Op(Do::SetCheck, 127, 0, 1)},
+          {Op(Do::SetBorders, 185, 1, 1, 0)},
+          {Op(Do::RemoveColumnCells, 1), 0, true}}},
+        {"a row inserted into stores left wider while memory stays short",
+         {{Op(Do::InsertColumn, 0)},
+          {Op(Do::InsertColumnCells, 1)},
+          {Op(Do::InsertRows, 260, 101, 15)},
+          {Op(Do::AppendRows, 127, 7, 791279, 18)},
+          {Op(Do::InsertRows, 94, 64, 16)},
+          {Op(Do::SetCheck, 277, 2, 0)},
+          {Op(Do::SetColumnCount, 9), 4, true},
+          {Op(Do::InsertRows, 257, 3, 16)},
+          {Op(Do::RemoveColumn, 3)},
+          {Op(Do::InsertRows, 53, 1, 16), 0, true}}},
     };
     for (const Kind &kind : kKinds)
         for (const Case &k : cases)
