@@ -287,6 +287,10 @@ public:
     // whether the store took it.
     bool apply(const Op &op, int failAt = -1, bool keepFailing = false)
     {
+        // A count goes down only over columns emptied first (see steps()); where emptying them
+        // ran out of memory, or a shortened replay left it out, the walk keeps the columns.
+        if (op.what == Do::SetColumnCount && !droppedColumnsEmpty(std::max(op.a, 1)))
+            return true;
         // Whatever an operation reads from the store is read before it, as the program reads it
         // before the command.
         QString fromCell;
@@ -364,6 +368,20 @@ public:
     }
 
 private:
+    bool droppedColumnsEmpty(int from) const
+    {
+        for (int c = from; c < p_.cols; ++c) {
+            if (p_.headings.value(c) != QString::number(c))
+                return false;
+            for (const auto &row : p_.rows) {
+                const Cell &k = row[size_t(c)];
+                if (!k.text.isEmpty() || k.check || k.right || k.bottom)
+                    return false;
+            }
+        }
+        return true;
+    }
+
     // A column's clearing put back with memory short all the while: a cell that found no memory
     // to take its text back stays cleared (and is counted); every other is as it was.
     void keepCellsLeftCleared(const Op &op)
