@@ -690,7 +690,9 @@ int envNumber(const char *name, int fallback)
 }
 
 // The next step of a walk over a table of `rows` x `cols`, seeded by rnd.
-Op nextOp(std::mt19937 &rnd, const model::TableModel &t)
+// Walks of long texts write one of the longest every few steps, so that replaced rows and
+// groups pile up dead room and the stores lay themselves out again.
+Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
 {
     const auto pick = [&](int n) { return n <= 0 ? 0 : int(rnd() % unsigned(n)); };
     const int rows = t.rows(), cols = t.columns();
@@ -707,7 +709,7 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t)
     const int w = pick(1000);
     if (w < 260) {
         Op op{Do::SetText, row(rows), pick(cols)};
-        op.text = textFor(unsigned(rnd()));
+        op.text = longTexts && pick(6) == 0 ? QString(16380 + pick(8), QChar(u'a' + pick(26))) : textFor(unsigned(rnd()));
         return op;
     }
     if (w < 330)
@@ -775,9 +777,9 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t)
 // The steps a walk takes before a count goes down: the columns that go are emptied first, as a
 // window does (a count lowered keeps the dropped columns' cells in one of the kinds until a row
 // command; texts, marks, borders and headings the walk gives them back).
-std::vector<Op> steps(std::mt19937 &rnd, const model::TableModel &t)
+std::vector<Op> steps(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
 {
-    const Op op = nextOp(rnd, t);
+    const Op op = nextOp(rnd, t, longTexts);
     std::vector<Op> out;
     if (op.what == Do::SetColumnCount && op.a < t.columns())
         for (int c = std::max(op.a, 1); c < t.columns(); ++c) {
@@ -859,8 +861,8 @@ struct Outcome {
 };
 
 // Walks `count` steps from `seed`: every step compared (a table over 4 000 cells every 16th),
-// every 9th with an allocation failing in it. A difference is told with the fewest steps that
-// still lead to it.
+// every 9th with an allocation failing in it; every third seed's walk is one of long texts. A
+// difference is told with the fewest steps that still lead to it.
 Outcome walk(const Kind &kind, unsigned seed, int count)
 {
     Walk w(kind);
@@ -869,7 +871,7 @@ Outcome walk(const Kind &kind, unsigned seed, int count)
     Outcome out;
     w.apply(taken.front().op);
     for (int step = 0; step < count; ++step) {
-        for (const Op &op : steps(rnd, w.table())) {
+        for (const Op &op : steps(rnd, w.table(), seed % 3 == 0)) {
             const bool failing = rnd() % 9 == 0;
             const int failAt = failing ? int(rnd() % 6) : -1;
             const bool keepFailing = failing && rnd() % 4 == 0;
@@ -983,6 +985,26 @@ TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
     for (const Kind &kind : kKinds)
         for (const Case &k : cases)
             EXPECT_EQ(replay(kind, k.steps), QString()) << kind.name << ": " << k.name;
+}
+
+// Rows rewritten until the room their old texts held outweighs what the table holds, so that
+// the stores lay their texts out again in the middle of the writes (with texts read from the
+// table itself, and memory running out now and then on the way).
+TEST(StoreWalkCases, TextsLaidOutAgainAfterManyRewritesReadBackAsThePlainTable)
+{
+    std::vector<Step> steps{{Op(Do::SetColumnCount, 3)}, {Op(Do::InsertRows, 0, 300, 17)}};
+    for (int i = 0; i < 120; ++i) {
+        // A few rows of the longest texts, written again and again; a group of shorter ones too.
+        const int r = 120 + (i * 7) % 5;
+        steps.push_back({Op(Do::SetText, r, i % 3, QString(16380 + i % 9, QChar(u'a' + i % 26)))});
+        steps.push_back({Op(Do::SetTextFromCell, r + 1, 1, r, i % 3, i, 300)});
+        steps.push_back({Op(Do::SetCheck, r, 2, i % 2)});
+        steps.push_back({Op(Do::SetText, 128 + i % 9, 0, QString(100 + (i * 13) % 150, u'長')), i % 7 == 0 ? 0 : -1});
+        if (i % 10 == 9)
+            steps.push_back({Op(Do::RemoveRows, (i * 31) % 100, 5)});
+    }
+    for (const Kind &kind : kKinds)
+        EXPECT_EQ(replay(kind, steps), QString()) << kind.name;
 }
 
 } // namespace storewalk
