@@ -15,9 +15,9 @@ void ColumnTable::redim(int lastRow, int lastColumn)
 {
     // The looks grow first and shrink last, once the texts and marks have their shape: memory
     // running out on the way leaves them at least as large as they were, which the table allows
-    // (narrowed, they would have dropped their columns' looks). The texts and the marks then take their new shape together or not at all:
-    // the marks are never left wider than the texts (a later row removal would have to narrow
-    // them, which needs memory). A part that drops rows or columns comes first, the marks ahead
+    // (narrowed, they would have dropped their columns' looks). The texts and the marks take
+    // their new shape together or not at all: the marks are never left wider than the texts (a
+    // later row removal would have to narrow them, which needs memory). A part that drops rows or columns comes first, the marks ahead
     // of the texts (a column change of the marks needs memory, the texts' drop needs none); then
     // a part that grows, the texts ahead of the marks, which when they find no memory leave the
     // texts to go back to their old size (which needs none). The texts keep the old size when

@@ -138,31 +138,31 @@ void PrintTo(const Kind &k, std::ostream *os) { *os << k.name; }
 // ---- the operations ----------------------------------------------------------------------------
 
 enum class Do {
-    SetText,        // (a, b) = text
-    SetTextFromCell, // (a, b) = (c, d)'s text from e, f units, read as a view into the store
-    SetCheck,       // (a, b) = c
-    SetBorders,     // (a, b) = c, d
-    SetLook,        // (a, b) = kLooks[c]
-    FillLook,       // column a = kLooks[b]
+    SetText,            // (a, b) = text
+    SetTextFromCell,    // (a, b) = (c, d)'s text from e, f units, read as a view into the store
+    SetCheck,           // (a, b) = c
+    SetBorders,         // (a, b) = c, d
+    SetLook,            // (a, b) = kLooks[c]
+    FillLook,           // column a = kLooks[b]
     ClearColumnBorders, // column a
-    ClearColumn,    // column a: texts (b == 0) or marks
-    SetHeading,     // column a = text
-    SetRowHeight,   // row a = b
-    InsertRows,     // b rows of height c before a
-    AppendRows,     // a rows of texts made from seed c in the first b columns, height d
-    RemoveRows,     // b rows from a
-    PermuteRows,    // an order made from seed a (b: 0 shuffled, 1 reversed, 2 rotated by c)
-    SetColumnCount, // a
-    InsertColumn,   // before a, width 60
-    RemoveColumn,   // a
-    MoveColumn,     // a to b
-    PermuteColumns, // a shuffle from seed a
+    ClearColumn,        // column a: texts (b == 0) or marks
+    SetHeading,         // column a = text
+    SetRowHeight,       // row a = b
+    InsertRows,         // b rows of height c before a
+    AppendRows,         // a rows of texts made from seed c in the first b columns, height d
+    RemoveRows,         // b rows from a
+    PermuteRows,        // an order made from seed a (b: 0 shuffled, 1 reversed, 2 rotated by c)
+    SetColumnCount,     // a
+    InsertColumn,       // before a, width 60
+    RemoveColumn,       // a
+    MoveColumn,         // a to b
+    PermuteColumns,     // a shuffle from seed a
     PermuteColumnCells, // from seed a; b: every n-th column emptied
-    InsertColumnCells, // before a
-    RemoveColumnCells, // a
+    InsertColumnCells,  // before a
+    RemoveColumnCells,  // a
     ClearRows,
-    ClearAllTexts,  // 全クリア
-    Load,           // a rows x b columns of texts from seed c, the load stopping before row d
+    ClearAllTexts, // 全クリア
+    Load,          // a rows x b columns of texts from seed c, the load stopping before row d
     GiveBackRoom,
 };
 
@@ -340,28 +340,14 @@ public:
                 const QString where = QStringLiteral("cell (%1, %2)").arg(r).arg(c);
                 const QStringView v = t.textView(r, c);
                 if (v != k.text)
-                    return where + QStringLiteral(" holds %1 units %2…, not %3 units %4…")
-                                       .arg(v.size())
-                                       .arg(v.left(20).toString())
-                                       .arg(k.text.size())
-                                       .arg(k.text.left(20));
+                    return where + QStringLiteral(" holds %1 units %2…, not %3 units %4…").arg(v.size()).arg(v.left(20).toString()).arg(k.text.size()).arg(k.text.left(20));
                 if (t.check(r, c) != k.check)
                     return where + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
                 if (t.cellBorderRight(r, c) != k.right || t.cellBorderBottom(r, c) != k.bottom)
-                    return where + QStringLiteral(" has borders %1,%2, not %3,%4")
-                                       .arg(t.cellBorderRight(r, c))
-                                       .arg(t.cellBorderBottom(r, c))
-                                       .arg(k.right)
-                                       .arg(k.bottom);
+                    return where + QStringLiteral(" has borders %1,%2, not %3,%4").arg(t.cellBorderRight(r, c)).arg(t.cellBorderBottom(r, c)).arg(k.right).arg(k.bottom);
                 const Look l = kind_.look(t, r, c);
                 if (k.lookKnown && !(l == k.look))
-                    return where + QStringLiteral(" looks %1/%2/%3, not %4/%5/%6")
-                                       .arg(l.type)
-                                       .arg(l.align)
-                                       .arg(l.offset)
-                                       .arg(k.look.type)
-                                       .arg(k.look.align)
-                                       .arg(k.look.offset);
+                    return where + QStringLiteral(" looks %1/%2/%3, not %4/%5/%6").arg(l.type).arg(l.align).arg(l.offset).arg(k.look.type).arg(k.look.align).arg(k.look.offset);
             }
         }
         return {};
@@ -566,7 +552,8 @@ private:
                 break;
             std::vector<int> src(size_t(n) + 1);
             for (int c = 0; c <= n; ++c)
-                src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+                src[size_t(c)] = c < at ? c : c == at ? -1
+                                                      : c - 1;
             plainSetColumnCount(p, n + 1);
             plainMoveCells(p, src);
             p.headings.removeLast();
@@ -580,7 +567,8 @@ private:
                 break;
             std::vector<int> src(static_cast<size_t>(n));
             for (int c = 0; c < n; ++c)
-                src[size_t(c)] = c == n - 1 ? -1 : c < at ? c : c + 1;
+                src[size_t(c)] = c == n - 1 ? -1 : c < at ? c
+                                                          : c + 1;
             plainMoveCells(p, src);
             if (op.what == Do::RemoveColumn)
                 p.headings.removeAt(at);
@@ -610,7 +598,8 @@ private:
                 break;
             std::vector<int> src(size_t(n) + 1);
             for (int c = 0; c <= n; ++c)
-                src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
+                src[size_t(c)] = c < at ? c : c == at ? -1
+                                                      : c - 1;
             plainSetColumnCount(p, n + 1);
             plainMoveCells(p, src);
             break;
@@ -735,7 +724,8 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
         return {Do::SetRowHeight, row(rows), 10 + pick(40)};
     if (w < 615) {
         // Many rows at once now and then, so that the table crosses the groups' edges.
-        const int n = rows > 700 ? 1 : pick(5) ? 1 + pick(3) : 1 + pick(200);
+        const int n = rows > 700 ? 1 : pick(5) ? 1 + pick(3)
+                                               : 1 + pick(200);
         return {Do::InsertRows, pick(4) ? row(rows + 1) : rows, n, 15 + pick(3)};
     }
     if (w < 630)
