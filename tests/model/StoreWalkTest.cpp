@@ -158,7 +158,7 @@ enum class Do {
     MoveColumn,         // a to b
     PermuteColumns,     // a shuffle from seed a
     PermuteColumnCells, // from seed a; b: every n-th column emptied
-    InsertColumnCells,  // before a
+    InsertColumnCells,  // before a (b > 0: stopped when the pass asks the b-th time)
     RemoveColumnCells,  // a
     ClearRows,
     ClearAllTexts, // 全クリア
@@ -426,7 +426,13 @@ private:
         case Do::MoveColumn: t.moveColumn(op.a, op.b); break;
         case Do::PermuteColumns: t.permuteColumns(orderFor(t.columns(), op.a, 0, 0)); break;
         case Do::PermuteColumnCells: t.permuteColumnCells(cellSources(op, t.columns())); break;
-        case Do::InsertColumnCells: t.insertColumnCells(op.a); break;
+        case Do::InsertColumnCells: {
+            // b > 0: キャンセル when the pass asks the b-th time; the cells stay as they were.
+            int asked = 0;
+            const auto goOn = [&](qint64, qint64) { return ++asked < op.b; };
+            went_ = op.b > 0 ? t.insertColumnCells(op.a, goOn) : t.insertColumnCells(op.a);
+            break;
+        }
         case Do::RemoveColumnCells: t.removeColumnCells(op.a); break;
         case Do::ClearRows: t.clearRows(); break;
         case Do::ClearAllTexts: kind_.clearAllTexts(t); break;
@@ -594,7 +600,7 @@ private:
         case Do::PermuteColumnCells: plainMoveCells(p, cellSources(op, p.cols)); break;
         case Do::InsertColumnCells: {
             const int n = p.cols, at = op.a;
-            if (at < 0 || at > n)
+            if (at < 0 || at > n || !went_)
                 break;
             std::vector<int> src(size_t(n) + 1);
             for (int c = 0; c <= n; ++c)
@@ -666,6 +672,7 @@ private:
     }
 
     const Kind &kind_;
+    bool went_ = true; // whether the last command that can be stopped went through
     std::unique_ptr<model::TableModel> t_;
     Plain p_;
 };
@@ -747,7 +754,7 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
     if (w < 855)
         return {Do::PermuteColumnCells, pick(1 << 20), pick(4)};
     if (w < 880)
-        return {Do::InsertColumnCells, cols >= 9 ? -1 : pick(cols + 1)};
+        return {Do::InsertColumnCells, cols >= 9 ? -1 : pick(cols + 1), pick(3) ? 0 : 1 + pick(std::max(rows, 1))};
     if (w < 905)
         return {Do::RemoveColumnCells, pick(cols)};
     if (w < 910)
