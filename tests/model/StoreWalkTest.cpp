@@ -337,17 +337,17 @@ public:
                 return QStringLiteral("row %1 is %2 high, not %3").arg(r).arg(t.rowHeight(r)).arg(p_.heights[size_t(r)]);
             for (int c = 0; c < p_.cols; ++c) {
                 const Cell &k = p_.rows[size_t(r)][size_t(c)];
-                const QString where = QStringLiteral("cell (%1, %2)").arg(r).arg(c);
+                const auto where = [&] { return QStringLiteral("cell (%1, %2)").arg(r).arg(c); };
                 const QStringView v = t.textView(r, c);
                 if (v != k.text)
-                    return where + QStringLiteral(" holds %1 units %2…, not %3 units %4…").arg(v.size()).arg(v.left(20).toString()).arg(k.text.size()).arg(k.text.left(20));
+                    return where() + QStringLiteral(" holds %1 units %2…, not %3 units %4…").arg(v.size()).arg(v.left(20).toString()).arg(k.text.size()).arg(k.text.left(20));
                 if (t.check(r, c) != k.check)
-                    return where + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
+                    return where() + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
                 if (t.cellBorderRight(r, c) != k.right || t.cellBorderBottom(r, c) != k.bottom)
-                    return where + QStringLiteral(" has borders %1,%2, not %3,%4").arg(t.cellBorderRight(r, c)).arg(t.cellBorderBottom(r, c)).arg(k.right).arg(k.bottom);
+                    return where() + QStringLiteral(" has borders %1,%2, not %3,%4").arg(t.cellBorderRight(r, c)).arg(t.cellBorderBottom(r, c)).arg(k.right).arg(k.bottom);
                 const Look l = kind_.look(t, r, c);
                 if (k.lookKnown && !(l == k.look))
-                    return where + QStringLiteral(" looks %1/%2/%3, not %4/%5/%6").arg(l.type).arg(l.align).arg(l.offset).arg(k.look.type).arg(k.look.align).arg(k.look.offset);
+                    return where() + QStringLiteral(" looks %1/%2/%3, not %4/%5/%6").arg(l.type).arg(l.align).arg(l.offset).arg(k.look.type).arg(k.look.align).arg(k.look.offset);
             }
         }
         return {};
