@@ -158,12 +158,16 @@ Figures measure(bool multi, int rows)
     f.bytesPerCell = (settledMib() - before) * 1048576.0 / (double(rows) * 10);
     f.fresh = passSeconds(*t);
     std::tie(f.insertOne, f.removeOne) = oneRowSeconds(*t, 9);
+    // A store that takes many rows one at a time spends minutes here: QUELMO_BENCH_FEW_ROWS
+    // leaves the thousand rows out.
     double start = cpuSeconds();
-    t->insertRows(rows / 3, 1000, 18);
-    f.insertMany = cpuSeconds() - start;
-    start = cpuSeconds();
-    t->removeRows(rows / 3, 1000);
-    f.removeMany = cpuSeconds() - start;
+    if (!std::getenv("QUELMO_BENCH_FEW_ROWS")) {
+        t->insertRows(rows / 3, 1000, 18);
+        f.insertMany = cpuSeconds() - start;
+        start = cpuSeconds();
+        t->removeRows(rows / 3, 1000);
+        f.removeMany = cpuSeconds() - start;
+    }
     // By code, as a user sorts a column: the codes are all different, so the order is a shuffle.
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);

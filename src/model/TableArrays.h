@@ -828,6 +828,8 @@ public:
         return int(pos); // rows 0..pos-1 end at or above y
     }
     const std::vector<int> &heights() const { return h_; }
+    // What the list holds: a height a row, and the running sums only while the rows differ.
+    size_t bytes() const { return h_.capacity() * sizeof(int) + tree_.capacity() * sizeof(int64_t); }
 
 private:
     // Whether a row of height h keeps every row one height.
