@@ -630,6 +630,8 @@ private:
     static constexpr size_t kInlineMax = 255;
     static constexpr uint16_t kEscape = 0x8000;
     static constexpr uint16_t kPos = 0x7fff;
+    // How many rows ahead a pass in no order asks for what it reads.
+    static constexpr size_t kAhead = 8;
     static_assert(kGroupRows * kInlineMax <= kPos);
 
     struct Column {
@@ -1028,7 +1030,16 @@ public:
             char16_t *to = room.text.data();
             uint32_t off = 0, base = 0;
             size_t tail = 0;
+            const uint16_t *ends = col.ends.data();
             for (size_t r = 0; r < rows; ++r) {
+                // The rows come in no order: where a row's text lies is asked for well before it
+                // is copied, and its text a little later, so that neither waits on memory.
+                if (r + 2 * kAhead < rows)
+                    __builtin_prefetch(ends + order[r + 2 * kAhead]);
+                if (r + kAhead < rows) {
+                    const size_t ahead = size_t(order[r + kAhead]);
+                    __builtin_prefetch(col.text.data() + col.bases[ahead >> kShift] + startOf(col, ahead));
+                }
                 if ((r & kMask) == 0) {
                     base = off;
                     room.bases[r >> kShift] = off;
