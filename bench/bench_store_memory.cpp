@@ -4,7 +4,8 @@
 // rows are in (the store alone: no file, no window), a pass reading every cell in row order on the
 // fresh table and again after a sort by code, the time of the sort (processor time, seconds), and
 // what stays resident after the rows are all removed, against the process before the load (freed
-// heap returned first, as the program does).
+// heap returned first, as the program does); then the store's other roads in processor time: the
+// load, rows inserted and removed one and a thousand at a time, fresh and after the sort.
 //   bench_store_memory [rows] [runs] [multi|single]   prints one line per store and run, then the
 //   medians (both stores unless one is named)
 //   bench_store_memory [rows] [runs] single-column   the single-line store's column removal: what
@@ -22,6 +23,7 @@
 #include <memory>
 #include <numeric>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -95,7 +97,27 @@ double passSeconds(const model::TableModel &t)
 
 struct Figures {
     double bytesPerCell, fresh, sorted, sort, kept;
+    // The multi-line store's other roads: the load (rows given in order, their texts made
+    // beforehand), one row inserted and removed in the middle (a mean of several), a thousand
+    // rows inserted and removed at once, on the fresh table and again after the sort.
+    double load, insertOne, removeOne, insertMany, removeMany, sortedInsertOne, sortedRemoveOne;
 };
+
+// One row inserted then removed at the middle, `times` times: the mean seconds of each.
+std::pair<double, double> oneRowSeconds(model::TableModel &t, int times)
+{
+    double in = 0, out = 0;
+    for (int i = 0; i < times; ++i) {
+        const int at = t.rows() / 2 + i * 37;
+        double start = cpuSeconds();
+        t.insertRows(at, 1, 18);
+        in += cpuSeconds() - start;
+        start = cpuSeconds();
+        t.removeRows(at + 1, 1);
+        out += cpuSeconds() - start;
+    }
+    return {in / times, out / times};
+}
 
 Figures measure(bool multi, int rows)
 {
@@ -107,28 +129,56 @@ Figures measure(bool multi, int rows)
     t->setColumnCount(10);
     const double before = settledMib();
     t->beginLoad(std::vector<int>(size_t(rows), 18));
-    QString texts[10];
-    QStringView views[10];
-    for (int r = 0; r < rows; ++r) {
-        rowTexts(r + 1, texts);
-        for (int c = 0; c < 10; ++c)
-            views[c] = texts[c];
-        t->loadRow(r, views, 10);
+    // The texts of a batch of rows are made first, so that the load's time is the store's alone.
+    constexpr int kBatch = 1024;
+    std::vector<QString> texts(size_t(kBatch) * 10);
+    std::vector<QStringView> views(texts.size());
+    double load = 0;
+    for (int r0 = 0; r0 < rows; r0 += kBatch) {
+        const int n = std::min(kBatch, rows - r0);
+        for (int i = 0; i < n; ++i) {
+            QString row[10];
+            rowTexts(r0 + i + 1, row);
+            for (int c = 0; c < 10; ++c) {
+                texts[size_t(i) * 10 + size_t(c)] = std::move(row[c]);
+                views[size_t(i) * 10 + size_t(c)] = texts[size_t(i) * 10 + size_t(c)];
+            }
+        }
+        const double start = cpuSeconds();
+        for (int i = 0; i < n; ++i)
+            t->loadRow(r0 + i, views.data() + size_t(i) * 10, 10);
+        if (r0 + n == rows)
+            t->giveBackRoom();
+        load += cpuSeconds() - start;
     }
-    t->giveBackRoom();
+    texts = std::vector<QString>();
+    views = std::vector<QStringView>();
     Figures f{};
+    f.load = load;
     f.bytesPerCell = (settledMib() - before) * 1048576.0 / (double(rows) * 10);
     f.fresh = passSeconds(*t);
+    std::tie(f.insertOne, f.removeOne) = oneRowSeconds(*t, 9);
+    // A store that takes many rows one at a time spends minutes here: QUELMO_BENCH_FEW_ROWS
+    // leaves the thousand rows out.
+    double start = cpuSeconds();
+    if (!std::getenv("QUELMO_BENCH_FEW_ROWS")) {
+        t->insertRows(rows / 3, 1000, 18);
+        f.insertMany = cpuSeconds() - start;
+        start = cpuSeconds();
+        t->removeRows(rows / 3, 1000);
+        f.removeMany = cpuSeconds() - start;
+    }
     // By code, as a user sorts a column: the codes are all different, so the order is a shuffle.
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return t->textView(a, 8) < t->textView(b, 8); });
-    const double start = cpuSeconds();
+    start = cpuSeconds();
     t->permuteRows(order);
     f.sort = cpuSeconds() - start;
     order = std::vector<int>();
     f.sorted = passSeconds(*t);
+    std::tie(f.sortedInsertOne, f.sortedRemoveOne) = oneRowSeconds(*t, 9);
     t->clearRows();
     f.kept = settledMib() - before;
     return f;
@@ -270,6 +320,19 @@ int main(int argc, char **argv)
                     median(col(&Figures::fresh)), fr.first, fr.second, median(col(&Figures::sorted)), so.first,
                     so.second, median(col(&Figures::sort)), st.first, st.second, median(col(&Figures::kept)), k.first,
                     k.second);
+        const auto show = [&](const char *what, double Figures::*m) {
+            const auto r = range(m);
+            std::printf("  %s %.4f (%.4f-%.4f) s", what, median(col(m)), r.first, r.second);
+        };
+        show("load", &Figures::load);
+        show("one row in", &Figures::insertOne);
+        show("one row out", &Figures::removeOne);
+        std::printf("\n");
+        show("1000 rows in", &Figures::insertMany);
+        show("1000 rows out", &Figures::removeMany);
+        show("after the sort one row in", &Figures::sortedInsertOne);
+        show("out", &Figures::sortedRemoveOne);
+        std::printf("\n");
     }
     return 0;
 }

@@ -8,7 +8,7 @@ namespace model {
 size_t ColumnTable::bytes() const
 {
     return cells.bytes() + checks.bytes() + cellType.bytes() + alignment.bytes() + alignmentOffset.bytes() +
-           bordersRight.bytes() + bordersBottom.bytes() + heights.heights().capacity() * sizeof(int) * 3;
+           bordersRight.bytes() + bordersBottom.bytes() + heights.bytes();
 }
 
 void ColumnTable::redim(int lastRow, int lastColumn)
@@ -50,13 +50,30 @@ void ColumnTable::redim(int lastRow, int lastColumn)
     fitLooks();
 }
 
-void ColumnTable::insertStoreRow(int at)
+void ColumnTable::insertStoreRows(int at, int count)
+{
+    // The texts take the rows in one pass, whole or not at all; the other stores row by row.
+    // When one runs out of memory, those that took rows give them back (the texts' removal needs
+    // no memory once they took rows), so that the table is as it was.
+    cells.insertRows(at, count);
+    int made = 0;
+    try {
+        for (; made < count; ++made)
+            insertLookRow(at);
+    } catch (...) {
+        for (int i = 0; i < made; ++i)
+            removeLookRow(at);
+        cells.removeRows(at, count);
+        throw;
+    }
+}
+
+void ColumnTable::insertLookRow(int at)
 {
     // Each store takes the row whole or not at all; when one runs out of memory, those that took
-    // it give it back, so that the table is as it was.
+    // it give it back.
     int done = 0;
     try {
-        cells.insertRow(at), ++done;
         checks.insertRow(at), ++done;
         cellType.insertRow(at), ++done;
         alignment.insertRow(at), ++done;
@@ -65,24 +82,21 @@ void ColumnTable::insertStoreRow(int at)
         bordersBottom.insertRow(at);
     } catch (...) {
         if (done > 0)
-            cells.removeRow(at);
-        if (done > 1)
             checks.removeRow(at);
-        if (done > 2)
+        if (done > 1)
             cellType.removeRow(at);
-        if (done > 3)
+        if (done > 2)
             alignment.removeRow(at);
-        if (done > 4)
+        if (done > 3)
             alignmentOffset.removeRow(at);
-        if (done > 5)
+        if (done > 4)
             bordersRight.removeRow(at);
         throw;
     }
 }
 
-void ColumnTable::removeStoreRow(int at)
+void ColumnTable::removeLookRow(int at)
 {
-    cells.removeRow(at);
     checks.removeRow(at);
     cellType.removeRow(at);
     alignment.removeRow(at);
@@ -157,24 +171,13 @@ void ColumnTable::storeInsertRows(int at, int count, int h)
         return;
     }
     // The stores take the table's shape before any row goes in (narrowing the marks may need
-    // memory): once the rows are in, nothing is left that could fail.
+    // memory); the rows then go in whole or not at all.
     redim(rowCount - 1, columnCount - 1);
-    int made = 0;
+    insertStoreRows(at, count);
     try {
-        for (; made < count; ++made) {
-            insertStoreRow(at);
-            try {
-                heights.insert(at, h);
-            } catch (...) {
-                removeStoreRow(at);
-                throw;
-            }
-        }
+        heights.insert(at, count, h);
     } catch (...) {
-        for (int i = 0; i < made; ++i) {
-            removeStoreRow(at);
-            heights.remove(at);
-        }
+        removeStoreRows(at, count);
         throw;
     }
     rowCount += count;
@@ -198,12 +201,17 @@ void ColumnTable::storeAppendRows(const QStringView *texts, int rows, int n, int
     }
 }
 
+void ColumnTable::removeStoreRows(int at, int count)
+{
+    cells.removeRows(at, count);
+    for (int i = 0; i < count; ++i)
+        removeLookRow(at);
+}
+
 void ColumnTable::storeRemoveRows(int at, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        removeStoreRow(at);
-        heights.remove(at);
-    }
+    removeStoreRows(at, count);
+    heights.remove(at, count);
     rowCount -= count;
     // As wide as the stores are: a removal never copies a store, so it needs no memory and is
     // never left half done.

@@ -45,9 +45,10 @@ public:
 
     // Every per-cell store to rows 0..lastRow and columns 0..lastColumn.
     void redim(int lastRow, int lastColumn);
-    // One empty row before row at in every per-cell store (not the heights, not the count).
-    void insertStoreRow(int at);
-    void removeStoreRow(int at);
+    // count empty rows before row at in every per-cell store (not the heights, not the count),
+    // all or none of them.
+    void insertStoreRows(int at, int count);
+    void removeStoreRows(int at, int count);
     // A heading for every column up to n, numbered as the grid numbers new ones.
     void extendHeadings(int n);
 
@@ -62,6 +63,9 @@ public:
     void adopt(ColumnTable &&t);
 
 protected:
+    // One empty row before row at in every per-cell store but the texts, all or none of them.
+    void insertLookRow(int at);
+    void removeLookRow(int at);
     void storeText(int r, int c, QStringView t) override { cells.set(r, c, t); }
     void storeCheck(int r, int c, bool on) override { checks(r, c) = on; }
     void storeBorders(int r, int c, int right, int bottom) override;

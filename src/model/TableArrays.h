@@ -695,6 +695,45 @@ public:
         rebuildFrom(size_t(at) + 1);
         changedRows.inserted(at);
     }
+    // n rows of height h before row at, all or none of them, the sums made again once.
+    void insert(int at, int n, int h)
+    {
+        if (n <= 0)
+            return;
+        at = std::clamp(at, 0, size());
+        if (flat_ && flatFor(h)) {
+            grow(h_, h_.size() + size_t(n));
+            h_.insert(h_.begin() + at, size_t(n), h);
+            total_ += int64_t(h) * n;
+        } else {
+            unflatten();
+            grow(h_, h_.size() + size_t(n));
+            grow(tree_, tree_.size() + size_t(n));
+            h_.insert(h_.begin() + at, size_t(n), h);
+            tree_.resize(h_.size() + 1);
+            total_ += int64_t(h) * n;
+            rebuildFrom(size_t(at) + 1);
+        }
+        for (int k = 0; k < n; ++k)
+            changedRows.inserted(at);
+    }
+    // Rows at..at+n-1 (those in the list) removed, the sums made again once.
+    void remove(int at, int n)
+    {
+        if (at < 0 || at >= size() || n <= 0)
+            return;
+        n = std::min(n, size() - at);
+        const auto first = h_.begin() + at, last = first + n;
+        for (auto i = first; i != last; ++i)
+            total_ -= *i;
+        h_.erase(first, last);
+        if (!flat_) {
+            tree_.resize(h_.size() + 1);
+            rebuildFrom(size_t(at) + 1);
+        }
+        for (int k = 0; k < n; ++k)
+            changedRows.removed(at);
+    }
     void remove(int at)
     {
         if (at < 0 || at >= size())
@@ -789,6 +828,8 @@ public:
         return int(pos); // rows 0..pos-1 end at or above y
     }
     const std::vector<int> &heights() const { return h_; }
+    // What the list holds: a height a row, and the running sums only while the rows differ.
+    size_t bytes() const { return h_.capacity() * sizeof(int) + tree_.capacity() * sizeof(int64_t); }
 
 private:
     // Whether a row of height h keeps every row one height.

@@ -6,9 +6,10 @@
 // million small ones; a column is a unit of its own, so that inserting, removing or moving a
 // column moves one column's storage and nothing else; a column that has never held text keeps
 // nothing at all. An edit rewrites its group alone (in place, or anew at the block's end, the old
-// place dead until the block is compacted once its dead text outweighs the live text). A row
-// inserted or removed moves the groups' boundaries after it (and, removed, the texts after it) in
-// one pass. A sort lays each column out anew in the new order.
+// place dead until the block is compacted once its dead text outweighs the live text). Rows
+// inserted or removed move the groups' boundaries after them in one pass over the ends, a group at
+// a time, and the texts stay where they lie but for the few that cross a gap into their new group.
+// A sort lays each column out anew in the new order.
 //
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
 // change, clear): a write may move the column's block.
@@ -412,11 +413,11 @@ public:
                 for (size_t r = size_t(nr); r < size_t(rows_); ++r)
                     gone += release(col, r);
                 col.live -= gone;
-                if (col.packed)
-                    col.text.setSize(col.text.size() - gone); // the texts of the last rows lie last
                 col.ends.setSize(size_t(nr));
                 col.bases.setSize(groupCount(nr));
                 col.tail = std::min(col.tail, col.bases.size() - 1);
+                if (col.ordered)
+                    col.text.setSize(usedEnd(col, size_t(nr))); // the texts of the last rows lie last
             } else if (nr > rows_) {
                 // New rows in the last group start and end where its texts end; new groups are
                 // empty and begin at the block's end.
@@ -435,48 +436,65 @@ public:
             loadNext_ = 0;
     }
     // Inserts an empty row before row at (at == rows() appends).
-    void insertRow(int at)
+    void insertRow(int at) { insertRows(at, 1); }
+    // Inserts n empty rows before row at, all or none of them.
+    void insertRows(int at, int n)
     {
         settle();
         at = std::clamp(at, 0, rows_);
-        // Every column has its room (and its texts in row order) before any takes the row:
-        // memory running out leaves the table as it was.
+        if (n <= 0)
+            return;
+        const size_t rows = size_t(rows_) + size_t(n);
+        // Every column has its room (and its groups in order) before any takes the rows: memory
+        // running out leaves the table as it was.
         for (Slot &slot : cols_) {
             if (!slot.p)
                 continue;
             Column &col = *slot.p;
-            if (!col.packed)
+            if (!col.ordered)
                 compact(col, 0);
-            col.ends.reserveOne();
-            if (col.bases.size() < groupCount(rows_ + 1))
-                col.bases.reserveOne();
+            roomFor(col.ends, rows);
+            roomFor(col.bases, groupCount(int(rows)));
         }
         for (Slot &slot : cols_)
             if (slot.p)
-                shiftRows(*slot.p, size_t(at), true);
-        ++rows_;
-        changedRows.inserted(at);
+                shiftRows(*slot.p, size_t(at), size_t(n), true);
+        rows_ = int(rows);
+        for (int k = 0; k < n; ++k)
+            changedRows.inserted(at);
     }
-    // Removes row at. A column whose texts no longer lie in row order (after edits) is laid out
-    // in it first, which is the only memory a removal may ask for: running out there leaves the
-    // table as it was. Once laid out, the next removals need none.
-    void removeRow(int at)
+    // Removes row at.
+    void removeRow(int at) { removeRows(at, 1); }
+    // Removes rows at..at+n-1 (those inside the table). A column whose groups no longer lie in
+    // order (an edit laid one anew after those that follow it) is laid out in order first, which
+    // is the only memory a removal may ask for: running out there leaves the table as it was.
+    // Once in order, removals need none.
+    void removeRows(int at, int n)
     {
-        if (at < 0 || at >= rows_)
+        if (at < 0 || at >= rows_ || n <= 0)
             return;
+        n = std::min(n, rows_ - at);
         settle();
         for (Slot &slot : cols_)
-            if (slot.p && !slot.p->packed)
+            if (slot.p && !slot.p->ordered)
                 compact(*slot.p, 0);
         for (Slot &slot : cols_) {
             if (!slot.p)
                 continue;
             Column &col = *slot.p;
-            col.live -= release(col, size_t(at));
-            shiftRows(col, size_t(at), false);
+            size_t gone = 0;
+            for (size_t r = size_t(at); r < size_t(at) + size_t(n); ++r)
+                gone += release(col, r);
+            col.live -= gone;
+            shiftRows(col, size_t(at), size_t(n), false);
+            // The removed texts' units stay where they lay, between two groups, until they
+            // outweigh a quarter of the live text: then the groups close up in place.
+            if (col.text.size() - col.live > col.live / 4 + 4096)
+                closeGaps(col);
         }
-        --rows_;
-        changedRows.removed(at);
+        rows_ -= n;
+        for (int k = 0; k < n; ++k)
+            changedRows.removed(at);
         if (rows_ == 0)
             clearRows();
     }
@@ -504,9 +522,13 @@ public:
     {
         settle();
         for (Slot &slot : cols_) {
-            if (!slot.p || slot.p->packed)
+            if (!slot.p || slot.p->text.size() == slot.p->live)
                 continue;
             Column &col = *slot.p;
+            if (col.ordered) {
+                closeGaps(col);
+                continue;
+            }
             try {
                 compact(col, 0);
             } catch (const std::bad_alloc &) {
@@ -608,6 +630,8 @@ private:
     static constexpr size_t kInlineMax = 255;
     static constexpr uint16_t kEscape = 0x8000;
     static constexpr uint16_t kPos = 0x7fff;
+    // How many rows ahead a pass in no order asks for what it reads.
+    static constexpr size_t kAhead = 8;
     static_assert(kGroupRows * kInlineMax <= kPos);
 
     struct Column {
@@ -617,11 +641,12 @@ private:
         std::vector<QString> escapes;    // the long texts; a free slot holds a null string
         std::vector<uint32_t> freeSlots; // never shorter in capacity than escapes
         size_t live = 0;                 // units the groups hold
-        size_t tail = 0;                 // while packed: no group after this one holds text
-        // Every group's texts lie in group order, each group right after the one before, and
-        // the block ends with the last: a row inserted or removed then moves the groups'
-        // boundaries and (for a removal) the texts after it, never a group to a new place.
-        bool packed = true;
+        size_t tail = 0;                 // while ordered: no group after this one holds text
+        // The groups that hold text lie in group order in the block, each after the one before
+        // (with dead units between them, maybe), and the block ends with the last: rows inserted
+        // or removed then move the groups' boundaries and a few texts across the gaps, never a
+        // group to a new place, and need no memory.
+        bool ordered = true;
     };
 
     // A column that holds no text at all has no storage.
@@ -712,19 +737,21 @@ private:
             col.bases[g] = uint32_t(col.text.size()); // an empty group lies wherever it is put
         uint32_t base = col.bases[g];
         // A group that shrinks keeps its place (the units it lets go stay until a compaction).
-        const bool atEnd = base + used == col.text.size() && delta >= 0;
+        // The last group of an ordered column has nothing but dead units after it.
+        const bool atEnd = (base + used == col.text.size() && delta >= 0) || (used && col.ordered && g >= col.tail);
         if (atEnd) {
             // The last in the block: grows or shrinks where it lies. Still in group order when
             // no group after it holds text.
-            if (delta > 0)
-                grow(col.text, size_t(delta));
+            const size_t last = size_t(int64_t(base + used) + delta);
+            if (last > col.text.size())
+                grow(col.text, last - col.text.size());
             char16_t *p = col.text.data() + base;
             if (used != e) // an empty block has no data to move within
                 std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
             if (m)
                 std::memcpy(p + s, src, m * sizeof(char16_t));
-            col.text.setSize(size_t(int64_t(col.text.size()) + delta));
-            col.packed = col.packed && g >= col.tail;
+            col.text.setSize(last);
+            col.ordered = col.ordered && g >= col.tail;
             col.tail = std::max(col.tail, g);
             return;
         }
@@ -733,8 +760,6 @@ private:
             if (m)
                 std::memcpy(p + s, src, m * sizeof(char16_t));
             std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
-            if (delta < 0)
-                col.packed = false;
             return;
         }
         // Laid anew at the block's end. The block is laid out again first (with room for the
@@ -754,7 +779,7 @@ private:
         col.text.append(src, m);
         col.text.append(col.text.data() + base + e, used - e);
         col.bases[g] = uint32_t(at);
-        col.packed = false;
+        col.ordered = false;
     }
     // Keeps only the groups' texts, in group order, with room for `more` units after them.
     static void compact(Column &col, size_t more)
@@ -774,63 +799,154 @@ private:
                 tail = g;
         }
         col.text = std::move(next);
-        col.packed = true;
+        col.ordered = true;
         col.tail = tail;
     }
-    // An empty row inserted before row at, or row at removed (its text already let go), in a
-    // packed column with the room it needs: the ends from at's group on are made lengths, moved
-    // a row, and made ends of the new groups again; a removed text's units leave the block.
-    void shiftRows(Column &col, size_t at, bool insert) noexcept
+    // Where the texts of an ordered column of `rows` rows end: the end of its last group that
+    // holds text.
+    static size_t usedEnd(const Column &col, size_t rows)
     {
-        const size_t rows = size_t(rows_), g0 = at >> kShift, from = g0 << kShift;
-        uint16_t *ends = col.ends.data();
-        // Where group g0's texts begin: the first group from g0 on that holds text (its base), or
-        // the block's end.
-        uint32_t origin = uint32_t(col.text.size());
-        for (size_t g = g0; g < col.bases.size(); ++g)
-            if (ends[lastRowOfGroup(g)] & kPos) {
-                origin = col.bases[g];
-                break;
-            }
-        for (size_t r = rows; r-- > from;) {
-            const uint32_t s = (r & kMask) ? ends[r - 1] & kPos : 0;
-            const uint32_t e = ends[r] & kPos;
-            ends[r] = e > s ? uint16_t((e - s) | (ends[r] & kEscape)) : 0;
+        for (size_t g = std::min(col.tail + 1, groupCount(int(rows))); g-- > 0;) {
+            const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
+            if (used)
+                return col.bases[g] + used;
         }
-        size_t rowsNow = rows;
+        return 0;
+    }
+    // An ordered column's groups moved up against each other, in place: its dead units leave the
+    // block.
+    static void closeGaps(Column &col) noexcept
+    {
+        const size_t rows = col.ends.size();
+        char16_t *text = col.text.data();
+        size_t to = 0, tail = 0;
+        for (size_t g = 0; g < col.bases.size(); ++g) {
+            const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
+            if (!used) {
+                col.bases[g] = uint32_t(to);
+                continue;
+            }
+            if (col.bases[g] != to)
+                std::memmove(text + to, text + col.bases[g], used * sizeof(char16_t));
+            col.bases[g] = uint32_t(to);
+            to += used;
+            tail = g;
+        }
+        col.text.setSize(to);
+        col.tail = tail;
+    }
+    // Room for n places, grown by an eighth so that rows taken one at a time do not move a long
+    // column each time.
+    template <typename T>
+    static void roomFor(PlainArray<T> &a, size_t n)
+    {
+        if (n > a.capacity()) {
+            allocationPoint();
+            a.reserve(n + n / 8);
+        }
+    }
+    // n empty rows inserted before row at, or rows at..at+n-1 removed (their texts already let
+    // go), in an ordered column with the room it needs; rows_ is still the old count. Each new
+    // group from at's on is made from the rows that come to it: their lengths are read from the
+    // old ends (a group read whole before it is written, and the groups taken in the order in
+    // which no group reads ends another has written: from the last for an insert, from the first
+    // for a removal), and their texts, which lie in at most three stretches with dead units
+    // between them, are moved up against the first stretch. Needs no memory.
+    void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept
+    {
+        const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
+        const size_t g0 = at >> kShift, groups = groupCount(int(now));
         if (insert) {
-            col.ends.setSize(rows + 1);
-            ends = col.ends.data();
-            std::memmove(ends + at + 1, ends + at, (rows - at) * sizeof(uint16_t));
-            ends[at] = 0;
-            ++rowsNow;
-        } else {
-            uint32_t off = origin;
-            for (size_t r = from; r < at; ++r)
-                off += ends[r] & kPos;
-            const uint32_t len = ends[at] & kPos;
-            if (len) {
-                char16_t *t = col.text.data();
-                std::memmove(t + off, t + off + len, (col.text.size() - off - len) * sizeof(char16_t));
-                col.text.setSize(col.text.size() - len);
-            }
-            std::memmove(ends + at, ends + at + 1, (rows - at - 1) * sizeof(uint16_t));
-            col.ends.setSize(rows - 1);
-            --rowsNow;
+            col.ends.setSize(now);
+            col.bases.setSize(groups);
         }
-        col.bases.setSize(groupCount(int(rowsNow)));
-        uint32_t off = origin, base = origin;
-        size_t tail = col.tail < g0 ? col.tail : (g0 ? g0 - 1 : 0);
-        for (size_t r = from; r < rowsNow; ++r) {
-            if ((r & kMask) == 0) {
-                base = off;
-                col.bases[r >> kShift] = off;
+        uint16_t *ends = col.ends.data();
+        uint32_t *bases = col.bases.data();
+        char16_t *text = col.text.data();
+        size_t tail = g0 ? std::min(col.tail, g0 - 1) : 0;
+        // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
+        // group x and the first rows of the next. Their ends move as they are, less where the
+        // first begins in x, or plus what comes from x: a copy and an addition, in vectors.
+        const auto shifted = [&](size_t g) {
+            const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
+            const size_t src = insert ? first - n : first + n, x = src >> kShift, k = src & kMask;
+            const size_t head = std::min(count, kGroupRows - k);
+            uint16_t old[kGroupRows];
+            std::memcpy(old, ends + src, count * sizeof(uint16_t));
+            const uint16_t from = k ? uint16_t(ends[src - 1] & kPos) : 0;
+            const uint16_t part = uint16_t((old[head - 1] & kPos) - from);
+            uint16_t *to = ends + first;
+            for (size_t t = 0; t < head; ++t)
+                to[t] = uint16_t(old[t] - from);
+            for (size_t t = head; t < count; ++t)
+                to[t] = uint16_t(old[t] + part);
+            const uint32_t rest = head < count ? old[count - 1] & kPos : 0;
+            const uint32_t at0 = bases[x] + from;
+            if (part && rest) {
+                const uint32_t next = bases[x + 1];
+                if (next != at0 + part)
+                    std::memmove(text + at0 + part, text + next, rest * sizeof(char16_t));
+                bases[g] = at0;
+            } else {
+                bases[g] = part ? at0 : rest ? bases[x + 1] : 0;
             }
-            const uint16_t len = ends[r];
-            off += len & kPos;
-            ends[r] = uint16_t((off - base) | (len & kEscape));
-            if (len & kPos)
-                tail = r >> kShift;
+            if (part || rest)
+                tail = std::max(tail, g);
+        };
+        const auto group = [&](size_t g) {
+            const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
+            if (first >= (insert ? at + n : at)) {
+                shifted(g);
+                return;
+            }
+            uint16_t len[kGroupRows];
+            struct Stretch {
+                uint32_t from, units;
+            } stretches[4];
+            size_t made = 0;
+            for (size_t k = 0; k < count; ++k) {
+                const size_t j = first + k;
+                if (insert && j >= at && j < at + n) {
+                    len[k] = 0;
+                    continue;
+                }
+                const size_t i = j < at ? j : insert ? j - n : j + n;
+                const uint16_t e = ends[i];
+                const uint32_t s = (i & kMask) ? ends[i - 1] & kPos : 0, u = e & kPos;
+                if (u <= s) {
+                    len[k] = 0;
+                    continue;
+                }
+                len[k] = uint16_t((u - s) | (e & kEscape));
+                const uint32_t from = bases[i >> kShift] + s;
+                if (made && stretches[made - 1].from + stretches[made - 1].units == from)
+                    stretches[made - 1].units += u - s;
+                else if (made < 4)
+                    stretches[made++] = {from, u - s};
+            }
+            uint32_t to = made ? stretches[0].from + stretches[0].units : 0;
+            for (size_t m = 1; m < made; ++m) {
+                if (stretches[m].from != to)
+                    std::memmove(text + to, text + stretches[m].from, stretches[m].units * sizeof(char16_t));
+                to += stretches[m].units;
+            }
+            bases[g] = made ? stretches[0].from : 0;
+            uint32_t off = 0;
+            for (size_t k = 0; k < count; ++k) {
+                off += len[k] & kPos;
+                ends[first + k] = uint16_t(off | (len[k] & kEscape));
+            }
+            if (made)
+                tail = std::max(tail, g);
+        };
+        if (insert) {
+            for (size_t g = groups; g-- > g0;)
+                group(g);
+        } else {
+            for (size_t g = g0; g < groups; ++g)
+                group(g);
+            col.ends.setSize(now);
+            col.bases.setSize(groups);
         }
         col.tail = tail;
     }
@@ -914,7 +1030,16 @@ public:
             char16_t *to = room.text.data();
             uint32_t off = 0, base = 0;
             size_t tail = 0;
+            const uint16_t *ends = col.ends.data();
             for (size_t r = 0; r < rows; ++r) {
+                // The rows come in no order: where a row's text lies is asked for well before it
+                // is copied, and its text a little later, so that neither waits on memory.
+                if (r + 2 * kAhead < rows)
+                    __builtin_prefetch(ends + order[r + 2 * kAhead]);
+                if (r + kAhead < rows) {
+                    const size_t ahead = size_t(order[r + kAhead]);
+                    __builtin_prefetch(col.text.data() + col.bases[ahead >> kShift] + startOf(col, ahead));
+                }
                 if ((r & kMask) == 0) {
                     base = off;
                     room.bases[r >> kShift] = off;
@@ -934,7 +1059,7 @@ public:
             col.text.swap(room.text);
             col.ends.swap(room.ends);
             col.bases.swap(room.bases);
-            col.packed = true;
+            col.ordered = true;
             col.tail = tail;
         }
     }

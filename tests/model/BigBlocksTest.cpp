@@ -1,5 +1,6 @@
 // Big tables' storage in huge pages: a column of a multi-line table, and the rows of a list box
 // loaded one after another, lie in memory the kernel was asked to back with huge pages.
+#include "model/BigBlocks.h"
 #include "model/ListBoxCells.h"
 #include "model/TextTable.h"
 
@@ -7,6 +8,8 @@
 
 #include <QFile>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace {
 // The kernel's flags of the mapping that holds p ("hg": asked to be backed by huge pages).
@@ -76,4 +79,32 @@ TEST(ListBoxCells, ALongLoadOfRowsLiesInHugePages)
     EXPECT_TRUE(mappingFlags(late).split(u' ').contains(QStringLiteral("hg"))) << qPrintable(mappingFlags(late));
     EXPECT_EQ(cells.text(kRows - 10, 1), QStringLiteral("名前%1").arg(kRows - 10));
 #endif
+}
+
+// A big block starts on a huge page's edge, made or grown (moved, when what follows it is taken),
+// so that all of it can lie in huge pages; its content goes with it.
+TEST(BigBlocks, ABlockStartsOnAHugePagesEdgeMadeOrGrown)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    std::vector<std::pair<void *, size_t>> blocks;
+    size_t room = 0;
+    void *p = model::bigAllocate(3 << 20, room);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(quintptr(p) % kHuge, 0u);
+    EXPECT_GE(room, size_t(3) << 20);
+    static_cast<char *>(p)[12345] = 'q';
+    for (int k = 0; k < 6; ++k) {
+        size_t other = 0;
+        void *o = model::bigAllocate(1 << 20, other); // takes the addresses around, maybe right after
+        ASSERT_NE(o, nullptr);
+        blocks.emplace_back(o, other);
+        p = model::bigResize(p, room + (size_t(5) << 20), room);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(quintptr(p) % kHuge, 0u) << k;
+        EXPECT_EQ(static_cast<char *>(p)[12345], 'q') << k;
+        EXPECT_EQ(static_cast<char *>(p)[room - 1], 0) << k;
+    }
+    model::bigFree(p, room);
+    for (const auto &[o, size] : blocks)
+        model::bigFree(o, size);
 }

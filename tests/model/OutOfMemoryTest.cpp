@@ -181,7 +181,8 @@ TEST(OutOfMemory, CellsArePutBackAroundOneThatFindsNoMemory)
     for (int n = 0; n < 100; ++n) {
         model::ColumnTable t;
         t.setColumnCount(3);
-        t.insertRows(0, 1, 18);
+        t.insertRows(0, 130, 18);
+        t.setText(129, 1, u"z"); // a later group of rows holds text: the first cannot grow where it lies
         t.setText(0, 0, u"a");
         t.setText(0, 1, shortened);
         t.setText(0, 2, u"c");
@@ -401,6 +402,8 @@ TEST(OutOfMemory, ADocumentIsChangedAfterAStoppedCommandOnlyWhenSomethingOfItSta
         model::TableDocument doc(std::make_unique<model::ColumnTable>());
         model::TableModel &t = doc.table();
         fill(t, 2, 2);
+        t.insertRows(2, 128, 18);
+        t.setText(129, 1, u"z"); // a later group of rows holds text: the first cannot grow where it lies
         t.setText(0, 1, QString(100, u'B'));
         doc.setSavePoint();
         ChangedMark mark;

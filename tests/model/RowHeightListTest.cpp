@@ -1,6 +1,7 @@
 // The row heights with their running sums against a plain list of heights: while every row has one
 // height the sums are kept as that height times the rows, and the first row of another height
 // makes them row by row; each step reads back the same starts, rows at a place and total.
+#include "model/ColumnTable.h"
 #include "model/TableArrays.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,16 @@ TEST(RowHeightList, OneHeightOrManyReadsAsAPlainList)
              l.fill(5), std::fill(ref.begin(), ref.end(), 5);
              l.resize(70, 6), ref.resize(70, 6);
          }},
+        {"many rows inserted and removed at once, of one height and of others", [](model::RowHeightList &l, std::vector<int> &ref) {
+             l.assign(std::vector<int>(100, 18));
+             ref.assign(100, 18);
+             l.insert(10, 40, 18), ref.insert(ref.begin() + 10, 40, 18);
+             l.remove(0, 7), ref.erase(ref.begin(), ref.begin() + 7);
+             l.insert(33, 5, 25), ref.insert(ref.begin() + 33, 5, 25);
+             l.insert(int(ref.size()), 3, 9), ref.insert(ref.end(), 3, 9);
+             l.remove(30, 6), ref.erase(ref.begin() + 30, ref.begin() + 36);
+             l.remove(int(ref.size()) - 2, 10), ref.erase(ref.end() - 2, ref.end());
+         }},
         {"heights of zero", [](model::RowHeightList &l, std::vector<int> &ref) {
              l.assign(std::vector<int>(20, 0));
              ref.assign(20, 0);
@@ -92,4 +103,23 @@ TEST(RowHeightList, OneHeightOrManyReadsAsAPlainList)
         k.steps(l, ref);
         expectSame(l, ref);
     }
+}
+
+// The memory figures count what the heights hold: a height a row while the rows are one height,
+// the running sums too once they differ; a multi-line table counts its heights alike.
+TEST(RowHeightList, ItsBytesAreWhatItHolds)
+{
+    constexpr int kRows = 100000;
+    model::RowHeightList l;
+    l.appendMany(kRows, 18);
+    EXPECT_GE(l.bytes(), size_t(kRows) * sizeof(int));
+    EXPECT_LE(l.bytes(), size_t(kRows) * sizeof(int) * 5 / 4);
+    l.set(7, 30);
+    EXPECT_GE(l.bytes(), size_t(kRows) * (sizeof(int) + sizeof(int64_t)));
+
+    model::ColumnTable t;
+    t.setColumnCount(3);
+    const size_t empty = t.bytes();
+    t.insertRows(0, kRows, 18);
+    EXPECT_LE(t.bytes() - empty, size_t(kRows) * sizeof(int) * 5 / 4 + 4096) << "bytes a row: " << double(t.bytes() - empty) / kRows;
 }

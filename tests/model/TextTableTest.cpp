@@ -1,6 +1,7 @@
 // The grid's bulk text storage against a plain table of strings: random edits (including texts
 // taken from the table itself), row and column inserts, removals, permutations and re-dimensions
 // must read back the same, through the compactions they trigger.
+#include "model/AllocationFault.h"
 #include "model/TableArrays.h"
 #include "model/TextTable.h"
 
@@ -181,6 +182,18 @@ struct Pair {
         t.removeRow(at);
         ref.removeRow(at);
     }
+    void insertRows(int at, int n)
+    {
+        t.insertRows(at, n);
+        for (int k = 0; k < n; ++k)
+            ref.insertRow(at);
+    }
+    void removeRows(int at, int n)
+    {
+        t.removeRows(at, n);
+        for (int k = 0; k < n && at < ref.rows(); ++k)
+            ref.removeRow(at);
+    }
     void permuteRows(const std::vector<int> &order)
     {
         t.permuteRows(order);
@@ -297,6 +310,52 @@ TEST(TextTable, GroupEdgesAndLongTextsReadBackAsAPlainTable)
              p.redim(128, 3);
              p.set(127, 2, textOf(127, 9));
          }},
+        {"many rows inserted at once, a group's worth and around it", [](Pair &p) {
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, r % 3 ? 0 : 1, textOf(r, 1 + r % 17));
+             for (const auto &[at, n] : {std::pair{5, 1}, {0, 127}, {130, 128}, {255, 129}, {400, 300}, {1, 2}})
+                 p.insertRows(at, n);
+             p.insertRows(p.ref.rows(), 140);
+             p.set(p.ref.rows() - 1, 0, textOf(9, 30));
+         }},
+        {"many rows removed at once, a group's worth and around it", [](Pair &p) {
+             p.redim(1200, 2);
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, r % 3 ? 0 : 1, textOf(r, 1 + r % 17));
+             for (const auto &[at, n] : {std::pair{5, 1}, {0, 127}, {130, 128}, {255, 129}, {100, 300}, {1, 2}})
+                 p.removeRows(at, n);
+             p.removeRows(p.ref.rows() - 3, 10); // past the end: the rows there
+             p.set(p.ref.rows() - 1, 0, textOf(9, 30));
+         }},
+        {"rows inserted and removed where edits left dead units between groups", [](Pair &p) {
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, 0, textOf(r, 20));
+             for (int r = 0; r < p.ref.rows(); r += 5)
+                 p.set(r, 0, textOf(r, 3)); // every group shrinks where it lies
+             p.set(p.ref.rows() - 1, 0, textOf(1, 60)); // the last group grows at the block's end
+             p.insertRows(60, 70);
+             p.removeRows(100, 3);
+             p.insertRows(3, 1);
+             p.removeRows(0, 200);
+             p.set(50, 0, textOf(50, 25));
+             p.removeRows(40, 1);
+         }},
+        {"rows removed until the dead units are closed up", [](Pair &p) {
+             p.redim(3000, 2);
+             for (int r = 0; r < p.ref.rows(); ++r)
+                 p.set(r, 1, textOf(r, 2 + r % 40));
+             for (int k = 0; k < 40; ++k)
+                 p.removeRows((k * 131) % (p.ref.rows() - 30), 1 + k % 30);
+             p.set(7, 1, textOf(7, 100));
+         }},
+        {"long texts carried across groups by rows inserted and removed", [](Pair &p) {
+             for (int r = 100; r < 300; r += 9)
+                 p.set(r, 0, textOf(r, r % 2 ? 300 : 8));
+             p.insertRows(50, 100);
+             p.removeRows(20, 77);
+             p.removeRows(128, 1);
+             p.set(p.ref.rows() / 2, 0, textOf(1, 400));
+         }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -306,6 +365,60 @@ TEST(TextTable, GroupEdgesAndLongTextsReadBackAsAPlainTable)
         // The same table sorted lies in row order again and still reads the same.
         p.permuteRows(reversed(p.ref.rows()));
         expectSame(p.t, p.ref);
+    }
+}
+
+// Rows removed from a column whose groups edits shrank where they lie, or grew at the block's
+// end, need no memory; and the table reads as before, less the rows.
+TEST(TextTable, RowsGoWithoutMemoryAfterEditsShrankTheirGroups)
+{
+    Pair p(1000, 2);
+    for (int r = 0; r < p.ref.rows(); ++r)
+        p.set(r, r % 2, textOf(r, 12));
+    for (int r = 0; r < p.ref.rows(); r += 7)
+        p.set(r, r % 2, textOf(r, 2));
+    p.set(999, 1, textOf(999, 40));
+    model::testing::failAllocationsFrom(0);
+    for (const auto &[at, n] : {std::pair{0, 1}, {126, 3}, {300, 200}, {500, 1}})
+        p.removeRows(at, n);
+    const bool asked = model::testing::allocationFailed();
+    model::testing::failAllocationAt(-1);
+    EXPECT_FALSE(asked) << "a removal asked for memory";
+    expectSame(p.t, p.ref);
+}
+
+// A column whose group an edit laid anew after the groups that follow it is laid out in order
+// before rows go, which may need memory: running short there leaves the table as it was, and
+// rows inserted the same way take all their rows or none.
+TEST(TextTable, RowsInsertedOrRemovedWholeOrNotAtAllWhenMemoryRunsShort)
+{
+    for (const bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "remove");
+        int failures = 0;
+        for (int n = 0; n < 50; ++n) {
+            Pair p(700, 3);
+            for (int r = 0; r < p.ref.rows(); ++r)
+                p.set(r, r % 3, textOf(r, 10));
+            p.set(4, 1, textOf(4, 200)); // group 0 grows: laid anew after the others
+            const model::Array2D<QString> before = p.ref;
+            model::testing::failAllocationAt(n);
+            bool failed = false;
+            try {
+                insert ? p.t.insertRows(2, 200) : p.t.removeRows(2, 200);
+            } catch (const std::bad_alloc &) {
+                failed = true;
+            }
+            model::testing::failAllocationAt(-1);
+            if (!failed) {
+                for (int k = 0; k < 200; ++k)
+                    insert ? p.ref.insertRow(2) : p.ref.removeRow(2);
+                expectSame(p.t, p.ref);
+                break;
+            }
+            ++failures;
+            expectSame(p.t, before);
+        }
+        EXPECT_GE(failures, 1);
     }
 }
 
