@@ -662,7 +662,7 @@ TEST(ListBoxCells, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         malloc_trim(0);
         const double made = residentMib() - start - session;
         EXPECT_LE(cells.bytes(), fresh.bytes() + 1024) << "bytes a row more: "
-                                                        << (double(cells.bytes()) - double(fresh.bytes())) / kRows;
+                                                       << (double(cells.bytes()) - double(fresh.bytes())) / kRows;
 #if !defined(__SANITIZE_ADDRESS__) // the sanitizer keeps memory of its own
         EXPECT_LE(session, made + 1.0) << "MiB held after the session, against the fresh table's";
 #endif
