@@ -10,6 +10,9 @@
 //   medians (both stores unless one is named)
 //   bench_store_memory [rows] [runs] single-column   the single-line store's column removal: what
 //   stays resident after the longest column (the notes) is removed, against the column's texts
+//   bench_store_memory [rows] [runs] single-session  the single-line store after sorts and a
+//   column inserted and removed again: what stays resident against the fresh table, and the
+//   processor time of the insert and the removal
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 
@@ -265,6 +268,92 @@ int runColumnRemoval(int rows, int runs)
     return 0;
 }
 
+// The single-line store through a session, in a process of its own: the rows loaded, sorted by
+// code and back by ID (as a person's sorts leave them), then a column inserted before the dates
+// and removed again. The resident MiB after the load and after the session (the column's room
+// must go back: the target is what the fresh table holds), and the processor time of the
+// insert and of the removal.
+struct ColumnSession {
+    double loaded, after, insertSeconds, removeSeconds;
+};
+
+ColumnSession singleLineColumnSession(int rows)
+{
+    model::RowTable t;
+    t.setColumnCount(10);
+    const double before = settledMib();
+    t.beginLoad(std::vector<int>(size_t(rows), 18));
+    QString texts[10];
+    QStringView views[10];
+    for (int r = 0; r < rows; ++r) {
+        rowTexts(r + 1, texts);
+        for (int c = 0; c < 10; ++c)
+            views[c] = texts[c];
+        t.loadRow(r, views, 10);
+    }
+    t.giveBackRoom();
+    ColumnSession f{};
+    f.loaded = settledMib() - before;
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return t.textView(a, 8) < t.textView(b, 8); });
+    t.permuteRows(order);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return t.textView(a, 0).toInt() < t.textView(b, 0).toInt(); });
+    t.permuteRows(order);
+    order = std::vector<int>();
+    double start = cpuSeconds();
+    t.insertColumnCells(3);
+    f.insertSeconds = cpuSeconds() - start;
+    start = cpuSeconds();
+    t.removeColumnCells(3);
+    f.removeSeconds = cpuSeconds() - start;
+    f.after = settledMib() - before;
+    return f;
+}
+
+int runColumnSession(int rows, int runs)
+{
+    std::vector<double> loaded, after, inserts, removes;
+    for (int i = 0; i < runs; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return 1;
+        const pid_t child = fork();
+        if (child == 0) {
+            const ColumnSession f = singleLineColumnSession(rows);
+            if (write(fds[1], &f, sizeof f) != ssize_t(sizeof f))
+                _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        ColumnSession f{};
+        const bool got = read(fds[0], &f, sizeof f) == ssize_t(sizeof f);
+        close(fds[0]);
+        waitpid(child, nullptr, 0);
+        if (!got)
+            return 1;
+        std::printf("single-line column session run %d: %.1f MiB loaded, %.1f MiB after sorts, a column inserted and "
+                    "removed; insert %.3f s, removal %.3f s\n",
+                    i + 1, f.loaded, f.after, f.insertSeconds, f.removeSeconds);
+        loaded.push_back(f.loaded);
+        after.push_back(f.after);
+        inserts.push_back(f.insertSeconds);
+        removes.push_back(f.removeSeconds);
+    }
+    const auto span = [](const std::vector<double> &v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    const auto l = span(loaded), a = span(after), in = span(inserts), out = span(removes);
+    std::printf("single-line column session median of %d (range): %.1f (%.1f-%.1f) MiB loaded, %.1f (%.1f-%.1f) MiB "
+                "after sorts, a column inserted and removed; insert %.3f (%.3f-%.3f) s, removal %.3f (%.3f-%.3f) s\n",
+                runs, median(loaded), l.first, l.second, median(after), a.first, a.second, median(inserts), in.first,
+                in.second, median(removes), out.first, out.second);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -274,6 +363,8 @@ int main(int argc, char **argv)
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     if (only == u"single-column")
         return runColumnRemoval(rows, runs);
+    if (only == u"single-session")
+        return runColumnSession(rows, runs);
     for (const bool multi : {true, false}) {
         if (!only.isEmpty() && only != (multi ? u"multi" : u"single"))
             continue;

@@ -325,6 +325,7 @@ uint32_t ListBoxCells::makeBlock(int n, const QStringView *texts, const uint32_t
         return 0;
     const uint32_t h = allocate(unitsFor(n, total, own));
     writeBlock(at(h), n, texts, total, own ? words : nullptr);
+    wordRows_ |= own;
     return h;
 }
 
@@ -347,6 +348,7 @@ void ListBoxCells::rewriteInPlace(size_t r, int n, const QStringView *texts, con
         return;
     }
     writeBlock(at(h), n, views.data(), total, own ? words : nullptr);
+    wordRows_ |= own;
     shrunk(h, was, unitsFor(n, total, own));
 }
 
@@ -376,33 +378,76 @@ bool ListBoxCells::blocksInRowOrder() const
     return true;
 }
 
-template <typename Shape>
-void ListBoxCells::compact(int n, const std::vector<uint32_t> &colLook, Shape shape,
-                           const std::vector<QStringView> &texts, const std::vector<uint32_t> &words,
-                           std::vector<char16_t> &scratch, std::vector<QStringView> &views)
+void ListBoxCells::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
 {
-    // Each block is read whole (its texts into scratch) before it is written: the new one starts
-    // at or before the old one, and is no longer, so it covers none of the blocks after it.
+    const int n = cols_, m = n - 1;
+    const bool wide = b[n - 1] & kWide;
+    for (int c = 0; c < n; ++c)
+        k.ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
+    k.texts = b + (wide ? 3 * size_t(n) : size_t(n));
+    k.total = k.ends[size_t(n) - 1];
+    k.cutFrom = k.at ? k.ends[size_t(k.at) - 1] : 0;
+    k.cutTo = k.ends[size_t(k.at)];
+    k.kept = k.total - (k.cutTo - k.cutFrom);
+    k.own = false;
+    if (b[n - 1] & kWords) {
+        // Each column keeps its look; the marks move left with their texts.
+        const char16_t *w = k.texts + k.total;
+        for (int c = 0; c < m; ++c) {
+            const uint32_t x = (loadWord(w, c) & ~kCheckBit) | (loadWord(w, c < k.at ? c : c + 1) & kCheckBit);
+            k.words[size_t(c)] = x;
+            k.own |= x != k.looks[size_t(c)];
+        }
+    }
+    k.units = k.kept == 0 && !k.own ? 0 : unitsFor(m, k.kept, k.own);
+}
+
+void ListBoxCells::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
+{
+    // The head first: it ends at or before the old texts, whose ends are read already. Then the
+    // texts each side of the cut, moved down, and the words, read already.
+    const int m = int(k.looks.size());
+    const uint32_t cut = k.cutTo - k.cutFrom;
+    const bool wide = k.kept > kNarrowLimit;
+    char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
+    if (wide) {
+        std::fill(to, to + m, char16_t(0));
+        for (int c = 0; c < m; ++c) {
+            const uint32_t e = c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut;
+            std::memcpy(to + m + 2 * c, &e, sizeof e);
+        }
+        to[m - 1] = kWide;
+    } else {
+        for (int c = 0; c < m; ++c)
+            to[c] = char16_t(c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut);
+    }
+    std::memmove(out, k.texts, size_t(k.cutFrom) * sizeof(char16_t));
+    std::memmove(out + k.cutFrom, k.texts + k.cutTo, size_t(k.total - k.cutTo) * sizeof(char16_t));
+    if (k.own) {
+        to[m - 1] |= kWords;
+        std::memcpy(out + k.kept, k.words.data(), size_t(m) * sizeof(uint32_t));
+    }
+}
+
+void ListBoxCells::narrowInPlace(Narrowing &k) noexcept
+{
+    // Each new block starts at or before its old one and is no longer, so it covers none of the
+    // blocks after it, which lie further on in their region.
     std::array<size_t, kSlots> cursor{};
+    bool words = false;
     for (uint32_t &h : rows_) {
         if (!h)
             continue;
-        shape(h);
-        size_t total = 0;
-        for (int c = 0; c < n; ++c) {
-            put(scratch.data() + total, texts[size_t(c)]);
-            views[size_t(c)] = QStringView(scratch.data() + total, texts[size_t(c)].size());
-            total += size_t(texts[size_t(c)].size());
-        }
-        const bool own = needsWords(words.data(), colLook, n);
-        const size_t slot = h >> kSlotShift;
-        if (total == 0 && !own) {
+        readNarrowed(at(h), k);
+        if (!k.units) {
             h = 0;
             continue;
         }
-        writeBlock(regions_[slot].base + cursor[slot], n, views.data(), total, own ? words.data() : nullptr);
+        words |= k.own;
+        const size_t slot = h >> kSlotShift;
+        writeNarrowed(regions_[slot].base + cursor[slot], k);
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
-        cursor[slot] += unitsFor(n, total, own);
+        cursor[slot] += k.units;
     }
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     live_ = dead_ = 0;
@@ -424,6 +469,7 @@ void ListBoxCells::compact(int n, const std::vector<uint32_t> &colLook, Shape sh
                 madvise(from, size_t(end - from), MADV_DONTNEED);
         }
     }
+    wordRows_ = words;
 }
 
 char16_t *ListBoxCells::ownWords(int r)
@@ -440,6 +486,7 @@ char16_t *ListBoxCells::ownWords(int r)
         total += size_t(t.size());
     const uint32_t next = allocate(unitsFor(cols_, total, true));
     writeBlock(at(next), cols_, scratchRow_.texts.data(), total, scratchRow_.words.data());
+    wordRows_ = true;
     release(h);
     h = next;
     const char16_t *b = at(h);
@@ -604,6 +651,7 @@ void ListBoxCells::swap(ListBoxCells &o) noexcept
     index_.swap(o.index_);
     std::swap(recent_, o.recent_);
     std::swap(recentNext_, o.recentNext_);
+    std::swap(wordRows_, o.wordRows_);
 }
 
 void ListBoxCells::clear()
@@ -614,6 +662,7 @@ void ListBoxCells::clear()
     rows_.clear();
     rows_.shrink_to_fit();
     std::fill(colLook_.begin(), colLook_.end(), 0u);
+    wordRows_ = false;
 }
 
 void ListBoxCells::permuteRows(const std::vector<int> &order)
@@ -696,6 +745,9 @@ void ListBoxCells::changeColumnLooks(const std::vector<std::function<void(CellLo
     for (int c = 0; c < n; ++c)
         looks[size_t(c)] = target(c, colLook_[size_t(c)]);
     colLook_.swap(looks);
+    if (!wordRows_)
+        return; // every row shows its columns' looks
+    bool words = false;
     for (size_t r = 0; r < rows_.size(); ++r) {
         if (!rows_[r])
             continue;
@@ -709,7 +761,9 @@ void ListBoxCells::changeColumnLooks(const std::vector<std::function<void(CellLo
                 storeWord(w, c, (x & kCheckBit) | t);
         }
         dropWordsIfPlain(int(r));
+        words |= rows_[r] && (at(rows_[r])[cols_ - 1] & kWords);
     }
+    wordRows_ = words;
 }
 
 uint32_t ListBoxCells::lookIndex(const CellLook &l)
@@ -809,54 +863,59 @@ bool ListBoxCells::insertColumn(int at, const std::function<bool(qint64, qint64)
     return true;
 }
 
-void ListBoxCells::removeColumn(int at)
+void ListBoxCells::removeColumn(int column)
 {
     const int n = cols_;
-    if (n < 2 || at < 0 || at >= n)
+    if (n < 2 || column < 0 || column >= n)
         return;
     const int m = n - 1;
+    // All the pass needs, taken before the first row changes.
+    Narrowing k;
+    k.at = column;
     // The looks stay where they are: the last column's goes.
-    std::vector<uint32_t> looks(colLook_.begin(), colLook_.end() - 1);
-    std::vector<char16_t> scratch(longestRow());
-    std::vector<QStringView> texts(static_cast<size_t>(m)), views(static_cast<size_t>(m));
-    std::vector<uint32_t> words(static_cast<size_t>(m));
-    RowParts p;
-    p.texts.reserve(size_t(n));
-    p.words.reserve(size_t(n));
-    const auto narrowed = [&](uint32_t h) {
-        readRow(h, p);
-        for (int k = 0; k < m; ++k) {
-            const int from = k < at ? k : k + 1;
-            texts[size_t(k)] = p.texts[size_t(from)];
-            words[size_t(k)] = (p.words[size_t(k)] & ~kCheckBit) | (p.words[size_t(from)] & kCheckBit);
-        }
+    k.looks.assign(colLook_.begin(), colLook_.end() - 1);
+    k.ends.resize(size_t(n));
+    k.words.resize(size_t(m));
+    const auto done = [&] {
+        cols_ = m;
+        colLook_.swap(k.looks);
     };
     if (blocksInRowOrder()) {
         // As after a load or a sort: each row written down over the room the one before it left,
         // and what the column held goes back to the system from the regions' ends.
-        compact(m, looks, narrowed, texts, words, scratch, views);
-        cols_ = m;
-        colLook_.swap(looks);
+        narrowInPlace(k);
+        done();
         return;
     }
     try {
         // One pass into new regions: what the column held goes back to the system with the old
         // ones, and the rows lie together in their order.
         rebuild([&](uint32_t h) {
-            narrowed(h);
-            return makeBlock(m, texts.data(), words.data(), looks);
+            readNarrowed(at(h), k);
+            if (!k.units)
+                return uint32_t(0);
+            const uint32_t next = allocate(k.units);
+            writeNarrowed(at(next), k);
+            return next;
         });
     } catch (const std::bad_alloc &) {
         // Short of memory: each row narrowed where it stands, which needs none.
-        for (size_t r = 0; r < rows_.size(); ++r) {
-            if (!rows_[r])
+        for (uint32_t &h : rows_) {
+            if (!h)
                 continue;
-            narrowed(rows_[r]);
-            rewriteInPlace(r, m, texts.data(), words.data(), looks, scratch, views);
+            char16_t *b = at(h);
+            const size_t was = blockUnits(b);
+            readNarrowed(b, k);
+            if (!k.units) {
+                releaseUnits(h, was);
+                h = 0;
+                continue;
+            }
+            writeNarrowed(b, k);
+            shrunk(h, was, k.units);
         }
     }
-    cols_ = m;
-    colLook_.swap(looks);
+    done();
 }
 
 size_t ListBoxCells::bytes() const

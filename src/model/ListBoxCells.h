@@ -230,12 +230,27 @@ private:
     size_t longestRow() const;
     // Whether in every region the rows' blocks lie in the rows' order.
     bool blocksInRowOrder() const;
-    // Every row of these n columns (made by shape, from its handle, into texts and words) written
-    // over its old block, moved down to follow the row before it in its region; the regions give
-    // back the room left at their ends. The blocks must lie in row order and none may grow.
-    template <typename Shape>
-    void compact(int n, const std::vector<uint32_t> &colLook, Shape shape, const std::vector<QStringView> &texts,
-                 const std::vector<uint32_t> &words, std::vector<char16_t> &scratch, std::vector<QStringView> &views);
+    // What a row's block becomes without one column: worked out from the old block, read whole
+    // before anything is written, so that the new block may be written over the old one (at or
+    // before it: the new one is never longer). Sized for the table's columns before a pass
+    // begins, so that the pass itself needs no memory.
+    struct Narrowing {
+        int at = 0;                      // the column that goes
+        std::vector<uint32_t> looks;     // the columns' looks after it (columns() - 1)
+        std::vector<uint32_t> ends;      // the old block's ends, one a column
+        std::vector<uint32_t> words;     // the new block's words
+        const char16_t *texts = nullptr; // the old block's texts
+        uint32_t cutFrom = 0, cutTo = 0, total = 0, kept = 0;
+        bool own = false;
+        size_t units = 0; // the new block's; 0: the row holds nothing and needs no block
+    };
+    void readNarrowed(const char16_t *b, Narrowing &k) const noexcept;
+    // Writes the new block at to; the units it takes are k.units.
+    static void writeNarrowed(char16_t *to, const Narrowing &k) noexcept;
+    // Every row without the column, written over its old block moved down to follow the row
+    // before it in its region; the regions give back the room left at their ends. The blocks
+    // must lie in row order.
+    void narrowInPlace(Narrowing &k) noexcept;
     // Row r's block made with words, if it has none; the row's words then.
     char16_t *ownWords(int r);
     // Row r's block without its words when they say what its columns' looks say.
@@ -270,6 +285,9 @@ private:
     std::vector<uint32_t> rows_;
     int cols_ = 1;
     std::vector<uint32_t> colLook_{0}; // each column's look: what a row without words shows
+    // Whether a row may keep words of its own: false only while none does, so that a change of
+    // the columns' looks (every column command ends with one) passes over no row then.
+    bool wordRows_ = false;
     size_t rebuildWant_ = 0;           // during a rebuild, the size of each new region (units)
     RowParts scratchRow_;              // one row's parts for a write to one cell
     std::vector<CellLook> palette_;

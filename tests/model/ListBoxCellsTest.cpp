@@ -548,7 +548,8 @@ TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
         const char *name;
         bool outOfOrder, shortOfMemory;
     };
-    for (const Case &k : {Case{"rows in order", false, false}, Case{"rows out of order", true, false},
+    for (const Case &k : {Case{"rows in order", false, false}, Case{"rows in order, short of memory", false, true},
+                          Case{"rows out of order", true, false},
                           Case{"rows out of order, short of memory", true, true}}) {
         SCOPED_TRACE(k.name);
         model::ListBoxCells cells;
@@ -589,6 +590,87 @@ TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
         model::testing::failAllocationAt(-1);
         ref.removeColumn(1);
         EXPECT_EQ(difference(cells, ref), QString());
+    }
+}
+
+// A column inserted and then removed (the same one or another) leaves the rows costing what a
+// fresh table of the same rows costs: in the store's own count and in the memory the process
+// holds. The rows lie in their order, after a sort, out of their order after a row grew, or
+// carry looks and marks of their own.
+TEST(ListBoxCells, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCosts)
+{
+    struct Case {
+        const char *name;
+        bool sorted, grown, ownLooks;
+        int removed; // the column removed after the one inserted at 1
+    };
+    const Case cases[] = {
+        {"fresh rows, the new column removed", false, false, false, 1},
+        {"after a sort, the new column removed", true, false, false, 1},
+        {"after a sort, another column removed", true, false, false, 3},
+        {"a row grown out of its place", false, true, false, 1},
+        {"rows with looks and marks of their own", true, false, true, 2},
+    };
+    constexpr int kRows = 400000;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        malloc_trim(0);
+        const double start = residentMib();
+        model::ListBoxCells cells;
+        fill(cells, kRows);
+        if (k.sorted) {
+            std::vector<int> order(kRows);
+            for (int r = 0; r < kRows; ++r)
+                order[size_t(r)] = int(int64_t(r) * 7919 % kRows);
+            cells.permuteRows(order);
+        }
+        if (k.grown)
+            cells.setText(10, 1, QStringLiteral("長くなった名前の欄"));
+        if (k.ownLooks) {
+            model::CellLook l;
+            l.align = 2;
+            for (int r = 0; r < kRows; r += 7) {
+                cells.setLook(r, 0, l);
+                cells.setCheck(r + 1, 2, true);
+            }
+        }
+        ASSERT_TRUE(cells.insertColumn(1));
+        cells.removeColumn(k.removed);
+        malloc_trim(0);
+        const double session = residentMib() - start;
+
+        // The same rows, looks and marks in a table made afresh, as a load makes it.
+        model::ListBoxCells fresh;
+        fresh.setColumns(cells.columns());
+        fresh.reserveRows(kRows);
+        std::vector<QString> texts(size_t(cells.columns()));
+        std::vector<QStringView> views(size_t(cells.columns()));
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < cells.columns(); ++c) {
+                texts[size_t(c)] = cells.text(r, c).toString();
+                views[size_t(c)] = texts[size_t(c)];
+            }
+            fresh.appendRow(views.data(), cells.columns());
+            for (int c = 0; c < cells.columns(); ++c) {
+                if (!(cells.look(r, c) == model::CellLook()))
+                    fresh.setLook(r, c, cells.look(r, c));
+                if (cells.check(r, c))
+                    fresh.setCheck(r, c, true);
+            }
+        }
+        fresh.fitBlocks();
+        malloc_trim(0);
+        const double made = residentMib() - start - session;
+        EXPECT_LE(cells.bytes(), fresh.bytes() + 1024) << "bytes a row more: "
+                                                       << (double(cells.bytes()) - double(fresh.bytes())) / kRows;
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer keeps memory of its own
+        EXPECT_LE(session, made + 1.0) << "MiB held after the session, against the fresh table's";
+#endif
+        for (int r : {0, kRows / 2, kRows - 1})
+            for (int c = 0; c < cells.columns(); ++c) {
+                EXPECT_EQ(fresh.text(r, c), cells.text(r, c)) << r << "," << c;
+                EXPECT_EQ(fresh.check(r, c), cells.check(r, c)) << r << "," << c;
+            }
     }
 }
 
