@@ -1,6 +1,7 @@
 // The row heights with their running sums against a plain list of heights: while every row has one
 // height the sums are kept as that height times the rows, and the first row of another height
 // makes them row by row; each step reads back the same starts, rows at a place and total.
+#include "model/ColumnTable.h"
 #include "model/TableArrays.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +93,30 @@ TEST(RowHeightList, OneHeightOrManyReadsAsAPlainList)
         k.steps(l, ref);
         expectSame(l, ref);
     }
+}
+
+// A table whose rows are all one height, as a loaded or imported one mostly is, keeps no height a
+// row: neither the running sums nor the heights themselves. The first row of another height
+// makes them; every row taking one height again lets them go.
+TEST(RowHeightList, RowsOfOneHeightKeepNothingARow)
+{
+    constexpr int kRows = 1000000;
+    model::ColumnTable t;
+    t.setColumnCount(3);
+    t.beginLoad(std::vector<int>(size_t(kRows), 18));
+    const size_t loaded = t.bytes();
+    EXPECT_LT(loaded, size_t(64) << 10);
+    t.insertRows(500, 10, 18);
+    t.removeRows(0, 3);
+    t.heights.appendMany(1000, 18);
+    EXPECT_LT(t.bytes(), size_t(64) << 10);
+    EXPECT_EQ(t.heights.total(), int64_t(kRows + 1007) * 18);
+
+    t.setRowHeight(7, 40);
+    EXPECT_GE(t.bytes(), loaded + size_t(kRows) * 12);
+    EXPECT_EQ(t.rowHeight(7), 40);
+    EXPECT_EQ(t.heights.top(8), 7 * 18 + 40);
+    t.heights.fill(20);
+    EXPECT_LT(t.bytes(), size_t(64) << 10);
+    EXPECT_EQ(t.heights.top(kRows), int64_t(kRows) * 20);
 }
