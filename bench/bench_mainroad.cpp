@@ -24,6 +24,11 @@
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
+//   bench_mainroad --scale [runs] [small large]
+//                             the main road at two sizes (1 000 000 and 5 000 000 rows unless named):
+//                             import, save, reopen and a text sort, each in fresh processes taking
+//                             turns, with each phase's processor time and page faults, the process's
+//                             peak memory, and the growth from the small size to the large
 #include "app/App.h"
 #include "app/DocumentWindows.h"
 #include "BenchChild.h"
@@ -391,6 +396,55 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
     return 3;
 }
 
+// ---- the scale --------------------------------------------------------------------------
+
+// Import and save as a person does them, each phase timed alone, with the process's peak memory
+// after each: the import's, then the import's and the save's together.
+int childScaleImportSave(int argc, char **argv, const QString &csv, const QString &qlm)
+{
+    ChildProgram program(argc, argv);
+    ListWin *w = timed("import", [&] { return exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big")); });
+    if (!w)
+        return 2;
+    report("importPeakKb", double(statusKb("VmHWM")));
+    report("rows", w->grid()->ListCount());
+    fw::testing::pushText(qlm);
+    bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
+    saved = timed("save", [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });
+    report("savePeakKb", double(statusKb("VmHWM")));
+    std::fflush(stdout);
+    std::_Exit(saved ? 0 : 3);
+}
+
+// The document opened as this edition opens it, then one text sort of its names, as a person
+// gives it from the column's heading: the sort timed alone, the process's peak memory after it.
+int childScaleSort(int argc, char **argv, const QString &qlm)
+{
+    ChildProgram program(argc, argv);
+    program.app.Event_OpenDocument(qlm);
+    for (const auto &w : DocumentWindows::gIwinM) {
+        if (!w)
+            continue;
+        auto *g = w->grid();
+        const int rows = g->tableModel().rows();
+        w->show();
+        QCoreApplication::processEvents();
+        report("rows", rows);
+        g->myHeadingIndex = 1;
+        timed("sort", [&] {
+            w->SortA(true);
+            return true;
+        });
+        report("sortPeakKb", double(statusKb("VmHWM")));
+        // The names in order: the first row's is no later than the last's.
+        if (rows > 1 && g->tableModel().text(0, 1) > g->tableModel().text(rows - 1, 1))
+            return 4;
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    return 2;
+}
+
 // ---- the parent -------------------------------------------------------------------------
 
 struct Spread {
@@ -644,6 +698,91 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
     }
     return failures;
 }
+// ---- the scale, from the parent ---------------------------------------------------------
+
+// The four phases at two sizes, each process run `runs` times, the sizes and phases taking turns
+// so that a shared machine's slow moments fall on all alike: per phase the medians [ranges] of
+// its own processor time (user + system), its page faults and the process's peak memory at each
+// size, and the growth of the processor time from the small size to the large.
+int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
+{
+    constexpr double kMemoryLimitMiB = 1000.0; // 1 GB, in the units the peaks are shown in
+    constexpr double kGrowthLimit = 5.5;
+    struct Phase {
+        const char *name, *key, *peakKey;
+        int child; // 0 import + save, 1 reopen, 2 sort
+    };
+    const Phase phases[] = {{"import", "import", "importPeakKb", 0},
+                            {"save", "save", "savePeakKb", 0},
+                            {"reopen (multi-line)", "reopen", "peakKb", 1},
+                            {"text sort (names)", "sort", "sortPeakKb", 2}};
+    struct Figures {
+        std::vector<double> cpu, faults, peak;
+    };
+    const int sizes[] = {small, large};
+    QMap<int, QString> csvs, docs;
+    for (const int rows : sizes) {
+        csvs[rows] = dir.filePath(QStringLiteral("scale%1.csv").arg(rows));
+        docs[rows] = dir.filePath(QStringLiteral("scale%1.qlm").arg(rows));
+        {
+            QFile f(csvs[rows]);
+            if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows)) <= 0)
+                return 1;
+        }
+        // The document the reopen and the sort read, made once as a person makes it.
+        if (!runChild({QStringLiteral("--import-save"), csvs[rows], docs[rows]}).ok) {
+            std::printf("   %d rows: the document could not be made\n", rows);
+            return 1;
+        }
+    }
+    QMap<int, std::array<Figures, 4>> got;
+    for (int i = 0; i < runs; ++i) {
+        for (const int rows : sizes) {
+            const QString saved = dir.filePath(QStringLiteral("scale%1-saved.qlm").arg(rows));
+            const Run children[] = {runChild({QStringLiteral("--scale-import-save"), csvs[rows], saved}),
+                                    runChild({QStringLiteral("--reopen"), docs[rows]}),
+                                    runChild({QStringLiteral("--scale-sort"), docs[rows]})};
+            for (size_t k = 0; k < std::size(phases); ++k) {
+                const Phase &ph = phases[k];
+                const Run &r = children[ph.child];
+                const QString key = QString::fromLatin1(ph.key);
+                if (!r.ok || r.v.value(QStringLiteral("rows")) != rows || !r.v.contains(key)) {
+                    std::printf("   %s at %d rows FAILED\n", ph.name, rows);
+                    return 1;
+                }
+                Figures &f = got[rows][k];
+                f.cpu.push_back(r.v.value(key + QStringLiteral("User")) + r.v.value(key + QStringLiteral("System")));
+                f.faults.push_back(r.v.value(key + QStringLiteral("Faults")));
+                // The process's peak as the system counted it, where the phase ended the process;
+                // else the peak the process saw at the phase's end.
+                f.peak.push_back(r.v.value(QString::fromLatin1(ph.peakKey), r.peakMiB * 1024.0) / 1024.0);
+            }
+        }
+    }
+    std::printf("== scale: %d and %d rows x 10 columns, medians of %d runs [lowest-highest]; processor time is the "
+                "phase's own (user + system), peak memory the process's up to the phase's end\n",
+                small, large, runs);
+    std::printf("   %-20s %-26s %-26s %10s %10s %12s %12s %9s\n", "phase", "processor s, small", "processor s, large",
+                "faults S", "faults L", "peak MiB S", "peak MiB L", "growth");
+    int over = 0;
+    for (size_t k = 0; k < std::size(phases); ++k) {
+        const Spread cs = spreadOf(got[small][k].cpu), cl = spreadOf(got[large][k].cpu);
+        const Spread ps = spreadOf(got[small][k].peak), pl = spreadOf(got[large][k].peak);
+        const double growth = cs.median > 0 ? cl.median / cs.median : 0;
+        const bool within = pl.high <= kMemoryLimitMiB && growth <= kGrowthLimit;
+        over += within ? 0 : 1;
+        std::printf("   %-20s %7.3f [%6.3f-%6.3f]    %7.3f [%6.3f-%6.3f]    %10.0f %10.0f %5.0f [%4.0f] %5.0f [%4.0f] %8.2fx%s\n",
+                    phases[k].name, cs.median, cs.low, cs.high, cl.median, cl.low, cl.high,
+                    spreadOf(got[small][k].faults).median, spreadOf(got[large][k].faults).median, ps.median, ps.high,
+                    pl.median, pl.high, growth, within ? "" : "  OVER");
+    }
+    std::printf("   (linear: %.1fx; the limits: %.0f MiB of peak memory at the large size, %.1fx the small size's "
+                "processor time)\n",
+                double(large) / double(small), kMemoryLimitMiB, kGrowthLimit);
+    std::fflush(stdout);
+    return over;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -657,6 +796,10 @@ int main(int argc, char **argv)
         return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), false);
     if (argc >= 3 && std::strcmp(argv[1], "--reopen-single") == 0)
         return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
+    if (argc >= 4 && std::strcmp(argv[1], "--scale-import-save") == 0)
+        return childScaleImportSave(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], "--scale-sort") == 0)
+        return childScaleSort(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     const bool shuffled = argc >= 5 && std::strcmp(argv[4], "--shuffled") == 0;
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
@@ -672,6 +815,13 @@ int main(int argc, char **argv)
         return f.open(QIODevice::WriteOnly) && f.write(makeCsv(std::atoi(argv[2]))) > 0 ? 0 : 1;
     }
     QCoreApplication qapp(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
+        const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
+        const int small = argc >= 5 ? std::atoi(argv[3]) : 1000000;
+        const int large = argc >= 5 ? std::atoi(argv[4]) : 5000000;
+        QTemporaryDir scaleDir;
+        return scaleTable(runs, small, large, scaleDir) ? 1 : 0;
+    }
     const bool interactiveOnly = argc >= 2 && std::strcmp(argv[1], "--interactive") == 0;
     QList<int> sizes;
     for (int i = interactiveOnly ? 2 : 1; i < argc; ++i)

@@ -808,7 +808,9 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
     bool whole = true;
     if (doc.cellDevice) {
         // Read again from the file a piece at a time; it was checked, but may have changed since,
-        // so every count is held to the cell block again.
+        // so every count is held to the cell block again. The piece is smaller than the check's:
+        // it stands beside the whole table at the load's fullest moment.
+        constexpr qint64 kCellPieceBytes = qint64(1) << 20;
         QIODevice &dev = *doc.cellDevice;
         QByteArray piece;
         qint64 pieceAt = doc.cellsAt; // where piece's first byte stands in the device
@@ -829,10 +831,13 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             piece.resize(piece.size() - from);
             pieceAt += from;
             from = 0;
-            const qint64 want = std::min<qint64>(std::max<qint64>(n, DeviceWindow::kPieceBytes), blockEnd - pieceAt);
+            const qint64 want = std::min<qint64>(std::max<qint64>(n, kCellPieceBytes), blockEnd - pieceAt);
             const qsizetype at = piece.size();
             if (at == 0 && !dev.seek(pieceAt))
                 return changed();
+            // Exactly the room asked for: a growing byte array would take twice the piece.
+            if (want > piece.capacity())
+                piece.reserve(qsizetype(want));
             piece.resize(qsizetype(want));
             for (qsizetype got = at; got < want;) {
                 const qint64 r = dev.read(piece.data() + got, want - got);

@@ -36,6 +36,11 @@ bool fillTable(Document &&doc, model::TableModel &t, const std::function<bool(qi
         t.setHeading(c, doc.headings[c]);
 
     t.beginLoad(std::vector<int>(doc.rowHeights.cbegin(), doc.rowHeights.cend()));
+    // The table holds the heights now: the document's own list goes before the cells come in,
+    // which are the most of a load's memory, and the rows are counted by the table's heights.
+    doc.rowHeight = [&t](int32_t r) { return int32_t(t.rowHeight(r)); };
+    doc.rowsInPlace = R;
+    doc.rowHeights = QList<int32_t>();
     if (doc.cellsAt >= 0) {
         // Decoded from the file's bytes a row at a time, straight into the row's storage: no list
         // of a million texts beside.

@@ -3,8 +3,16 @@
 // equal keys keep their previous order and 100 000 rows sort in a blink.
 #include "grid/ListBoxCanvas.h"
 
+#include "fw/Memory.h"
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"
+
+namespace {
+
+// From this many rows on, the memory the order took goes back to the system before the rows move.
+constexpr int kGiveBackRows = 1 << 16;
+
+} // namespace
 
 void ListBoxCanvas::setHeadingIndex(int column)
 {
@@ -37,19 +45,18 @@ void ListBoxCanvas::xSort(bool numeric)
         // Ordering a million distinct numbers looks at progress on its way: キャンセル stops it.
         order = grid::stableOrderByNumber(keys, d, SortProgress);
     } else {
-        std::vector<QStringView> texts(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r) {
-            // Reaching every row's text takes a good part of a second in a long table: the
-            // clock is looked at on the way.
-            if (SortProgress && (r & 0xFFF) == 0 && !SortProgress(0, n))
-                return;
-            texts[size_t(r)] = CellView(r, col);
-        }
-        order = grid::stableOrderByText(texts, d, SortProgress);
+        // The texts are read where they lie (the table is not written until the order is made):
+        // a list of views beside them would cost 16 bytes a row at the sort's fullest moment.
+        order = grid::stableOrderByText(
+            size_t(n), [this, col](size_t r) { return CellView(int(r), col); }, d, SortProgress);
     }
     // Stopped: nothing has moved yet.
     if (order.size() != size_t(n) || (SortProgress && !SortProgress(n, n)))
         return;
+    // What working out the order took is freed, but inside the allocator's heap; given back, it
+    // is not resident beside the room the rows' move takes next.
+    if (n >= kGiveBackRows)
+        fw::returnFreedMemory();
     bool moved = false;
     for (int r = 0; r < n && !moved; ++r)
         moved = order[size_t(r)] != r;

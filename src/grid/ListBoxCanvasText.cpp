@@ -248,7 +248,13 @@ std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
 
 std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction, const Progress &progress)
 {
-    const size_t n = texts.size();
+    return stableOrderByText(
+        texts.size(), [&texts](size_t r) { return texts[r]; }, direction, progress);
+}
+
+std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                   const Progress &progress)
+{
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     if ((direction != 1 && direction != -1) || n < 2)
@@ -275,7 +281,7 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
         }
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
             return {};
-        const QStringView t = texts[r];
+        const QStringView t = textAt(r);
         const size_t h = qHash(t);
         size_t i = h & (buckets - 1);
         for (;; i = (i + 1) & (buckets - 1)) {

@@ -47,5 +47,10 @@ std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
 // order when progress asked to stop.
 std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction,
                                    const Progress &progress = {});
+// The same for n rows whose texts textAt gives, each asked for once, in row order: a long
+// table's texts are read where they lie, with no list of them made beside the table. The
+// views it gives must stay valid until the order is made.
+std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                   const Progress &progress = {});
 
 } // namespace grid

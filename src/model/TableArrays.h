@@ -10,7 +10,9 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -562,8 +564,8 @@ private:
 
 // One height per row with running sums. RowHeight(i) reads a height; RowHeight(i) = h writes one
 // and keeps the sums up to date in O(log n). While every row has one height, as a loaded or
-// imported table mostly has, the sums are that height times the rows and no tree is kept: its
-// 8 bytes a row are made when the first row takes another height.
+// imported table mostly has, the list holds that height and the number of rows, nothing a row:
+// the heights' 4 bytes a row and the tree's 8 are made when the first row takes another height.
 class RowHeightList {
 public:
     class Ref {
@@ -589,14 +591,19 @@ public:
     int operator()(int i) const { return at(i); }
     Ref operator()(int i) { return Ref(*this, i); }
 
-    int size() const { return int(h_.size()); }
-    bool empty() const { return h_.empty(); }
-    int at(int i) const { return (i >= 0 && i < size()) ? h_[size_t(i)] : 0; }
+    int size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    int at(int i) const
+    {
+        if (i < 0 || i >= n_)
+            return 0;
+        return flat_ ? flatH_ : h_[size_t(i)];
+    }
     void set(int i, int h)
     {
         if (i < 0 || i >= size())
             return;
-        const int64_t d = int64_t(h) - h_[size_t(i)];
+        const int64_t d = int64_t(h) - at(i);
         if (d == 0)
             return;
         unflatten();
@@ -609,14 +616,18 @@ public:
     void append(int h)
     {
         if (flat_ && flatFor(h)) {
-            grow(h_, h_.size() + 1);
-            h_.push_back(h);
+            checkedGrowth(1);
+            flatH_ = h;
+            ++n_;
             total_ += h;
-            changedRows.mark(int(h_.size() - 1));
+            changedRows.mark(n_ - 1);
             return;
         }
         unflatten();
+        grow(h_, h_.size() + 1);
+        grow(tree_, tree_.size() + 1);
         h_.push_back(h);
+        ++n_;
         // Extending a Fenwick tree by one: the new node covers the range ending at it.
         const size_t k = h_.size();
         tree_.push_back(0);
@@ -633,10 +644,11 @@ public:
     {
         if (n <= 0)
             return;
+        checkedGrowth(n);
         if (flat_ && flatFor(h)) {
-            grow(h_, h_.size() + size_t(n));
-            changedRows.mark(size(), int(std::min<int64_t>(int64_t(size()) + n - 1, INT32_MAX)));
-            h_.resize(h_.size() + size_t(n), h);
+            changedRows.mark(size(), size() + n - 1);
+            flatH_ = h;
+            n_ += n;
             total_ += int64_t(h) * n;
             return;
         }
@@ -644,26 +656,31 @@ public:
         // The running sums have their room before the heights change.
         grow(tree_, h_.size() + size_t(n) + 1);
         grow(h_, h_.size() + size_t(n));
-        changedRows.mark(size(), int(std::min<int64_t>(int64_t(size()) + n - 1, INT32_MAX)));
+        changedRows.mark(size(), size() + n - 1);
         h_.resize(h_.size() + size_t(n), h);
+        n_ += n;
         rebuild();
     }
     // Every row height h; nothing is rebuilt when they all are already.
     void fill(int h)
     {
-        if (std::all_of(h_.begin(), h_.end(), [h](int v) { return v == h; }))
+        if (n_ == 0 || (flat_ && flatH_ == h))
+            return;
+        if (!flat_ && std::all_of(h_.begin(), h_.end(), [h](int v) { return v == h; }))
             return;
         changedRows.markAll();
-        std::fill(h_.begin(), h_.end(), h);
-        flatten();
+        flatten(h);
     }
     // Every row's height at once, the tree rebuilt once.
     void assign(std::vector<int> heights)
     {
-        if (!heights.empty() && std::all_of(heights.begin(), heights.end(), [&](int v) { return v == heights.front(); })) {
-            h_ = std::move(heights);
+        if (heights.size() > size_t(INT_MAX))
+            throw std::length_error("row heights");
+        if (heights.empty() || std::all_of(heights.begin(), heights.end(), [&](int v) { return v == heights.front(); })) {
+            const int h = heights.empty() ? 0 : heights.front();
+            n_ = int(heights.size());
             changedRows.markAll();
-            flatten();
+            flatten(h);
             return;
         }
         // The sums' room first: memory running out leaves the list as it was.
@@ -672,6 +689,7 @@ public:
         tree_.swap(tree);
         flat_ = false;
         h_ = std::move(heights);
+        n_ = int(h_.size());
         changedRows.markAll();
         rebuild();
     }
@@ -679,8 +697,9 @@ public:
     {
         at = std::clamp(at, 0, size());
         if (flat_ && flatFor(h)) {
-            grow(h_, h_.size() + 1);
-            h_.insert(h_.begin() + at, h);
+            checkedGrowth(1);
+            flatH_ = h;
+            ++n_;
             total_ += h;
             changedRows.inserted(at);
             return;
@@ -691,6 +710,7 @@ public:
         grow(tree_, tree_.size() + 1);
         h_.insert(h_.begin() + at, h);
         tree_.push_back(0);
+        ++n_;
         total_ += h;
         rebuildFrom(size_t(at) + 1);
         changedRows.inserted(at);
@@ -702,14 +722,17 @@ public:
             return;
         at = std::clamp(at, 0, size());
         if (flat_ && flatFor(h)) {
-            grow(h_, h_.size() + size_t(n));
-            h_.insert(h_.begin() + at, size_t(n), h);
+            checkedGrowth(n);
+            flatH_ = h;
+            n_ += n;
             total_ += int64_t(h) * n;
         } else {
+            checkedGrowth(n);
             unflatten();
             grow(h_, h_.size() + size_t(n));
             grow(tree_, tree_.size() + size_t(n));
             h_.insert(h_.begin() + at, size_t(n), h);
+            n_ += n;
             tree_.resize(h_.size() + 1);
             total_ += int64_t(h) * n;
             rebuildFrom(size_t(at) + 1);
@@ -723,14 +746,17 @@ public:
         if (at < 0 || at >= size() || n <= 0)
             return;
         n = std::min(n, size() - at);
-        const auto first = h_.begin() + at, last = first + n;
-        for (auto i = first; i != last; ++i)
-            total_ -= *i;
-        h_.erase(first, last);
-        if (!flat_) {
+        if (flat_) {
+            total_ -= int64_t(flatH_) * n;
+        } else {
+            const auto first = h_.begin() + at, last = first + n;
+            for (auto i = first; i != last; ++i)
+                total_ -= *i;
+            h_.erase(first, last);
             tree_.resize(h_.size() + 1);
             rebuildFrom(size_t(at) + 1);
         }
+        n_ -= n;
         for (int k = 0; k < n; ++k)
             changedRows.removed(at);
     }
@@ -738,9 +764,10 @@ public:
     {
         if (at < 0 || at >= size())
             return;
-        total_ -= h_[size_t(at)];
-        h_.erase(h_.begin() + at);
+        total_ -= this->at(at);
+        --n_;
         if (!flat_) {
+            h_.erase(h_.begin() + at);
             tree_.pop_back();
             rebuildFrom(size_t(at) + 1);
         }
@@ -752,32 +779,34 @@ public:
         h_ = std::vector<int>();
         tree_ = std::vector<int64_t>();
         flat_ = true;
+        flatH_ = 0;
+        n_ = 0;
         total_ = 0;
         changedRows.clear();
     }
     void resize(int n, int h)
     {
+        n = std::max(0, n);
+        if (n > size())
+            changedRows.mark(size(), n - 1);
         if (flat_ && (n <= size() || flatFor(h))) {
             if (n > size())
-                grow(h_, size_t(n));
-            if (n > size())
-                changedRows.mark(size(), n - 1);
-            h_.resize(size_t(std::max(0, n)), h);
-            flatten();
+                flatH_ = h;
+            n_ = n;
+            total_ = int64_t(flatH_) * n_;
             return;
         }
         unflatten();
-        if (n > size())
-            changedRows.mark(size(), n - 1);
-        h_.resize(size_t(std::max(0, n)), h);
+        h_.resize(size_t(n), h);
+        n_ = n;
         rebuild();
     }
     void permute(const std::vector<int> &order)
     {
-        if (order.size() != h_.size())
+        if (order.size() != size_t(n_))
             return;
         // Rows of one height, as most tables are, look the same in any order.
-        if (std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
+        if (flat_ || std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
             return;
         permute(RowCycles(order));
     }
@@ -785,7 +814,7 @@ public:
     // the running sums are made again in their own room, which needs no memory.
     void permute(const RowCycles &cycles) noexcept
     {
-        if (cycles.size() != h_.size() || std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
+        if (flat_ || cycles.size() != h_.size() || std::all_of(h_.begin(), h_.end(), [this](int h) { return h == h_.front(); }))
             return;
         cycles.apply(h_.data());
         changedRows.markAll();
@@ -796,7 +825,7 @@ public:
     {
         r = std::clamp(r, 0, size());
         if (flat_)
-            return h_.empty() ? 0 : int64_t(r) * h_.front();
+            return int64_t(r) * flatH_;
         int64_t s = 0;
         for (size_t k = size_t(r); k > 0; k -= k & (~k + 1))
             s += tree_[k];
@@ -811,7 +840,7 @@ public:
         if (y < 0)
             return -1;
         if (flat_) {
-            const int64_t h = h_.empty() ? 0 : h_.front();
+            const int64_t h = n_ == 0 ? 0 : flatH_;
             return h <= 0 ? size() : int(std::min<int64_t>(size(), y / h));
         }
         size_t pos = 0;
@@ -827,28 +856,42 @@ public:
         }
         return int(pos); // rows 0..pos-1 end at or above y
     }
-    const std::vector<int> &heights() const { return h_; }
-    // What the list holds: a height a row, and the running sums only while the rows differ.
+    // Every row's height, made for the asker.
+    std::vector<int> heights() const { return flat_ ? std::vector<int>(size_t(n_), flatH_) : h_; }
+    // What the list holds in memory: nothing a row while every row has one height.
     size_t bytes() const { return h_.capacity() * sizeof(int) + tree_.capacity() * sizeof(int64_t); }
 
 private:
     // Whether a row of height h keeps every row one height.
-    bool flatFor(int h) const { return h_.empty() || h_.front() == h; }
-    // Every row is one height: the tree goes (its storage given back).
-    void flatten() noexcept
+    bool flatFor(int h) const { return n_ == 0 || flatH_ == h; }
+    // More rows than an int counts are refused before anything changes.
+    void checkedGrowth(int64_t more) const
     {
+        if (int64_t(n_) + more > INT_MAX)
+            throw std::length_error("row heights");
+    }
+    // Every row is height h: the heights and the tree go (their storage given back).
+    void flatten(int h) noexcept
+    {
+        h_ = std::vector<int>();
         tree_ = std::vector<int64_t>();
         flat_ = true;
-        total_ = h_.empty() ? 0 : int64_t(h_.front()) * int64_t(h_.size());
+        flatH_ = n_ == 0 ? 0 : h;
+        total_ = int64_t(flatH_) * int64_t(n_);
     }
-    // The tree made for the rows as they are, before a row takes another height.
+    // The heights and the tree made for the rows as they are, before a row takes another height.
     void unflatten()
     {
         if (!flat_)
             return;
+        // Both made aside first: memory running out leaves the list as it was.
+        std::vector<int> heights;
+        grow(heights, size_t(n_) + 1);
+        heights.resize(size_t(n_), flatH_);
         std::vector<int64_t> tree;
-        grow(tree, h_.size() + 1);
-        tree.resize(h_.size() + 1);
+        grow(tree, size_t(n_) + 2);
+        tree.resize(size_t(n_) + 1);
+        h_.swap(heights);
         tree_.swap(tree);
         flat_ = false;
         rebuildFrom(1);
@@ -885,9 +928,11 @@ private:
             v.reserve(n + n / 8);
         }
     }
-    std::vector<int> h_;
+    std::vector<int> h_;        // while !flat_: every row's height
     std::vector<int64_t> tree_; // while !flat_: the Fenwick tree, one node a row and a root
     int64_t total_ = 0;
+    int n_ = 0;     // the rows
+    int flatH_ = 0; // while flat_: every row's height
     bool flat_ = true;
 };
 

@@ -1081,6 +1081,8 @@ TEST(DocumentFile, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
     EXPECT_TRUE(d.cellBytes.isEmpty());
     EXPECT_EQ(d.rowHeights.size(), rows);
     EXPECT_EQ(d.rowHeights.value(rows - 1), 18 + (rows - 1) % 3);
+    const qint64 largestChecking = dev.largest;
+    dev.largest = 0;
     int32_t wrong = 0, seen = 0;
     ASSERT_TRUE(readCells(d, [&](int32_t r, const QStringView *texts) {
         ++seen;
@@ -1091,7 +1093,9 @@ TEST(DocumentFile, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
     EXPECT_EQ(seen, rows);
     EXPECT_EQ(wrong, 0);
     EXPECT_FALSE(d.cellsChanged);
-    EXPECT_LE(dev.largest, qint64(4) << 20);
+    EXPECT_LE(largestChecking, qint64(4) << 20);
+    // The cells are decoded while the table fills, beside all of it: through a smaller piece.
+    EXPECT_LE(dev.largest, qint64(1) << 20);
     EXPECT_LE(dev.asked, 2 * bytes.size() + (qint64(8) << 20)); // checked once, decoded once
 }
 

@@ -177,9 +177,22 @@ TEST(ListBoxCanvasSort, TextOrderByDistinctTextsMatchesTheOrderByEveryKey)
             t = words[int(rnd() % unsigned(words.size()))] + (rnd() % 4 == 0 ? words[int(rnd() % 3)] : QString());
         std::vector<QStringView> views(texts.begin(), texts.end());
         const grid::TextSortKeys every(views);
-        for (const int direction : {1, -1})
+        for (const int direction : {1, -1}) {
             EXPECT_EQ(grid::stableOrderByText(views, direction), grid::stableOrderByText(every, direction))
                 << n << " rows, direction " << direction;
+            // Read where they lie, row by row: each row's text asked for once, in row order.
+            std::vector<size_t> asked;
+            const std::vector<int> byRow = grid::stableOrderByText(
+                size_t(n), [&](size_t r) {
+                    asked.push_back(r);
+                    return views[r];
+                },
+                direction);
+            EXPECT_EQ(byRow, grid::stableOrderByText(every, direction)) << n << " rows, direction " << direction;
+            std::vector<size_t> each(static_cast<size_t>(n));
+            std::iota(each.begin(), each.end(), size_t(0));
+            EXPECT_EQ(asked, each);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/DocumentList.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWinBase.h"
+#include "fw/Memory.h"
 #include "grid/ColumnModel.h"
 #include "model/TableModel.h"
 
@@ -112,6 +113,11 @@ bool WindowStorage::LoadFile()
     // What was read is what the file holds, unless reading it had to change something.
     const bool changedByReading = w.document().isModified();
     w.showTable(std::move(*loaded->table), loaded->rowHeight, loaded->margin);
+    loaded.reset();
+    // A load's passing buffers (the file's pieces, the row heights on their way, the texts'
+    // first small blocks) are freed inside the allocator's heap, where they would stay resident
+    // beside the table for as long as the program runs.
+    fw::returnFreedMemory();
     if (!changedByReading)
         w.document().setSavePoint();
 
