@@ -33,6 +33,7 @@ struct CommandCase {
     bool pressedPastStopping = false;
     const char *typed = "";   // typed into its number dialog
     bool multiLineToo = true; // false: a step the multi-line grid takes in a moment
+    bool singleLineToo = true; // false: a step the single-line grid takes in a moment
     // The window comes before a step without progress of its own, or early in work that may
     // end at once (a search): so even when the usual clock would show it only after a long while.
     bool ahead = false;
@@ -54,8 +55,8 @@ const CommandCase kCommands[] = {
     {.name = "MakeRowsCancelled", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .cancel = true, .typed = "3"},
     {.name = "InsertRow", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .onRow = true, .ahead = true},
     {.name = "InsertRowCancelledWhileRunning", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .onRow = true, .cancelWhileRunning = true, .ahead = true},
-    {.name = "RemoveRow", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .ahead = true},
-    {.name = "RemoveRowPressedPastStopping", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .pressedPastStopping = true, .ahead = true},
+    {.name = "RemoveRow", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .singleLineToo = false, .ahead = true},
+    {.name = "RemoveRowPressedPastStopping", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .pressedPastStopping = true, .singleLineToo = false, .ahead = true},
     {.name = "InsertColumn", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .ahead = true},
     {.name = "InsertColumnCancelledWhileRunning", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .cancelWhileRunning = true, .ahead = true},
     {.name = "RemoveColumn", .menu = "表", .item = "一列削除", .label = "列を削除しています…", .onColumn = true, .multiLineToo = false, .ahead = true},
@@ -77,7 +78,7 @@ std::vector<std::tuple<Kind, CommandCase>> commandsInKinds()
     std::vector<std::tuple<Kind, CommandCase>> out;
     for (const Kind &kind : kBothKinds)
         for (const CommandCase &command : kCommands)
-            if (!kind.multiLine || command.multiLineToo)
+            if (kind.multiLine ? command.multiLineToo : command.singleLineToo)
                 out.emplace_back(kind, command);
     return out;
 }

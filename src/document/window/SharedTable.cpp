@@ -329,15 +329,17 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
     }
     EditPlace place = leaveEditForRows();
     {
-        // Every row after it moves up, a step without progress of its own that a busy machine
-        // stretches past the half second in a long table (the multi-line grid moves each column's
-        // cells and the rows' heights): the window stands before it. The row goes past taking
-        // back, so キャンセル counts only until it starts going.
+        // In the multi-line grid every row after it moves up (each column's cells and the rows'
+        // heights), a step without progress of its own that a busy machine stretches past the
+        // half second in a long table: the window stands before it. The row goes past taking
+        // back, so キャンセル counts only until it starts going. The single-line grid drops one
+        // entry of its row list, done in a moment however long the table.
         fw::LongTask task(QStringLiteral("行を削除しています…"), this);
-        if (!task.passAheadFinal(g->tableModel().rows())) {
-            backToEdit(place);
-            return;
-        }
+        if constexpr (!kRowBlocks<Grid>)
+            if (!task.passAheadFinal(g->tableModel().rows())) {
+                backToEdit(place);
+                return;
+            }
         g->RemoveRow(row);
         task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     }
