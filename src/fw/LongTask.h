@@ -102,7 +102,7 @@ private:
     bool cancelled_ = false;
     bool finished_ = false;
     bool showNow_ = false;
-    bool soon_ = false; // shows after kShowSoonAfter
+    bool soon_ = false;   // shows after kShowSoonAfter
     bool greyed_ = false; // キャンセル greyed for a step past stopping
     qint64 lastDone_ = 0;
     qint64 lastTotal_ = 0;

@@ -1081,15 +1081,14 @@ TEST_P(PrintWindow, ALongTablesWindowStandsBeforeItsFirstSheetAndItsCancelLeaves
     QString label;
     QWidget *over = nullptr;
     fw::testing::pushText(pdf, QDialog::Accepted);
-    fw::testing::push({-1, {},
-        [&](QWidget *w) {
-            auto *progress = qobject_cast<QProgressDialog *>(w);
-            ASSERT_TRUE(progress);
-            label = progress->labelText();
-            over = progress->parentWidget() ? progress->parentWidget()->window() : nullptr;
-            progress->cancel();
-        },
-        QStringLiteral("progress")});
+    fw::testing::push({-1, {}, [&](QWidget *w) {
+                           auto *progress = qobject_cast<QProgressDialog *>(w);
+                           ASSERT_TRUE(progress);
+                           label = progress->labelText();
+                           over = progress->parentWidget() ? progress->parentWidget()->window() : nullptr;
+                           progress->cancel();
+                       },
+                       QStringLiteral("progress")});
     win->PrintFile();
     fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
