@@ -11,7 +11,9 @@
 // the file is imported, saved as a document, closed and opened again (in the edition's own
 // window kind), and then each command below is given in turn, so that the later ones run on
 // rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
-// the rows in the codes' order, and after the rows were sorted back to their first order.
+// the rows in the codes' order, and after the rows were sorted back to their first order. The
+// table as saved after the sorts is opened once more at the end, for a 全削除 of a full table
+// (the one before it follows 全クリア).
 //
 //   bench_progress [rows]                  both editions (1 000 000 rows unless named)
 //   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
@@ -476,6 +478,9 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     fw::testing::pushText(QStringLiteral("999"));
     person.menu("ｎ行生成 (999)", table, QStringLiteral("ｎ行生成..."));
     person.menu("保存 (after sorts)", file, QStringLiteral("保存"));
+    // The table as saved, for a 全削除 of a full table at the end (the clears come before it).
+    const QString full = env.filePath(QStringLiteral("full.qlm"));
+    QFile::copy(qlm, full);
     fw::testing::pushButton(QDialog::Accepted); // 実行
     fw::testing::pushText(env.filePath(QStringLiteral("table.txt")));
     person.menu("テキスト書き出し (export)", file, QStringLiteral("テキスト書き出し..."));
@@ -521,6 +526,17 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     person.menu("全クリア", op, QStringLiteral("全クリア"));
     fw::testing::pushButton(Globals::CautionAction);
     person.menu("全削除", table, QStringLiteral("全削除"));
+    // 全削除 once more, of the full table opened again in a window of its own: every cell's
+    // text goes with it.
+    fw::testing::pushText(full);
+    person.menu("開く (the table as saved)", file, QStringLiteral("開く..."));
+    if (QWidget *w = person.front()) {
+        w->activateWindow();
+        (void)QTest::qWaitForWindowActive(w, 5000);
+    }
+    Person::settle();
+    fw::testing::pushButton(Globals::CautionAction);
+    person.menu("全削除 (a full table)", table, QStringLiteral("全削除"));
     std::fflush(stdout);
     // The figures are taken; tearing the program down is no part of them.
     std::_Exit(person.failures ? 1 : 0);

@@ -437,6 +437,10 @@ void FindWin::FindContentCurrent()
     // step where it is, with nothing found and nothing to report.
     stopped_ = false;
     fw::LongTask task(QStringLiteral("検索しています…"), window);
+    // A search of a long table may end at once or run to its end: its window comes early, so that
+    // it stands on time on a busy machine, and a find in the next few rows shows none.
+    if (win())
+        task.showSoon(doc->table().rows() - pStRow);
     int32_t row = pStRow;
     int32_t firstColumn = pStCol;
     while (win() && open() && row <= doc->table().rows() - 1) {

@@ -40,6 +40,12 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
         why = fw::fileErrorReason(f);
         return Written::Failed;
     }
+    // A long table's window stands from the start, as a save's does: the first piece of text can
+    // take a while on a busy machine, and a window waiting for it would come late.
+    if (!task.passAhead(table.rows())) {
+        f.cancelWriting();
+        return Written::Cancelled;
+    }
     bool failed = false;
     // What is written goes onto the disk as the pieces come, under the progress window: left to
     // the final sync, a large file's last second would stand at 99 % with no way to cancel.

@@ -16,6 +16,7 @@ namespace fw {
 
 namespace {
 int g_showAfter = LongTask::kShowAfter;
+int g_showSoonAfter = LongTask::kShowSoonAfter;
 int g_yieldEvery = LongTask::kYieldEvery;
 qint64 g_rowsAhead = LongTask::kRowsAhead;
 
@@ -58,6 +59,11 @@ void playPersonInFront(const QString &kind, QWidget *w, const QString &label)
 void LongTask::setShowAfter(int ms)
 {
     g_showAfter = ms;
+}
+
+void LongTask::setShowSoonAfter(int ms)
+{
+    g_showSoonAfter = ms;
 }
 
 void LongTask::setYieldEvery(int ms)
@@ -138,6 +144,12 @@ bool LongTask::passAhead(qint64 rows)
     return !cancelled_;
 }
 
+void LongTask::showSoon(qint64 rows)
+{
+    if (rows >= g_rowsAhead)
+        soon_ = true;
+}
+
 bool LongTask::passAheadFinal(qint64 rows)
 {
     if (!passAhead(rows) || !window_)
@@ -178,7 +190,7 @@ bool LongTask::poll(qint64 done, qint64 total)
     lastDone_ = done;
     lastTotal_ = total;
     const qint64 now = clock_.elapsed();
-    const bool show = !window_ && (now >= g_showAfter || showNow_);
+    const bool show = !window_ && (now >= g_showAfter || showNow_ || (soon_ && now >= g_showSoonAfter));
     if ((!show && now - lastYield_ < g_yieldEvery) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
     lastYield_ = now;

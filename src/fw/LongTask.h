@@ -52,6 +52,11 @@ public:
     // the clock), so that no press seems to be taken and then does nothing. False once the
     // person has cancelled as the window came up.
     bool passAheadFinal(qint64 rows);
+    // Work over this many rows that may end in a moment or run long (a search that stops at its
+    // first find) comes next: in a long table its window comes sooner than by the usual clock
+    // (kShowSoonAfter), so that it stands on time however busy the machine, while work that ends
+    // at once still shows none.
+    void showSoon(qint64 rows);
     // A step without progress of its own has ended: what the person did in the window meanwhile
     // is seen now, however short the step (their press of キャンセル waited for the step's end).
     // False once the person has cancelled: the caller puts back what the step did.
@@ -74,6 +79,9 @@ public:
     // then, and late enough that a command done in a moment shows none.
     static constexpr int kShowAfter = 300;
     static void setShowAfter(int ms);
+    // How long work announced by showSoon runs before its window shows (tests shorten it).
+    static constexpr int kShowSoonAfter = 100;
+    static void setShowSoonAfter(int ms);
     // How often pending events are let through (tests make it every look at the clock, so that
     // what they queued runs at the work's first step).
     static constexpr int kYieldEvery = 50;
@@ -94,6 +102,7 @@ private:
     bool cancelled_ = false;
     bool finished_ = false;
     bool showNow_ = false;
+    bool soon_ = false;   // shows after kShowSoonAfter
     bool greyed_ = false; // キャンセル greyed for a step past stopping
     qint64 lastDone_ = 0;
     qint64 lastTotal_ = 0;

@@ -143,6 +143,11 @@ public:
         return keepGoing();
     }
 
+    // A print of this many rows comes next: a long table's window stands from now on, before its
+    // pages are laid out and its first sheet drawn, which on a busy machine can take past the
+    // half second. False once the person has cancelled as the window came up.
+    bool passAhead(qint64 rows) { return task_.passAhead(rows); }
+
     // The sheet being printed and how many this print puts on paper.
     void startSheet(int number, int total) override
     {
@@ -242,7 +247,7 @@ void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src
         {
             PrinterSink sink(pdf, pdf.resolution(), painter, owner, &file);
             sink.graphics().setGrayscale(printer.colorMode() == QPrinter::GrayScale);
-            done = printSheets(src, opt, sheet, sink, run);
+            done = sink.passAhead(src.rowCount) && printSheets(src, opt, sheet, sink, run);
         }
         painter.end();
     }
@@ -292,7 +297,7 @@ void printToPrinter(QWidget *owner, QPrinter &printer, const PrintSource &src, c
     bool done = false;
     {
         PrinterSink sink(printer, printer.resolution(), painter, owner, nullptr);
-        done = printSheets(src, opt, sheet, sink, run);
+        done = sink.passAhead(src.rowCount) && printSheets(src, opt, sheet, sink, run);
     }
     if (done) {
         if (!painter.end())

@@ -22,6 +22,7 @@ struct CommandCase {
     const char *item; // empty: the find window's search for the last row's text
     const char *label;
     bool onColumn = false;    // the command works on the column whose heading was clicked
+    bool onRow = false;       // it works on a row the person chose
     bool asks = false;        // it asks 実行 / キャンセル before it starts
     bool cancel = false;      // キャンセル is pressed in its window; the cells stay as they were
     // キャンセル is pressed while a step that looks at no window runs with the window standing:
@@ -32,8 +33,9 @@ struct CommandCase {
     bool pressedPastStopping = false;
     const char *typed = "";   // typed into its number dialog
     bool multiLineToo = true; // false: a step the multi-line grid takes in a moment
-    // The window comes before a step without progress of its own (and so even when the clock
-    // would show it only after a long while).
+    bool singleLineToo = true; // false: a step the single-line grid takes in a moment
+    // The window comes before a step without progress of its own, or early in work that may
+    // end at once (a search): so even when the usual clock would show it only after a long while.
     bool ahead = false;
 };
 
@@ -41,22 +43,28 @@ const CommandCase kCommands[] = {
     {.name = "ClearColumn", .menu = "操作", .item = "列クリア", .label = "列をクリアしています…", .onColumn = true, .asks = true},
     {.name = "ClearColumnCancelled", .menu = "操作", .item = "列クリア", .label = "列をクリアしています…", .onColumn = true, .asks = true, .cancel = true},
     {.name = "ClearAll", .menu = "操作", .item = "全クリア", .label = "クリアしています…", .asks = true},
+    {.name = "ClearAllInALongTable", .menu = "操作", .item = "全クリア", .label = "クリアしています…", .asks = true, .ahead = true},
     {.name = "ClearAllCancelled", .menu = "操作", .item = "全クリア", .label = "クリアしています…", .asks = true, .cancel = true},
     {.name = "Find", .menu = "", .item = "", .label = "検索しています…"},
+    {.name = "FindInALongTable", .menu = "", .item = "", .label = "検索しています…", .ahead = true},
     {.name = "MakeColumns", .menu = "表", .item = "ｎ列生成...", .label = "列を生成しています…", .typed = "2", .ahead = true},
     {.name = "MakeColumn", .menu = "表", .item = "一列生成", .label = "列を生成しています…", .multiLineToo = false, .ahead = true},
     {.name = "MakeColumnsCancelledWhileRunning", .menu = "表", .item = "ｎ列生成...", .label = "列を生成しています…", .cancelWhileRunning = true, .typed = "2", .ahead = true},
     {.name = "MakeColumnCancelledWhileRunning", .menu = "表", .item = "一列生成", .label = "列を生成しています…", .cancelWhileRunning = true, .multiLineToo = false, .ahead = true},
     {.name = "MakeRows", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .typed = "3"},
     {.name = "MakeRowsCancelled", .menu = "表", .item = "ｎ行生成...", .label = "行を生成しています…", .cancel = true, .typed = "3"},
-    {.name = "InsertColumn", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true},
-    {.name = "InsertColumnCancelledWhileRunning", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .cancelWhileRunning = true},
+    {.name = "InsertRow", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .onRow = true, .ahead = true},
+    {.name = "InsertRowCancelledWhileRunning", .menu = "表", .item = "一行挿入", .label = "行を挿入しています…", .onRow = true, .cancelWhileRunning = true, .ahead = true},
+    {.name = "RemoveRow", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .singleLineToo = false, .ahead = true},
+    {.name = "RemoveRowPressedPastStopping", .menu = "表", .item = "一行削除", .label = "行を削除しています…", .onRow = true, .pressedPastStopping = true, .singleLineToo = false, .ahead = true},
+    {.name = "InsertColumn", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .ahead = true},
+    {.name = "InsertColumnCancelledWhileRunning", .menu = "表", .item = "一列挿入", .label = "列を挿入しています…", .onColumn = true, .cancelWhileRunning = true, .ahead = true},
     {.name = "RemoveColumn", .menu = "表", .item = "一列削除", .label = "列を削除しています…", .onColumn = true, .multiLineToo = false, .ahead = true},
     {.name = "RemoveColumnPressedPastStopping", .menu = "表", .item = "一列削除", .label = "列を削除しています…", .onColumn = true, .pressedPastStopping = true, .multiLineToo = false, .ahead = true},
     {.name = "RemoveAllRows", .menu = "表", .item = "全行削除", .label = "行を削除しています…", .asks = true, .multiLineToo = false, .ahead = true},
     {.name = "RemoveAllRowsPressedPastStopping", .menu = "表", .item = "全行削除", .label = "行を削除しています…", .asks = true, .pressedPastStopping = true, .multiLineToo = false, .ahead = true},
-    {.name = "RemoveAll", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .multiLineToo = false, .ahead = true},
-    {.name = "RemoveAllPressedPastStopping", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .pressedPastStopping = true, .multiLineToo = false, .ahead = true},
+    {.name = "RemoveAll", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .ahead = true},
+    {.name = "RemoveAllPressedPastStopping", .menu = "表", .item = "全削除", .label = "削除しています…", .asks = true, .pressedPastStopping = true, .ahead = true},
     // The 列の並べ替え submenu's item, which orders the columns by their headings.
     {.name = "SortColumns", .menu = "操作", .item = "降順にソート", .label = "列を並べ替えています…", .multiLineToo = false, .ahead = true},
     {.name = "SortColumnsCancelledWhileRunning", .menu = "操作", .item = "降順にソート", .label = "列を並べ替えています…", .cancelWhileRunning = true, .multiLineToo = false, .ahead = true},
@@ -70,7 +78,7 @@ std::vector<std::tuple<Kind, CommandCase>> commandsInKinds()
     std::vector<std::tuple<Kind, CommandCase>> out;
     for (const Kind &kind : kBothKinds)
         for (const CommandCase &command : kCommands)
-            if (!kind.multiLine || command.multiLineToo)
+            if (kind.multiLine ? command.multiLineToo : command.singleLineToo)
                 out.emplace_back(kind, command);
     return out;
 }
@@ -81,6 +89,7 @@ protected:
     {
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
         fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+        fw::LongTask::setShowSoonAfter(fw::LongTask::kShowSoonAfter);
         Journey::TearDown();
     }
     QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
@@ -122,8 +131,22 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
         choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
         settle();
     }
+    if (command.onRow) {
+        // A click on the multi-line grid chooses its row; the single-line grid's row is chosen
+        // with "行を選択" from the menu of the cell clicked.
+        click(3, 1);
+        if (!kind.multiLine) {
+            QWidget *ed = editor();
+            ASSERT_NE(ed, nullptr);
+            fw::testing::pushText(QStringLiteral("行を選択"));
+            pause();
+            clickAt(ed, ed->rect().center(), Qt::NoModifier, Qt::RightButton);
+            ASSERT_EQ(fw::testing::pending(), 0) << "no cell menu came up";
+        }
+    }
     fw::LongTask::setShowAfter(command.ahead ? 1 << 30 : 0);
     fw::LongTask::setRowsAhead(1);
+    fw::LongTask::setShowSoonAfter(0);
 
     if (command.asks)
         fw::testing::pushButton(Globals::CautionAction);

@@ -21,6 +21,7 @@ protected:
     {
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
         fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery);
+        fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
         Journey::TearDown();
     }
     // File > text export to target with the dialog's defaults; progress plays the person in
@@ -136,6 +137,34 @@ TEST_P(LongExportJourney, CancelAtTheLastPieceStillLeavesTheOldFileAsItWas)
         << "a part of the new file was left behind";
     for (const fw::testing::Request &r : fw::testing::asked())
         EXPECT_NE(r.kind, QStringLiteral("message")) << "a cancel is no failure to report: " << qPrintable(r.message);
+}
+
+TEST_P(LongExportJourney, ALongTablesWindowStandsFromTheStartOverItsDocument)
+{
+    // However long the first piece of text takes (a busy machine), a long table's export shows
+    // its window before it: the clock here would show it never; the table counts as long.
+    DocShape shape;
+    shape.columns = 3;
+    shape.rows = 40;
+    shape.multiLine = GetParam().multiLine;
+    const QString path = writeDocument(QStringLiteral("書き出す表.qlm"), shape);
+    const QString target = QFileInfo(path).dir().filePath(QStringLiteral("表.txt"));
+    start({path}, QString::fromLatin1(GetParam().edition));
+    ListWinBase *document = front();
+    fw::LongTask::setShowAfter(1 << 30);
+    fw::LongTask::setRowsAhead(1);
+
+    QString label;
+    QWidget *over = nullptr;
+    exportTo(target, [&](QWidget *w) {
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            label = d->labelText();
+        over = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    });
+    EXPECT_EQ(label, QStringLiteral("「表.txt」を書き出しています…")) << "no progress window came up";
+    EXPECT_EQ(over, document) << "the progress window stands over another window";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(fileBytes(target).count('\n'), 41) << "the export did not go through whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongExportJourney, ::testing::ValuesIn(kBothKinds), kindName);

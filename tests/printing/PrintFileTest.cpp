@@ -1064,6 +1064,42 @@ TEST_P(PrintWindow, CancellingAPrintOverAnExistingFileLeavesTheFileAsItWas)
     EXPECT_TRUE(testsupport::shownMessages().isEmpty());
 }
 
+TEST_P(PrintWindow, ALongTablesWindowStandsBeforeItsFirstSheetAndItsCancelLeavesTheFile)
+{
+    // However long the pages take to lay out and the first sheet to draw (a busy machine), a long
+    // table's print shows its window before them: the clock here would show it never; the table
+    // counts as long. キャンセル pressed as it comes prints nothing over the file there.
+    table(3, 40);
+    const QByteArray old = QByteArrayLiteral("the PDF printed last week");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    fw::LongTask::setShowAfter(1 << 30);
+    fw::LongTask::setRowsAhead(1);
+    QString label;
+    QWidget *over = nullptr;
+    fw::testing::pushText(pdf, QDialog::Accepted);
+    fw::testing::push({-1, {}, [&](QWidget *w) {
+                           auto *progress = qobject_cast<QProgressDialog *>(w);
+                           ASSERT_TRUE(progress);
+                           label = progress->labelText();
+                           over = progress->parentWidget() ? progress->parentWidget()->window() : nullptr;
+                           progress->cancel();
+                       },
+                       QStringLiteral("progress")});
+    win->PrintFile();
+    fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+    fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+    EXPECT_EQ(label, QStringLiteral("プリント中...")) << "no progress window came before the first sheet";
+    EXPECT_EQ(over, win.data());
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(bytesOf(pdf), old);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("out.pdf")});
+    EXPECT_TRUE(testsupport::shownMessages().isEmpty());
+}
+
 TEST_P(PrintWindow, APrintReplacesTheFileWholeAndKeepsItsPermissions)
 {
     table(3, 5);

@@ -328,7 +328,21 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
         return;
     }
     EditPlace place = leaveEditForRows();
-    g->RemoveRow(row);
+    {
+        // In the multi-line grid every row after it moves up (each column's cells and the rows'
+        // heights), a step without progress of its own that a busy machine stretches past the
+        // half second in a long table: the window stands before it. The row goes past taking
+        // back, so キャンセル counts only until it starts going. The single-line grid drops one
+        // entry of its row list, done in a moment however long the table.
+        fw::LongTask task(QStringLiteral("行を削除しています…"), this);
+        if constexpr (!kRowBlocks<Grid>)
+            if (!task.passAheadFinal(g->tableModel().rows())) {
+                backToEdit(place);
+                return;
+            }
+        g->RemoveRow(row);
+        task.stillWanted(); // a press meanwhile went to the greyed キャンセル
+    }
     blockFollowsRows(row, -1);
     // The cell being edited goes on at its new place, unless it went with its row.
     if (cellEditor.pPosCellRow == row)
@@ -483,10 +497,12 @@ void ListWinKind<Grid, Header>::ListInsCol()
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
         const bool modified = document().isModified();
         fw::LongTask task(QStringLiteral("列を挿入しています…"), this);
-        // The multi-line grid moves its columns in a step without progress of its own.
-        if constexpr (!kRowBlocks<Grid>)
-            if (!task.passAhead(grid()->tableModel().rows()))
-                return;
+        // The multi-line grid moves its columns in a step without progress of its own; the
+        // single-line one goes through every row's block, which in a long table takes long
+        // enough that a window waiting for the clock could come late on a busy machine: the
+        // window stands from the start in either.
+        if (!task.passAhead(grid()->tableModel().rows()))
+            return;
         grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
         grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
         grid()->cmProgress = nullptr;
@@ -551,10 +567,11 @@ void ListWinKind<Grid, Header>::ListDelAll()
     endEdit();
     Grid *g = grid();
     fw::LongTask task(QStringLiteral("削除しています…"), this);
-    // Everything goes past taking back: キャンセル counts only until it starts going.
-    if constexpr (kRowBlocks<Grid>)
-        if (!task.passAheadFinal(g->tableModel().rows()))
-            return;
+    // Everything goes past taking back: キャンセル counts only until it starts going. The
+    // multi-line grid's column stores go in one step too, and handing a long table's memory back
+    // to the system takes a while on a busy machine: the window stands ahead of it in either grid.
+    if (!task.passAheadFinal(g->tableModel().rows()))
+        return;
     // The rows go with the columns, in one step that has what it needs before anything goes.
     g->resetToNoColumns(true);
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
@@ -755,6 +772,11 @@ void ListWinKind<Grid, Header>::ClearAll()
     // table untouched. Swapped in, the old texts stay until the command is done: memory running
     // out on the way swaps them back, with nothing to allocate.
     fw::LongTask task(QStringLiteral("クリアしています…"), this);
+    // A long table's window stands from the start: the pass over the rows, and handing the old
+    // texts back after, take long enough on a busy machine that a window waiting for the clock
+    // could come late.
+    if (!task.passAhead(g->tableModel().rows()))
+        return;
     std::optional<model::EmptyTexts> aside;
     if constexpr (kRowBlocks<Grid>)
         aside.emplace(g->table(), [&task](qint64 done, qint64 total) { return task.step(done, total); });
