@@ -212,6 +212,7 @@ Samples repeat(int runs, F &&step)
 #include "app/App.h"
 #include "BenchHome.h"
 #include "common/Globals.h"
+#include "common/SettingsInUse.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
@@ -252,6 +253,22 @@ struct ChildProgramOf {
 };
 
 using ChildProgram = ChildProgramOf<QApplication>;
+
+// A benchmark that opens windows in its own process, without the program object: a home folder
+// of its own, the application, dialogs answered by the fw::testing seam, the program's state at
+// its start, and new documents in the Osaka font at 12 points.
+struct WindowsProcess {
+    BenchHome env;
+    QApplication qapp;
+    WindowsProcess(int &argc, char **argv)
+        : qapp(argc, argv)
+    {
+        fw::testing::setScripted(true);
+        Globals::ResetAll();
+        Globals::gSettings().setDefaultFontSize(12);
+        Globals::gSettings().setDefaultFontName("osaka");
+    }
+};
 
 } // namespace bench
 #endif

@@ -56,7 +56,6 @@
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -451,14 +450,8 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--window-memory") == 0)
         return windowMemory(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000,
                             argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
+    bench::WindowsProcess process(argc, argv);
     Globals::gSettings().setPositionOnlyOnSave(1);
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("big.qlm");

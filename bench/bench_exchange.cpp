@@ -23,11 +23,9 @@
 
 int main(int argc, char **argv)
 {
-    BenchHome home;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
-    App app;
+    // The program object made, as the import and export find it, but no window of its own.
+    bench::ChildProgram program(argc, argv, QString(), bench::Start::Bare);
+    const BenchHome &home = program.env;
 
     const int rows = 100000, cols = 10;
     QString text;

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,13 +53,7 @@ void press(QWidget *w, int key, const QString &text = QString())
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
+    bench::WindowsProcess process(argc, argv);
 
     auto *w = new ListWinM;
     w->InitApp();

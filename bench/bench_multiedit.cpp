@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <functional>
@@ -45,13 +44,7 @@ ListWinM *makeWindow()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
+    bench::WindowsProcess process(argc, argv);
 
     // The steps in their order, each on what the one before left.
     const std::vector<std::pair<const char *, std::function<void(ListWinM *)>>> steps = {

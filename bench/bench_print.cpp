@@ -54,13 +54,8 @@ namespace {
 // a sixth argument says "single"), printed once; a time limit in BENCH_PRINT_LIMIT ends it.
 int childPrint(int argc, char **argv)
 {
-    BenchHome env;
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
+    bench::WindowsProcess process(argc, argv);
     Globals::gSettings().setPositionOnlyOnSave(1);
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
     const QString doc = QString::fromLocal8Bit(argv[2]);
     const bool quality = std::atoi(argv[3]) != 0;
     const bool frames = std::atoi(argv[4]) != 0;
