@@ -103,7 +103,7 @@ inline Run runChild(const QStringList &args)
 namespace bench {
 
 // What a stretch of work cost: its wall time, its processor time in user space and in the kernel,
-// and the page faults it took (minor and major), in this process (now) or in a child (of).
+// and the page faults it took (minor and major).
 struct Usage {
     double wall = 0, user = 0, system = 0;
     long faults = 0;
@@ -117,7 +117,6 @@ struct Usage {
         u.faults = ru.ru_minflt + ru.ru_majflt;
         return u;
     }
-    static Usage of(const Run &r) { return {r.wall, r.user, r.system, r.faults}; }
 };
 
 // One step in this process, timed with its own processor time and page faults.
@@ -176,9 +175,8 @@ struct Samples {
         const Spread w = wall();
         char buf[200];
         std::snprintf(buf, sizeof buf, "%.3f %s [%.3f-%.3f]  user %.3f %s  system %.3f %s  faults %.0f",
-                      w.median * scale,
-                      unit, w.low * scale, w.high * scale, user().median * scale, unit, system().median * scale, unit,
-                      faults().median);
+                      w.median * scale, unit, w.low * scale, w.high * scale, user().median * scale, unit,
+                      system().median * scale, unit, faults().median);
         return buf;
     }
 
