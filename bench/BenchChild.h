@@ -1,7 +1,10 @@
 #pragma once
 // A benchmark's child process: this program again with other arguments, its "key=value" lines
 // read, its own peak memory as the system counted it for that child alone (wait4's ru_maxrss);
-// and a process's own memory figures as the system keeps them.
+// and a process's own memory figures as the system keeps them. A figure of time is read five
+// times and given as its median with the lowest and highest, beside the user and system time and
+// page faults of the same runs (bench::Usage, bench::Samples). A child that runs the program
+// starts it as main does, through bench::ChildProgram.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,3 +99,174 @@ inline Run runChild(const QStringList &args)
 {
     return runProcess(QCoreApplication::applicationFilePath(), args);
 }
+
+namespace bench {
+
+// What a stretch of work cost: its wall time, its processor time in user space and in the kernel,
+// and the page faults it took (minor and major).
+struct Usage {
+    double wall = 0, user = 0, system = 0;
+    long faults = 0;
+    static Usage now()
+    {
+        struct rusage ru {};
+        getrusage(RUSAGE_SELF, &ru);
+        Usage u;
+        u.user = double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
+        u.system = double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
+        u.faults = ru.ru_minflt + ru.ru_majflt;
+        return u;
+    }
+};
+
+// One step in this process, timed with its own processor time and page faults.
+template <typename F>
+Usage measure(F &&step)
+{
+    const Usage before = Usage::now();
+    QElapsedTimer t;
+    t.start();
+    step();
+    Usage u = Usage::now();
+    u.wall = double(t.nsecsElapsed()) / 1e9;
+    u.user -= before.user;
+    u.system -= before.system;
+    u.faults -= before.faults;
+    return u;
+}
+
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+inline Spread spreadOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+// The runs of one figure: the median wall time with the lowest and the highest, and the medians
+// of the user time, system time and page faults.
+struct Samples {
+    std::vector<Usage> runs;
+    void add(const Usage &u) { runs.push_back(u); }
+    Spread wall() const
+    {
+        return pick([](const Usage &u) { return u.wall; });
+    }
+    Spread user() const
+    {
+        return pick([](const Usage &u) { return u.user; });
+    }
+    Spread system() const
+    {
+        return pick([](const Usage &u) { return u.system; });
+    }
+    Spread faults() const
+    {
+        return pick([](const Usage &u) { return double(u.faults); });
+    }
+    // "0.123 s [0.120-0.131]  user 0.101 s  system 0.020 s  faults 1234", in seconds or (scale
+    // 1000, unit "ms") milliseconds.
+    std::string text(double scale = 1, const char *unit = "s") const
+    {
+        const Spread w = wall();
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "%.3f %s [%.3f-%.3f]  user %.3f %s  system %.3f %s  faults %.0f",
+                      w.median * scale, unit, w.low * scale, w.high * scale, user().median * scale, unit,
+                      system().median * scale, unit, faults().median);
+        return buf;
+    }
+
+private:
+    template <typename F>
+    Spread pick(F f) const
+    {
+        std::vector<double> v;
+        for (const Usage &u : runs)
+            v.push_back(f(u));
+        return spreadOf(std::move(v));
+    }
+};
+
+// A step run the given number of times in this process.
+template <typename F>
+Samples repeat(int runs, F &&step)
+{
+    Samples s;
+    for (int i = 0; i < runs; ++i)
+        s.add(measure(step));
+    return s;
+}
+
+} // namespace bench
+
+// The program started in a child as main starts it, for the benchmarks that link the whole
+// program (the build defines QUELMO_BENCH_WHOLE_PROGRAM for them; the file and grid benchmarks
+// link a layer alone).
+#ifdef QUELMO_BENCH_WHOLE_PROGRAM
+#include "app/App.h"
+#include "BenchHome.h"
+#include "common/Globals.h"
+#include "common/SettingsInUse.h"
+#include "fw/Testing.h"
+
+#include <QApplication>
+
+namespace bench {
+
+enum class Start {
+    DefaultView, // as it comes up with no document named: its default view, an empty document
+    Bare,        // the program object alone, for a child that calls Run itself
+};
+
+// A home folder of its own, the application object, dialogs answered by the fw::testing seam (a
+// question nobody scripted is declined), the program's state at its start, and the program object
+// of the edition named (this program's own when none is).
+template <typename Application = QApplication>
+struct ChildProgramOf {
+    BenchHome env;
+    Application qapp;
+    bool prepared;
+    App app;
+    ChildProgramOf(int &argc, char **argv, const QString &edition = QString(), Start start = Start::DefaultView)
+        : qapp(argc, argv), prepared(prepare())
+    {
+        if (!edition.isEmpty())
+            app.setEdition(edition);
+        if (start == Start::DefaultView) {
+            app.MakeDefaultView();
+            app.Event_Open();
+        }
+    }
+    static bool prepare()
+    {
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true);
+        Globals::ResetAll();
+        return true;
+    }
+};
+
+using ChildProgram = ChildProgramOf<QApplication>;
+
+// A benchmark that opens windows in its own process, without the program object: a home folder
+// of its own, the application, dialogs answered by the fw::testing seam, the program's state at
+// its start, and new documents in the Osaka font at 12 points.
+struct WindowsProcess {
+    BenchHome env;
+    QApplication qapp;
+    WindowsProcess(int &argc, char **argv)
+        : qapp(argc, argv)
+    {
+        fw::testing::setScripted(true);
+        Globals::ResetAll();
+        Globals::gSettings().setDefaultFontSize(12);
+        Globals::gSettings().setDefaultFontName("osaka");
+    }
+};
+
+} // namespace bench
+#endif

@@ -1,15 +1,20 @@
 #pragma once
-// The document the storage benchmarks save and open: short Japanese words, every tenth cell
-// two lines, all columns 100 wide.
+// The documents the storage benchmarks save and open: short Japanese words, every tenth cell
+// two lines (benchDocument, for a cell's surroundings), or the main road's table
+// (benchTableDocument, for figures of time and memory); all columns 100 wide.
+#include "BenchTable.h"
 #include "docfile/DocumentFile.h"
 
 #include <QChar>
 #include <QString>
 
-inline docfile::Document benchDocument(int rows, int cols)
+#include <vector>
+
+// A document of the benchmarks' settings (the Osaka font at 12, row heights by lines), its
+// columns 100 wide and its rows 18 high, the cells empty; heading(c) names column c.
+template <typename Heading>
+docfile::Document benchEmptyDocument(int rows, int cols, Heading heading)
 {
-    static const char16_t *words[] = {u"東京", u"大阪", u"名古屋", u"札幌", u"福岡", u"横浜",
-                                      u"神戸", u"京都", u"仙台", u"広島"};
     docfile::Document d;
     d.pref[3] = 2;
     d.pref[5] = 100;
@@ -17,20 +22,44 @@ inline docfile::Document benchDocument(int rows, int cols)
     d.prefS[0] = "osaka";
     d.resize(cols, rows);
     for (int c = 0; c < cols; ++c) {
-        d.headings[c] = QString("見出し%1").arg(c + 1);
+        d.headings[c] = heading(c);
         docfile::ColumnInfo ci;
         ci.width = 100;
         d.rinfo[c] = ci.pack();
     }
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rows; ++r)
+        d.rowHeights[r] = 18;
+    return d;
+}
+
+inline docfile::Document benchDocument(int rows, int cols)
+{
+    static const char16_t *words[] = {u"東京", u"大阪", u"名古屋", u"札幌", u"福岡", u"横浜",
+                                      u"神戸", u"京都", u"仙台", u"広島"};
+    docfile::Document d = benchEmptyDocument(rows, cols, [](int c) { return QString("見出し%1").arg(c + 1); });
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             QString t = QString::fromUtf16(words[(r * 7 + c * 3) % 10]);
             if ((r + c) % 10 == 0)
                 t += QChar(13) + QString::fromUtf16(words[(r + c) % 10]);
             d.cells[qsizetype(r) * cols + c] = t;
         }
-        d.rowHeights[r] = 18;
-    }
+    return d;
+}
+
+// The main road's table (BenchTable.h) as a document: its headings, rows 1 on, as the document
+// above; the fields named (by their number, 0 the ID to 9 the note), or the first cols of them
+// (more than ten columns repeat the ten).
+inline docfile::Document benchTableDocument(int rows, int cols, const std::vector<int> &fields = {})
+{
+    const auto field = [&](int c) { return c < int(fields.size()) ? fields[size_t(c)] : c; };
+    static const char16_t *headings[] = {u"ID", u"氏名", u"フリガナ", u"日付", u"都道府県",
+                                         u"品目", u"数量", u"単価", u"コード", u"備考"};
+    const auto heading = [&](int c) { return QString::fromUtf16(headings[field(c) % 10]); };
+    docfile::Document d = benchEmptyDocument(rows, cols, heading);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            d.cells[qsizetype(r) * cols + c] = benchTableField(r + 1, field(c));
     return d;
 }
 

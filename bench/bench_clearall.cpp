@@ -1,9 +1,11 @@
 // 全クリア on a large document through the window's own command, in a single-line and a
 // multi-line window: each run opens the document afresh (not timed), answers 実行 and times the
 // command from its start to its end; the median of the runs is reported with the fastest and the
-// slowest.
+// slowest, beside the command's user and system time and page faults. The document is the main
+// road's table (BenchTable.h).
 //
 //   bench_clearall [rows] [runs]     1 000 000 rows of 10 columns, 5 runs, unless named
+#include "BenchChild.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
 #include "common/CautionDlg.h"
@@ -41,12 +43,12 @@ int main(int argc, char **argv)
     {
         QSaveFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(docfile::write(benchDocument(rows, kColumns)));
+        f.write(docfile::write(benchTableDocument(rows, kColumns)));
         f.commit();
     }
     std::printf("全クリア, %d rows x %d columns, %d runs each\n", rows, kColumns, runs);
     for (const bool multi : {false, true}) {
-        std::vector<double> seconds;
+        bench::Samples seconds;
         for (int run = 0; run < runs; ++run) {
             ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
             w->InitApp();
@@ -56,19 +58,13 @@ int main(int argc, char **argv)
                 return 1;
             }
             fw::testing::pushButton(Globals::CautionAction);
-            QElapsedTimer t;
-            t.start();
-            w->runMenuHandler(QStringLiteral("OpClrAll"), 0);
-            seconds.push_back(double(t.nsecsElapsed()) / 1e9);
+            seconds.add(bench::measure([w] { w->runMenuHandler(QStringLiteral("OpClrAll"), 0); }));
             if (!w->document().table().text(rows - 1, kColumns - 1).isEmpty())
                 std::printf("the last cell was not emptied\n");
             w->document().setSavePoint(); // nothing to ask when it closes
             delete w;
         }
-        std::sort(seconds.begin(), seconds.end());
-        std::printf("%s window: median %.3f s (fastest %.3f s, slowest %.3f s)\n",
-                    multi ? "multi-line " : "single-line", seconds[seconds.size() / 2], seconds.front(),
-                    seconds.back());
+        std::printf("%s window: median %s\n", multi ? "multi-line " : "single-line", seconds.text().c_str());
     }
     return 0;
 }

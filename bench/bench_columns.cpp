@@ -1,6 +1,10 @@
-// Column operations on a 100 000-row table, on both grid kinds: add, insert, move, reorder and
-// remove one column, each timed alone. Each should stay well under 100 ms.
+// Column operations on a 100 000-row table of the main road's texts (BenchTable.h), on both grid
+// kinds: add, insert, move, reorder and remove one column, each timed alone, five rounds (each
+// round ends with the table as it began): medians with the lowest and highest, user and system
+// time and page faults. Each median should stay well under 100 ms.
 
+#include "BenchChild.h"
+#include "BenchTable.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 
@@ -49,7 +53,7 @@ void fill(Grid &g, QScrollBar &bar)
     addRows(g);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            g.tableModel().setText(r, c, QStringLiteral("セル%1-%2").arg(r).arg(c));
+            g.tableModel().setText(r, c, benchTableField(r + 1, c));
 }
 
 double timed(const std::function<void()> &f)
@@ -84,22 +88,38 @@ bool run(const char *name)
     Grid g(document);
     const double fillMs = timed([&] { fill(g, bar); });
     std::printf("%-10s set-up of the table %.0f ms\n", name, fillMs);
-    const double add = timed([&] { g.AddColumn(100); });
-    const double insert = timed([&] { g.InsertColumn(0, QString(), 100); });
-    const double moveFar = timed([&] { g.MoveColumn(0, g.tableModel().columns() - 1); });
-    const double moveNear = timed([&] { g.MoveColumn(3, 4); });
-    QList<int32_t> order;
-    for (int c = g.tableModel().columns() - 1; c >= 0; --c)
-        order.append(c);
-    const double sort = timed([&] { g.SortColumn(g.tableModel().columns() - 1, order); });
-    const double remove = timed([&] { g.RemoveColumn(0); });
-    const double draw = timed([&] { g.DrawList(); });
-    std::printf("%-10s rows %d, columns %d..%d: add %.1f ms, insert at 0 %.1f ms, move 0->last %.1f ms, "
-                "move 3->4 %.1f ms, reorder all %.1f ms, remove at 0 %.1f ms, DrawList %.1f ms\n",
-                name, kRows, kColumns, kColumns + 2, add, insert, moveFar, moveNear, sort, remove, draw);
+    bench::Samples add, insert, moveFar, moveNear, sort, remove, draw;
+    for (int round = 0; round < 5; ++round) {
+        add.add(bench::measure([&] { g.AddColumn(100); }));
+        insert.add(bench::measure([&] { g.InsertColumn(0, QString(), 100); }));
+        moveFar.add(bench::measure([&] { g.MoveColumn(0, g.tableModel().columns() - 1); }));
+        moveNear.add(bench::measure([&] { g.MoveColumn(3, 4); }));
+        QList<int32_t> order;
+        for (int c = g.tableModel().columns() - 1; c >= 0; --c)
+            order.append(c);
+        sort.add(bench::measure([&] { g.SortColumn(g.tableModel().columns() - 1, order); }));
+        remove.add(bench::measure([&] { g.RemoveColumn(0); }));
+        draw.add(bench::measure([&] { g.DrawList(); }));
+        g.RemoveColumn(g.tableModel().columns() - 1); // back to the columns it began with
+    }
+    std::printf("%-10s rows %d, columns %d..%d, medians of 5:\n", name, kRows, kColumns, kColumns + 2);
+    const struct {
+        const char *label;
+        const bench::Samples &s;
+    } lines[] = {
+        {"add", add},
+        {"insert at 0", insert},
+        {"move 0->last", moveFar},
+        {"move 3->4", moveNear},
+        {"reorder all", sort},
+        {"remove at 0", remove},
+        {"DrawList", draw},
+    };
+    for (const auto &line : lines)
+        std::printf("   %-14s %s\n", line.label, line.s.text(1e3, "ms").c_str());
     bool ok = true;
-    for (const double ms : {add, insert, moveFar, moveNear, remove})
-        ok = ok && ms < kLimitMs;
+    for (const bench::Samples *s : {&add, &insert, &moveFar, &moveNear, &remove})
+        ok = ok && s->wall().median * 1e3 < kLimitMs;
     std::printf("%-10s %s (limit %.0f ms for each column operation)\n", name, ok ? "within limits" : "OVER LIMIT",
                 kLimitMs);
     return ok;

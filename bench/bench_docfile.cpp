@@ -1,5 +1,6 @@
-// Saving and opening a large multi-line document: 100 000 rows x 10 columns of short Japanese
-// text. Prints the time of each, and the peak memory while opening against the size of the
+// Saving and opening a large multi-line document: 100 000 rows x 10 columns of the main road's
+// table (BenchTable.h). Prints the time of each (medians of five with the lowest and highest,
+// user and system time, page faults), and the peak memory while opening against the size of the
 // opened document in memory.
 #include "docfile/DocumentFile.h"
 #include "BenchChild.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <vector>
 
 // Every allocation of the process (Qt's included) is counted here, so that the peak while opening
 // is exact rather than what the kernel's resident-size sampling happens to catch.
@@ -102,7 +104,7 @@ void resetPeak()
 
 docfile::Document build(int rows, int cols)
 {
-    return benchDocument(rows, cols);
+    return benchTableDocument(rows, cols);
 }
 
 } // namespace
@@ -111,60 +113,74 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = 100000, cols = 10;
+    constexpr int kRuns = 5;
     QTemporaryDir dir;
     const QString path = dir.filePath("big.qlm");
 
-    qint64 saveNs = 0, bytesWritten = 0;
+    bench::Samples saves;
+    qint64 bytesWritten = 0;
     {
         const docfile::Document doc = build(rows, cols);
-        QElapsedTimer t;
-        t.start();
-        QList<docfile::Unmappable> bad;
-        const QByteArray bytes = docfile::write(doc, &bad);
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+        for (int run = 0; run < kRuns; ++run) {
+            bool ok = false;
+            saves.add(bench::measure([&] {
+                QList<docfile::Unmappable> bad;
+                const QByteArray bytes = docfile::write(doc, &bad);
+                QSaveFile f(path);
+                ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+                bytesWritten = bytes.size();
+                if (!bad.isEmpty())
+                    std::fprintf(stderr, "unexpected unmappable characters\n");
+            }));
+            if (!ok) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
-        saveNs = t.nsecsElapsed();
-        bytesWritten = bytes.size();
-        if (!bad.isEmpty())
-            std::fprintf(stderr, "unexpected unmappable characters\n");
     }
     malloc_trim(0);
 
-    const long before = statusKb("VmRSS");
-    resetPeak();
-    const long long heapBefore = gLive.load();
-    gPeak.store(heapBefore);
-    QElapsedTimer t;
-    t.start();
-    docfile::Document opened;
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return 1;
-        const QByteArray bytes = f.readAll();
-        if (!docfile::read(bytes, opened)) {
+    // Each open's peak against what it holds; the figures of the median open are reported.
+    bench::Samples opens;
+    std::vector<double> peaks, helds, rssPeaks, rssHelds;
+    qsizetype cellsRead = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        malloc_trim(0);
+        const long before = statusKb("VmRSS");
+        resetPeak();
+        const long long heapBefore = gLive.load();
+        gPeak.store(heapBefore);
+        docfile::Document opened;
+        bool ok = false;
+        opens.add(bench::measure([&] {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray bytes = f.readAll();
+            ok = bool(docfile::read(bytes, opened));
+        }));
+        if (!ok) {
             std::fprintf(stderr, "cannot read back\n");
             return 1;
         }
+        rssPeaks.push_back(double(statusKb("VmHWM") - before) / 1024);
+        rssHelds.push_back(double(statusKb("VmRSS") - before) / 1024);
+        peaks.push_back(double(gPeak.load() - heapBefore) / 1048576.0);
+        helds.push_back(double(gLive.load() - heapBefore) / 1048576.0);
+        cellsRead = opened.cells.size();
     }
-    const qint64 openNs = t.nsecsElapsed();
-    const long rssPeak = statusKb("VmHWM") - before;
-    const long rssHeld = statusKb("VmRSS") - before;
-    const double peak = double(gPeak.load() - heapBefore) / 1048576.0;
-    const double held = double(gLive.load() - heapBefore) / 1048576.0;
+    const double peak = bench::spreadOf(peaks).median, held = bench::spreadOf(helds).median;
 
-    std::printf("document: %d rows x %d columns, file %.1f MB, %lld cells read\n", rows, cols,
-                double(bytesWritten) / 1e6, static_cast<long long>(opened.cells.size()));
-    std::printf("save: %.3f s (limit 0.25 s)\n", double(saveNs) / 1e9);
-    std::printf("open: %.3f s (limit 0.25 s)\n", double(openNs) / 1e9);
-    std::printf("opened document in memory: %.1f MB; peak while opening: %.1f MB; ratio %.2f (limit 4)\n",
-                held, peak, held > 0 ? peak / held : 0.0);
-    std::printf("(resident size: %.1f MB held, high-water %.1f MB)\n", double(rssHeld) / 1024,
-                double(rssPeak) / 1024);
-    const bool ok = saveNs <= 250'000'000 && openNs <= 250'000'000 && peak <= 4 * held;
+    std::printf("document: %d rows x %d columns of the main road's table, file %.1f MB, %lld cells read; medians "
+                "of %d [lowest-highest], user and system time, page faults\n",
+                rows, cols, double(bytesWritten) / 1e6, static_cast<long long>(cellsRead), kRuns);
+    std::printf("save: %s (limit 0.25 s)\n", saves.text().c_str());
+    std::printf("open: %s (limit 0.25 s)\n", opens.text().c_str());
+    std::printf("opened document in memory: %.1f MB; peak while opening: %.1f MB; ratio %.2f (limit 4)\n", held,
+                peak, held > 0 ? peak / held : 0.0);
+    std::printf("(resident size: %.1f MB held, high-water %.1f MB)\n", bench::spreadOf(rssHelds).median,
+                bench::spreadOf(rssPeaks).median);
+    const bool ok = saves.wall().median <= 0.25 && opens.wall().median <= 0.25 && peak <= 4 * held;
     std::printf("%s\n", ok ? "within limits" : "OVER LIMIT");
     return 0;
 }

@@ -1,5 +1,7 @@
 // Opening and saving a large document through the windows themselves (file, codec and grid):
-// 100 000 rows x 10 columns of short Japanese text, in a single-line and a multi-line window.
+// 100 000 rows x 10 columns of the main road's table (BenchTable.h: names, dates, prices and
+// codes of their own, notes of any length), in a single-line and a multi-line window, each five
+// times (medians with the lowest and highest, user and system time, page faults).
 //
 //   bench_docwindow --window-memory [rows] [runs]
 //       Memory a window gives back (1 000 000 rows unless named; each edition in processes of
@@ -54,7 +56,6 @@
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -65,12 +66,13 @@
 #include <malloc.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 QByteArray bigFile(int rows, int cols)
 {
-    docfile::Document d = benchDocument(rows, cols);
+    docfile::Document d = benchTableDocument(rows, cols);
     d.pref[15] = 3;
     d.pref[16] = 3;
     return docfile::write(d);
@@ -215,14 +217,7 @@ void cancelAt(int permille, int *at)
 
 int childImportSave(int &argc, char **argv, const QString &csv, const QString &qlm)
 {
-    BenchHome env;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
-    App app;
-    app.MakeDefaultView();
-    app.Event_Open();
+    bench::ChildProgram program(argc, argv);
     ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("table"));
     if (!w)
         return 2;
@@ -235,16 +230,10 @@ int childImportSave(int &argc, char **argv, const QString &csv, const QString &q
 
 int childWindowMemory(int &argc, char **argv, const QString &edition, const QString &qlm, const QString &small)
 {
-    BenchHome env;
-    fw::Application qapp(argc, argv);
+    bench::ChildProgramOf<fw::Application> program(argc, argv, edition, bench::Start::Bare);
     QApplication::setQuitOnLastWindowClosed(false);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
-    App app;
-    app.setEdition(edition);
-    app.setQuitHandler([] {});
-    app.Run({small});
+    program.app.setQuitHandler([] {});
+    program.app.Run({small});
     Hands hands;
     if (!Hands::waitFor([&] { return hands.front() != nullptr; }))
         return 2;
@@ -371,53 +360,76 @@ int windowMemory(int &argc, char **argv, int rows, int runs)
                 rows, double(QFileInfo(qlm).size()) / 1e6);
     int over = 0;
     for (const char *edition : {"Zudirevivav", "Quelmo"}) {
+        std::vector<Run> all;
         for (int run = 0; run < runs; ++run) {
-            const Run r = runChild({QStringLiteral("--window-memory-child"), QString::fromLatin1(edition), qlm, small});
-            std::printf("-- %s (%s), run %d%s\n", edition,
-                        std::strcmp(edition, "Quelmo") == 0 ? "single-line window" : "multi-line window", run + 1,
-                        r.ok ? "" : " (FAILED)");
-            const auto line = [&](const char *label, const char *key, const char *against) {
-                const QString k = QString::fromLatin1(key);
-                if (!r.v.contains(k + "Mib"))
-                    return;
-                const double v = r.v[k + "Mib"], h = r.v[k + "Heap"], a = r.v[k + "Anon"], f = r.v[k + "File"];
-                std::printf("   %-30s %7.1f MiB (anonymous %6.1f, files %5.1f, heap in use %6.1f)", label, v, a, f, h);
-                if (!against) {
-                    std::printf("\n");
-                    return;
-                }
-                const QString b = QString::fromLatin1(against);
-                const double dv = v - r.v.value(b + "Mib"), da = a - r.v.value(b + "Anon");
-                const bool ok = da <= 5.0;
-                over += ok ? 0 : 1;
-                std::printf("  %+6.1f MiB (anonymous %+6.1f) against %-6s %s\n", dv, da, against, ok ? "ok" : "OVER");
-            };
-            const auto cancelled = [&](const char *label, const char *key) {
-                const double at = r.v.value(QString::fromLatin1(key) + "At", -1);
-                if (at >= 0)
-                    std::printf("   %s, キャンセル at %.0f %%:\n", label, at / 10);
-                else
-                    std::printf("   %s: NOT cancelled (it ended first)\n", label);
-            };
-            line("small window alone", "small", nullptr);
-            line("with a new empty window", "empty", nullptr);
-            line("big window, fresh", "fresh", nullptr);
-            cancelled("text sort (codes)", "sortText30");
-            line("  after it", "sortText30", "fresh");
-            cancelled("text sort (codes)", "sortText80");
-            line("  after it", "sortText80", "fresh");
-            cancelled("numeric sort (prices)", "sortNumber50");
-            line("  after it", "sortNumber50", "fresh");
-            line("after two sorts, back in order", "sorted", "fresh");
-            line("after 一列挿入, 一列削除, scrolls", "session", "fresh");
-            cancelled("text sort (codes)", "sessionSortText80");
-            line("  after it", "sessionSortText80", "session");
-            line("after 全削除", "deleted", "empty");
-            line("after the window closed", "closed", "small");
-            line("opened again", "reopened", "fresh");
-            line("closed again, unchanged", "reclosed", "small");
-            std::fflush(stdout);
+            all.push_back(runChild({QStringLiteral("--window-memory-child"), QString::fromLatin1(edition), qlm, small}));
+            if (!all.back().ok)
+                std::printf("-- %s: run %d FAILED\n", edition, run + 1);
         }
+        std::printf("-- %s (%s), medians of %d runs [lowest-highest]\n", edition,
+                    std::strcmp(edition, "Quelmo") == 0 ? "single-line window" : "multi-line window", runs);
+        // The median and range of one figure over the runs that have it.
+        const auto spread = [&](const QString &key) {
+            std::vector<double> v;
+            for (const Run &r : all)
+                if (r.v.contains(key))
+                    v.push_back(r.v.value(key));
+            return bench::spreadOf(v);
+        };
+        const auto against = [&](const QString &key, const QString &base) {
+            std::vector<double> v;
+            for (const Run &r : all)
+                if (r.v.contains(key) && r.v.contains(base))
+                    v.push_back(r.v.value(key) - r.v.value(base));
+            return bench::spreadOf(v);
+        };
+        const auto line = [&](const char *label, const char *key, const char *base) {
+            const QString k = QString::fromLatin1(key);
+            if (!std::any_of(all.begin(), all.end(), [&](const Run &r) { return r.v.contains(k + "Mib"); }))
+                return;
+            const bench::Spread v = spread(k + "Mib"), a = spread(k + "Anon");
+            std::printf("   %-30s %7.1f MiB [%.1f-%.1f] (anonymous %6.1f [%.1f-%.1f], files %5.1f, heap in use %6.1f)",
+                        label,
+                        v.median, v.low, v.high, a.median, a.low, a.high, spread(k + "File").median,
+                        spread(k + "Heap").median);
+            if (!base) {
+                std::printf("\n");
+                return;
+            }
+            const QString b = QString::fromLatin1(base);
+            const bench::Spread dv = against(k + "Mib", b + "Mib"), da = against(k + "Anon", b + "Anon");
+            // Every run must come back within 5 MiB, not just the median.
+            const bool ok = da.high <= 5.0;
+            over += ok ? 0 : 1;
+            std::printf("  %+6.1f MiB (anonymous %+6.1f [%+.1f-%+.1f]) against %-6s %s\n", dv.median, da.median, da.low,
+                        da.high, base, ok ? "ok" : "OVER");
+        };
+        const auto cancelled = [&](const char *label, const char *key) {
+            const bench::Spread at = spread(QString::fromLatin1(key) + "At");
+            if (at.low >= 0)
+                std::printf("   %s, キャンセル at %.0f %% [%.0f-%.0f]:\n", label, at.median / 10, at.low / 10,
+                            at.high / 10);
+            else
+                std::printf("   %s: NOT cancelled in some run (it ended first)\n", label);
+        };
+        line("small window alone", "small", nullptr);
+        line("with a new empty window", "empty", nullptr);
+        line("big window, fresh", "fresh", nullptr);
+        cancelled("text sort (codes)", "sortText30");
+        line("  after it", "sortText30", "fresh");
+        cancelled("text sort (codes)", "sortText80");
+        line("  after it", "sortText80", "fresh");
+        cancelled("numeric sort (prices)", "sortNumber50");
+        line("  after it", "sortNumber50", "fresh");
+        line("after two sorts, back in order", "sorted", "fresh");
+        line("after 一列挿入, 一列削除, scrolls", "session", "fresh");
+        cancelled("text sort (codes)", "sessionSortText80");
+        line("  after it", "sessionSortText80", "session");
+        line("after 全削除", "deleted", "empty");
+        line("after the window closed", "closed", "small");
+        line("opened again", "reopened", "fresh");
+        line("closed again, unchanged", "reclosed", "small");
+        std::fflush(stdout);
     }
     return over ? 1 : 0;
 }
@@ -436,15 +448,10 @@ int main(int argc, char **argv)
         return childWindowMemory(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]),
                                  QString::fromLocal8Bit(argv[4]));
     if (argc >= 2 && std::strcmp(argv[1], "--window-memory") == 0)
-        return windowMemory(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 1);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
+        return windowMemory(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000,
+                            argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5);
+    bench::WindowsProcess process(argc, argv);
     Globals::gSettings().setPositionOnlyOnSave(1);
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("big.qlm");
@@ -454,34 +461,34 @@ int main(int argc, char **argv)
         f.write(bigFile(100000, 10));
         f.commit();
     }
-    std::printf("document: 100000 rows x 10 columns, file %.1f MB\n", double(QFile(path).size()) / 1e6);
+    std::printf("document: 100000 rows x 10 columns of the main road's table, file %.1f MB; medians of 5 "
+                "[lowest-highest], user and system time, page faults\n",
+                double(QFile(path).size()) / 1e6);
 
     for (bool multi : {false, true}) {
-        ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
-        w->InitApp();
-        w->setSourceFile(path);
-        QElapsedTimer t;
-        t.start();
-        const bool ok = WindowStorage(*w).LoadFile();
-        const double openS = double(t.nsecsElapsed()) / 1e9;
+        bench::Samples opens, saves;
+        bool ok = true;
+        for (int run = 0; run < 5; ++run) {
+            ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+            w->InitApp();
+            w->setSourceFile(path);
+            opens.add(bench::measure([&] { ok = WindowStorage(*w).LoadFile() && ok; }));
 
-        const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
-        w->document().setPath(out);
-        QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
-        w->wChanged(true);
-        // The file made just now is not the one the window knows: the save asks before it
-        // writes over it, and the person says 上書き保存.
-        fw::testing::reset();
-        fw::testing::setScripted(true);
-        fw::testing::pushButton(Globals::CautionAlternate);
-        t.restart();
-        const bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
-        const double saveS = double(t.nsecsElapsed()) / 1e9;
-        std::printf("%s window: open %.3f s%s, save %.3f s%s (limit 0.25 s each)\n",
-                    multi ? "multi-line " : "single-line", openS, ok ? "" : " (FAILED)", saveS,
-                    saved ? "" : " (FAILED)");
-        w->document().setSavePoint(); // nothing to ask when it closes
-        delete w;
+            const QString out = dir.filePath(multi ? "multi.qlm" : "single.qlm");
+            w->document().setPath(out);
+            QFile(out).open(QIODevice::WriteOnly); // exists: saved in place
+            w->wChanged(true);
+            // The file made just now is not the one the window knows: the save asks before it
+            // writes over it, and the person says 上書き保存.
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            fw::testing::pushButton(Globals::CautionAlternate);
+            saves.add(bench::measure([&] { ok = WindowStorage(*w).SaveFile(w->Title(), false) && ok; }));
+            w->document().setSavePoint(); // nothing to ask when it closes
+            delete w;
+        }
+        std::printf("%s window%s (limit 0.25 s each)\n   open  %s\n   save  %s\n", multi ? "multi-line " : "single-line",
+                    ok ? "" : " (FAILED)", opens.text().c_str(), saves.text().c_str());
     }
     return 0;
 }

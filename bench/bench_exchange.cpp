@@ -1,6 +1,9 @@
 // Text import and export of a large table through the windows themselves: 100 000 rows x 10
-// columns of short Japanese text, in Shift-JIS and UTF-8.
+// columns of the main road's table (BenchTable.h), in Shift-JIS and UTF-8, five times each
+// (medians with the lowest and highest, user and system time, page faults).
+#include "BenchChild.h"
 #include "BenchHome.h"
+#include "BenchTable.h"
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
@@ -20,25 +23,24 @@
 
 int main(int argc, char **argv)
 {
-    BenchHome home;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
-    App app;
+    // The program object made, as the import and export find it, but no window of its own.
+    bench::ChildProgram program(argc, argv, QString(), bench::Start::Bare);
+    const BenchHome &home = program.env;
 
     const int rows = 100000, cols = 10;
-    static const char16_t *words[] = {u"東京", u"大阪", u"名古屋", u"札幌", u"福岡", u"横浜",
-                                      u"神戸", u"京都", u"仙台", u"広島"};
     QString text;
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             if (c)
                 text += u',';
-            text += r == 0 ? QStringLiteral("見出し%1").arg(c) : QString::fromUtf16(words[(r + c) % 10]) + QString::number(r);
+            text += r == 0 ? QStringLiteral("見出し%1").arg(c) : benchTableField(r, c);
         }
         text += u'\n';
     }
     int failures = 0;
+    std::printf("%d rows x %d columns of the main road's table; medians of 5 [lowest-highest], user and system "
+                "time, page faults\n",
+                rows, cols);
     for (const QString &enc : {QStringLiteral("UTF-8"), QStringLiteral("Shift-JIS")}) {
         const QString path = home.filePath(QStringLiteral("big.txt"));
         {
@@ -46,31 +48,34 @@ int main(int argc, char **argv)
             f.open(QIODevice::WriteOnly);
             f.write(exchange::encodeForFile(text, enc));
         }
-        exchange::ImportOptions o;
-        o.encoding = enc;
-        o.cutZeros = true;
-        QElapsedTimer t;
-        t.start();
-        ListWin *w = exchange::openTextImport(o, path, QStringLiteral("big"));
-        const qint64 importMs = t.elapsed();
-        if (!w || w->grid()->ListCount() != rows) {
-            std::printf("import %s: wrong result\n", qPrintable(enc));
-            return 1;
+        bench::Samples imports, exports;
+        for (int run = 0; run < 5; ++run) {
+            exchange::ImportOptions o;
+            o.encoding = enc;
+            o.cutZeros = true;
+            ListWin *w = nullptr;
+            imports.add(bench::measure([&] { w = exchange::openTextImport(o, path, QStringLiteral("big")); }));
+            if (!w || w->grid()->ListCount() != rows) {
+                std::printf("import %s: wrong result\n", qPrintable(enc));
+                return 1;
+            }
+            exchange::ExportOptions e;
+            e.encoding = enc;
+            bool written = false;
+            exports.add(bench::measure([&] {
+                const QString out = home.filePath(QStringLiteral("out.txt"));
+                written = exchange::WriteExportTxt(w, w->columns()->tableModel(), e, out);
+            }));
+            if (!written) {
+                std::printf("export %s: failed\n", qPrintable(enc));
+                return 1;
+            }
+            delete w;
         }
-        exchange::ExportOptions e;
-        e.encoding = enc;
-        t.restart();
-        const QByteArray bytes = exchange::encodeForFile(exchange::exportText(w->columns()->tableModel(), e), enc);
-        QFile out(home.filePath(QStringLiteral("out.txt")));
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.close();
-        const qint64 exportMs = t.elapsed();
-        const bool ok = importMs < 1000 && exportMs < 1000;
+        const bool ok = imports.wall().median < 1.0 && exports.wall().median < 1.0;
         failures += ok ? 0 : 1;
-        std::printf("%-10s import %5lld ms, export %5lld ms (%d x %d) %s\n", qPrintable(enc), importMs,
-                    exportMs, rows, cols, ok ? "ok" : "SLOW");
-        delete w;
+        std::printf("%-10s import %s\n%-10s export %s %s\n", qPrintable(enc), imports.text().c_str(), "",
+                    exports.text().c_str(), ok ? "ok" : "SLOW");
     }
     DebugConsoleModule::Release();
     return failures ? 1 : 0;

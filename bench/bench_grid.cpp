@@ -1,11 +1,15 @@
 // The canvas grid at size: painting one screen of a small and of a huge table (the cost must
-// follow what is visible), sorting 100 000 rows by text and by number, and the memory that
-// 1 000 000 short cells take.
+// follow what is visible), sorting 100 000 rows by text and by number (every key its own), and
+// the memory that 1 000 000 cells of the main road's table take (BenchTable.h: names, dates,
+// prices and codes, notes of any length). Each time is the median of its runs with the lowest
+// and highest, beside the user and system time and page faults.
 //
 // Run with tools/bench grid. With --demo it shows a window instead: a grid of 10 000 rows to
 // scroll, edit (click a cell), resize rows (drag a row's lower edge), tick check boxes (column 3)
 // and sort (the buttons sort by the column of the last click).
 
+#include "BenchChild.h"
+#include "BenchTable.h"
 #include "grid/ListBoxCanvas.h"
 
 #include <QApplication>
@@ -71,43 +75,47 @@ std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
     if (text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g->SetCell(r, c, QString::number(r % 1000) + QLatin1Char(',') + QString::number(c));
+                g->SetCell(r, c, benchTableField(r + 1, c));
     g->CellBorderBottom(0, 0) = 3;
     g->CellBorderRight(0, 0) = 2;
     g->xDrawMode = 0;
     return g;
 }
 
-// Seconds per repaint of the screen, scrolled to the middle of the table: the best of ten
-// batches, so that other work on the machine does not decide the figure.
-double paintSeconds(ListBoxCanvas &g)
+// A repaint of the screen, scrolled to the middle of the table: five batches of 40 repaints,
+// each batch's figures given a repaint.
+bench::Samples paintSeconds(ListBoxCanvas &g)
 {
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
     g.xDrawMode = 0;
     g.InvalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
-    double best = 1e9;
-    for (int batch = 0; batch < 10; ++batch) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < rounds; ++i)
-            g.InvalidateCell(-1, -1, 0, 0);
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9 / rounds);
+    bench::Samples s;
+    for (int batch = 0; batch < 5; ++batch) {
+        bench::Usage u = bench::measure([&] {
+            for (int i = 0; i < rounds; ++i)
+                g.InvalidateCell(-1, -1, 0, 0);
+        });
+        u.wall /= rounds;
+        u.user /= rounds;
+        u.system /= rounds;
+        u.faults /= rounds;
+        s.add(u);
     }
-    return best;
+    return s;
 }
 
-// Seconds to sort 100 000 rows of random keys (eight letters, or numbers with two decimals):
-// the best of five sorts, each from a fresh random order.
-double sortSeconds(bool numeric)
+// Sorting 100 000 rows of random keys (eight letters, or numbers with two decimals, almost every
+// one its own), five sorts, each from a fresh random order.
+bench::Samples sortSeconds(bool numeric)
 {
     const int rows = 100000;
     auto g = makeGrid(rows, 2, false);
     std::mt19937 rng(42);
     g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
     g->ColumnSortDirection[0] = 1;
-    double best = 1e9;
+    bench::Samples s;
     for (int run = 0; run < 5; ++run) {
         for (int r = 0; r < rows; ++r) {
             if (numeric) {
@@ -120,12 +128,9 @@ double sortSeconds(bool numeric)
             }
             g->SetCell(r, 1, QString::number(r));
         }
-        QElapsedTimer t;
-        t.start();
-        g->setHeadingIndex(0);
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
+        s.add(bench::measure([&] { g->setHeadingIndex(0); }));
     }
-    return best;
+    return s;
 }
 
 int demo()
@@ -235,12 +240,12 @@ int main(int argc, char **argv)
         const long before = currentRssKb();
         auto g = makeGrid(100000, kColumns, true);
         const long after = currentRssKb();
-        std::printf("memory: 1 000 000 short cells: %.1f MB for the grid, process peak %.1f MB "
+        std::printf("memory: 1 000 000 cells of the main road's table: %.1f MB for the grid, process peak %.1f MB "
                     "(target < 200 MB)\n",
                     double(after - before) / 1024.0, double(peakRssKb()) / 1024.0);
     }
 
-    double small = 0, large = 0;
+    bench::Samples small, large;
     {
         auto g = makeGrid(1000, kColumns, true);
         small = paintSeconds(*g);
@@ -249,9 +254,10 @@ int main(int argc, char **argv)
         auto g = makeGrid(1000000, kColumns, true);
         large = paintSeconds(*g);
     }
-    std::printf("paint one screen (800 x 600): 1 000 x 10: %.3f ms; 1 000 000 x 10: %.3f ms; "
-                "ratio %.2f (target <= 1.5)\n",
-                small * 1e3, large * 1e3, large / small);
+    std::printf("paint one screen (800 x 600), medians of 5 batches of 40:\n"
+                "   1 000 x 10          %s\n   1 000 000 x 10      %s\n   ratio of the medians %.2f (target <= 1.5)\n",
+                small.text(1e3, "ms").c_str(), large.text(1e3, "ms").c_str(),
+                large.wall().median / small.wall().median);
 
     {
         // The column layer's redraw sets the type of every cell; a text type also ends editing,
@@ -260,18 +266,17 @@ int main(int argc, char **argv)
         QWidget host;
         QPlainTextEdit edit(&host);
         g->ActiveCell = &edit;
-        QElapsedTimer t;
-        t.start();
-        for (int r = 0; r < g->ListCount; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                g->setCellType(r, c, 0);
-        std::printf("cell types of 1 000 000 cells set to text: %.3f s\n",
-                    double(t.nsecsElapsed()) / 1e9);
+        const bench::Samples s = bench::repeat(5, [&] {
+            for (int r = 0; r < g->ListCount; ++r)
+                for (int c = 0; c < kColumns; ++c)
+                    g->setCellType(r, c, 0);
+        });
+        std::printf("cell types of 1 000 000 cells set to text, medians of 5: %s\n", s.text().c_str());
     }
 
-    const double text = sortSeconds(false);
-    const double number = sortSeconds(true);
-    std::printf("sort 100 000 rows: by text %.3f s, by number %.3f s (target <= 0.05 s each)\n",
-                text, number);
+    const bench::Samples text = sortSeconds(false);
+    const bench::Samples number = sortSeconds(true);
+    std::printf("sort 100 000 rows, medians of 5 (target <= 0.05 s each):\n   by text    %s\n   by number  %s\n",
+                text.text().c_str(), number.text().c_str());
     return 0;
 }

@@ -1,8 +1,10 @@
 // Starting to edit a huge cell of the multi-line window: one line of 10 000 000 characters and
 // 1 000 000 lines of one character. The click's road (the window's cell click: the editor opens
 // on the cell, the caret where the click fell), End, typing a character and leaving the cell
-// (the text stored) are timed apart, each over several rounds (median and range); each should
+// (the text stored) are timed apart, each over several rounds (median and range, with the
+// step's user and system time and page faults); each should
 // stay within 0.3 s, and the stored text must be exactly the cell with the characters typed.
+#include "BenchChild.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWinM.h"
@@ -13,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,23 +25,19 @@ namespace {
 
 constexpr int kRounds = 7;
 
-qint64 timed(const std::function<void()> &step)
+bench::Usage timed(const std::function<void()> &step)
 {
-    QElapsedTimer t;
-    t.start();
-    step();
-    QCoreApplication::processEvents();
-    return t.elapsed();
+    return bench::measure([&] {
+        step();
+        QCoreApplication::processEvents();
+    });
 }
 
 // The median and range of one step's rounds; true when the median is within 0.3 s.
-bool report(const char *name, std::vector<qint64> ms)
+bool report(const char *name, const bench::Samples &rounds)
 {
-    std::sort(ms.begin(), ms.end());
-    const qint64 median = ms[ms.size() / 2];
-    const bool ok = median <= 300;
-    std::printf("  %-40s median %6lld ms, %lld-%lld ms %s\n", name, static_cast<long long>(median),
-                static_cast<long long>(ms.front()), static_cast<long long>(ms.back()), ok ? "ok" : "SLOW");
+    const bool ok = rounds.wall().median <= 0.3;
+    std::printf("  %-40s median %s %s\n", name, rounds.text(1e3, "ms").c_str(), ok ? "ok" : "SLOW");
     return ok;
 }
 
@@ -56,13 +53,7 @@ void press(QWidget *w, int key, const QString &text = QString())
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
+    bench::WindowsProcess process(argc, argv);
 
     auto *w = new ListWinM;
     w->InitApp();
@@ -89,14 +80,14 @@ int main(int argc, char **argv)
     int wrong = 0, slow = 0;
     for (int i = 0; i < 2; ++i) {
         std::printf("%s (%d rounds)\n", cells[i].name, kRounds);
-        std::vector<qint64> click, end, type, leave;
+        bench::Samples click, end, type, leave;
         QString want = cells[i].text;
         auto *editor = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
         for (int round = 0; round < kRounds; ++round) {
-            click.push_back(timed([&] { w->ListBox1_CellClick(i, 0, 20, int(w->grid()->rowTop(i)) + 5); }));
-            end.push_back(timed([&] { press(editor, Qt::Key_End); }));
-            type.push_back(timed([&] { press(editor, Qt::Key_Z, QStringLiteral("z")); }));
-            leave.push_back(timed([&] { w->ListBox1_CellClick(2, 1, 120, int(w->grid()->rowTop(2)) + 5); }));
+            click.add(timed([&] { w->ListBox1_CellClick(i, 0, 20, int(w->grid()->rowTop(i)) + 5); }));
+            end.add(timed([&] { press(editor, Qt::Key_End); }));
+            type.add(timed([&] { press(editor, Qt::Key_Z, QStringLiteral("z")); }));
+            leave.add(timed([&] { w->ListBox1_CellClick(2, 1, 120, int(w->grid()->rowTop(2)) + 5); }));
             // End goes to the end of the caret's line: the first line of the second cell.
             const qsizetype lineEnd = want.indexOf(QLatin1Char('\r'));
             want.insert(lineEnd < 0 ? want.size() : lineEnd, QLatin1Char('z'));

@@ -1,6 +1,9 @@
 // The multi-line window's commands on a large table (100 000 rows x 10 columns): copying a whole
 // column block, pasting it back, sorting rows, ordering columns, checking all, the decimal
-// places of an automatic column, clearing everything. Each should stay well under a second.
+// places of an automatic column, clearing everything. Five rounds, each in a fresh window: each
+// step's median with the lowest and highest, its user and system time and page faults. Each
+// median should stay well under a second.
+#include "BenchChild.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
@@ -11,40 +14,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-int g_slow = 0;
+constexpr int kRows = 100000, kCols = 10;
 
-void measure(const char *name, const std::function<void()> &step)
+// A fresh window holding the table: every cell a number of its own with two decimals.
+ListWinM *makeWindow()
 {
-    QElapsedTimer t;
-    t.start();
-    step();
-    const qint64 ms = t.elapsed();
-    const bool ok = ms < 1000;
-    if (!ok)
-        ++g_slow;
-    std::printf("%-40s %6lld ms %s\n", name, static_cast<long long>(ms), ok ? "ok" : "SLOW");
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
-
-    constexpr int kRows = 100000, kCols = 10;
     auto *w = new ListWinM;
     w->InitApp();
     w->grid()->xDrawMode = 0;
@@ -55,44 +37,75 @@ int main(int argc, char **argv)
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             w->grid()->SetCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");
-    std::printf("table: %d rows x %d columns\n", kRows, kCols);
+    return w;
+}
 
-    measure("copy a whole column (block)", [&] {
-        // A click on the column's first cell and a Shift-click on its last.
-        w->ListBox1_CellClick(0, 3, 0, 0);
-        fw::KeyState::instance().press(fw::mackey::Shift);
-        w->ListBox1_CellClick(kRows - 1, 3, 0, 0);
-        fw::KeyState::instance().clear();
-        w->EditMenuCopy();
-    });
-    measure("paste it as a block into column 4", [&] {
-        // A click on the first cell of column 4 ends the block and opens the editor there.
-        w->ListBox1_CellClick(0, 4, 0, 0);
-        w->EditMenuPasteAs(true);
-    });
-    measure("sort rows by column 2 as numbers", [&] {
-        w->grid()->myHeadingIndex = 2;
-        w->SortA(false);
-    });
-    measure("sort rows by column 2 as text", [&] { w->SortD(true); });
-    measure("decimal places of an automatic column", [&] {
-        w->grid()->tAlign[5] = 3;
-        w->grid()->tAlignOffA[5] = true;
-        w->SetPeriodExpansion(5);
-    });
-    measure("check all of a check-box column", [&] {
-        w->grid()->myCellKind[6] = 1;
-        w->grid()->myHeadingIndex = 6;
-        w->CheckAllCell(true);
-    });
-    measure("order columns by heading", [&] { w->SortCol(false, true); });
-    measure("clear every text", [&] {
-        fw::testing::pushButton(2);
-        w->ClearAll();
-    });
+} // namespace
 
-    w->document().setSavePoint(); // nothing to ask when it closes
-    delete w;
-    std::printf("%s\n", g_slow ? "some steps were slow" : "all steps within 1 s");
+int main(int argc, char **argv)
+{
+    bench::WindowsProcess process(argc, argv);
+
+    // The steps in their order, each on what the one before left.
+    const std::vector<std::pair<const char *, std::function<void(ListWinM *)>>> steps = {
+        {"copy a whole column (block)",
+         [](ListWinM *w) {
+             // A click on the column's first cell and a Shift-click on its last.
+             w->ListBox1_CellClick(0, 3, 0, 0);
+             fw::KeyState::instance().press(fw::mackey::Shift);
+             w->ListBox1_CellClick(kRows - 1, 3, 0, 0);
+             fw::KeyState::instance().clear();
+             w->EditMenuCopy();
+         }},
+        {"paste it as a block into column 4",
+         [](ListWinM *w) {
+             // A click on the first cell of column 4 ends the block and opens the editor there.
+             w->ListBox1_CellClick(0, 4, 0, 0);
+             w->EditMenuPasteAs(true);
+         }},
+        {"sort rows by column 2 as numbers",
+         [](ListWinM *w) {
+             w->grid()->myHeadingIndex = 2;
+             w->SortA(false);
+         }},
+        {"sort rows by column 2 as text", [](ListWinM *w) { w->SortD(true); }},
+        {"decimal places of an automatic column",
+         [](ListWinM *w) {
+             w->grid()->tAlign[5] = 3;
+             w->grid()->tAlignOffA[5] = true;
+             w->SetPeriodExpansion(5);
+         }},
+        {"check all of a check-box column",
+         [](ListWinM *w) {
+             w->grid()->myCellKind[6] = 1;
+             w->grid()->myHeadingIndex = 6;
+             w->CheckAllCell(true);
+         }},
+        {"order columns by heading", [](ListWinM *w) { w->SortCol(false, true); }},
+        {"clear every text",
+         [](ListWinM *w) {
+             fw::testing::pushButton(2);
+             w->ClearAll();
+         }},
+    };
+    // Five rounds, each in a fresh window, so that no sort meets rows an earlier round sorted.
+    constexpr int kRuns = 5;
+    std::vector<bench::Samples> figures(steps.size());
+    for (int run = 0; run < kRuns; ++run) {
+        ListWinM *w = makeWindow();
+        for (size_t i = 0; i < steps.size(); ++i)
+            figures[i].add(bench::measure([&] { steps[i].second(w); }));
+        w->document().setSavePoint(); // nothing to ask when it closes
+        delete w;
+    }
+    std::printf("table: %d rows x %d columns, every cell a number of its own; medians of %d rounds\n", kRows, kCols,
+                kRuns);
+    int slow = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const bool ok = figures[i].wall().median < 1.0;
+        slow += ok ? 0 : 1;
+        std::printf("%-40s %s %s\n", steps[i].first, figures[i].text(1e3, "ms").c_str(), ok ? "ok" : "SLOW");
+    }
+    std::printf("%s\n", slow ? "some steps were slow" : "all steps within 1 s");
     return 0;
 }

@@ -3,7 +3,8 @@
 // refused), the time the start-up spends on the two files and the growth of the peak resident
 // size while it does. The refusal of the 100 MB files may cost no more than that of the small
 // ones (which pays for the first message shown) and 1 s and 8 MB more; else, or when a file above
-// the limit is read, the benchmark fails.
+// the limit is read, the benchmark fails. Each size is read in five start-ups: the median time
+// with the lowest and highest, user and system time, page faults, and the peak's growth.
 #include "BenchChild.h"
 #include "BenchHome.h"
 #include "app/App.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -72,45 +74,54 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     constexpr qint64 kMb = 1024 * 1024;
     int failures = 0;
-    qint64 smallMs = 0;
+    double smallMs = 0;
     double smallMb = 0;
     for (const qint64 size : {kMb, kMb + 1, 100 * kMb}) {
-        Globals::ResetAll();
-        const QString folder = App::prefFolder();
-        QDir(folder).removeRecursively();
-        if (!writePadded(QDir(folder).filePath("pref"), prefBytes(), size) ||
-            !writePadded(QDir(folder).filePath("shortcut"), keyBytes(), size)) {
-            std::printf("cannot write the files\n");
-            return 1;
+        // Five start-ups beside the same files: the median with the lowest and highest.
+        bench::Samples times;
+        std::vector<double> grew;
+        bool read = false, readEver = false;
+        for (int run = 0; run < 5; ++run) {
+            Globals::ResetAll();
+            const QString folder = App::prefFolder();
+            QDir(folder).removeRecursively();
+            const bool written = writePadded(QDir(folder).filePath("pref"), prefBytes(), size)
+                                 && writePadded(QDir(folder).filePath("shortcut"), keyBytes(), size);
+            if (!written) {
+                std::printf("cannot write the files\n");
+                return 1;
+            }
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            fw::testing::setDeclineWhenEmpty(true);
+            App app;
+            app.InitVal();
+            app.InitColor();
+            app.InitPref();
+            app.InitShortCut();
+            resetPeak();
+            const long rss0 = statusKb("VmRSS");
+            times.add(bench::measure([&] {
+                app.OpenPref();
+                app.OpenShortCut();
+            }));
+            grew.push_back(double(statusKb("VmHWM") - rss0) / 1024);
+            read = Globals::gSettings().values[50] == 150 && Globals::gSettings().keyCodes[0] == 1;
+            readEver = readEver || read;
         }
-        fw::testing::reset();
-        fw::testing::setScripted(true);
-        fw::testing::setDeclineWhenEmpty(true);
-        App app;
-        app.InitVal();
-        app.InitColor();
-        app.InitPref();
-        app.InitShortCut();
-        resetPeak();
-        const long rss0 = statusKb("VmRSS");
-        QElapsedTimer t;
-        t.start();
-        app.OpenPref();
-        app.OpenShortCut();
-        const qint64 ms = t.elapsed();
-        const double grewMb = double(statusKb("VmHWM") - rss0) / 1024;
-        const bool read = Globals::gSettings().values[50] == 150 && Globals::gSettings().keyCodes[0] == 1;
-        std::printf("%11lld-byte files: %s, %lld ms, peak resident %+.1f MB\n", static_cast<long long>(size),
-                    read ? "read" : "refused", static_cast<long long>(ms), grewMb);
+        const double ms = times.wall().median * 1e3;
+        const bench::Spread grewMb = bench::spreadOf(grew);
+        std::printf("%11lld-byte files: %s, %s, peak resident %+.1f MB [%+.1f-%+.1f]\n", static_cast<long long>(size),
+                    read ? "read" : "refused", times.text(1e3, "ms").c_str(), grewMb.median, grewMb.low, grewMb.high);
         if (size == kMb + 1) {
             smallMs = ms;
-            smallMb = grewMb;
+            smallMb = grewMb.median;
         }
-        if (size > kMb && read) {
+        if (size > kMb && readEver) {
             std::printf("FAIL: a file above the limit was read\n");
             ++failures;
         }
-        if (size > kMb + 1 && (ms > smallMs + 1000 || grewMb > smallMb + 8)) {
+        if (size > kMb + 1 && (ms > smallMs + 1000 || grewMb.median > smallMb + 8)) {
             std::printf("FAIL: refusing it took 1 s or 8 MB more than refusing a file just above the limit\n");
             ++failures;
         }

@@ -1,16 +1,18 @@
 // Printing a long document to PDF: 20 000 and 100 000 rows (or the counts named) x 5 columns of
-// short Japanese text (every tenth cell two lines), both renderers, with and without frames,
-// through the document window's own print command. Each print runs in a process of its own: the
-// print command's time, the file's size and the process's peak memory (wait4's ru_maxrss) are
-// shown, each also as a ratio to the frame-less layout-first print of the same rows, with the
-// peak of the document loaded before any print for comparison. Frames should cost at most 1.5
-// times the file size and the time of the same print without them.
+// the main road's table (BenchTable.h: names, dates, prices, codes, and notes of any length up
+// to 24 characters), both renderers, with and without frames, through the document window's own
+// print command. Each print runs in a process of its own, five times: the print command's time
+// (median with the lowest and highest, its user and system time and page faults), the file's
+// size and the process's peak memory (wait4's ru_maxrss, median) are shown, each also as a ratio
+// to the frame-less layout-first print of the same rows, with the peak of the document loaded
+// before any print for comparison. Frames should cost at most 1.5 times the file size and the
+// time of the same print without them.
 //
 // A huge cell: a table of 200 x 5 short words with one cell of a million lines, and one with a
 // cell of a single line of 50 M characters, printed in both window kinds by both renderers. A
 // sheet shows a few dozen lines and a few hundred characters of such a cell, and printing it
 // should cost about what printing the same table with a small cell in its place costs. Each
-// print gets a time limit (a print past it is shown as such).
+// print gets a time limit (a print past it is shown as such); five prints each, medians.
 //
 //   bench_print                                   20 000 and 100 000 rows
 //   bench_print 5000 ...                          the row counts named
@@ -44,6 +46,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,13 +54,8 @@ namespace {
 // a sixth argument says "single"), printed once; a time limit in BENCH_PRINT_LIMIT ends it.
 int childPrint(int argc, char **argv)
 {
-    BenchHome env;
-    QApplication app(argc, argv);
-    fw::testing::setScripted(true);
-    Globals::ResetAll();
+    bench::WindowsProcess process(argc, argv);
     Globals::gSettings().setPositionOnlyOnSave(1);
-    Globals::gSettings().setDefaultFontSize(12);
-    Globals::gSettings().setDefaultFontName("osaka");
     const QString doc = QString::fromLocal8Bit(argv[2]);
     const bool quality = std::atoi(argv[3]) != 0;
     const bool frames = std::atoi(argv[4]) != 0;
@@ -78,10 +76,8 @@ int childPrint(int argc, char **argv)
     fw::testing::pushText(pdf, QDialog::Accepted);
     if (const int limit = qEnvironmentVariableIntValue("BENCH_PRINT_LIMIT"); limit > 0)
         alarm(unsigned(limit));
-    QElapsedTimer t;
-    t.start();
-    w->PrintFile();
-    std::printf("seconds=%.6f\n", double(t.nsecsElapsed()) / 1e9);
+    const bench::Usage u = bench::measure([w] { w->PrintFile(); });
+    std::printf("seconds=%.6f\nuser=%.6f\nsystem=%.6f\nfaults=%ld\n", u.wall, u.user, u.system, u.faults);
     std::printf("bytes=%lld\n", static_cast<long long>(QFileInfo(pdf).size()));
     std::fflush(stdout);
     std::_Exit(0);
@@ -91,6 +87,39 @@ bool writeDocument(const QString &path, const docfile::Document &d)
 {
     QSaveFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(docfile::write(d)) >= 0 && f.commit();
+}
+
+// One print run in five processes of its own: the print command's own figures, each process's
+// peak, the peak with the document loaded and the file's size (medians); the time of the
+// slowest process when one failed.
+struct Prints {
+    bench::Samples print;
+    double peakMiB = 0, loadedMiB = 0, mb = 0, failedWall = -1;
+    bool ok = true;
+};
+
+Prints printFive(const QStringList &args, const QString &pdf)
+{
+    Prints p;
+    std::vector<double> peak, loaded, mb;
+    for (int run = 0; run < 5 && p.ok; ++run) {
+        const Run r = runChild(args);
+        QFile::remove(pdf);
+        if (!r.ok) {
+            p.ok = false;
+            p.failedWall = r.wall;
+            break;
+        }
+        p.print.add({r.v.value(QStringLiteral("seconds")), r.v.value(QStringLiteral("user")),
+                     r.v.value(QStringLiteral("system")), long(r.v.value(QStringLiteral("faults")))});
+        peak.push_back(r.peakMiB);
+        loaded.push_back(r.v.value(QStringLiteral("loadedKb")) / 1024.0);
+        mb.push_back(r.v.value(QStringLiteral("bytes")) / 1e6);
+    }
+    p.peakMiB = bench::spreadOf(peak).median;
+    p.loadedMiB = bench::spreadOf(loaded).median;
+    p.mb = bench::spreadOf(mb).median;
+    return p;
 }
 
 // The huge cells against the same table with a small cell in their place.
@@ -120,26 +149,25 @@ int hugeCells(const QDir &dir, int lines, qsizetype characters, int limit)
     qputenv("BENCH_PRINT_LIMIT", QByteArray::number(limit));
     std::printf("%d x %d short words, cell (%d, %d) replaced; time limit %d s a print\n", kRows, kCols, kRow,
                 kCol, limit);
-    std::printf("  %-20s %-8s %-14s %8s %9s %9s %10s\n", "cell", "window", "renderer", "time s", "PDF MB",
-                "peak MiB", "loaded MiB");
+    std::printf("  %-20s %-8s %-14s %9s %9s %10s  %s\n", "cell", "window", "renderer", "PDF MB", "peak MiB",
+                "loaded MiB", "print: median of 5 [lowest-highest], user, system, faults");
     bool ok = true;
     for (const Doc &doc : docs)
         for (const char *window : {"single", "multi"})
             for (bool quality : {false, true}) {
                 const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-                const Run r = runChild({QStringLiteral("--print"), doc.path, QString::number(quality),
-                                        QStringLiteral("0"), pdf, QString::fromLatin1(window)});
-                QFile::remove(pdf);
+                const Prints r = printFive({QStringLiteral("--print"), doc.path, QString::number(quality),
+                                            QStringLiteral("0"), pdf, QString::fromLatin1(window)},
+                                           pdf);
                 const char *renderer = quality ? "quality-first" : "layout-first";
                 if (!r.ok) {
                     std::printf("  %-20s %-8s %-14s failed or over %d s (%.1f s)\n", qPrintable(doc.name), window,
-                                renderer, limit, r.wall);
+                                renderer, limit, r.failedWall);
                     ok = false;
                     continue;
                 }
-                std::printf("  %-20s %-8s %-14s %8.2f %9.2f %9.1f %10.1f\n", qPrintable(doc.name), window, renderer,
-                            r.v.value(QStringLiteral("seconds")), r.v.value(QStringLiteral("bytes")) / 1e6,
-                            r.peakMiB, r.v.value(QStringLiteral("loadedKb")) / 1024.0);
+                std::printf("  %-20s %-8s %-14s %9.2f %9.1f %10.1f  %s\n", qPrintable(doc.name), window, renderer,
+                            r.mb, r.peakMiB, r.loadedMiB, r.print.text().c_str());
                 std::fflush(stdout);
             }
     return ok ? 0 : 1;
@@ -173,7 +201,8 @@ int main(int argc, char **argv)
         {
             QSaveFile f(doc);
             f.open(QIODevice::WriteOnly);
-            f.write(docfile::write(benchDocument(rows, 5)));
+            // Names, dates, prices, codes and notes.
+            f.write(docfile::write(benchTableDocument(rows, 5, {1, 3, 7, 8, 9})));
             f.commit();
         }
         struct Kind { const char *name; bool quality, frames; };
@@ -182,20 +211,20 @@ int main(int argc, char **argv)
         double base[3] = {0, 0, 0};
         double withoutFrames[2][2] = {{0, 0}, {0, 0}}; // [quality][time, size]
         std::printf("%d rows x 5 columns\n", rows);
-        std::printf("  %-22s %8s %7s %9s %7s %9s %7s %10s\n", "print", "time s", "x", "PDF MB", "x",
-                    "peak MiB", "x", "loaded MiB");
+        std::printf("  %-22s %8s %7s %9s %7s %9s %7s %10s  %s\n", "print", "time s", "x", "PDF MB", "x",
+                    "peak MiB", "x", "loaded MiB", "median of 5 [lowest-highest], user, system, faults");
         for (const Kind &k : kinds) {
             const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-            const Run r = runChild({QStringLiteral("--print"), doc, QString::number(k.quality),
-                                    QString::number(k.frames), pdf});
-            QFile::remove(pdf);
+            const Prints r = printFive({QStringLiteral("--print"), doc, QString::number(k.quality),
+                                        QString::number(k.frames), pdf},
+                                       pdf);
             if (!r.ok) {
                 std::printf("  %-22s failed\n", k.name);
                 ok = false;
                 continue;
             }
-            const double seconds = r.v.value(QStringLiteral("seconds"));
-            const double mb = r.v.value(QStringLiteral("bytes")) / 1e6;
+            const double seconds = r.print.wall().median;
+            const double mb = r.mb;
             if (!k.quality && !k.frames) {
                 base[0] = seconds;
                 base[1] = mb;
@@ -206,9 +235,10 @@ int main(int argc, char **argv)
                 withoutFrames[k.quality][1] = mb;
             }
             auto ratio = [](double v, double b) { return b > 0 ? v / b : 0.0; };
-            std::printf("  %-22s %8.2f %6.2fx %9.2f %6.2fx %9.1f %6.2fx %10.1f\n", k.name, seconds,
-                        ratio(seconds, base[0]), mb, ratio(mb, base[1]), r.peakMiB,
-                        ratio(r.peakMiB, base[2]), r.v.value(QStringLiteral("loadedKb")) / 1024.0);
+            std::printf("  %-22s %8.2f %6.2fx %9.2f %6.2fx %9.1f %6.2fx %10.1f  %s\n", k.name, seconds,
+                        ratio(seconds, base[0]), mb, ratio(mb, base[1]), r.peakMiB, ratio(r.peakMiB, base[2]),
+                        r.loadedMiB, r.print.text().c_str());
+            std::fflush(stdout);
             if (k.frames)
                 std::printf("  %-22s frames cost %.2fx the time, %.2fx the size (limit 1.5x each)\n", "",
                             ratio(seconds, withoutFrames[k.quality][0]), ratio(mb, withoutFrames[k.quality][1]));

@@ -8,8 +8,11 @@
 //
 //   bench_rowheights [rows] [huge-cell lines]     (0 rows: the huge cell only)
 //
-// Each figure of the large table is the median of five; the huge cell's are single runs.
+// Each figure is the median of five with the lowest and highest, beside its user and system time
+// and page faults (the huge cell's: the document opened five times). The large table holds the
+// main road's texts (BenchTable.h).
 #include "app/App.h"
+#include "BenchChild.h"
 #include "app/DocumentWindows.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -41,20 +45,6 @@ double seconds(const std::function<void()> &step)
     t.start();
     step();
     return double(t.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double medianOf(int runs, const std::function<void()> &step)
-{
-    std::vector<double> v;
-    for (int i = 0; i < runs; ++i)
-        v.push_back(seconds(step));
-    return median(v);
 }
 
 // The document settings dialog answered with OK: the font kept, another row-height mode; the
@@ -138,36 +128,47 @@ int largeTable(int rows)
         g->appendRows(rows);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
-                QString t = QString::number((r * 7919 + c * 104729) % 100003);
+                QString t = benchTableField(r + 1, c);
                 if ((r + c) % 10 == 0)
-                    t += QLatin1Char('\r') + QString::number(r);
+                    t += QLatin1Char('\r') + benchTableField(r + 1, c + 1);
                 g->SetCell(r, c, t);
             }
         w->SetChanged(true);
         settle();
     });
-    std::printf("== %d rows x %d columns, every tenth cell two lines (filled in %.1f s)\n", rows, kCols, fill);
-    std::printf("   mode  switch to it s   paint ms   scroll a page ms   type + commit ms   looks redraw ms\n");
+    std::printf("== %d rows x %d columns of the main road's table, every tenth cell two lines (filled in %.1f s); "
+                "medians of 5 [lowest-highest], user, system, faults\n",
+                rows, kCols, fill);
+    // Five rounds through the three modes, so that each switch leaves another mode.
+    bench::Samples switches[3];
+    for (int round = 0; round < 5; ++round)
+        for (int mode : {0, 1, 2})
+            switches[mode].add(bench::measure([&] {
+                switchMode(w, mode);
+                settle();
+            }));
     for (int mode : {0, 1, 2}) {
-        const double sw = seconds([&] {
-            switchMode(w, mode);
-            settle();
-        });
+        switchMode(w, mode);
+        settle();
         // In the middle of the table: the costs must not depend on where.
         g->RevealCell(rows / 2, 0);
         settle();
-        const double paint = medianOf(5, [&] { paintVisible(w); });
-        const double scroll = medianOf(5, [&] { scrollPage(w); });
+        const bench::Samples paint = bench::repeat(5, [&] { paintVisible(w); });
+        const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });
         int row = rows / 2;
-        const double type = medianOf(5, [&] { typeAndCommit(w, row++, 1); });
+        const bench::Samples type = bench::repeat(5, [&] { typeAndCommit(w, row++, 1); });
         if (!g->CellView(row - 1, 1).endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
-        const double redraw = medianOf(5, [&] {
+        const bench::Samples redraw = bench::repeat(5, [&] {
             g->tableModel().notifyLooksChanged();
             g->repaint();
         });
-        std::printf("   %4d  %14.3f  %9.2f  %17.2f  %17.2f  %16.2f\n", mode, sw, paint * 1e3, scroll * 1e3,
-                    type * 1e3, redraw * 1e3);
+        std::printf("-- mode %d\n", mode);
+        std::printf("   switch to it      %s\n", switches[mode].text().c_str());
+        std::printf("   paint             %s\n", paint.text(1e3, "ms").c_str());
+        std::printf("   scroll a page     %s\n", scroll.text(1e3, "ms").c_str());
+        std::printf("   type + commit     %s\n", type.text(1e3, "ms").c_str());
+        std::printf("   looks redraw      %s\n", redraw.text(1e3, "ms").c_str());
         std::fflush(stdout);
     }
     w->document().setSavePoint(); // nothing to ask when it closes
@@ -178,7 +179,8 @@ int largeTable(int rows)
 int hugeCell(const QString &dir, int lines, int mode)
 {
     constexpr int kRows = 200, kCols = 5, kRow = 3, kCol = 1;
-    // The storage benchmarks' document (short words, every tenth cell two lines), in the mode.
+    // The storage benchmarks' document (short words, every tenth cell two lines), in the mode:
+    // the huge cell is what is measured, the rest its surroundings.
     docfile::Document d = benchDocument(kRows, kCols);
     d.pref[3] = mode;
     QString huge = hugeLines(lines);
@@ -196,54 +198,73 @@ int hugeCell(const QString &dir, int lines, int mode)
     App app;
     app.MakeDefaultView();
     app.Event_Open();
-    std::printf("== one cell of %d lines (%.1f M characters) among %d x %d, mode %d\n", lines, mb, kRows, kCols,
-                mode);
-    const double open = seconds([&] {
-        app.Event_OpenDocument(path);
+    std::printf("== one cell of %d lines (%.1f M characters) among %d x %d, mode %d; medians of 5 openings "
+                "[lowest-highest], user, system, faults\n",
+                lines, mb, kRows, kCols, mode);
+    const char *const steps[] = {"open",
+                                 "paint, the cell at the top",
+                                 "scroll a page",
+                                 "scroll into the cell's middle",
+                                 "paint there",
+                                 "scroll past the cell",
+                                 "start editing the cell",
+                                 "type one character",
+                                 "commit"};
+    bench::Samples figures[std::size(steps)];
+    int height = 0;
+    bool typed = true;
+    for (int round = 0; round < 5; ++round) {
+        figures[0].add(bench::measure([&] {
+            app.Event_OpenDocument(path);
+            settle();
+        }));
+        ListWinM *w = nullptr;
+        for (const auto &m : DocumentWindows::gIwinM)
+            if (m)
+                w = m;
+        if (!w || w->grid()->ListCount != kRows) {
+            std::printf("   the document did not open\n");
+            for (const fw::testing::Request &q : fw::testing::asked())
+                std::printf("   asked: %s %s\n", qPrintable(q.message), qPrintable(q.explanation));
+            return 3;
+        }
+        w->resize(1000, 700);
         settle();
-    });
-    ListWinM *w = nullptr;
-    for (const auto &m : DocumentWindows::gIwinM)
-        if (m)
-            w = m;
-    if (!w || w->grid()->ListCount != kRows) {
-        std::printf("   the document did not open\n");
-        for (const fw::testing::Request &q : fw::testing::asked())
-            std::printf("   asked: %s %s\n", qPrintable(q.message), qPrintable(q.explanation));
-        return 3;
+        ListBoxExM *g = w->grid();
+        height = int(g->RowHeight(kRow));
+        figures[1].add(bench::measure([&] { paintVisible(w); }));
+        figures[2].add(bench::measure([&] { scrollPage(w); }));
+        // Into the middle of the cell, as far as the bar reaches, then past it.
+        const int64_t middle = g->rowTop(kRow) + int(g->RowHeight(kRow)) / 2;
+        figures[3].add(bench::measure([&] { scrollTo(w, middle); }));
+        figures[4].add(bench::measure([&] { paintVisible(w); }));
+        const int64_t past = g->rowTop(kRow + 1);
+        figures[5].add(bench::measure([&] { scrollTo(w, past); }));
+        w->control<QScrollBar>(QStringLiteral("ScrollBar1"))->setValue(0);
+        settle();
+        figures[6].add(bench::measure([&] {
+            g->EditCell(kRow, kCol);
+            settle();
+        }));
+        QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        figures[7].add(bench::measure([&] {
+            key(e, Qt::Key_X, QStringLiteral("x"));
+            settle();
+        }));
+        figures[8].add(bench::measure([&] {
+            g->EditCell(-1, -1);
+            settle();
+        }));
+        typed = typed && g->CellView(kRow, kCol).startsWith(QLatin1String("x0000000001"));
+        w->document().setSavePoint(); // nothing to ask when it closes
+        w->close();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    w->resize(1000, 700);
-    settle();
-    ListBoxExM *g = w->grid();
-    std::printf("   open %.3f s (row height %d)\n", open, int(g->RowHeight(kRow)));
-    std::printf("   paint, the cell at the top        %9.2f ms\n", seconds([&] { paintVisible(w); }) * 1e3);
-    std::printf("   scroll a page                     %9.2f ms\n", seconds([&] { scrollPage(w); }) * 1e3);
-    // Into the middle of the cell, as far as the bar reaches, then past it.
-    const int64_t middle = g->rowTop(kRow) + int(g->RowHeight(kRow)) / 2;
-    std::printf("   scroll into the cell's middle     %9.2f ms\n", seconds([&] { scrollTo(w, middle); }) * 1e3);
-    std::printf("   paint there                       %9.2f ms\n", seconds([&] { paintVisible(w); }) * 1e3);
-    const int64_t past = g->rowTop(kRow + 1);
-    std::printf("   scroll past the cell              %9.2f ms\n", seconds([&] { scrollTo(w, past); }) * 1e3);
-    w->control<QScrollBar>(QStringLiteral("ScrollBar1"))->setValue(0);
-    settle();
-    std::printf("   start editing the cell            %9.2f ms\n", seconds([&] {
-                    g->EditCell(kRow, kCol);
-                    settle();
-                }) * 1e3);
-    QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
-    std::printf("   type one character                %9.2f ms\n", seconds([&] {
-                    key(e, Qt::Key_X, QStringLiteral("x"));
-                    settle();
-                }) * 1e3);
-    std::printf("   commit                            %9.2f ms\n", seconds([&] {
-                    g->EditCell(-1, -1);
-                    settle();
-                }) * 1e3);
-    const bool typed = g->CellView(kRow, kCol).startsWith(QLatin1String("x0000000001"));
+    std::printf("   row height %d\n", height);
+    for (size_t i = 0; i < std::size(steps); ++i)
+        std::printf("   %-32s %s\n", steps[i], i == 0 ? figures[i].text().c_str() : figures[i].text(1e3, "ms").c_str());
     std::printf("   %s\n", typed ? "the character is in the cell" : "THE CHARACTER IS NOT IN THE CELL");
-    w->document().setSavePoint(); // nothing to ask when it closes
-    w->close();
-    settle();
     std::fflush(stdout);
     return typed ? 0 : 4;
 }
