@@ -95,6 +95,30 @@ TEST(OutOfMemory, SingleLineSortMovesTheCellsAndTheirHeightsTogetherOrNotAtAll)
         EXPECT_EQ(after[r + 1], before[order[size_t(r)] + 1]) << r;
 }
 
+// Many rows inserted into the middle of a multi-line table, or removed from it, after edits that
+// laid a group of its texts anew: every store takes them all or none.
+TEST(OutOfMemory, ManyRowsGoInAndOutOfAMultiLineTableWholeOrNotAtAll)
+{
+    model::ColumnTable t;
+    fill(t, 300, 3);
+    t.setCellBorders(150, 1, 2, 3);
+    t.setText(3, 1, QString(90, u'長')); // its group grows: laid anew after the others
+    const QStringList before = contents(t);
+    EXPECT_GE(failEachAllocation([&] { return contents(t); }, [&] { t.insertRows(100, 140, 18); }), 3);
+    QStringList expected = before;
+    expected[0] = QStringLiteral("440 x 3");
+    for (int k = 0; k < 140; ++k)
+        expected.insert(101, QStringLiteral("18|||"));
+    EXPECT_EQ(contents(t), expected);
+    t.setText(3, 2, QString(90, u'長'));
+    const QStringList inserted = contents(t);
+    failEachAllocation([&] { return contents(t); }, [&] { t.removeRows(90, 160); });
+    expected = inserted;
+    expected.erase(expected.begin() + 91, expected.begin() + 251);
+    expected[0] = QStringLiteral("280 x 3");
+    EXPECT_EQ(contents(t), expected);
+}
+
 // The looks of a column kept as runs of equal values, with as many runs as that form holds:
 // a row inserted inside one of them turns the column into one value per row.
 TEST(OutOfMemory, LookColumnTurningDenseOnAnInsertTurnsWholeOrNotAtAll)
