@@ -12,9 +12,9 @@ namespace docfile {
 // The column block of doc (read by docfile::read, its cells still in the bytes or not) into t,
 // a table without rows: the column count, headings, cells, check marks and row heights. doc's
 // cells are let go on the way, and its row heights before the cells come in (its rows are then
-// counted by the table's heights, which t must keep while doc is read). progress is told now and then how many rows are in (done of
-// total); false from it stops the filling, and false comes back (the half-filled table is to be
-// thrown away).
+// counted by the table's heights, which t must keep while doc is read). progress is told now
+// and then how many rows are in (done of total); false from it stops the filling, and false
+// comes back (the half-filled table is to be thrown away).
 bool fillTable(Document &&doc, model::TableModel &t,
                const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
