@@ -17,11 +17,12 @@ void ColumnTable::redim(int lastRow, int lastColumn)
     // running out on the way leaves them at least as large as they were, which the table allows
     // (narrowed, they would have dropped their columns' looks). The texts and the marks take
     // their new shape together or not at all: the marks are never left wider than the texts (a
-    // later row removal would have to narrow them, which needs memory). A part that drops rows or columns comes first, the marks ahead
-    // of the texts (a column change of the marks needs memory, the texts' drop needs none); then
-    // a part that grows, the texts ahead of the marks, which when they find no memory leave the
-    // texts to go back to their old size (which needs none). The texts keep the old size when
-    // memory runs out, which is what a caller compares with to know the stores must grow.
+    // later row removal would have to narrow them, which needs memory). A part that drops rows
+    // or columns comes first, the marks ahead of the texts (a column change of the marks needs
+    // memory, the texts' drop needs none); then a part that grows, the texts ahead of the marks,
+    // which when they find no memory leave the texts to go back to their old size (which needs
+    // none). The texts keep the old size when memory runs out, which is what a caller compares
+    // with to know the stores must grow.
     LookArray<int> *const lookArrays[] = {&alignment, &alignmentOffset, &bordersBottom, &bordersRight, &cellType};
     for (LookArray<int> *l : lookArrays)
         l->redim(std::max(lastRow, l->rows() - 1), std::max(lastColumn, l->cols() - 1));

@@ -162,7 +162,7 @@ enum class Do {
     RemoveColumnCells,  // a
     ClearRows,
     ClearAllTexts, // 全クリア
-    Load,          // a rows x b columns of texts from seed c, the load stopping before row d
+    Load,          // a x b texts from seed c (e > 0: e units each) up to row d
     GiveBackRoom,
 };
 
@@ -319,6 +319,13 @@ public:
         return took;
     }
 
+    static QString shown(QStringView v)
+    {
+        return QStringLiteral("%1 units %2…").arg(v.size()).arg(v.left(20).toString());
+    }
+    static QString shown(const Look &l) { return QStringLiteral("%1/%2/%3").arg(l.type).arg(l.align).arg(l.offset); }
+    static QString pair(int a, int b) { return QStringLiteral("%1,%2").arg(a).arg(b); }
+
     // The first difference between the store and the plain table, or an empty text.
     QString difference() const
     {
@@ -333,21 +340,25 @@ public:
             if (t.heading(c) != p_.headings.value(c))
                 return QStringLiteral("heading %1 is %2, not %3").arg(c).arg(t.heading(c), p_.headings.value(c));
         for (int r = 0; r < t.rows(); ++r) {
-            if (t.rowHeight(r) != p_.heights[size_t(r)])
-                return QStringLiteral("row %1 is %2 high, not %3").arg(r).arg(t.rowHeight(r)).arg(p_.heights[size_t(r)]);
+            const int h = t.rowHeight(r), due = p_.heights[size_t(r)];
+            if (h != due)
+                return QStringLiteral("row %1 is %2 high, not %3").arg(r).arg(h).arg(due);
             for (int c = 0; c < p_.cols; ++c) {
                 const Cell &k = p_.rows[size_t(r)][size_t(c)];
                 const auto where = [&] { return QStringLiteral("cell (%1, %2)").arg(r).arg(c); };
                 const QStringView v = t.textView(r, c);
                 if (v != k.text)
-                    return where() + QStringLiteral(" holds %1 units %2…, not %3 units %4…").arg(v.size()).arg(v.left(20).toString()).arg(k.text.size()).arg(k.text.left(20));
+                    return where() + QStringLiteral(" holds %1, not %2").arg(shown(v), shown(k.text));
                 if (t.check(r, c) != k.check)
                     return where() + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
-                if (t.cellBorderRight(r, c) != k.right || t.cellBorderBottom(r, c) != k.bottom)
-                    return where() + QStringLiteral(" has borders %1,%2, not %3,%4").arg(t.cellBorderRight(r, c)).arg(t.cellBorderBottom(r, c)).arg(k.right).arg(k.bottom);
+                const int right = t.cellBorderRight(r, c), bottom = t.cellBorderBottom(r, c);
+                if (right != k.right || bottom != k.bottom) {
+                    const QString due = pair(k.right, k.bottom);
+                    return where() + QStringLiteral(" has borders %1, not %2").arg(pair(right, bottom), due);
+                }
                 const Look l = kind_.look(t, r, c);
                 if (k.lookKnown && !(l == k.look))
-                    return where() + QStringLiteral(" looks %1/%2/%3, not %4/%5/%6").arg(l.type).arg(l.align).arg(l.offset).arg(k.look.type).arg(k.look.align).arg(k.look.offset);
+                    return where() + QStringLiteral(" looks %1, not %2").arg(shown(l), shown(k.look));
             }
         }
         return {};
@@ -383,6 +394,7 @@ private:
 
     void onStore(const Op &op)
     {
+        using Part = model::TableModel::ColumnPart;
         model::TableModel &t = *t_;
         switch (op.what) {
         case Do::SetText: t.setText(op.a, op.b, op.text); break;
@@ -403,7 +415,7 @@ private:
             break;
         case Do::ClearColumnBorders: t.clearColumnBorders(op.a); break;
         case Do::ClearColumn:
-            t.clearColumn(op.a, op.b == 0 ? model::TableModel::ColumnPart::Texts : model::TableModel::ColumnPart::Marks);
+            t.clearColumn(op.a, op.b == 0 ? Part::Texts : Part::Marks);
             break;
         case Do::SetHeading: t.setHeading(op.a, op.text); break;
         case Do::SetRowHeight: t.setRowHeight(op.a, op.b); break;
@@ -658,7 +670,8 @@ private:
     static void loadTexts(const Op &op, int r, std::vector<QString> &texts)
     {
         for (size_t c = 0; c < texts.size(); ++c)
-            texts[c] = textFor(unsigned(op.c) * 104729u + unsigned(r) * 67u + unsigned(c));
+            texts[c] = op.e > 0 ? QString::number(r) + QString(op.e, QChar(u'a' + (r + int(c)) % 26))
+                                : textFor(unsigned(op.c) * 104729u + unsigned(r) * 67u + unsigned(c));
     }
 
     // A shuffle of the columns where every b-th place takes nothing.
@@ -705,11 +718,14 @@ Op nextOp(std::mt19937 &rnd, const model::TableModel &t, bool longTexts)
     const int w = pick(1000);
     if (w < 260) {
         Op op{Do::SetText, row(rows), pick(cols)};
-        op.text = longTexts && pick(6) == 0 ? QString(16380 + pick(8), QChar(u'a' + pick(26))) : textFor(unsigned(rnd()));
+        const bool longest = longTexts && pick(6) == 0;
+        op.text = longest ? QString(16380 + pick(8), QChar(u'a' + pick(26))) : textFor(unsigned(rnd()));
         return op;
     }
-    if (w < 330)
-        return {Do::SetTextFromCell, row(rows), pick(cols), row(rows), pick(cols), pick(3) ? 0 : pick(20), pick(3) ? 100000 : pick(300)};
+    if (w < 330) { // all of a cell's text, or a part of it
+        const int r = row(rows), c = pick(cols), r2 = row(rows), c2 = pick(cols);
+        return {Do::SetTextFromCell, r, c, r2, c2, pick(3) ? 0 : pick(20), pick(3) ? 100000 : pick(300)};
+    }
     if (w < 400)
         return {Do::SetCheck, row(rows), pick(cols), pick(3) != 0};
     if (w < 440)
@@ -846,8 +862,11 @@ QString shrunk(const Kind &kind, std::vector<Step> steps)
             break;
     }
     QString out = replay(kind, steps);
-    for (const Step &s : steps)
-        out += QStringLiteral("\n  %1%2").arg(describe(s.op), s.failAt < 0 ? QString() : QStringLiteral(" allocation %1 failing%2").arg(s.failAt).arg(s.keepFailing ? QStringLiteral(" and after") : QString()));
+    for (const Step &s : steps) {
+        const QString after = s.keepFailing ? QStringLiteral(" and after") : QString();
+        const QString failing = QStringLiteral(" allocation %1 failing%2").arg(s.failAt).arg(after);
+        out += QStringLiteral("\n  %1%2").arg(describe(s.op), s.failAt < 0 ? QString() : failing);
+    }
     return out;
 }
 
@@ -982,6 +1001,36 @@ TEST(StoreWalkCases, EachStepReadsBackAsThePlainTable)
     for (const Kind &kind : kKinds)
         for (const Case &k : cases)
             EXPECT_EQ(replay(kind, k.steps), QString()) << kind.name << ": " << k.name;
+}
+
+// A table whose texts fill megabytes, so that the stores keep them in big blocks (taken from
+// the system and given back page by page), through sorts, column and row commands, writes and
+// memory running out on the way.
+TEST(StoreWalkCases, ATableInBigBlocksReadsBackAsThePlainTable)
+{
+    const std::vector<Step> steps{
+        {Op(Do::SetColumnCount, 3)},
+        {Op(Do::Load, 4000, 3, 0, 4000, 200)},
+        {Op(Do::PermuteRows, 7, 0)},
+        {Op(Do::RemoveColumnCells, 1)},
+        {Op(Do::SetText, 3999, 0, QStringLiteral("最後"))},
+        {Op(Do::PermuteRows, 8, 1), 1},
+        {Op(Do::InsertColumnCells, 0), 2},
+        {Op(Do::InsertColumnCells, 0)},
+        {Op(Do::SetTextFromCell, 5, 2, 1000, 1, 3, 150)},
+        {Op(Do::PermuteRows, 9, 0)},
+        {Op(Do::RemoveColumn, 0)},
+        {Op(Do::InsertRows, 1000, 130, 15)},
+        {Op(Do::RemoveRows, 10, 1500)},
+        {Op(Do::PermuteRows, 10, 2, 777)},
+        {Op(Do::RemoveColumnCells, 0), 0, true},
+        {Op(Do::RemoveColumnCells, 0)},
+        {Op(Do::GiveBackRoom)},
+        {Op(Do::ClearAllTexts)},
+        {Op(Do::ClearRows)},
+    };
+    for (const Kind &kind : kKinds)
+        EXPECT_EQ(replay(kind, steps), QString()) << kind.name;
 }
 
 // Rows rewritten until the room their old texts held outweighs what the table holds, so that
