@@ -825,35 +825,68 @@ void ListBoxCells::permuteTexts(const std::vector<int> &src)
     }
 }
 
-bool ListBoxCells::insertColumn(int at, const std::function<bool(qint64, qint64)> &goOn)
+bool ListBoxCells::insertColumn(int column, const std::function<bool(qint64, qint64)> &goOn)
 {
     const int n = cols_, m = n + 1;
-    at = std::clamp(at, 0, n);
+    const int at = std::clamp(column, 0, n);
     // The looks stay where they are: the new last column's is plain.
     std::vector<uint32_t> looks(colLook_);
     looks.push_back(0);
-    RowParts p;
-    std::vector<QStringView> texts(static_cast<size_t>(m));
-    std::vector<uint32_t> words(static_cast<size_t>(m));
+    std::vector<uint32_t> ends(static_cast<size_t>(n)), words(static_cast<size_t>(m));
     // Every row goes into a new block beside the old ones, so that the table reads as it was
-    // until the pass is through; stopped or short of memory, the new blocks go.
+    // until the pass is through; stopped or short of memory, the new blocks go. The new column
+    // is empty: a row's texts are copied in one piece, behind one more end.
     const bool done = rebuild(
         [&](uint32_t h) {
-            readRow(h, p);
-            for (int k = 0; k < m; ++k) {
-                const uint32_t look = k < n ? p.words[size_t(k)] & ~kCheckBit : 0;
-                if (k < at) {
-                    texts[size_t(k)] = p.texts[size_t(k)];
-                    words[size_t(k)] = look | (p.words[size_t(k)] & kCheckBit);
-                } else if (k == at) {
-                    texts[size_t(k)] = QStringView();
-                    words[size_t(k)] = look;
-                } else {
-                    texts[size_t(k)] = p.texts[size_t(k - 1)];
-                    words[size_t(k)] = look | (p.words[size_t(k - 1)] & kCheckBit);
+            const char16_t *b = this->at(h);
+            const bool wide = b[n - 1] & kWide;
+            for (int c = 0; c < n; ++c)
+                ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
+            const uint32_t total = ends[size_t(n) - 1];
+            const char16_t *texts = b + (wide ? 3 * size_t(n) : size_t(n));
+            bool own = false;
+            if (b[n - 1] & kWords) {
+                const char16_t *w = texts + total;
+                for (int c = 0; c < m; ++c) {
+                    const uint32_t look = c < n ? loadWord(w, c) & ~kCheckBit : 0;
+                    uint32_t mark = 0; // the new column's cell is unchecked
+                    if (c < at)
+                        mark = loadWord(w, c) & kCheckBit;
+                    else if (c > at)
+                        mark = loadWord(w, c - 1) & kCheckBit;
+                    words[size_t(c)] = look | mark;
+                    own |= words[size_t(c)] != looks[size_t(c)];
                 }
             }
-            return makeBlock(m, texts.data(), words.data(), looks);
+            if (total == 0 && !own)
+                return uint32_t(0);
+            const uint32_t next = allocate(unitsFor(m, total, own));
+            char16_t *to = this->at(next);
+            char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
+            const auto endOf = [&](int c) {
+                if (c < at)
+                    return ends[size_t(c)];
+                if (c == at) // empty: it ends where the one before it does
+                    return at ? ends[size_t(at) - 1] : 0u;
+                return ends[size_t(c) - 1];
+            };
+            if (wide) {
+                std::fill(to, to + m, char16_t(0));
+                for (int c = 0; c < m; ++c) {
+                    const uint32_t e = endOf(c);
+                    std::memcpy(to + m + 2 * c, &e, sizeof e);
+                }
+                to[m - 1] = kWide;
+            } else {
+                for (int c = 0; c < m; ++c)
+                    to[c] = char16_t(endOf(c));
+            }
+            std::memcpy(out, texts, size_t(total) * sizeof(char16_t));
+            if (own) {
+                to[m - 1] |= kWords;
+                std::memcpy(out + total, words.data(), size_t(m) * sizeof(uint32_t));
+            }
+            return next;
         },
         goOn);
     if (!done)
