@@ -30,16 +30,11 @@ bool ListWin::orderRows(int32_t c, int direction, fw::LongTask &task)
     const int dir = g->ColumnSortDirection(c);
     std::vector<int> order;
     if (docState.pSort) {
-        std::vector<QStringView> texts(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r) {
-            // Reaching every row's text takes a good part of a second in a long table: the
-            // clock is looked at on the way.
-            if (!task.step(0, n))
-                return cancelled();
-            texts[size_t(r)] = g->CellView(r, c);
-        }
-        order = grid::stableOrderByText(texts, dir,
-                                        [&task](int64_t done, int64_t total) { return task.report(done, total); });
+        // The texts are read where they lie (no row moves until the order is made): a list of
+        // views beside them would cost 16 bytes a row at the sort's fullest moment.
+        order = grid::stableOrderByText(
+            size_t(n), [g, c](size_t r) { return g->CellView(int(r), c); }, dir,
+            [&task](int64_t done, int64_t total) { return task.report(done, total); });
     } else {
         std::vector<double> keys(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r) {
