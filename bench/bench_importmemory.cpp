@@ -16,6 +16,7 @@
 //       save) the peak came.
 #include "BenchChild.h"
 #include "BenchCsv.h"
+#include "BenchChild.h"
 #include "BenchHome.h"
 #include "app/App.h"
 #include "common/DebugConsole.h"
@@ -156,15 +157,8 @@ void say(const char *key, double value)
 
 int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
 {
-    BenchHome env;
     PeakWatch watch;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
-    App app;
-    app.MakeDefaultView();
-    app.Event_Open();
+    bench::ChildProgram program(argc, argv);
     QCoreApplication::processEvents();
     long startFile = 0;
     const double started = double(residentBytes(&startFile)) / 1048576.0;

@@ -85,29 +85,8 @@ QByteArray makeCsv(int rows) { return benchCsv(rows); }
 
 // ---- the child processes ----------------------------------------------------------------
 
-// A child process's program, started as the user starts it, with a home of its own and every
-// question it might ask declined. The members are made in the order the program needs.
-struct ChildProgram {
-    BenchHome env;
-    QApplication qapp;
-    bool prepared;
-    App app;
-    ChildProgram(int &argc, char **argv, const QString &edition = QString())
-        : qapp(argc, argv), prepared(prepare())
-    {
-        if (!edition.isEmpty())
-            app.setEdition(edition);
-        app.MakeDefaultView();
-        app.Event_Open();
-    }
-    static bool prepare()
-    {
-        fw::testing::setScripted(true);
-        fw::testing::setDeclineWhenEmpty(true);
-        Globals::ResetAll();
-        return true;
-    }
-};
+// A child process's program, started as the user starts it (BenchChild.h).
+using bench::ChildProgram;
 
 void report(const char *key, double value) { std::printf("%s=%.6f\n", key, value); }
 

@@ -18,6 +18,7 @@
 //   bench_progress [rows]                  both editions (1 000 000 rows unless named)
 //   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
 #include "app/App.h"
+#include "BenchChild.h"
 #include "BenchHome.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
@@ -383,13 +384,10 @@ void clickButton(QWidget *w, const QString &text)
 
 int runEdition(int &argc, char **argv, const QString &edition, int rows)
 {
-    BenchHome env;
-    QApplication qapp(argc, argv);
-    fw::testing::setScripted(true);
-    fw::testing::setDeclineWhenEmpty(true);
-    Globals::ResetAll();
+    bench::ChildProgram program(argc, argv, edition, bench::Start::Bare);
+    BenchHome &env = program.env;
     ProgressWatch watch;
-    qapp.installEventFilter(&watch);
+    program.qapp.installEventFilter(&watch);
     Person person(watch);
     QElapsedTimer since;
     since.start();
@@ -402,8 +400,7 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
         if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows)) <= 0)
             return 2;
     }
-    App app;
-    app.setEdition(edition);
+    App &app = program.app;
     app.setQuitHandler([] {});
     app.Run({});
     Person::settle();
