@@ -53,7 +53,7 @@ QByteArray styledTable(int rows, bool texts)
     return docfile::write(d);
 }
 
-QString saved(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+QString savedTableFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
     QSaveFile f(path);
@@ -104,8 +104,8 @@ TEST_P(ClearAllMemory, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
 {
     constexpr int kRows = 200000;
     QTemporaryDir dir;
-    const QString full = saved(dir, QStringLiteral("full.qlm"), styledTable(kRows, true));
-    const QString empty = saved(dir, QStringLiteral("empty.qlm"), styledTable(kRows, false));
+    const QString full = savedTableFile(dir, QStringLiteral("full.qlm"), styledTable(kRows, true));
+    const QString empty = savedTableFile(dir, QStringLiteral("empty.qlm"), styledTable(kRows, false));
 
     ListWinBase *fresh = opened(empty);
     ASSERT_TRUE(fresh);
