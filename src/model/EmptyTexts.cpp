@@ -17,22 +17,36 @@ EmptyTexts::EmptyTexts(ColumnTable &t) : t_(t), columns_(&t)
 EmptyTexts::EmptyTexts(RowTable &t, const std::function<bool(qint64, qint64)> &goOn) : t_(t), rows_(&t)
 {
     // Each row keeps its cells' looks and marks; a row whose cells look as their columns do and
-    // are unchecked holds nothing. The columns' looks come along (after the rows, which are then
-    // made holding nothing): without them every row under a styled column would keep the look
-    // of its own, tens of megabytes at a million rows.
+    // are unchecked holds nothing. A styled column keeps its look as the column's when most of
+    // its rows show it (after the rows, which are then made holding nothing): else every such
+    // row would keep a look of its own, tens of megabytes at a million rows. Where most rows
+    // are plain under it, the column stays plain and those rows hold nothing either.
     const ListBoxCells &from = t.cells;
     cells_ = std::make_unique<ListBoxCells>();
     ListBoxCells &to = *cells_;
     const int n = from.rows(), cols = from.columns();
     to.setColumns(cols);
     to.appendEmptyRows(n);
-    std::vector<CellLook> columnLooks;
-    std::vector<std::function<void(CellLook &)>> toColumnLooks;
-    for (int c = 0; c < cols; ++c) {
-        columnLooks.push_back(from.columnLook(c));
-        toColumnLooks.push_back([l = columnLooks.back()](CellLook &look) { look = l; });
+    std::vector<CellLook> columnLooks(static_cast<size_t>(cols));
+    std::vector<CellLook> styled;
+    for (int c = 0; c < cols; ++c)
+        if (!(from.columnLook(c) == CellLook{}))
+            styled.resize(size_t(cols));
+    if (!styled.empty()) {
+        std::vector<qint64> showing(static_cast<size_t>(cols), 0);
+        for (int c = 0; c < cols; ++c)
+            styled[size_t(c)] = from.columnLook(c);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < cols; ++c)
+                showing[size_t(c)] += from.look(r, c) == styled[size_t(c)];
+        std::vector<std::function<void(CellLook &)>> toColumnLooks;
+        for (int c = 0; c < cols; ++c) {
+            if (2 * showing[size_t(c)] > n)
+                columnLooks[size_t(c)] = styled[size_t(c)];
+            toColumnLooks.push_back([l = columnLooks[size_t(c)]](CellLook &look) { look = l; });
+        }
+        to.changeColumnLooks(toColumnLooks);
     }
-    to.changeColumnLooks(toColumnLooks);
     for (int r = 0; r < n; ++r) {
         if (goOn && !goOn(r, n))
             return;
