@@ -2,9 +2,13 @@
 // multi-line window: each run opens the document afresh (not timed), answers 実行 and times the
 // command from its start to its end; the median of the runs is reported with the fastest and the
 // slowest, beside the command's user and system time and page faults. The document is the main
-// road's table (BenchTable.h).
+// road's table (BenchTable.h). The document file is made in a child process of its own, so that
+// the peak printed at the end is the windows' and the commands' alone; after each window closes
+// the allocator gives back what it can and the resident memory is read, which shows whether a
+// closed window or an emptied table left anything behind.
 //
 //   bench_clearall [rows] [runs]     1 000 000 rows of 10 columns, 5 runs, unless named
+//   bench_clearall --make rows file  the document file alone
 #include "BenchChild.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
@@ -24,15 +28,47 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <vector>
+
+namespace {
+
+constexpr int kColumns = 10;
+
+// The whole document is built and written at once: several times a window's memory, which is
+// why it is done in a child.
+int makeDocument(int rows, const QString &path)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    f.write(docfile::write(benchTableDocument(rows, kColumns)));
+    return f.commit() ? 0 : 3;
+}
+
+// The resident memory in MiB once the windows' deferred deletions ran and the allocator gave
+// back what it could.
+double settledMiB()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    malloc_trim(0);
+    return double(statusKb("VmRSS")) / 1024.0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--make") == 0)
+        return makeDocument(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     BenchHome home;
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    constexpr int kColumns = 10;
     fw::testing::setScripted(true);
     fw::testing::setDeclineWhenEmpty(true); // the progress window, unanswered
     Globals::ResetAll();
@@ -40,12 +76,12 @@ int main(int argc, char **argv)
     Globals::gSettings().setDefaultFontName("osaka");
 
     const QString path = home.filePath("big.qlm");
-    {
-        QSaveFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(docfile::write(benchTableDocument(rows, kColumns)));
-        f.commit();
+    if (!runChild({QStringLiteral("--make"), QString::number(rows), path}).ok) {
+        std::printf("the document was not made\n");
+        return 1;
     }
+    const double startMiB = settledMiB();
+    std::vector<double> closedMiB;
     std::printf("全クリア, %d rows x %d columns, %d runs each\n", rows, kColumns, runs);
     for (const bool multi : {false, true}) {
         bench::Samples seconds;
@@ -63,8 +99,12 @@ int main(int argc, char **argv)
                 std::printf("the last cell was not emptied\n");
             w->document().setSavePoint(); // nothing to ask when it closes
             delete w;
+            closedMiB.push_back(settledMiB());
         }
         std::printf("%s window: median %s\n", multi ? "multi-line " : "single-line", seconds.text().c_str());
     }
+    std::printf("resident at the start %.1f MiB, after each window closed %.1f-%.1f MiB; peak %.1f MiB\n", startMiB,
+                *std::min_element(closedMiB.begin(), closedMiB.end()),
+                *std::max_element(closedMiB.begin(), closedMiB.end()), double(statusKb("VmHWM")) / 1024.0);
     return 0;
 }

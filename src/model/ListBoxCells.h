@@ -120,6 +120,8 @@ public:
     bool check(int r, int c) const { return word(r, c) & kCheckBit; }
     void setCheck(int r, int c, bool on);
     const CellLook &look(int r, int c) const { return palette_[word(r, c) & ~kCheckBit]; }
+    // What column c's cells show in a row that keeps no looks of its own.
+    const CellLook &columnLook(int c) const { return palette_[colLook_[size_t(c)] & ~kCheckBit]; }
     void setLook(int r, int c, const CellLook &l);
     // Every row's look in column c changed as change[c] changes it, for the first change.size()
     // columns, in one pass over the rows; each change runs once per distinct look, not per row.

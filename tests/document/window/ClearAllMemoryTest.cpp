@@ -1,0 +1,132 @@
+// 全クリア on a long table gives its memory back: the window holds, after the command, what a
+// fresh window of the same table with empty cells holds, in both kinds of window.
+#include "common/CautionDlg.h"
+#include "common/Globals.h"
+#include "common/SettingsInUse.h"
+#include "docfile/DocumentFile.h"
+#include "document/window/ListWin.h"
+#include "document/window/ListWinM.h"
+#include "document/window/WindowStorage.h"
+#include "fw/Testing.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <functional>
+
+namespace {
+
+struct ClearAllKind {
+    const char *name;
+    std::function<ListWinBase *()> make;
+};
+
+const ClearAllKind kClearAllKinds[] = {
+    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
+    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+};
+
+// rows × 10 columns as saved by a person who set the columns' widths and put one column on the
+// right: every cell holding a text, or none.
+QByteArray styledTable(int rows, bool texts)
+{
+    constexpr int kCols = 10;
+    docfile::Document d;
+    d.resize(kCols, rows);
+    for (int c = 0; c < kCols; ++c) {
+        d.headings[c] = QStringLiteral("列%1").arg(c + 1);
+        docfile::ColumnInfo ci;
+        ci.width = 100;
+        ci.align = c == 3 ? 2 : 0;
+        d.rinfo[c] = ci.pack();
+    }
+    for (int r = 0; r < rows; ++r) {
+        d.rowHeights[r] = 18;
+        for (int c = 0; texts && c < kCols; ++c)
+            d.cells[qsizetype(r) * kCols + c] = QStringLiteral("品目%1-%2").arg(r).arg(c);
+    }
+    return docfile::write(d);
+}
+
+QString savedTableFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QSaveFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.commit();
+    return path;
+}
+
+// What the process holds resident once the allocator gave back what it could.
+qint64 settledResident()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    return testsupport::residentNow();
+}
+
+class ClearAllMemory : public testing::TestWithParam<ClearAllKind> {
+protected:
+    void SetUp() override
+    {
+        Globals::ResetAll();
+        Globals::gSettings().setDefaultFontSize(12);
+        Globals::gSettings().setDefaultFontName(QStringLiteral("osaka"));
+        fw::testing::setScripted(true);
+        fw::testing::setDeclineWhenEmpty(true); // a question nobody answers here is declined
+    }
+    void TearDown() override
+    {
+        fw::testing::reset();
+        Globals::ResetAll();
+    }
+    ListWinBase *opened(const QString &path)
+    {
+        ListWinBase *w = GetParam().make();
+        w->InitApp();
+        w->setSourceFile(path);
+        if (!WindowStorage(*w).LoadFile()) {
+            delete w;
+            return nullptr;
+        }
+        return w;
+    }
+};
+
+TEST_P(ClearAllMemory, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
+{
+    constexpr int kRows = 200000;
+    QTemporaryDir dir;
+    const QString full = savedTableFile(dir, QStringLiteral("full.qlm"), styledTable(kRows, true));
+    const QString empty = savedTableFile(dir, QStringLiteral("empty.qlm"), styledTable(kRows, false));
+
+    ListWinBase *fresh = opened(empty);
+    ASSERT_TRUE(fresh);
+    const qint64 freshHolds = settledResident();
+    delete fresh;
+
+    ListWinBase *w = opened(full);
+    ASSERT_TRUE(w);
+    fw::testing::pushButton(Globals::CautionAction); // 実行
+    w->runMenuHandler(QStringLiteral("OpClrAll"), 0);
+    EXPECT_EQ(fw::testing::pending(), 0);
+    const qint64 clearedHolds = settledResident();
+    w->document().setSavePoint();
+    delete w;
+
+    // A few bytes a row more would be megabytes here.
+    EXPECT_LT(clearedHolds - freshHolds, qint64(3) << 20)
+        << "after 全クリア " << clearedHolds / 1024 << " KiB, a fresh empty window " << freshHolds / 1024 << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, ClearAllMemory, testing::ValuesIn(kClearAllKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
