@@ -7,8 +7,7 @@ namespace model {
 
 size_t ColumnTable::bytes() const
 {
-    return cells.bytes() + checks.bytes() + cellType.bytes() + alignment.bytes() + alignmentOffset.bytes() +
-           bordersRight.bytes() + bordersBottom.bytes() + heights.bytes();
+    return cells.bytes() + checks.bytes() + cellType.bytes() + alignment.bytes() + alignmentOffset.bytes() + bordersRight.bytes() + bordersBottom.bytes() + heights.bytes();
 }
 
 void ColumnTable::redim(int lastRow, int lastColumn)

@@ -888,7 +888,8 @@ private:
                     std::memmove(text + at0 + part, text + next, rest * sizeof(char16_t));
                 bases[g] = at0;
             } else {
-                bases[g] = part ? at0 : rest ? bases[x + 1] : 0;
+                bases[g] = part ? at0 : rest ? bases[x + 1]
+                                             : 0;
             }
             if (part || rest)
                 tail = std::max(tail, g);
@@ -910,7 +911,8 @@ private:
                     len[k] = 0;
                     continue;
                 }
-                const size_t i = j < at ? j : insert ? j - n : j + n;
+                const size_t i = j < at ? j : insert ? j - n
+                                                     : j + n;
                 const uint16_t e = ends[i];
                 const uint32_t s = (i & kMask) ? ends[i - 1] & kPos : 0, u = e & kPos;
                 if (u <= s) {

@@ -331,7 +331,7 @@ TEST(TextTable, GroupEdgesAndLongTextsReadBackAsAPlainTable)
              for (int r = 0; r < p.ref.rows(); ++r)
                  p.set(r, 0, textOf(r, 20));
              for (int r = 0; r < p.ref.rows(); r += 5)
-                 p.set(r, 0, textOf(r, 3)); // every group shrinks where it lies
+                 p.set(r, 0, textOf(r, 3));             // every group shrinks where it lies
              p.set(p.ref.rows() - 1, 0, textOf(1, 60)); // the last group grows at the block's end
              p.insertRows(60, 70);
              p.removeRows(100, 3);
