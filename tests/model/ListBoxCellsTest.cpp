@@ -660,7 +660,7 @@ TEST(ListBoxCells, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         }
         fresh.fitBlocks();
         malloc_trim(0);
-        const double made = residentMib() - start - session;
+        [[maybe_unused]] const double made = residentMib() - start - session;
         EXPECT_LE(cells.bytes(), fresh.bytes() + 1024) << "bytes a row more: "
                                                        << (double(cells.bytes()) - double(fresh.bytes())) / kRows;
 #if !defined(__SANITIZE_ADDRESS__) // the sanitizer keeps memory of its own

@@ -102,6 +102,9 @@ protected:
 
 TEST_P(ClearAllMemory, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory of its own a while";
+#endif
     constexpr int kRows = 200000;
     QTemporaryDir dir;
     const QString full = savedTableFile(dir, QStringLiteral("full.qlm"), styledTable(kRows, true));
