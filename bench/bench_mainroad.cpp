@@ -90,21 +90,8 @@ using bench::ChildProgram;
 
 void report(const char *key, double value) { std::printf("%s=%.6f\n", key, value); }
 
-// The process's own clock of work done and pages touched, for one command's share.
-struct Usage {
-    double user = 0, system = 0;
-    long faults = 0;
-    static Usage now()
-    {
-        struct rusage ru {};
-        getrusage(RUSAGE_SELF, &ru);
-        Usage u;
-        u.user = double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6;
-        u.system = double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6;
-        u.faults = ru.ru_minflt + ru.ru_majflt;
-        return u;
-    }
-};
+// The process's own clock of work done and pages touched, for one command's share (BenchChild.h).
+using bench::Usage;
 
 // A phase timed inside a child: its wall time under key, its own user and system time and
 // page faults under key + "User", "System", "Faults".
