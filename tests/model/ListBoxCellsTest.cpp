@@ -36,7 +36,7 @@ void fill(model::ListBoxCells &cells, int rows)
 {
     cells.setColumns(3);
     for (int r = 0; r < rows; ++r) {
-        const QString a = QString::number(r), b = QStringLiteral("名前%1").arg(r), c = QStringLiteral("JP-%1").arg(r * 7919 % 1000003);
+        const QString a = QString::number(r), b = QStringLiteral("名前%1").arg(r), c = QStringLiteral("JP-%1").arg(int64_t(r) * 7919 % 1000003);
         const QStringView row[] = {a, b, c};
         cells.appendRow(row, 3);
     }
