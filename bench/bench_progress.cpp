@@ -5,9 +5,9 @@
 // dialog of that window, centred over it). A command that takes over 0.3 s must show its window
 // within 0.5 s.
 //
-// The table is a 10-column Japanese Shift-JIS CSV (ID, name, reading, date, prefecture, item,
-// quantity, price, code, note; every price and every code distinct, the codes all starting
-// "JP-", notes of any length up to 24 characters). Each edition runs in a process of its own:
+// The table is the main road's 10-column Japanese Shift-JIS CSV (bench/BenchCsv.h: ID, name,
+// reading, date, prefecture, item, quantity, price, code, note; every price and every code
+// distinct, the codes all starting "JP-", notes of any length up to 24 characters). Each edition runs in a process of its own:
 // the file is imported, saved as a document, closed and opened again (in the edition's own
 // window kind), and then each command below is given in turn, so that the later ones run on
 // rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
@@ -19,6 +19,8 @@
 //   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
 #include "app/App.h"
 #include "BenchChild.h"
+#include "BenchCsv.h"
+#include "BenchTable.h"
 #include "BenchHome.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
@@ -61,54 +63,11 @@ constexpr double kOnTime = 0.5; // within this long of being chosen
 
 // ---- the table ----------------------------------------------------------------------------
 
-QByteArray sjis(const char16_t *s)
-{
-    return exchange::encodeForFile(QString::fromUtf16(s), QStringLiteral("Shift-JIS"));
-}
+// The main road's table (BenchCsv.h); row r's code as it stands there, for the search of the
+// last row.
+QByteArray codeOf(int r) { return benchTableField(r, 8).toLatin1(); }
 
-QList<QByteArray> words(std::initializer_list<const char16_t *> list)
-{
-    QList<QByteArray> out;
-    for (const char16_t *w : list)
-        out << sjis(w);
-    return out;
-}
-
-// Row r's code: every row's its own, all starting "JP-".
-QByteArray codeOf(int r)
-{
-    char code[32];
-    std::snprintf(code, sizeof code, "JP-%07d", int((int64_t(r) * 7919) % 10000000));
-    return code;
-}
-
-QByteArray makeCsv(int rows)
-{
-    const QList<QByteArray> family = words({u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田"});
-    const QList<QByteArray> kana = words({u"サトウ", u"スズキ", u"タカハシ", u"タナカ", u"イトウ", u"ワタナベ", u"ヤマモト", u"ナカムラ", u"コバヤシ", u"カトウ", u"ヨシダ"});
-    const QList<QByteArray> pref = words({u"北海道", u"東京都", u"神奈川県", u"大阪府", u"愛知県", u"福岡県", u"京都府"});
-    const QList<QByteArray> item = words({u"ボールペン", u"ノート", u"消しゴム", u"ファイル", u"ホチキス", u"付箋", u"定規"});
-    const QByteArray note = sjis(u"午前着指定のため至急発送、領収書同封、ギフト包装で再配達不可");
-    QByteArray out;
-    out.reserve(qsizetype(rows) * 100 + 200);
-    out += sjis(u"ID,氏名,フリガナ,日付,都道府県,品目,数量,単価,コード,備考\r\n");
-    char num[96];
-    for (int r = 1; r <= rows; ++r) {
-        const int f = r % 11;
-        std::snprintf(num, sizeof num, "%d,", r);
-        out += num;
-        out += family[f] + ',' + kana[f] + ',';
-        std::snprintf(num, sizeof num, "20%02d/%02d/%02d,", 20 + r % 6, 1 + r % 12, 1 + r % 28);
-        out += num;
-        out += pref[r % 7] + ',' + item[r % 7] + ',';
-        std::snprintf(num, sizeof num, "%d,%d,%s,", 1 + r % 50, int((int64_t(r) * 3571) % 10000000) + 1,
-                      codeOf(r).constData());
-        out += num;
-        out += note.left(2 * int((r * 2654435761u >> 7) % 25));
-        out += "\r\n";
-    }
-    return out;
-}
+QByteArray makeCsv(int rows) { return benchCsv(rows); }
 
 // The machine's load as the edition starts (a loaded machine stretches every figure), and the
 // cores this process may run on (taskset).
