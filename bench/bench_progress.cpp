@@ -25,7 +25,6 @@
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/window/ListWinBase.h"
-#include "exchange/ExportWriter.h"
 #include "fw/ListBox.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
