@@ -3,6 +3,7 @@
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace model {
@@ -28,14 +29,11 @@ EmptyTexts::EmptyTexts(RowTable &t, const std::function<bool(qint64, qint64)> &g
     to.setColumns(cols);
     to.appendEmptyRows(n);
     std::vector<CellLook> columnLooks(static_cast<size_t>(cols));
-    std::vector<CellLook> styled;
+    std::vector<CellLook> styled(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c)
-        if (!(from.columnLook(c) == CellLook{}))
-            styled.resize(size_t(cols));
-    if (!styled.empty()) {
+        styled[size_t(c)] = from.columnLook(c);
+    if (std::any_of(styled.begin(), styled.end(), [](const CellLook &l) { return !(l == CellLook{}); })) {
         std::vector<qint64> showing(static_cast<size_t>(cols), 0);
-        for (int c = 0; c < cols; ++c)
-            styled[size_t(c)] = from.columnLook(c);
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < cols; ++c)
                 showing[size_t(c)] += from.look(r, c) == styled[size_t(c)];
