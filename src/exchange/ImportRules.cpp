@@ -274,9 +274,9 @@ int FieldSplitter::count(QStringView line)
     return countFields(gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma), delimiter_);
 }
 
-QStringView FieldSplitter::clean(QStringView f, QString &scratch) const
+QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape) const
 {
-    if (o_.backslashComma && f.contains(kYen)) {
+    if (mayEscape && o_.backslashComma && f.contains(kYen)) {
         scratch = LoadFileTextCSV(f.toString(), o_);
         return scratch;
     }
@@ -305,7 +305,8 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
             qsizetype end = line.indexOf(QChar(direct_), pos);
             if (end < 0)
                 end = line.size();
-            out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)]));
+            // A plain line holds no escape (plain() looked), so no field needs looking at again.
+            out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)], false));
             if (end == line.size())
                 break;
             pos = end + 1;
@@ -322,7 +323,7 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
         qsizetype end = delimiter_.isEmpty() ? -1 : all.indexOf(delimiter_, pos);
         if (end < 0)
             end = all.size();
-        out_.push_back(clean(all.sliced(pos, end - pos), scratch_[size_t(k)]));
+        out_.push_back(clean(all.sliced(pos, end - pos), scratch_[size_t(k)], true));
         if (end == all.size())
             break;
         pos = end + delimiter_.size();

@@ -114,7 +114,8 @@ public:
 private:
     // The line needs no rewriting: it can be cut at `direct` where it stands.
     bool plain(QStringView line) const;
-    QStringView clean(QStringView field, QString &scratch) const;
+    // mayEscape: the field may hold an escaped comma's placeholder (a plain line holds none).
+    QStringView clean(QStringView field, QString &scratch, bool mayEscape) const;
 
     ImportOptions o_;
     SeparatorFlags flags_;

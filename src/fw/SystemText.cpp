@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <fcntl.h>
 #include <cstring>
 #include <locale.h>
 #include <string.h>
@@ -149,38 +150,92 @@ QString fileErrorReason(const QFileDevice &file)
     return fileErrorReason(file.error(), file.errorString());
 }
 
-bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
+namespace {
+
+bool failWith(QString *reason, const QString &why)
 {
-    const auto fail = [&](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
-    // A write the system cuts short (what fits of a buffer on a full disk) names no reason; a
-    // second try at the rest gets it from the system (or, the trouble gone, goes on).
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+QString writeFailure(const QFileDevice &f)
+{
+    return f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError);
+}
+
+// The bytes whole into f, not yet synced. A write the system cuts short (what fits of a buffer on
+// a full disk) names no reason; a second try at the rest gets it from the system (or, the trouble
+// gone, goes on).
+bool writeAll(QFileDevice &f, QByteArrayView bytes, QString *reason)
+{
     for (qint64 done = 0; done < bytes.size();) {
         qint64 n = f.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0 && f.flush())
             n = f.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0)
-            return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
+            return failWith(reason, writeFailure(f));
         done += n;
-    }
-    if (!f.flush() && !f.flush())
-        return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
-    if (f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        const int error = errno;
-        qCWarning(lcFiles).noquote() << "fsync failed:" << std::strerror(error);
-        const QString why = errnoReason(error);
-        return fail(why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
     }
     return true;
 }
 
-void pushToDisk(QFileDevice &f)
+// What f holds flushed and synced onto its disk.
+bool syncAll(QFileDevice &f, QString *reason)
 {
-    if (f.flush() && f.handle() >= 0)
-        (void)::fdatasync(f.handle());
+    if (!f.flush() && !f.flush())
+        return failWith(reason, writeFailure(f));
+    if (f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        qCWarning(lcFiles).noquote() << "fsync failed:" << std::strerror(error);
+        const QString why = errnoReason(error);
+        return failWith(reason, why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
+{
+    return writeAll(f, bytes, reason) && syncAll(f, reason);
+}
+
+void DiskWriteback::written(qint64 end)
+{
+    if (fd_ < 0 || end - started_ < kDiskPieceBytes)
+        return;
+    // Errors here are the final sync's to report; a file system without this call writes back on
+    // its own.
+    (void)::sync_file_range(fd_, started_, end - started_, SYNC_FILE_RANGE_WRITE);
+    if (started_ > waited_)
+        (void)::sync_file_range(fd_, waited_, started_ - waited_,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    waited_ = started_;
+    started_ = end;
+}
+
+DiskFeed::DiskFeed(QFileDevice &f) : f_(f), back_(f.handle(), f.isSequential() ? 0 : f.pos())
+{
+}
+
+bool DiskFeed::write(QByteArrayView bytes, QString *reason)
+{
+    if (!writeAll(f_, bytes, reason))
+        return false;
+    sincePush_ += bytes.size();
+    if (sincePush_ >= kDiskPieceBytes && !f_.isSequential()) {
+        if (!f_.flush())
+            return failWith(reason, writeFailure(f_));
+        back_.written(f_.pos());
+        sincePush_ = 0;
+    }
+    return true;
+}
+
+bool DiskFeed::finish(QString *reason)
+{
+    return syncAll(f_, reason);
 }
 
 bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,

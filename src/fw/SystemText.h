@@ -33,8 +33,40 @@ bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason = nullptr)
 inline constexpr qint64 kDiskPieceBytes = qint64(8) << 20;
 bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,
                 const std::function<bool(qint64 done, qint64 total)> &goOn);
-// What was written into f so far goes onto its disk now (best effort: a failure shows at the
-// final sync), so that the final sync of a long write has little left to do.
-void pushToDisk(QFileDevice &f);
+// A long file's bytes on their way to the disk while the next are still being made: each piece
+// of kDiskPieceBytes is handed to the disk as it is written, without waiting for it, and only the
+// piece before it is waited for. The writer never stands still for its own file while the disk
+// has work, the bytes not yet on the disk stay within two pieces (the final sync has little
+// left), and a progress window that follows the writing follows the disk. All of it best effort:
+// a failure shows at the final sync, which the writer still makes before the file counts.
+class DiskWriteback {
+public:
+    // fd: the file written from `from` on (its offset then), or -1 for none.
+    explicit DiskWriteback(int fd = -1, qint64 from = 0) : fd_(fd), started_(from), waited_(from) {}
+    // The file now holds what was written up to its offset `end`.
+    void written(qint64 end);
+
+private:
+    int fd_;
+    qint64 started_; // handed to the disk up to here
+    qint64 waited_;  // on the disk up to here
+};
+
+// Writes bytes whole into the open file f, as writeFully does, but without syncing: the pieces go
+// to the disk as they come (DiskWriteback), and finish() makes the final sync that says whether
+// all of it is there. For a file written a piece at a time, whose pieces each would otherwise
+// wait for the disk.
+class DiskFeed {
+public:
+    explicit DiskFeed(QFileDevice &f);
+    bool write(QByteArrayView bytes, QString *reason = nullptr);
+    // The rest flushed and synced: false, with the reason, when the file does not hold it all.
+    bool finish(QString *reason = nullptr);
+
+private:
+    QFileDevice &f_;
+    DiskWriteback back_;
+    qint64 sincePush_ = 0;
+};
 
 } // namespace fw
