@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace fw {
 
@@ -56,17 +57,35 @@ private:
 // to the disk as they come (DiskWriteback), and finish() makes the final sync that says whether
 // all of it is there. For a file written a piece at a time, whose pieces each would otherwise
 // wait for the disk.
+//
+// Behind: the bytes are written on a thread of its own while the caller makes the next piece
+// (each piece is copied, and the caller waits only while the piece before it is still being
+// written). A failure then shows at the next write or at finish(). The file is the feed's
+// alone until finish() or stop() returns, or the feed is gone: nothing else may touch it before.
 class DiskFeed {
 public:
-    explicit DiskFeed(QFileDevice &f);
+    enum Mode { Here,
+                Behind };
+    explicit DiskFeed(QFileDevice &f, Mode mode = Here);
+    ~DiskFeed();
+    DiskFeed(const DiskFeed &) = delete;
+    DiskFeed &operator=(const DiskFeed &) = delete;
     bool write(QByteArrayView bytes, QString *reason = nullptr);
-    // The rest flushed and synced: false, with the reason, when the file does not hold it all.
+    // The rest written, flushed and synced: false, with the reason, when the file does not hold it
+    // all.
     bool finish(QString *reason = nullptr);
+    // The writing given up: returns once nothing writes into the file any more (what it holds
+    // then is some of what was given).
+    void stop();
 
 private:
+    struct Writer;
+    bool wait(QString *reason);
+
     QFileDevice &f_;
     DiskWriteback back_;
     qint64 sincePush_ = 0;
+    std::unique_ptr<Writer> writer_; // the thread, when behind
 };
 
 } // namespace fw
