@@ -9,6 +9,10 @@
 
 #include <QScopeGuard>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -29,6 +33,25 @@ constexpr qint64 kAll = 1000;
 qint64 share(qint64 from, qint64 to, qint64 done, qint64 total)
 {
     return from + (to - from) * std::min(done, total) / std::max<qint64>(total, 1);
+}
+
+// The first CR or LF of p from `from` on, or n: eight units at a time where the processor
+// compares them together.
+qsizetype nextLineBreak(const char16_t *p, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r')), lf = _mm_set1_epi16(short(u'\n'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))))
+            return i + __builtin_ctz(unsigned(m)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    return n;
 }
 
 ImportRead ended(ImportRead::Status status)
@@ -152,10 +175,8 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; (i = nextLineBreak(p, i, n)) < n; ++i) {
         const char16_t ch = p[i];
-        if (ch != u'\r' && ch != u'\n')
-            continue;
         anyLine_ = true;
         bool go;
         if (carry_.isEmpty()) {
