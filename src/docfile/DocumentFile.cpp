@@ -935,36 +935,52 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
         s.WritePString(t.left(255));
 
     // The bytes are made in one buffer of about a piece, which goes to put whenever it is full:
-    // however large the table, the file is never held whole.
+    // however large the table, the file is never held whole. The buffer is written through a
+    // pointer, its first `used` bytes made so far: room for a cell is made once, not for each
+    // step of its bytes.
     QByteArray out = s.takeData();
-    out.reserve(piece + 4096);
+    qsizetype used = out.size();
+    out.resize(std::max(used, piece + 4096));
+    const auto room = [&](qsizetype n) {
+        if (used + n > out.size())
+            out.resize(std::max(used + n, 2 * out.size()));
+        return out.data() + used;
+    };
     const auto flush = [&](bool always) {
-        if (out.isEmpty() || (!always && out.size() < piece))
+        if (used == 0 || (!always && used < piece))
             return true;
-        result.bytes += out.size();
-        if (!put(QByteArrayView(out))) {
+        result.bytes += used;
+        if (!put(QByteArrayView(out.constData(), used))) {
             result.stopped = true;
             return false;
         }
-        out.resize(0);
+        used = 0;
         return true;
     };
     if (C > 0) {
-        // A count's place is kept, the text encoded after it, and the count filled in.
-        const auto int32 = [&out](int32_t v) {
-            const qsizetype at = out.size();
-            out.resize(at + 4);
-            qToBigEndian<qint32>(v, out.data() + at);
+        const auto int32 = [&](int32_t v) {
+            qToBigEndian<qint32>(v, room(4));
+            used += 4;
         };
         ShiftJisCodec codec;
+        QByteArray longRoad;
+        // A count's place is kept, the text encoded after it, and the count filled in.
         const auto counted = [&](QStringView text, int32_t row, int32_t col) {
-            const qsizetype at = out.size();
-            out.resize(at + 4);
-            QString bad;
-            const auto e = codec.encodeAppend(text, out, unmappable ? &bad : nullptr);
-            if (e.bad && unmappable && unmappable->size() < maxReported)
-                unmappable->append({row, col, bad});
-            qToBigEndian<qint32>(qint32(out.size() - at - 4), out.data() + at);
+            char *at = room(4 + 2 * text.size());
+            qsizetype n = ShiftJisCodec::encodeInto(text, at + 4);
+            if (n < 0) {
+                // A character the lookup lacks: the codec's own road, with its substitutes.
+                longRoad.resize(0);
+                QString bad;
+                const auto e = codec.encodeAppend(text, longRoad, unmappable ? &bad : nullptr);
+                if (e.bad && unmappable && unmappable->size() < maxReported)
+                    unmappable->append({row, col, bad});
+                n = longRoad.size();
+                at = room(4 + n);
+                std::memcpy(at + 4, longRoad.constData(), size_t(n));
+            }
+            qToBigEndian<qint32>(qint32(n), at);
+            used += 4 + n;
         };
         for (int32_t c = 0; c < C; ++c) {
             int32(doc.rinfo.value(c));
@@ -982,7 +998,7 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 else
                     counted(cellText(y, c), y, c);
             }
-            if (result.bytes + out.size() > limit) {
+            if (result.bytes + used > limit) {
                 result.tooLarge = true;
                 return result;
             }
@@ -995,7 +1011,7 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 return result;
         }
     }
-    if (result.bytes + out.size() > limit) {
+    if (result.bytes + used > limit) {
         result.tooLarge = true;
         return result;
     }

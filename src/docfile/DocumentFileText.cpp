@@ -289,6 +289,31 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     return sjis;
 }
 
+qsizetype ShiftJisCodec::encodeInto(QStringView text, char *out)
+{
+    // As encodeAppend writes: plain text byte for byte, any other text wholly by the lookup.
+    const char16_t *u = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n && u[i] < 0x80; ++i)
+        out[i] = static_cast<char>(u[i]);
+    if (i == n)
+        return n;
+    const Tables &t = tables();
+    if (!t.ok)
+        return -1;
+    char *d = out;
+    for (qsizetype k = 0; k < n; ++k) {
+        const uint16_t v = t.bytes[u[k]];
+        if (!v)
+            return -1;
+        if (v > 0xFF)
+            *d++ = char(v >> 8);
+        *d++ = char(v);
+    }
+    return d - out;
+}
+
 ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray &out,
                                                    QString *firstBad)
 {

@@ -39,6 +39,10 @@ public:
         bool bad = false;
     };
     Encoded encodeAppend(QStringView text, QByteArray &out, QString *firstBad = nullptr);
+    // The same bytes written into out (room for two bytes a unit of text): how many, or -1 where
+    // the text needs encodeAppend's longer road (a character outside the lookup), out then
+    // holding nothing of worth. For a writer that keeps its bytes in its own buffer.
+    static qsizetype encodeInto(QStringView text, char *out);
 
     // Whether a byte or a UTF-16 unit stands for itself: all of ASCII.
     static bool plainByte(unsigned char b) { return b < 0x80; }

@@ -47,22 +47,16 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
         return Written::Cancelled;
     }
     bool failed = false;
-    // What is written goes onto the disk as the pieces come, under the progress window: left to
+    // What is written goes on to the disk as the pieces come, under the progress window: left to
     // the final sync, a large file's last second would stand at 99 % with no way to cancel.
-    qint64 sinceDisk = 0;
+    fw::DiskFeed feed(f);
     const bool written = encodeExport(
         table, o, kExportPieceChars,
         [&](QByteArrayView bytes, qint64 done, qint64 total) {
-            if (!bytes.isEmpty() && f.write(bytes.data(), bytes.size()) != bytes.size()) {
-                // The reason is taken where the write stopped: a commit that fails forgets it.
-                why = fw::fileErrorReason(f);
+            // The reason is taken where the write stopped: a commit that fails forgets it.
+            if (!bytes.isEmpty() && !feed.write(bytes, &why)) {
                 failed = true;
                 return false;
-            }
-            sinceDisk += bytes.size();
-            if (sinceDisk >= fw::kDiskPieceBytes) {
-                fw::pushToDisk(f);
-                sinceDisk = 0;
             }
             return task.report(done, total);
         },
@@ -71,7 +65,7 @@ Written writeExportFile(QWidget *owner, const model::TableModel &table, const Ex
         f.cancelWriting();
         return Written::Cancelled;
     }
-    if (!failed && fw::writeFully(f, QByteArrayView(), &why) && f.commit())
+    if (!failed && feed.finish(&why) && f.commit())
         return Written::Done;
     if (why.isEmpty())
         why = fw::fileErrorReason(f);

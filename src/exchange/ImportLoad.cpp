@@ -7,8 +7,21 @@
 #include "common/TextEnco.h"
 #include "model/RowTable.h"
 
+#include <QScopeGuard>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace exchange {
 
@@ -22,12 +35,91 @@ qint64 share(qint64 from, qint64 to, qint64 done, qint64 total)
     return from + (to - from) * std::min(done, total) / std::max<qint64>(total, 1);
 }
 
+// The first CR or LF of p from `from` on, or n: eight units at a time where the processor
+// compares them together.
+qsizetype nextLineBreak(const char16_t *p, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r')), lf = _mm_set1_epi16(short(u'\n'));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))))
+            return i + __builtin_ctz(unsigned(m)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    return n;
+}
+
 ImportRead ended(ImportRead::Status status)
 {
     ImportRead r;
     r.status = status;
     return r;
 }
+
+// Bytes of the file decoded in one part: at most twice as many bytes of text.
+constexpr qsizetype kDecodedPartBytes = qsizetype(256) << 10;
+
+// Where the reading thread hands each decoded part to the thread that builds the table: one part
+// at a time, each side swapping its buffer for the other's, so that the same few buffers go back
+// and forth. The reader waits while a part is still untaken; the builder while none is there.
+// Either side may stop the other.
+class DecodedHandOver {
+public:
+    struct Piece {
+        qint64 done = 0, total = 0; // the file's bytes read up to this part's end, of total
+        bool opened = false;        // no text: the file was opened and is about to be read
+    };
+    // The reader's part (its buffer takes the one handed back); false when the builder stopped.
+    bool give(QString &text, const Piece &piece)
+    {
+        std::unique_lock lock(m_);
+        moved_.wait(lock, [this] { return !full_ || stopped_; });
+        if (stopped_)
+            return false;
+        text.swap(box_);
+        piece_ = piece;
+        full_ = true;
+        moved_.notify_all();
+        return true;
+    }
+    // The builder's next part (its buffer goes back); false once the reader has ended.
+    bool take(QString &text, Piece &piece)
+    {
+        std::unique_lock lock(m_);
+        moved_.wait(lock, [this] { return full_ || ended_; });
+        if (!full_)
+            return false;
+        text.swap(box_);
+        piece = piece_;
+        full_ = false;
+        moved_.notify_all();
+        return true;
+    }
+    void end()
+    {
+        std::lock_guard lock(m_);
+        ended_ = true;
+        moved_.notify_all();
+    }
+    void stop()
+    {
+        std::lock_guard lock(m_);
+        stopped_ = true;
+        moved_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable moved_;
+    QString box_;
+    Piece piece_;
+    bool full_ = false, ended_ = false, stopped_ = false;
+};
 
 } // namespace
 
@@ -83,10 +175,8 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; (i = nextLineBreak(p, i, n)) < n; ++i) {
         const char16_t ch = p[i];
-        if (ch != u'\r' && ch != u'\n')
-            continue;
         anyLine_ = true;
         bool go;
         if (carry_.isEmpty()) {
@@ -197,21 +287,83 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
         }
     }
     fw::TextDecoder decoder(enc, little);
-    QString text;
+    // What becomes of each decoded part: cut into rows, the progress told. False: stop.
+    using Piece = DecodedHandOver::Piece;
     qint64 before = 0;
-    fw::FileBytes in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
-        if (done == 0)
+    const auto build1 = [&](const QString &part, const Piece &p) {
+        if (p.opened)
             return task.report(0, kAll);
-        decoder.decode(piece, false, text);
-        const bool go = build.add(text, false, share(0, kAll, before, total), share(0, kAll, done, total)) && task.report(share(0, kAll, done, total), kAll);
-        build.foresee(done, total);
-        before = done;
+        const bool go = build.add(part, false, share(0, kAll, before, p.total), share(0, kAll, p.done, p.total)) && task.report(share(0, kAll, p.done, p.total), kAll);
+        build.foresee(p.done, p.total);
+        before = p.done;
         return go;
-    });
+    };
+    // The file read and decoded, each part handed on by give. In parts of a quarter megabyte:
+    // each part's text is a small buffer, and the two threads below take turns often enough to
+    // keep each other busy.
+    fw::FileBytes in;
+    QString mine;
+    const auto readAll = [&](const std::function<bool(QString &, const Piece &)> &give) {
+        in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
+            if (done == 0)
+                return give(mine, {0, total, true});
+            const qint64 start = done - piece.size();
+            for (qsizetype at = 0; at < piece.size(); at += kDecodedPartBytes) {
+                const qsizetype n = std::min<qsizetype>(kDecodedPartBytes, piece.size() - at);
+                decoder.decode(piece.sliced(at, n), false, mine);
+                if (!give(mine, {start + at + n, total, false}))
+                    return false;
+            }
+            return true;
+        });
+    };
+    // The file is read and decoded on a thread of its own while this one cuts the text before it
+    // into rows: the table grows at the pace of the slower of the two, not of both one after the
+    // other. The threads meet at one part at a time (DecodedHandOver), so that beside the table
+    // no more than three parts of text and a piece of the file are held. Where no thread can be
+    // started, the same steps run one after the other here.
+    bool stopped = false;
+    {
+        DecodedHandOver hand;
+        std::exception_ptr readerFailed;
+        std::optional<std::thread> reader;
+        try {
+            reader.emplace([&] {
+                try {
+                    readAll([&hand](QString &part, const Piece &p) { return hand.give(part, p); });
+                } catch (...) {
+                    readerFailed = std::current_exception();
+                }
+                hand.end();
+            });
+        } catch (const std::system_error &) {
+            reader.reset();
+        }
+        if (reader) {
+            // Whatever ends this thread's part (a cancel, a shortage of memory), the reader stops
+            // and is waited for before its file, decoder and parts go.
+            const auto joined = qScopeGuard([&] {
+                hand.stop();
+                reader->join();
+            });
+            QString text;
+            for (Piece p; !stopped && hand.take(text, p);)
+                stopped = !build1(text, p);
+        } else {
+            readAll([&](QString &part, const Piece &p) {
+                stopped = !build1(part, p);
+                return !stopped;
+            });
+        }
+        if (readerFailed)
+            std::rethrow_exception(readerFailed);
+    }
+    if (stopped)
+        return ended(ImportRead::Cancelled);
     if (in.ok()) {
         // What a character cut at the end left.
-        decoder.decode({}, true, text);
-        if (!build.add(text, true))
+        decoder.decode({}, true, mine);
+        if (!build.add(mine, true))
             return ended(ImportRead::Cancelled);
         whole = decoder.ok();
         unread = decoder.firstUnread();

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace exchange {
 
@@ -274,9 +277,9 @@ int FieldSplitter::count(QStringView line)
     return countFields(gReduceSpace(line.toString(), flags_, delimiter_, o_.backslashComma), delimiter_);
 }
 
-QStringView FieldSplitter::clean(QStringView f, QString &scratch) const
+QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape) const
 {
-    if (o_.backslashComma && f.contains(kYen)) {
+    if (mayEscape && o_.backslashComma && f.contains(kYen)) {
         scratch = LoadFileTextCSV(f.toString(), o_);
         return scratch;
     }
@@ -292,20 +295,64 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch) const
     return f;
 }
 
+bool FieldSplitter::cutPlain(QStringView line, int limit)
+{
+    // One pass over the line finds its separators, up to the fields wanted, and (when escaped
+    // commas are read) any escape character, which sends the line the long way instead. Eight
+    // units at a time where the processor compares them together.
+    const char16_t *p = line.utf16();
+    const qsizetype n = line.size();
+    const bool escapes = o_.backslashComma;
+    const auto escape = [](char16_t ch) { return ch == u'\\' || ch == kYen.unicode() || ch == kFullBackslash.unicode(); };
+    cuts_.clear();
+    const size_t wanted = size_t(std::max(limit, 1));
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i sep = _mm_set1_epi16(short(direct_));
+    const __m128i backslash = _mm_set1_epi16(short(u'\\')), yen = _mm_set1_epi16(short(kYen.unicode())),
+                  fullBackslash = _mm_set1_epi16(short(kFullBackslash.unicode()));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (escapes) {
+            const __m128i e = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, yen)),
+                                           _mm_cmpeq_epi16(v, fullBackslash));
+            if (_mm_movemask_epi8(e))
+                return false;
+        }
+        for (auto m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, sep))); m; m &= m - 1) {
+            const int bit = __builtin_ctz(m);
+            m &= ~(1u << bit); // each unit sets two bits
+            if (cuts_.size() < wanted)
+                cuts_.push_back(i + bit / 2);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t ch = p[i];
+        if (ch == direct_) {
+            if (cuts_.size() < wanted)
+                cuts_.push_back(i);
+        } else if (escapes && escape(ch)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit)
 {
     out_.clear();
     if (scratch_.size() < size_t(std::max(limit, 0)))
         scratch_.resize(size_t(limit));
-    if (plain(line)) {
+    if (direct_ && cutPlain(line, limit)) {
         if (line.isEmpty())
             return out_;
+        // Each field runs to the next separator, the last to the line's end; a plain line holds no
+        // escape, so no field needs looking at again.
         qsizetype pos = 0;
         for (int k = 0; k < limit; ++k) {
-            qsizetype end = line.indexOf(QChar(direct_), pos);
-            if (end < 0)
-                end = line.size();
-            out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)]));
+            const qsizetype end = size_t(k) < cuts_.size() ? cuts_[size_t(k)] : line.size();
+            out_.push_back(clean(line.sliced(pos, end - pos), scratch_[size_t(k)], false));
             if (end == line.size())
                 break;
             pos = end + 1;
@@ -322,7 +369,7 @@ const std::vector<QStringView> &FieldSplitter::split(QStringView line, int limit
         qsizetype end = delimiter_.isEmpty() ? -1 : all.indexOf(delimiter_, pos);
         if (end < 0)
             end = all.size();
-        out_.push_back(clean(all.sliced(pos, end - pos), scratch_[size_t(k)]));
+        out_.push_back(clean(all.sliced(pos, end - pos), scratch_[size_t(k)], true));
         if (end == all.size())
             break;
         pos = end + delimiter_.size();

@@ -114,7 +114,11 @@ public:
 private:
     // The line needs no rewriting: it can be cut at `direct` where it stands.
     bool plain(QStringView line) const;
-    QStringView clean(QStringView field, QString &scratch) const;
+    // The same for split: whether the line is plain, and where its first separators stand (in
+    // cuts_, at most limit of them) when it is.
+    bool cutPlain(QStringView line, int limit);
+    // mayEscape: the field may hold an escaped comma's placeholder (a plain line holds none).
+    QStringView clean(QStringView field, QString &scratch, bool mayEscape) const;
 
     ImportOptions o_;
     SeparatorFlags flags_;
@@ -122,6 +126,7 @@ private:
     QString delimiter_;
     QString normal_;
     std::vector<QStringView> out_;
+    std::vector<qsizetype> cuts_;
     std::vector<QString> scratch_;
 };
 

@@ -135,7 +135,8 @@ bool replaceFileWith(const QString &path, const std::function<bool(const std::fu
         return fail(e);
     }
     int error = 0;
-    qint64 sinceDisk = 0;
+    qint64 at = 0;
+    DiskWriteback back(fd);
     const auto write = [&](QByteArrayView bytes) {
         for (qsizetype done = 0; done < bytes.size() && !error;) {
             const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
@@ -146,12 +147,10 @@ bool replaceFileWith(const QString &path, const std::function<bool(const std::fu
             else if (n > 0)
                 done += n;
         }
-        // Each large piece goes onto the disk as it comes, so that the final sync has little left.
-        sinceDisk += bytes.size();
-        if (!error && sinceDisk >= kDiskPieceBytes) {
-            (void)::fdatasync(fd);
-            sinceDisk = 0;
-        }
+        // Each large piece goes on to the disk as it comes, so that the final sync has little left.
+        at += bytes.size();
+        if (!error)
+            back.written(at);
         return error == 0;
     };
     const bool made = make(write);

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <fcntl.h>
 #include <cstring>
 #include <locale.h>
 #include <string.h>
@@ -149,38 +154,197 @@ QString fileErrorReason(const QFileDevice &file)
     return fileErrorReason(file.error(), file.errorString());
 }
 
-bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
+namespace {
+
+bool failWith(QString *reason, const QString &why)
 {
-    const auto fail = [&](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
-    // A write the system cuts short (what fits of a buffer on a full disk) names no reason; a
-    // second try at the rest gets it from the system (or, the trouble gone, goes on).
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+QString writeFailure(const QFileDevice &f)
+{
+    return f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError);
+}
+
+// The bytes whole into f, not yet synced. A write the system cuts short (what fits of a buffer on
+// a full disk) names no reason; a second try at the rest gets it from the system (or, the trouble
+// gone, goes on).
+bool writeAll(QFileDevice &f, QByteArrayView bytes, QString *reason)
+{
     for (qint64 done = 0; done < bytes.size();) {
         qint64 n = f.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0 && f.flush())
             n = f.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0)
-            return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
+            return failWith(reason, writeFailure(f));
         done += n;
-    }
-    if (!f.flush() && !f.flush())
-        return fail(f.error() != QFileDevice::NoError ? fileErrorReason(f) : kindReason(QFileDevice::WriteError));
-    if (f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        const int error = errno;
-        qCWarning(lcFiles).noquote() << "fsync failed:" << std::strerror(error);
-        const QString why = errnoReason(error);
-        return fail(why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
     }
     return true;
 }
 
-void pushToDisk(QFileDevice &f)
+// What f holds flushed and synced onto its disk.
+bool syncAll(QFileDevice &f, QString *reason)
 {
-    if (f.flush() && f.handle() >= 0)
-        (void)::fdatasync(f.handle());
+    if (!f.flush() && !f.flush())
+        return failWith(reason, writeFailure(f));
+    if (f.handle() >= 0 && ::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        const int error = errno;
+        qCWarning(lcFiles).noquote() << "fsync failed:" << std::strerror(error);
+        const QString why = errnoReason(error);
+        return failWith(reason, why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason)
+{
+    return writeAll(f, bytes, reason) && syncAll(f, reason);
+}
+
+void DiskWriteback::written(qint64 end)
+{
+    if (fd_ < 0 || end - started_ < kDiskPieceBytes)
+        return;
+    // Errors here are the final sync's to report; a file system without this call writes back on
+    // its own.
+    (void)::sync_file_range(fd_, started_, end - started_, SYNC_FILE_RANGE_WRITE);
+    if (started_ > waited_)
+        (void)::sync_file_range(fd_, waited_, started_ - waited_,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    waited_ = started_;
+    started_ = end;
+}
+
+// The thread of a feed that writes behind its caller: one piece at a time, straight into the file
+// (its Qt buffer was emptied first), each going on to the disk as it comes.
+struct DiskFeed::Writer {
+    int fd = -1;
+    DiskWriteback back;
+    std::mutex m;
+    std::condition_variable moved;
+    QByteArray piece;   // the piece being written, or given to be
+    bool given = false; // piece waits to be written or is being written
+    bool ending = false;
+    int error = 0; // the first failure's errno
+    std::thread thread;
+
+    void run()
+    {
+        qint64 at = ::lseek(fd, 0, SEEK_CUR);
+        std::unique_lock lock(m);
+        for (;;) {
+            moved.wait(lock, [this] { return given || ending; });
+            if (!given)
+                return;
+            const bool failed = error != 0;
+            lock.unlock();
+            int e = 0;
+            for (qsizetype done = 0; !failed && done < piece.size() && !e;) {
+                const ssize_t n = ::write(fd, piece.constData() + done, size_t(piece.size() - done));
+                if (n < 0 && errno != EINTR)
+                    e = errno;
+                else if (n == 0)
+                    e = ENOSPC;
+                else if (n > 0)
+                    done += n;
+            }
+            if (!failed && !e && at >= 0) {
+                at += piece.size();
+                back.written(at);
+            }
+            lock.lock();
+            if (e && !error)
+                error = e;
+            given = false;
+            moved.notify_all();
+        }
+    }
+};
+
+DiskFeed::DiskFeed(QFileDevice &f, Mode mode) : f_(f), back_(f.handle(), f.isSequential() ? 0 : f.pos())
+{
+    // Behind: the file's own buffer is emptied and the thread writes to its handle.
+    if (mode != Behind || f.handle() < 0 || !f.flush())
+        return;
+    auto w = std::make_unique<Writer>();
+    w->fd = f.handle();
+    w->back = back_;
+    try {
+        w->piece.reserve(qsizetype(1) << 20);
+        Writer *raw = w.get();
+        w->thread = std::thread([raw] { raw->run(); });
+    } catch (const std::system_error &) {
+        return; // no thread: written here
+    }
+    writer_ = std::move(w);
+}
+
+DiskFeed::~DiskFeed()
+{
+    stop();
+}
+
+bool DiskFeed::wait(QString *reason)
+{
+    std::unique_lock lock(writer_->m);
+    writer_->moved.wait(lock, [this] { return !writer_->given; });
+    if (!writer_->error)
+        return true;
+    const QString why = errnoReason(writer_->error);
+    return failWith(reason, why.isEmpty() ? kindReason(QFileDevice::WriteError) : why);
+}
+
+bool DiskFeed::write(QByteArrayView bytes, QString *reason)
+{
+    if (writer_) {
+        if (!wait(reason))
+            return false;
+        // The thread stands still now: the piece is its to take once given.
+        writer_->piece.resize(0); // its room stays for the next piece
+        writer_->piece.append(bytes.data(), bytes.size());
+        std::lock_guard lock(writer_->m);
+        writer_->given = true;
+        writer_->moved.notify_all();
+        return true;
+    }
+    if (!writeAll(f_, bytes, reason))
+        return false;
+    sincePush_ += bytes.size();
+    if (sincePush_ >= kDiskPieceBytes && !f_.isSequential()) {
+        if (!f_.flush())
+            return failWith(reason, writeFailure(f_));
+        back_.written(f_.pos());
+        sincePush_ = 0;
+    }
+    return true;
+}
+
+bool DiskFeed::finish(QString *reason)
+{
+    if (writer_) {
+        const bool written = wait(reason);
+        stop();
+        if (!written)
+            return false;
+    }
+    return syncAll(f_, reason);
+}
+
+void DiskFeed::stop()
+{
+    if (!writer_)
+        return;
+    {
+        std::lock_guard lock(writer_->m);
+        writer_->ending = true;
+        writer_->moved.notify_all();
+    }
+    writer_->thread.join();
+    writer_.reset();
 }
 
 bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,

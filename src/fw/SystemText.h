@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace fw {
 
@@ -33,8 +34,58 @@ bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason = nullptr)
 inline constexpr qint64 kDiskPieceBytes = qint64(8) << 20;
 bool writeFully(QFileDevice &f, QByteArrayView bytes, QString *reason,
                 const std::function<bool(qint64 done, qint64 total)> &goOn);
-// What was written into f so far goes onto its disk now (best effort: a failure shows at the
-// final sync), so that the final sync of a long write has little left to do.
-void pushToDisk(QFileDevice &f);
+// A long file's bytes on their way to the disk while the next are still being made: each piece
+// of kDiskPieceBytes is handed to the disk as it is written, without waiting for it, and only the
+// piece before it is waited for. The writer never stands still for its own file while the disk
+// has work, the bytes not yet on the disk stay within two pieces (the final sync has little
+// left), and a progress window that follows the writing follows the disk. All of it best effort:
+// a failure shows at the final sync, which the writer still makes before the file counts.
+class DiskWriteback {
+public:
+    // fd: the file written from `from` on (its offset then), or -1 for none.
+    explicit DiskWriteback(int fd = -1, qint64 from = 0) : fd_(fd), started_(from), waited_(from) {}
+    // The file now holds what was written up to its offset `end`.
+    void written(qint64 end);
+
+private:
+    int fd_;
+    qint64 started_; // handed to the disk up to here
+    qint64 waited_;  // on the disk up to here
+};
+
+// Writes bytes whole into the open file f, as writeFully does, but without syncing: the pieces go
+// to the disk as they come (DiskWriteback), and finish() makes the final sync that says whether
+// all of it is there. For a file written a piece at a time, whose pieces each would otherwise
+// wait for the disk.
+//
+// Behind: the bytes are written on a thread of its own while the caller makes the next piece
+// (each piece is copied, and the caller waits only while the piece before it is still being
+// written). A failure then shows at the next write or at finish(). The file is the feed's
+// alone until finish() or stop() returns, or the feed is gone: nothing else may touch it before.
+class DiskFeed {
+public:
+    enum Mode { Here,
+                Behind };
+    explicit DiskFeed(QFileDevice &f, Mode mode = Here);
+    ~DiskFeed();
+    DiskFeed(const DiskFeed &) = delete;
+    DiskFeed &operator=(const DiskFeed &) = delete;
+    bool write(QByteArrayView bytes, QString *reason = nullptr);
+    // The rest written, flushed and synced: false, with the reason, when the file does not hold it
+    // all.
+    bool finish(QString *reason = nullptr);
+    // The writing given up: returns once nothing writes into the file any more (what it holds
+    // then is some of what was given).
+    void stop();
+
+private:
+    struct Writer;
+    bool wait(QString *reason);
+
+    QFileDevice &f_;
+    DiskWriteback back_;
+    qint64 sincePush_ = 0;
+    std::unique_ptr<Writer> writer_; // the thread, when behind
+};
 
 } // namespace fw

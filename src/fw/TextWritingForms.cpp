@@ -4,6 +4,7 @@
 #include "fw/TextEncoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fw {
 
@@ -124,12 +125,10 @@ void restoreShiftJisControls(QChar *text, qsizetype n)
 
 bool hasMovedControls(const char *bytes, qsizetype n)
 {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == 0x1A || c == 0x1C || c == 0x7F)
-            return true;
-    }
-    return false;
+    // Three passes of the library's vector search cost less than one byte-by-byte pass: most
+    // texts hold none of these bytes, so each pass runs to the end.
+    const auto size = static_cast<size_t>(std::max<qsizetype>(n, 0));
+    return size > 0 && (std::memchr(bytes, 0x1A, size) || std::memchr(bytes, 0x1C, size) || std::memchr(bytes, 0x7F, size));
 }
 
 bool looksLittleEndian(const char *bytes, qsizetype n)

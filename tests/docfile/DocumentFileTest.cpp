@@ -846,6 +846,48 @@ TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)
         }
 }
 
+// The writer looks most texts up straight into its buffer: wherever it does, the bytes are the
+// codec's own, alone, beside plain text and beside other characters; where it cannot, it says so
+// and the codec's longer road writes the text.
+TEST(DocumentFile, TheWritersLookupGivesTheCodecsBytesOrStepsAside)
+{
+    ShiftJisCodec codec;
+    int mismatches = 0, lookedUp = 0;
+    for (char32_t c = 0; c < 0x10000 && mismatches < 5; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QChar ch{char16_t(c)};
+        for (const QString &t : {QString(ch), QString(ch) + QStringLiteral("漢"), QStringLiteral("ab") + ch}) {
+            QByteArray want;
+            const auto e = codec.encodeAppend(t, want);
+            QByteArray got(2 * t.size(), '\0');
+            const qsizetype n = ShiftJisCodec::encodeInto(t, got.data());
+            if (n < 0)
+                continue;
+            ++lookedUp;
+            got.truncate(n);
+            if (e.bad || got != want) {
+                ++mismatches;
+                ADD_FAILURE() << "U+" << std::hex << unsigned(c) << " in " << t.size() << " units";
+            }
+        }
+    }
+    EXPECT_GT(lookedUp, 3 * 7000) << "most characters are looked up";
+    char buffer[64];
+    for (const char16_t *t : {u"", u"plain ascii 123", u"東京都千代田区", u"ｶﾀｶﾅと①②", u"\x1A\x1C\x7F\x01"}) {
+        SCOPED_TRACE(QString::fromUtf16(t).toStdString());
+        const QStringView v(t);
+        const qsizetype n = ShiftJisCodec::encodeInto(v, buffer);
+        ASSERT_GE(n, 0);
+        QByteArray want;
+        codec.encodeAppend(v, want);
+        EXPECT_EQ(QByteArray(buffer, n), want);
+    }
+    // What the lookup lacks goes the longer road.
+    for (const char16_t *t : {u"😀", u"x\uFFFDy", u"か\u3099"})
+        EXPECT_LT(ShiftJisCodec::encodeInto(QStringView(t), buffer), 0) << QString::fromUtf16(t).toStdString();
+}
+
 TEST(DocumentFile, CharactersShiftJisCannotHoldAreReported)
 {
     Document d = sample();

@@ -153,6 +153,34 @@ TEST(FieldSplitter, GivesWhatTheFirstRoadGivesForEveryChoice)
     }
 }
 
+TEST(FieldSplitter, LongLinesAreCutAsTheFirstRoadCutsThem)
+{
+    // Lines of up to a hundred characters, mostly letters, so that separators and escape
+    // characters fall at every place of the blocks a line is looked at in, and past them.
+    const QString letters = t("a表b");
+    const QString rules = t(",⇥␣\\¥＼，\"0");
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> length(0, 100), letter(0, int(letters.size()) - 1),
+        rule(0, int(rules.size()) - 1), odds(0, 9), limit(1, 40);
+    const int32_t codes[] = {-1, -2, 1, 110};
+    const char *const flagSets[] = {"", "e", "ed", "dz"};
+    for (int i = 0; i < 800; ++i) {
+        QString line;
+        for (int n = length(random); n > 0; --n)
+            line += odds(random) < 2 ? rules.at(rule(random)) : letters.at(letter(random));
+        for (const int32_t code : codes)
+            for (const char *flags : flagSets) {
+                const ImportOptions o = options(code, flags);
+                const QStringList expected = importoracle::fields(line, o);
+                FieldSplitter s(o);
+                const int k = limit(random);
+                ASSERT_EQ(split(s, line, kMaxImportColumns), expected) << line.toStdString() << " " << code << flags;
+                ASSERT_EQ(split(s, line, k), expected.mid(0, k)) << line.toStdString() << " " << code << flags;
+                ASSERT_EQ(s.count(line), expected.size()) << line.toStdString() << " " << code << flags;
+            }
+    }
+}
+
 TEST(ForEachLine, CutsAsTheFirstRoadForEveryShortText)
 {
     // Every text of up to seven characters of a, CR, LF and a double-byte letter.

@@ -18,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -298,6 +299,10 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
         importWithProgress(path, cancelLate);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
+    // The window is looked at every time the import tells its progress, so that the cancel comes
+    // however fast the import runs.
+    fw::LongTask::setYieldEvery(0);
+    const auto yieldAsUsual = qScopeGuard([] { fw::LongTask::setYieldEvery(fw::LongTask::kYieldEvery); });
     cycle(); // the first import makes what every later one shares (fonts, caches)
     const qint64 heap0 = testsupport::heapInUse(), resident0 = testsupport::residentNow();
     for (int i = 0; i < 3; ++i)

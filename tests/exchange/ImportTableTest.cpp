@@ -1,8 +1,12 @@
 // The import's table built from text that comes in pieces: the same rows, headings and widest
 // line wherever the pieces are cut.
 #include "exchange/ImportLoad.h"
+#include "fw/LongTask.h"
+#include "fw/TextEncoding.h"
 #include "model/RowTable.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace exchange;
@@ -41,7 +45,97 @@ Built build(const QString &text, const ImportOptions &o, qsizetype piece)
     return out;
 }
 
+Built builtOf(const ImportRead &r)
+{
+    Built out;
+    out.widest = r.widest;
+    if (!r.table)
+        return out;
+    for (int c = 0; c < r.table->columns(); ++c)
+        out.headings << r.table->heading(c);
+    for (int row = 0; row < r.table->rows(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < r.table->columns(); ++c)
+            cells << r.table->text(row, c);
+        out.rows << cells;
+    }
+    return out;
+}
+
 } // namespace
+
+// A file of a few megabytes is read and decoded on one thread while the table is built on
+// another, a part at a time: the table is the one its whole text, decoded at once, builds, in
+// every encoding, with characters, line ends and bytes that are no text cut at every boundary.
+TEST(ImportTable, ALongFileReadWhileItsRowsAreBuiltGivesTheTableOfItsWholeText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString text = QStringLiteral("番号,名前,メモ\r\n");
+    for (int r = 0; text.size() < 1500000; ++r) {
+        text += QString::number(r) + u',' + QStringLiteral("山田太郎ｶﾅ①").left(1 + r % 8) + u',';
+        text += QString(r % 997 == 0 ? 70000 : r % 40, QChar(u'あ' + r % 80));
+        text += r % 3 == 0 ? QStringLiteral("\r\n") : r % 3 == 1 ? QStringLiteral("\n")
+                                                                 : QStringLiteral("\r");
+    }
+    const struct {
+        const char *encoding;
+        fw::TextEncoding kind;
+        bool mark;     // UTF-16 with its byte-order mark
+        bool badBytes; // bytes no encoding reads put between lines
+    } cases[] = {
+        {"Shift-JIS", fw::TextEncoding::ShiftJIS, false, false},
+        {"Shift-JIS", fw::TextEncoding::ShiftJIS, false, true},
+        {"UTF-8", fw::TextEncoding::UTF8, false, true},
+        {"UTF-16", fw::TextEncoding::UTF16, true, false},
+        {"EUC", fw::TextEncoding::EUCJP, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + (c.badBytes ? " with bytes that are no text" : ""));
+        QByteArray bytes = c.mark ? QByteArray("\xFE\xFF") : QByteArray();
+        const QByteArray encoded = c.kind.encode(text);
+        if (c.badBytes) {
+            // A lone byte no table reads, every so often, some of them at a part's edge.
+            for (qsizetype at = 0; at < encoded.size();) {
+                const qsizetype next = std::min(encoded.size(), encoded.indexOf('\n', at + 150001) + 1);
+                bytes += encoded.mid(at, (next > at ? next : encoded.size()) - at);
+                at = next > at ? next : encoded.size();
+                bytes += "\xFF";
+            }
+        } else {
+            bytes += encoded;
+        }
+        const QString path = dir.filePath(QStringLiteral("long-%1.csv").arg(c.encoding));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        // The whole text, decoded at once and built from one piece.
+        fw::TextDecoder whole(c.kind);
+        QString all;
+        whole.decode(bytes, true, all);
+        ImportOptions o;
+        o.encoding = QString::fromLatin1(c.encoding);
+        ImportTableBuilder b(o);
+        ASSERT_TRUE(b.add(all, true));
+        const ImportRead expected = b.finish(whole.ok(), whole.firstUnread());
+
+        fw::LongTask task(QStringLiteral("読み込んでいます…"));
+        const ImportRead got = readImport(path, o, task);
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(got.whole, !c.badBytes);
+        EXPECT_EQ(got.whole, expected.whole);
+        EXPECT_TRUE(builtOf(got) == builtOf(expected));
+        EXPECT_EQ(builtOf(got).rows.size(), builtOf(expected).rows.size());
+        ASSERT_EQ(got.firstUnread.size(), expected.firstUnread.size());
+        for (qsizetype i = 0; i < got.firstUnread.size(); ++i) {
+            EXPECT_EQ(got.firstUnread[i].row, expected.firstUnread[i].row) << i;
+            EXPECT_EQ(got.firstUnread[i].column, expected.firstUnread[i].column) << i;
+            EXPECT_EQ(got.firstUnread[i].bytes, expected.firstUnread[i].bytes) << i;
+        }
+    }
+}
 
 TEST(ImportTable, PiecesCutAnywhereBuildTheSameTable)
 {

@@ -149,3 +149,105 @@ TEST(SystemText, ALongWriteGoesByInPiecesAndCanBeStopped)
         EXPECT_EQ(asked, k.asked) << k.stopAfter;
     }
 }
+
+// A long file fed a piece at a time goes on to the disk while it is written, and is whole once
+// finished: every byte where it was written, in every kind of file and cut of pieces; a write the
+// system refuses part-way stops there and names why.
+TEST(SystemText, AFileFedInPiecesIsWholeOnceFinishedAndAStopIsNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 piece = fw::kDiskPieceBytes;
+    QByteArray bytes(qsizetype(piece * 3 + 12345), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('a' + (i * 7 + i / 4099) % 26);
+    const struct {
+        const char *what;
+        qsizetype cut; // the bytes handed over at a time
+        int kind;      // 0 a buffered QSaveFile, 1 an unbuffered QFile, 2 a longer file written over from its start
+        qint64 limit;  // the largest file the process may write; 0 none
+        fw::DiskFeed::Mode mode;
+    } cases[] = {
+        {"pieces of a megabyte into a new version", qsizetype(1) << 20, 0, 0, fw::DiskFeed::Here},
+        {"odd pieces larger than the disk's", qsizetype(piece + 4097), 0, 0, fw::DiskFeed::Here},
+        {"small pieces, unbuffered", 65536 + 3, 1, 0, fw::DiskFeed::Here},
+        {"over a longer file", qsizetype(1) << 20, 2, 0, fw::DiskFeed::Here},
+        {"stopped by a size limit two pieces in", qsizetype(1) << 20, 1, piece * 2 + 5000, fw::DiskFeed::Here},
+        {"written behind, into a new version", qsizetype(1) << 20, 0, 0, fw::DiskFeed::Behind},
+        {"written behind, odd pieces, unbuffered", qsizetype(piece + 4097), 1, 0, fw::DiskFeed::Behind},
+        {"written behind over a longer file", 65536 + 3, 2, 0, fw::DiskFeed::Behind},
+        {"written behind, stopped by a size limit", qsizetype(1) << 20, 0, piece * 2 + 5000, fw::DiskFeed::Behind},
+        {"written behind, stopped by a size limit in the last piece", qsizetype(1) << 20, 1, bytes.size() - 7,
+         fw::DiskFeed::Behind},
+    };
+    for (const auto &c : cases) {
+        const QString name = dir.filePath(QString::fromLatin1(c.what));
+        if (c.kind == 2) {
+            QFile old(name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write(QByteArray(bytes.size() + 100, 'z')), bytes.size() + 100);
+        }
+        rlimit was{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limit > 0) {
+            rlimit small = was;
+            small.rlim_cur = rlim_t(c.limit);
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        QSaveFile saved(name);
+        QFile plain(name);
+        QFileDevice &f = c.kind == 0 ? static_cast<QFileDevice &>(saved) : plain;
+        ASSERT_TRUE(c.kind == 0 ? saved.open(QIODevice::WriteOnly)
+                                : plain.open(c.kind == 1 ? QIODevice::WriteOnly | QIODevice::Unbuffered
+                                                         : QIODevice::ReadWrite))
+            << c.what;
+        if (c.kind == 2) {
+            ASSERT_EQ(f.write("."), 1); // waiting in the file's own buffer when the feed starts
+        }
+        fw::DiskFeed feed(f, c.mode);
+        QString why;
+        bool ok = true;
+        qsizetype done = 0;
+        for (; done < bytes.size() && ok; done += c.cut)
+            ok = feed.write(QByteArrayView(bytes).sliced(done, std::min(c.cut, bytes.size() - done)), &why);
+        ok = ok && feed.finish(&why);
+        if (c.kind == 0 && ok)
+            ok = saved.commit();
+        else
+            feed.stop(); // nothing else touches the file before
+        if (c.kind != 0)
+            plain.close();
+        if (c.kind == 0 && c.limit > 0) {
+            // A new version given up: the file was never made.
+            EXPECT_FALSE(ok) << c.what;
+            EXPECT_EQ(why, QStringLiteral("ファイルが大きすぎます。")) << c.what;
+            EXPECT_FALSE(QFileInfo::exists(name)) << c.what;
+            EXPECT_LT(done, bytes.size()) << c.what;
+            continue;
+        }
+        QFile back(name);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << c.what;
+        const QByteArray got = back.readAll();
+        // Over a longer file, the byte waiting in its buffer came first.
+        const QByteArray expected = c.kind == 2 ? "." + bytes : bytes;
+        if (c.limit > 0) {
+            EXPECT_FALSE(ok) << c.what;
+            EXPECT_EQ(why, QStringLiteral("ファイルが大きすぎます。")) << c.what;
+            EXPECT_EQ(got.size(), c.limit) << c.what;
+            EXPECT_TRUE(got == expected.left(got.size())) << c.what;
+            if (c.limit < piece * 3) {
+                EXPECT_LT(done, bytes.size()) << c.what << ": the writing stopped soon after the file did";
+            }
+            continue;
+        }
+        EXPECT_TRUE(ok) << c.what << ": " << qPrintable(why);
+        EXPECT_TRUE(why.isEmpty()) << c.what;
+        ASSERT_EQ(got.size(), expected.size() + (c.kind == 2 ? 99 : 0)) << c.what;
+        EXPECT_TRUE(got.left(expected.size()) == expected) << c.what;
+    }
+}

@@ -359,7 +359,8 @@ bool writeInPlace(const QString &path, const docfile::Document &doc, qint64 size
         why = fw::fileErrorReason(f);
         return false;
     }
-    if (!docfile::writeTo(doc, [&](QByteArrayView piece) { return fw::writeFully(f, piece, &why); }).ok())
+    fw::DiskFeed feed(f, fw::DiskFeed::Behind);
+    if (!docfile::writeTo(doc, [&](QByteArrayView piece) { return feed.write(piece, &why); }).ok() || !feed.finish(&why))
         return false;
     if (!f.resize(size)) {
         why = fw::fileErrorReason(f);
@@ -465,13 +466,18 @@ bool DocumentStorage::writeTo(const QString &path)
         }
     }
     if (ok) {
-        // The reason is taken where the write stopped: a commit that fails forgets it.
-        const docfile::WriteResult r = write([&](QByteArrayView piece) { return fw::writeFully(f, piece, &why); });
+        // The reason is taken where the write stopped: a commit that fails forgets it. The pieces
+        // are written on a thread of their own while the next are made (the file is the feed's
+        // until it finishes or stops), and go on to the disk as they come; the last is synced
+        // before the file counts (the commit's own sync says nothing of a failure).
+        fw::DiskFeed feed(f, fw::DiskFeed::Behind);
+        const docfile::WriteResult r = write([&](QByteArrayView piece) { return feed.write(piece, &why); });
         if (!failed && !agreed(r)) {
+            feed.stop();
             f.cancelWriting();
             return false;
         }
-        ok = !failed;
+        ok = !failed && feed.finish(&why);
     }
     if (ok && !f.commit()) {
         ok = false;

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <QScopeGuard>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -644,6 +645,57 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// A document of many megabytes goes on to the disk piece after piece while it is written; the
+// system refusing it part-way (here the process's file size limit) still leaves the old file as
+// it was, no new file beside it, the reason named and the document changed. Without the limit the
+// same table is saved whole.
+TEST_P(Storage, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
+{
+    fill(grid);
+    const QString file = path("long.qlm");
+    ASSERT_TRUE(saveNew(win, grid, file));
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    // About 27 MB: more than three pieces of what the disk is given at a time.
+    grid.setTable(2, 200000);
+    const QString texts[] = {QStringLiteral("東京都千代田区丸の内一丁目九番一号　長い住所の欄に入る文字列"),
+                             QStringLiteral("An address line of plain letters that fills a cell well enough")};
+    for (int32_t r = 0; r < grid.rows; ++r)
+        for (int32_t c = 0; c < 2; ++c)
+            grid.cell(r, c) = texts[(r + c) % 2];
+    win->wChanged(true);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        rlimit small = was;
+        small.rlim_cur = rlim_t(20) << 20;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        fw::testing::pushButton(0); // the failure message
+        On(*win, grid)->FileSaveAction(false);
+    }
+    ASSERT_FALSE(fw::testing::asked().isEmpty());
+    EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを保存できませんでした。"));
+    EXPECT_EQ(fw::testing::asked().last().explanation, QString("ファイルが大きすぎます。"));
+    EXPECT_TRUE(win->document().isModified());
+    EXPECT_EQ([&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.qlm")});
+
+    On(*win, grid)->FileSaveAction(false);
+    EXPECT_FALSE(win->document().isModified());
+    EXPECT_GT(QFileInfo(file).size(), qint64(25) << 20);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.qlm")});
+    ListWinBase *other = make(GetParam().multi);
+    MemoryGrid back;
+    other->setSourceFile(file);
+    ASSERT_TRUE(On(*other, back)->LoadFile());
+    ASSERT_EQ(back.rows, 200000);
+    EXPECT_EQ(back.cells, grid.cells);
 }
 
 TEST_P(Storage, OtherProgramsAttributesAreCarriedOverWhole)
