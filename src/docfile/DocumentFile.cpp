@@ -525,6 +525,7 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         // kept bytes ever hold them all (at a million rows each would be 4 MB more). Their count
         // was held to the device's size (or the document limit) above.
         heights.resize(R);
+        int32_t *const height = heights.data();
         constexpr int32_t kHeightsAtOnce = 16384;
         for (int32_t y = 0; y < R;) {
             in.keepFrom = at;
@@ -533,7 +534,7 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
                 return;
             const char *p = in.at(at);
             for (int32_t k = 0; k < n; ++k)
-                heights[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
+                height[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
             y += n;
             at += int64_t(n) * 4;
         }
