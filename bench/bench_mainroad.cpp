@@ -28,7 +28,10 @@
 //                             the main road at two sizes (1 000 000 and 5 000 000 rows unless named):
 //                             import, save, reopen and a text sort, each in fresh processes taking
 //                             turns, with each phase's processor time and page faults, the process's
-//                             peak memory, and the growth from the small size to the large
+//                             peak memory, and the growth from the small size to the large; each
+//                             process once after a while of idle memory and once right after a
+//                             warm-up, both tables printed (see scaleTable)
+//   --touch MiB                 a warm-up alone: that much memory taken, written and given back
 #include "app/App.h"
 #include "app/DocumentWindows.h"
 #include "BenchChild.h"
@@ -68,6 +71,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <chrono>
+#include <thread>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <ctime>
@@ -411,6 +417,22 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
     return 2;
 }
 
+// The warm-up before a process measured on memory just given back: mib MiB taken in huge pages
+// where the system gives them (as the table's big blocks are), every page written, then given
+// back as the process ends.
+int childTouch(long mib)
+{
+    const size_t bytes = size_t(std::max(mib, 1L)) << 20;
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return 2;
+    madvise(p, bytes, MADV_HUGEPAGE);
+    auto *bytesAt = static_cast<volatile char *>(p);
+    for (size_t i = 0; i < bytes; i += 4096)
+        bytesAt[i] = 1;
+    return 0;
+}
+
 // ---- the parent -------------------------------------------------------------------------
 
 struct Spread {
@@ -666,10 +688,26 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
 }
 // ---- the scale, from the parent ---------------------------------------------------------
 
-// The four phases at two sizes, each process run `runs` times, the sizes and phases taking turns
-// so that a shared machine's slow moments fall on all alike: per phase the medians [ranges] of
-// its own processor time (user + system), its page faults and the process's peak memory at each
-// size, and the growth of the processor time from the small size to the large.
+// What a process pays for memory depends on how long that memory lay free before it: on this
+// kind of virtual machine memory free for a few seconds goes back to the host, and taking it
+// again costs the kernel several times what clearing memory given back a moment ago costs (800
+// MB: about 1 s of system time against 0.07 s). A process that follows another which just gave
+// back more than it needs takes warm memory while it is quick; a longer one (the large size)
+// outlives the warmth and pays cold memory for what it takes later. Each process therefore runs
+// in both conditions, side by side, and both tables are printed:
+// - after idle: this run takes no memory for kIdleWait first, so every page a process takes is
+//   cold at both sizes (as for a person who opens a document after a while);
+// - after a warm-up: a process that took and wrote kWarmUpMiB (more than any phase's peak) ended
+//   just before, at both sizes alike (as for a person who opens a document right after closing
+//   another); a process longer than the warmth lasts still takes cold memory at its end.
+constexpr auto kIdleWait = std::chrono::seconds(8);
+constexpr long kWarmUpMiB = 1100;
+
+// The four phases at two sizes, each process run `runs` times in each memory condition, the
+// sizes, phases and conditions taking turns so that a shared machine's slow moments fall on all
+// alike: per condition and phase the medians [ranges] of its own processor time (user +
+// system), its page faults and the process's peak memory at each size, and the growth of the
+// processor time from the small size to the large.
 int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
 {
     constexpr double kMemoryLimitMiB = 1000.0; // 1 GB, in the units the peaks are shown in
@@ -701,46 +739,71 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
             return 1;
         }
     }
-    QMap<int, std::array<Figures, 4>> got;
+    // [condition][rows][phase]: 0 after idle, 1 after a warm-up.
+    std::array<QMap<int, std::array<Figures, 4>>, 2> got;
+    const char *const conditions[] = {"after idle", "after a warm-up"};
     for (int i = 0; i < runs; ++i) {
         for (const int rows : sizes) {
             const QString saved = dir.filePath(QStringLiteral("scale%1-saved.qlm").arg(rows));
-            const Run children[] = {runChild({QStringLiteral("--scale-import-save"), csvs[rows], saved}),
-                                    runChild({QStringLiteral("--reopen"), docs[rows]}),
-                                    runChild({QStringLiteral("--scale-sort"), docs[rows]})};
-            for (size_t k = 0; k < std::size(phases); ++k) {
-                const Phase &ph = phases[k];
-                const Run &r = children[ph.child];
-                const QString key = QString::fromLatin1(ph.key);
-                if (!r.ok || r.v.value(QStringLiteral("rows")) != rows || !r.v.contains(key)) {
-                    std::printf("   %s at %d rows FAILED\n", ph.name, rows);
-                    return 1;
+            const QStringList args[] = {{QStringLiteral("--scale-import-save"), csvs[rows], saved},
+                                        {QStringLiteral("--reopen"), docs[rows]},
+                                        {QStringLiteral("--scale-sort"), docs[rows]}};
+            Run children[2][3];
+            for (int child = 0; child < 3; ++child) {
+                for (int condition = 0; condition < 2; ++condition) {
+                    if (condition == 0)
+                        std::this_thread::sleep_for(kIdleWait);
+                    else if (!runChild({QStringLiteral("--touch"), QString::number(kWarmUpMiB)}).ok)
+                        return 1;
+                    children[condition][child] = runChild(args[child]);
                 }
-                Figures &f = got[rows][k];
-                f.cpu.push_back(r.v.value(key + QStringLiteral("User")) + r.v.value(key + QStringLiteral("System")));
-                f.faults.push_back(r.v.value(key + QStringLiteral("Faults")));
-                // The process's peak as the system counted it, where the phase ended the process;
-                // else the peak the process saw at the phase's end.
-                f.peak.push_back(r.v.value(QString::fromLatin1(ph.peakKey), r.peakMiB * 1024.0) / 1024.0);
+            }
+            for (int condition = 0; condition < 2; ++condition) {
+                for (size_t k = 0; k < std::size(phases); ++k) {
+                    const Phase &ph = phases[k];
+                    const Run &r = children[condition][ph.child];
+                    const QString key = QString::fromLatin1(ph.key);
+                    if (!r.ok || r.v.value(QStringLiteral("rows")) != rows || !r.v.contains(key)) {
+                        std::printf("   %s at %d rows %s FAILED\n", ph.name, rows, conditions[condition]);
+                        return 1;
+                    }
+                    Figures &f = got[size_t(condition)][rows][k];
+                    f.cpu.push_back(r.v.value(key + QStringLiteral("User")) + r.v.value(key + QStringLiteral("System")));
+                    f.faults.push_back(r.v.value(key + QStringLiteral("Faults")));
+                    // The process's peak as the system counted it, where the phase ended the
+                    // process; else the peak the process saw at the phase's end.
+                    f.peak.push_back(r.v.value(QString::fromLatin1(ph.peakKey), r.peakMiB * 1024.0) / 1024.0);
+                }
             }
         }
     }
-    std::printf("== scale: %d and %d rows x 10 columns, medians of %d runs [lowest-highest]; processor time is the "
-                "phase's own (user + system), peak memory the process's up to the phase's end\n",
-                small, large, runs);
-    std::printf("   %-20s %-26s %-26s %10s %10s %12s %12s %9s\n", "phase", "processor s, small", "processor s, large",
-                "faults S", "faults L", "peak MiB S", "peak MiB L", "growth");
     int over = 0;
-    for (size_t k = 0; k < std::size(phases); ++k) {
-        const Spread cs = spreadOf(got[small][k].cpu), cl = spreadOf(got[large][k].cpu);
-        const Spread ps = spreadOf(got[small][k].peak), pl = spreadOf(got[large][k].peak);
-        const double growth = cs.median > 0 ? cl.median / cs.median : 0;
-        const bool within = pl.high <= kMemoryLimitMiB && growth <= kGrowthLimit;
-        over += within ? 0 : 1;
-        std::printf("   %-20s %7.3f [%6.3f-%6.3f]    %7.3f [%6.3f-%6.3f]    %10.0f %10.0f %5.0f [%4.0f] %5.0f [%4.0f] %8.2fx%s\n",
-                    phases[k].name, cs.median, cs.low, cs.high, cl.median, cl.low, cl.high,
-                    spreadOf(got[small][k].faults).median, spreadOf(got[large][k].faults).median, ps.median, ps.high,
-                    pl.median, pl.high, growth, within ? "" : "  OVER");
+    for (int condition = 0; condition < 2; ++condition) {
+        const auto &figures = got[size_t(condition)];
+        std::printf("== scale, %s: %d and %d rows x 10 columns, medians of %d runs [lowest-highest]; processor time "
+                    "is the phase's own (user + system), peak memory the process's up to the phase's end\n",
+                    conditions[condition], small, large, runs);
+        if (condition == 0)
+            std::printf("   (each process after %d s in which this run took no memory: every page it takes is cold)\n",
+                        int(std::chrono::seconds(kIdleWait).count()));
+        else
+            std::printf("   (each process right after one that took and wrote %ld MiB and ended: warm memory while "
+                        "it lasts)\n",
+                        kWarmUpMiB);
+        std::printf("   %-20s %-26s %-26s %10s %10s %12s %12s %9s\n", "phase", "processor s, small",
+                    "processor s, large", "faults S", "faults L", "peak MiB S", "peak MiB L", "growth");
+        for (size_t k = 0; k < std::size(phases); ++k) {
+            const Spread cs = spreadOf(figures[small][k].cpu), cl = spreadOf(figures[large][k].cpu);
+            const Spread ps = spreadOf(figures[small][k].peak), pl = spreadOf(figures[large][k].peak);
+            const double growth = cs.median > 0 ? cl.median / cs.median : 0;
+            const bool within = pl.high <= kMemoryLimitMiB && growth <= kGrowthLimit;
+            over += within ? 0 : 1;
+            std::printf("   %-20s %7.3f [%6.3f-%6.3f]    %7.3f [%6.3f-%6.3f]    %10.0f %10.0f %5.0f [%4.0f] %5.0f [%4.0f] "
+                        "%8.2fx%s\n",
+                        phases[k].name, cs.median, cs.low, cs.high, cl.median, cl.low, cl.high,
+                        spreadOf(figures[small][k].faults).median, spreadOf(figures[large][k].faults).median,
+                        ps.median, ps.high, pl.median, pl.high, growth, within ? "" : "  OVER");
+        }
     }
     std::printf("   (linear: %.1fx; the limits: %.0f MiB of peak memory at the large size, %.1fx the small size's "
                 "processor time)\n",
@@ -766,6 +829,8 @@ int main(int argc, char **argv)
         return childScaleImportSave(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "--scale-sort") == 0)
         return childScaleSort(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--touch") == 0)
+        return childTouch(std::atol(argv[2]));
 
     const bool shuffled = argc >= 5 && std::strcmp(argv[4], "--shuffled") == 0;
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)

@@ -396,8 +396,21 @@ public:
     {
     }
     // As readDocumentBytes' own: the first upto bytes are in (those before keepFrom perhaps let go);
-    // false when the data ends first or the document would pass the limit.
-    bool need(qint64 upto)
+    // false when the data ends first or the document would pass the limit. Asked twice a cell, so
+    // the answer for bytes already in is kept short enough to be made where it is asked.
+    bool need(qint64 upto) { return end() >= upto || fill(upto); }
+    const char *at(qint64 offset) const { return buf_.constData() + (offset - base_); }
+    int32_t byteAt(qint64 offset) const { return int32_t(uchar(*at(offset))); }
+    int32_t int32At(qint64 offset) const { return int32_t(qFromBigEndian<qint32>(at(offset))); }
+    QByteArray bytes(qint64 from, qint64 to) const { return QByteArray(at(from), to - from); }
+    qint64 end() const { return base_ + buf_.size(); }
+
+    static constexpr qint64 kPieceBytes = qint64(4) << 20;
+    qint64 keepFrom = 0;
+    bool tooLarge = false, failed = false, ended = false, cancelled = false;
+
+private:
+    bool fill(qint64 upto)
     {
         while (end() < upto) {
             if (upto > held_ && upto > limit_)
@@ -431,17 +444,7 @@ public:
         }
         return true;
     }
-    const char *at(qint64 offset) const { return buf_.constData() + (offset - base_); }
-    int32_t byteAt(qint64 offset) const { return int32_t(uchar(*at(offset))); }
-    int32_t int32At(qint64 offset) const { return int32_t(qFromBigEndian<qint32>(at(offset))); }
-    QByteArray bytes(qint64 from, qint64 to) const { return QByteArray(at(from), to - from); }
-    qint64 end() const { return base_ + buf_.size(); }
 
-    static constexpr qint64 kPieceBytes = qint64(4) << 20;
-    qint64 keepFrom = 0;
-    bool tooLarge = false, failed = false, ended = false, cancelled = false;
-
-private:
     QIODevice &dev_;
     std::function<bool(qint64, qint64)> progress_;
     const qint64 size_, limit_, held_;
@@ -450,7 +453,8 @@ private:
 };
 
 ReadResult readParts(const QByteArray &bytes, Document &out,
-                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped);
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
+                     QList<int32_t> *heightsRead = nullptr);
 
 } // namespace
 
@@ -459,9 +463,10 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
 {
     const qint64 start = dev.pos();
     DeviceWindow in(dev, reading);
-    // The walk of readDocumentBytes, but the cells go by: kept are what comes before them and
-    // the row heights after them.
+    // The walk of readDocumentBytes, but the cells go by: kept are what comes before them, and
+    // the row heights after them are read as they go by too.
     QByteArray kept;
+    QList<int32_t> heights;
     qint64 cellsAt = -1, cellBytes = 0;
     bool inCells = false, whole = false;
     const auto walk = [&]() {
@@ -516,10 +521,23 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
                 return;
         }
         cellBytes = at - cellsAt;
-        in.keepFrom = at;
-        if (!in.need(at + int64_t(R) * 4))
-            return;
-        kept += in.bytes(at, at + int64_t(R) * 4);
+        // Straight into the document's list, a stretch at a time: neither the window nor the
+        // kept bytes ever hold them all (at a million rows each would be 4 MB more). Their count
+        // was held to the device's size (or the document limit) above.
+        heights.resize(R);
+        int32_t *const height = heights.data();
+        constexpr int32_t kHeightsAtOnce = 16384;
+        for (int32_t y = 0; y < R;) {
+            in.keepFrom = at;
+            const int32_t n = std::min(R - y, kHeightsAtOnce);
+            if (!in.need(at + int64_t(n) * 4))
+                return;
+            const char *p = in.at(at);
+            for (int32_t k = 0; k < n; ++k)
+                height[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
+            y += n;
+            at += int64_t(n) * 4;
+        }
         whole = true;
     };
     walk();
@@ -538,7 +556,7 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         const qint64 upto = in.end();
         return read(upto > 0 ? in.bytes(0, upto) : QByteArray(), doc, checking, true);
     }
-    r = readParts(kept, doc, checking, true, cellBytes);
+    r = readParts(kept, doc, checking, true, cellBytes + qint64(heights.size()) * 4, &heights);
     if (r && doc.cellsAt >= 0) {
         doc.cellDevice = &dev;
         doc.cellsAt = start + cellsAt;
@@ -565,9 +583,11 @@ namespace {
 
 // read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
 // as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
-// be; the bytes go on with the row heights.
+// be; the bytes go on with the row heights, unless heightsRead holds them (read as they went by,
+// their bytes counted in skipped).
 ReadResult readParts(const QByteArray &bytes, Document &out,
-                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped)
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
+                     QList<int32_t> *heightsRead)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -690,11 +710,22 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
                         return damaged();
             }
         }
-        if (int64_t(R) * 4 > s.remaining())
-            return damaged();
-        doc.rowHeights.reserve(R);
-        for (int32_t y = 0; y < R; ++y)
-            doc.rowHeights.append(s.ReadInt32());
+        if (heightsRead) {
+            if (heightsRead->size() != R)
+                return damaged();
+            doc.rowHeights = std::move(*heightsRead);
+        } else {
+            if (int64_t(R) * 4 > s.remaining())
+                return damaged();
+            // Taken straight from the bytes (their room was checked above): a row at a time
+            // through the list's append costs more than the reading.
+            doc.rowHeights.resize(R);
+            int32_t *heights = doc.rowHeights.data();
+            const char *heightBytes = base + s.position();
+            for (int32_t y = 0; y < R; ++y)
+                heights[y] = int32_t(qFromBigEndian<qint32>(heightBytes + qsizetype(y) * 4));
+            s.setPosition(s.position() + qsizetype(R) * 4);
+        }
 
         // Check-box columns keep their state, not their text.
         for (int32_t c = 0; c < C && !cellsLater; ++c) {
@@ -820,10 +851,8 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             doc.cellsChanged = true;
             return false;
         };
-        // The first n bytes from the next row's start at hand.
-        const auto have = [&](qint64 n) {
-            if (from + n <= piece.size())
-                return true;
+        // The first n bytes from the next row's start brought in (they are not all at hand).
+        const auto refill = [&](qint64 n) {
             if (pieceAt + from + n > blockEnd)
                 return changed();
             // The row's start moves to the front of the one buffer (see DeviceWindow::need).
@@ -849,6 +878,8 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             }
             return true;
         };
+        // Asked twice a cell, and nearly always already so: that answer is made where it is asked.
+        const auto have = [&](qint64 n) { return from + n <= piece.size() || refill(n); };
         for (int32_t y = 0; y < R && whole; ++y) {
             if (progress && !progress(y, R)) {
                 whole = false;

@@ -216,6 +216,36 @@ private:
     size_t room_ = 0; // the bytes of a big block; 0 for a heap block
 };
 
+// A cell's text copied to where it goes. Most are a few units long, and for such a copy the
+// compiler's own (a string move, when it knows the length is short) takes longer to start than
+// to do: those go in a few moves of 8 bytes instead, the last overlapping the one before.
+inline void copyUnits(char16_t *to, const char16_t *from, size_t n) noexcept
+{
+    const size_t bytes = n * sizeof(char16_t);
+    char *d = reinterpret_cast<char *>(to);
+    const char *s = reinterpret_cast<const char *>(from);
+    if (bytes >= 8 && bytes <= 512) {
+        for (size_t i = 0; i + 8 < bytes; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, s + i, 8);
+            std::memcpy(d + i, &v, 8);
+        }
+        uint64_t last;
+        std::memcpy(&last, s + bytes - 8, 8);
+        std::memcpy(d + bytes - 8, &last, 8);
+    } else if (bytes >= 4 && bytes < 8) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + bytes - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + bytes - 4, &b, 4);
+    } else if (bytes == 2) {
+        *to = *from;
+    } else if (bytes > 512) {
+        std::memcpy(d, s, bytes);
+    }
+}
+
 class TextTable {
 public:
     TextTable() = default;
@@ -360,8 +390,10 @@ public:
                 col.text.append(units, 2);
                 end = uint16_t((s + 2) | kEscape);
             } else if (!t.isEmpty()) {
+                const size_t had = col.text.size();
                 grow(col.text, size_t(t.size()));
-                col.text.append(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+                copyUnits(col.text.data() + had, reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+                col.text.setSize(had + size_t(t.size()));
                 end = uint16_t(s + uint32_t(t.size()));
             }
             col.ends[size_t(r)] = end;
@@ -1051,7 +1083,7 @@ public:
                 const uint32_t s = startOf(col, from);
                 if ((e & kPos) > s) {
                     const uint32_t len = (e & kPos) - s;
-                    std::memcpy(to + off, col.text.data() + col.bases[from >> kShift] + s, len * sizeof(char16_t));
+                    copyUnits(to + off, col.text.data() + col.bases[from >> kShift] + s, len);
                     off += len;
                     tail = r >> kShift;
                 }

@@ -3,6 +3,7 @@
 #include "docfile/DocumentFileText.h"
 #include "fw/BinaryStream.h"
 #include "fw/TextEncoding.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
@@ -1139,6 +1140,41 @@ TEST(DocumentFile, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
     // The cells are decoded while the table fills, beside all of it: through a smaller piece.
     EXPECT_LE(dev.largest, qint64(1) << 20);
     EXPECT_LE(dev.asked, 2 * bytes.size() + (qint64(8) << 20)); // checked once, decoded once
+}
+
+TEST(DocumentFile, ALongDocumentsRowHeightsAreReadWithoutTheirBytesHeldBeside)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps freed memory of its own a while";
+#else
+    // Four million rows of one empty column: 16 MB of cell counts, then 16 MB of row heights.
+    // Only the document's own list of heights may stand beside the reader's window: not their
+    // bytes as well, whole in the window or copied out of it.
+    constexpr int32_t kRows = 4000000;
+    constexpr qint64 kHeightBytes = qint64(kRows) * 4;
+    QByteArray head;
+    {
+        Document in = newMultiLine();
+        in.cellText = [](int32_t, int32_t) { return QStringView(); };
+        in.resize(1, kRows);
+        in.rinfo = {0};
+        in.headings = {"a"};
+        in.colours = {0};
+        const QByteArray bytes = write(in);
+        // The counts of empty cells and the heights are zero bytes, which the device gives past
+        // its head.
+        head = bytes.left(bytes.size() - 2 * kHeightBytes);
+    }
+    LongDevice dev(head, head.size() + 2 * kHeightBytes);
+    const qint64 before = testsupport::residentNow();
+    testsupport::resetPeakResident();
+    Document d;
+    ASSERT_TRUE(readFrom(dev, d));
+    const qint64 grown = testsupport::peakResident() - before;
+    ASSERT_EQ(d.rowHeights.size(), kRows);
+    EXPECT_EQ(d.rowHeights.value(kRows - 1), 0);
+    EXPECT_LT(grown, kHeightBytes + (qint64(8) << 20)) << "bytes at the reading's fullest moment";
+#endif
 }
 
 // The cells are read again from the file: a file changed since it was checked (cut short, a count

@@ -464,3 +464,32 @@ TEST(TextTable, ALoadedCellCostsItsTextAndTwoBytes)
     EXPECT_LE(t.bytes(), units * 2 + size_t(kRows) * kCols * 2 + size_t(kRows) * kCols / 16 + 4096);
     EXPECT_EQ(t.text(kRows - 1, 3), textOf(kRows - 1, 2 + (kRows - 1 + 3) % 12));
 }
+
+// A text of every length up to the longest a group holds and past it, loaded into a column and
+// sorted into a new order: each reads back whole, its neighbours untouched.
+TEST(TextTable, TextsOfEveryLengthLoadAndSortWhole)
+{
+    constexpr int kRows = 300;
+    model::TextTable t(kRows, 2);
+    std::vector<QString> texts(kRows), others(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        texts[size_t(r)] = QString(r, QChar(u'あ' + r % 64));
+        for (int k = 0; k < r; k += 7)
+            texts[size_t(r)][k] = QChar(u'0' + k % 10);
+        others[size_t(r)] = QStringLiteral("行%1").arg(r);
+        const QStringView row[] = {texts[size_t(r)], others[size_t(r)]};
+        t.loadRow(r, row, 2);
+    }
+    for (int r = 0; r < kRows; ++r) {
+        ASSERT_EQ(t.text(r, 0), texts[size_t(r)]) << r;
+        ASSERT_EQ(t.text(r, 1), others[size_t(r)]) << r;
+    }
+    std::vector<int> order(kRows);
+    for (int r = 0; r < kRows; ++r)
+        order[size_t(r)] = kRows - 1 - r;
+    t.permuteRows(order);
+    for (int r = 0; r < kRows; ++r) {
+        ASSERT_EQ(t.text(r, 0), texts[size_t(order[size_t(r)])]) << r;
+        ASSERT_EQ(t.text(r, 1), others[size_t(order[size_t(r)])]) << r;
+    }
+}
