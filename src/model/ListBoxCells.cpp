@@ -435,10 +435,40 @@ void ListBoxCells::narrowInPlace(Narrowing &k) noexcept
     // blocks after it, which lie further on in their region.
     std::array<size_t, kSlots> cursor{};
     bool words = false;
+    const int n = cols_, m = n - 1, cutAt = k.at;
     for (uint32_t &h : rows_) {
         if (!h)
             continue;
-        readNarrowed(at(h), k);
+        const char16_t *b = at(h);
+        const char16_t last = b[n - 1];
+        if (!(last & (kWide | kWords))) {
+            // Most rows: one unit an end and no words of their own. Their ends are rewritten
+            // straight from the old ones and the texts each side of the cut move down, with none
+            // of the general road's bookkeeping: the pass costs what moving the texts costs.
+            const uint32_t total = last;
+            const uint32_t cutFrom = cutAt ? uint32_t(b[cutAt - 1]) : 0;
+            const uint32_t cutTo = cutAt == m ? total : uint32_t(b[cutAt]);
+            const uint32_t cut = cutTo - cutFrom;
+            if (cut == total) {
+                h = 0; // only the column held text
+                continue;
+            }
+            const size_t slot = h >> kSlotShift;
+            char16_t *to = regions_[slot].base + cursor[slot];
+            // The new block starts at or before the old one: each end is read before its place
+            // can be written over, and the head ends before the old texts begin.
+            for (int c = 0; c < cutAt; ++c)
+                to[c] = b[c];
+            for (int c = cutAt; c < m; ++c)
+                to[c] = char16_t(b[c + 1] - cut);
+            const char16_t *texts = b + n;
+            std::memmove(to + m, texts, size_t(cutFrom) * sizeof(char16_t));
+            std::memmove(to + m + cutFrom, texts + cutTo, size_t(total - cutTo) * sizeof(char16_t));
+            h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
+            cursor[slot] += size_t(m) + (total - cut);
+            continue;
+        }
+        readNarrowed(b, k);
         if (!k.units) {
             h = 0;
             continue;
