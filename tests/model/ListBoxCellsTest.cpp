@@ -593,6 +593,72 @@ TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
     }
 }
 
+// Rows in their order, as a load or a sort leaves them, lose any one column where they lie: plain
+// rows of every length beside rows whose only text was the column's (they hold nothing after),
+// empty rows, and in between rows with a mark of their own or texts too long for one unit an end,
+// so that rows of each form follow one another in a region. Each keeps the texts it had either
+// side of the column, the rows stay in their order, and what the column held goes.
+TEST(ListBoxCells, AnyColumnGoesFromRowsInOrderOfEveryForm)
+{
+    constexpr int kCols = 5, kRows = 600;
+    for (int removed = 0; removed < kCols; ++removed) {
+        SCOPED_TRACE(removed);
+        model::ListBoxCells cells;
+        Reference ref;
+        cells.setColumns(kCols);
+        ref.setColumns(kCols);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QString> t(kCols);
+            auto row = ref.plainRow();
+            for (int c = 0; c < kCols; ++c) {
+                if (r % 7 == 3)
+                    t[size_t(c)] = c == removed ? QStringLiteral("列だけ%1").arg(r) : QString(); // only the column
+                else if (r % 11 == 5)
+                    t[size_t(c)] = QString(); // an empty row
+                else if (r % 13 == 6 && c == (removed + 1) % kCols)
+                    t[size_t(c)] = QString(int(model::ListBoxCells::kNarrowLimit) + 1 + r, QChar(u'長'));
+                else
+                    t[size_t(c)] = QString::number(r * kCols + c).repeated((r + c) % 4);
+                row[size_t(c)].text = t[size_t(c)];
+            }
+            const QStringView v[] = {t[0], t[1], t[2], t[3], t[4]};
+            cells.appendRow(v, kCols);
+            ref.rows.push_back(row);
+            if (r % 17 == 9) {
+                cells.setCheck(r, kCols - 1, true);
+                ref.rows.back()[kCols - 1].check = true;
+            }
+        }
+        // As a sort leaves them: in their order, in regions of their own.
+        cells.layOutInRowOrder();
+        cells.removeColumn(removed);
+        ref.removeColumn(removed);
+        ASSERT_EQ(difference(cells, ref), QString());
+        int outOfOrder = 0, held = 0;
+        for (int r = 1; r < kRows; ++r)
+            if (!cells.rowTexts(r).isEmpty() && !cells.rowTexts(r - 1).isEmpty())
+                outOfOrder += cells.rowTexts(r).data() < cells.rowTexts(r - 1).data();
+        for (int r = 0; r < kRows; ++r)
+            held += r % 7 == 3 && !cells.rowTexts(r).isEmpty();
+        EXPECT_EQ(outOfOrder, 0);
+        EXPECT_EQ(held, 0) << "rows whose only text was the column's still hold text";
+        // What the same rows cost made afresh, with nothing between the blocks.
+        model::ListBoxCells fresh;
+        fresh.setColumns(ref.cols);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QStringView> v;
+            for (const RefCell &cell : ref.rows[size_t(r)])
+                v.push_back(cell.text);
+            fresh.appendRow(v.data(), ref.cols);
+            for (int c = 0; c < ref.cols; ++c)
+                if (ref.rows[size_t(r)][size_t(c)].check)
+                    fresh.setCheck(r, c, true);
+        }
+        fresh.layOutInRowOrder();
+        EXPECT_EQ(cells.bytes(), fresh.bytes());
+    }
+}
+
 // A column inserted and then removed (the same one or another) leaves the rows costing what a
 // fresh table of the same rows costs: in the store's own count and in the memory the process
 // holds. The rows lie in their order, after a sort, out of their order after a row grew, or
