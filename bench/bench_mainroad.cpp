@@ -24,6 +24,10 @@
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
+//   --command-turns <the same> doc.qlm [groups]; --command-single-turns <the same> doc.qlm [groups]
+//                             one command on the fresh document and after a session of sorts, taking
+//                             turns, in groups of five runs each (4 groups unless named): each group's
+//                             medians [ranges] with user and system time and faults, and the ratio
 //   bench_mainroad --scale [runs] [small large]
 //                             the main road at two sizes (1 000 000 and 5 000 000 rows unless named):
 //                             import, save, reopen and a text sort, each in fresh processes taking
@@ -686,6 +690,37 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
     }
     return failures;
 }
+// One command in one window kind, fresh and after a session of sorts in turn, in groups of five
+// runs: a machine's slow moments last seconds, so each group's medians show how far apart the
+// two land when such moments fall on one side more than on the other.
+int commandTurns(const QString &kind, const QString &command, const QString &qlm, int groups)
+{
+    constexpr int kRuns = 5;
+    const QStringList args{kind, command, qlm};
+    std::printf("== %s %s, fresh and after sorts taking turns; medians of %d runs [lowest-highest], the "
+                "command's own user and system time and page faults\n",
+                qPrintable(kind), qPrintable(command), kRuns);
+    int within = 0;
+    for (int g = 0; g < groups; ++g) {
+        const std::vector<CommandFigures> fs =
+            commandFigures({args, args + QStringList{QStringLiteral("--shuffled")}}, kRuns, "wall");
+        if (!fs[0].ok || !fs[1].ok) {
+            std::printf("   group %d FAILED\n", g + 1);
+            return 1;
+        }
+        const double ratio = fs[1].wall.median / std::max(fs[0].wall.median, 1e-9);
+        within += ratio <= 1.2;
+        for (size_t k = 0; k < fs.size(); ++k)
+            std::printf("   group %d %-12s %7.4f s [%.4f-%.4f]  user %.4f s  system %.4f s  faults %.0f%s\n", g + 1,
+                        k ? "after sorts" : "fresh", fs[k].wall.median, fs[k].wall.low, fs[k].wall.high,
+                        fs[k].user.median, fs[k].system.median, fs[k].faults.median,
+                        k ? qPrintable(QStringLiteral("  %1x fresh").arg(ratio, 0, 'f', 2)) : "");
+        std::fflush(stdout);
+    }
+    std::printf("   %d of %d groups within 1.2x fresh\n", within, groups);
+    return 0;
+}
+
 // ---- the scale, from the parent ---------------------------------------------------------
 
 // What a process pays for memory depends on how long that memory lay free before it: on this
@@ -853,6 +888,11 @@ int main(int argc, char **argv)
         QTemporaryDir scaleDir;
         return scaleTable(runs, small, large, scaleDir) ? 1 : 0;
     }
+    for (const char *kind : {"--command-turns", "--command-single-turns"})
+        if (argc >= 4 && std::strcmp(argv[1], kind) == 0)
+            return commandTurns(QString::fromLatin1(kind).remove(QStringLiteral("-turns")),
+                                QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                argc >= 5 ? std::max(1, std::atoi(argv[4])) : 4);
     const bool interactiveOnly = argc >= 2 && std::strcmp(argv[1], "--interactive") == 0;
     QList<int> sizes;
     for (int i = interactiveOnly ? 2 : 1; i < argc; ++i)

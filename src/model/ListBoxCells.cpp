@@ -429,16 +429,142 @@ void ListBoxCells::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
     }
 }
 
-void ListBoxCells::narrowInPlace(Narrowing &k) noexcept
+bool ListBoxCells::fewRowsOutOfOrder(RowsAside &aside, size_t limit) const
+{
+    // A row written again lies at the end of the region blocks were taken from then: a short run
+    // of rows in another region than the rows on both sides of it, or a block past the rows of
+    // its region that follow it. Such rows go aside, so that the others keep their order in each
+    // region; any other disorder makes the rows too many.
+    constexpr size_t kShortRun = 64;
+    std::array<uint32_t, kSlots> last{}, beforeLast{};
+    std::array<size_t, kSlots> lastRow{};
+    std::array<bool, kSlots> seen{}, seenBefore{};
+    const size_t count = rows_.size();
+    const auto slotOf = [this](size_t r) { return size_t(rows_[r] >> kSlotShift); };
+    const auto putAside = [&](size_t r) {
+        if (aside.rows.size() >= limit)
+            return false;
+        aside.rows.push_back(uint32_t(r));
+        return true;
+    };
+    size_t before = count, r = 0; // before: the last row with a block of the run before
+    while (r < count && !rows_[r])
+        ++r;
+    while (r < count) {
+        const size_t slot = slotOf(r);
+        size_t end = r, length = 0, after = r;
+        while (after < count && (!rows_[after] || slotOf(after) == slot)) {
+            if (rows_[after]) {
+                end = after;
+                ++length;
+            }
+            ++after;
+        }
+        // after: the next row with a block, in another region (or count).
+        if (length <= kShortRun && before < count && after < count && slotOf(before) == slotOf(after)) {
+            for (size_t i = r; i <= end; ++i)
+                if (rows_[i] && !putAside(i))
+                    return false;
+            r = after;
+            continue;
+        }
+        for (size_t i = r; i <= end; ++i) {
+            if (!rows_[i])
+                continue;
+            const uint32_t place = rows_[i] & kPlaceMask;
+            if (seen[slot] && place <= last[slot]) {
+                // The row before it in the region lies past it: that one goes aside when this one
+                // follows the rows before that, else this one.
+                const bool culprit = !seenBefore[slot] || place > beforeLast[slot];
+                if (!putAside(culprit ? lastRow[slot] : i))
+                    return false;
+                if (!culprit)
+                    continue;
+                last[slot] = place;
+                lastRow[slot] = i;
+                continue;
+            }
+            seenBefore[slot] = seen[slot];
+            beforeLast[slot] = last[slot];
+            seen[slot] = true;
+            last[slot] = place;
+            lastRow[slot] = i;
+        }
+        before = end;
+        r = after;
+    }
+    std::sort(aside.rows.begin(), aside.rows.end());
+    return true;
+}
+
+void ListBoxCells::setAside(RowsAside &aside, Narrowing &k) const
+{
+    allocationPoint();
+    aside.units.resize(aside.rows.size());
+    size_t total = 0;
+    for (size_t i = 0; i < aside.rows.size(); ++i) {
+        readNarrowed(at(rows_[aside.rows[i]]), k);
+        aside.units[i] = uint32_t(k.units);
+        total += k.units;
+    }
+    aside.blocks.resize(total);
+    size_t off = 0;
+    for (size_t i = 0; i < aside.rows.size(); ++i) {
+        readNarrowed(at(rows_[aside.rows[i]]), k);
+        if (k.units)
+            writeNarrowed(aside.blocks.data() + off, k);
+        aside.words |= k.own && k.units;
+        off += k.units;
+    }
+}
+
+void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
 {
     // Each new block starts at or before its old one and is no longer, so it covers none of the
     // blocks after it, which lie further on in their region.
     std::array<size_t, kSlots> cursor{};
-    bool words = false;
-    for (uint32_t &h : rows_) {
+    bool words = aside && aside->words;
+    const int n = cols_, m = n - 1, cutAt = k.at;
+    size_t nextAside = 0;
+    const size_t asideCount = aside ? aside->rows.size() : 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        uint32_t &h = rows_[r];
         if (!h)
             continue;
-        readNarrowed(at(h), k);
+        if (nextAside < asideCount && aside->rows[nextAside] == r) {
+            ++nextAside; // its block follows the others
+            continue;
+        }
+        const char16_t *b = at(h);
+        const char16_t last = b[n - 1];
+        if (!(last & (kWide | kWords))) {
+            // Most rows: one unit an end and no words of their own. Their ends are rewritten
+            // straight from the old ones and the texts each side of the cut move down, with none
+            // of the general road's bookkeeping: the pass costs what moving the texts costs.
+            const uint32_t total = last;
+            const uint32_t cutFrom = cutAt ? uint32_t(b[cutAt - 1]) : 0;
+            const uint32_t cutTo = cutAt == m ? total : uint32_t(b[cutAt]);
+            const uint32_t cut = cutTo - cutFrom;
+            if (cut == total) {
+                h = 0; // only the column held text
+                continue;
+            }
+            const size_t slot = h >> kSlotShift;
+            char16_t *to = regions_[slot].base + cursor[slot];
+            // The new block starts at or before the old one: each end is read before its place
+            // can be written over, and the head ends before the old texts begin.
+            for (int c = 0; c < cutAt; ++c)
+                to[c] = b[c];
+            for (int c = cutAt; c < m; ++c)
+                to[c] = char16_t(b[c + 1] - cut);
+            const char16_t *texts = b + n;
+            std::memmove(to + m, texts, size_t(cutFrom) * sizeof(char16_t));
+            std::memmove(to + m + cutFrom, texts + cutTo, size_t(total - cutTo) * sizeof(char16_t));
+            h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
+            cursor[slot] += size_t(m) + (total - cut);
+            continue;
+        }
+        readNarrowed(b, k);
         if (!k.units) {
             h = 0;
             continue;
@@ -448,6 +574,20 @@ void ListBoxCells::narrowInPlace(Narrowing &k) noexcept
         writeNarrowed(regions_[slot].base + cursor[slot], k);
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
         cursor[slot] += k.units;
+    }
+    // The rows set aside follow the others in their own regions: each region held their old
+    // blocks, which were no shorter, so they fit in what it used before.
+    for (size_t i = 0, off = 0; i < asideCount; off += aside->units[i], ++i) {
+        uint32_t &h = rows_[aside->rows[i]];
+        const size_t units = aside->units[i];
+        if (!units) {
+            h = 0;
+            continue;
+        }
+        const size_t slot = h >> kSlotShift;
+        std::memcpy(regions_[slot].base + cursor[slot], aside->blocks.data() + off, units * sizeof(char16_t));
+        h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
+        cursor[slot] += units;
     }
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     live_ = dead_ = 0;
@@ -919,6 +1059,21 @@ void ListBoxCells::removeColumn(int column)
         narrowInPlace(k);
         done();
         return;
+    }
+    try {
+        // A few rows written again since (an edit that made a text longer, a row inserted under
+        // styled columns) go aside, narrowed, and the others move down in place as above: as
+        // cheap as in a table just sorted, where laying every row out anew would take new
+        // regions for all of them.
+        RowsAside aside;
+        if (fewRowsOutOfOrder(aside, rows_.size() / 64 + 16)) {
+            setAside(aside, k);
+            narrowInPlace(k, &aside);
+            done();
+            return;
+        }
+    } catch (const std::bad_alloc &) {
+        // Laid out again below, or narrowed where they stand.
     }
     try {
         // One pass into new regions: what the column held goes back to the system with the old

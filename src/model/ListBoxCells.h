@@ -249,10 +249,27 @@ private:
     void readNarrowed(const char16_t *b, Narrowing &k) const noexcept;
     // Writes the new block at to; the units it takes are k.units.
     static void writeNarrowed(char16_t *to, const Narrowing &k) noexcept;
+    // A few rows whose blocks lie out of their order (written again at a region's end: a longer
+    // text, a row inserted under styled columns), set aside without the column before the other
+    // rows move: their rows, each new block's units, the blocks one after another, and whether
+    // any keeps words.
+    struct RowsAside {
+        std::vector<uint32_t> rows;
+        std::vector<uint32_t> units;
+        std::vector<char16_t> blocks;
+        bool words = false;
+    };
+    // Whether all rows but a few (at most limit) lie in their order in every region: those few
+    // are listed in aside.rows. Allocates; nothing changes.
+    bool fewRowsOutOfOrder(RowsAside &aside, size_t limit) const;
+    // aside.units and aside.blocks for aside.rows: the rows narrowed into the side buffer.
+    // Allocates; nothing changes in the table.
+    void setAside(RowsAside &aside, Narrowing &k) const;
     // Every row without the column, written over its old block moved down to follow the row
-    // before it in its region; the regions give back the room left at their ends. The blocks
+    // before it in its region; the rows set aside, if any, follow the others in their regions.
+    // The regions give back the room left at their ends. The blocks of the rows not set aside
     // must lie in row order.
-    void narrowInPlace(Narrowing &k) noexcept;
+    void narrowInPlace(Narrowing &k, const RowsAside *aside = nullptr) noexcept;
     // Row r's block made with words, if it has none; the row's words then.
     char16_t *ownWords(int r);
     // Row r's block without its words when they say what its columns' looks say.

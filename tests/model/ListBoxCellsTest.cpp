@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
 #include <new>
 #include <numeric>
@@ -590,6 +591,161 @@ TEST(ListBoxCells, AColumnIsRemovedEvenWithoutMemoryToLayTheRowsOutAgain)
         model::testing::failAllocationAt(-1);
         ref.removeColumn(1);
         EXPECT_EQ(difference(cells, ref), QString());
+    }
+}
+
+// Rows in their order, as a load or a sort leaves them, lose any one column where they lie: plain
+// rows of every length beside rows whose only text was the column's (they hold nothing after),
+// empty rows, and in between rows with a mark of their own or texts too long for one unit an end,
+// so that rows of each form follow one another in a region. Each keeps the texts it had either
+// side of the column, the rows stay in their order, and what the column held goes.
+TEST(ListBoxCells, AnyColumnGoesFromRowsInOrderOfEveryForm)
+{
+    constexpr int kCols = 5, kRows = 600;
+    for (int removed = 0; removed < kCols; ++removed) {
+        SCOPED_TRACE(removed);
+        model::ListBoxCells cells;
+        Reference ref;
+        cells.setColumns(kCols);
+        ref.setColumns(kCols);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QString> t(kCols);
+            auto row = ref.plainRow();
+            for (int c = 0; c < kCols; ++c) {
+                if (r % 7 == 3)
+                    t[size_t(c)] = c == removed ? QStringLiteral("列だけ%1").arg(r) : QString(); // only the column
+                else if (r % 11 == 5)
+                    t[size_t(c)] = QString(); // an empty row
+                else if (r % 13 == 6 && c == (removed + 1) % kCols)
+                    t[size_t(c)] = QString(int(model::ListBoxCells::kNarrowLimit) + 1 + r, QChar(u'長'));
+                else
+                    t[size_t(c)] = QString::number(r * kCols + c).repeated((r + c) % 4);
+                row[size_t(c)].text = t[size_t(c)];
+            }
+            const QStringView v[] = {t[0], t[1], t[2], t[3], t[4]};
+            cells.appendRow(v, kCols);
+            ref.rows.push_back(row);
+            if (r % 17 == 9) {
+                cells.setCheck(r, kCols - 1, true);
+                ref.rows.back()[kCols - 1].check = true;
+            }
+        }
+        // As a sort leaves them: in their order, in regions of their own.
+        cells.layOutInRowOrder();
+        cells.removeColumn(removed);
+        ref.removeColumn(removed);
+        ASSERT_EQ(difference(cells, ref), QString());
+        int outOfOrder = 0, held = 0;
+        for (int r = 1; r < kRows; ++r)
+            if (!cells.rowTexts(r).isEmpty() && !cells.rowTexts(r - 1).isEmpty())
+                outOfOrder += cells.rowTexts(r).data() < cells.rowTexts(r - 1).data();
+        for (int r = 0; r < kRows; ++r)
+            held += r % 7 == 3 && !cells.rowTexts(r).isEmpty();
+        EXPECT_EQ(outOfOrder, 0);
+        EXPECT_EQ(held, 0) << "rows whose only text was the column's still hold text";
+        // What the same rows cost made afresh, with nothing between the blocks.
+        model::ListBoxCells fresh;
+        fresh.setColumns(ref.cols);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QStringView> v;
+            for (const RefCell &cell : ref.rows[size_t(r)])
+                v.push_back(cell.text);
+            fresh.appendRow(v.data(), ref.cols);
+            for (int c = 0; c < ref.cols; ++c)
+                if (ref.rows[size_t(r)][size_t(c)].check)
+                    fresh.setCheck(r, c, true);
+        }
+        fresh.layOutInRowOrder();
+        EXPECT_EQ(cells.bytes(), fresh.bytes());
+    }
+}
+
+// A few rows written again after the rows were laid out in their order (a text made longer, a row
+// inserted under styled columns) do not make the column's removal lay every row out anew in new
+// regions: the others move down where they lie, as after a sort, the first row's block stays where
+// it began, and the table costs what a fresh one of the same rows costs.
+TEST(ListBoxCells, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> longer;    // rows whose first text is made longer
+        int insertedAt;             // a row inserted under styled columns (-1: none)
+        bool shortOfMemory = false; // every allocation fails during the removal
+        int grown = 5;              // units the longer texts gain (past the region's room: a new one)
+        bool loaded = false;        // as a load leaves them (regions growing, the last with room)
+    };
+    const Case cases[] = {
+        {"a row in the middle made longer", {700}, -1},
+        {"the second row made longer", {1}, -1},
+        {"the last row made longer", {1999}, -1},
+        {"rows far apart made longer", {40, 900, 1500}, -1},
+        {"a row made much longer, into a region of its own", {700}, -1, false, 5000},
+        {"two rows side by side made much longer", {700, 701}, -1, false, 5000},
+        {"a row inserted under styled columns", {}, 300},
+        {"a row made longer, short of memory", {700}, -1, true},
+        {"after a load, a row near the top made longer", {5}, -1, false, 5, true},
+        {"after a load, rows near the top made longer", {5, 6, 9}, -1, false, 5, true},
+    };
+    constexpr int kCols = 4, kRows = 2000;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        model::ListBoxCells cells;
+        Reference ref;
+        cells.setColumns(kCols);
+        ref.setColumns(kCols);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QString> t(kCols);
+            auto row = ref.plainRow();
+            for (int c = 0; c < kCols; ++c) {
+                t[size_t(c)] = QString::number(r * kCols + c).repeated(1 + (r + c) % 3);
+                row[size_t(c)].text = t[size_t(c)];
+            }
+            const QStringView v[] = {t[0], t[1], t[2], t[3]};
+            cells.appendRow(v, kCols);
+            ref.rows.push_back(row);
+        }
+        if (k.insertedAt >= 0) {
+            const std::vector<std::function<void(model::CellLook &)>> bold(kCols, [](model::CellLook &l) {
+                l.styles = 2;
+            });
+            cells.changeColumnLooks(bold);
+            for (auto &row : ref.rows)
+                for (auto &cell : row)
+                    bold[0](cell.look);
+        }
+        if (!k.loaded)
+            cells.layOutInRowOrder(); // as a sort leaves them
+        for (const int r : k.longer) {
+            const QString longer = QString(k.grown, QChar(u'長')) + ref.rows[size_t(r)][0].text;
+            cells.setText(r, 0, longer);
+            ref.rows[size_t(r)][0].text = longer;
+        }
+        if (k.insertedAt >= 0) {
+            cells.insertRow(k.insertedAt);
+            ref.rows.insert(ref.rows.begin() + k.insertedAt, ref.plainRow());
+        }
+        const QChar *first = cells.rowTexts(0).data();
+        if (k.shortOfMemory)
+            model::testing::failAllocationsFrom(0);
+        cells.removeColumn(2);
+        model::testing::failAllocationAt(-1);
+        ref.removeColumn(2);
+        ASSERT_EQ(difference(cells, ref), QString());
+        if (k.shortOfMemory)
+            continue; // narrowed where they stand: the dead room stays until the next layout
+        EXPECT_EQ(cells.rowTexts(0).data(), first - 1) << "the first row's block moved";
+        model::ListBoxCells fresh;
+        fresh.setColumns(ref.cols);
+        for (size_t r = 0; r < ref.rows.size(); ++r) {
+            std::vector<QStringView> v;
+            for (const RefCell &cell : ref.rows[r])
+                v.push_back(cell.text);
+            fresh.appendRow(v.data(), ref.cols);
+        }
+        fresh.layOutInRowOrder();
+        // Beside a fresh table of the same texts without the looks; a row inserted may have left
+        // the list of rows room for as many more.
+        EXPECT_LE(cells.bytes(), fresh.bytes() + 256 + (k.insertedAt >= 0 ? sizeof(uint32_t) * ref.rows.size() : 0));
     }
 }
 
