@@ -41,6 +41,17 @@ QStringList split(FieldSplitter &s, const QString &line, int limit)
     return out;
 }
 
+// line cut under these choices as the first road cuts it: all its fields, the first k, its count.
+void cutsAsTheOracle(const QString &line, int32_t code, const char *flags, int k)
+{
+    const ImportOptions o = options(code, flags);
+    const QStringList expected = importoracle::fields(line, o);
+    FieldSplitter s(o);
+    ASSERT_EQ(split(s, line, kMaxImportColumns), expected) << line.toStdString() << " " << code << flags;
+    ASSERT_EQ(split(s, line, k), expected.mid(0, k)) << line.toStdString() << " " << code << flags;
+    ASSERT_EQ(s.count(line), expected.size()) << line.toStdString() << " " << code << flags;
+}
+
 } // namespace
 
 TEST(FieldSplitter, CutsEachLineBySeparatorChoiceAndCleansItsFields)
@@ -141,15 +152,8 @@ TEST(FieldSplitter, GivesWhatTheFirstRoadGivesForEveryChoice)
         for (int n = length(random); n > 0; --n)
             line += alphabet.at(pick(random));
         for (const int32_t code : codes)
-            for (const char *flags : flagSets) {
-                const ImportOptions o = options(code, flags);
-                const QStringList expected = importoracle::fields(line, o);
-                FieldSplitter s(o);
-                const int k = limit(random);
-                ASSERT_EQ(split(s, line, kMaxImportColumns), expected) << line.toStdString() << " " << code << flags;
-                ASSERT_EQ(split(s, line, k), expected.mid(0, k)) << line.toStdString() << " " << code << flags;
-                ASSERT_EQ(s.count(line), expected.size()) << line.toStdString() << " " << code << flags;
-            }
+            for (const char *flags : flagSets)
+                ASSERT_NO_FATAL_FAILURE(cutsAsTheOracle(line, code, flags, limit(random)));
     }
 }
 
@@ -169,15 +173,8 @@ TEST(FieldSplitter, LongLinesAreCutAsTheFirstRoadCutsThem)
         for (int n = length(random); n > 0; --n)
             line += odds(random) < 2 ? rules.at(rule(random)) : letters.at(letter(random));
         for (const int32_t code : codes)
-            for (const char *flags : flagSets) {
-                const ImportOptions o = options(code, flags);
-                const QStringList expected = importoracle::fields(line, o);
-                FieldSplitter s(o);
-                const int k = limit(random);
-                ASSERT_EQ(split(s, line, kMaxImportColumns), expected) << line.toStdString() << " " << code << flags;
-                ASSERT_EQ(split(s, line, k), expected.mid(0, k)) << line.toStdString() << " " << code << flags;
-                ASSERT_EQ(s.count(line), expected.size()) << line.toStdString() << " " << code << flags;
-            }
+            for (const char *flags : flagSets)
+                ASSERT_NO_FATAL_FAILURE(cutsAsTheOracle(line, code, flags, limit(random)));
     }
 }
 

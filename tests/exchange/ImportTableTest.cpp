@@ -20,31 +20,6 @@ struct Built {
     bool operator==(const Built &) const = default;
 };
 
-Built build(const QString &text, const ImportOptions &o, qsizetype piece)
-{
-    ImportTableBuilder b(o);
-    qsizetype at = 0;
-    do {
-        const qsizetype len = std::min(piece, text.size() - at);
-        EXPECT_TRUE(b.add(QStringView(text).sliced(at, len), at + len >= text.size()));
-        at += len;
-    } while (at < text.size());
-    const ImportRead r = b.finish(true);
-    Built out;
-    out.widest = r.widest;
-    if (!r.table)
-        return out;
-    for (int c = 0; c < r.table->columns(); ++c)
-        out.headings << r.table->heading(c);
-    for (int row = 0; row < r.table->rows(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < r.table->columns(); ++c)
-            cells << r.table->text(row, c);
-        out.rows << cells;
-    }
-    return out;
-}
-
 Built builtOf(const ImportRead &r)
 {
     Built out;
@@ -60,6 +35,18 @@ Built builtOf(const ImportRead &r)
         out.rows << cells;
     }
     return out;
+}
+
+Built build(const QString &text, const ImportOptions &o, qsizetype piece)
+{
+    ImportTableBuilder b(o);
+    qsizetype at = 0;
+    do {
+        const qsizetype len = std::min(piece, text.size() - at);
+        EXPECT_TRUE(b.add(QStringView(text).sliced(at, len), at + len >= text.size()));
+        at += len;
+    } while (at < text.size());
+    return builtOf(b.finish(true));
 }
 
 } // namespace
