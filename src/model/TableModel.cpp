@@ -173,17 +173,7 @@ void TableModel::insertColumn(int at, int w)
     const int n = columns();
     if (at < 0 || at > n)
         return;
-    std::vector<int> src(size_t(n) + 1);
-    for (int c = 0; c <= n; ++c)
-        src[size_t(c)] = c < at ? c : c == at ? -1 : c - 1;
-    // Memory running out while the cells move lowers the count again, which needs none.
-    storeColumnCount(n + 1);
-    try {
-        storePermuteColumnCells(src);
-    } catch (...) {
-        storeColumnCount(n);
-        throw;
-    }
+    moveCellsForColumnAt(at);
     for (int c = n; c > at; --c)
         storeHeading(c, heading(c - 1));
     storeHeading(at, QString::number(at));
@@ -245,6 +235,12 @@ bool TableModel::storeInsertColumnCells(int at, const std::function<bool(qint64,
     // Asked once, before anything moves: the cells move in one step.
     if (goOn && !goOn(0, rows()))
         return false;
+    moveCellsForColumnAt(at);
+    return true;
+}
+
+void TableModel::moveCellsForColumnAt(int at)
+{
     const int n = columns();
     std::vector<int> src(size_t(n) + 1);
     for (int c = 0; c <= n; ++c)
@@ -259,7 +255,6 @@ bool TableModel::storeInsertColumnCells(int at, const std::function<bool(qint64,
         storeColumnCount(n);
         throw;
     }
-    return true;
 }
 
 void TableModel::storeRemoveColumnCells(int at)

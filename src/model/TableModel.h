@@ -239,6 +239,9 @@ protected:
     void tellCells(int r1, int c1, int r2, int c2);
 
 private:
+    // An empty column's room made at at (count and cells; headings and looks are the caller's):
+    // whole or none when memory runs short.
+    void moveCellsForColumnAt(int at);
     void closeBatch();
     void tellNow(Change kind, int at, int count);
     // Tells (or in a batch, keeps for its close) that the cells changed, under the stamp as it is.
