@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +57,9 @@ inline Run runProcess(const QString &program, const QStringList &args, bool quie
         argv.push_back(a.data());
     argv.push_back(nullptr);
     int out[2];
-    if (pipe(out) != 0)
+    // Closed on exec, so that a child started beside another (from another thread) does not
+    // hold the other's pipe open and keep its reader waiting.
+    if (pipe2(out, O_CLOEXEC) != 0)
         return r;
     QElapsedTimer t;
     t.start();

@@ -34,7 +34,11 @@
 //                             turns, with each phase's processor time and page faults, the process's
 //                             peak memory, and the growth from the small size to the large; each
 //                             process once after a while of idle memory and once right after a
-//                             warm-up, both tables printed (see scaleTable)
+//                             warm-up, both tables printed, with the growth pair by pair and user
+//                             and system time apart (see scaleTable)
+//   bench_mainroad --scale-instructions [small large]
+//                             the same phases' instructions, counted once each by callgrind (see
+//                             scaleInstructions)
 //   --touch MiB                 a warm-up alone: that much memory taken, written and given back
 #include "app/App.h"
 #include "app/DocumentWindows.h"
@@ -57,6 +61,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -68,6 +73,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -82,6 +88,10 @@
 #include <sys/wait.h>
 #include <ctime>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUELMO_BENCH_CALLGRIND 1
+#endif
 
 namespace {
 
@@ -374,28 +384,89 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
 
 // ---- the scale --------------------------------------------------------------------------
 
+// What this virtual machine has handed back to its host so far (free page reporting), in MiB, or
+// -1 where the system does not say. Memory handed back costs the kernel several times more to
+// take again than memory freed a moment ago, so the count says whether a stretch of work ran on
+// warm memory. It is the whole machine's: other processes' frees count too.
+double reportedMiB()
+{
+    std::ifstream f("/sys/module/page_reporting/parameters/reported_kib");
+    long long kb = -1;
+    return f >> kb && kb >= 0 ? double(kb) / 1024.0 : -1.0;
+}
+
+// A phase of the scale table, timed as timed() times it. With warmMiB, a warm-up (--touch) runs
+// in a process of its own right before it, so the phase takes memory given back a moment ago
+// however long this process ran before it; key + "Reported" is what the machine handed back to
+// its host from the warm-up's end (or the phase's start) to the phase's end. Under callgrind
+// the phase's instructions are dumped under key alone (the dump before it takes what came
+// first); elsewhere the dumps cost nothing.
+template <typename F>
+auto scalePhase(const char *key, long warmMiB, F phase)
+{
+    if (warmMiB > 0 && !runChild({QStringLiteral("--touch"), QString::number(warmMiB)}).ok)
+        std::fprintf(stderr, "the warm-up before %s failed\n", key);
+    const double reportedBefore = reportedMiB();
+#ifdef QUELMO_BENCH_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT((std::string("before ") + key).c_str());
+#endif
+    auto result = timed(key, phase);
+#ifdef QUELMO_BENCH_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(key);
+#endif
+    const double reportedAfter = reportedMiB();
+    if (reportedBefore >= 0 && reportedAfter >= 0)
+        report((std::string(key) + "Reported").c_str(), reportedAfter - reportedBefore);
+    return result;
+}
+
+// The warm-up asked for after a child's usual arguments (0: none).
+long warmArgument(int argc, char **argv, int at) { return argc > at ? std::atol(argv[at]) : 0; }
+
 // Import and save as a person does them, each phase timed alone, with the process's peak memory
 // after each: the import's, then the import's and the save's together.
 int childScaleImportSave(int argc, char **argv, const QString &csv, const QString &qlm)
 {
+    const long warmMiB = warmArgument(argc, argv, 4);
     ChildProgram program(argc, argv);
-    ListWin *w = timed("import", [&] { return exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big")); });
+    ListWin *w = scalePhase("import", warmMiB, [&] { return exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big")); });
     if (!w)
         return 2;
     report("importPeakKb", double(statusKb("VmHWM")));
     report("rows", w->grid()->ListCount());
     fw::testing::pushText(qlm);
     bool saved = WindowStorage(*w).SaveFile(w->Title(), false);
-    saved = timed("save", [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });
+    saved = scalePhase("save", warmMiB, [&] { return saved && WindowStorage(*w).SaveFile(w->Title(), false); });
     report("savePeakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
     std::_Exit(saved ? 0 : 3);
+}
+
+// The document opened as this edition opens it (as --reopen does, the phase timed through
+// scalePhase).
+int childScaleReopen(int argc, char **argv, const QString &qlm)
+{
+    const long warmMiB = warmArgument(argc, argv, 3);
+    ChildProgram program(argc, argv);
+    scalePhase("reopen", warmMiB, [&] {
+        program.app.Event_OpenDocument(qlm);
+        return true;
+    });
+    int rows = -1;
+    for (const auto &w : DocumentWindows::gIwinM)
+        if (w)
+            rows = w->grid()->ListCount;
+    report("rows", rows);
+    report("peakKb", double(statusKb("VmHWM")));
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 // The document opened as this edition opens it, then one text sort of its names, as a person
 // gives it from the column's heading: the sort timed alone, the process's peak memory after it.
 int childScaleSort(int argc, char **argv, const QString &qlm)
 {
+    const long warmMiB = warmArgument(argc, argv, 3);
     ChildProgram program(argc, argv);
     program.app.Event_OpenDocument(qlm);
     for (const auto &w : DocumentWindows::gIwinM) {
@@ -407,7 +478,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         QCoreApplication::processEvents();
         report("rows", rows);
         g->myHeadingIndex = 1;
-        timed("sort", [&] {
+        scalePhase("sort", warmMiB, [&] {
             w->SortA(true);
             return true;
         });
@@ -724,120 +795,193 @@ int commandTurns(const QString &kind, const QString &command, const QString &qlm
 // ---- the scale, from the parent ---------------------------------------------------------
 
 // What a process pays for memory depends on how long that memory lay free before it: on this
-// kind of virtual machine memory free for a few seconds goes back to the host, and taking it
-// again costs the kernel several times what clearing memory given back a moment ago costs (800
-// MB: about 1 s of system time against 0.07 s). A process that follows another which just gave
-// back more than it needs takes warm memory while it is quick; a longer one (the large size)
-// outlives the warmth and pays cold memory for what it takes later. Each process therefore runs
-// in both conditions, side by side, and both tables are printed:
-// - after idle: this run takes no memory for kIdleWait first, so every page a process takes is
-//   cold at both sizes (as for a person who opens a document after a while);
-// - after a warm-up: a process that took and wrote kWarmUpMiB (more than any phase's peak) ended
-//   just before, at both sizes alike (as for a person who opens a document right after closing
-//   another); a process longer than the warmth lasts still takes cold memory at its end.
+// kind of virtual machine memory free for a second or two goes back to the host (free page
+// reporting, a pass every second or two), and taking it again costs the kernel several times
+// what clearing memory given back a moment ago costs (800 MB: about 1 s of system time against
+// 0.07 s). When more than a threshold waits (max_waiting_mib), the host takes it back at once.
+// Each phase therefore runs in both conditions, side by side, and both tables are printed:
+// - after idle: this run takes no memory for kIdleWait before the process, so the memory the
+//   process takes has mostly gone back to the host (as for a person who opens a document after
+//   a while); what the host left unreported is taken warm;
+// - after a warm-up: right before the phase, inside its process, a process of its own takes,
+//   writes and frees warmUpMiB() (more than any phase takes, less than the host's threshold), at
+//   both sizes alike (as for a person who works on right after closing another document).
+// Beside each phase, what the machine handed back to its host from the warm-up's end (or the
+// phase's start) to the phase's end: near 0 after a warm-up, the condition was what it says.
 constexpr auto kIdleWait = std::chrono::seconds(8);
-constexpr long kWarmUpMiB = 1100;
+constexpr long kWarmUpMiB = 1100; // where the host's threshold is not known
 
-// The four phases at two sizes, each process run `runs` times in each memory condition, the
-// sizes, phases and conditions taking turns so that a shared machine's slow moments fall on all
-// alike: per condition and phase the medians [ranges] of its own processor time (user +
-// system), its page faults and the process's peak memory at each size, and the growth of the
-// processor time from the small size to the large.
-int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
+// The host's threshold of freed memory waiting to be handed back, in MiB, or 0 where the system
+// does not say.
+long reportThresholdMiB()
 {
-    constexpr double kMemoryLimitMiB = 1000.0; // 1 GB, in the units the peaks are shown in
-    constexpr double kGrowthLimit = 5.5;
-    struct Phase {
-        const char *name, *key, *peakKey;
-        int child; // 0 import + save, 1 reopen, 2 sort
-    };
-    const Phase phases[] = {{"import", "import", "importPeakKb", 0},
-                            {"save", "save", "savePeakKb", 0},
-                            {"reopen (multi-line)", "reopen", "peakKb", 1},
-                            {"text sort (names)", "sort", "sortPeakKb", 2}};
-    struct Figures {
-        std::vector<double> cpu, faults, peak;
-    };
-    const int sizes[] = {small, large};
-    QMap<int, QString> csvs, docs;
+    std::ifstream f("/sys/module/page_reporting/parameters/max_waiting_mib");
+    long v = 0;
+    return f >> v && v > 0 ? v : 0;
+}
+
+// The warm-up: 64 MiB under the host's threshold where one is known (1024: 960 MiB, more than
+// the 5 000 000 rows' phases take beside the program's start-up), else kWarmUpMiB.
+long warmUpMiB()
+{
+    const long threshold = reportThresholdMiB();
+    return threshold > 128 ? std::min(kWarmUpMiB, threshold - 64) : kWarmUpMiB;
+}
+
+struct ScalePhase {
+    const char *name, *key, *peakKey;
+    int child; // 0 import + save, 1 reopen, 2 sort
+};
+constexpr ScalePhase kScalePhases[] = {{"import", "import", "importPeakKb", 0},
+                                       {"save", "save", "savePeakKb", 0},
+                                       {"reopen (multi-line)", "reopen", "peakKb", 1},
+                                       {"text sort (names)", "sort", "sortPeakKb", 2}};
+
+// The CSV of each size and the document the reopen and the sort read, made once as a person
+// makes it; false when one could not be made.
+bool makeScaleFiles(const int (&sizes)[2], QTemporaryDir &dir, QMap<int, QString> &csvs, QMap<int, QString> &docs)
+{
     for (const int rows : sizes) {
         csvs[rows] = dir.filePath(QStringLiteral("scale%1.csv").arg(rows));
         docs[rows] = dir.filePath(QStringLiteral("scale%1.qlm").arg(rows));
         {
             QFile f(csvs[rows]);
             if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows)) <= 0)
-                return 1;
+                return false;
         }
-        // The document the reopen and the sort read, made once as a person makes it.
         if (!runChild({QStringLiteral("--import-save"), csvs[rows], docs[rows]}).ok) {
             std::printf("   %d rows: the document could not be made\n", rows);
-            return 1;
+            return false;
         }
     }
-    // [condition][rows][phase]: 0 after idle, 1 after a warm-up.
+    return true;
+}
+
+// The scale children's arguments for one size: import + save, reopen, sort.
+std::array<QStringList, 3> scaleChildren(const QString &csv, const QString &doc, const QString &saved)
+{
+    return {QStringList{QStringLiteral("--scale-import-save"), csv, saved}, QStringList{QStringLiteral("--scale-reopen"), doc},
+            QStringList{QStringLiteral("--scale-sort"), doc}};
+}
+
+// The four phases at two sizes, each process run `runs` times in each memory condition; in each
+// round every child runs in both conditions, and in each condition at both sizes one right after
+// the other (which size first alternates by round), so that a shared machine's slow moments fall
+// on both sizes of a pair alike. Per condition and phase: the medians [ranges] of its own
+// processor time (user + system), page faults and the process's peak memory at each size; the
+// growth from the small size to the large, of the medians and pair by pair (each large run over
+// the small run of its round); user and system time apart; and what the machine handed back to
+// its host during the phase.
+int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
+{
+    constexpr double kMemoryLimitMiB = 1000.0; // 1 GB, in the units the peaks are shown in
+    constexpr double kGrowthLimit = 5.5;
+    struct Figures {
+        std::vector<double> cpu, user, system, faults, peak, reported;
+    };
+    const int sizes[] = {small, large};
+    QMap<int, QString> csvs, docs;
+    if (!makeScaleFiles(sizes, dir, csvs, docs))
+        return 1;
+    const long warm = warmUpMiB();
+    // [condition][rows][phase]: 0 after idle, 1 after a warm-up; the pairs' growth [condition][phase].
     std::array<QMap<int, std::array<Figures, 4>>, 2> got;
+    std::array<std::array<std::vector<double>, 4>, 2> pairs;
     const char *const conditions[] = {"after idle", "after a warm-up"};
     for (int i = 0; i < runs; ++i) {
-        for (const int rows : sizes) {
-            const QString saved = dir.filePath(QStringLiteral("scale%1-saved.qlm").arg(rows));
-            const QStringList args[] = {{QStringLiteral("--scale-import-save"), csvs[rows], saved},
-                                        {QStringLiteral("--reopen"), docs[rows]},
-                                        {QStringLiteral("--scale-sort"), docs[rows]}};
-            Run children[2][3];
-            for (int child = 0; child < 3; ++child) {
-                for (int condition = 0; condition < 2; ++condition) {
+        // [condition][size][child]
+        Run children[2][2][3];
+        for (int child = 0; child < 3; ++child) {
+            for (int condition = 0; condition < 2; ++condition) {
+                for (int n = 0; n < 2; ++n) {
+                    const int at = i % 2 == 0 ? n : 1 - n;
+                    const int rows = sizes[at];
+                    QStringList args = scaleChildren(csvs[rows], docs[rows],
+                                                     dir.filePath(QStringLiteral("scale%1-saved.qlm").arg(rows)))[size_t(child)];
                     if (condition == 0)
                         std::this_thread::sleep_for(kIdleWait);
-                    else if (!runChild({QStringLiteral("--touch"), QString::number(kWarmUpMiB)}).ok)
-                        return 1;
-                    children[condition][child] = runChild(args[child]);
+                    else
+                        args << QString::number(warm);
+                    children[condition][at][child] = runChild(args);
                 }
             }
-            for (int condition = 0; condition < 2; ++condition) {
-                for (size_t k = 0; k < std::size(phases); ++k) {
-                    const Phase &ph = phases[k];
-                    const Run &r = children[condition][ph.child];
-                    const QString key = QString::fromLatin1(ph.key);
+        }
+        for (int condition = 0; condition < 2; ++condition) {
+            for (size_t k = 0; k < std::size(kScalePhases); ++k) {
+                const ScalePhase &ph = kScalePhases[k];
+                const QString key = QString::fromLatin1(ph.key);
+                double cpu[2] = {0, 0};
+                for (int at = 0; at < 2; ++at) {
+                    const int rows = sizes[at];
+                    const Run &r = children[condition][at][ph.child];
                     if (!r.ok || r.v.value(QStringLiteral("rows")) != rows || !r.v.contains(key)) {
                         std::printf("   %s at %d rows %s FAILED\n", ph.name, rows, conditions[condition]);
                         return 1;
                     }
                     Figures &f = got[size_t(condition)][rows][k];
-                    f.cpu.push_back(r.v.value(key + QStringLiteral("User")) + r.v.value(key + QStringLiteral("System")));
+                    const double user = r.v.value(key + QStringLiteral("User")), system = r.v.value(key + QStringLiteral("System"));
+                    cpu[at] = user + system;
+                    f.cpu.push_back(cpu[at]);
+                    f.user.push_back(user);
+                    f.system.push_back(system);
                     f.faults.push_back(r.v.value(key + QStringLiteral("Faults")));
                     // The process's peak as the system counted it, where the phase ended the
                     // process; else the peak the process saw at the phase's end.
                     f.peak.push_back(r.v.value(QString::fromLatin1(ph.peakKey), r.peakMiB * 1024.0) / 1024.0);
+                    f.reported.push_back(r.v.value(key + QStringLiteral("Reported"), -1));
                 }
+                pairs[size_t(condition)][k].push_back(cpu[0] > 0 ? cpu[1] / cpu[0] : 0);
             }
         }
     }
     int over = 0;
+    const auto ratio = [](double large, double small) { return small > 0 ? large / small : 0; };
     for (int condition = 0; condition < 2; ++condition) {
         const auto &figures = got[size_t(condition)];
         std::printf("== scale, %s: %d and %d rows x 10 columns, medians of %d runs [lowest-highest]; processor time "
                     "is the phase's own (user + system), peak memory the process's up to the phase's end\n",
                     conditions[condition], small, large, runs);
         if (condition == 0)
-            std::printf("   (each process after %d s in which this run took no memory: every page it takes is cold)\n",
+            std::printf("   (each process after %d s in which this run took no memory: what it takes has mostly gone "
+                        "back to the host)\n",
                         int(std::chrono::seconds(kIdleWait).count()));
         else
-            std::printf("   (each process right after one that took and wrote %ld MiB and ended: warm memory while "
-                        "it lasts)\n",
-                        kWarmUpMiB);
+            std::printf("   (each phase right after a process that took, wrote and freed %ld MiB; the host takes back "
+                        "at once what waits beyond %ld MiB%s)\n",
+                        warm, reportThresholdMiB(), reportThresholdMiB() > 0 ? "" : " (not known here)");
         std::printf("   %-20s %-26s %-26s %10s %10s %12s %12s %9s\n", "phase", "processor s, small",
                     "processor s, large", "faults S", "faults L", "peak MiB S", "peak MiB L", "growth");
-        for (size_t k = 0; k < std::size(phases); ++k) {
+        for (size_t k = 0; k < std::size(kScalePhases); ++k) {
             const Spread cs = spreadOf(figures[small][k].cpu), cl = spreadOf(figures[large][k].cpu);
             const Spread ps = spreadOf(figures[small][k].peak), pl = spreadOf(figures[large][k].peak);
-            const double growth = cs.median > 0 ? cl.median / cs.median : 0;
+            const double growth = ratio(cl.median, cs.median);
             const bool within = pl.high <= kMemoryLimitMiB && growth <= kGrowthLimit;
             over += within ? 0 : 1;
             std::printf("   %-20s %7.3f [%6.3f-%6.3f]    %7.3f [%6.3f-%6.3f]    %10.0f %10.0f %5.0f [%4.0f] %5.0f [%4.0f] "
                         "%8.2fx%s\n",
-                        phases[k].name, cs.median, cs.low, cs.high, cl.median, cl.low, cl.high,
+                        kScalePhases[k].name, cs.median, cs.low, cs.high, cl.median, cl.low, cl.high,
                         spreadOf(figures[small][k].faults).median, spreadOf(figures[large][k].faults).median,
                         ps.median, ps.high, pl.median, pl.high, growth, within ? "" : "  OVER");
+        }
+        std::printf("   growth, %s: of the medians above; pair by pair (each large run over the small run of its "
+                    "round, run next to it) median [lowest-highest]; user and system time apart (medians); MiB the "
+                    "machine handed back to its host during the phase, median [highest], the whole machine's\n",
+                    conditions[condition]);
+        std::printf("   %-20s %9s %24s %8s %8s %15s %15s %12s %12s\n", "phase", "medians", "pair by pair", "user x",
+                    "system x", "user s S / L", "system s S / L", "back MiB S", "back MiB L");
+        for (size_t k = 0; k < std::size(kScalePhases); ++k) {
+            // Copies: a const QMap gives its values by value.
+            const Figures fs = figures.value(small)[k], fl = figures.value(large)[k];
+            const Spread pr = spreadOf(pairs[size_t(condition)][k]);
+            const Spread us = spreadOf(fs.user), ul = spreadOf(fl.user), ss = spreadOf(fs.system), sl = spreadOf(fl.system);
+            const Spread bs = spreadOf(fs.reported), bl = spreadOf(fl.reported);
+            const bool pairOver = pr.median > kGrowthLimit;
+            over += pairOver ? 1 : 0;
+            std::printf("   %-20s %8.2fx %7.2fx [%5.2f-%5.2f]%-5s %7.2fx %7.2fx %6.3f / %6.3f %6.3f / %6.3f %5.0f [%4.0f] "
+                        "%5.0f [%4.0f]\n",
+                        kScalePhases[k].name, ratio(spreadOf(fl.cpu).median, spreadOf(fs.cpu).median), pr.median, pr.low,
+                        pr.high, pairOver ? " OVER" : "", ratio(ul.median, us.median), ratio(sl.median, ss.median),
+                        us.median, ul.median, ss.median, sl.median, bs.median, bs.high, bl.median, bl.high);
         }
     }
     std::printf("   (linear: %.1fx; the limits: %.0f MiB of peak memory at the large size, %.1fx the small size's "
@@ -845,6 +989,96 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                 double(large) / double(small), kMemoryLimitMiB, kGrowthLimit);
     std::fflush(stdout);
     return over;
+}
+
+// The program's own work, counted rather than timed: each scale child once at each size under
+// callgrind, which counts the instructions every thread of the process executes; the children
+// dump the count at each phase's start and end (scalePhase), so a phase's figure is its own,
+// without the start-up or the phases before it. Two children run at a time (callgrind runs a
+// process's threads one at a time); the larger ones first, so the two cores stay busy to the end.
+int scaleInstructions(int small, int large, QTemporaryDir &dir)
+{
+    const int sizes[] = {small, large};
+    QMap<int, QString> csvs, docs;
+    if (!makeScaleFiles(sizes, dir, csvs, docs))
+        return 1;
+    struct Job {
+        int rows, child;
+        QString out;
+        Run run;
+        double wall = 0;
+    };
+    std::vector<Job> jobs;
+    for (const int rows : {large, small})
+        for (const int child : {0, 2, 1})
+            jobs.push_back({rows, child, dir.filePath(QStringLiteral("cg-%1-%2").arg(rows).arg(child)), {}, 0});
+    std::atomic<size_t> next{0};
+    const QString self = QCoreApplication::applicationFilePath();
+    const auto work = [&] {
+        for (size_t j; (j = next++) < jobs.size();) {
+            Job &job = jobs[j];
+            QStringList args{QStringLiteral("--tool=callgrind"), QStringLiteral("-q"),
+                             QStringLiteral("--callgrind-out-file=") + job.out, self};
+            args << scaleChildren(csvs[job.rows], docs[job.rows],
+                                  dir.filePath(QStringLiteral("scale%1-saved-%2.qlm").arg(job.rows).arg(j)))[size_t(job.child)];
+            job.run = runProcess(QStringLiteral("valgrind"), args);
+        }
+    };
+    QElapsedTimer t;
+    t.start();
+    std::thread second(work);
+    work();
+    second.join();
+    // A phase's count: the summary in the head of the dump its child made under the phase's key.
+    const auto count = [&](const Job &job, const char *key) -> double {
+        const QString trigger = QStringLiteral("desc: Trigger: Client Request: ") + QString::fromLatin1(key);
+        const QFileInfo outInfo(job.out);
+        for (const QFileInfo &dump : QDir(outInfo.absolutePath()).entryInfoList({outInfo.fileName() + QStringLiteral(".*")}, QDir::Files)) {
+            QFile f(dump.filePath());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            bool ours = false;
+            while (!f.atEnd()) {
+                const QByteArray line = f.readLine(4096).trimmed();
+                if (line.startsWith("desc: Trigger:"))
+                    ours = QString::fromUtf8(line) == trigger;
+                else if (ours && line.startsWith("summary:"))
+                    return line.mid(8).trimmed().split(' ').value(0).toDouble();
+                else if (line.startsWith("fn=") || line.startsWith("fl="))
+                    break;
+            }
+        }
+        return -1;
+    };
+    std::printf("== scale, instructions: %d and %d rows x 10 columns, each phase counted once by callgrind (every "
+                "thread of its process, from the phase's start to its end); %.0f s in all, two children at a time\n",
+                small, large, double(t.elapsed()) / 1000.0);
+    std::printf("   %-20s %18s %18s %9s\n", "phase", "instructions S", "instructions L", "growth");
+    int failed = 0;
+    for (const ScalePhase &ph : kScalePhases) {
+        double n[2] = {-1, -1};
+        for (const Job &job : jobs) {
+            if (job.child != ph.child)
+                continue;
+            const int at = job.rows == small ? 0 : 1;
+            if (!job.run.ok || job.run.v.value(QStringLiteral("rows")) != job.rows)
+                continue;
+            n[at] = count(job, ph.key);
+        }
+        if (n[0] <= 0 || n[1] <= 0) {
+            std::printf("   %-20s FAILED (is valgrind installed?)\n", ph.name);
+            ++failed;
+            continue;
+        }
+        std::printf("   %-20s %18.0f %18.0f %8.2fx\n", ph.name, n[0], n[1], n[1] / n[0]);
+    }
+    std::printf("   (linear: %.1fx; the children's own wall time under callgrind:", double(large) / double(small));
+    for (const Job &job : jobs)
+        std::printf(" %s %d %.0f s;", job.child == 0 ? "import + save" : job.child == 1 ? "reopen" : "sort", job.rows,
+                    job.run.wall);
+    std::printf(")\n");
+    std::fflush(stdout);
+    return failed;
 }
 
 } // namespace
@@ -862,6 +1096,8 @@ int main(int argc, char **argv)
         return childReopen(argc, argv, QString::fromLocal8Bit(argv[2]), true);
     if (argc >= 4 && std::strcmp(argv[1], "--scale-import-save") == 0)
         return childScaleImportSave(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], "--scale-reopen") == 0)
+        return childScaleReopen(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "--scale-sort") == 0)
         return childScaleSort(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "--touch") == 0)
@@ -887,6 +1123,13 @@ int main(int argc, char **argv)
         const int large = argc >= 5 ? std::atoi(argv[4]) : 5000000;
         QTemporaryDir scaleDir;
         return scaleTable(runs, small, large, scaleDir) ? 1 : 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--scale-instructions") == 0) {
+        QTemporaryDir scaleDir;
+        return scaleInstructions(argc >= 4 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5000000,
+                                 scaleDir)
+            ? 1
+            : 0;
     }
     for (const char *kind : {"--command-turns", "--command-single-turns"})
         if (argc >= 4 && std::strcmp(argv[1], kind) == 0)
