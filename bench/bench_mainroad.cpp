@@ -1072,10 +1072,10 @@ int scaleInstructions(int small, int large, QTemporaryDir &dir)
         }
         std::printf("   %-20s %18.0f %18.0f %8.2fx\n", ph.name, n[0], n[1], n[1] / n[0]);
     }
+    const char *const childNames[] = {"import + save", "reopen", "sort"};
     std::printf("   (linear: %.1fx; the children's own wall time under callgrind:", double(large) / double(small));
     for (const Job &job : jobs)
-        std::printf(" %s %d %.0f s;", job.child == 0 ? "import + save" : job.child == 1 ? "reopen" : "sort", job.rows,
-                    job.run.wall);
+        std::printf(" %s %d %.0f s;", childNames[job.child], job.rows, job.run.wall);
     std::printf(")\n");
     std::fflush(stdout);
     return failed;
@@ -1125,11 +1125,10 @@ int main(int argc, char **argv)
         return scaleTable(runs, small, large, scaleDir) ? 1 : 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--scale-instructions") == 0) {
+        const int small = argc >= 4 ? std::atoi(argv[2]) : 1000000;
+        const int large = argc >= 4 ? std::atoi(argv[3]) : 5000000;
         QTemporaryDir scaleDir;
-        return scaleInstructions(argc >= 4 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5000000,
-                                 scaleDir)
-            ? 1
-            : 0;
+        return scaleInstructions(small, large, scaleDir) ? 1 : 0;
     }
     for (const char *kind : {"--command-turns", "--command-single-turns"})
         if (argc >= 4 && std::strcmp(argv[1], kind) == 0)
