@@ -39,7 +39,8 @@
 //   bench_mainroad --scale-instructions [small large]
 //                             the same phases' instructions, counted once each by callgrind (see
 //                             scaleInstructions)
-//   --touch MiB                 a warm-up alone: that much memory taken, written and given back
+//   --touch MiB [--after-pass]  a warm-up alone: that much memory taken, written and given back
+//                             (with --after-pass, right after the host's next pass; see childTouch)
 #include "app/App.h"
 #include "app/DocumentWindows.h"
 #include "BenchChild.h"
@@ -395,16 +396,24 @@ double reportedMiB()
     return f >> kb && kb >= 0 ? double(kb) / 1024.0 : -1.0;
 }
 
-// A phase of the scale table, timed as timed() times it. With warmMiB, a warm-up (--touch) runs
-// in a process of its own right before it, so the phase takes memory given back a moment ago
-// however long this process ran before it; key + "Reported" is what the machine handed back to
+// How many passes of handing free memory back to its host this machine has made, or -1.
+long long reportingPasses()
+{
+    std::ifstream f("/sys/module/page_reporting/parameters/passes");
+    long long n = -1;
+    return f >> n ? n : -1;
+}
+
+// A phase of the scale table, timed as timed() times it. With warmMiB, a warm-up (--touch
+// --after-pass) runs in a process of its own right before it, so the phase takes memory given
+// back a moment ago however long this process ran before it; key + "Reported" is what the machine handed back to
 // its host from the warm-up's end (or the phase's start) to the phase's end. Under callgrind
 // the phase's instructions are dumped under key alone (the dump before it takes what came
 // first); elsewhere the dumps cost nothing.
 template <typename F>
 auto scalePhase(const char *key, long warmMiB, F phase)
 {
-    if (warmMiB > 0 && !runChild({QStringLiteral("--touch"), QString::number(warmMiB)}).ok)
+    if (warmMiB > 0 && !runChild({QStringLiteral("--touch"), QString::number(warmMiB), QStringLiteral("--after-pass")}).ok)
         std::fprintf(stderr, "the warm-up before %s failed\n", key);
     const double reportedBefore = reportedMiB();
 #ifdef QUELMO_BENCH_CALLGRIND
@@ -494,8 +503,11 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
 
 // The warm-up before a process measured on memory just given back: mib MiB taken in huge pages
 // where the system gives them (as the table's big blocks are), every page written, then given
-// back as the process ends.
-int childTouch(long mib)
+// back as the process ends. With afterPass, they are given back right after this machine's next
+// pass of handing free memory to its host ends (or after 2.5 s when none comes: none was due):
+// the host takes free memory back in passes about 2 s apart, and memory freed just after one
+// stays warm until the next, so a phase that starts now has the longest warm stretch there is.
+int childTouch(long mib, bool afterPass)
 {
     const size_t bytes = size_t(std::max(mib, 1L)) << 20;
     void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -505,6 +517,13 @@ int childTouch(long mib)
     auto *bytesAt = static_cast<volatile char *>(p);
     for (size_t i = 0; i < bytes; i += 4096)
         bytesAt[i] = 1;
+    if (afterPass) {
+        const long long passes = reportingPasses();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+        while (passes >= 0 && reportingPasses() == passes && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    munmap(p, bytes);
     return 0;
 }
 
@@ -795,19 +814,23 @@ int commandTurns(const QString &kind, const QString &command, const QString &qlm
 // ---- the scale, from the parent ---------------------------------------------------------
 
 // What a process pays for memory depends on how long that memory lay free before it: on this
-// kind of virtual machine memory free for a second or two goes back to the host (free page
-// reporting, a pass every second or two), and taking it again costs the kernel several times
-// what clearing memory given back a moment ago costs (800 MB: about 1 s of system time against
-// 0.07 s). When more than a threshold waits (max_waiting_mib), the host takes it back at once.
-// Each phase therefore runs in both conditions, side by side, and both tables are printed:
+// kind of virtual machine free memory goes back to the host in passes (free page reporting: a
+// pass about 2 s after memory was freed, taking what is free then, however briefly), and taking
+// it again costs the kernel several times what clearing memory given back a moment ago costs
+// (800 MB: about 1 s of system time against 0.07 s). When more than a threshold waits
+// (max_waiting_mib), the host takes it back at once. Each phase therefore runs in both
+// conditions, side by side, and both tables are printed:
 // - after idle: this run takes no memory for kIdleWait before the process, so the memory the
 //   process takes has mostly gone back to the host (as for a person who opens a document after
 //   a while); what the host left unreported is taken warm;
-// - after a warm-up: right before the phase, inside its process, a process of its own takes,
-//   writes and frees warmUpMiB() (more than any phase takes, less than the host's threshold), at
-//   both sizes alike (as for a person who works on right after closing another document).
+// - after a warm-up: right before the phase, inside its process, a process of its own takes and
+//   writes warmUpMiB() (more than any phase takes, less than the host's threshold), at both
+//   sizes alike, and frees them right after a pass (as for a person who works on right after
+//   closing another document): warm memory until the next pass, about 2 s; a phase that lasts
+//   longer takes what it takes after that pass cold.
 // Beside each phase, what the machine handed back to its host from the warm-up's end (or the
-// phase's start) to the phase's end: near 0 after a warm-up, the condition was what it says.
+// phase's start) to the phase's end: 0 after a warm-up, the condition was what it says; more,
+// a pass came while the phase ran (the warm-up's unused rest, and the phase's later memory cold).
 constexpr auto kIdleWait = std::chrono::seconds(8);
 constexpr long kWarmUpMiB = 1100; // where the host's threshold is not known
 
@@ -946,8 +969,9 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                         "back to the host)\n",
                         int(std::chrono::seconds(kIdleWait).count()));
         else
-            std::printf("   (each phase right after a process that took, wrote and freed %ld MiB; the host takes back "
-                        "at once what waits beyond %ld MiB%s)\n",
+            std::printf("   (each phase right after a process that took and wrote %ld MiB and freed them just after "
+                        "one of the host's passes of taking free memory back: warm until the next pass, about 2 s; "
+                        "the host takes back at once what waits beyond %ld MiB%s)\n",
                         warm, reportThresholdMiB(), reportThresholdMiB() > 0 ? "" : " (not known here)");
         std::printf("   %-20s %-26s %-26s %10s %10s %12s %12s %9s\n", "phase", "processor s, small",
                     "processor s, large", "faults S", "faults L", "peak MiB S", "peak MiB L", "growth");
@@ -1101,7 +1125,7 @@ int main(int argc, char **argv)
     if (argc >= 3 && std::strcmp(argv[1], "--scale-sort") == 0)
         return childScaleSort(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "--touch") == 0)
-        return childTouch(std::atol(argv[2]));
+        return childTouch(std::atol(argv[2]), argc >= 4 && std::strcmp(argv[3], "--after-pass") == 0);
 
     const bool shuffled = argc >= 5 && std::strcmp(argv[4], "--shuffled") == 0;
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
