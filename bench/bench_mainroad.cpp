@@ -1020,6 +1020,9 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
 // dump the count at each phase's start and end (scalePhase), so a phase's figure is its own,
 // without the start-up or the phases before it. Two children run at a time (callgrind runs a
 // process's threads one at a time); the larger ones first, so the two cores stay busy to the end.
+// The counts are not exact to the instruction: the import's and the save's threads hand work
+// over as the clock runs, and the progress windows' timers follow the clock (two runs at 100 000
+// rows differed by up to 4 % in import and save, under 1 % in the reopen and the sort).
 int scaleInstructions(int small, int large, QTemporaryDir &dir)
 {
     const int sizes[] = {small, large};
