@@ -406,15 +406,19 @@ long long reportingPasses()
 
 // A phase of the scale table, timed as timed() times it. With warmMiB, a warm-up (--touch
 // --after-pass) runs in a process of its own right before it, so the phase takes memory given
-// back a moment ago however long this process ran before it; key + "Reported" is what the machine handed back to
-// its host from the warm-up's end (or the phase's start) to the phase's end. Under callgrind
-// the phase's instructions are dumped under key alone (the dump before it takes what came
-// first); elsewhere the dumps cost nothing.
+// back a moment ago however long this process ran before it (a phase that could not have its
+// warm-up ends the process: its figures would not be what they say). key + "Reported" is what
+// the machine handed back to its host from the warm-up's end (or the phase's start) to the
+// phase's end. Under callgrind the phase's instructions are dumped under key alone (the dump
+// before it takes what came first); elsewhere the dumps cost nothing.
 template <typename F>
 auto scalePhase(const char *key, long warmMiB, F phase)
 {
-    if (warmMiB > 0 && !runChild({QStringLiteral("--touch"), QString::number(warmMiB), QStringLiteral("--after-pass")}).ok)
+    const QStringList warmUp{QStringLiteral("--touch"), QString::number(warmMiB), QStringLiteral("--after-pass")};
+    if (warmMiB > 0 && !runChild(warmUp).ok) {
         std::fprintf(stderr, "the warm-up before %s failed\n", key);
+        std::_Exit(5);
+    }
     const double reportedBefore = reportedMiB();
 #ifdef QUELMO_BENCH_CALLGRIND
     CALLGRIND_DUMP_STATS_AT((std::string("before ") + key).c_str());
@@ -438,7 +442,9 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
 {
     const long warmMiB = warmArgument(argc, argv, 4);
     ChildProgram program(argc, argv);
-    ListWin *w = scalePhase("import", warmMiB, [&] { return exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big")); });
+    ListWin *w = scalePhase("import", warmMiB, [&] {
+        return exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+    });
     if (!w)
         return 2;
     report("importPeakKb", double(statusKb("VmHWM")));
@@ -883,8 +889,8 @@ bool makeScaleFiles(const int (&sizes)[2], QTemporaryDir &dir, QMap<int, QString
 // The scale children's arguments for one size: import + save, reopen, sort.
 std::array<QStringList, 3> scaleChildren(const QString &csv, const QString &doc, const QString &saved)
 {
-    return {QStringList{QStringLiteral("--scale-import-save"), csv, saved}, QStringList{QStringLiteral("--scale-reopen"), doc},
-            QStringList{QStringLiteral("--scale-sort"), doc}};
+    return {QStringList{QStringLiteral("--scale-import-save"), csv, saved},
+            QStringList{QStringLiteral("--scale-reopen"), doc}, QStringList{QStringLiteral("--scale-sort"), doc}};
 }
 
 // The four phases at two sizes, each process run `runs` times in each memory condition; in each
@@ -919,8 +925,8 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                 for (int n = 0; n < 2; ++n) {
                     const int at = i % 2 == 0 ? n : 1 - n;
                     const int rows = sizes[at];
-                    QStringList args = scaleChildren(csvs[rows], docs[rows],
-                                                     dir.filePath(QStringLiteral("scale%1-saved.qlm").arg(rows)))[size_t(child)];
+                    const QString saved = dir.filePath(QStringLiteral("scale%1-saved.qlm").arg(rows));
+                    QStringList args = scaleChildren(csvs[rows], docs[rows], saved)[size_t(child)];
                     if (condition == 0)
                         std::this_thread::sleep_for(kIdleWait);
                     else
@@ -942,7 +948,8 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                         return 1;
                     }
                     Figures &f = got[size_t(condition)][rows][k];
-                    const double user = r.v.value(key + QStringLiteral("User")), system = r.v.value(key + QStringLiteral("System"));
+                    const double user = r.v.value(key + QStringLiteral("User"));
+                    const double system = r.v.value(key + QStringLiteral("System"));
                     cpu[at] = user + system;
                     f.cpu.push_back(cpu[at]);
                     f.user.push_back(user);
@@ -997,12 +1004,13 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
             // Copies: a const QMap gives its values by value.
             const Figures fs = figures.value(small)[k], fl = figures.value(large)[k];
             const Spread pr = spreadOf(pairs[size_t(condition)][k]);
-            const Spread us = spreadOf(fs.user), ul = spreadOf(fl.user), ss = spreadOf(fs.system), sl = spreadOf(fl.system);
+            const Spread us = spreadOf(fs.user), ul = spreadOf(fl.user);
+            const Spread ss = spreadOf(fs.system), sl = spreadOf(fl.system);
             const Spread bs = spreadOf(fs.reported), bl = spreadOf(fl.reported);
             const bool pairOver = pr.median > kGrowthLimit;
             over += pairOver ? 1 : 0;
-            std::printf("   %-20s %8.2fx %7.2fx [%5.2f-%5.2f]%-5s %7.2fx %7.2fx %6.3f / %6.3f %6.3f / %6.3f %5.0f [%4.0f] "
-                        "%5.0f [%4.0f]\n",
+            std::printf("   %-20s %8.2fx %7.2fx [%5.2f-%5.2f]%-5s %7.2fx %7.2fx %6.3f / %6.3f %6.3f / %6.3f "
+                        "%5.0f [%4.0f] %5.0f [%4.0f]\n",
                         kScalePhases[k].name, ratio(spreadOf(fl.cpu).median, spreadOf(fs.cpu).median), pr.median, pr.low,
                         pr.high, pairOver ? " OVER" : "", ratio(ul.median, us.median), ratio(sl.median, ss.median),
                         us.median, ul.median, ss.median, sl.median, bs.median, bs.high, bl.median, bl.high);
@@ -1046,8 +1054,8 @@ int scaleInstructions(int small, int large, QTemporaryDir &dir)
             Job &job = jobs[j];
             QStringList args{QStringLiteral("--tool=callgrind"), QStringLiteral("-q"),
                              QStringLiteral("--callgrind-out-file=") + job.out, self};
-            args << scaleChildren(csvs[job.rows], docs[job.rows],
-                                  dir.filePath(QStringLiteral("scale%1-saved-%2.qlm").arg(job.rows).arg(j)))[size_t(job.child)];
+            const QString saved = dir.filePath(QStringLiteral("scale%1-saved-%2.qlm").arg(job.rows).arg(j));
+            args << scaleChildren(csvs[job.rows], docs[job.rows], saved)[size_t(job.child)];
             job.run = runProcess(QStringLiteral("valgrind"), args);
         }
     };
@@ -1060,7 +1068,8 @@ int scaleInstructions(int small, int large, QTemporaryDir &dir)
     const auto count = [&](const Job &job, const char *key) -> double {
         const QString trigger = QStringLiteral("desc: Trigger: Client Request: ") + QString::fromLatin1(key);
         const QFileInfo outInfo(job.out);
-        for (const QFileInfo &dump : QDir(outInfo.absolutePath()).entryInfoList({outInfo.fileName() + QStringLiteral(".*")}, QDir::Files)) {
+        const QStringList dumps{outInfo.fileName() + QStringLiteral(".*")};
+        for (const QFileInfo &dump : QDir(outInfo.absolutePath()).entryInfoList(dumps, QDir::Files)) {
             QFile f(dump.filePath());
             if (!f.open(QIODevice::ReadOnly))
                 continue;
