@@ -915,7 +915,7 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
     const long warm = warmUpMiB();
     // [condition][rows][phase]: 0 after idle, 1 after a warm-up; the pairs' growth [condition][phase].
     std::array<QMap<int, std::array<Figures, 4>>, 2> got;
-    std::array<std::array<std::vector<double>, 4>, 2> pairs;
+    std::array<std::array<std::vector<double>, 4>, 2> pairs, userPairs;
     const char *const conditions[] = {"after idle", "after a warm-up"};
     for (int i = 0; i < runs; ++i) {
         // [condition][size][child]
@@ -939,7 +939,7 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
             for (size_t k = 0; k < std::size(kScalePhases); ++k) {
                 const ScalePhase &ph = kScalePhases[k];
                 const QString key = QString::fromLatin1(ph.key);
-                double cpu[2] = {0, 0};
+                double cpu[2] = {0, 0}, userOf[2] = {0, 0};
                 for (int at = 0; at < 2; ++at) {
                     const int rows = sizes[at];
                     const Run &r = children[condition][at][ph.child];
@@ -951,6 +951,7 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                     const double user = r.v.value(key + QStringLiteral("User"));
                     const double system = r.v.value(key + QStringLiteral("System"));
                     cpu[at] = user + system;
+                    userOf[at] = user;
                     f.cpu.push_back(cpu[at]);
                     f.user.push_back(user);
                     f.system.push_back(system);
@@ -961,6 +962,7 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                     f.reported.push_back(r.v.value(key + QStringLiteral("Reported"), -1));
                 }
                 pairs[size_t(condition)][k].push_back(cpu[0] > 0 ? cpu[1] / cpu[0] : 0);
+                userPairs[size_t(condition)][k].push_back(userOf[0] > 0 ? userOf[1] / userOf[0] : 0);
             }
         }
     }
@@ -995,25 +997,28 @@ int scaleTable(int runs, int small, int large, QTemporaryDir &dir)
                         ps.median, ps.high, pl.median, pl.high, growth, within ? "" : "  OVER");
         }
         std::printf("   growth, %s: of the medians above; pair by pair (each large run over the small run of its "
-                    "round, run next to it) median [lowest-highest]; user and system time apart (medians); MiB the "
-                    "machine handed back to its host during the phase, median [highest], the whole machine's\n",
+                    "round, run next to it) median [lowest-highest]; user time's growth of the medians and pair by "
+                    "pair; system time's growth of the medians; the medians of user and system time; MiB the machine "
+                    "handed back to its host during the phase, median [highest], the whole machine's\n",
                     conditions[condition]);
-        std::printf("   %-20s %9s %24s %8s %8s %15s %15s %12s %12s\n", "phase", "medians", "pair by pair", "user x",
-                    "system x", "user s S / L", "system s S / L", "back MiB S", "back MiB L");
+        std::printf("   %-20s %9s %24s %8s %24s %8s %15s %15s %12s %12s\n", "phase", "medians", "pair by pair",
+                    "user x", "user, pair by pair", "system x", "user s S / L", "system s S / L", "back MiB S",
+                    "back MiB L");
         for (size_t k = 0; k < std::size(kScalePhases); ++k) {
             // Copies: a const QMap gives its values by value.
             const Figures fs = figures.value(small)[k], fl = figures.value(large)[k];
-            const Spread pr = spreadOf(pairs[size_t(condition)][k]);
+            const Spread pr = spreadOf(pairs[size_t(condition)][k]), upr = spreadOf(userPairs[size_t(condition)][k]);
             const Spread us = spreadOf(fs.user), ul = spreadOf(fl.user);
             const Spread ss = spreadOf(fs.system), sl = spreadOf(fl.system);
             const Spread bs = spreadOf(fs.reported), bl = spreadOf(fl.reported);
             const bool pairOver = pr.median > kGrowthLimit;
             over += pairOver ? 1 : 0;
-            std::printf("   %-20s %8.2fx %7.2fx [%5.2f-%5.2f]%-5s %7.2fx %7.2fx %6.3f / %6.3f %6.3f / %6.3f "
-                        "%5.0f [%4.0f] %5.0f [%4.0f]\n",
+            std::printf("   %-20s %8.2fx %7.2fx [%5.2f-%5.2f]%-5s %7.2fx %7.2fx [%5.2f-%5.2f]      %7.2fx %6.3f / %6.3f "
+                        "%6.3f / %6.3f %5.0f [%4.0f] %5.0f [%4.0f]\n",
                         kScalePhases[k].name, ratio(spreadOf(fl.cpu).median, spreadOf(fs.cpu).median), pr.median, pr.low,
-                        pr.high, pairOver ? " OVER" : "", ratio(ul.median, us.median), ratio(sl.median, ss.median),
-                        us.median, ul.median, ss.median, sl.median, bs.median, bs.high, bl.median, bl.high);
+                        pr.high, pairOver ? " OVER" : "", ratio(ul.median, us.median), upr.median, upr.low, upr.high,
+                        ratio(sl.median, ss.median), us.median, ul.median, ss.median, sl.median, bs.median, bs.high,
+                        bl.median, bl.high);
         }
     }
     std::printf("   (linear: %.1fx; the limits: %.0f MiB of peak memory at the large size, %.1fx the small size's "
