@@ -223,7 +223,7 @@ bool encodeByTable(const QChar *u, qsizetype n, QByteArray &out)
 } // namespace
 
 struct ShiftJisCodec::Impl {
-    const Tables &tables = docfile::tables(); // looked up once, not for every text
+    const Tables *tables = nullptr; // looked up once, when first needed, not for every text
     UConverter *toU = nullptr;
     UConverter *fromU = nullptr;
     Flags toFlags, fromFlags;
@@ -280,7 +280,9 @@ qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *o
         return len;
     // A text that is not all plain is read wholly by the tables: from its first other byte on
     // where its plain bytes read the same there.
-    const Tables &t = d->tables;
+    if (!d->tables)
+        d->tables = &tables();
+    const Tables &t = *d->tables;
     if (!t.ok)
         return -1;
     if (!t.plainSame)
