@@ -850,45 +850,39 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
             if (doc.checked.empty())
                 doc.checked.assign(size_t(R) * size_t(C), 0);
         }
-    // A row's texts are decoded side by side into one buffer as their bytes are walked, made no
-    // text of their own; the row goes to putRow once its last text is in. The buffer may grow
-    // part-way through a long row, so a text is known by where it starts in it until then.
+    // A row's texts are decoded side by side into one buffer, made no text of their own.
     ShiftJisCodec codec;
-    std::vector<char16_t> units(4096);
-    qsizetype used = 0;
+    std::vector<char16_t> units;
     std::vector<QString> longRoad(isCheck.size());
     std::vector<QStringView> texts(isCheck.size());
-    std::vector<qsizetype> startsAt(isCheck.size(), -1); // in units; -1: texts[c] is the text
-    // Cell c of row y, its len bytes at text.
-    const auto decodeCell = [&](int32_t y, int32_t c, const char *text, int32_t len) {
-        QStringView &view = texts[size_t(c)];
-        view = QStringView();
-        startsAt[size_t(c)] = -1;
-        if (len > 0) {
-            if (units.size() < size_t(used + len)) // never more units than bytes
-                units.resize(std::max(size_t(used + len), 2 * units.size()));
-            const qsizetype n = codec.decodeInto(text, len, units.data() + used);
-            if (n >= 0) {
-                view = QStringView(units.data() + used, n);
-                startsAt[size_t(c)] = used;
-                used += n;
-            } else {
-                longRoad[size_t(c)] = codec.decode(text, len);
-                view = longRoad[size_t(c)];
+    // The row y whose bytes (rowBytes of text among them) start at p, all of them at hand.
+    const auto decodeRow = [&](int32_t y, const char *p, qsizetype rowBytes) {
+        if (units.size() < size_t(rowBytes)) // never more units than bytes
+            units.resize(size_t(rowBytes));
+        qsizetype used = 0;
+        for (int32_t c = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p);
+            const char *text = p + 4;
+            p += 4 + len;
+            QStringView &view = texts[size_t(c)];
+            view = QStringView();
+            if (len > 0) {
+                const qsizetype n = codec.decodeInto(text, len, units.data() + used);
+                if (n >= 0) {
+                    view = QStringView(units.data() + used, n);
+                    used += n;
+                } else {
+                    longRoad[size_t(c)] = codec.decode(text, len);
+                    view = longRoad[size_t(c)];
+                }
+            }
+            if (isCheck[size_t(c)]) {
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(view);
+                view = QStringView();
             }
         }
-        if (isCheck[size_t(c)]) {
-            doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(view);
-            view = QStringView();
-            startsAt[size_t(c)] = -1;
-        }
-    };
-    const auto putDecoded = [&](int32_t y) {
-        for (int32_t c = 0; c < C; ++c)
-            if (const qsizetype at = startsAt[size_t(c)]; at >= 0)
-                texts[size_t(c)] = QStringView(units.data() + at, texts[size_t(c)].size());
         putRow(y, texts.data());
-        used = 0;
+        return p;
     };
     bool whole = true;
     if (doc.cellDevice) {
@@ -939,7 +933,7 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
                 whole = false;
                 break;
             }
-            qsizetype at = 0;
+            qsizetype rowBytes = 0, at = 0;
             for (int32_t c = 0; c < C && whole; ++c) {
                 if (!have(at + 4)) {
                     whole = false;
@@ -950,13 +944,12 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
                     whole = changed();
                     break;
                 }
-                // Decoded now: the piece may move under the next have(), the units do not.
-                decodeCell(y, c, piece.constData() + from + at + 4, len);
+                rowBytes += len;
                 at += 4 + len;
             }
             if (!whole)
                 break;
-            putDecoded(y);
+            decodeRow(y, piece.constData() + from, rowBytes);
             from += at;
         }
         if (whole && pieceAt + from != blockEnd)
@@ -971,12 +964,13 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
                 whole = false;
                 break;
             }
-            for (int32_t c = 0; c < C; ++c) {
-                const int32_t len = qFromBigEndian<qint32>(p);
-                decodeCell(y, c, p + 4, len);
-                p += 4 + len;
+            qsizetype rowBytes = 0;
+            for (int32_t c = 0, at = 0; c < C; ++c) {
+                const int32_t len = qFromBigEndian<qint32>(p + at);
+                rowBytes += len;
+                at += 4 + len;
             }
-            putDecoded(y);
+            p = decodeRow(y, p, rowBytes);
             taken.upTo(p);
         }
     }

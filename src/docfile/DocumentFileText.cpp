@@ -6,8 +6,6 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace docfile {
@@ -66,12 +64,6 @@ struct Tables {
     char16_t dbl[128 * 256] = {};   // lead 0x80..0xFF, any trail; 0: not a character
     uint16_t bytes[0x10000] = {};   // 1..0xFF one byte, above two (lead, trail); 0: not here
                                     // (of the character's written form, see encodeAppend)
-    // single and singleOk in one lookup: 0x10000 | the unit, or 0 where the byte is no character
-    // of its own.
-    uint32_t one[256] = {};
-    // Whether every plain byte stands for itself in the table too: a text's plain bytes before
-    // its first other one then read the same whichever road reads them.
-    bool plainSame = false;
     bool ok = false;
 
     Tables()
@@ -103,11 +95,7 @@ struct Tables {
             if (b == 0x1A || b == 0x1C || b == 0x7F)
                 ch = char16_t(b);
             single[b] = ch;
-            one[b] = 0x10000u | ch;
         }
-        plainSame = true;
-        for (int b = 0; b < 0x80; ++b)
-            plainSame = plainSame && singleOk[b] && single[b] == char16_t(b);
         for (int lead = 0x80; lead < 0x100; ++lead) {
             if (singleOk[lead])
                 continue;
@@ -151,9 +139,8 @@ const Tables &tables()
 
 // The units of these bytes by the tables into d (room for len units): how many, or -1 where a
 // byte sequence is not in them.
-qsizetype decodeByTable(const char *data, qsizetype len, char16_t *d)
+qsizetype decodeByTable(const Tables &t, const char *data, qsizetype len, char16_t *d)
 {
-    const Tables &t = tables();
     if (!t.ok)
         return -1;
     qsizetype n = 0;
@@ -169,29 +156,6 @@ qsizetype decodeByTable(const char *data, qsizetype len, char16_t *d)
         if (!u)
             return -1;
         d[n++] = u;
-    }
-    return n;
-}
-
-// decodeByTable from byte i on, n units already in d.
-qsizetype decodeByTableFrom(const Tables &t, const unsigned char *u, qsizetype i, qsizetype len, char16_t *d,
-                            qsizetype n)
-{
-    while (i < len) {
-        const uint32_t v = t.one[u[i]];
-        if (v) {
-            d[n++] = char16_t(v);
-            ++i;
-            continue;
-        }
-        const unsigned b = u[i];
-        if (b < 0x80 || i + 1 >= len)
-            return -1;
-        const char16_t w = t.dbl[(b - 0x80) * 256 + u[i + 1]];
-        if (!w)
-            return -1;
-        d[n++] = w;
-        i += 2;
     }
     return n;
 }
@@ -262,32 +226,17 @@ qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *o
 {
     if (len <= 0)
         return 0;
-    // As decode reads plain text: each byte its own character, written as it is found to be
-    // plain (eight at a time while they last), in one pass.
-    const auto *u = reinterpret_cast<const unsigned char *>(data);
     qsizetype i = 0;
-    for (; i + 8 <= len; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, u + i, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-        for (int k = 0; k < 8; ++k)
-            out[i + k] = char16_t(u[i + k]);
-    }
-    for (; i < len && plainByte(u[i]); ++i)
-        out[i] = char16_t(u[i]);
-    if (i == len)
+    while (i < len && plainByte(static_cast<unsigned char>(data[i])))
+        ++i;
+    if (i == len) { // as decode reads plain text: each byte its own character
+        for (qsizetype k = 0; k < len; ++k)
+            out[k] = char16_t(static_cast<unsigned char>(data[k]));
         return len;
-    // A text that is not all plain is read wholly by the tables: from its first other byte on
-    // where its plain bytes read the same there.
+    }
     if (!d->tables)
         d->tables = &tables();
-    const Tables &t = *d->tables;
-    if (!t.ok)
-        return -1;
-    if (!t.plainSame)
-        i = 0;
-    return decodeByTableFrom(t, u, i, len, out, i);
+    return decodeByTable(*d->tables, data, len, out);
 }
 
 QString ShiftJisCodec::decode(const char *data, qsizetype len)
@@ -304,7 +253,7 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     // fewer units than bytes, and a million cells keep whatever room they are given.
     if (d->scratch.size() < size_t(len) + 8)
         d->scratch.resize(size_t(len) + 8);
-    const qsizetype units = decodeByTable(data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
+    const qsizetype units = decodeByTable(tables(), data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
     if (units >= 0)
         return QString(reinterpret_cast<const QChar *>(d->scratch.data()), units);
     QString sjis;

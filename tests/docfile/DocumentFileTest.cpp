@@ -854,36 +854,6 @@ TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)
         }
 }
 
-// The loader decodes most texts straight into its own buffer: wherever it does, the text is the
-// codec's own, after plain bytes of every count (read eight at a time while they last) and
-// before more; where it cannot, it says so and decode reads the text.
-TEST(DocumentFile, TheLoadersDecodingGivesTheCodecsTextOrStepsAside)
-{
-    ShiftJisCodec codec;
-    int mismatches = 0, decoded = 0;
-    std::vector<char16_t> out(64);
-    const auto check = [&](const QByteArray &b) {
-        const qsizetype n = codec.decodeInto(b.constData(), b.size(), out.data());
-        if (n < 0)
-            return;
-        ++decoded;
-        if (QStringView(out.data(), n) != codec.decode(b.constData(), b.size()) && mismatches++ < 5)
-            ADD_FAILURE() << b.toHex().constData();
-    };
-    const QByteArray plain("0123456789abcdefABCDEF\\~\x1A\x7F");
-    for (const qsizetype before : {0, 1, 7, 8, 9, 16, 17}) {
-        for (int b = 0; b < 0x100; ++b)
-            check(plain.left(before) + char(b) + plain.left(3));
-        for (int lead = 0x80; lead < 0x100; ++lead)
-            for (int trail = 0; trail < 0x100; ++trail)
-                check(plain.left(before) + char(lead) + char(trail) + "x");
-    }
-    for (qsizetype length = 0; length <= plain.size(); ++length)
-        check(plain.left(length));
-    EXPECT_EQ(mismatches, 0);
-    EXPECT_GT(decoded, 7 * 7000); // most two-byte sequences are characters
-}
-
 // The writer looks most texts up straight into its buffer: wherever it does, the bytes are the
 // codec's own, alone, beside plain text and beside other characters; where it cannot, it says so
 // and the codec's longer road writes the text.
@@ -1222,42 +1192,6 @@ TEST(DocumentFile, ALongDocumentsRowHeightsAreReadWithoutTheirBytesHeldBeside)
         EXPECT_LT(grown, (oneHeight ? 0 : kHeightBytes) + (qint64(8) << 20)) << "bytes at the reading's fullest moment";
     }
 #endif
-}
-
-// A row's texts are decoded one after another into a buffer that grows when a row is longer
-// than it: every text of a long row, before and after the growth, comes back as written.
-TEST(DocumentFile, TheTextsOfALongRowComeBackWhole)
-{
-    constexpr int32_t kColumns = 6, kRows = 3;
-    const auto textOf = [](int32_t r, int32_t c) {
-        // Plain and two-byte characters, a few thousand bytes a row in all, one text empty.
-        return c == 2 ? QString() : QStringLiteral("%1-%2:").arg(r).arg(c) + QString(300 * (c + 1) + r, u'字') + QStringLiteral("end");
-    };
-    Document in = newMultiLine();
-    QString text;
-    in.cellText = [&](int32_t r, int32_t c) {
-        text = textOf(r, c);
-        return QStringView(text);
-    };
-    in.resize(kColumns, kRows);
-    in.rinfo = QList<int32_t>(kColumns, 0);
-    in.headings = QList<QString>(kColumns, QStringLiteral("h"));
-    in.colours = QList<int32_t>(kColumns, 0);
-    const QByteArray bytes = write(in);
-    for (const bool fromDevice : {true, false}) {
-        SCOPED_TRACE(fromDevice ? "from the file" : "from its bytes");
-        LongDevice dev(bytes, bytes.size());
-        Document d;
-        ASSERT_TRUE(fromDevice ? readFrom(dev, d) : read(bytes, d, {}, true));
-        int32_t wrong = 0, seen = 0;
-        ASSERT_TRUE(readCells(d, [&](int32_t r, const QStringView *texts) {
-            ++seen;
-            for (int32_t c = 0; c < kColumns; ++c)
-                wrong += texts[c] != QStringView(textOf(r, c));
-        }));
-        EXPECT_EQ(seen, kRows);
-        EXPECT_EQ(wrong, 0);
-    }
 }
 
 // The heights are compared a stretch at a time while they are all one: a single row of another
