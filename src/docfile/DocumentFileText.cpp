@@ -226,14 +226,14 @@ qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *o
 {
     if (len <= 0)
         return 0;
+    // As decode reads plain text: each byte its own character, written as it is found plain, so
+    // that a plain text (most are) is passed over once. Any other is read from its start by the
+    // tables, over what was written.
     qsizetype i = 0;
-    while (i < len && plainByte(static_cast<unsigned char>(data[i])))
-        ++i;
-    if (i == len) { // as decode reads plain text: each byte its own character
-        for (qsizetype k = 0; k < len; ++k)
-            out[k] = char16_t(static_cast<unsigned char>(data[k]));
+    for (; i < len && plainByte(static_cast<unsigned char>(data[i])); ++i)
+        out[i] = char16_t(static_cast<unsigned char>(data[i]));
+    if (i == len)
         return len;
-    }
     if (!d->tables)
         d->tables = &tables();
     return decodeByTable(*d->tables, data, len, out);

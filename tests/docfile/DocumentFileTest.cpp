@@ -854,6 +854,24 @@ TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)
         }
 }
 
+// The loader decodes a text straight into its own buffer, plain characters as they are found
+// plain: a text that turns out not to be plain, wherever it stops being so, is the codec's own.
+TEST(DocumentFile, ATextDecodedIntoTheLoadersBufferIsTheCodecsWhereverItStopsBeingPlain)
+{
+    ShiftJisCodec codec;
+    for (const QString &t : {QString(), QStringLiteral("a"), QStringLiteral("JP-0007919"), QStringLiteral("漢字"),
+                             QStringLiteral("abc漢字"), QStringLiteral("漢字abc"), QStringLiteral("a漢b字c"),
+                             QStringLiteral("2021/02/02ｱｲｳ"), QStringLiteral("\\~\x1A\x7F鈴木　花子")}) {
+        SCOPED_TRACE(t.toStdString());
+        const QByteArray b = sjis(t);
+        std::vector<char16_t> out(size_t(b.size()) + 1, u'?');
+        const qsizetype n = codec.decodeInto(b.constData(), b.size(), out.data());
+        ASSERT_GE(n, 0);
+        EXPECT_EQ(QStringView(out.data(), n), codec.decode(b.constData(), b.size()));
+        EXPECT_EQ(QStringView(out.data(), n), t);
+    }
+}
+
 // The writer looks most texts up straight into its buffer: wherever it does, the bytes are the
 // codec's own, alone, beside plain text and beside other characters; where it cannot, it says so
 // and the codec's longer road writes the text.
