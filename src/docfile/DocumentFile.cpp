@@ -404,6 +404,25 @@ public:
     int32_t int32At(qint64 offset) const { return int32_t(qFromBigEndian<qint32>(at(offset))); }
     QByteArray bytes(qint64 from, qint64 to) const { return QByteArray(at(from), to - from); }
     qint64 end() const { return base_ + buf_.size(); }
+    // Walks the counted texts from at, at most left of them, while their counts are in: where
+    // the next starts (left counted down; perhaps past what is in), or -1 at a count below 0.
+    // The texts themselves are not looked at, so the walk goes from count to count.
+    qint64 skipTexts(qint64 at, int64_t &left) const
+    {
+        const char *const b = buf_.constData();
+        const qint64 last = qint64(buf_.size()) - 4;
+        qint64 i = at - base_;
+        int64_t n = left;
+        while (n > 0 && i <= last) {
+            const int32_t len = qFromBigEndian<qint32>(b + i);
+            if (len < 0)
+                return -1;
+            i += 4 + qint64(len);
+            --n;
+        }
+        left = n;
+        return base_ + i;
+    }
 
     static constexpr qint64 kPieceBytes = qint64(4) << 20;
     qint64 keepFrom = 0;
@@ -454,7 +473,7 @@ private:
 
 ReadResult readParts(const QByteArray &bytes, Document &out,
                      const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
-                     QList<int32_t> *heightsRead = nullptr);
+                     QList<int32_t> *heightsRead = nullptr, std::optional<int32_t> sameHeight = std::nullopt);
 
 } // namespace
 
@@ -467,7 +486,8 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
     // the row heights after them are read as they go by too.
     QByteArray kept;
     QList<int32_t> heights;
-    qint64 cellsAt = -1, cellBytes = 0;
+    std::optional<int32_t> sameHeight;
+    qint64 cellsAt = -1, cellBytes = 0, heightBytes = 0;
     bool inCells = false, whole = false;
     const auto walk = [&]() {
         if (!in.need(1) || !in.need(1 + in.byteAt(0)))
@@ -515,29 +535,53 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         kept = in.bytes(0, at);
         inCells = true;
         cellsAt = at;
-        for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i) {
+        for (int64_t left = int64_t(R) * C; left > 0;) {
             in.keepFrom = at;
-            if (!text(at))
+            if (!in.need(at + 4))
+                return;
+            at = in.skipTexts(at, left);
+            if (at < 0)
                 return;
         }
         cellBytes = at - cellsAt;
-        // Straight into the document's list, a stretch at a time: neither the window nor the
-        // kept bytes ever hold them all (at a million rows each would be 4 MB more). Their count
-        // was held to the device's size (or the document limit) above.
-        heights.resize(R);
-        int32_t *const height = heights.data();
+        heightBytes = int64_t(R) * 4;
+        // A stretch at a time: neither the window nor the kept bytes ever hold them all (at a
+        // million rows each would be 4 MB more). While every row has the first row's height, as
+        // in most documents, no list is made at all; the first row of another height makes the
+        // document's list, and the rest go straight into it. Their count was held to the
+        // device's size (or the document limit) above.
         constexpr int32_t kHeightsAtOnce = 16384;
+        uint32_t firstWord = 0; // the first height as it lies in the file
         for (int32_t y = 0; y < R;) {
             in.keepFrom = at;
             const int32_t n = std::min(R - y, kHeightsAtOnce);
             if (!in.need(at + int64_t(n) * 4))
                 return;
             const char *p = in.at(at);
-            for (int32_t k = 0; k < n; ++k)
+            if (y == 0)
+                std::memcpy(&firstWord, p, 4);
+            int32_t k = 0;
+            if (heights.isEmpty()) {
+                // Compared as they lie, the stretch in one pass without a branch a row.
+                uint32_t differs = 0;
+                for (int32_t i = 0; i < n; ++i) {
+                    uint32_t word;
+                    std::memcpy(&word, p + qsizetype(i) * 4, 4);
+                    differs |= word ^ firstWord;
+                }
+                if (differs == 0)
+                    k = n;
+                else
+                    heights.fill(int32_t(qFromBigEndian<quint32>(firstWord)), R);
+            }
+            int32_t *const height = heights.data();
+            for (; k < n; ++k)
                 height[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
             y += n;
             at += int64_t(n) * 4;
         }
+        if (R > 0 && heights.isEmpty())
+            sameHeight = int32_t(qFromBigEndian<quint32>(firstWord));
         whole = true;
     };
     walk();
@@ -556,7 +600,7 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         const qint64 upto = in.end();
         return read(upto > 0 ? in.bytes(0, upto) : QByteArray(), doc, checking, true);
     }
-    r = readParts(kept, doc, checking, true, cellBytes + qint64(heights.size()) * 4, &heights);
+    r = readParts(kept, doc, checking, true, cellBytes + heightBytes, &heights, sameHeight);
     if (r && doc.cellsAt >= 0) {
         doc.cellDevice = &dev;
         doc.cellsAt = start + cellsAt;
@@ -584,10 +628,10 @@ namespace {
 // read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
 // as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
 // be; the bytes go on with the row heights, unless heightsRead holds them (read as they went by,
-// their bytes counted in skipped).
+// their bytes counted in skipped), or sameHeight says they all are one.
 ReadResult readParts(const QByteArray &bytes, Document &out,
                      const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
-                     QList<int32_t> *heightsRead)
+                     QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
 {
     ReadResult r;
     const auto damaged = [&r]() {
@@ -710,7 +754,11 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
                         return damaged();
             }
         }
-        if (heightsRead) {
+        if (sameHeight && R > 0) {
+            doc.rowHeight = [h = *sameHeight](int32_t) { return h; };
+            doc.rowsInPlace = R;
+            doc.sameHeight = sameHeight;
+        } else if (heightsRead) {
             if (heightsRead->size() != R)
                 return damaged();
             doc.rowHeights = std::move(*heightsRead);

@@ -111,6 +111,10 @@ struct Document {
     // rows are what resize was given, so that a save makes no copy of a million heights.
     std::function<int32_t(int32_t row)> rowHeight;
     int32_t rowsInPlace = 0;
+    // Set by readFrom when every row has the same height, as most documents' rows have: that
+    // height, which rowHeight then gives for each of the rowsInPlace rows, rowHeights staying
+    // empty, so that a million rows cost no list of heights.
+    std::optional<int32_t> sameHeight;
     // When read was asked to leave the cells where they are: the file's bytes (shared, not
     // copied) and where the cell block starts in them, already checked whole; cells and
     // checked are then empty until readCells. -1: the cells were read into cells.
@@ -170,7 +174,7 @@ ReadResult read(const QByteArray &bytes, Document &doc,
 // the document read), but only the bytes before the cells and the row heights are kept; the
 // cells, checked on the way, stay in the file for readCells to read again a piece at a time
 // (doc.cellDevice). reading hears how many bytes are in, checking what read() tells; false from
-// either stops with cancelled set.
+// either stops with cancelled set. Rows of one height come back as Document::sameHeight.
 ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint64 done, qint64 total)> &reading = {},
                     const std::function<bool(qint64 done, qint64 total)> &checking = {});
 

@@ -35,7 +35,11 @@ bool fillTable(Document &&doc, model::TableModel &t, const std::function<bool(qi
     for (int32_t c = 0; c < C; ++c)
         t.setHeading(c, doc.headings[c]);
 
-    t.beginLoad(std::vector<int>(doc.rowHeights.cbegin(), doc.rowHeights.cend()));
+    if (doc.sameHeight)
+        t.beginLoadSame(R, *doc.sameHeight);
+    else
+        t.beginLoad(std::vector<int>(doc.rowHeights.cbegin(), doc.rowHeights.cend()));
+    doc.sameHeight.reset();
     // The table holds the heights now: the document's own list goes before the cells come in,
     // which are the most of a load's memory, and the rows are counted by the table's heights.
     doc.rowHeight = [&t](int32_t r) { return int32_t(t.rowHeight(r)); };

@@ -139,9 +139,8 @@ const Tables &tables()
 
 // The units of these bytes by the tables into d (room for len units): how many, or -1 where a
 // byte sequence is not in them.
-qsizetype decodeByTable(const char *data, qsizetype len, char16_t *d)
+qsizetype decodeByTable(const Tables &t, const char *data, qsizetype len, char16_t *d)
 {
-    const Tables &t = tables();
     if (!t.ok)
         return -1;
     qsizetype n = 0;
@@ -188,6 +187,7 @@ bool encodeByTable(const QChar *u, qsizetype n, QByteArray &out)
 } // namespace
 
 struct ShiftJisCodec::Impl {
+    const Tables *tables = nullptr; // looked up once, when first needed, not for every text
     UConverter *toU = nullptr;
     UConverter *fromU = nullptr;
     Flags toFlags, fromFlags;
@@ -226,15 +226,17 @@ qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *o
 {
     if (len <= 0)
         return 0;
+    // As decode reads plain text: each byte its own character, written as it is found plain, so
+    // that a plain text (most are) is passed over once. Any other is read from its start by the
+    // tables, over what was written.
     qsizetype i = 0;
-    while (i < len && plainByte(static_cast<unsigned char>(data[i])))
-        ++i;
-    if (i == len) { // as decode reads plain text: each byte its own character
-        for (qsizetype k = 0; k < len; ++k)
-            out[k] = char16_t(static_cast<unsigned char>(data[k]));
+    for (; i < len && plainByte(static_cast<unsigned char>(data[i])); ++i)
+        out[i] = char16_t(static_cast<unsigned char>(data[i]));
+    if (i == len)
         return len;
-    }
-    return decodeByTable(data, len, out);
+    if (!d->tables)
+        d->tables = &tables();
+    return decodeByTable(*d->tables, data, len, out);
 }
 
 QString ShiftJisCodec::decode(const char *data, qsizetype len)
@@ -251,7 +253,7 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     // fewer units than bytes, and a million cells keep whatever room they are given.
     if (d->scratch.size() < size_t(len) + 8)
         d->scratch.resize(size_t(len) + 8);
-    const qsizetype units = decodeByTable(data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
+    const qsizetype units = decodeByTable(tables(), data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
     if (units >= 0)
         return QString(reinterpret_cast<const QChar *>(d->scratch.data()), units);
     QString sjis;

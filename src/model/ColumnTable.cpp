@@ -118,6 +118,13 @@ void ColumnTable::beginLoad(std::vector<int> h)
     heights.assign(std::move(h));
 }
 
+void ColumnTable::beginLoadSame(int rows, int h)
+{
+    rowCount = std::max(rows, 0);
+    redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
+    heights.assignSame(rowCount, h);
+}
+
 void ColumnTable::loadRow(int r, const QStringView *texts, int n)
 {
     cells.loadRow(r, texts, std::min(n, columnCount));

@@ -57,6 +57,7 @@ public:
     void permuteStoreRows(const std::vector<int> &order);
 
     void beginLoad(std::vector<int> heights) override;
+    void beginLoadSame(int rows, int h) override;
     void loadRow(int r, const QStringView *texts, int n) override;
     // Takes t's whole content in place of its own (t is left empty); the listeners, told
     // everything changed, stay.

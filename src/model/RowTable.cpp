@@ -82,6 +82,21 @@ void RowHeightArray::ensureRows(int rows)
     count_ = rows;
 }
 
+void RowHeightArray::assignSame(int n, int32_t h)
+{
+    if (n >= kMinimum) {
+        std::vector<int32_t>().swap(h_);
+        count_ = n;
+        same_ = h;
+        return;
+    }
+    std::vector<int32_t> next(size_t(kMinimum), 0);
+    std::fill_n(next.begin(), std::max(n, 0), h);
+    h_.swap(next);
+    count_ = int(h_.size());
+    same_ = 0;
+}
+
 void RowHeightArray::assign(const std::vector<int> &h)
 {
     const int n = int(h.size());
@@ -155,6 +170,13 @@ void RowTable::beginLoad(std::vector<int> h)
 {
     cells.appendEmptyRows(int(h.size()));
     heights.assign(h);
+}
+
+void RowTable::beginLoadSame(int rows, int h)
+{
+    rows = std::max(rows, 0);
+    cells.appendEmptyRows(rows);
+    heights.assignSame(rows, h);
 }
 
 void RowTable::loadRow(int r, const QStringView *texts, int n)

@@ -60,6 +60,8 @@ public:
     void ensureRows(int rows);
     // The first entries these heights, the rest 0, of a list that had no rows.
     void assign(const std::vector<int> &h);
+    // The same for n entries of height h.
+    void assignSame(int n, int32_t h);
     // Drops entries past both the rows and the minimum.
     void fit(int rows);
     void permute(const std::vector<int> &order);
@@ -111,6 +113,7 @@ public:
     void resizeColumns(int n);
 
     void beginLoad(std::vector<int> heights) override;
+    void beginLoadSame(int rows, int h) override;
     void loadRow(int r, const QStringView *texts, int n) override;
     // Takes t's whole content in place of its own (t is left empty); the listeners, told
     // everything changed, stay.

@@ -671,6 +671,13 @@ public:
         changedRows.markAll();
         flatten(h);
     }
+    // n rows of height h at once, in place of every row there was.
+    void assignSame(int n, int h)
+    {
+        n_ = std::max(n, 0);
+        changedRows.markAll();
+        flatten(h);
+    }
     // Every row's height at once, the tree rebuilt once.
     void assign(std::vector<int> heights)
     {

@@ -136,6 +136,8 @@ public:
     // each row its texts (the first n columns), once per row, rows in order. Listeners are not
     // told: a table is filled this way before anything shows it.
     virtual void beginLoad(std::vector<int> heights) = 0;
+    // The same for rows that all have height h: no list of a height a row is made to say so.
+    virtual void beginLoadSame(int rows, int h) = 0;
     virtual void loadRow(int r, const QStringView *texts, int n) = 0;
 
     // ---- listeners -------------------------------------------------------------------------

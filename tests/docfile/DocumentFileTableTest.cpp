@@ -50,7 +50,8 @@ TEST(DocumentFileTable, TheDocumentsRowHeightsGoBeforeItsCellsComeIn)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         docfile::Document doc;
         ASSERT_TRUE(docfile::readFrom(file, doc));
-        ASSERT_EQ(doc.rowHeights.size(), kRows);
+        ASSERT_EQ(doc.rows(), kRows);
+        EXPECT_EQ(doc.sameHeight.has_value(), oneHeight);
 
         WatchedTable t;
         t.doc = &doc;

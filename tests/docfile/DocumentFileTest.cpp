@@ -511,6 +511,9 @@ public:
     qint64 asked = 0;
     qint64 largest = 0; // the most bytes asked in one read
     bool fail = false;
+    // From here on (when 0 or more) the bytes past the head are not zeros: every fourth, the
+    // last of a big-endian word, counts 0, 1, 2 by words.
+    qint64 countingFrom = -1;
     qint64 size() const override { return length_; }
     // The device from here on holds only its first length bytes.
     void cut(qint64 length) { length_ = length; }
@@ -524,8 +527,12 @@ protected:
         if (fail)
             return -1;
         const qint64 n = std::min(max, length_ - pos());
-        for (qint64 i = 0; i < n; ++i)
-            data[i] = pos() + i < head_.size() ? head_[pos() + i] : '\0';
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 at = pos() + i;
+            data[i] = at < head_.size() ? head_[at] : '\0';
+            if (countingFrom >= 0 && at >= countingFrom && (at - countingFrom) % 4 == 3)
+                data[i] = char((at - countingFrom) / 4 % 3);
+        }
         return std::max<qint64>(n, 0);
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -847,6 +854,24 @@ TEST(DocumentFile, EveryCharacterAndByteSequenceConvertsAsTheProgramsShiftJis)
         }
 }
 
+// The loader decodes a text straight into its own buffer, plain characters as they are found
+// plain: a text that turns out not to be plain, wherever it stops being so, is the codec's own.
+TEST(DocumentFile, ATextDecodedIntoTheLoadersBufferIsTheCodecsWhereverItStopsBeingPlain)
+{
+    ShiftJisCodec codec;
+    for (const QString &t : {QString(), QStringLiteral("a"), QStringLiteral("JP-0007919"), QStringLiteral("漢字"),
+                             QStringLiteral("abc漢字"), QStringLiteral("漢字abc"), QStringLiteral("a漢b字c"),
+                             QStringLiteral("2021/02/02ｱｲｳ"), QStringLiteral("\\~\x1A\x7F鈴木　花子")}) {
+        SCOPED_TRACE(t.toStdString());
+        const QByteArray b = sjis(t);
+        std::vector<char16_t> out(size_t(b.size()) + 1, u'?');
+        const qsizetype n = codec.decodeInto(b.constData(), b.size(), out.data());
+        ASSERT_GE(n, 0);
+        EXPECT_EQ(QStringView(out.data(), n), codec.decode(b.constData(), b.size()));
+        EXPECT_EQ(QStringView(out.data(), n), t);
+    }
+}
+
 // The writer looks most texts up straight into its buffer: wherever it does, the bytes are the
 // codec's own, alone, beside plain text and beside other characters; where it cannot, it says so
 // and the codec's longer road writes the text.
@@ -1020,7 +1045,10 @@ Outcome outcomeOf(const ReadResult &r, Document &d)
             o.cells[qsizetype(row) * d.columns() + c] = texts[c].toString();
     }));
     o.checked = d.checked;
-    o.heights = d.rowHeights;
+    // A reader may say rows of one height without a list.
+    o.heights = d.rowHeight ? QList<int32_t>() : d.rowHeights;
+    for (int32_t row = 0; d.rowHeight && row < d.rows(); ++row)
+        o.heights.append(d.rowHeight(row));
     return o;
 }
 
@@ -1149,7 +1177,8 @@ TEST(DocumentFile, ALongDocumentsRowHeightsAreReadWithoutTheirBytesHeldBeside)
 #else
     // Four million rows of one empty column: 16 MB of cell counts, then 16 MB of row heights.
     // Only the document's own list of heights may stand beside the reader's window: not their
-    // bytes as well, whole in the window or copied out of it.
+    // bytes as well, whole in the window or copied out of it. Rows all of one height, as most
+    // documents' are, make no list at all.
     constexpr int32_t kRows = 4000000;
     constexpr qint64 kHeightBytes = qint64(kRows) * 4;
     QByteArray head;
@@ -1165,16 +1194,53 @@ TEST(DocumentFile, ALongDocumentsRowHeightsAreReadWithoutTheirBytesHeldBeside)
         // its head.
         head = bytes.left(bytes.size() - 2 * kHeightBytes);
     }
-    LongDevice dev(head, head.size() + 2 * kHeightBytes);
-    const qint64 before = testsupport::residentNow();
-    testsupport::resetPeakResident();
-    Document d;
-    ASSERT_TRUE(readFrom(dev, d));
-    const qint64 grown = testsupport::peakResident() - before;
-    ASSERT_EQ(d.rowHeights.size(), kRows);
-    EXPECT_EQ(d.rowHeights.value(kRows - 1), 0);
-    EXPECT_LT(grown, kHeightBytes + (qint64(8) << 20)) << "bytes at the reading's fullest moment";
+    for (const bool oneHeight : {true, false}) {
+        SCOPED_TRACE(oneHeight ? "one height" : "heights of their own");
+        LongDevice dev(head, head.size() + 2 * kHeightBytes);
+        if (!oneHeight)
+            dev.countingFrom = head.size() + kHeightBytes;
+        const qint64 before = testsupport::residentNow();
+        testsupport::resetPeakResident();
+        Document d;
+        ASSERT_TRUE(readFrom(dev, d));
+        const qint64 grown = testsupport::peakResident() - before;
+        ASSERT_EQ(d.rows(), kRows);
+        EXPECT_EQ(d.sameHeight.has_value(), oneHeight);
+        EXPECT_EQ(d.rowHeight ? d.rowHeight(kRows - 1) : d.rowHeights.value(kRows - 1), oneHeight ? 0 : (kRows - 1) % 3);
+        EXPECT_LT(grown, (oneHeight ? 0 : kHeightBytes) + (qint64(8) << 20)) << "bytes at the reading's fullest moment";
+    }
 #endif
+}
+
+// The heights are compared a stretch at a time while they are all one: a single row of another
+// height, first or last in a stretch or in the document, still comes back where it stands.
+TEST(DocumentFile, ARowOfAnotherHeightIsReadWhereverItStands)
+{
+    constexpr int32_t kRows = 40000;
+    Document in = newMultiLine();
+    in.cellText = [](int32_t, int32_t) { return QStringView(u"x"); };
+    in.resize(1, kRows);
+    in.rinfo = {0};
+    in.headings = {"a"};
+    in.colours = {0};
+    for (const int32_t odd : {-1, 0, 1, 16383, 16384, 32767, 32768, kRows - 1}) {
+        SCOPED_TRACE(odd);
+        in.rowHeights.fill(18, kRows);
+        if (odd >= 0)
+            in.rowHeights[odd] = 40;
+        const QByteArray bytes = write(in);
+        LongDevice dev(bytes, bytes.size());
+        Document d;
+        ASSERT_TRUE(readFrom(dev, d));
+        ASSERT_EQ(d.rows(), kRows);
+        if (odd < 0) {
+            EXPECT_EQ(d.sameHeight, std::optional<int32_t>(18));
+            EXPECT_EQ(d.rowHeight(kRows - 1), 18);
+        } else {
+            EXPECT_FALSE(d.sameHeight.has_value());
+            EXPECT_EQ(d.rowHeights, in.rowHeights);
+        }
+    }
 }
 
 // The cells are read again from the file: a file changed since it was checked (cut short, a count

@@ -574,6 +574,10 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
     docfile::fillLooks(doc.rinfo, doc.colours, table.looks, view_.defaultColumnWidth);
     // A height below 1 (rows a single-line window never measured) would make a multi-line row
     // vanish: such rows take the default height.
+    if (multiLine && doc.sameHeight && *doc.sameHeight < 1) {
+        doc.sameHeight = loaded.rowHeight;
+        doc.rowHeight = [h = loaded.rowHeight](int32_t) { return h; };
+    }
     if (multiLine)
         for (int32_t &h : doc.rowHeights)
             if (h < 1)
