@@ -23,7 +23,8 @@
 //   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
-//                             with --shuffled after the document, on the rows after a session of sorts
+//                             with --shuffled after the document, on the rows after a session of sorts;
+//                             with --opened, right after the open, with no sort before it
 //   --command-turns <the same> doc.qlm [groups]; --command-single-turns <the same> doc.qlm [groups]
 //                             one command on the fresh document and after a session of sorts, taking
 //                             turns, in groups of five runs each (4 groups unless named): each group's
@@ -197,6 +198,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
 
 // ---- the interactive table --------------------------------------------------------------
 
+// --opened: the command runs right after the open, on the rows as the reader laid them out, in a
+// process whose memory no sort has warmed.
+bool gRightAfterOpen = false;
+
 int64_t monotonicNs()
 {
     timespec ts {};
@@ -223,6 +228,8 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     const std::pair<int, bool> fresh[] = {{0, false}, {0, false}, {0, false}, {0, false}};
     const std::pair<int, bool> session[] = {{2, true}, {7, false}, {8, true}, {0, false}};
     for (const auto &[column, text] : shuffled ? session : fresh) {
+        if (gRightAfterOpen)
+            break;
         g->myHeadingIndex = column;
         w->SortA(text);
     }
@@ -868,6 +875,7 @@ int main(int argc, char **argv)
         return childTouch(std::atol(argv[2]));
 
     const bool shuffled = argc >= 5 && std::strcmp(argv[4], "--shuffled") == 0;
+    gRightAfterOpen = argc >= 5 && std::strcmp(argv[4], "--opened") == 0;
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
         return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), false, shuffled);
     if (argc >= 4 && std::strcmp(argv[1], "--command-single") == 0)
