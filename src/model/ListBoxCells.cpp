@@ -725,10 +725,15 @@ bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qi
         next += apart;
         const size_t slot = h >> kSlotShift, place = h & kPlaceMask;
         const char16_t *b = at(h);
-        size_t grow = 0;
-        if (!widenedGrowth(b, w, grow))
-            return false;
-        const size_t units = blockUnits(b);
+        if (r + 16 < count && rows_[r + 16])
+            __builtin_prefetch(at(rows_[r + 16]) + n - 1);
+        const char16_t last = b[n - 1];
+        size_t grow = 1, units = size_t(n) + last; // most rows: one unit an end, no words
+        if (last & (kWide | kWords)) {
+            if (!widenedGrowth(b, w, grow))
+                return false;
+            units = blockUnits(b);
+        }
         holds[slot] = true;
         if (!apart && outFrom[slot] == kNone &&
             (place + gain[slot] > kPlaceMask || place + gain[slot] + units + grow > regions_[slot].room))
