@@ -20,7 +20,7 @@
 //                             sorts, column and row commands, find, save after an edit, and the
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
-//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
+//   --command <sort-text|sort-again|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts;
@@ -243,6 +243,11 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         const bool text = command == QLatin1String("sort-text");
         g->myHeadingIndex = text ? 1 : 7; // the names; the prices
         act = [w, text] { w->SortA(text); };
+    } else if (command == QLatin1String("sort-again")) {
+        // The names sorted, then (timed) sorted again: the second finds the rows in its order.
+        g->myHeadingIndex = 1;
+        w->SortA(true);
+        act = [w] { w->SortA(true); };
     } else if (command == QLatin1String("insert-column")) {
         g->myHeadingIndex = 3;
         act = [w] { w->ListInsCol(); };
