@@ -77,7 +77,8 @@ public:
     void clear();
     // This table's cells for the other's, in no time.
     void swap(ListBoxCells &other) noexcept;
-    // Row i takes what row order[i] held; order is a permutation of 0..rows()-1.
+    // Row i takes what row order[i] held; order is a permutation of 0..rows()-1. The blocks are
+    // then laid out in the new order; rows already in that order stay where they lie.
     void permuteRows(const std::vector<int> &order);
     // Moves texts and check marks between columns in every row: column c takes what column src[c]
     // held (src[c] < 0: empty, unchecked); the looks stay where they are.
