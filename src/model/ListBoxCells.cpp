@@ -817,19 +817,12 @@ bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qi
         if (!g.base)
             continue;
         if (holds[s]) {
-            // Past its last kept block lies only room given up: the pages of the rows that moved
-            // out go back to the system.
+            // Past its last kept block lies only room given up (the kept rows' gain mostly
+            // covers what moved out, so no pages are left to give back).
             g.live = g.live + gain[s] - given[s];
             if (g.live == 0 && s != current_) {
                 freeSlot(s);
                 continue;
-            }
-            if (g.big && end[s] < g.used) {
-                const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-                const uintptr_t from = (uintptr_t(g.base + end[s]) + page - 1) & ~(page - 1);
-                const uintptr_t to = (uintptr_t(g.base + g.used) + page - 1) & ~(page - 1);
-                if (from < to)
-                    madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_DONTNEED);
             }
             g.used = end[s];
         }
