@@ -20,10 +20,11 @@
 //                             sorts, column and row commands, find, save after an edit, and the
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
-//   --command <sort-text|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
+//   --command <sort-text|sort-again|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
-//                             with --shuffled after the document, on the rows after a session of sorts
+//                             with --shuffled after the document, on the rows after a session of sorts;
+//                             with --opened, right after the open, with no sort before it
 //   --command-turns <the same> doc.qlm [groups]; --command-single-turns <the same> doc.qlm [groups]
 //                             one command on the fresh document and after a session of sorts, taking
 //                             turns, in groups of five runs each (4 groups unless named): each group's
@@ -208,6 +209,10 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
 
 // ---- the interactive table --------------------------------------------------------------
 
+// --opened: the command runs right after the open, on the rows as the reader laid them out, in a
+// process whose memory no sort has warmed.
+bool gRightAfterOpen = false;
+
 int64_t monotonicNs()
 {
     timespec ts {};
@@ -234,6 +239,8 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     const std::pair<int, bool> fresh[] = {{0, false}, {0, false}, {0, false}, {0, false}};
     const std::pair<int, bool> session[] = {{2, true}, {7, false}, {8, true}, {0, false}};
     for (const auto &[column, text] : shuffled ? session : fresh) {
+        if (gRightAfterOpen)
+            break;
         g->myHeadingIndex = column;
         w->SortA(text);
     }
@@ -247,6 +254,11 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         const bool text = command == QLatin1String("sort-text");
         g->myHeadingIndex = text ? 1 : 7; // the names; the prices
         act = [w, text] { w->SortA(text); };
+    } else if (command == QLatin1String("sort-again")) {
+        // The names sorted, then (timed) sorted again: the second finds the rows in its order.
+        g->myHeadingIndex = 1;
+        w->SortA(true);
+        act = [w] { w->SortA(true); };
     } else if (command == QLatin1String("insert-column")) {
         g->myHeadingIndex = 3;
         act = [w] { w->ListInsCol(); };
@@ -1145,6 +1157,7 @@ int main(int argc, char **argv)
         return childTouch(std::atol(argv[2]), argc >= 4 && std::strcmp(argv[3], "--after-pass") == 0);
 
     const bool shuffled = argc >= 5 && std::strcmp(argv[4], "--shuffled") == 0;
+    gRightAfterOpen = argc >= 5 && std::strcmp(argv[4], "--opened") == 0;
     if (argc >= 4 && std::strcmp(argv[1], "--command") == 0)
         return childCommand(argc, argv, QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]), false, shuffled);
     if (argc >= 4 && std::strcmp(argv[1], "--command-single") == 0)

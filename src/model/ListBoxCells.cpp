@@ -612,6 +612,226 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
     wordRows_ = words;
 }
 
+namespace {
+// Cell c's word with an empty, unchecked cell before column at, from a row's n old words: the
+// looks stay with their columns (the new last one is plain), the marks move right with their texts.
+uint32_t widenedWord(const char16_t *words, int n, int at, int c)
+{
+    constexpr uint32_t kMark = 0x80000000u;
+    const uint32_t look = c < n ? loadWord(words, c) & ~kMark : 0;
+    if (c == at)
+        return look;
+    return look | (loadWord(words, c < at ? c : c - 1) & kMark);
+}
+} // namespace
+
+bool ListBoxCells::widenedGrowth(const char16_t *b, const Widening &w, size_t &grow) const noexcept
+{
+    const int n = cols_;
+    const char16_t last = b[n - 1];
+    grow = (last & kWide) ? 3 : 1;
+    if (!(last & kWords))
+        return true;
+    const char16_t *words = b + headUnits(b) + textLength(b);
+    for (int c = 0; c <= n; ++c)
+        if (widenedWord(words, n, w.at, c) != w.looks[size_t(c)]) {
+            grow += 2;
+            return true;
+        }
+    return false;
+}
+
+void ListBoxCells::writeWidened(char16_t *to, const char16_t *b, Widening &w) const noexcept
+{
+    const int n = cols_, m = n + 1, at = w.at;
+    const char16_t last = b[n - 1];
+    const bool wide = last & kWide, words = last & kWords;
+    for (int c = 0; c < n; ++c)
+        w.ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
+    const uint32_t total = w.ends[size_t(n) - 1];
+    const char16_t *texts = b + (wide ? 3 * size_t(n) : size_t(n));
+    if (words)
+        for (int c = 0; c < m; ++c)
+            w.words[size_t(c)] = widenedWord(texts + total, n, at, c);
+    // The texts first, up to where they go: the new head covers where they began. The words
+    // follow them, read already, and the head last, from the ends read already.
+    char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
+    std::memmove(out, texts, size_t(total) * sizeof(char16_t));
+    if (words)
+        std::memcpy(out + total, w.words.data(), size_t(m) * sizeof(uint32_t));
+    const auto endOf = [&](int c) {
+        if (c == at) // empty: it ends where the one before it does
+            return at ? w.ends[size_t(at) - 1] : 0u;
+        return w.ends[size_t(c < at ? c : c - 1)];
+    };
+    if (wide) {
+        std::fill(to, to + m, char16_t(0));
+        for (int c = 0; c < m; ++c) {
+            const uint32_t e = endOf(c);
+            std::memcpy(to + m + 2 * c, &e, sizeof e);
+        }
+        to[m - 1] = kWide;
+    } else {
+        for (int c = 0; c < m; ++c)
+            to[c] = char16_t(endOf(c));
+    }
+    if (words)
+        to[m - 1] |= kWords;
+}
+
+bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qint64)> &goOn, bool &stopped)
+{
+    stopped = false;
+    size_t held = 0;
+    for (const Region &g : regions_)
+        held += g.base != nullptr;
+    // Each insert may add a region for the rows that no longer fit in theirs: past a few dozen
+    // regions the rows are laid out anew instead, into as few as they need.
+    if (held > kSlots / 4)
+        return false;
+    const int n = cols_;
+    const size_t count = rows_.size();
+    // A few rows written again since the rows were laid out (a text made longer, a row inserted
+    // under styled columns) lie out of their order: they follow the others in the new region,
+    // as the rows that no longer fit do. Any other disorder: the rows are laid out anew.
+    RowsAside aside;
+    if (!blocksInRowOrder()) {
+        try {
+            if (!fewRowsOutOfOrder(aside, count / 64 + 16))
+                return false;
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+    const std::vector<uint32_t> &outOfOrder = aside.rows;
+    constexpr size_t kNone = ~size_t(0);
+    // Read first, nothing changed: what each region's rows gain, where its last kept block will
+    // end, and from which place on its rows would no longer fit in it (past its room or past the
+    // places a handle names): those move out, to a region of their own, and their old blocks are
+    // given up. A region never moves or grows, so the rows that stay keep their pages.
+    std::array<size_t, kSlots> gain{}, end{}, given{}, outFrom;
+    std::array<bool, kSlots> holds{};
+    outFrom.fill(kNone);
+    size_t outUnits = 0;
+    for (size_t r = 0, next = 0; r < count; ++r) {
+        if (goOn && !goOn(qint64(r), qint64(count))) {
+            stopped = true;
+            return false;
+        }
+        const uint32_t h = rows_[r];
+        if (!h)
+            continue;
+        const bool apart = next < outOfOrder.size() && outOfOrder[next] == r;
+        next += apart;
+        const size_t slot = h >> kSlotShift, place = h & kPlaceMask;
+        const char16_t *b = at(h);
+        if (r + 16 < count && rows_[r + 16])
+            __builtin_prefetch(at(rows_[r + 16]) + n - 1);
+        const char16_t last = b[n - 1];
+        size_t grow = 1, units = size_t(n) + last; // most rows: one unit an end, no words
+        if (last & (kWide | kWords)) {
+            if (!widenedGrowth(b, w, grow))
+                return false;
+            units = blockUnits(b);
+        }
+        holds[slot] = true;
+        if (!apart && outFrom[slot] == kNone &&
+            (place + gain[slot] > kPlaceMask || place + gain[slot] + units + grow > regions_[slot].room))
+            outFrom[slot] = place;
+        if (apart || place >= outFrom[slot]) {
+            outUnits += units + grow;
+            given[slot] += units;
+            continue;
+        }
+        gain[slot] += grow;
+        end[slot] = place + gain[slot] + units;
+    }
+    if (outUnits > kLargestRegion)
+        return false; // a table this long is laid out anew
+    // The only memory taken: a region for the rows that move out.
+    uint32_t out = 0;
+    if (outUnits) {
+        allocationPoint();
+        out = newRegion(outUnits, outUnits);
+    }
+    // Nothing can fail from here on. The rows that move out go first, in their order, while their
+    // blocks are whole.
+    if (out) {
+        Region &g = regions_[out];
+        size_t cursor = 0;
+        for (size_t r = 0, next = 0; r < count; ++r) {
+            uint32_t &h = rows_[r];
+            if (!h)
+                continue;
+            const bool apart = next < outOfOrder.size() && outOfOrder[next] == r;
+            next += apart;
+            if (!apart && (h & kPlaceMask) < outFrom[h >> kSlotShift])
+                continue;
+            const char16_t *b = at(h);
+            size_t grow = 0;
+            widenedGrowth(b, w, grow);
+            const size_t units = blockUnits(b) + grow;
+            writeWidened(g.base + cursor, b, w);
+            h = (out << kSlotShift) | uint32_t(cursor);
+            cursor += units;
+        }
+        g.used = g.live = cursor;
+    }
+    // Then every other row, from the last: its block moves up by what the rows before it in its
+    // region gain, over room the rows after it have left already.
+    std::array<size_t, kSlots> before = gain;
+    const int col = w.at;
+    for (size_t r = count; r-- > 0;) {
+        uint32_t &h = rows_[r];
+        if (!h)
+            continue;
+        const size_t slot = h >> kSlotShift;
+        if (slot == out)
+            continue;
+        const size_t place = h & kPlaceMask;
+        char16_t *b = at(h);
+        const char16_t last = b[n - 1];
+        if (!(last & (kWide | kWords))) {
+            // Most rows: one unit an end and no words of their own. The texts move up one unit
+            // more than the block, and the ends are written from the last down, each read before
+            // its place can be written over.
+            before[slot] -= 1;
+            char16_t *to = b + before[slot];
+            std::memmove(to + n + 1, b + n, size_t(last) * sizeof(char16_t));
+            for (int c = n; c > col; --c)
+                to[c] = b[c - 1];
+            to[col] = col ? b[col - 1] : 0;
+            for (int c = col - 1; c >= 0; --c)
+                to[c] = b[c];
+        } else {
+            size_t grow = 0;
+            widenedGrowth(b, w, grow);
+            before[slot] -= grow;
+            writeWidened(b + before[slot], b, w);
+        }
+        h = uint32_t(slot << kSlotShift) | uint32_t(place + before[slot]);
+    }
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        Region &g = regions_[s];
+        if (!g.base)
+            continue;
+        if (holds[s]) {
+            // Past its last kept block lies only room given up (the kept rows' gain mostly
+            // covers what moved out, so no pages are left to give back).
+            g.live = g.live + gain[s] - given[s];
+            if (g.live == 0 && s != current_) {
+                freeSlot(s);
+                continue;
+            }
+            g.used = end[s];
+        }
+        live_ += g.live;
+        dead_ += g.used - g.live;
+    }
+    return true;
+}
+
 char16_t *ListBoxCells::ownWords(int r)
 {
     uint32_t &h = rows_[size_t(r)];
@@ -809,6 +1029,13 @@ void ListBoxCells::permuteRows(const std::vector<int> &order)
 {
     if (order.size() != rows_.size())
         return;
+    // Rows already in this order stay where they lie: laying them out again would cost a pass of
+    // copies into new memory and change nothing a reader sees.
+    bool moves = false;
+    for (size_t i = 0; i < order.size() && !moves; ++i)
+        moves = order[i] != int(i);
+    if (!moves)
+        return;
     allocationPoint();
     std::vector<uint32_t> next(rows_.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -973,6 +1200,24 @@ bool ListBoxCells::insertColumn(int column, const std::function<bool(qint64, qin
     std::vector<uint32_t> looks(colLook_);
     looks.push_back(0);
     std::vector<uint32_t> ends(static_cast<size_t>(n)), words(static_cast<size_t>(m));
+    {
+        // Each row widened where it lies, most of them in one move of their texts: the memory
+        // taken is only the room the wider rows need, where laying every row out anew would take
+        // as much again as the rows hold.
+        Widening w;
+        w.at = at;
+        w.looks = looks;
+        w.ends.resize(size_t(n));
+        w.words.resize(size_t(m));
+        bool stopped = false;
+        if (widenInPlace(w, goOn, stopped)) {
+            cols_ = m;
+            colLook_.swap(w.looks);
+            return true;
+        }
+        if (stopped)
+            return false;
+    }
     // Every row goes into a new block beside the old ones, so that the table reads as it was
     // until the pass is through; stopped or short of memory, the new blocks go. The new column
     // is empty: a row's texts are copied in one piece, behind one more end.

@@ -77,7 +77,8 @@ public:
     void clear();
     // This table's cells for the other's, in no time.
     void swap(ListBoxCells &other) noexcept;
-    // Row i takes what row order[i] held; order is a permutation of 0..rows()-1.
+    // Row i takes what row order[i] held; order is a permutation of 0..rows()-1. The blocks are
+    // then laid out in the new order; rows already in that order stay where they lie.
     void permuteRows(const std::vector<int> &order);
     // Moves texts and check marks between columns in every row: column c takes what column src[c]
     // held (src[c] < 0: empty, unchecked); the looks stay where they are.
@@ -270,6 +271,29 @@ private:
     // The regions give back the room left at their ends. The blocks of the rows not set aside
     // must lie in row order.
     void narrowInPlace(Narrowing &k, const RowsAside *aside = nullptr) noexcept;
+    // What a row's block becomes with an empty column before column at: the looks after it
+    // (columns() + 1), and room for the old block's ends and the new block's words, sized before
+    // a pass begins so that the pass itself needs no memory.
+    struct Widening {
+        int at = 0;
+        std::vector<uint32_t> looks;
+        std::vector<uint32_t> ends;
+        std::vector<uint32_t> words;
+    };
+    // The units row block b gains with the column; false when it would not simply gain them (its
+    // words would all say what the columns' looks say, so that it would drop them).
+    bool widenedGrowth(const char16_t *b, const Widening &w, size_t &grow) const noexcept;
+    // Writes block b with the column at to, at or after b (they may overlap): everything the new
+    // block takes from the old one is read or moved before its place is written over.
+    void writeWidened(char16_t *to, const char16_t *b, Widening &w) const noexcept;
+    // The column inserted with each row's block widened where it lies, moved up by what the rows
+    // before it in its region gained; the last rows of a region that no longer fit in it (its
+    // room, the places a handle names) and a few rows out of their order follow the others in one
+    // new region, the only memory taken. False (nothing changed) when the
+    // rows do not allow it: more of them out of their order, or a row that would drop its words;
+    // also false with stopped set when goOn stopped it. Memory running short throws with nothing
+    // changed.
+    bool widenInPlace(Widening &w, const std::function<bool(qint64, qint64)> &goOn, bool &stopped);
     // Row r's block made with words, if it has none; the row's words then.
     char16_t *ownWords(int r);
     // Row r's block without its words when they say what its columns' looks say.

@@ -256,6 +256,12 @@ void RowTable::storeRemoveRows(int at, int count)
 
 void RowTable::storePermuteRows(const std::vector<int> &order)
 {
+    // Rows already in this order (a column sorted again) stay where they lie, their heights too.
+    bool moves = false;
+    for (size_t i = 0; i < order.size() && !moves; ++i)
+        moves = order[i] != int(i);
+    if (!moves)
+        return;
     // Both new orders are made before either is taken: memory running out on the way leaves the
     // cells and their heights as they were.
     RowHeightArray h = heights.permuted(order);

@@ -830,4 +830,177 @@ TEST(ListBoxCells, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
     }
 }
 
+// The same cells made afresh, as a load makes them and a sort lays them out: texts, looks, marks.
+void makeFresh(model::ListBoxCells &fresh, const Reference &ref)
+{
+    fresh.setColumns(ref.cols);
+    for (size_t r = 0; r < ref.rows.size(); ++r) {
+        std::vector<QStringView> v;
+        for (const RefCell &cell : ref.rows[r])
+            v.push_back(cell.text);
+        fresh.appendRow(v.data(), ref.cols);
+        for (int c = 0; c < ref.cols; ++c) {
+            const RefCell &cell = ref.rows[r][size_t(c)];
+            if (!(cell.look == model::CellLook()))
+                fresh.setLook(int(r), c, cell.look);
+            if (cell.check)
+                fresh.setCheck(int(r), c, true);
+        }
+    }
+    fresh.layOutInRowOrder();
+}
+
+// Rows in their order, as a load or a sort leaves them, take an empty column at any place (the
+// first, the middle, after the last) where they lie: plain rows of every length, empty rows, rows
+// too long for one unit an end, rows with marks or looks of their own, side by side in a region;
+// also after a few rows were written again out of their order. Each reads as a plain table says,
+// the first row's block stays where it began (its texts one unit on, behind one more end), and
+// sorted rows cost what a fresh table of the same rows costs.
+TEST(ListBoxCells, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
+{
+    constexpr int kCols = 5, kRows = 600;
+    enum Layout { Loaded, Sorted, Rewritten };
+    for (const Layout layout : {Loaded, Sorted, Rewritten})
+        for (int inserted = 0; inserted <= kCols; ++inserted) {
+            const bool sorted = layout != Loaded;
+            const char *names[] = {"as loaded", "after a sort", "a few rows written again after a sort"};
+            SCOPED_TRACE(QStringLiteral("%1, at %2").arg(names[layout]).arg(inserted).toStdString());
+            model::ListBoxCells cells;
+            Reference ref;
+            cells.setColumns(kCols);
+            ref.setColumns(kCols);
+            model::CellLook right;
+            right.align = 2;
+            for (int r = 0; r < kRows; ++r) {
+                std::vector<QString> t(kCols);
+                auto row = ref.plainRow();
+                for (int c = 0; c < kCols; ++c) {
+                    if (r % 11 == 5)
+                        t[size_t(c)] = QString(); // an empty row
+                    else if (r % 13 == 6 && c == r % kCols)
+                        t[size_t(c)] = QString(int(model::ListBoxCells::kNarrowLimit) + 1 + r, QChar(u'長'));
+                    else
+                        t[size_t(c)] = QString::number(r * kCols + c).repeated((r + c) % 4);
+                    row[size_t(c)].text = t[size_t(c)];
+                }
+                const QStringView v[] = {t[0], t[1], t[2], t[3], t[4]};
+                cells.appendRow(v, kCols);
+                ref.rows.push_back(row);
+                if (r % 17 == 9 || r % 13 == 6) {
+                    cells.setCheck(r, (r + 2) % kCols, true);
+                    ref.rows.back()[size_t((r + 2) % kCols)].check = true;
+                }
+                if (r % 19 == 3) {
+                    cells.setLook(r, r % kCols, right);
+                    ref.rows.back()[size_t(r % kCols)].look = right;
+                }
+            }
+            if (sorted)
+                cells.layOutInRowOrder();
+            size_t replaced = 0; // bytes of the blocks the rows written again left
+            if (layout == Rewritten)
+                for (const int r : {1, 300, 450, 599}) {
+                    replaced += cells.rowTexts(r).size() * sizeof(char16_t) + 64;
+                    const QString longer = QStringLiteral("長い") + ref.rows[size_t(r)][2].text;
+                    cells.setText(r, 2, longer);
+                    ref.rows[size_t(r)][2].text = longer;
+                }
+            const QChar *first = cells.rowTexts(0).data();
+            ASSERT_TRUE(cells.insertColumn(inserted));
+            ref.insertColumn(inserted);
+            ASSERT_EQ(difference(cells, ref), QString());
+            EXPECT_EQ(cells.rowTexts(0).data(), first + 1) << "the first row's block moved";
+            if (!sorted)
+                continue; // the blocks the marks and looks replaced as the rows came stay dead room
+            model::ListBoxCells fresh;
+            makeFresh(fresh, ref);
+            if (layout == Rewritten)
+                EXPECT_LE(cells.bytes(), fresh.bytes() + replaced);
+            else
+                EXPECT_EQ(cells.bytes(), fresh.bytes());
+        }
+}
+
+// A region filled up to the last place a row's handle can name (as a sort of a long table leaves
+// it) has its rows widened where they lie; the last of them, which would lie past that place,
+// follow in a region of their own, still in their order, so that the column goes again in place.
+// Short of memory, the rows are as they were.
+TEST(ListBoxCells, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
+{
+    // Rows of 80 units: a region of 2^24 units holds some 210 000 of them.
+    constexpr int kRows = 250000;
+    const auto textOf = [](int r, int c) {
+        return c == 0 ? QString::number(r).rightJustified(70, u'0') : QString::number(r % 9973).rightJustified(8, u'x');
+    };
+    for (const bool shortOfMemory : {false, true}) {
+        SCOPED_TRACE(shortOfMemory ? "short of memory" : "with memory");
+        model::ListBoxCells cells;
+        cells.setColumns(2);
+        cells.reserveRows(kRows);
+        for (int r = 0; r < kRows; ++r) {
+            const QString a = textOf(r, 0), b = textOf(r, 1);
+            const QStringView v[] = {a, b};
+            cells.appendRow(v, 2);
+        }
+        cells.layOutInRowOrder();
+        const QChar *first = cells.rowTexts(0).data();
+        const size_t before = cells.bytes();
+        const auto expect = [&](int cols, int empty) {
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0, from = 0; c < cols; ++c) {
+                    const QString want = c == empty ? QString() : textOf(r, from++);
+                    if (cells.text(r, c) != want) {
+                        ADD_FAILURE() << "row " << r << ", column " << c << ": " << cells.text(r, c).toString().toStdString();
+                        return;
+                    }
+                }
+        };
+        if (shortOfMemory) {
+            model::testing::failAllocationsFrom(0);
+            EXPECT_THROW(cells.insertColumn(1), std::bad_alloc);
+            model::testing::failAllocationAt(-1);
+            ASSERT_EQ(cells.columns(), 2);
+            expect(2, -1);
+            EXPECT_EQ(cells.bytes(), before);
+            continue;
+        }
+        ASSERT_TRUE(cells.insertColumn(1));
+        expect(3, 1);
+        EXPECT_EQ(cells.rowTexts(0).data(), first + 1) << "the first row's block moved";
+        // A unit a row more, and the new column's look.
+        EXPECT_EQ(cells.bytes(), before + kRows * sizeof(char16_t) + sizeof(uint32_t));
+        cells.removeColumn(1);
+        expect(2, -1);
+        EXPECT_EQ(cells.rowTexts(0).data(), first) << "the column went by laying the rows out anew";
+    }
+}
+
+// Sorting rows into the order they have (a column sorted again) leaves their blocks where they
+// lie, through the store and through the single-line table alike; the texts' views still hold.
+TEST(ListBoxCells, RowsSortedIntoTheOrderTheyHaveStayWhereTheyLie)
+{
+    constexpr int kRows = 3000;
+    std::vector<int> same(kRows);
+    std::iota(same.begin(), same.end(), 0);
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "the single-line table" : "the store");
+        model::RowTable t;
+        fill(t.cells, kRows);
+        t.heights.ensureRows(kRows);
+        t.heights.set(7, 40);
+        std::vector<const QChar *> was(kRows);
+        for (int r = 0; r < kRows; ++r)
+            was[size_t(r)] = t.cells.rowTexts(r).data();
+        const size_t bytes = t.bytes();
+        table ? t.permuteRows(same) : t.cells.permuteRows(same);
+        int moved = 0;
+        for (int r = 0; r < kRows; ++r)
+            moved += t.cells.rowTexts(r).data() != was[size_t(r)];
+        EXPECT_EQ(moved, 0);
+        EXPECT_EQ(t.bytes(), bytes);
+        EXPECT_EQ(t.rowHeight(7), 40);
+        EXPECT_EQ(t.textView(kRows - 1, 1), QStringLiteral("名前%1").arg(kRows - 1));
+    }
+}
+
 } // namespace

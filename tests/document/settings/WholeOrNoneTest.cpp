@@ -183,11 +183,11 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         bool confirm = false;
         int dropOn = -1;                  // not a menu item: the selected column dragged onto this one
         bool needsNoMemory = false;       // in the multi-line table
-        bool singleNeedsNoMemory = false; // in the single-line one (its rows narrowed in place)
+        bool singleNeedsNoMemory = false; // in the single-line one (its rows widened or narrowed in place)
     };
     const Case cases[] = {
-        {"insert", "TableInsCol", 4, 1, "d,-,b,c,a"},
-        {"insert first", "TableInsCol", 3, 0, "-,d,b,c"},
+        {"insert", "TableInsCol", 4, 1, "d,-,b,c,a", false, -1, false, true},
+        {"insert first", "TableInsCol", 3, 0, "-,d,b,c", false, -1, false, true},
         {"remove", "TableDelCol", 4, 1, "d,c,a", false, -1, false, true},
         {"remove last", "TableDelCol", 4, 3, "d,b,c", false, -1, false, true},
         {"remove only", "TableDelCol", 1, 0, "", false, -1, true, true},
