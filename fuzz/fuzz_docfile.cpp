@@ -83,8 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     if (texts[c] != QStringView(doc.cells[qsizetype(row) * C + c]))
                         std::abort();
             });
-            if (!whole || rowsPut != doc.rows() || pieces.rowHeights != doc.rowHeights)
+            if (!whole || rowsPut != doc.rows())
                 std::abort();
+            // Rows of one height come as that height alone, without a list.
+            if (pieces.sameHeight) {
+                if (!pieces.rowHeights.isEmpty() || pieces.rowsInPlace != doc.rowHeights.size())
+                    std::abort();
+                for (const int32_t h : doc.rowHeights)
+                    if (h != *pieces.sameHeight)
+                        std::abort();
+            } else if (pieces.rowHeights != doc.rowHeights) {
+                std::abort();
+            }
         }
     }
     if (!r)

@@ -735,8 +735,7 @@ bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qi
             units = blockUnits(b);
         }
         holds[slot] = true;
-        if (!apart && outFrom[slot] == kNone &&
-            (place + gain[slot] > kPlaceMask || place + gain[slot] + units + grow > regions_[slot].room))
+        if (!apart && outFrom[slot] == kNone && (place + gain[slot] > kPlaceMask || place + gain[slot] + units + grow > regions_[slot].room))
             outFrom[slot] = place;
         if (apart || place >= outFrom[slot]) {
             outUnits += units + grow;

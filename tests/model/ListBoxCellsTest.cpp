@@ -859,7 +859,9 @@ void makeFresh(model::ListBoxCells &fresh, const Reference &ref)
 TEST(ListBoxCells, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
 {
     constexpr int kCols = 5, kRows = 600;
-    enum Layout { Loaded, Sorted, Rewritten };
+    enum Layout { Loaded,
+                  Sorted,
+                  Rewritten };
     for (const Layout layout : {Loaded, Sorted, Rewritten})
         for (int inserted = 0; inserted <= kCols; ++inserted) {
             const bool sorted = layout != Loaded;
