@@ -623,6 +623,24 @@ uint32_t widenedWord(const char16_t *words, int n, int at, int c)
         return look;
     return look | (loadWord(words, c < at ? c : c - 1) & kMark);
 }
+
+// A block's head of m ends, endOf(c) each: narrow units, or (wide) m units cleared to carry the
+// flag wideFlag in the last, then the ends in two units each.
+template <typename EndOf>
+void writeHeadOfEnds(char16_t *to, int m, bool wide, char16_t wideFlag, const EndOf &endOf) noexcept
+{
+    if (wide) {
+        std::fill(to, to + m, char16_t(0));
+        for (int c = 0; c < m; ++c) {
+            const uint32_t e = endOf(c);
+            std::memcpy(to + m + 2 * c, &e, sizeof e);
+        }
+        to[m - 1] = wideFlag;
+    } else {
+        for (int c = 0; c < m; ++c)
+            to[c] = char16_t(endOf(c));
+    }
+}
 } // namespace
 
 bool ListBoxCells::widenedGrowth(const char16_t *b, const Widening &w, size_t &grow) const noexcept
@@ -664,17 +682,7 @@ void ListBoxCells::writeWidened(char16_t *to, const char16_t *b, Widening &w) co
             return at ? w.ends[size_t(at) - 1] : 0u;
         return w.ends[size_t(c < at ? c : c - 1)];
     };
-    if (wide) {
-        std::fill(to, to + m, char16_t(0));
-        for (int c = 0; c < m; ++c) {
-            const uint32_t e = endOf(c);
-            std::memcpy(to + m + 2 * c, &e, sizeof e);
-        }
-        to[m - 1] = kWide;
-    } else {
-        for (int c = 0; c < m; ++c)
-            to[c] = char16_t(endOf(c));
-    }
+    writeHeadOfEnds(to, m, wide, kWide, endOf);
     if (words)
         to[m - 1] |= kWords;
 }
@@ -1254,17 +1262,7 @@ bool ListBoxCells::insertColumn(int column, const std::function<bool(qint64, qin
                     return at ? ends[size_t(at) - 1] : 0u;
                 return ends[size_t(c) - 1];
             };
-            if (wide) {
-                std::fill(to, to + m, char16_t(0));
-                for (int c = 0; c < m; ++c) {
-                    const uint32_t e = endOf(c);
-                    std::memcpy(to + m + 2 * c, &e, sizeof e);
-                }
-                to[m - 1] = kWide;
-            } else {
-                for (int c = 0; c < m; ++c)
-                    to[c] = char16_t(endOf(c));
-            }
+            writeHeadOfEnds(to, m, wide, kWide, endOf);
             std::memcpy(out, texts, size_t(total) * sizeof(char16_t));
             if (own) {
                 to[m - 1] |= kWords;
