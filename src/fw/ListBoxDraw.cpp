@@ -29,9 +29,11 @@ int ListBox::textLeft(int row, int column, const QString &text, const QFontMetri
     case AlignCenter: x = (width - fm.horizontalAdvance(text)) / 2; break;
     case AlignRight: x = width - 3 - fm.horizontalAdvance(text); break;
     case AlignDecimal: {
+        // The point stands where the offset puts it; a number whose digits before the point do
+        // not fit shows from its first digit, as a wide text does, never cut at its start.
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        x = width - 4 - fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
-        break;
+        const int64_t at = int64_t(width) - 4 + c.alignOffset - fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
+        return int(std::clamp<int64_t>(at, 2, INT32_MAX));
     }
     default:
         // A check box stands at the left; the text follows it.
@@ -45,22 +47,28 @@ int ListBox::CharacterAt(int row, int column, int x) const
 {
     if (!inside(row, column))
         return 0;
-    const QString text = m_cells.text(row, column).toString();
-    const QFont font = cellFont(m_cells.look(row, column).styles);
-    const int left = textLeft(row, column, text, QFontMetrics(font), m_widths[size_t(column)]);
-    // Laid out as the cell draws it, so that the click finds the character it fell on whatever
-    // part of the text the alignment puts in the cell.
+    const QStringView whole = m_cells.text(row, column);
+    const CellLook &c = m_cells.look(row, column);
+    const int width = m_widths[size_t(column)];
+    // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
+    // finds the character it fell on whatever part the alignment puts in the cell, and a text of
+    // millions of characters costs what the cell shows.
+    const LinePiece part = shownPart(whole, c.align, width);
+    const QString text = whole.sliced(part.from, part.length).toString();
+    const QFont font = cellFont(c.styles);
+    const int left = textLeft(row, column, text, QFontMetrics(font), width);
     QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
         layout.endLayout();
-        return 0;
+        return int(part.from);
     }
     line.setLineWidth(std::numeric_limits<int>::max() / 4);
     layout.endLayout();
-    return std::clamp(line.xToCursor(x - left, QTextLine::CursorBetweenCharacters), 0, int(text.size()));
+    return int(part.from) + std::clamp(line.xToCursor(x - left, QTextLine::CursorBetweenCharacters), 0, int(text.size()));
 }
+
 void ListBox::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());

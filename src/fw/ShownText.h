@@ -115,11 +115,17 @@ inline LinePiece shownPiece(QStringView line, qsizetype most, ShownEnd which)
     return {from, end - from};
 }
 
-inline QStringView shownText(QStringView text, int align, int width)
+// Where the part of a one-line cell's text that can show lies in the text.
+inline LinePiece shownPart(QStringView text, int align, int width)
 {
     const qsizetype room = 64 + 2 * qsizetype(width > 0 ? width : 0);
     const ShownEnd which = align == 3 ? ShownEnd::End : align == 2 ? ShownEnd::Middle : ShownEnd::Start;
-    const LinePiece p = shownPiece(text, room, which);
+    return shownPiece(text, room, which);
+}
+
+inline QStringView shownText(QStringView text, int align, int width)
+{
+    const LinePiece p = shownPart(text, align, width);
     return text.sliced(p.from, p.length);
 }
 

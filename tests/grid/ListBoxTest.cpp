@@ -339,6 +339,70 @@ TEST(ListBox, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
     EXPECT_EQ(b.lb->CharacterAt(9, 1, 10), 0); // no such row
 }
 
+TEST(ListBox, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit)
+{
+    // Row 0 aligns on the decimal point, row 1 is left-aligned: a number whose digits before
+    // the point do not fit shows as the left-aligned one does, from its first digit; one that
+    // fits keeps its point in place. The second number is too long to be measured whole.
+    QString huge;
+    for (int i = 0; i < 20000; ++i)
+        huge += QStringLiteral("1234567890");
+    const QString texts[] = {"1234567890123.25", huge + "12.5", "12.5"};
+    for (const QString &text : texts) {
+        Box b;
+        for (int r = 0; r < 2; ++r) {
+            b.lb->setCell(r, 1, text);
+            b.lb->setCellAlignment(r, 1, r == 0 ? ListBoxC::AlignDecimal : ListBoxC::AlignLeft);
+        }
+        b.lb->setCellAlignmentOffset(0, 1, -9);
+        b.host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+        const QImage shown = b.lb->viewport()->grab().toImage();
+        const QImage decimal = shown.copy(b.lb->cellRect(0, 1)), left = shown.copy(b.lb->cellRect(1, 1));
+        const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+        if (fm.horizontalAdvance(text.section('.', 0, 0)) > 80 - 4 - 9 - 2)
+            EXPECT_TRUE(decimal == left) << text.left(20).toStdString();
+        else
+            EXPECT_FALSE(decimal == left) << text.toStdString();
+    }
+}
+
+TEST(ListBox, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere)
+{
+    // 100 000 full-width characters around a few of their own, in column 1 (80 pixels): the
+    // cell shows the start, the middle or the end of the text, and a point between two of the
+    // characters it shows there gives the caret between them.
+    const QString fill(50000, QChar(0x3042)); // あ
+    struct Case {
+        int align;
+        QString text;
+        QString before; // what stands left of the point in the part shown
+        int at;         // the caret in the whole text
+        QString next;   // the character after it
+    };
+    const Case cases[] = {
+        {ListBoxC::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
+        {ListBoxC::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
+        {ListBoxC::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
+        {ListBoxC::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
+    };
+    for (const Case &k : cases) {
+        Box b;
+        b.lb->setCell(0, 1, k.text);
+        b.lb->setCellAlignment(0, 1, k.align);
+        const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+        int x = 0;
+        switch (k.align) {
+        case ListBoxC::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
+        case ListBoxC::AlignCenter: x = 40; break;
+        default: x = 2 + fm.horizontalAdvance(k.before); break;
+        }
+        EXPECT_EQ(b.lb->CharacterAt(0, 1, x), k.at) << "align " << k.align;
+        // A point a character further right gives the caret a character further on.
+        EXPECT_EQ(b.lb->CharacterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
+    }
+}
+
 TEST(ListBox, RevealCellShowsTheWholeCell)
 {
     Box b;
