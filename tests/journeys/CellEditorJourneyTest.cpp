@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWindow>
 
 using namespace journey;
@@ -230,6 +231,102 @@ INSTANTIATE_TEST_SUITE_P(AlignmentsAndWidths, CaretJourney,
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).multiLine ? "MultiLine" : "SingleLine") +
                                     std::get<1>(info.param).name;
+                         });
+
+// ---- the caret at the click in a huge cell -------------------------------------------------------
+
+namespace {
+
+// A cell of 100 000 characters of fill around a few of its own: the cell shows its start, its
+// middle or its end, the part holding a full-width space before a character.
+struct HugeCaretCase {
+    const char *name;
+    int align;        // 0 left, 1 centre, 2 right, 3 decimal point
+    int width;        // the column's width in pixels
+    const char *head; // before the fill
+    const char *tail; // after it (in the middle of it for a centred cell)
+    char16_t fill;
+    qsizetype at;  // where the click puts the caret: from the start, or from the end when < 0
+    bool scrolled; // the grid scrolled to its right end first
+};
+
+constexpr qsizetype kHugeFill = 100000;
+
+const HugeCaretCase kHugeCaretCases[] = {
+    {"LeftShowsTheStart", 0, 100, "あ　う", "", u'あ', 2, false},
+    {"CentreShowsTheMiddle", 1, 100, "", "る　ろ", u'あ', kHugeFill / 2 + 2, false},
+    {"RightShowsTheEnd", 2, 100, "", "る　ろ", u'あ', -1, false},
+    {"DecimalShowsTheFirstDigits", 3, 100, "あ　う", ".5", u'1', 2, false},
+    {"RightInAColumnScrolledToItsEnd", 2, 1500, "", "る　ろ", u'あ', -1, true},
+};
+
+QString hugeText(const HugeCaretCase &k)
+{
+    const QString fill(kHugeFill, QChar(k.fill));
+    if (k.align == 1)
+        return fill.left(kHugeFill / 2) + QString::fromUtf8(k.tail) + fill.mid(kHugeFill / 2);
+    return QString::fromUtf8(k.head) + fill + QString::fromUtf8(k.tail);
+}
+
+class HugeCaretJourney : public CellEditorJourney,
+                         public ::testing::WithParamInterface<std::tuple<Kind, HugeCaretCase>> {};
+
+} // namespace
+
+TEST_P(HugeCaretJourney, AClickPutsTheCaretBetweenTheCharactersItFellBetween)
+{
+    const auto &[kind, k] = GetParam();
+    const QString text = hugeText(k);
+    DocShape shape;
+    shape.multiLine = kind.multiLine;
+    shape.columns = 2;
+    shape.rows = 3;
+    shape.cell = [&](int r, int c) { return r == 0 && c == 1 ? text : QStringLiteral("r%1c%2").arg(r).arg(c); };
+    const QString path = writeShaped(QStringLiteral("巨大.qlm"), shape, [&](int c, docfile::ColumnInfo &info) {
+        info.width = c == 1 ? k.width : 100;
+        info.align = c == 1 ? k.align : 0;
+        info.decimals = c == 1 && k.align == 3 ? 1 : 0;
+    });
+    start({path}, QString::fromLatin1(kind.edition));
+
+    if (k.scrolled) {
+        auto *sideways = front()->findChild<QScrollBar *>(QStringLiteral("hscrollbar"));
+        ASSERT_NE(sideways, nullptr);
+        ASSERT_GT(sideways->maximum(), 0);
+        // Pages through the groove left of the arrow, then steps with the arrow once the
+        // handle covers that point.
+        const int y = sideways->height() / 2;
+        for (int i = 0; i < 100 && sideways->value() < sideways->maximum(); ++i)
+            clickAt(sideways, QPoint(sideways->width() - (i % 2 ? 3 : sideways->height() + 4), y));
+        ASSERT_EQ(sideways->value(), sideways->maximum());
+    }
+    const QRect cell = cellRect(0, 1);
+    const int x = inkAfterGap(gridPixels(), cell, 6);
+    ASSERT_GT(x, cell.left()) << "the cell shows no space between two characters";
+    pause();
+    clickAt(gridSurface(), QPoint(x - 1, cell.center().y()));
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("X"));
+    // Another cell of the column, where it shows, stores the edit.
+    const QRect below = cellRect(2, 1).intersected(gridSurface()->rect());
+    ASSERT_FALSE(below.isEmpty());
+    clickAt(gridSurface(), below.center());
+    key(Qt::Key_S, Qt::ControlModifier);
+
+    const docfile::Document saved = readDocument(path);
+    ASSERT_EQ(saved.columns(), 2);
+    const QString got = saved.cells.value(1);
+    QString want = text;
+    want.insert(k.at < 0 ? want.size() + k.at : k.at, QLatin1Char('X'));
+    ASSERT_EQ(got.size(), want.size());
+    const qsizetype x0 = got.indexOf(QLatin1Char('X'));
+    EXPECT_TRUE(got == want) << "X went in at " << x0 << ", not at " << want.indexOf(QLatin1Char('X'));
+}
+
+INSTANTIATE_TEST_SUITE_P(AlignmentsAndScrolling, HugeCaretJourney,
+                         ::testing::Combine(::testing::ValuesIn(kBothKinds), ::testing::ValuesIn(kHugeCaretCases)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).multiLine ? "MultiLine" : "SingleLine") + std::get<1>(info.param).name;
                          });
 
 // ---- keys and find bring the cell into view -----------------------------------------------------
