@@ -1,19 +1,26 @@
-// Starting to edit a huge cell of the multi-line window: one line of 10 000 000 characters and
-// 1 000 000 lines of one character. The click's road (the window's cell click: the editor opens
-// on the cell, the caret where the click fell), End, typing a character and leaving the cell
-// (the text stored) are timed apart, each over several rounds (median and range, with the
-// step's user and system time and page faults); each should
-// stay within 0.3 s, and the stored text must be exactly the cell with the characters typed.
+// Starting to edit a huge cell, in the single-line and in the multi-line window: one line of
+// 10 000 000 characters in a left-aligned column (the cell shows its start) and in a
+// right-aligned one (it shows its end), and in the multi-line window 1 000 000 lines of one
+// character. The click (a press and release of the mouse on the cell, as the window system
+// delivers them: the editor opens on the cell, the caret where the click fell), End, typing a
+// character and leaving the cell (the text stored) are timed apart, each over several rounds
+// (median and range, with the step's user and system time and page faults). A click should stay
+// within 0.1 s and every other step within 0.3 s; the stored text must be exactly the cell with
+// the characters typed.
 #include "BenchChild.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
+#include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
 #include "fw/Testing.h"
+#include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -33,10 +40,10 @@ bench::Usage timed(const std::function<void()> &step)
     });
 }
 
-// The median and range of one step's rounds; true when the median is within 0.3 s.
-bool report(const char *name, const bench::Samples &rounds)
+// The median and range of one step's rounds; true when the median is within the limit.
+bool report(const char *name, const bench::Samples &rounds, double limit)
 {
-    const bool ok = rounds.wall().median <= 0.3;
+    const bool ok = rounds.wall().median <= limit;
     std::printf("  %-40s median %s %s\n", name, rounds.text(1e3, "ms").c_str(), ok ? "ok" : "SLOW");
     return ok;
 }
@@ -49,60 +56,124 @@ void press(QWidget *w, int key, const QString &text = QString())
     QApplication::sendEvent(w, &up);
 }
 
+void click(QWidget *w, QPoint at)
+{
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+}
+
+// One window kind as the rounds drive it.
+struct Window {
+    const char *name;
+    QWidget *surface;                       // what the mouse presses
+    std::function<QPoint(int, int)> inCell; // a point 20 pixels into a cell, on surface
+    std::function<void(int, int, const QString &)> setCell;
+    std::function<QString(int, int)> cell;
+    std::function<QWidget *()> editor;
+    std::function<void()> close;
+};
+
+struct Cell {
+    const char *name;
+    int row, column;
+    QString text;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     bench::WindowsProcess process(argc, argv);
 
-    auto *w = new ListWinM;
-    w->InitApp();
-    w->resize(800, 600);
-    w->show();
-    w->grid()->xDrawMode = 0;
-    for (int c = 0; c < 2; ++c)
-        w->ListAddCol();
-    for (int r = 0; r < 3; ++r)
-        w->grid()->AddRow(QString());
     QString lines;
     lines.reserve(2000000);
     for (int i = 0; i < 1000000; ++i)
         lines += i ? QStringLiteral("\rx") : QStringLiteral("x");
-    const struct {
-        const char *name;
-        QString text;
-    } cells[] = {{"one line of 10 000 000 characters", QString(10000000, QLatin1Char('a'))},
-                 {"1 000 000 lines", lines}};
-    for (int i = 0; i < 2; ++i)
-        w->grid()->SetCell(i, 0, cells[i].text);
-    QCoreApplication::processEvents();
+    const QString oneLine(10000000, QLatin1Char('a'));
+
+    // Column 0 left-aligned, column 1 right-aligned, column 2 the cell the editor leaves for.
+    auto *single = new ListWin;
+    single->InitApp();
+    single->resize(800, 600);
+    single->show();
+    auto *multi = new ListWinM;
+    multi->InitApp();
+    multi->resize(800, 600);
+    multi->show();
+    multi->grid()->xDrawMode = 0;
+    for (ListWinBase *w : {static_cast<ListWinBase *>(single), static_cast<ListWinBase *>(multi)}) {
+        for (int c = 0; c < 3; ++c)
+            w->ListAddCol();
+        w->columns()->tAlign[1] = 2;
+        w->columns()->tableModel().notifyLooksChanged();
+    }
+    for (int r = 0; r < 3; ++r) {
+        single->grid()->AddRow(QString());
+        multi->grid()->AddRow(QString());
+    }
+    fw::ListBox *lb = single->grid();
+    ListBoxExM *canvas = multi->grid();
+    const Window windows[] = {
+        {"single-line window", lb->viewport(),
+         [lb](int row, int column) { return lb->cellRect(row, column).topLeft() + QPoint(20, 5); },
+         [lb](int row, int column, const QString &text) { lb->setCell(row, column, text); },
+         [lb](int row, int column) { return lb->Cell(row, column); }, [lb] { return lb->ActiveCell(); },
+         [single] {
+             single->wChanged(false); // closing asks nothing
+             delete single;
+         }},
+        {"multi-line window", canvas,
+         [canvas](int row, int column) {
+             return QPoint(int(canvas->columnLeft(column) - canvas->ScrollPositionX()) + 20,
+                           int(canvas->rowTop(row) - canvas->ScrollPosition()) + 5);
+         },
+         [canvas](int row, int column, const QString &text) { canvas->SetCell(row, column, text); },
+         [canvas](int row, int column) { return canvas->CellText(row, column); },
+         [multi] { return multi->control<QPlainTextEdit>(QStringLiteral("EditField1")); },
+         [multi] {
+             multi->wChanged(false);
+             delete multi;
+         }},
+    };
 
     int wrong = 0, slow = 0;
-    for (int i = 0; i < 2; ++i) {
-        std::printf("%s (%d rounds)\n", cells[i].name, kRounds);
-        bench::Samples click, end, type, leave;
-        QString want = cells[i].text;
-        auto *editor = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
-        for (int round = 0; round < kRounds; ++round) {
-            click.add(timed([&] { w->ListBox1_CellClick(i, 0, 20, int(w->grid()->rowTop(i)) + 5); }));
-            end.add(timed([&] { press(editor, Qt::Key_End); }));
-            type.add(timed([&] { press(editor, Qt::Key_Z, QStringLiteral("z")); }));
-            leave.add(timed([&] { w->ListBox1_CellClick(2, 1, 120, int(w->grid()->rowTop(2)) + 5); }));
-            // End goes to the end of the caret's line: the first line of the second cell.
-            const qsizetype lineEnd = want.indexOf(QLatin1Char('\r'));
-            want.insert(lineEnd < 0 ? want.size() : lineEnd, QLatin1Char('z'));
-            if (w->grid()->CellText(i, 0) != want)
-                ++wrong;
+    for (const Window &w : windows) {
+        std::vector<Cell> cells = {{"one line of 10 000 000 characters, left-aligned", 0, 0, oneLine},
+                                   {"one line of 10 000 000 characters, right-aligned", 0, 1, oneLine}};
+        if (w.surface == canvas)
+            cells.push_back({"1 000 000 lines", 1, 0, lines});
+        for (const Cell &c : cells)
+            w.setCell(c.row, c.column, c.text);
+        QCoreApplication::processEvents();
+        for (const Cell &c : cells) {
+            std::printf("%s: %s (%d rounds)\n", w.name, c.name, kRounds);
+            bench::Samples clicked, end, type, leave;
+            QString want = c.text;
+            for (int round = 0; round < kRounds; ++round) {
+                clicked.add(timed([&] { click(w.surface, w.inCell(c.row, c.column)); }));
+                QWidget *editor = w.editor();
+                end.add(timed([&] { press(editor, Qt::Key_End); }));
+                type.add(timed([&] { press(editor, Qt::Key_Z, QStringLiteral("z")); }));
+                leave.add(timed([&] { click(w.surface, w.inCell(2, 2)); }));
+                // End goes to the end of the caret's line: the first line of a cell of many.
+                const qsizetype lineEnd = want.indexOf(QLatin1Char('\r'));
+                want.insert(lineEnd < 0 ? want.size() : lineEnd, QLatin1Char('z'));
+                if (w.cell(c.row, c.column) != want)
+                    ++wrong;
+            }
+            slow += report("click: the editor opens, the caret placed", clicked, 0.1) ? 0 : 1;
+            slow += report("End", end, 0.3) ? 0 : 1;
+            slow += report("type a character", type, 0.3) ? 0 : 1;
+            slow += report("leave the cell (the text stored)", leave, 0.3) ? 0 : 1;
         }
-        slow += report("click: the editor opens on the cell", click) ? 0 : 1;
-        slow += report("End", end) ? 0 : 1;
-        slow += report("type a character", type) ? 0 : 1;
-        slow += report("leave the cell (the text stored)", leave) ? 0 : 1;
         if (wrong)
             std::printf("  the stored text is not the cell with the characters typed\n");
+        w.close();
     }
-    w->wChanged(false); // closing asks nothing
-    delete w;
-    std::printf("%s\n", slow || wrong ? "some steps were slow or wrong" : "every step's median within 0.3 s");
+    std::printf("%s\n", slow || wrong ? "some steps were slow or wrong"
+                                      : "every click's median within 0.1 s, every other step's within 0.3 s");
     return wrong ? 1 : 0;
 }
