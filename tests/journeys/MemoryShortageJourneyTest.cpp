@@ -68,7 +68,8 @@ void startPaintingThreads()
 // From now on the process may hold only `room` bytes more than it does; lift() takes the cap away.
 void capAddressSpace(qint64 room)
 {
-    startPaintingThreads();
+    if (qgetenv(kChildVariable) != "plain")
+        startPaintingThreads();
     rlimit r{};
     getrlimit(RLIMIT_AS, &r);
     r.rlim_cur = rlim_t(addressSpace() + room);
@@ -112,7 +113,9 @@ class MemoryShortageJourney : public Journey {
 protected:
     // Runs this same test in a child process, where it does the journey (inChild()), and
     // passes when the child did.
-    void runInAChild()
+    // asAPersonRunsIt: on every processor, with threads' stacks of the usual size and Qt's
+    // painting threads left to the program (the other journeys work around them).
+    void runInAChild(bool asAPersonRunsIt = false)
     {
 #ifdef QUELMO_TEST_ASAN
         // The address sanitizer reserves terabytes of shadow memory up front: no process of it
@@ -122,32 +125,33 @@ protected:
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(asAPersonRunsIt ? "plain" : "1"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         // Qt paints large areas in pieces on a pool of threads it starts as it needs them, and
         // waits for the pieces: under the cap a thread that cannot start would leave that wait
         // for ever. The child works on one processor, so the pool holds one thread, started
         // before the cap (startPaintingThreads), and threads take small stacks.
-        child.setChildProcessModifier([] {
-            cpu_set_t allowed;
-            CPU_ZERO(&allowed);
-            if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-                    if (CPU_ISSET(cpu, &allowed)) {
-                        cpu_set_t one;
-                        CPU_ZERO(&one);
-                        CPU_SET(cpu, &one);
-                        sched_setaffinity(0, sizeof one, &one);
-                        break;
+        if (!asAPersonRunsIt)
+            child.setChildProcessModifier([] {
+                cpu_set_t allowed;
+                CPU_ZERO(&allowed);
+                if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+                    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                        if (CPU_ISSET(cpu, &allowed)) {
+                            cpu_set_t one;
+                            CPU_ZERO(&one);
+                            CPU_SET(cpu, &one);
+                            sched_setaffinity(0, sizeof one, &one);
+                            break;
+                        }
                     }
                 }
-            }
-            rlimit stack{};
-            getrlimit(RLIMIT_STACK, &stack);
-            stack.rlim_cur = std::min<rlim_t>(stack.rlim_cur, rlim_t(2) << 20);
-            setrlimit(RLIMIT_STACK, &stack);
-        });
+                rlimit stack{};
+                getrlimit(RLIMIT_STACK, &stack);
+                stack.rlim_cur = std::min<rlim_t>(stack.rlim_cur, rlim_t(2) << 20);
+                setrlimit(RLIMIT_STACK, &stack);
+            });
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=%1.%2")
                          .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
@@ -199,6 +203,43 @@ protected:
         ASSERT_EQ(saved.columns(), 3);
         ASSERT_EQ(saved.rows(), 4);
         EXPECT_EQ(saved.cells.value(3 * 3 + 2), QStringLiteral("r3c2"));
+    }
+    QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
+    QPoint heading(int column) const
+    {
+        const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), cellRect(0, column).center()));
+        return {at.x(), head()->height() / 2};
+    }
+    // The save chooser answered as a person answers it: it comes up and is drawn, the name is
+    // typed into its field and Return pressed.
+    static void answerTheSaveChooserWith(const QString &path)
+    {
+        fw::testing::Answer a;
+        a.expectKind = QStringLiteral("save");
+        a.text = path;
+        a.button = 1;
+        a.act = [path](QWidget *chooser) {
+            chooser->show();
+            chooser->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, kPatience));
+            chooser->repaint();
+            auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            for (const QChar ch : path) {
+                if (ch.unicode() < 0x80)
+                    QTest::keyClick(name, char(ch.unicode()));
+                else // a character the keyboard has no key for arrives with its text alone
+                    QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+        };
+        fw::testing::push(a);
+    }
+    // The cell "あいう" with "編集" typed in wherever the click put the caret.
+    static bool typedInto(QString cell)
+    {
+        return cell.size() == 5 && cell.remove(QStringLiteral("編集")) == QStringLiteral("あいう");
     }
     static bool shortageShown()
     {
@@ -332,4 +373,84 @@ TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
     EXPECT_EQ(docfile::peekHeader(head).pref[docfile::SetColumns], 1);
     EXPECT_EQ(docfile::peekHeader(head).pref[docfile::SetRows], kLongRows);
     expectOtherUntouched(other);
+}
+
+// A sort runs out of memory on a long table whose cell the person has just typed into; the
+// message is answered, and 別名で保存 then writes the table with every cell and the typed one,
+// through the chooser as it comes up and is drawn. The program keeps room back for that: what
+// the sort could not have is nearly all there was.
+TEST_F(MemoryShortageJourney, AfterAShortageTheTableIsSavedUnderAnotherNameWithEveryCell)
+{
+    constexpr int kRows = 200000;
+    if (!inChild())
+        return runInAChild(true);
+    const QString table = dir.filePath(QStringLiteral("長い表.qlm"));
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uniformDocument(2, kRows, QStringLiteral("あいう"), true));
+    }
+    start({table});
+    click(1, 0);
+    type(QStringLiteral("編集"));
+    pause();
+    clickAt(head(), heading(0));
+
+    fw::testing::pushText(QStringLiteral("降順にソート"));
+    fw::testing::pushButton(Globals::CautionAction);
+    capAddressSpace(0);
+    pause();
+    clickAt(head(), heading(0), Qt::NoModifier, Qt::RightButton);
+    settle();
+    EXPECT_TRUE(shortageShown()) << qPrintable(testsupport::shownMessages().join(u'\n'));
+
+    const QString copy = dir.filePath(QStringLiteral("長い表の写し.qlm"));
+    answerTheSaveChooserWith(copy);
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    settle();
+    liftCap();
+
+    const docfile::Document saved = readDocument(copy);
+    ASSERT_EQ(saved.columns(), 2);
+    ASSERT_EQ(saved.rows(), kRows);
+    int plain = 0;
+    for (const QString &cell : saved.cells)
+        plain += cell == QStringLiteral("あいう");
+    EXPECT_EQ(plain, 2 * kRows - 1);
+    EXPECT_TRUE(typedInto(saved.cells.value(2))) << qPrintable(saved.cells.value(2));
+}
+
+// With little memory to spare, 別名で保存 through the chooser, again and again: each time the
+// table is written with the cell just typed, or the save is refused with the message; the
+// program never ends.
+TEST_F(MemoryShortageJourney, SavingUnderAnotherNameWithLittleToSpareNeverEndsTheProgram)
+{
+    if (!inChild())
+        return runInAChild(true);
+    const QString table = dir.filePath(QStringLiteral("表.qlm"));
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uniformDocument(3, 20000, QStringLiteral("あいう"), true));
+    }
+    start({table});
+    click(1, 0);
+    type(QStringLiteral("編集"));
+    fw::testing::setDeclineWhenEmpty(true); // whatever message comes up is answered
+    capAddressSpace(16 << 20);
+    int written = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QString copy = dir.filePath(QStringLiteral("写し%1.qlm").arg(i));
+        answerTheSaveChooserWith(copy);
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        if (QFile::exists(copy)) {
+            const docfile::Document saved = readDocument(copy);
+            EXPECT_EQ(saved.rows(), 20000);
+            EXPECT_TRUE(typedInto(saved.cells.value(3))) << qPrintable(saved.cells.value(3));
+            ++written;
+        }
+    }
+    liftCap();
+    EXPECT_EQ(written, 5) << qPrintable(testsupport::shownMessages().join(u'\n'));
 }
