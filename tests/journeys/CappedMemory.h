@@ -88,9 +88,8 @@ inline void runInAChild(int patienceMs = 180000)
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
 }
 
-// The save chooser answered as a person answers it: it comes up and is drawn, the file's name is
-// typed into its name field and Return pressed. The chooser stands in the document's folder,
-// where the path leads.
+// The save chooser answered as a person answers it: it comes up and is drawn, the whole path is
+// typed into its name field (its completion coming up on the way) and Return pressed.
 inline void answerTheSaveChooserWith(const QString &path)
 {
     fw::testing::Answer a;
@@ -106,7 +105,7 @@ inline void answerTheSaveChooserWith(const QString &path)
         ASSERT_NE(name, nullptr);
         name->setFocus();
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier); // the name it offers goes
-        for (const QChar ch : QFileInfo(path).fileName()) {
+        for (const QChar ch : path) {
             if (ch.unicode() < 0x80)
                 QTest::keyClick(name, char(ch.unicode()));
             else // a character the keyboard has no key for arrives with its text alone
