@@ -37,6 +37,7 @@ void keepPaintingThreads()
     started->tryAcquire(n, 10000);
     go->release(n);
 }
+
 // The stack of every thread started from now on (Qt's pools and file choosers, the program's
 // readers and writers) is address space taken whole when the thread starts: eight megabytes each
 // by the usual limit, where none of them goes deeper than a few hundred kilobytes. Two
