@@ -82,8 +82,10 @@ inline void runInAChild(int patienceMs = 180000)
         child.waitForFinished();
     }
     const QByteArray out = child.readAll();
-    EXPECT_TRUE(ended) << "the program hangs:\n" << out.constData();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n" << out.constData();
+    EXPECT_TRUE(ended) << "the program hangs:\n"
+                       << out.constData();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n"
+                                                        << out.constData();
     EXPECT_EQ(child.exitCode(), 0) << out.constData();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
 }
