@@ -338,6 +338,8 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
             });
         } catch (const std::system_error &) {
             reader.reset();
+        } catch (const std::bad_alloc &) {
+            reader.reset(); // not even the thread's own record fitted
         }
         if (reader) {
             // Whatever ends this thread's part (a cancel, a shortage of memory), the reader stops

@@ -6,6 +6,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <atomic>
+#include <sys/mman.h>
 
 namespace fw {
 
@@ -16,6 +18,48 @@ std::function<void(QWidget *, const QString &)> &reporter()
     return r;
 }
 } // namespace
+
+namespace {
+// Mapped straight from the system, not through the allocator, so that giving it back frees its
+// address space at once, wherever the allocator's heap stands. Never touched: it is room, not
+// pages.
+constexpr size_t kReserveBytes = size_t(16) << 20;
+std::atomic<void *> g_reserve{nullptr};
+
+void *mapRoom(size_t bytes)
+{
+    void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+} // namespace
+
+void holdMemoryReserve()
+{
+    if (g_reserve.load())
+        return;
+    // Only where the reserve leaves as much room again beside it.
+    void *beside = mapRoom(kReserveBytes);
+    if (!beside)
+        return;
+    void *reserve = mapRoom(kReserveBytes);
+    ::munmap(beside, kReserveBytes);
+    if (!reserve)
+        return;
+    void *expected = nullptr;
+    if (!g_reserve.compare_exchange_strong(expected, reserve))
+        ::munmap(reserve, kReserveBytes);
+}
+
+void releaseMemoryReserve() noexcept
+{
+    if (void *reserve = g_reserve.exchange(nullptr))
+        ::munmap(reserve, kReserveBytes);
+}
+
+bool memoryReserveHeld()
+{
+    return g_reserve.load() != nullptr;
+}
 
 void returnFreedMemory()
 {

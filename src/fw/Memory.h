@@ -20,6 +20,15 @@ namespace fw {
 
 void returnFreedMemory();
 
+// Room held back for the moment memory runs out: a few megabytes of address space, taken at
+// start-up and given back as soon as a shortage is caught, so that what the person does next
+// (reading the message, saving every document) has room even where the failed work had taken
+// nearly all. Taken again (holdMemoryReserve, after a command that ran to its end) only where
+// there is room for it and as much again beside it. Releasing allocates nothing.
+void holdMemoryReserve();
+void releaseMemoryReserve() noexcept;
+bool memoryReserveHeld();
+
 // The message of a command stopped for want of memory, with what was not done under it (may be
 // empty); over owner when given.
 void reportMemoryShortage(QWidget *owner = nullptr, const QString &explanation = QString());
@@ -40,6 +49,7 @@ bool runsOutOfMemory(F &&work)
     } catch (const std::bad_alloc &) {
     } catch (const std::length_error &) {
     }
+    releaseMemoryReserve();
     return true;
 }
 

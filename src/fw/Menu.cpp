@@ -60,8 +60,12 @@ bool MenuTarget::runCommand(const std::function<void()> &work)
     QWidget *const widget = dynamic_cast<QWidget *>(this);
     const QPointer<QWidget> alive(widget);
     Event_CommandStarting();
-    if (!runsOutOfMemory(work))
+    if (!runsOutOfMemory(work)) {
+        // The room held back for a shortage, given back at the last one, is taken again once
+        // there is plenty.
+        holdMemoryReserve();
         return true;
+    }
     returnFreedMemory();
     const bool live = !widget || alive;
     reportMemoryShortage(alive ? widget : nullptr, live ? Event_ShortageExplanation() : QString());

@@ -279,6 +279,8 @@ DiskFeed::DiskFeed(QFileDevice &f, Mode mode) : f_(f), back_(f.handle(), f.isSeq
         w->thread = std::thread([raw] { raw->run(); });
     } catch (const std::system_error &) {
         return; // no thread: written here
+    } catch (const std::bad_alloc &) {
+        return; // no room for the thread or its piece: written here
     }
     writer_ = std::move(w);
 }

@@ -1,87 +1,21 @@
 // A person's machine runs out of memory in the middle of a command: opening a document that
 // describes more cells than there is room for, importing a text too large for what is left, or
 // making columns for a long table. The command stops with 「メモリが足りません。」, the program goes
-// on, the document the command worked on is as it was and the other open document is untouched.
+// on, the document the command worked on is as it was and the other open document is untouched;
+// after the message every document can be saved.
 //
-// The shortage is real: each journey runs in a process of its own (this test executable again,
-// asked for this one test) whose address space is capped (RLIMIT_AS) a little above what it
-// holds when the command starts, so that the command's own allocations fail.
-#include "journeys/Journey.h"
+// The shortage is real (journeys/CappedMemory.h): the address space is capped a little above
+// what the program holds when the command starts, so that the command's own allocations fail.
+#include "journeys/CappedMemory.h"
 #include "common/CautionDlg.h"
 #include "support/ShownMessages.h"
 
-#include <QImage>
-#include <QLineEdit>
-#include <QPainter>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <algorithm>
-#include <sched.h>
-#include <sys/resource.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUELMO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUELMO_TEST_ASAN 1
-#endif
-#endif
-
 using namespace journey;
+using namespace journey::capped;
 
 namespace {
 
-const char kChildVariable[] = "QUELMO_MEMORY_SHORTAGE_CHILD";
 const QString kShortage = QStringLiteral("メモリが足りません。");
-
-bool inChild()
-{
-    return !qEnvironmentVariableIsEmpty(kChildVariable);
-}
-
-// The address space the process holds now (VmSize), in bytes.
-qint64 addressSpace()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// Qt paints and converts large images in pieces on its own pool of threads, started as they are
-// first needed, and waits for the pieces; a thread that cannot start under the cap (its stack
-// is address space too) would leave that wait for ever. The pool's thread is started here,
-// before the cap: it waits idle for the next pieces.
-void startPaintingThreads()
-{
-    QImage canvas(2048, 2048, QImage::Format_RGB32);
-    QPainter p(&canvas);
-    p.fillRect(canvas.rect(), Qt::white);
-    p.end();
-    const QImage converted = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Q_UNUSED(converted);
-}
-
-// From now on the process may hold only `room` bytes more than it does; lift() takes the cap away.
-void capAddressSpace(qint64 room)
-{
-    startPaintingThreads();
-    rlimit r{};
-    getrlimit(RLIMIT_AS, &r);
-    r.rlim_cur = rlim_t(addressSpace() + room);
-    setrlimit(RLIMIT_AS, &r);
-}
-
-void liftCap()
-{
-    rlimit r{};
-    getrlimit(RLIMIT_AS, &r);
-    r.rlim_cur = r.rlim_max;
-    setrlimit(RLIMIT_AS, &r);
-}
 
 // A document of `rows` rows of `columns` cells, each holding `text`, written straight from its
 // counts.
@@ -110,54 +44,6 @@ QByteArray uniformDocument(int columns, int rows, const QString &text, bool mult
 
 class MemoryShortageJourney : public Journey {
 protected:
-    // Runs this same test in a child process, where it does the journey (inChild()), and
-    // passes when the child did.
-    void runInAChild()
-    {
-#ifdef QUELMO_TEST_ASAN
-        // The address sanitizer reserves terabytes of shadow memory up front: no process of it
-        // can run under an address-space cap.
-        GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
-#endif
-        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        // Qt paints large areas in pieces on a pool of threads it starts as it needs them, and
-        // waits for the pieces: under the cap a thread that cannot start would leave that wait
-        // for ever. The child works on one processor, so the pool holds one thread, started
-        // before the cap (startPaintingThreads), and threads take small stacks.
-        child.setChildProcessModifier([] {
-            cpu_set_t allowed;
-            CPU_ZERO(&allowed);
-            if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-                    if (CPU_ISSET(cpu, &allowed)) {
-                        cpu_set_t one;
-                        CPU_ZERO(&one);
-                        CPU_SET(cpu, &one);
-                        sched_setaffinity(0, sizeof one, &one);
-                        break;
-                    }
-                }
-            }
-            rlimit stack{};
-            getrlimit(RLIMIT_STACK, &stack);
-            stack.rlim_cur = std::min<rlim_t>(stack.rlim_cur, rlim_t(2) << 20);
-            setrlimit(RLIMIT_STACK, &stack);
-        });
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2")
-                         .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
-        EXPECT_TRUE(child.waitForFinished(180000)) << "the child process did not end";
-        const QByteArray out = child.readAll();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n" << out.constData();
-        EXPECT_EQ(child.exitCode(), 0) << out.constData();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
-    }
-
     // The other document a person has open: its title, its status line and its cells as a save
     // writes them, before and after.
     struct Other {
@@ -199,6 +85,12 @@ protected:
         ASSERT_EQ(saved.columns(), 3);
         ASSERT_EQ(saved.rows(), 4);
         EXPECT_EQ(saved.cells.value(3 * 3 + 2), QStringLiteral("r3c2"));
+    }
+    QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
+    QPoint heading(int column) const
+    {
+        const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), cellRect(0, column).center()));
+        return {at.x(), head()->height() / 2};
     }
     static bool shortageShown()
     {
@@ -332,4 +224,50 @@ TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
     EXPECT_EQ(docfile::peekHeader(head).pref[docfile::SetColumns], 1);
     EXPECT_EQ(docfile::peekHeader(head).pref[docfile::SetRows], kLongRows);
     expectOtherUntouched(other);
+}
+
+// A sort runs out of memory on a long table whose cell the person has just typed into; the
+// message is answered, and 別名で保存 then writes the table with every cell and the typed one,
+// through the chooser as it comes up and is drawn. The program keeps room back for that: what
+// the sort could not have is nearly all there was.
+TEST_F(MemoryShortageJourney, AfterAShortageTheTableIsSavedUnderAnotherNameWithEveryCell)
+{
+    constexpr int kRows = 200000;
+    if (!inChild())
+        return runInAChild();
+    const QString table = dir.filePath(QStringLiteral("長い表.qlm"));
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(uniformDocument(2, kRows, QStringLiteral("あいう"), true));
+    }
+    start({table});
+    click(1, 0);
+    type(QStringLiteral("編集"));
+    pause();
+    clickAt(head(), heading(0));
+
+    fw::testing::pushText(QStringLiteral("降順にソート"));
+    fw::testing::pushButton(Globals::CautionAction);
+    // Not a byte to spare beyond what the program holds.
+    capAddressSpace(0);
+    pause();
+    clickAt(head(), heading(0), Qt::NoModifier, Qt::RightButton);
+    settle();
+    EXPECT_TRUE(shortageShown()) << qPrintable(testsupport::shownMessages().join(u'\n'));
+
+    const QString copy = dir.filePath(QStringLiteral("写し.qlm"));
+    answerTheSaveChooserWith(copy);
+    choose(QStringLiteral("ファイル"), QStringLiteral("別名で保存..."));
+    settle();
+    liftCap();
+
+    const docfile::Document saved = readDocument(copy);
+    ASSERT_EQ(saved.columns(), 2);
+    ASSERT_EQ(saved.rows(), kRows);
+    int plain = 0;
+    for (const QString &cell : saved.cells)
+        plain += cell == QStringLiteral("あいう");
+    EXPECT_EQ(plain, 2 * kRows - 1);
+    EXPECT_TRUE(typedInto(saved.cells.value(2))) << qPrintable(saved.cells.value(2));
 }

@@ -1,0 +1,78 @@
+#include "fw/Memory.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELMO_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELMO_TEST_ASAN 1
+#endif
+#endif
+
+namespace {
+
+qint64 addressSpace()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void capAddressSpace(qint64 room)
+{
+    rlimit r{};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = rlim_t(addressSpace() + room);
+    setrlimit(RLIMIT_AS, &r);
+}
+
+void liftCap()
+{
+    rlimit r{};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_AS, &r);
+}
+
+} // namespace
+
+// The application holds its reserve from the start; the first shortage caught gives it back, for
+// whatever comes next, and it is taken again once there is room.
+TEST(Memory, AShortageCaughtGivesBackTheReserveTakenAgainLater)
+{
+    fw::holdMemoryReserve();
+    ASSERT_TRUE(fw::memoryReserveHeld());
+    for (const auto &shortage : std::initializer_list<std::function<void()>>{
+             [] { throw std::bad_alloc(); }, [] { throw std::length_error("too long"); }}) {
+        EXPECT_TRUE(fw::runsOutOfMemory(shortage));
+        EXPECT_FALSE(fw::memoryReserveHeld());
+        fw::holdMemoryReserve();
+        EXPECT_TRUE(fw::memoryReserveHeld());
+    }
+    EXPECT_FALSE(fw::runsOutOfMemory([] {}));
+    EXPECT_TRUE(fw::memoryReserveHeld());
+}
+
+// Where the room is short, taking the reserve again would take the last of it: it waits until
+// there is room for it and as much again.
+TEST(Memory, TheReserveWaitsForRoomForTwiceItself)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    fw::releaseMemoryReserve();
+    capAddressSpace(qint64(24) << 20);
+    fw::holdMemoryReserve();
+    const bool heldInTheShortRoom = fw::memoryReserveHeld();
+    liftCap();
+    EXPECT_FALSE(heldInTheShortRoom);
+    fw::holdMemoryReserve();
+    EXPECT_TRUE(fw::memoryReserveHeld());
+}

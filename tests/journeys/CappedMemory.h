@@ -1,0 +1,127 @@
+#pragma once
+// Journeys on a machine that runs out of memory. The shortage is real: the journey runs in a
+// process of its own (the same test executable again, asked for this one test) whose address
+// space is capped (RLIMIT_AS) a little above what it holds when the person acts, so that the
+// program's own allocations fail, on every thread it or Qt started.
+#include "journeys/Journey.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELMO_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELMO_TEST_ASAN 1
+#endif
+#endif
+
+namespace journey::capped {
+
+inline constexpr char kChildVariable[] = "QUELMO_MEMORY_SHORTAGE_CHILD";
+
+// Whether this process is the child that does the journey.
+inline bool inChild()
+{
+    return !qEnvironmentVariableIsEmpty(kChildVariable);
+}
+
+// The address space the process holds now (VmSize), in bytes.
+inline qint64 addressSpace()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// From now on the process may hold only `room` bytes more than it does; liftCap() takes the cap
+// away.
+inline void capAddressSpace(qint64 room)
+{
+    rlimit r{};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = rlim_t(addressSpace() + room);
+    setrlimit(RLIMIT_AS, &r);
+}
+
+inline void liftCap()
+{
+    rlimit r{};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_AS, &r);
+}
+
+// Runs the current test again in a child process, where it does the journey (inChild()), and
+// passes when the child did: the child ends by itself, alive, within the time given.
+inline void runInAChild(int patienceMs = 180000)
+{
+#ifdef QUELMO_TEST_ASAN
+    // The address sanitizer reserves terabytes of shadow memory up front: no process of it can
+    // run under an address-space cap.
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
+    const bool ended = child.waitForFinished(patienceMs);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QByteArray out = child.readAll();
+    EXPECT_TRUE(ended) << "the program hangs:\n"
+                       << out.constData();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n"
+                                                        << out.constData();
+    EXPECT_EQ(child.exitCode(), 0) << out.constData();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
+}
+
+// The save chooser answered as a person answers it: it comes up and is drawn, the whole path is
+// typed into its name field (its completion coming up on the way) and Return pressed.
+inline void answerTheSaveChooserWith(const QString &path)
+{
+    fw::testing::Answer a;
+    a.expectKind = QStringLiteral("save");
+    a.text = path;
+    a.button = 1;
+    a.act = [path](QWidget *chooser) {
+        chooser->show();
+        chooser->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser, 30000));
+        chooser->repaint();
+        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier); // the name it offers goes
+        for (const QChar ch : path) {
+            if (ch.unicode() < 0x80)
+                QTest::keyClick(name, char(ch.unicode()));
+            else // a character the keyboard has no key for arrives with its text alone
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    fw::testing::push(a);
+}
+
+// A cell of "あいう" with "編集" typed in wherever the click put the caret.
+inline bool typedInto(QString cell)
+{
+    return cell.size() == 5 && cell.remove(QStringLiteral("編集")) == QStringLiteral("あいう");
+}
+
+} // namespace journey::capped

@@ -1,0 +1,72 @@
+// 別名で保存 on a real X server with little memory to spare: the chooser comes up and is drawn,
+// its file list is read on a thread of Qt's, the X connection is read on another and the save
+// writes on a third, while the program's own allocations come close to the limit. None of them
+// may end the program.
+#include "journeys/CappedMemory.h"
+#include "support/TestSupport.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace journey;
+using namespace journey::capped;
+
+namespace {
+
+// Qt's chooser asks by itself before it writes over a file (the name it offered stays where
+// keys typed over it were lost to the shortage): the person says no, with Escape.
+class DeclinesQtsOwnQuestions : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        return false;
+    }
+};
+
+class SaveWithLittleMemoryOnX11 : public Journey {};
+
+// Again and again, each time under a name of its own: each file written holds the table with the
+// cell just typed, and the program lives on; with the cap lifted it saves as ever.
+TEST_F(SaveWithLittleMemoryOnX11, SavingUnderAnotherNameAgainAndAgainNeverEndsTheProgram)
+{
+    constexpr int kRows = 20000;
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+    if (!inChild())
+        return runInAChild();
+    DocShape shape;
+    shape.rows = kRows;
+    shape.cell = [](int, int) { return QStringLiteral("あいう"); };
+    start({writeDocument(QStringLiteral("表.qlm"), shape)});
+    click(1, 0);
+    type(QStringLiteral("編集"));
+    DeclinesQtsOwnQuestions decline;
+    qApp->installEventFilter(&decline);
+    fw::testing::setDeclineWhenEmpty(true); // and to the program's own messages
+    const auto saveAs = [this](char name) {
+        // Names that begin apart, so that the chooser's completion never offers an earlier one.
+        const QString copy = dir.filePath(QStringLiteral("%1_写し.qlm").arg(QLatin1Char(name)));
+        answerTheSaveChooserWith(copy);
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        return copy;
+    };
+    capAddressSpace(16 << 20);
+    for (char name = 'a'; name < 'i'; ++name) {
+        const QString copy = saveAs(name);
+        if (!QFile::exists(copy))
+            continue;
+        const docfile::Document saved = readDocument(copy);
+        EXPECT_EQ(saved.rows(), kRows) << qPrintable(copy);
+        EXPECT_TRUE(typedInto(saved.cells.value(3))) << qPrintable(saved.cells.value(3));
+    }
+    liftCap();
+    const docfile::Document saved = readDocument(saveAs('z'));
+    EXPECT_EQ(saved.rows(), kRows);
+    EXPECT_TRUE(typedInto(saved.cells.value(3))) << qPrintable(saved.cells.value(3));
+    qApp->removeEventFilter(&decline);
+}
+} // namespace
