@@ -98,8 +98,10 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
         throw std::bad_alloc();
     }
     w->SetTitle(title);
-    if (app)
+    if (app) {
+        app->placeNewWindow(w);
         app->MenuAddDoc(w->Title(), 1);
+    }
     w->show();
     w->raise();
     w->activateWindow();
