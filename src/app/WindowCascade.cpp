@@ -37,14 +37,17 @@ void WindowCascade::place(QWidget *w)
     const QSize size = w->size();
     const auto fitsDown = [&](QPoint p) { return p.y() + size.height() + frame.bottom() <= avail.bottom() + 1; };
     const auto fitsRight = [&](QPoint p) { return p.x() + size.width() + frame.right() <= avail.right() + 1; };
-    QPoint p = last_ ? *last_ + QPoint(step, step) : first;
-    if (!fitsDown(p) || !fitsRight(p)) {
-        // The next diagonal, started at the top: it meets none of the earlier ones' places.
-        ++column_;
-        p = first + QPoint(column_ * step, 0);
-        if (!fitsRight(p)) {
-            column_ = 0;
-            p = first;
+    QPoint p = first;
+    if (last_) {
+        p = *last_ + QPoint(step, step);
+        if (!fitsDown(p) || !fitsRight(p)) {
+            // The next diagonal, started at the top: it meets none of the earlier ones' places.
+            ++column_;
+            p = first + QPoint(column_ * step, 0);
+            if (!fitsRight(p)) {
+                column_ = 0;
+                p = first;
+            }
         }
     }
     last_ = p;
