@@ -60,8 +60,9 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
     const QPoint step = second->pos() - first->pos();
     EXPECT_GT(step.x(), 0);
     EXPECT_EQ(step.x(), step.y());
-    if (keepsPlaces)
+    if (keepsPlaces) {
         EXPECT_EQ(titled(QStringLiteral("placed.qlm"))->geometry(), QRect(310, 170, 430, 400));
+    }
 
     // New documents go on from the last window that took a new place.
     ListWinBase *made = newDocument();

@@ -84,8 +84,9 @@ TEST_P(WindowPlaceOnX11, AReopenedDocumentComesBackWhereItWasSaved)
     ASSERT_TRUE(QTest::qWaitFor([this] { return front() != nullptr && front()->isVisible(); }, kPatience));
     QWidget *reopened = front();
     // However long the server takes to show it, it shows where it was.
-    QTest::qWaitFor([&] { return reopened->geometry() == saved; }, kPatience);
-    EXPECT_EQ(reopened->geometry(), saved);
+    const bool cameBack = QTest::qWaitFor([&] { return reopened->geometry() == saved; }, kPatience);
+    EXPECT_TRUE(cameBack) << "saved at " << ::testing::PrintToString(saved) << ", reopened at "
+                          << ::testing::PrintToString(reopened->geometry());
     EXPECT_EQ(fw::testing::pending(), 0);
 #endif
 }
