@@ -24,13 +24,13 @@ void dragWindowTo(QWidget *w, QPoint to)
 }
 #endif
 
-struct Case {
+struct PlaceCase {
     journey::Kind kind;
     bool moved; // the person moves the window before saving
     QPoint to;
 };
 
-const Case kCases[] = {
+const PlaceCase kPlaces[] = {
     {journey::kBothKinds[0], false, {}},
     {journey::kBothKinds[1], false, {}},
     {journey::kBothKinds[0], true, {0, 0}},
@@ -41,19 +41,19 @@ const Case kCases[] = {
     {journey::kBothKinds[1], true, {333, 222}},
 };
 
-void PrintTo(const Case &c, std::ostream *os)
+void PrintTo(const PlaceCase &c, std::ostream *os)
 {
     *os << c.kind.edition << (c.moved ? " moved" : " as opened");
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case> &info)
+std::string placeName(const ::testing::TestParamInfo<PlaceCase> &info)
 {
-    const Case &c = info.param;
+    const PlaceCase &c = info.param;
     std::string place = c.moved ? "At" + std::to_string(c.to.x() + 1000) + "_" + std::to_string(c.to.y()) : "AsOpened";
     return std::string(c.kind.multiLine ? "MultiLine" : "SingleLine") + place;
 }
 
-class WindowPlaceOnX11 : public journey::Journey, public ::testing::WithParamInterface<Case> {};
+class WindowPlaceOnX11 : public journey::Journey, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(WindowPlaceOnX11, AReopenedDocumentComesBackWhereItWasSaved)
 {
@@ -62,7 +62,7 @@ TEST_P(WindowPlaceOnX11, AReopenedDocumentComesBackWhereItWasSaved)
 #ifndef HAVE_XCB_HEADERS
     GTEST_SKIP() << "needs the xcb headers";
 #else
-    const Case &k = GetParam();
+    const PlaceCase &k = GetParam();
     journey::DocShape shape;
     shape.multiLine = k.kind.multiLine;
     const QString path = writeDocument(QStringLiteral("place.qlm"), shape);
@@ -91,6 +91,6 @@ TEST_P(WindowPlaceOnX11, AReopenedDocumentComesBackWhereItWasSaved)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, WindowPlaceOnX11, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Places, WindowPlaceOnX11, ::testing::ValuesIn(kPlaces), placeName);
 
 } // namespace
