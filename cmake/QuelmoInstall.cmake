@@ -16,8 +16,10 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${QUELMO_RESOURCES}/icons/${QUELMO_PROGRAM}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${QUELMO_RESOURCES}/mime/quelmo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-  RENAME ${QUELMO_PROGRAM}.xml)
+# Documents show the edition's own icon in file managers (the theme's spreadsheet icon where that
+# one is missing).
+configure_file(${QUELMO_RESOURCES}/mime/quelmo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/${QUELMO_PROGRAM}.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUELMO_PROGRAM}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(CODE "find_program(QUELMO_UPDATE_MIME update-mime-database)
 find_program(QUELMO_UPDATE_ICONS gtk-update-icon-cache)
 if(QUELMO_UPDATE_MIME AND NOT DEFINED ENV{DESTDIR})

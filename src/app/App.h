@@ -7,6 +7,7 @@
 // minus the event loop), with scripted dialogs and the preferences folder redirected through
 // QStandardPaths test mode.
 
+#include "app/WindowCascade.h"
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
 #include "fw/Menu.h"
@@ -126,6 +127,9 @@ public:
     bool GenWinDoc2SHead(const QString &path);
     void GenWinDoc2S(const QString &path);
     void GenWinDoc2M(const QString &path);
+    // Places a new document window, before it is shown, where it has no place of its own (see
+    // WindowCascade); a window that took its stored place keeps it.
+    void placeNewWindow(QWidget *w);
 
     // ---- preferences --------------------------------------------------------------------------
     // The application's settings: preferences, palette and key table. While this object lives
@@ -158,6 +162,7 @@ private:
     int32_t pWcnt_ = 0;
     int32_t pWEcnt_ = 0;
     QPointer<Window1> window1_;
+    WindowCascade cascade_;
     bool quitting_ = false;
     std::function<void()> quitHandler_;
 };

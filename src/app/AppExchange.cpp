@@ -98,8 +98,10 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
         throw std::bad_alloc();
     }
     w->SetTitle(title);
-    if (app)
+    if (app) {
+        app->placeNewWindow(w);
         app->MenuAddDoc(w->Title(), 1);
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -125,9 +127,7 @@ ListWin *openTextImport(const ImportOptions &o, const QString &path, const QStri
 
 void ShowImportDlgTxt(const ImportOptions &o)
 {
-    const QString folder = Globals::gSettings().documentFolder();
-    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
-    const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), start,
+    const QString path = fw::GetOpenFile(nullptr, QStringLiteral("開く"), exchangeFolder(),
                                          QStringLiteral("テキスト (*.asc *.ascii *.text *.txt *.csv *.tsv *.tab);;"
                                                         "すべてのファイル (*)"));
     if (path.isEmpty())
@@ -153,7 +153,7 @@ void PluginsImportExec(int index, const ImportOptions &o)
     const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), nullptr);
     if (program.isEmpty())
         return;
-    const QString input = fw::GetOpenFile(nullptr, QString());
+    const QString input = fw::GetOpenFile(nullptr, QString(), exchangeFolder());
     if (input.isEmpty())
         return;
     // The output goes to a file of its own as it arrives, never one the user keeps under the

@@ -384,8 +384,16 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     }
     if (!path.isEmpty())
         w->SetTitle(QFileInfo(path).fileName());
+    placeNewWindow(w);
     MenuAddDoc(w->Title(), kind);
     bringToFront(w);
+}
+
+void App::placeNewWindow(QWidget *w)
+{
+    // A window given its stored place has been moved there; only one without takes a new one.
+    if (!w->testAttribute(Qt::WA_Moved))
+        cascade_.place(w);
 }
 
 void App::GenWinDoc2S(const QString &path)

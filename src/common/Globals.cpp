@@ -3,6 +3,7 @@
 #include "common/SettingsInUse.h"
 
 #include "common/TextEnco.h"
+#include "fw/FileDialog.h"
 #include "fw/KeyMap.h"
 #include "fw/Ticks.h"
 
@@ -44,6 +45,7 @@ void ResetAll()
     gYY = gMM = gDD = 0;
     gTic = 0;
     gTicDbg = 0;
+    fw::forgetChosenFolder();
 }
 
 namespace {

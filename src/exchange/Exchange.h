@@ -9,6 +9,14 @@ class QWidget;
 
 namespace exchange {
 
+// The folder the import and export file choosers open in: where the user last chose a file this
+// session, else the documents folder of the preferences, else home (each only while it exists).
+QString exchangeFolder();
+// The name an export proposes: the document's, its ".qlm" (or an imported text's extension)
+// replaced by the extension of what is written: ".csv" for comma-separated text, ".txt" for tab-
+// or space-separated text.
+QString exportFileName(const QString &title, int32_t sepKind);
+
 // Writes the table of the document titled title with the options to a file the user names (the
 // title proposes its name); owner is the window the dialogs belong to. False when nothing was
 // written (cancelled, or a failure the user has been told of). The table is written as it

@@ -85,12 +85,31 @@ void reportUnmappable(QWidget *owner, const model::TableModel &table, const QStr
 
 } // namespace
 
+QString exchangeFolder()
+{
+    for (const QString &folder : {fw::lastChosenFolder(), Globals::gSettings().documentFolder()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
+QString exportFileName(const QString &title, int32_t sepKind)
+{
+    // The extension of a document, or of the text a window was imported from, gives way.
+    static const QStringList replaced{QStringLiteral("qlm"), QStringLiteral("csv"), QStringLiteral("txt"),
+                                      QStringLiteral("tsv"), QStringLiteral("tab"), QStringLiteral("text"),
+                                      QStringLiteral("asc"), QStringLiteral("ascii")};
+    QString name = title;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && replaced.contains(name.mid(dot + 1), Qt::CaseInsensitive))
+        name.truncate(dot);
+    return name + (sepKind == 1 ? QStringLiteral(".csv") : QStringLiteral(".txt"));
+}
+
 bool ShowExportDlgTxt(QWidget *owner, const QString &title, const model::TableModel &table, const ExportOptions &o)
 {
-    const QString folder = Globals::gSettings().documentFolder();
-    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
     const QString path = fw::GetSaveFile(owner, QStringLiteral("テキスト書き出し"),
-                                         QDir(start).filePath(title + QStringLiteral(".txt")));
+                                         QDir(exchangeFolder()).filePath(exportFileName(title, o.sepKind)));
     if (path.isEmpty())
         return false;
     return WriteExportTxt(owner, table, o, path);
@@ -138,7 +157,7 @@ void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index
     const QString program = locateProgram(item ? fw::MenuBar::shownText(item) : QString(), owner);
     if (program.isEmpty())
         return;
-    const QString output = fw::GetSaveFile(owner, QString(), QString());
+    const QString output = fw::GetSaveFile(owner, QString(), exchangeFolder());
     if (output.isEmpty())
         return;
     // Arguments, not a command line: output file, encoding, heading flag, column attributes.

@@ -32,6 +32,12 @@ public:
     }
 };
 
+QString &chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // In scripted mode the chooser is built as the program would show it and handed over with the
 // request, so that tests can look at it; the answer decides.
 std::optional<QString> scriptedPath(const QString &kind, const QString &title, const QString &message,
@@ -84,11 +90,14 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
         h->setSectionResizeMode(QHeaderView::ResizeToContents);
         h->setSectionResizeMode(0, QHeaderView::Stretch);
     }
+    QString chosen;
     if (testing::scripted())
-        return *scriptedPath(kind, title, scriptMessage, kind == QLatin1String("folder") ? QString() : filter, &dlg);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
+        chosen = *scriptedPath(kind, title, scriptMessage, kind == QLatin1String("folder") ? QString() : filter, &dlg);
+    else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        chosen = dlg.selectedFiles().constFirst();
+    if (!chosen.isEmpty() && kind != QLatin1String("folder"))
+        chosenFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 } // namespace
@@ -106,6 +115,16 @@ QString GetSaveFile(QWidget *parent, const QString &title, const QString &defaul
 QString SelectFolder(QWidget *parent, const QString &title, const QString &dir)
 {
     return chooseFile(parent, QStringLiteral("folder"), title, dir, QString(), dir);
+}
+
+QString lastChosenFolder()
+{
+    return chosenFolder();
+}
+
+void forgetChosenFolder()
+{
+    chosenFolder().clear();
 }
 
 bool SelectColor(QColor &color, const QString &prompt, QWidget *parent)

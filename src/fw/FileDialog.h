@@ -18,6 +18,12 @@ QString GetOpenFile(QWidget *parent, const QString &title, const QString &dir = 
 QString GetSaveFile(QWidget *parent, const QString &title, const QString &defaultName,
                     const QString &filter = {});
 QString SelectFolder(QWidget *parent, const QString &title, const QString &dir = {});
+// The folder of the file last chosen in an open or save chooser of this session ("" before any),
+// where a chooser that has no folder of its own to start in opens, as desktop editors do.
+QString lastChosenFolder();
+// Forgets it (a new session, for tests).
+void forgetChosenFolder();
+
 // Presets color; on confirmation stores the choice there and returns true.
 bool SelectColor(QColor &color, const QString &prompt, QWidget *parent = nullptr);
 

@@ -48,7 +48,7 @@ QByteArray unescape(const QString &value)
 
 TEST(DesktopEntryTest, MimeTypeKnowsDocumentsByNameAndByHeader)
 {
-    QXmlStreamReader xml(readAll(resource("mime/quelmo.xml")));
+    QXmlStreamReader xml(readAll(resource("mime/quelmo.xml.in")));
     QString type, glob, magic, offset;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -150,6 +150,26 @@ Installed installEdition(const QString &edition, const QString &work)
     return r;
 }
 
+// The icons a MIME package file gives its type: its own and the theme's generic one.
+struct TypeIcons {
+    QString icon, generic;
+};
+
+TypeIcons typeIcons(const QByteArray &package)
+{
+    TypeIcons r;
+    QXmlStreamReader xml(package);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("icon"))
+            r.icon = xml.attributes().value("name").toString();
+        else if (xml.name() == QLatin1String("generic-icon"))
+            r.generic = xml.attributes().value("name").toString();
+    }
+    return r;
+}
+
 QString entryValue(const QString &entry, const QString &key)
 {
     for (const QString &line : entry.split(u'\n'))
@@ -194,5 +214,23 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
         const QString svg = QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(name);
         ASSERT_TRUE(in.files.contains(svg));
         EXPECT_TRUE(readAll(QDir(in.prefix).filePath(svg)).contains("<svg"));
+        // A ".qlm" file shows the icon of the edition that installed the type, one that is
+        // installed, rather than a blank page; a theme's spreadsheet icon stands in where the
+        // file manager looks for a generic one.
+        const QString package = QStringLiteral("share/mime/packages/%1.xml").arg(name);
+        const TypeIcons icons = typeIcons(readAll(QDir(in.prefix).filePath(package)));
+        EXPECT_EQ(icons.icon, name);
+        EXPECT_TRUE(in.files.contains(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icons.icon)))
+            << icons.icon.toStdString() << " is not installed";
+        EXPECT_EQ(icons.generic, QStringLiteral("x-office-spreadsheet"));
+        // And so says the database the desktop reads, where the install could build it.
+        if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+            const QString type = QString::fromLatin1(FileTypes::kDocumentMimeType);
+            const QString database = QDir(in.prefix).filePath(QStringLiteral("share/mime/"));
+            EXPECT_TRUE(QString::fromUtf8(readAll(database + QStringLiteral("icons"))).split(u'\n').contains(type + u':' + name));
+            EXPECT_TRUE(QString::fromUtf8(readAll(database + QStringLiteral("generic-icons")))
+                            .split(u'\n')
+                            .contains(type + QStringLiteral(":x-office-spreadsheet")));
+        }
     }
 }

@@ -102,12 +102,34 @@ TEST_F(ExportRoad, SaveDialogSuggestsTheTitleAndCancelWritesNothing)
     EXPECT_EQ(asked[0].kind, QStringLiteral("dialog:ListWinExport"));
     EXPECT_EQ(asked[1].kind, QStringLiteral("save"));
     EXPECT_EQ(asked[1].title, QStringLiteral("テキスト書き出し"));
-    EXPECT_TRUE(asked[1].message.endsWith(QStringLiteral("/t.txt")));
+    EXPECT_TRUE(asked[1].message.endsWith(QStringLiteral("/t.csv")));
     EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("out.txt"))));
     // Cancelling the options asks for no file.
     fw::testing::pushButton(0);
     w->RunMenuCommand(QStringLiteral("FileExport"));
     EXPECT_EQ(fw::testing::asked().size(), 3);
+}
+
+TEST(ExportFileName, TheDocumentsNameTakesTheExtensionOfTheFormat)
+{
+    struct Case {
+        const char *title;
+        int32_t sepKind;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"売上.qlm", 1, "売上.csv"},
+        {"売上.qlm", 2, "売上.txt"},
+        {"売上.QLM", 3, "売上.txt"},
+        {"名称未設定", 1, "名称未設定.csv"},
+        {"名簿.csv", 2, "名簿.txt"},
+        {"名簿.txt", 1, "名簿.csv"},
+        // Only the extensions of documents and texts give way; a name of dots alone keeps them.
+        {"v1.2", 1, "v1.2.csv"},
+        {".qlm", 1, ".qlm.csv"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(exchange::exportFileName(QString::fromUtf8(k.title), k.sepKind), QString::fromUtf8(k.name)) << k.title;
 }
 
 TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)

@@ -15,6 +15,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -153,9 +154,10 @@ void WindowStorage::SaveFileRscs(bool explicitSave)
 
 namespace {
 
-// The room the window system's frame takes around a window: known once the window is on screen,
-// else taken from another window that is (they share the frame), else a usual title bar.
-QMargins frameMarginsOf(const QWidget &w)
+// The room the window system's frame takes around a window, as far as it shows: known once the
+// window is on screen, else taken from another window that is framed (they share the frame).
+// Nothing when none shows one: there may be no frame (no window manager), or it is not known yet.
+std::optional<QMargins> frameMarginsOf(const QWidget &w)
 {
     const auto margins = [](const QWidget &v) {
         const QRect f = v.frameGeometry(), g = v.geometry();
@@ -166,7 +168,7 @@ QMargins frameMarginsOf(const QWidget &w)
     for (QWidget *other : QApplication::topLevelWidgets())
         if (other != &w && other->isVisible() && other->isWindow() && other->frameGeometry() != other->geometry())
             return margins(*other);
-    return QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins() : QMargins(4, 32, 4, 4);
+    return std::nullopt;
 }
 
 // Stored bounds as a window can take them. A window whose title bar would be on no screen is
@@ -174,16 +176,23 @@ QMargins frameMarginsOf(const QWidget &w)
 // stored, even partly off it. One too large for its screen (a size from another machine, or a
 // damaged attribute) is made to fit, frame and all, inside the screen's available area, so that
 // its scroll bars and edges can be reached. Far-off coordinates are drawn in before any sum can
-// overflow.
-QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, const QMargins &frame)
+// overflow. A frame that is not known is not imagined above the window when its title bar is
+// looked for: a window stored at the top of the screen where no frame was drawn around it
+// comes back there, not a title bar's height lower. Room is still left for a usual frame when a
+// window is made to fit.
+QRect fittedBounds(int32_t left, int32_t top, int32_t width, int32_t height, const std::optional<QMargins> &known)
 {
+    const QMargins frame = known ? *known
+                                 : (QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins()
+                                                                                                  : QMargins(4, 32, 4, 4));
+    const QMargins seen = known.value_or(QMargins());
     constexpr int32_t kFar = 1 << 20;
     QRect r(QPoint(std::clamp(left, -kFar, kFar), std::clamp(top, -kFar, kFar)),
             QSize(std::min(width, kFar), std::min(height, kFar)));
     QScreen *screen = QGuiApplication::screenAt(r.topLeft());
     bool titleShown = false;
-    const QRect titleArea(r.left() - frame.left(), r.top() - frame.top(), r.width() + frame.left() + frame.right(),
-                          std::max(frame.top(), 24));
+    const QRect titleArea(r.left() - seen.left(), r.top() - seen.top(), r.width() + seen.left() + seen.right(),
+                          std::max(seen.top(), 24));
     for (QScreen *s : QGuiApplication::screens())
         titleShown = titleShown || s->availableGeometry().intersects(titleArea);
     if (!titleShown || !screen)

@@ -1,0 +1,88 @@
+// A person opens documents together and makes new ones: each window that has no place of its own
+// opens a step right of and below the last one, as desktop editors cascade them, staying on the
+// screen however many there are; a document that kept its window's place opens there.
+#include "journeys/Journey.h"
+
+#include "docfile/DocumentFileWPos.h"
+
+#include <QScreen>
+#include <QSet>
+
+using namespace journey;
+
+namespace {
+
+class WindowCascadeJourney : public Journey, public ::testing::WithParamInterface<Kind> {
+protected:
+    static QList<ListWinBase *> windows()
+    {
+        QList<ListWinBase *> shown;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+                shown << w;
+        return shown;
+    }
+    static ListWinBase *titled(const QString &title)
+    {
+        for (ListWinBase *w : windows())
+            if (w->Title() == title)
+                return w;
+        return nullptr;
+    }
+    // File > 新規; the window it opened.
+    ListWinBase *newDocument()
+    {
+        const QList<ListWinBase *> before = windows();
+        choose(QStringLiteral("ファイル"), QStringLiteral("新規"));
+        settle();
+        for (ListWinBase *w : windows())
+            if (!before.contains(w))
+                return w;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
+{
+    DocShape shape;
+    shape.multiLine = GetParam().multiLine;
+    const QString a = writeDocument(QStringLiteral("a.qlm"), shape);
+    const QString b = writeDocument(QStringLiteral("b.qlm"), shape);
+    const QString placed = writeDocument(QStringLiteral("placed.qlm"), shape);
+    const bool keepsPlaces = docfile::writeWPos(placed, docfile::kWPosBounds, "310\t170\t430\t400");
+    start({a, b, placed}, QString::fromLatin1(GetParam().edition));
+    ListWinBase *first = titled(QStringLiteral("a.qlm")), *second = titled(QStringLiteral("b.qlm"));
+    ASSERT_TRUE(first && second);
+
+    // Opened together, the second stands a step aside from the first, both ways.
+    const QPoint step = second->pos() - first->pos();
+    EXPECT_GT(step.x(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    if (keepsPlaces) {
+        EXPECT_EQ(titled(QStringLiteral("placed.qlm"))->geometry(), QRect(310, 170, 430, 400));
+    }
+
+    // New documents go on from the last window that took a new place.
+    ListWinBase *made = newDocument();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->pos(), second->pos() + step);
+    ListWinBase *next = newDocument();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->pos(), made->pos() + step);
+
+    // Many more wrap within the screen, and never two on the same spot.
+    for (int i = 0; i < 24; ++i)
+        ASSERT_TRUE(newDocument());
+    const QRect screen = first->screen()->availableGeometry();
+    QSet<QPoint> spots;
+    for (ListWinBase *w : windows()) {
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << qPrintable(w->Title());
+        EXPECT_FALSE(spots.contains(w->pos())) << "two windows at " << w->pos().x() << "," << w->pos().y();
+        spots << w->pos();
+    }
+    EXPECT_EQ(spots.size(), 29);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, WindowCascadeJourney, ::testing::ValuesIn(kBothKinds), kindName);
