@@ -156,8 +156,14 @@ void App::HandleStartupRequest(const QStringList &documents)
         Event_NewDocument();
         return;
     }
-    for (const QString &d : documents)
-        Event_OpenDocument(commandLinePath(d));
+    for (const QString &d : documents) {
+        const QString path = commandLinePath(d);
+        // Refused by the name the user gave: among several files, the one that did not open.
+        if (path.isEmpty() && !d.isEmpty())
+            Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), d);
+        else
+            Event_OpenDocument(path);
+    }
 }
 
 QStringList App::commandLineDocuments(int argc, char **argv)
@@ -176,9 +182,14 @@ QString App::commandLinePath(const QString &argument)
     // Only a file of this machine: no host, or the machine itself.
     if (!url.isValid() || !url.isLocalFile() ||
         !(url.host().isEmpty() || url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
-        return argument;
-    // The path's bytes as the name holds them, whatever they are.
-    return fw::pathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        return QString();
+    // The path's bytes as the name holds them, whatever they are; but no name holds a NUL (the
+    // system would read the name up to it) or a "/" (it would end a folder's name instead).
+    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    if (bytes.contains('\0') || encoded.toUpper().contains("%2F"))
+        return QString();
+    return fw::pathFromNative(bytes);
 }
 
 void App::InitApp()

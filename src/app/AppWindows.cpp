@@ -248,9 +248,10 @@ void App::Event_OpenDocument(const QString &path)
 {
     if (path.isEmpty())
         return;
-    // A name on the command line may point at nothing at all.
+    // A name on the command line may point at nothing at all. Each refusal names the file:
+    // several may be named at once.
     if (!fw::pathExists(path)) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+        Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), absolute(path));
         return;
     }
     if (refusedAsNonRegular(path))
@@ -258,7 +259,7 @@ void App::Event_OpenDocument(const QString &path)
     if (Globals::gFileMatch(path, Globals::gListCre, QStringLiteral("Quel")))
         GenWinDoc(absolute(path));
     else
-        Globals::gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
+        Globals::gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), absolute(path));
 }
 
 void App::GenWinOpen()
@@ -330,13 +331,13 @@ bool App::GenWinDoc2SHead(const QString &path)
         Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"),
                               opened.status == fw::FileBytes::NotRegular
                                   ? absolute(path) + QLatin1Char('\n') + opened.reason
-                                  : QString());
+                                  : absolute(path));
         return false;
     }
     const docfile::HeaderInfo head = docfile::peekHeader(f.read(kHeaderBytes));
     f.close();
     if (!head.versionOk) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), QString());
+        Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), absolute(path));
         return false;
     }
     if (AppHost::isEdition("Quelmo") && head.pref[docfile::SetRowHeightMode] != 0) {

@@ -3,12 +3,12 @@
 #include "common/CautionDlg.h"
 #include "common/MenuBar1.h"
 #include "fw/FileRead.h"
+#include "fw/TextEncoding.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace exchange {
@@ -100,18 +100,38 @@ qsizetype cutSequence(const QByteArray &bytes)
     return length > 1 && have < length ? have : 0;
 }
 
+// Whether the last byte of Shift-JIS bytes is the lead byte of a character the cut went through.
+bool cutShiftJis(const QByteArray &bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const uchar c = uchar(bytes[i]);
+        i += (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    }
+    return i > bytes.size();
+}
+
 } // namespace
 
 QString errorExcerpt(const QByteArray &err)
 {
-    QByteArray head = err.left(kErrorBytesShown);
-    bool more = err.size() > head.size();
-    if (more)
-        head.chop(cutSequence(head)); // a character the cut went through is left out whole
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(head);
-    if (utf8.hasError())
-        text = QString::fromLocal8Bit(head);
+    const QByteArray start = err.left(kErrorBytesShown);
+    const bool cut = err.size() > start.size();
+    bool more = cut;
+    // A character the cut went through is left out whole.
+    QByteArray head = start;
+    if (cut)
+        head.chop(cutSequence(head));
+    // As the add-on's description line is read: UTF-8 when it is, else Shift-JIS, which older
+    // add-ons print.
+    bool utf8 = false;
+    QString text = fw::TextEncoding(fw::TextEncoding::UTF8).decode(head, &utf8);
+    if (!utf8) {
+        head = start;
+        if (cut && cutShiftJis(head))
+            head.chop(1);
+        text = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(head);
+    }
     QStringList shown;
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -103,8 +103,9 @@ struct AddonRun {
     QString errorText;       // the start of what it wrote to its standard error (errorExcerpt)
 };
 // What of an add-on's standard error its error message shows: the first kErrorLinesShown lines
-// that hold anything, from its first kErrorBytesShown bytes, as UTF-8 when they are (else in the
-// locale's encoding), control characters as blanks; "…" ends it when more was left out.
+// that hold anything, from its first kErrorBytesShown bytes, as UTF-8 when they are (else as
+// Shift-JIS, as the description line is read), control characters as blanks; "…" ends it when
+// more was left out.
 inline constexpr int kErrorLinesShown = 10;
 inline constexpr qint64 kErrorBytesShown = 4 * 1024;
 QString errorExcerpt(const QByteArray &err);

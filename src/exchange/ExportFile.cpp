@@ -79,6 +79,9 @@ void reportUnmappable(QWidget *owner, const model::TableModel &table, const QStr
                       bool checkMarks)
 {
     const UnmappableFound found = findUnmappable(table, encoding, headings, checkMarks);
+    // Characters that were only left out (nothing stands for them) are no replacement to tell of.
+    if (found.total == 0)
+        return;
     Globals::gCautionDlg1(owner, QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
                           unmappableText(table, encoding, found));
 }

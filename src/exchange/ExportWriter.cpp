@@ -2,6 +2,7 @@
 
 #include "common/ValueCodes.h"
 #include "common/TextEnco.h"
+#include "fw/TextEncoding.h"
 #include "model/TableModel.h"
 
 #include <QHash>
@@ -192,7 +193,12 @@ UnmappableFound findUnmappable(const model::TableModel &t, const QString &encodi
     // Each character is tried once: a table holds few distinct ones.
     QHash<char32_t, bool> lacks;
     UnmappableFound found;
-    const auto scan = [&](QStringView text, int row, int column) {
+    QString prepared;
+    const auto scan = [&](QStringView given, int row, int column) {
+        // The text as the writer encodes it: a kana and its separate voicing mark are one
+        // character there, which the encoding may have although it lacks the mark alone.
+        const QStringView text =
+            fw::textenc::prepareForWriting(enc.kind(), given.data(), given.size(), prepared) ? QStringView(prepared) : given;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
             if (c.unicode() < 0x80)
@@ -205,9 +211,11 @@ UnmappableFound findUnmappable(const model::TableModel &t, const QString &encodi
             }
             auto it = lacks.constFind(code);
             if (it == lacks.constEnd()) {
+                // A character the encoding lacks becomes "?", but for the invisible ones the
+                // writer leaves out (a zero-width space): no substitute stands for those.
                 bool ok = true;
-                enc.encode(text.mid(i, n).toString(), &ok);
-                it = lacks.insert(code, !ok);
+                const QByteArray bytes = enc.encode(text.mid(i, n).toString(), &ok);
+                it = lacks.insert(code, !ok && !bytes.isEmpty());
             }
             if (*it) {
                 if (found.first.size() < keep)

@@ -73,8 +73,10 @@ struct UnmappableFound {
     QList<Unmappable> first; // at most the number asked for, in reading order (headings first)
     qsizetype total = 0;     // every one, repeats included
 };
-// The characters of the written texts that encoding lacks: the headings when headings is true,
-// and every cell's text, but for check-box cells when they are written as marks.
+// The characters of the written texts that the writer replaces with "?" (what the encoding
+// lacks, seen as the writer sees the text, but for the invisible characters it leaves out): the
+// headings when headings is true, and every cell's text, but for check-box cells when they are
+// written as marks.
 UnmappableFound findUnmappable(const model::TableModel &table, const QString &encoding, bool headings,
                                bool checkMarks, int keep = 5);
 // The explanation of the warning: the encoding, how many characters in all, and where the first

@@ -73,6 +73,7 @@ public:
     struct Piece {
         qint64 done = 0, total = 0; // the file's bytes read up to this part's end, of total
         bool opened = false;        // no text: the file was opened and is about to be read
+        QList<qint64> unreadAt;     // where bytes that were no text stand in this part's text
     };
     // The reader's part (its buffer takes the one handed back); false when the builder stopped.
     bool give(QString &text, const Piece &piece)
@@ -141,18 +142,45 @@ void ImportTableBuilder::widen(int fields)
     table_->cells.setColumns(table_->rows() == 0 ? fields : std::max(fields, std::min(2 * now, kMaxImportColumns)));
 }
 
-bool ImportTableBuilder::line(QStringView text)
+namespace {
+
+// The field of a line that holds the line's U+FFFD at pos, among the fields cut from it (the
+// separators and quotes that go hold none); -1 when it is in none of them.
+int fieldHolding(QStringView line, qsizetype pos, const std::vector<QStringView> &fields)
 {
-    if (lines_++ == 0 && o_.header) {
-        const std::vector<QStringView> &f = split_.split(text, kMaxImportColumns);
+    qsizetype before = line.first(pos).count(QChar(0xFFFD));
+    for (size_t c = 0; c < fields.size(); ++c) {
+        const qsizetype in = fields[c].count(QChar(0xFFFD));
+        if (before < in)
+            return int(c);
+        before -= in;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool ImportTableBuilder::line(QStringView text, qint64 at)
+{
+    const bool heading = lines_++ == 0 && o_.header;
+    const std::vector<QStringView> &f = split_.split(text, kMaxImportColumns);
+    const int n = int(f.size());
+    // The bad bytes of this line, placed while its fields are at hand.
+    while (!pending_.isEmpty() && pending_.front().first < at + text.size()) {
+        const auto [where, index] = pending_.takeFirst();
+        const qsizetype pos = where - at;
+        if (pos < 0 || text.at(pos) != QChar(0xFFFD))
+            continue;
+        if (const int column = fieldHolding(text, pos, f); column >= 0)
+            places_.append({{heading ? -1 : table_->rows(), column, {}}, index});
+    }
+    if (heading) {
         headings_.clear();
         for (const QStringView v : f)
             headings_.append(v.toString());
-        widest_ = std::max(widest_, f.size() < size_t(kMaxImportColumns) ? int(f.size()) : split_.count(text));
+        widest_ = std::max(widest_, f.size() < size_t(kMaxImportColumns) ? n : split_.count(text));
         return true;
     }
-    const std::vector<QStringView> &f = split_.split(text, kMaxImportColumns);
-    const int n = int(f.size());
     widen(n);
     table_->cells.appendRow(f.data(), n);
     // Only a line past the kept columns is counted whole (the count rewrites the fields' views).
@@ -160,17 +188,30 @@ bool ImportTableBuilder::line(QStringView text)
     return true;
 }
 
+void ImportTableBuilder::unreadAt(const QList<qint64> &at)
+{
+    for (const qint64 where : at)
+        pending_.append({where, told_++});
+}
+
 bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to)
 {
+    // Where the piece's first unit stands in the whole text, once what is no line is left out.
+    qint64 base = given_;
+    given_ += text.size();
     if (!started_ && !text.isEmpty()) {
         started_ = true;
-        if (text.front() == QChar(0xFEFF))
+        if (text.front() == QChar(0xFEFF)) {
             text = text.sliced(1);
+            ++base;
+        }
     }
     if (skipLf_ && !text.isEmpty()) {
         skipLf_ = false;
-        if (text.front() == u'\n')
+        if (text.front() == u'\n') {
             text = text.sliced(1);
+            ++base;
+        }
     }
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
@@ -180,10 +221,10 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
         anyLine_ = true;
         bool go;
         if (carry_.isEmpty()) {
-            go = line(text.sliced(start, i - start));
+            go = line(text.sliced(start, i - start), base + start);
         } else {
             carry_.append(text.sliced(start, i - start));
-            go = line(carry_);
+            go = line(carry_, carryAt_);
             carry_.resize(0);
         }
         if (ch == u'\r') {
@@ -196,9 +237,11 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
         if (!go || (task_ && !task_->step(share(from, to, i, n), kAll)))
             return false;
     }
+    if (carry_.isEmpty())
+        carryAt_ = base + start;
     carry_.append(text.sliced(start));
     if (last && (!carry_.isEmpty() || !anyLine_)) {
-        const bool go = line(carry_);
+        const bool go = line(carry_, carryAt_);
         carry_ = QString();
         return go;
     }
@@ -239,29 +282,13 @@ ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unrea
         table_->cells.fitRows();
     table_->heights.ensureRows(table_->rows());
     if (!whole)
-        r.firstUnread = placesOf(unread);
+        for (auto &[place, index] : places_)
+            if (index < unread.size()) {
+                place.bytes = unread.at(index);
+                r.firstUnread.append(place);
+            }
     r.table = std::move(table_);
     return r;
-}
-
-// The places of the first bytes that were no text: each such sequence was read as one U+FFFD,
-// in the order of the text, so the first marks in the table are theirs.
-QList<ImportRead::Unread> ImportTableBuilder::placesOf(const QList<QByteArray> &unread) const
-{
-    QList<ImportRead::Unread> places;
-    const auto look = [&](QStringView text, int row, int column) {
-        for (qsizetype i = text.indexOf(QChar(0xFFFD)); i >= 0 && places.size() < unread.size();
-             i = text.indexOf(QChar(0xFFFD), i + 1))
-            places.append({row, column, unread.at(places.size())});
-    };
-    const int columns = table_->columns();
-    if (o_.header)
-        for (int c = 0; c < columns; ++c)
-            look(table_->headings.at(c), -1, c);
-    for (int r = 0; r < table_->rows() && places.size() < unread.size(); ++r)
-        for (int c = 0; c < columns; ++c)
-            look(table_->textView(r, c), r, c);
-    return places;
 }
 
 ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask &task)
@@ -293,6 +320,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     const auto build1 = [&](const QString &part, const Piece &p) {
         if (p.opened)
             return task.report(0, kAll);
+        build.unreadAt(p.unreadAt);
         const bool go = build.add(part, false, share(0, kAll, before, p.total), share(0, kAll, p.done, p.total)) && task.report(share(0, kAll, p.done, p.total), kAll);
         build.foresee(p.done, p.total);
         before = p.done;
@@ -306,12 +334,13 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     const auto readAll = [&](const std::function<bool(QString &, const Piece &)> &give) {
         in = fw::readRegularFilePieces(path, [&](QByteArrayView piece, qint64 done, qint64 total) {
             if (done == 0)
-                return give(mine, {0, total, true});
+                return give(mine, {0, total, true, {}});
             const qint64 start = done - piece.size();
             for (qsizetype at = 0; at < piece.size(); at += kDecodedPartBytes) {
                 const qsizetype n = std::min<qsizetype>(kDecodedPartBytes, piece.size() - at);
+                const qsizetype known = decoder.firstUnreadAt().size();
                 decoder.decode(piece.sliced(at, n), false, mine);
-                if (!give(mine, {start + at + n, total, false}))
+                if (!give(mine, {start + at + n, total, false, decoder.firstUnreadAt().mid(known)}))
                     return false;
             }
             return true;
@@ -364,7 +393,9 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
         return ended(ImportRead::Cancelled);
     if (in.ok()) {
         // What a character cut at the end left.
+        const qsizetype known = decoder.firstUnreadAt().size();
         decoder.decode({}, true, mine);
+        build.unreadAt(decoder.firstUnreadAt().mid(known));
         if (!build.add(mine, true))
             return ended(ImportRead::Cancelled);
         whole = decoder.ok();

@@ -57,12 +57,17 @@ public:
     // takes its row list once instead of growing it step by step (each step holding the old
     // list beside the new one) and cutting it to size at the end.
     void foresee(qint64 done, qint64 total);
-    // The table, once the last piece is in (widest and table as ImportRead has them).
+    // Where, in the text of all pieces together (UTF-16 units from its start), the next bytes that
+    // were no text became U+FFFD (TextDecoder::firstUnreadAt): told before the piece that holds
+    // them is added, so that their cells are known as the lines are cut, whatever U+FFFD the text
+    // itself holds.
+    void unreadAt(const QList<qint64> &at);
+    // The table, once the last piece is in (widest and table as ImportRead has them); unread:
+    // the bytes of the places told, in their order.
     ImportRead finish(bool whole, const QList<QByteArray> &unread = {});
 
 private:
-    bool line(QStringView text);
-    QList<ImportRead::Unread> placesOf(const QList<QByteArray> &unread) const;
+    bool line(QStringView text, qint64 at);
     void widen(int fields);
 
     ImportOptions o_;
@@ -77,6 +82,13 @@ private:
     qsizetype lines_ = 0;
     int widest_ = 0;
     qint64 foreseen_ = -1;   // the rows room was made for; -1: none foreseen
+    qint64 given_ = 0;       // the text's units handed to add so far
+    qint64 carryAt_ = 0;     // where carry_ starts in the text
+    // The bad bytes' places in the text (with their number among them) not reached yet, and the
+    // cells of those reached.
+    QList<std::pair<qint64, int>> pending_;
+    int told_ = 0;
+    QList<std::pair<ImportRead::Unread, int>> places_;
 };
 
 } // namespace exchange

@@ -48,11 +48,25 @@ bool MenuTarget::runMenuHandler(const QString &item, int index, bool *handled)
     // Copy: the handler may rebind or destroy its owner's table.
     const Handler h = it->second;
     bool result = false;
-    runCommand([&] { result = h(index); });
+    // The command is named as its item shows it on the menu bar.
+    const QAction *const shown = MenuBar::shared() ? MenuBar::shared()->item(item, index) : nullptr;
+    runCommand([&] { result = h(index); }, shown ? MenuBar::shownText(shown) : QString());
     return result;
 }
 
-bool MenuTarget::runCommand(const std::function<void()> &work)
+QString commandNotDoneText(const QString &command)
+{
+    if (command.isEmpty())
+        return QString();
+    QString name = command;
+    // "別名で保存..." is the command 別名で保存.
+    for (const QString &dots : {QStringLiteral("..."), QStringLiteral("…")})
+        if (name.endsWith(dots))
+            name.chop(dots.size());
+    return QStringLiteral("「%1」を実行できませんでした。").arg(name.trimmed());
+}
+
+bool MenuTarget::runCommand(const std::function<void()> &work, const QString &command)
 {
     // Every command ends here when memory runs out in it, whatever it was doing: the program and
     // its other documents go on. A command that would leave part of a change behind builds
@@ -68,7 +82,17 @@ bool MenuTarget::runCommand(const std::function<void()> &work)
     }
     returnFreedMemory();
     const bool live = !widget || alive;
-    reportMemoryShortage(alive ? widget : nullptr, live ? Event_ShortageExplanation() : QString());
+    // Which command was not done, then what the target adds about it; where even these few
+    // words find no memory, the message goes without them.
+    QString explanation;
+    runsOutOfMemory([&] {
+        QStringList lines{commandNotDoneText(command)};
+        if (live)
+            lines << Event_ShortageExplanation();
+        lines.removeAll(QString());
+        explanation = lines.join(u'\n');
+    });
+    reportMemoryShortage(alive ? widget : nullptr, explanation);
     if (live)
         Event_CommandStoppedByShortage();
     return false;

@@ -30,6 +30,10 @@ class QWidget;
 
 namespace fw {
 
+// The line of a shortage's message that names the command that was not done, from the text of
+// the item it was chosen with ("「一行生成」を実行できませんでした。"); empty without a name.
+QString commandNotDoneText(const QString &command);
+
 // Something that takes menu commands and enables its items: the application object and every
 // window class with menu commands derive from it. Handlers are bound by item name; an indexed
 // item (a run-time list such as the Window menu's documents) passes the chosen entry's index,
@@ -47,9 +51,10 @@ public:
     // Runs the handler bound under item; false (and *handled false) when none is bound.
     bool runMenuHandler(const QString &item, int index, bool *handled = nullptr);
     // Runs a command of this target chosen elsewhere (a context menu, a drag) as a menu command
-    // runs: memory running out in it ends it there, the user is told, and the hooks below run.
-    // False when it ran out.
-    bool runCommand(const std::function<void()> &work);
+    // runs: memory running out in it ends it there, the user is told (naming the command by the
+    // text of the item it was chosen with, when given), and the hooks below run. False when it
+    // ran out.
+    bool runCommand(const std::function<void()> &work, const QString &command = QString());
 
     // The enabling pass's hook: switch on (setEnabled(true)) the items that fit the state.
     virtual void Event_EnableMenuItems() {}

@@ -62,8 +62,12 @@ void U_CALLCONV toUnicodeFlag(const void *context, UConverterToUnicodeArgs *args
         return;
     auto *bad = static_cast<UnreadBytes *>(const_cast<void *>(context));
     bad->any = true;
-    if (bad->first.size() < UnreadBytes::kKept)
+    if (bad->first.size() < UnreadBytes::kKept) {
         bad->first.append(QByteArray(codeUnits, std::max(length, 0)));
+        // The mark goes where the output stands now (past its end, when full: into the
+        // converter's overflow, which comes out next).
+        bad->at.append(bad->outStart ? bad->outBase + (reinterpret_cast<const char16_t *>(args->target) - bad->outStart) : -1);
+    }
     static const UChar replacement = 0xFFFD;
     *err = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
@@ -401,6 +405,7 @@ void TextDecoder::decode(QByteArrayView bytes, bool last, QString &out)
     }
     convert(src, len, last, out);
     head_ = QByteArray();
+    decoded_ += out.size();
 }
 
 void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &out)
@@ -435,7 +440,10 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
         UChar *to = reinterpret_cast<UChar *>(out.data()) + done;
         UChar *const start = to;
         const qsizetype room = std::min<qsizetype>(out.size() - done, qsizetype(1) << 30);
+        bad_.outStart = reinterpret_cast<const char16_t *>(start);
+        bad_.outBase = decoded_ + done;
         ucnv_toUnicode(cnv_, &to, start + room, &from, end, nullptr, last, &err);
+        bad_.outStart = nullptr;
         done += to - start;
         if (err == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(out.size() + (end - from) + 16);

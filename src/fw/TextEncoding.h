@@ -102,6 +102,12 @@ struct UnreadBytes {
     static constexpr int kKept = 3;
     bool any = false;
     QList<QByteArray> first;
+    // Where each of the first became U+FFFD in the decoded text, in UTF-16 units from its start
+    // (-1: not known); told apart from a U+FFFD the text itself holds.
+    QList<qint64> at;
+    // While a decoder converts: where its output begins, and how much text came before it.
+    const char16_t *outStart = nullptr;
+    qint64 outBase = 0;
 };
 
 // Bytes to text a piece at a time, read as TextEncoding::decode reads them whole: a character
@@ -122,6 +128,8 @@ public:
     bool ok() const { return !bad_.any; }
     // The first of those byte sequences, in the order they came.
     const QList<QByteArray> &firstUnread() const { return bad_.first; }
+    // Where each of them stands in the text decoded so far (all pieces together), in UTF-16 units.
+    const QList<qint64> &firstUnreadAt() const { return bad_.at; }
 
 private:
     void convert(const char *src, qsizetype len, bool last, QString &out);
@@ -130,6 +138,7 @@ private:
     bool little_ = false;
     UConverter *cnv_ = nullptr; // opened for this text alone
     UnreadBytes bad_;
+    qint64 decoded_ = 0;   // the text's units handed out by the pieces before
     bool started_ = false; // the start was looked at for a byte-order mark
     QByteArray head_;      // the first bytes, while too few to tell a mark
     bool escaped_ = false; // ISO-2022-JP met an escape: no byte is read as plain ASCII

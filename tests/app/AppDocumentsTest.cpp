@@ -114,9 +114,11 @@ TEST_F(AppDocumentsTest, RefusedFilesMakeNoWindow)
         QString message;
         QString explanation;
     };
+    const QString v2 = doc("v2.qlm", documentBytes("quelm:2"));
+    const QString empty = doc("empty.qlm", QByteArray());
     const Case cases[] = {
-        {"version 2", doc("v2.qlm", documentBytes("quelm:2")), "このバージョンでは読み込めないフォーマットです。", ""},
-        {"empty document", doc("empty.qlm", QByteArray()), "このバージョンでは読み込めないフォーマットです。", ""},
+        {"version 2", v2, "このバージョンでは読み込めないフォーマットです。", v2},
+        {"empty document", empty, "このバージョンでは読み込めないフォーマットです。", empty},
         {"not a document", doc("notes.txt", "hello"), "未登録のファイルタイプです。", "????:????"},
     };
     for (const Case &c : cases) {
@@ -292,9 +294,11 @@ TEST_F(AppDocumentsTest, FilesOnTheCommandLineOpenAsDocuments)
     fw::testing::pushButton(1);
     app->HandleStartupRequest({a, text, dir.filePath("nothing.qlm"), b});
     EXPECT_EQ(visibleEntries(), (QStringList{"a.qlm", "b.qlm"}));
+    // Each refusal names its file: the person sees which of them did not open.
     EXPECT_EQ(fw::testing::asked()[0].message, QString("未登録のファイルタイプです。"));
-    EXPECT_TRUE(fw::testing::asked()[0].explanation.isEmpty());
+    EXPECT_EQ(fw::testing::asked()[0].explanation, text);
     EXPECT_EQ(fw::testing::asked()[1].message, QString("指定されたファイルが見つかりません。"));
+    EXPECT_EQ(fw::testing::asked()[1].explanation, dir.filePath("nothing.qlm"));
 }
 
 TEST_F(AppDocumentsTest, WindowMenuListsHidesAndReusesRows)

@@ -399,6 +399,9 @@ TEST(AddonErrorText, TheStartOfWhatAnAddonSaysIsShownReadably)
             ten << QStringLiteral("line %1").arg(i);
     }
     const QByteArray cutInsideACharacter = QByteArray(4095, 'a') + "\xe3\x81\x82more";
+    // "変換できません" as older add-ons print it, in Shift-JIS; and cut after the lead byte of "変".
+    const QByteArray shiftJis("\x95\xcf\x8a\xb7\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1: in.dat\n");
+    const QByteArray shiftJisCut = QByteArray(4095, 'a') + shiftJis;
     const struct {
         const char *name;
         QByteArray err;
@@ -411,6 +414,8 @@ TEST(AddonErrorText, TheStartOfWhatAnAddonSaysIsShownReadably)
         {"bytes that are no UTF-8", "\xff\xfe bad\n", "\uFFFD\uFFFD bad"},
         {"control characters", "\x1b[31mred\x1b[0m\tend", "[31mred [0m end"},
         {"a character the cut goes through", cutInsideACharacter, QString(4095, u'a') + "\n…"},
+        {"Shift-JIS, as the description line may be", shiftJis, "変換できません: in.dat"},
+        {"a Shift-JIS character the cut goes through", shiftJisCut, QString(4095, u'a') + "\n…"},
         {"one endless line", QByteArray(1 << 20, 'x'), QString(4096, u'x') + "\n…"},
     };
     for (const auto &c : cases)

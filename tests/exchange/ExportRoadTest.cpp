@@ -294,6 +294,48 @@ TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
                                             "1行目・1列目「A」の「😀」(U+1F600)"));
 }
 
+TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
+{
+    // Kana with their marks apart, as some input gives them: が and ぎ are written whole; う and か
+    // with a mark have no Shift-JIS code together, so the kana is written and its mark alone
+    // becomes "?". A zero-width space is no character of the file at all: it is left out, not
+    // replaced.
+    ListWin *w = sample();
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCell(0, 0, QStringLiteral("か\u3099き\u3099う\u3099"));
+    w->grid()->setCell(0, 1, QStringLiteral("か\u309A"));
+    w->grid()->setCell(1, 0, QStringLiteral("a\u200Bb"));
+    const QString out = files.filePath(QStringLiteral("kana.txt"));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<ListWinExport *>(d);
+        e->CheckBoxH->setChecked(false);
+        e->Save->click();
+    });
+    fw::testing::pushText(out);
+    fw::testing::pushButton(2);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    EXPECT_EQ(readFile(out), QByteArray("\x82\xaa\x82\xac\x82\xa4?,\x82\xa9?\nab,4\n"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。|"
+                                                     "エンコーディング: Shift-JIS\n置き換えた文字は全部で2個です。\n"
+                                                     "1行目・1列目「A」の「\u3099」(U+3099)\n"
+                                                     "1行目・2列目「B」の「\u309A」(U+309A)")});
+
+    // Only a zero-width space the encoding lacks: the file holds no "?", and nothing is said.
+    w->grid()->setCell(0, 0, QStringLiteral("1"));
+    w->grid()->setCell(0, 1, QStringLiteral("2"));
+    fw::testing::reset();
+    const QString second = files.filePath(QStringLiteral("zw.txt"));
+    fw::testing::pushAct([](QWidget *d) {
+        auto *e = static_cast<ListWinExport *>(d);
+        e->CheckBoxH->setChecked(false);
+        e->Save->click();
+    });
+    fw::testing::pushText(second);
+    w->RunMenuCommand(QStringLiteral("FileExport"));
+    EXPECT_EQ(readFile(second), QByteArray("1,2\nab,4\n"));
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
+}
+
 TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
 {
     ListWin *w = sample();

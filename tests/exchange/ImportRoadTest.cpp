@@ -401,9 +401,14 @@ TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOp
     import(QStringLiteral("sj3.txt"), "a,b\nx,\x96\xBC\xE3\x81\x82\xE3\x81\n", QStringLiteral("UTF-8"), {}, true);
     EXPECT_EQ(messages().value(1), QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
                                                   "1行目・2列目「b」のバイト 96\n1行目・2列目「b」のバイト BC\n1行目・2列目「b」のバイト E3 81"));
+    // A file that holds a real U+FFFD of its own before the bad byte: the place named is the bad
+    // byte's, not the first mark's.
+    import(QStringLiteral("fffd.txt"), "a,b\n\xEF\xBF\xBD,y\nx,\xEF\xBF\xBDz\xFF\n", QStringLiteral("UTF-8"), {}, true);
+    EXPECT_EQ(messages().value(2), QStringLiteral("読めない文字がありました。|文字コード「UTF-8」として読めない部分は「\uFFFD」に置き換えました。文字コードを確かめてください。\n"
+                                                  "2行目・2列目「b」のバイト FF"));
     // The same bytes in their own encoding read cleanly and say nothing.
     ASSERT_NE(import(QStringLiteral("sj2.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("Shift-JIS")), nullptr);
-    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().size(), 3);
     EXPECT_EQ(fw::testing::unanswered(), 0);
 }
 

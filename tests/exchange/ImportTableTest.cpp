@@ -105,6 +105,7 @@ TEST(ImportTable, ALongFileReadWhileItsRowsAreBuiltGivesTheTableOfItsWholeText)
         ImportOptions o;
         o.encoding = QString::fromLatin1(c.encoding);
         ImportTableBuilder b(o);
+        b.unreadAt(whole.firstUnreadAt());
         ASSERT_TRUE(b.add(all, true));
         const ImportRead expected = b.finish(whole.ok(), whole.firstUnread());
 

@@ -152,7 +152,8 @@ TEST_F(DocumentFileJourney, AFileOverWhatOpenAcceptsIsRefusedWithNoProgressWindo
     fw::testing::pushButton(1);
     choose(QStringLiteral("ファイル"), QStringLiteral("開く..."));
     settle();
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|%1バイトを超える書類は開けません。")
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|%1\n%2バイトを超える書類は開けません。")
+                                          .arg(path)
                                           .arg(size - 1)});
     EXPECT_EQ(visibleDocumentWindows(), 0);
     EXPECT_FALSE(progressBesideMessage) << "a progress window stood beside the message";
@@ -179,7 +180,45 @@ TEST_F(DocumentFileJourney, ASmallFileWhoseCountsPromiseMoreIsDamagedNotLarge)
     }
     fw::testing::pushButton(1);
     startRefused({path});
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + path});
+    EXPECT_EQ(visibleDocumentWindows(), 0);
+}
+
+TEST_F(DocumentFileJourney, EachRefusedNameOnTheCommandLineIsNamedInItsMessage)
+{
+    // A document whose name a NUL in a URI would cut it down to, so that the other file would
+    // open in its place; a file of another machine; a damaged document; one that is not there;
+    // one of another version.
+    writeDocument(QStringLiteral("本物.qlm"), DocShape{});
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString folder = QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded);
+    const QString cutAtNul = folder + QStringLiteral("/%E6%9C%AC%E7%89%A9.qlm%00.txt");
+    const QString slashInName = folder + QStringLiteral("/sub%2F..%2F%E6%9C%AC%E7%89%A9.qlm");
+    const QString otherHost = QStringLiteral("file://otherhost") + QUrl::fromLocalFile(dir.path()).path(QUrl::FullyEncoded) + QStringLiteral("/%E6%9C%AC%E7%89%A9.qlm");
+    const QString damaged = dir.filePath(QStringLiteral("壊れた表.qlm"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes(DocShape{}).chopped(3));
+    }
+    const QString missing = dir.filePath(QStringLiteral("ない表.qlm"));
+    const QString newer = dir.filePath(QStringLiteral("新しい表.qlm"));
+    {
+        QFile f(newer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes(DocShape{}).replace("quelm:1", "quelm:2"));
+    }
+    const QStringList arguments{cutAtNul, slashInName, otherHost, damaged, missing, newer};
+    for (int i = 0; i < arguments.size(); ++i)
+        fw::testing::pushButton(1);
+    startRefused(arguments);
+    ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::pending() == 0; }, 10000));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("指定されたファイルが見つかりません。|") + cutAtNul,
+                                       QStringLiteral("指定されたファイルが見つかりません。|") + slashInName,
+                                       QStringLiteral("指定されたファイルが見つかりません。|") + otherHost,
+                                       QStringLiteral("ファイルを開けませんでした。|") + damaged,
+                                       QStringLiteral("指定されたファイルが見つかりません。|") + missing,
+                                       QStringLiteral("このバージョンでは読み込めないフォーマットです。|") + newer}));
     EXPECT_EQ(visibleDocumentWindows(), 0);
 }
 

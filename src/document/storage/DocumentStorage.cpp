@@ -54,6 +54,13 @@ QByteArray prefSBytes(const QString &text)
 
 namespace {
 
+// Why a document did not open, naming it first: among several files opened at once, the one
+// that did not open.
+QString openFailure(const QString &path, const QString &why)
+{
+    return why.isEmpty() ? path : path + QLatin1Char('\n') + why;
+}
+
 QString displayName(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -526,7 +533,7 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
     QFile f;
     if (fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
         Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged),
-                              opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
+                              openFailure(path, opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason));
         return std::nullopt;
     }
     readId = fw::fileIdentity(f);
@@ -546,7 +553,8 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
         return std::nullopt;
     if (!r) {
         task.finish();
-        Globals::gCautionDlg1(view_.owner, docfile::messageFor(*r.error), why.isEmpty() ? docfile::explanationFor(*r.error) : why);
+        Globals::gCautionDlg1(view_.owner, docfile::messageFor(*r.error),
+                              openFailure(path, why.isEmpty() ? docfile::explanationFor(*r.error) : why));
         return std::nullopt;
     }
 
@@ -586,7 +594,7 @@ std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &
         // fillTable takes the cells, not the document: whether the file changed under it stays.
         if (doc.cellsChanged) {
             task.finish();
-            Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged), QString());
+            Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged), path);
         }
         return std::nullopt;
     }

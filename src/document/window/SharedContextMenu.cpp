@@ -13,7 +13,7 @@ void ListWinBase::ContextualMenu1_Action(const QString &item)
 {
     // A command from a context menu runs as one from the menu bar does, also when memory runs
     // out in it.
-    runCommand([&] { contextCommand(item); });
+    runCommand([&] { contextCommand(item); }, item);
 }
 
 void ListWinBase::contextCommand(const QString &item)

@@ -115,10 +115,12 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.
-            runCommand([this] {
-                endEditBeforeCommand();
-                SetChanged(pLw->ShowRowInfoDlg().has_value());
-            });
+            runCommand(
+                [this] {
+                    endEditBeforeCommand();
+                    SetChanged(pLw->ShowRowInfoDlg().has_value());
+                },
+                QStringLiteral("列設定..."));
         }
     } else if (!h->ResizeColumn && !columnDrag.pContext) {
         const int32_t to = GetListColNo(x);

@@ -1041,8 +1041,9 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
         fw::testing::pushButton(0);
         EXPECT_FALSE(On(*o, back)->LoadFile());
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("ファイルを開けませんでした。"));
+        // Named first, as every refused document is.
         EXPECT_EQ(fw::testing::asked().last().explanation,
-                  QStringLiteral("通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
+                  file + QStringLiteral("\n通常のファイルではありません（デバイスやパイプなどは読み込めません）。"));
         EXPECT_TRUE(o->document().path().isEmpty());
     }
 }
