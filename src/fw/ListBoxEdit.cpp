@@ -103,9 +103,15 @@ void ListBox::closeEditor(bool store)
     }
     m_closing = true;
     const int row = m_editRow, col = m_editCol;
-    if (store && m_editorChanged && m_editor)
-        if (inside(row, col))
-            m_table.setText(row, col, editorText());
+    // The text the cell already holds is not stored again: a save stores the edit and sets its
+    // save point with the editor open, and the editor closing afterwards (to open again on its
+    // cell as the window comes back from the save's progress window) must not mark the
+    // document changed anew.
+    if (store && m_editorChanged && m_editor && inside(row, col)) {
+        const QString text = editorText();
+        if (m_cells.text(row, col) != text)
+            m_table.setText(row, col, text);
+    }
     m_editRow = m_editCol = -1;
     m_editorChanged = false;
     if (m_editor) {

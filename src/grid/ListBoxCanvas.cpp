@@ -137,8 +137,12 @@ void ListBoxCanvas::setCellUnderline(int, int column, bool value)
 void ListBoxCanvas::setTextSize(int size)
 {
     xTextSize = size;
+    // The default row height stays the owner's, measured from the document's font, which is
+    // also what a save writes and an open measures again: a second rule here (the size and five
+    // more) would show rows at one height and keep them at another. Where heights follow a rule
+    // the rows are fitted to it again.
     if (MultiLine != 2)
-        setDefaultRowHeight(int(std::min<int64_t>(int64_t(size) + 5, INT_MAX)));
+        setDefaultRowHeight(xDefaultRowHeight);
 }
 
 void ListBoxCanvas::setScrollPositionX(int pixels)

@@ -313,7 +313,6 @@ private:
     bool fitted_ = false;
     int fittedMode_ = 0;
     int fittedHeight_ = 0;
-    int fittedTextSize_ = 0;
     int fittedColumns_ = 0;
     int wheelRest_ = 0;
     int lastClickX_ = 0, lastClickY_ = 0; // where the last accepted press was

@@ -2,16 +2,15 @@
 // and the growth of a row when an edit adds lines (mode 1).
 //
 // Assigning the default height sets every row by the mode: 0 the default itself, 1 the default
-// for the first line and a line pitch for each further one, the pitch the cell's lines are drawn
-// at, so that a row ends just below its last line as a one-line row does below its line. The
+// once for each line of the row's tallest cell, so that a row of three lines stands as high as
+// three one-line rows and an edit that adds a line grows its row by one default height. The
 // window assigns it at the end of every command and on every resize, mostly with the height and
-// mode it had; a table may hold millions of rows. So the grid remembers the height, mode, text
-// size and column count it last fitted the rows to, and while those stay the same it fits only
-// the rows whose texts or heights changed since (the stores note them); the result is the same as
-// fitting every row again.
+// mode it had; a table may hold millions of rows. So the grid remembers the height, mode and
+// column count it last fitted the rows to, and while those stay the same it fits only the rows
+// whose texts or heights changed since (the stores note them); the result is the same as fitting
+// every row again.
 #include "grid/ListBoxCanvas.h"
 
-#include "fw/ShownText.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <climits>
@@ -28,8 +27,7 @@ int ListBoxCanvas::rowHeightForLines(int lines) const
 {
     // A row's height saturates within the int range (a cell of a thousand million lines); the
     // running sums of the heights are 64-bit, so even rows that tall add up without wrapping.
-    const int64_t further = std::max(lines, 1) - 1;
-    return saturated(int64_t(xDefaultRowHeight) + further * fw::linePitch(xTextSize));
+    return saturated(int64_t(xDefaultRowHeight) * std::max(lines, 1));
 }
 
 int ListBoxCanvas::linesOfRow(int row) const
@@ -49,8 +47,7 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
     }
     const int rows = RowHeight.size();
     std::vector<model::ChangedRows::Span> spans;
-    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != xColumnCount
-                 || (MultiLine == 1 && fittedTextSize_ != xTextSize);
+    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != xColumnCount;
     if (!whole) {
         spans = RowHeight.changedRows.take();
         if (MultiLine == 1) {
@@ -85,7 +82,6 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
     fittedMode_ = MultiLine;
     fittedHeight_ = height;
     fittedColumns_ = xColumnCount;
-    fittedTextSize_ = xTextSize;
 }
 
 void ListBoxCanvas::xRowHeightRefresh()

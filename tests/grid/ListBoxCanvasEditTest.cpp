@@ -238,21 +238,21 @@ TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
     o.edit->setPlainText("1\n2\n3\n4");
     const int repaints = g.repaintCount();
     g.EditCell(1, 0); // the next editor is placed below the grown row
-    // Four lines: the default height for the first, the line pitch (12 + 3) for each further one.
-    EXPECT_EQ(g.RowHeight(0), 17 + 3 * 15);
-    EXPECT_EQ(g.totalHeight(), 62 + 17);
-    EXPECT_EQ(o.edit->y(), 62 + GridOwner::kTop + 1);
+    // Four lines: four default heights, as the rows are laid out by their lines.
+    EXPECT_EQ(g.RowHeight(0), 4 * 17);
+    EXPECT_EQ(g.totalHeight(), 68 + 17);
+    EXPECT_EQ(o.edit->y(), 68 + GridOwner::kTop + 1);
     EXPECT_GT(g.repaintCount(), repaints);
     g.EditCell(0, 0);
     o.edit->setPlainText("one line");
     g.EditCell(-1, -1);
-    EXPECT_EQ(g.RowHeight(0), 62); // rows never shrink here
+    EXPECT_EQ(g.RowHeight(0), 68); // rows never shrink here
 
     g.SetCell(1, 1, "a\rb\rc");
     g.EditCell(1, 0);
     o.edit->setPlainText("x");
     g.EditCell(-1, -1);
-    EXPECT_EQ(g.RowHeight(1), 17 + 2 * 15);
+    EXPECT_EQ(g.RowHeight(1), 3 * 17);
 }
 
 TEST(ListBoxCanvasEdit, RowsKeepTheirHeightInModesZeroAndTwo)

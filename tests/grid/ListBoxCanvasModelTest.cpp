@@ -123,26 +123,25 @@ TEST(ListBoxCanvasModel, StylesBelongToTheColumn)
     EXPECT_EQ(g.xBold.size(), 3u);
 }
 
-TEST(ListBoxCanvasModel, TextSizeSetsDefaultRowHeightExceptInDragMode)
+TEST(ListBoxCanvasModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
 {
+    // The default height is the owner's, measured from the document's font (what a save keeps
+    // and an open measures again); a text size changes it in no mode. Where heights follow a
+    // rule, the rows are fitted to it again.
     for (int mode : {0, 1, 2}) {
         GridOwner o;
         TestGrid &g = *o.grid;
         g.setColumnCount(1);
-        g.AddRow("a");
-        g.AddRow("b");
         g.MultiLine = mode;
-        g.setTextSize(12);
-        EXPECT_EQ(g.TextSize(), 12);
-        if (mode == 2) {
-            EXPECT_EQ(g.DefaultRowHeight(), 17);
-        } else {
-            EXPECT_EQ(g.DefaultRowHeight(), 17);
-            g.setTextSize(20);
-            EXPECT_EQ(g.DefaultRowHeight(), 25);
-            EXPECT_EQ(g.RowHeight(0), 25);
-            EXPECT_EQ(g.totalHeight(), 50);
-        }
+        g.setDefaultRowHeight(19);
+        g.AddRow("a");
+        g.AddRow("b\rc");
+        g.setTextSize(20);
+        EXPECT_EQ(g.TextSize(), 20);
+        EXPECT_EQ(g.DefaultRowHeight(), 19) << mode;
+        EXPECT_EQ(g.RowHeight(0), 19) << mode;
+        EXPECT_EQ(g.RowHeight(1), mode == 1 ? 2 * 19 : 19) << mode;
+        EXPECT_EQ(g.totalHeight(), g.RowHeight(0) + g.RowHeight(1)) << mode;
     }
 }
 
@@ -164,14 +163,13 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     g.AddRow("");
     EXPECT_EQ(g.RowHeight(2), 20);
 
-    // A row of three lines: the default for the first, the line pitch (text size + 3) for each
-    // further one.
+    // A row of three lines stands three default heights high; rows of empty cells one.
     g.setTextSize(12);
     g.MultiLine = 1;
     g.setDefaultRowHeight(17);
     EXPECT_EQ(g.RowHeight(0), 17);
-    EXPECT_EQ(g.RowHeight(1), 17 + 2 * 15);
-    EXPECT_EQ(g.totalHeight(), 17 + 47 + 17);
+    EXPECT_EQ(g.RowHeight(1), 3 * 17);
+    EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
 
     g.MultiLine = 0;
     g.setDefaultRowHeight(20);
@@ -184,8 +182,8 @@ namespace {
 std::vector<int> heightsOf(const TestGrid &g) { return g.RowHeight.heights(); }
 
 // What assigning the default height leaves, worked out from the texts alone: in mode 0 every
-// row that height, in mode 1 that height for the row's first line and the line pitch (text size
-// + 3) for each further one of its most lines, in mode 2 the rows as they were.
+// row that height, in mode 1 that height once for each of the row's most lines (at least one),
+// in mode 2 the rows as they were.
 std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &before)
 {
     std::vector<int> h = before;
@@ -196,7 +194,7 @@ std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &b
         if (g.MultiLine == 0)
             h[size_t(r)] = height;
         else if (g.MultiLine == 1)
-            h[size_t(r)] = height + (lines - 1) * (g.TextSize() + 3);
+            h[size_t(r)] = height * lines;
     }
     return h;
 }

@@ -140,3 +140,33 @@ TEST_P(LongSaveJourney, CancelWhileTheFileIsWrittenLeavesTheOldFileWhole)
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), there) << "a cancelled save left a file";
     EXPECT_TRUE(title().endsWith(QStringLiteral("*"))) << "the change is no longer offered for saving";
 }
+
+// Ctrl+S while a cell is being typed in saves what was typed and takes the change mark away,
+// also when the save is long enough to show its progress window; the editor stays on the cell.
+TEST_P(LongSaveJourney, SavingWhileTypingInACellLeavesNoChangeMark)
+{
+    DocShape shape;
+    shape.columns = 4;
+    shape.rows = 3000;
+    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    const QString path = writeDocument(QStringLiteral("入力中.qlm"), shape);
+    start({path}, QString::fromLatin1(GetParam()));
+    click(1, 1);
+    ASSERT_NE(editor(), nullptr);
+    key(Qt::Key_End);
+    type(QStringLiteral("xyz"));
+    fw::LongTask::setShowAfter(0);
+    bool shown = false;
+    fw::testing::Answer letRun;
+    letRun.expectKind = QStringLiteral("progress");
+    letRun.act = [&](QWidget *w) { shown = shown || w->isVisible(); };
+    fw::testing::push(letRun);
+    key(Qt::Key_S, Qt::ControlModifier);
+    settle();
+
+    EXPECT_TRUE(shown) << "no progress window came up";
+    EXPECT_EQ(readDocument(path).cells.value(1 * 4 + 1), QStringLiteral("r1c1xyz"));
+    EXPECT_FALSE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_NE(editor(), nullptr) << "the editor left its cell";
+}

@@ -331,8 +331,13 @@ docfile::Document DocumentStorage::snapshot() const
         doc.cellText = view_.cellText;
     else
         doc.cellText = [&t](int32_t r, int32_t c) { return t.textView(r, c); };
-    // The heights too are read in place.
-    doc.rowHeight = [&t](int32_t r) { return t.rowHeight(r); };
+    // The heights too are read in place. A row never measured (the single-line grid's rows
+    // added or imported there hold no height) is shown at the default height, which is what
+    // the file keeps for it.
+    doc.rowHeight = [&t, shown = view_.defaultRowHeight](int32_t r) {
+        const int32_t h = t.rowHeight(r);
+        return h > 0 ? h : shown;
+    };
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)

@@ -359,10 +359,10 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
             EXPECT_EQ(back.cell(r, 0), grid.cell(r, 0));
             EXPECT_EQ(back.cell(r, 2), grid.cell(r, 2));
             EXPECT_EQ(back.checks[size_t(r * 3 + 1)], grid.checks[size_t(r * 3 + 1)]);
-            // Rows a single-line window never measured open at the default height when
-            // multi-line, and pass through unchanged when single-line.
+            // Rows a single-line window never measured are saved at the default height they
+            // were shown at; the others pass through unchanged.
             const int32_t stored = grid.heights[r];
-            EXPECT_EQ(back.heights[r], multi && stored < 1 ? back.defHeight : stored);
+            EXPECT_EQ(back.heights[r], stored < 1 ? grid.defHeight : stored);
         }
         EXPECT_EQ(back.info[0].align, 3);
         EXPECT_EQ(back.info[0].decimals, 2);

@@ -152,8 +152,8 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
 
 TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
 {
-    // The file holds the heights an older rule gave a row of three lines (three default heights,
-    // a blank tail below the last line); the window shows the row as its lines size it.
+    // The file holds heights another rule gave the rows (a row of three lines too short for
+    // them, a row of one line too tall); the window shows each row as its lines size it.
     AppHost::useEdition(QStringLiteral("Zudirevivav"));
     docfile::Document doc;
     doc.pref[3] = 1; // heights follow the lines
@@ -165,7 +165,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     doc.headings[0] = QStringLiteral("見出し");
     doc.cells[0] = QStringLiteral("一\r二\r三");
     doc.cells[1] = QStringLiteral("一");
-    doc.rowHeights = {3 * 17, 17};
+    doc.rowHeights = {40, 30};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("三行.qlm"));
     QFile f(path);
@@ -183,7 +183,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     ASSERT_EQ(g->ListCount, 2);
     const int h = g->DefaultRowHeight();
     EXPECT_EQ(g->RowHeight.at(1), h);
-    EXPECT_EQ(g->RowHeight.at(0), h + 2 * (g->TextSize() + 3));
+    EXPECT_EQ(g->RowHeight.at(0), 3 * h);
 }
 
 } // namespace

@@ -993,10 +993,9 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
         };
         w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
         const int h = m->grid()->DefaultRowHeight();
-        // Lines after the first add the pitch they are drawn at: the text size and three.
-        const int pitch = m->grid()->TextSize() + 3;
+        // Each line of the row stands the default height.
         EXPECT_EQ(m->grid()->RowHeight(0), h) << mode;
-        EXPECT_EQ(m->grid()->RowHeight(1), mode == 1 ? h + 2 * pitch : h) << mode;
+        EXPECT_EQ(m->grid()->RowHeight(1), mode == 1 ? 3 * h : h) << mode;
         EXPECT_EQ(m->grid()->RowHeight(2), h) << mode;
     }
 }
