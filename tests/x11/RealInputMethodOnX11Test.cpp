@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
+#include <optional>
 
 using namespace journey;
 
@@ -105,13 +106,13 @@ public:
             return;
         }
         // The daemon writes where it listens once it is ready, and the engine is set once known.
-        const QDir bus_dir(home + QStringLiteral("/.config/ibus/bus"));
+        const QDir busFolder(home + QStringLiteral("/.config/ibus/bus"));
         const bool ready = QTest::qWaitFor(
             [&] {
-                const QStringList files = bus_dir.entryList(QDir::Files);
+                const QStringList files = busFolder.entryList(QDir::Files);
                 if (files.isEmpty())
                     return false;
-                addressFile_ = bus_dir.filePath(files.first());
+                addressFile_ = busFolder.filePath(files.first());
                 const auto engines = run(env_, QStringLiteral("ibus"), {QStringLiteral("list-engine")});
                 if (!engines || !engines->contains("anthy"))
                     return false;
