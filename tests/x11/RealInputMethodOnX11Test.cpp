@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -192,11 +193,13 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
     ASSERT_TRUE(testsupport::onRealX11());
     enum Road {
         Save,
-        ClickAnotherCell
+        ClickAnotherCell,
+        FindWindow
     };
+    const char *const roadNames[] = {", 保存", ", 別のセルをクリック", ", 検索ウインドウへ"};
     for (const Kind &kind : kBothKinds) {
-        for (const Road road : {Save, ClickAnotherCell}) {
-            SCOPED_TRACE(std::string(kind.edition) + (road == Save ? ", 保存" : ", 別のセルをクリック"));
+        for (const Road road : {Save, ClickAnotherCell, FindWindow}) {
+            SCOPED_TRACE(std::string(kind.edition) + roadNames[road]);
             DocShape shape;
             shape.multiLine = kind.multiLine;
             shape.cell = [](int r, int c) { return c == 1 && (r == 1 || r == 2) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
@@ -213,9 +216,43 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
                 keys(QStringLiteral("ctrl+s"));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return cellInFile(1, 1) == QStringLiteral("さくら"); }, kPatience))
                     << "not saved: " << cellInFile(1, 1).toStdString();
-            } else {
+            } else if (road == ClickAnotherCell) {
                 click(2, 1);
                 ASSERT_NE(editor(), nullptr);
+            } else {
+                // The find window comes forward with the keyboard in its field; what is typed
+                // there is the person's alone.
+                choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+                QWidget *findWin = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        for (QWidget *t : QApplication::topLevelWidgets())
+                            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+                                findWin = t;
+                        return findWin != nullptr;
+                    },
+                    kPatience));
+                // As a window manager brings a new window forward (the test server has none).
+                findWin->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
+                auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
+                ASSERT_NE(find, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }, kPatience));
+                typeKeys(QStringLiteral("umi"));
+                keys(QStringLiteral("Return"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return find->text().endsWith(QStringLiteral("うみ")); }, kPatience))
+                    << "the find field holds " << find->text().toStdString();
+                EXPECT_EQ(find->text(), QStringLiteral("うみ"));
+                QPointer<QWidget> closing = findWin;
+                closing->close();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, kPatience));
+                keys(QStringLiteral("ctrl+s"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kPatience));
+                EXPECT_EQ(cellInFile(1, 1), QStringLiteral("さくら"));
+                TearDown();
+                SetUp();
+                continue;
             }
             // More typed after: whatever the engine sent meanwhile has come by the time this has.
             typeKeys(QStringLiteral("umi"));
