@@ -3,6 +3,7 @@
 // show on focus-out, and take the reset that follows the program's commit for one, sending the
 // same text again, a moment later, to whatever has the keyboard focus by then.
 #include "journeys/Journey.h"
+#include "common/CautionDlg.h"
 #include "fw/PendingInput.h"
 
 #include <QInputMethodEvent>
@@ -161,7 +162,8 @@ TEST_P(InputMethodEchoJourney, TheConversionLandsOnceWhateverTheEngineDoesOnARes
         Save,
         ClickAnotherCell,
         Tab,
-        FindWindow
+        FindWindow,
+        CloseAnsweringSave
     };
     struct Case {
         const char *name;
@@ -172,6 +174,7 @@ TEST_P(InputMethodEchoJourney, TheConversionLandsOnceWhateverTheEngineDoesOnARes
         {"別のセルをクリック", ClickAnotherCell},
         {"タブで次のセルへ", Tab},
         {"検索ウインドウへ", FindWindow},
+        {"閉じる, 保存する", CloseAnsweringSave},
     };
     const QString sakura = QStringLiteral("さくら");
     for (const FakeInputMethod::Engine engine : kEngines) {
@@ -217,12 +220,19 @@ TEST_P(InputMethodEchoJourney, TheConversionLandsOnceWhateverTheEngineDoesOnARes
                 key(Qt::Key_S, Qt::ControlModifier);
                 break;
             }
+            case CloseAnsweringSave:
+                fw::testing::pushButton(Globals::CautionAction);
+                key(Qt::Key_W, Qt::ControlModifier);
+                EXPECT_EQ(fw::testing::pending(), 0) << "closing asked nothing";
+                break;
             }
             settle();
             EXPECT_EQ(saved(1, 1), sakura);
             EXPECT_EQ(saved(1, 2), QString()) << "the conversion went on into the next cell";
             EXPECT_EQ(saved(2, 1), QString()) << "the conversion went on into the cell below";
-            EXPECT_EQ(title(), QStringLiteral("表.qlm")) << "something changed the document after the save";
+            if (c.road != CloseAnsweringSave) {
+                EXPECT_EQ(title(), QStringLiteral("表.qlm")) << "something changed the document after the save";
+            }
             if (engine == FakeInputMethod::CommitsOnReset) {
                 EXPECT_GT(im.echoes(), 0) << "the engine never answered";
             }

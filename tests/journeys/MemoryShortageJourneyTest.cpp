@@ -153,7 +153,8 @@ protected:
                          .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))});
         EXPECT_TRUE(child.waitForFinished(180000)) << "the child process did not end";
         const QByteArray out = child.readAll();
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n" << out.constData();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program died:\n"
+                                                            << out.constData();
         EXPECT_EQ(child.exitCode(), 0) << out.constData();
         EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
     }
