@@ -98,7 +98,7 @@ private:
         if (engine_ != CommitsOnReset || left.isEmpty())
             return;
         // The engine's answer comes over the bus, after whatever the program is doing now.
-        QTimer::singleShot(0, qApp, [this, left] {
+        QTimer::singleShot(0, this, [this, left] {
             ++echoes_;
             sendCommit(left);
         });
