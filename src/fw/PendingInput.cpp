@@ -2,9 +2,11 @@
 #include "fw/PendingInput.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -12,6 +14,89 @@ namespace fw {
 namespace {
 
 constexpr char kWatchProperty[] = "quelmoPendingInput";
+
+testing::InputMethodStandIn *g_standIn = nullptr;
+
+void askToCommit()
+{
+    if (g_standIn)
+        g_standIn->commit();
+    else
+        QGuiApplication::inputMethod()->commit();
+}
+
+void askToReset()
+{
+    if (g_standIn)
+        g_standIn->reset();
+    else
+        QGuiApplication::inputMethod()->reset();
+}
+
+// An input method asked to commit or to start afresh may answer a moment later with the
+// conversion it was showing, committed once more: engines set to commit on focus-out (Anthy's
+// 「確定」) take the reset that follows a commit for a focus-out, and send the same text again
+// to whatever has the keyboard focus by then (the same cell, the next one, another window's
+// field). Once a conversion has been landed whole (by the program, or by the platform as the
+// focus moves on) or dropped, the next commit of that same text, before anything else is typed
+// or converted, is that answer and lands nowhere.
+class EchoAbsorber : public QObject {
+public:
+    using QObject::QObject;
+
+    void expect(const QString &text)
+    {
+        echo = text;
+        since.start();
+    }
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (echo.isEmpty())
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            // What the person types next is theirs, even the same text again.
+            echo.clear();
+            return false;
+        case QEvent::InputMethod: {
+            const auto *im = static_cast<const QInputMethodEvent *>(e);
+            if (!im->preeditString().isEmpty()) {
+                echo.clear(); // a new conversion
+                return false;
+            }
+            if (im->commitString().isEmpty())
+                return false; // an engine clears what it showed before it commits
+            const bool isEcho = im->commitString() == echo && im->replacementLength() == 0 && since.elapsed() < kAnswerWithin;
+            echo.clear();
+            return isEcho;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // An engine answers a reset at once; a commit seconds later is the person's own. (A click
+    // does not end the wait: the click that moves the focus to another cell or window arrives
+    // after the focus move has committed the conversion, before the engine's answer.)
+    static constexpr qint64 kAnswerWithin = 3000;
+    QString echo;
+    QElapsedTimer since;
+};
+
+void expectEcho(const QString &text)
+{
+    static QPointer<EchoAbsorber> absorber;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || text.isEmpty())
+        return;
+    if (!absorber) {
+        absorber = new EchoAbsorber(app);
+        app->installEventFilter(absorber);
+    }
+    absorber->expect(text);
+}
 
 class PendingInputWatch : public QObject {
 public:
@@ -35,8 +120,13 @@ public:
         static_cast<QObject *>(watched)->event(e);
         convertingOnly = was;
         // Every step of the input method replaces the whole conversion shown.
-        if (im->isAccepted())
+        if (im->isAccepted()) {
+            // The conversion shown committed whole, as the platform commits it when the focus
+            // moves on (then resetting the input method): an engine may answer that reset too.
+            if (!preedit.isEmpty() && im->preeditString().isEmpty() && im->replacementLength() == 0 && im->commitString() == preedit)
+                expectEcho(preedit);
             preedit = im->preeditString();
+        }
         return true;
     }
 
@@ -121,21 +211,22 @@ bool commitPendingInput(QWidget *field)
     PendingInputWatch *watch = watchOf(field);
     if (!watch || watch->preedit.isEmpty())
         return false;
+    const QString shown = watch->preedit;
     // The input method commits its conversion into the field it serves, at once (its commit
     // reaches the field as a step with the text to commit, which ends the conversion here).
     if (servedByInputMethod(field))
-        QGuiApplication::inputMethod()->commit();
+        askToCommit();
     if (!watch->preedit.isEmpty()) {
         // No input method took it (none runs, or it serves another field by now): the field
         // commits what it shows, as the input method's own commit step would.
-        const QString shown = watch->preedit;
         QInputMethodEvent landed;
         landed.setCommitString(shown);
         QCoreApplication::sendEvent(field, &landed);
         watch->preedit.clear();
         if (servedByInputMethod(field))
-            QGuiApplication::inputMethod()->reset();
+            askToReset();
     }
+    expectEcho(shown);
     return true;
 }
 
@@ -144,13 +235,25 @@ void dropPendingInput(QWidget *field)
     PendingInputWatch *watch = watchOf(field);
     if (!watch || watch->preedit.isEmpty())
         return;
+    const QString shown = watch->preedit;
     if (servedByInputMethod(field))
-        QGuiApplication::inputMethod()->reset();
+        askToReset();
     if (!watch->preedit.isEmpty()) {
         QInputMethodEvent none;
         QCoreApplication::sendEvent(field, &none);
         watch->preedit.clear();
     }
+    // An engine that commits on a reset sends the dropped conversion all the same.
+    expectEcho(shown);
 }
+
+namespace testing {
+
+void setInputMethod(InputMethodStandIn *standIn)
+{
+    g_standIn = standIn;
+}
+
+} // namespace testing
 
 } // namespace fw

@@ -20,10 +20,30 @@ bool convertingOnly(const QWidget *field);
 // Lands the conversion under way in the field's text at its caret and ends it; true when there
 // was one. The input method is asked first (it knows its conversion best and forgets it once
 // committed); when it has not committed, the field takes the shown text itself and the input
-// method is told to start afresh, so the conversion is never committed twice.
+// method is told to start afresh, so the conversion is never committed twice. An input method
+// that answers the commit (or the reset after it) by committing the same text again, a moment
+// later, wherever the keyboard focus is by then, is not heard: the conversion lands once. (The
+// same holds after the platform's own commit as the keyboard focus leaves a followed field.)
 bool commitPendingInput(QWidget *field);
 // Ends the conversion under way in the field without keeping it (the field's text is being
-// thrown away with it).
+// thrown away with it); an input method that commits it all the same is not heard either.
 void dropPendingInput(QWidget *field);
+
+namespace testing {
+
+// What the edit fields ask of the input method goes to this stand-in instead of the platform's,
+// for tests that play an input method's part (the offscreen platform has none); null gives it
+// back to the platform's.
+class InputMethodStandIn {
+public:
+    virtual ~InputMethodStandIn() = default;
+    // The input method's commit: what it shows lands in the field with the keyboard focus.
+    virtual void commit() = 0;
+    // The input method starts afresh, forgetting what it shows.
+    virtual void reset() = 0;
+};
+void setInputMethod(InputMethodStandIn *standIn);
+
+} // namespace testing
 
 } // namespace fw

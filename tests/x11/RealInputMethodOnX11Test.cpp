@@ -1,0 +1,309 @@
+// Japanese typed through a real input method (ibus with the Anthy engine, in hiragana) on a real
+// X server, with the keys coming from the X server as a person's do: the conversion lands once,
+// in the cell it was typed for, whether the engine throws its conversion away on a focus-out or
+// commits it then (and so on every reset, the one after the program's commit too).
+//
+// The platform's input method is chosen as the program starts, so each engine setting runs in a
+// program of its own: the test starts a session bus, sets the engine up, starts ibus-daemon and
+// runs this executable again inside that session for the journeys proper. Where ibus, Anthy or
+// xdotool are not installed, it skips.
+#include "fw/PendingInput.h"
+#include "journeys/Journey.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <csignal>
+#include <optional>
+
+using namespace journey;
+
+namespace {
+
+// Set in the program run inside the session: the engine's focus-out setting it runs with.
+constexpr char kInsideSession[] = "QUELMO_IBUS_FOCUS_OUT";
+// The most a wait for the session, the program or the X server may take.
+constexpr int kPatience = 30000;
+
+QString missingTool()
+{
+    for (const char *tool : {"ibus-daemon", "ibus", "dbus-launch", "gsettings", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool), {QStringLiteral("/usr/bin")}).isEmpty())
+            return QString::fromLatin1(tool);
+    if (!QFile::exists(QStringLiteral("/usr/share/ibus/component/anthy.xml")))
+        return QStringLiteral("ibus-anthy");
+    return {};
+}
+
+// Runs a tool of the session to its end; its standard output, or nothing when it failed.
+std::optional<QByteArray> run(const QProcessEnvironment &env, const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(kPatience) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+// A session bus of its own with ibus-daemon running the Anthy engine, for one focus-out setting
+// (0: the engine throws its conversion away, 1: it commits it); everything it started ends with it.
+class IbusSession {
+public:
+    IbusSession(const QString &folder, int focusOut)
+    {
+        env_ = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"IBUS_ADDRESS", "IBUS_ADDRESS_FILE", "DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE",
+                                 "XMODIFIERS", "GTK_IM_MODULE"})
+            env_.remove(QString::fromLatin1(name));
+        const QString home = folder + QStringLiteral("/home");
+        QDir().mkpath(home + QStringLiteral("/.config"));
+        env_.insert(QStringLiteral("HOME"), home);
+        env_.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env_.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env_.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        // The engine is a Python program that needs the system's Python.
+        env_.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin"));
+
+        const auto bus = run(env_, QStringLiteral("dbus-launch"), {QStringLiteral("--sh-syntax")});
+        if (!bus) {
+            failure_ = QStringLiteral("dbus-launch failed");
+            return;
+        }
+        const QString said = QString::fromUtf8(*bus);
+        const auto address = QRegularExpression(QStringLiteral("DBUS_SESSION_BUS_ADDRESS='([^']*)'")).match(said);
+        const auto pid = QRegularExpression(QStringLiteral("DBUS_SESSION_BUS_PID=(\\d+)")).match(said);
+        if (!address.hasMatch() || !pid.hasMatch()) {
+            failure_ = QStringLiteral("dbus-launch said: ") + said;
+            return;
+        }
+        busPid_ = pid.captured(1).toInt();
+        env_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address.captured(1));
+
+        const QStringList settings[] = {
+            {QStringLiteral("org.freedesktop.ibus.general"), QStringLiteral("preload-engines"), QStringLiteral("['anthy']")},
+            {QStringLiteral("org.freedesktop.ibus.engine.anthy.common"), QStringLiteral("input-mode"), QStringLiteral("0")},
+            {QStringLiteral("org.freedesktop.ibus.engine.anthy.common"), QStringLiteral("behavior-on-focus-out"),
+             QString::number(focusOut)},
+        };
+        for (const QStringList &s : settings) {
+            if (!run(env_, QStringLiteral("gsettings"), QStringList{QStringLiteral("set")} + s)) {
+                failure_ = QStringLiteral("gsettings set failed: ") + s.join(QLatin1Char(' '));
+                return;
+            }
+        }
+
+        daemon_.setProcessEnvironment(env_);
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.setStandardOutputFile(folder + QStringLiteral("/ibus.log"));
+        daemon_.start(QStringLiteral("ibus-daemon"), {QStringLiteral("--replace"), QStringLiteral("--panel=disable")});
+        if (!daemon_.waitForStarted(kPatience)) {
+            failure_ = QStringLiteral("ibus-daemon did not start");
+            return;
+        }
+        // The daemon writes where it listens once it is ready, and the engine is set once known.
+        const QDir busFolder(home + QStringLiteral("/.config/ibus/bus"));
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                const QStringList files = busFolder.entryList(QDir::Files);
+                if (files.isEmpty())
+                    return false;
+                addressFile_ = busFolder.filePath(files.first());
+                const auto engines = run(env_, QStringLiteral("ibus"), {QStringLiteral("list-engine")});
+                if (!engines || !engines->contains("anthy"))
+                    return false;
+                // Setting the engine reports a failure even where it works: what counts is the
+                // engine in use afterwards.
+                run(env_, QStringLiteral("ibus"), {QStringLiteral("engine"), QStringLiteral("anthy")});
+                const auto inUse = run(env_, QStringLiteral("ibus"), {QStringLiteral("engine")});
+                return inUse && inUse->trimmed() == "anthy";
+            },
+            kPatience);
+        if (!ready) {
+            failure_ = QStringLiteral("ibus-daemon never offered the Anthy engine");
+            return;
+        }
+        env_.insert(QStringLiteral("IBUS_ADDRESS_FILE"), addressFile_);
+        env_.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("ibus"));
+    }
+    ~IbusSession()
+    {
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.terminate();
+            if (!daemon_.waitForFinished(kPatience))
+                daemon_.kill();
+        }
+        if (busPid_ > 0)
+            ::kill(busPid_, SIGTERM);
+    }
+    IbusSession(const IbusSession &) = delete;
+    IbusSession &operator=(const IbusSession &) = delete;
+
+    QString failure() const { return failure_; }
+    const QProcessEnvironment &environment() const { return env_; }
+
+private:
+    QProcessEnvironment env_;
+    QProcess daemon_;
+    qint64 busPid_ = 0;
+    QString addressFile_, failure_;
+};
+
+// ---- the session's side ----------------------------------------------------------------------
+
+class RealInputMethodOnX11 : public Journey {
+protected:
+    // Keys pressed on the X server's keyboard, as a person presses them: the input method gets
+    // them first.
+    static void press(const QStringList &xdotoolArgs)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), xdotoolArgs);
+        ASSERT_TRUE(p.waitForFinished(kPatience));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    static void typeKeys(const QString &keys)
+    {
+        press({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), keys});
+    }
+    static void keys(const QString &combination) { press({QStringLiteral("key"), combination}); }
+    QString cellInFile(int row, int column) const { return readDocument(path).cells.value(row * 3 + column); }
+    // What the open cell editor holds, the conversion under way apart.
+    QString editorText() const
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor()))
+            return line->text();
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(editor()))
+            return plain->toPlainText();
+        return {};
+    }
+
+    QString path;
+};
+
+TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
+{
+    if (qEnvironmentVariableIsEmpty(kInsideSession))
+        GTEST_SKIP() << "runs inside an input method session of its own (RealInputMethodOnX11Session)";
+    ASSERT_TRUE(testsupport::onRealX11());
+    enum Road {
+        Save,
+        ClickAnotherCell,
+        FindWindow
+    };
+    const char *const roadNames[] = {", 保存", ", 別のセルをクリック", ", 検索ウインドウへ"};
+    for (const Kind &kind : kBothKinds) {
+        for (const Road road : {Save, ClickAnotherCell, FindWindow}) {
+            SCOPED_TRACE(std::string(kind.edition) + roadNames[road]);
+            DocShape shape;
+            shape.multiLine = kind.multiLine;
+            shape.cell = [](int r, int c) { return c == 1 && (r == 1 || r == 2) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
+            path = writeDocument(QStringLiteral("表.qlm"), shape);
+            start({path}, QString::fromLatin1(kind.edition));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return front()->isActiveWindow(); }, kPatience));
+            click(1, 1);
+            QWidget *field = editor();
+            ASSERT_NE(field, nullptr);
+            typeKeys(QStringLiteral("sakura"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(field) == QStringLiteral("さくら"); }, kPatience))
+                << "the input method shows " << fw::pendingInput(field).toStdString();
+            if (road == Save) {
+                keys(QStringLiteral("ctrl+s"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return cellInFile(1, 1) == QStringLiteral("さくら"); }, kPatience))
+                    << "not saved: " << cellInFile(1, 1).toStdString();
+            } else if (road == ClickAnotherCell) {
+                click(2, 1);
+                ASSERT_NE(editor(), nullptr);
+            } else {
+                // The find window comes forward with the keyboard in its field; what is typed
+                // there is the person's alone.
+                choose(QStringLiteral("操作"), QStringLiteral("検索..."));
+                QWidget *findWin = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        for (QWidget *t : QApplication::topLevelWidgets())
+                            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+                                findWin = t;
+                        return findWin != nullptr;
+                    },
+                    kPatience));
+                // As a window manager brings a new window forward (the test server has none).
+                findWin->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
+                auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
+                ASSERT_NE(find, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }, kPatience));
+                typeKeys(QStringLiteral("umi"));
+                keys(QStringLiteral("Return"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return find->text().endsWith(QStringLiteral("うみ")); }, kPatience))
+                    << "the find field holds " << find->text().toStdString();
+                EXPECT_EQ(find->text(), QStringLiteral("うみ"));
+                QPointer<QWidget> closing = findWin;
+                closing->close();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, kPatience));
+                keys(QStringLiteral("ctrl+s"));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kPatience));
+                EXPECT_EQ(cellInFile(1, 1), QStringLiteral("さくら"));
+                TearDown();
+                SetUp();
+                continue;
+            }
+            // More typed after: whatever the engine sent meanwhile has come by the time this has.
+            typeKeys(QStringLiteral("umi"));
+            keys(QStringLiteral("Return"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editorText().endsWith(QStringLiteral("うみ")); }, kPatience))
+                << "the cell holds " << editorText().toStdString();
+            keys(QStringLiteral("ctrl+s"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kPatience));
+            if (road == Save) {
+                EXPECT_EQ(cellInFile(1, 1), QStringLiteral("さくらうみ"));
+                EXPECT_EQ(cellInFile(2, 1), QString());
+            } else {
+                EXPECT_EQ(cellInFile(1, 1), QStringLiteral("さくら"));
+                EXPECT_EQ(cellInFile(2, 1), QStringLiteral("うみ"));
+            }
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+// ---- the session ------------------------------------------------------------------------------
+
+class RealInputMethodOnX11Session : public ::testing::TestWithParam<int> {};
+
+TEST_P(RealInputMethodOnX11Session, TheConversionLandsOnce)
+{
+    if (!qEnvironmentVariableIsEmpty(kInsideSession))
+        GTEST_SKIP() << "inside the session already";
+    if (!testsupport::onRealX11())
+        GTEST_SKIP() << "needs an X server";
+    if (const QString tool = missingTool(); !tool.isEmpty())
+        GTEST_SKIP() << "needs " << tool.toStdString() << " (apt-get install ibus ibus-anthy dbus-x11 xdotool)";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    IbusSession session(folder.path(), GetParam());
+    ASSERT_EQ(session.failure(), QString());
+    QProcessEnvironment env = session.environment();
+    env.insert(QString::fromLatin1(kInsideSession), QString::number(GetParam()));
+    QProcess inside;
+    inside.setProcessEnvironment(env);
+    inside.setProcessChannelMode(QProcess::MergedChannels);
+    inside.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=RealInputMethodOnX11.TheConversionLandsOnceInTheCellItWasTypedFor")});
+    ASSERT_TRUE(inside.waitForFinished(8 * kPatience)) << "the journeys inside the session did not end";
+    const QByteArray said = inside.readAll();
+    EXPECT_EQ(inside.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusOut, RealInputMethodOnX11Session, ::testing::Values(0, 1),
+                         [](const auto &info) { return info.param == 0 ? "Clears" : "Commits"; });
+
+} // namespace
