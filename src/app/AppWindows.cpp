@@ -213,8 +213,12 @@ void App::documentInFront(int32_t row)
 void App::documentClosed(int32_t row)
 {
     QWidget *going = windowOfRow(row);
-    // Only the window in front hands the keyboard on; closing one behind leaves the front alone.
-    const bool wasInFront = !going || going->isActiveWindow() || !QApplication::activeWindow();
+    // Only the window in front hands the keyboard on (with its own question, if one is still
+    // counted in front as it goes); closing one behind leaves the front alone.
+    QWidget *active = QApplication::activeWindow();
+    bool wasInFront = !active;
+    for (QWidget *w = active; w && going && !wasInFront; w = w->parentWidget())
+        wasInFront = w == going;
     frontRows_.removeAll(row);
     MenuDelDoc(row);
     // The last one gone, the rows are counted from the first again.

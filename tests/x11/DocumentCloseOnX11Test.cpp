@@ -4,6 +4,8 @@
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
 
+#include "common/CautionDlg.h"
+
 #include <QMenuBar>
 #include <cstdlib>
 
@@ -29,8 +31,10 @@ xcb_window_t serverKeyboardFocus()
 }
 #endif
 
+// By the menu item or its key; or, with a change typed into it, by the key and 保存しない.
 enum class CloseBy { Menu,
-                     CtrlW };
+                     CtrlW,
+                     CtrlWNotSaving };
 
 struct Case {
     journey::Kind kind;
@@ -40,13 +44,17 @@ struct Case {
 const Case kCases[] = {
     {journey::kBothKinds[0], CloseBy::Menu},
     {journey::kBothKinds[0], CloseBy::CtrlW},
+    {journey::kBothKinds[0], CloseBy::CtrlWNotSaving},
     {journey::kBothKinds[1], CloseBy::Menu},
     {journey::kBothKinds[1], CloseBy::CtrlW},
+    {journey::kBothKinds[1], CloseBy::CtrlWNotSaving},
 };
 
 std::string caseName(const Case &c)
 {
-    return std::string(c.kind.multiLine ? "MultiLine" : "SingleLine") + (c.by == CloseBy::Menu ? "Menu" : "CtrlW");
+    const char *by = c.by == CloseBy::Menu ? "Menu" : c.by == CloseBy::CtrlW ? "CtrlW"
+                                                                             : "CtrlWNotSaving";
+    return std::string(c.kind.multiLine ? "MultiLine" : "SingleLine") + by;
 }
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -122,11 +130,18 @@ TEST_P(DocumentCloseOnX11, TheDocumentLeftTakesTheKeyboardAndTheMark)
     ASSERT_TRUE(closing && closing->sourceFile() == second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return serverKeyboardFocus() == xcb_window_t(closing->winId()); }, kPatience));
 
+    if (GetParam().by == CloseBy::CtrlWNotSaving) {
+        click(1, 1);
+        type(QStringLiteral("q"));
+        fw::testing::pushButton(Globals::CautionAlternate);
+    }
     if (GetParam().by == CloseBy::Menu)
         pick(closing, QStringLiteral("ファイル"), QStringLiteral("閉じる"));
     else
         key(Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience)) << "the document stayed open";
+    EXPECT_EQ(fw::testing::pending(), 0);
+    EXPECT_EQ(journey::readDocument(second).cells.value(1 * 3 + 1), QStringLiteral("r1c1"));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return serverKeyboardFocus() == xcb_window_t(kept->winId()); }, kPatience))
         << "the keyboard focus is on window " << serverKeyboardFocus();
