@@ -61,9 +61,9 @@ App::App()
     MenuBar1 *bar = MenuBar1::instance();
     bar->setApplicationTarget(this);
     AddMenuHandlers();
-    connect(&documentList_, &DocumentList::inFront, this, &App::MenuCheckDoc);
+    connect(&documentList_, &DocumentList::inFront, this, &App::documentInFront);
     connect(&documentList_, &DocumentList::retitled, this, &App::MenuRenameDoc);
-    connect(&documentList_, &DocumentList::closed, this, &App::MenuDelDoc);
+    connect(&documentList_, &DocumentList::closed, this, &App::documentClosed);
     // The quit item's own action, after its handler has returned false.
     bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
     // A command stopped for want of memory says so as every caution does (with its beep).

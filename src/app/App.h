@@ -13,6 +13,7 @@
 #include "fw/Menu.h"
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -156,6 +157,13 @@ private:
     void createDocumentWindow(const QString &path, int32_t kind);
     void updateDefaultWindow();
     void bringToFront(QWidget *w);
+    // The document window of a Window-menu row, or null when the row holds none (any more).
+    QWidget *windowOfRow(int32_t row) const;
+    // A document came to the front: it goes first in the order of the documents in front.
+    void documentInFront(int32_t row);
+    // A document closed: its entry goes, and when it was the window in front, the document in
+    // front before it comes to the front again in its place.
+    void documentClosed(int32_t row);
 
     AppSettings settings_;
     DocumentList documentList_;
@@ -163,6 +171,8 @@ private:
     QString homePage_;
     int32_t pWcnt_ = 0;
     int32_t pWEcnt_ = 0;
+    // Window-menu rows of the open documents, the one most recently in front first.
+    QList<int32_t> frontRows_;
     QPointer<Window1> window1_;
     WindowCascade cascade_;
     bool quitting_ = false;

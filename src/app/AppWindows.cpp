@@ -21,6 +21,7 @@
 #include "fw/MessageDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,61 @@ void App::bringToFront(QWidget *w)
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+QWidget *App::windowOfRow(int32_t row) const
+{
+    if (row < 0 || row >= pWcnt_ || row >= DocumentWindows::gMenuStat.size())
+        return nullptr;
+    const auto entry = DocumentWindows::gMenuStat[row];
+    if (entry[1] == 1)
+        return DocumentWindows::gIwinS.value(entry[0]);
+    if (entry[1] == 2)
+        return DocumentWindows::gIwinM.value(entry[0]);
+    return nullptr;
+}
+
+void App::documentInFront(int32_t row)
+{
+    frontRows_.removeAll(row);
+    frontRows_.prepend(row);
+    MenuCheckDoc(row);
+}
+
+void App::documentClosed(int32_t row)
+{
+    QWidget *going = windowOfRow(row);
+    // Only the window in front hands the keyboard on (with its own question, if one is still
+    // counted in front as it goes); closing one behind leaves the front alone.
+    QWidget *active = QApplication::activeWindow();
+    bool wasInFront = !active;
+    for (QWidget *w = active; w && going && !wasInFront; w = w->parentWidget())
+        wasInFront = w == going;
+    frontRows_.removeAll(row);
+    MenuDelDoc(row);
+    // The last one gone, the rows are counted from the first again.
+    if (pWcnt_ == 0)
+        frontRows_.clear();
+    if (quitting_ || !wasInFront)
+        return;
+    // Without a window manager nothing takes the keyboard when the window in front goes: typing
+    // and the shortcuts would reach no document until one was clicked. The document that was in
+    // front before it comes forward, as a window manager would bring it; it is made active before
+    // the closing window leaves the screen, so the keyboard never falls to nobody. Documents
+    // never in front yet (none should be) come after, the most recently opened first.
+    QList<int32_t> order = frontRows_;
+    for (int32_t r = pWcnt_ - 1; r >= 0; --r)
+        if (!order.contains(r))
+            order.append(r);
+    for (const int32_t r : order) {
+        QWidget *next = windowOfRow(r);
+        if (!next || next == going || !next->isVisible() || (next->windowState() & Qt::WindowMinimized))
+            continue;
+        // The mark goes with it at once, before the window system tells of the activation.
+        MenuCheckDoc(r);
+        bringToFront(next);
+        return;
+    }
 }
 
 bool App::_WinDoc_Action(int32_t index)

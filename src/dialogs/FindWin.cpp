@@ -455,12 +455,15 @@ void FindWin::FindContentCurrent()
         }
         for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
             const QStringView text = cells.textView(row, column);
-            if (!needle.isEmpty() && text.size() >= needle.size() && text.contains(needle, Qt::CaseInsensitive)) {
+            const qsizetype at = needle.isEmpty() || text.size() < needle.size()
+                                     ? -1
+                                     : text.indexOf(needle, 0, Qt::CaseInsensitive);
+            if (at >= 0) {
                 window->show();
                 window->raise();
                 window->activateWindow();
                 NoteDocumentInFront(doc);
-                doc->showCell(row, column);
+                doc->showCell(row, column, at, needle.size());
                 ++pCnt;
                 pStCol = column + 1;
                 pStRow = row;

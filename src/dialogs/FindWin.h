@@ -28,8 +28,9 @@ public:
         std::function<const model::TableModel &()> table;
         // The cell being typed into goes into the table, so that it is searched as it shows.
         std::function<void()> storeEditor;
-        // A match: the cell is brought into view and opened in the cell editor.
-        std::function<void(int32_t row, int32_t column)> showCell;
+        // A match of `length` characters at `from` in the cell's text: the cell is brought into
+        // view and opened in the cell editor.
+        std::function<void(int32_t row, int32_t column, qsizetype from, qsizetype length)> showCell;
     };
     FindTarget(QWidget *window, Requests requests);
     ~FindTarget();
@@ -42,7 +43,10 @@ public:
     QWidget *window() const { return window_; }
     const model::TableModel &table() const { return requests_.table(); }
     void storeEditor() const { requests_.storeEditor(); }
-    void showCell(int32_t row, int32_t column) const { requests_.showCell(row, column); }
+    void showCell(int32_t row, int32_t column, qsizetype from, qsizetype length) const
+    {
+        requests_.showCell(row, column, from, length);
+    }
 
 private:
     QWidget *window_;

@@ -200,6 +200,10 @@ public:
     QString editorText() const;
     int editorCaret() const;
     void setEditorCaret(int position);
+    // Selects the text from anchor to the caret (positions in the cell's whole text), the caret
+    // end in view; and the open editor's anchor (the caret itself when nothing is selected).
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
+    qsizetype editorSelectionAnchor() const { return editorAnchor(); }
     void replaceEditorText(const QString &text);
     // The caret position in the cell's text nearest to x (pixels from the cell's left edge), as
     // the cell shows its text: where a click at x falls between two characters.

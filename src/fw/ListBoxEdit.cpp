@@ -210,6 +210,22 @@ void ListBox::setEditorCaret(int position)
     placeEditorWindow(position, position);
 }
 
+void ListBox::setEditorSelection(qsizetype anchor, qsizetype caret)
+{
+    if (!m_editor || m_editRow < 0)
+        return;
+    if (!editorWindowed()) {
+        const qsizetype n = m_editor->text().size();
+        anchor = std::clamp<qsizetype>(anchor, 0, n);
+        caret = std::clamp<qsizetype>(caret, 0, n);
+        m_farAnchor = -1;
+        m_editor->setSelection(int(anchor), int(caret - anchor));
+        return;
+    }
+    syncEditWhole();
+    placeEditorWindow(caret, anchor);
+}
+
 void ListBox::replaceEditorText(const QString &text)
 {
     if (!m_editor || m_editRow < 0)

@@ -173,6 +173,10 @@ public:
     // The open editor's caret in its cell's text (lines joined by CR), and putting it there.
     int editorCaret() const;
     void setEditorCaret(int position);
+    // Selects the open editor's text from anchor to the caret (positions in the cell's text), the
+    // caret end in view; and the open editor's anchor (the caret itself when nothing is selected).
+    void setEditorSelection(qsizetype anchor, qsizetype caret);
+    qsizetype editorSelectionAnchor() const { return editorAnchor(); }
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
     void replaceEditorText(const QString &text);
     // The open editor's selection onto the clipboard (lines broken by LF), and taken away when

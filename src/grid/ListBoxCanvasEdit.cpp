@@ -231,6 +231,27 @@ void ListBoxCanvas::setEditorCaret(int position)
     keepCaretInsideWindow();
 }
 
+void ListBoxCanvas::setEditorSelection(qsizetype anchor, qsizetype caret)
+{
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    const qsizetype head = windowed_ ? editFrom_ : 0;
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const auto inside = [&](qsizetype p) { return p >= head && p <= head + shown; };
+    if (windowed_ && (!inside(anchor) || !inside(caret))) {
+        syncEditWhole();
+        placeEditorWindow(std::clamp<qsizetype>(caret, 0, editWhole_.size()),
+                          std::clamp<qsizetype>(anchor, 0, editWhole_.size()));
+        return;
+    }
+    QTextCursor c = ActiveCell->textCursor();
+    c.setPosition(int(std::clamp<qsizetype>(anchor - head, 0, shown)));
+    c.setPosition(int(std::clamp<qsizetype>(caret - head, 0, shown)), QTextCursor::KeepAnchor);
+    ActiveCell->setTextCursor(c);
+    farAnchor_ = -1;
+    keepCaretInsideWindow();
+}
+
 void ListBoxCanvas::replaceEditorText(const QString &text)
 {
     if (!ActiveCell)

@@ -375,14 +375,15 @@ TEST_P(MoveJourney, TheCellTheKeysReachIsOnScreenAndTakesWhatIsTyped)
         key(code, mods);
     EXPECT_TRUE(editorShownOn(k.row, k.column));
 
-    // What is typed now goes into that cell (at the start, where a moved editor puts the caret);
-    // moving on stores it.
+    // What is typed now goes into that cell (where a moved editor puts the caret: after the text
+    // in the single-line window, at its start in the multi-line one); moving on stores it.
     type(QStringLiteral("ここ"));
     key(Qt::Key_Tab, k.column > 0 ? Qt::ShiftModifier : Qt::NoModifier);
     key(Qt::Key_S, Qt::ControlModifier);
     const docfile::Document saved = readDocument(path);
     ASSERT_EQ(saved.columns(), 10);
-    EXPECT_EQ(saved.cells.value(k.row * 10 + k.column), QStringLiteral("ここr%1c%2").arg(k.row).arg(k.column));
+    const QString was = QStringLiteral("r%1c%2").arg(k.row).arg(k.column);
+    EXPECT_EQ(saved.cells.value(k.row * 10 + k.column), k.multiLine ? QStringLiteral("ここ") + was : was + QStringLiteral("ここ"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveJourney, ::testing::ValuesIn(kMoveCases),

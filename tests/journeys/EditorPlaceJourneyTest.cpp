@@ -372,6 +372,8 @@ TEST_F(EditorJourney, AnEditorOpenedByFindWearsItsCellsLooks)
     ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(editorStandsOn(2, 1));
+    // The match shows selected; let go, the text shows as it stands.
+    key(Qt::Key_Right);
     const QImage shown = shownOverGrid().copy(cell);
     const Ink got = inkOf(shown, white);
     EXPECT_NEAR(got.middle, want.middle, 4) << "the text stands elsewhere than the cell shows it";

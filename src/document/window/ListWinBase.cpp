@@ -69,7 +69,9 @@ ListWinBase::ListWinBase(std::unique_ptr<model::TableModel> table, QWidget *pare
     : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
       findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
                          [this] { storeEditor(); },
-                         [this](int32_t row, int32_t column) { ShowFoundCell(row, column); }})
+                         [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
+                             ShowFoundCell(row, column, from, length);
+                         }})
 {
     document_->setObserver(this);
     setAttribute(Qt::WA_DeleteOnClose);

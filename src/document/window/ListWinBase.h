@@ -204,7 +204,7 @@ public:
     QString Title() const;
     void SetTitle(const QString &title);
     QString statusText() const;
-    // The status line tells the table's size, the current cell shown as none yet ("[0,0]").
+    // The status line tells the table's size, after the place of the cell being edited.
     void showTableSize(int32_t columns, int32_t rows);
 
     // ---- menus --------------------------------------------------------------------------------
@@ -337,9 +337,10 @@ public:
     printing::PrintMetrics printMetrics();
     void ShowFindWin();
     void FindNext();
-    // Opens a match of the find window in the cell editor, scrolled into view; the cell keys
-    // then move on from it.
-    void ShowFoundCell(int32_t row, int32_t column);
+    // Opens a match of the find window (`length` characters at `from` in the cell's text) in the
+    // cell editor, scrolled into view, with the match selected; the cell keys then move on from
+    // it.
+    void ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     virtual void ResetColWidth() {}
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
     // (document/window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
@@ -441,10 +442,17 @@ protected:
     virtual void setGridAutoHideScrollbars(bool on) = 0;
     // Cell editor around activation.
     virtual void gridEditCell(int32_t row, int32_t column) = 0;
+    // The cell the grid's editor is open on, whoever opened it; none while it is closed.
+    virtual std::optional<Cell> gridEditorCell() const = 0;
+    bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
     // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
     virtual void gridRevealCell(int32_t row, int32_t column) = 0;
     virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
     virtual void setEditorSelStart(int32_t pos) = 0;
+    // Selects the open editor's text from anchor to the caret (positions in the cell's text); and
+    // reads them (false: no editor is open).
+    virtual void setEditorSelection(qsizetype anchor, qsizetype caret) = 0;
+    virtual bool editorSelection(qsizetype &anchor, qsizetype &caret) const = 0;
     // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
     virtual int &gridDrawMode() = 0;
     // After the document settings dialog: the confirmed settings become the document's, with the
@@ -556,12 +564,22 @@ protected:
         int32_t pPosCellRow = 0; // (-1 none)
         int32_t pPosCellCol = 0;
         int32_t pCellSst = 0; // caret of the cell editor across deactivation
+        qsizetype pCellAnchor = -1; // the anchor of its selection then (-1: at the caret)
     };
     CellEditorState cellEditor;
     // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
     // key, a command, the grid itself): the window counts a cell as edited exactly while the
-    // person sees an editor, and never keeps a count of its own beside the grid's.
-    void gridEditorOpened(bool open) { cellEditor.pEditCell = open; }
+    // person sees an editor, and never keeps a count of its own beside the grid's. The status
+    // line names the cell the editor opened on, however it got there.
+    void gridEditorOpened(bool open)
+    {
+        cellEditor.pEditCell = open;
+        if (open)
+            showEditedCellPlace();
+    }
+    // The status line names the cell being edited ("[column,row]", counted from 1) before the
+    // table's size, or "[0,0]" when none is.
+    void showEditedCellPlace();
 
     // A column being dragged along the header.
     struct ColumnDrag {

@@ -58,7 +58,20 @@ void ListWinBase::SetDone()
 void ListWinBase::showTableSize(int32_t columns, int32_t rows)
 {
     docState.pRCinfo = QString::number(columns) + QStringLiteral("列 x ") + QString::number(rows) + QStringLiteral("行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    showEditedCellPlace();
+}
+
+void ListWinBase::showEditedCellPlace()
+{
+    if (!StaticText1)
+        return;
+    // A command that moved the cell being edited (a sort, an insert, a column moved) or the
+    // editor itself (a find, the cell keys) leaves its new place in view: the pointer, which
+    // the line follows otherwise, may be anywhere.
+    const std::optional<Cell> edited = gridEditorCell();
+    const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1)
+                                 : QStringLiteral("[0,0] ");
+    StaticText1->setText(place + docState.pRCinfo);
 }
 
 QString ListWinBase::Title() const
@@ -99,9 +112,14 @@ void ListWinBase::Event_Activate()
 {
     if (documentList_)
         documentList_->tellInFront(docState.pNo);
+    // The editor is on its cell with the caret and selection it had when the window went behind,
+    // or that a command run meanwhile gave it (a find opening its match). An editor still open
+    // there is not opened anew: that would read its cell again for nothing.
     if (cellEditor.pEditCell && cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
-        gridEditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
-        setEditorSelStart(cellEditor.pCellSst);
+        if (!gridEditorOn(cellEditor.pPosCellRow, cellEditor.pPosCellCol))
+            gridEditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+        setEditorSelection(cellEditor.pCellAnchor < 0 ? cellEditor.pCellSst : cellEditor.pCellAnchor,
+                           cellEditor.pCellSst);
     }
     setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
@@ -118,10 +136,12 @@ void ListWinBase::Event_Deactivate()
     // first (the editor stays open over it).
     storeEditor();
     if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
-        int32_t pos = 0;
+        qsizetype anchor = 0, caret = 0;
         // No editor open: the caret kept from before still holds.
-        if (editorSelStart(pos))
-            cellEditor.pCellSst = pos;
+        if (editorSelection(anchor, caret)) {
+            cellEditor.pCellSst = int32_t(caret);
+            cellEditor.pCellAnchor = anchor;
+        }
     }
     setPasteOwner(false);
     int &mode = gridDrawMode();

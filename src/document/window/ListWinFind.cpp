@@ -17,7 +17,7 @@ void ListWinBase::FindNext()
     FindWin::Instance()->DoFindNext();
 }
 
-void ListWinBase::ShowFoundCell(int32_t row, int32_t column)
+void ListWinBase::ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length)
 {
     // The editor now stands on the match: the cell keys, and the reopening of the editor when
     // the window comes back to the front, start from there.
@@ -25,4 +25,11 @@ void ListWinBase::ShowFoundCell(int32_t row, int32_t column)
     cellEditor.pPosCellCol = column;
     gridRevealCell(row, column);
     gridEditCell(row, column);
+    // The match shows selected, the caret at its end: what is found is what the person looks
+    // at. The window may come to the front only after this: its editor comes back so too.
+    if (gridEditorOn(row, column)) {
+        setEditorSelection(from, from + length);
+        cellEditor.pCellAnchor = from;
+        cellEditor.pCellSst = int32_t(from + length);
+    }
 }

@@ -117,6 +117,21 @@ protected:
     int32_t gridDefaultRowHeight() const override { return grid()->DefaultRowHeight(); }
     void gridSetScrollX(int32_t pixels) override { grid()->setScrollPositionX(pixels); }
     void gridEditCell(int32_t row, int32_t column) override { grid()->EditCell(row, column); }
+    void setEditorSelection(qsizetype anchor, qsizetype caret) override { grid()->setEditorSelection(anchor, caret); }
+    bool editorSelection(qsizetype &anchor, qsizetype &caret) const override
+    {
+        if (grid()->editRow() < 0)
+            return false;
+        anchor = grid()->editorSelectionAnchor();
+        caret = grid()->editorCaret();
+        return true;
+    }
+    std::optional<Cell> gridEditorCell() const override
+    {
+        if (grid()->editRow() < 0 || grid()->editColumn() < 0)
+            return std::nullopt;
+        return Cell{grid()->editRow(), grid()->editColumn()};
+    }
     void gridRevealCell(int32_t row, int32_t column) override
     {
         // The window's bar drives the columns' position: it takes the one that shows the cell

@@ -390,20 +390,27 @@ void ListWinKind<Grid, Header>::ListAddCol()
     }
     const bool modified = document().isModified();
     const int32_t present = tableColumns();
+    // The single-line grid closes its editor when its columns change: the edit goes on in its
+    // cell afterwards, so that what is typed next is not lost.
+    const EditPlace place = leaveEditForRows();
     fw::LongTask task(QStringLiteral("列を生成しています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAhead(grid()->tableModel().rows()))
+        if (!task.passAhead(grid()->tableModel().rows())) {
+            backToEdit(place);
             return;
+        }
     makeColumn();
     // キャンセル pressed while the column was made takes it away again.
     if (present >= 1 && !task.stillWanted()) {
         dropColumnsPast(present);
         if (!modified)
             wChanged(false);
+        backToEdit(place);
         return;
     }
     headerDrawCanvas();
     SetDone();
+    backToEdit(place);
 }
 
 template <class Grid, class Header>
@@ -415,6 +422,8 @@ void ListWinKind<Grid, Header>::ListGenCol()
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
             const bool modified = document().isModified();
+            // The edit goes on in its cell afterwards, as after "一列生成".
+            const EditPlace place = leaveEditForRows();
             // Each column is a step through every row, without progress of its own.
             fw::LongTask task(QStringLiteral("列を生成しています…"), this);
             bool stopped = !task.passAhead(grid()->tableModel().rows() * n);
@@ -441,6 +450,8 @@ void ListWinKind<Grid, Header>::ListGenCol()
                 if (!modified)
                     wChanged(false);
                 fw::returnFreedMemory();
+                task.finish();
+                backToEdit(place);
                 return;
             }
             if (outOfMemory) {
@@ -450,8 +461,11 @@ void ListWinKind<Grid, Header>::ListGenCol()
                 fw::returnFreedMemory();
                 task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
+                backToEdit(place);
                 return;
             }
+            task.finish();
+            backToEdit(place);
         } else {
             caution(kTooManyColumns);
         }
@@ -492,6 +506,9 @@ void ListWinKind<Grid, Header>::ListInsCol()
     const int32_t c = shiftableColumn(QStringLiteral("行がないと、挿入はできません。"));
     if (c < 0)
         return;
+    // The cell being edited moves right with its column, and the edit goes on there: what is
+    // typed next goes into it, as before the command.
+    const EditPlace place = leaveEditForRows();
     leaveCellsForShift();
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
@@ -501,18 +518,23 @@ void ListWinKind<Grid, Header>::ListInsCol()
         // single-line one goes through every row's block, which in a long table takes long
         // enough that a window waiting for the clock could come late on a busy machine: the
         // window stands from the start in either.
-        if (!task.passAhead(grid()->tableModel().rows()))
+        if (!task.passAhead(grid()->tableModel().rows())) {
+            backToEdit(place);
             return;
+        }
         grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
         grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
         grid()->cmProgress = nullptr;
-        if (task.cancelled())
+        if (task.cancelled()) {
+            backToEdit(place);
             return;
+        }
         // キャンセル pressed while the cells moved takes the new column out again.
         if (!task.stillWanted()) {
             grid()->RemoveColumn(c);
             if (!modified)
                 wChanged(false);
+            backToEdit(place);
             return;
         }
     }
@@ -524,6 +546,7 @@ void ListWinKind<Grid, Header>::ListInsCol()
         ++cellEditor.pPosCellCol;
     headerDrawCanvas();
     SetDone();
+    backToEdit(place);
 }
 
 template <class Grid, class Header>
@@ -601,6 +624,9 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
     const int32_t from = shiftableColumn(QStringLiteral("行がないと、入れ替えはできません。"));
     if (from < 0 || to < 0 || to >= tableColumns())
         return;
+    // The cell being edited moves with its column, and the edit goes on there: what is typed
+    // next goes into it, as before the column was dragged.
+    const EditPlace place = leaveEditForRows();
     leaveCellsForShift();
     g->MoveColumn(from, to);
     // The current cell and the editor's cell moved with their columns.
@@ -617,6 +643,7 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
     g->myHeadingIndex = -1;
     headerDrawCanvas();
     SetDone();
+    backToEdit(place);
 }
 
 // ---- sorting rows -----------------------------------------------------------------------------

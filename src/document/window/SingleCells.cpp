@@ -301,8 +301,14 @@ void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
     cellEditor.pPosCellCol = column;
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
     gridRevealCell(row, column);
-    // Moving the editor ends the edit of the cell it leaves and opens it on the next one.
+    // Moving the editor ends the edit of the cell it leaves and opens it on the next one, the
+    // caret after its text, as an edit field reached with the keyboard puts it: what is typed
+    // next adds to the text instead of going in before it.
     g->EditCell(row, column);
+    if (g->editorOpen()) {
+        const qsizetype end = g->editorText().size();
+        g->setEditorSelection(end, end);
+    }
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
             applyEditorAlign(SetCellAlign(column));

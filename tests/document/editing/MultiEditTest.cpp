@@ -1245,7 +1245,8 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
     w->ListMoveCol(2);
     EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
-    EXPECT_EQ(edited(), QList<int>{});
+    // The edit goes on in the moved cell.
+    EXPECT_EQ(edited(), (QList<int>{1, 2}));
 }
 
 } // namespace

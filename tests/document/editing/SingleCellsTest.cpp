@@ -440,8 +440,9 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
     click(0, 0);
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Tab);
     EXPECT_EQ(scenes::edited(win), (QList<int>{0, 1}));
+    // The key reaches the editor, whose caret the move put after the text.
     QTest::keyClick(g()->ActiveCell(), Qt::Key_Q);
-    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("qr0c1"));
+    EXPECT_EQ(g()->ActiveCell()->text(), QStringLiteral("r0c1q"));
 }
 
 TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)

@@ -1,0 +1,185 @@
+// Where the caret and the keys are after a command that moves the editor or the cells under it:
+// a find leaves the match selected in the found cell, the cell keys of the single-line window
+// put the caret at the end of the cell they reach, and after inserting, sorting, moving or
+// making columns what is typed goes on into the cell the person was on, at its new place. The
+// status line names the cell being edited after each.
+#include "journeys/Journey.h"
+
+using namespace journey;
+
+namespace {
+
+class KeysAfterCommandsJourney : public Journey {
+protected:
+    QString open(bool multiLine, std::function<QString(int, int)> cell = {})
+    {
+        DocShape shape;
+        shape.multiLine = multiLine;
+        if (cell)
+            shape.cell = std::move(cell);
+        path = writeDocument(QStringLiteral("表.qlm"), shape);
+        start({path}, QString::fromLatin1(multiLine ? "Zudirevivav" : "Quelmo"));
+        return path;
+    }
+    QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
+    // The middle of a column's heading, in the header's coordinates.
+    QPoint heading(int column) const
+    {
+        const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), cellRect(0, column).center()));
+        return {at.x(), head()->height() / 2};
+    }
+    // The status line's place of a cell ("[2,4] " for row 3, column 1).
+    static QString place(int row, int column) { return QStringLiteral("[%1,%2] ").arg(column + 1).arg(row + 1); }
+    // The editor stands over the cell, where the keys go.
+    void expectEditorOn(int row, int column)
+    {
+        ASSERT_NE(editor(), nullptr) << "no editor";
+        const QRect shown(gridSurface()->mapFromGlobal(editor()->mapToGlobal(QPoint(0, 0))), editor()->size());
+        EXPECT_TRUE(shown.contains(cellRect(row, column).center()));
+    }
+    docfile::Document saved()
+    {
+        key(Qt::Key_S, Qt::ControlModifier);
+        return readDocument(path);
+    }
+    static int cellsHolding(const docfile::Document &d, QChar c)
+    {
+        int n = 0;
+        for (const QString &cell : d.cells)
+            n += cell.contains(c) ? 1 : 0;
+        return n;
+    }
+
+    QString path;
+};
+
+// ---- find -------------------------------------------------------------------------------------
+
+class FindCaretJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(FindCaretJourney, TheMatchIsSelectedInTheFoundCellWhateverTheCaretWasBefore)
+{
+    open(GetParam().multiLine, [](int r, int c) {
+        return r == 3 && c == 1 ? QStringLiteral("apple pie tin") : QStringLiteral("r%1c%2").arg(r).arg(c);
+    });
+    click(0, 0);
+    // The caret in the middle of the cell the person was in.
+    key(Qt::Key_End);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    findWithTheFindWindow(QStringLiteral("PIE"));
+    expectEditorOn(3, 1);
+    EXPECT_TRUE(statusLine().startsWith(place(3, 1))) << statusLine().toStdString();
+    type(QStringLiteral("cake"));
+    const docfile::Document d = saved();
+    ASSERT_EQ(d.columns(), 3);
+    EXPECT_EQ(d.cells.value(3 * 3 + 1), QStringLiteral("apple cake tin"));
+    EXPECT_EQ(d.cells.value(0), QStringLiteral("r0c0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, FindCaretJourney, ::testing::ValuesIn(kBothKinds), kindName);
+
+// ---- the cell keys of the single-line window ------------------------------------------------------
+
+TEST_F(KeysAfterCommandsJourney, TabAndReturnPutTheCaretAtTheEndOfTheCellTheyReach)
+{
+    open(false);
+    click(1, 0);
+    key(Qt::Key_Home);
+    key(Qt::Key_Tab);
+    type(QStringLiteral("X"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(statusLine().startsWith(place(2, 1))) << statusLine().toStdString();
+    type(QStringLiteral("Y"));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    type(QStringLiteral("Z"));
+    const docfile::Document d = saved();
+    ASSERT_EQ(d.columns(), 3);
+    EXPECT_EQ(d.cells.value(1 * 3 + 1), QStringLiteral("r1c1X"));
+    EXPECT_EQ(d.cells.value(2 * 3 + 1), QStringLiteral("r2c1Y"));
+    EXPECT_EQ(d.cells.value(2 * 3 + 0), QStringLiteral("r2c0Z"));
+    EXPECT_EQ(d.cells.value(1 * 3 + 0), QStringLiteral("r1c0"));
+}
+
+// ---- commands with the editor open ------------------------------------------------------------
+
+enum class Command { InsertRow,
+                     SortDown,
+                     DragColumn,
+                     InsertColumn,
+                     AddColumnByKey };
+
+struct CommandCase {
+    const char *name;
+    bool multiLine;
+    Command command;
+    int row, column; // where the edited cell (3, 1) stands afterwards
+    int columns;     // the table's columns afterwards
+};
+
+// The multi-line grid's click chooses its row, so the new row goes in above it; the single-line
+// one's new row goes last. Sorting column 1 downwards puts record 3 in row 1. Column 1's heading
+// dragged onto column 2 takes it there; a column inserted at the chosen column 1 moves it right.
+const CommandCase kCommandCases[] = {
+    {"MultiLineInsertRow", true, Command::InsertRow, 4, 1, 3},
+    {"SingleLineInsertRow", false, Command::InsertRow, 3, 1, 3},
+    {"MultiLineSort", true, Command::SortDown, 1, 1, 3},
+    {"SingleLineSort", false, Command::SortDown, 1, 1, 3},
+    {"MultiLineColumnDragged", true, Command::DragColumn, 3, 2, 3},
+    {"SingleLineColumnDragged", false, Command::DragColumn, 3, 2, 3},
+    {"MultiLineColumnInserted", true, Command::InsertColumn, 3, 2, 4},
+    {"SingleLineColumnInserted", false, Command::InsertColumn, 3, 2, 4},
+    {"MultiLineColumnMadeByKey", true, Command::AddColumnByKey, 3, 1, 4},
+    {"SingleLineColumnMadeByKey", false, Command::AddColumnByKey, 3, 1, 4},
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CommandJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
+{
+    const CommandCase &k = GetParam();
+    open(k.multiLine);
+    click(3, 1);
+    type(QStringLiteral("A"));
+    switch (k.command) {
+    case Command::InsertRow:
+        choose(QStringLiteral("表"), QStringLiteral("一行挿入"));
+        break;
+    case Command::SortDown:
+        fw::testing::pushText(QStringLiteral("降順にソート"));
+        pause();
+        clickAt(head(), heading(1), Qt::NoModifier, Qt::RightButton);
+        ASSERT_EQ(fw::testing::pending(), 0) << "no heading menu came up";
+        break;
+    case Command::DragColumn:
+        pause();
+        drag(head(), heading(1), heading(2));
+        break;
+    case Command::InsertColumn:
+        pause();
+        clickAt(head(), heading(1));
+        choose(QStringLiteral("表"), QStringLiteral("一列挿入"));
+        break;
+    case Command::AddColumnByKey:
+        key(Qt::Key_J, Qt::ControlModifier);
+        break;
+    }
+    EXPECT_EQ(fw::testing::unanswered(), 0) << "a message came up";
+    expectEditorOn(k.row, k.column);
+    EXPECT_TRUE(statusLine().startsWith(place(k.row, k.column))) << statusLine().toStdString();
+    type(QStringLiteral("B"));
+    const docfile::Document d = saved();
+    ASSERT_EQ(d.columns(), k.columns);
+    EXPECT_EQ(d.cells.value(k.row * k.columns + k.column), QStringLiteral("r3c1AB"));
+    EXPECT_EQ(cellsHolding(d, QLatin1Char('B')), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandJourney, ::testing::ValuesIn(kCommandCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
