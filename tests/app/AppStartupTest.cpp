@@ -750,8 +750,12 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
             EXPECT_TRUE(bar()->choose("FileQuit"));
             EXPECT_FALSE(rescue.rescued()) << "the quit waited on the pipe";
         }
+        // (A folder is told by what it is: its size depends on the file system, and is under
+        // 1 KB on a tmpfs.)
         EXPECT_EQ(QFileInfo(path).isFile(), c.make != Folder);
-        EXPECT_EQ(QFileInfo(path).size() < 1024, c.make != Folder);
+        EXPECT_EQ(QFileInfo(path).isDir(), c.make == Folder);
+        if (c.make != Folder)
+            EXPECT_LT(QFileInfo(path).size(), 1024) << "the settings were not written in place of the file";
     }
     fw::testing::reset();
     fw::testing::setScripted(true);
