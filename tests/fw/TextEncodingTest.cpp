@@ -595,7 +595,7 @@ TEST(TextEncoding, EucJpIsTheFormLinuxToolsReadAndWrite)
     EXPECT_EQ(euc.encode(QStringLiteral("髙﨑")), bytes({0x8F, 0xF4, 0xFB, 0x8F, 0xF4, 0xBD}));
 }
 
-TEST(TextEncoding, EucJpOfCommonTextIsWhatPythonReadsAndWrites)
+TEST(TextEncodingSlow, EucJpOfCommonTextIsWhatPythonReadsAndWrites)
 {
     const QString text = QStringLiteral("日本語のテキスト、ｶﾀｶﾅ、丨纊と表。");
     const auto theirs = systemTool("python3", {"-c", "import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-8').encode('euc_jp'))"}, text.toUtf8());
