@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAction;
 class QFrame;
@@ -212,8 +213,8 @@ public:
         const char *item;
         bool (ListWinBase::*handler)();
     };
-    // The thirty-six commands, in binding order.
-    static const std::array<MenuCommand, 36> &MenuCommands();
+    // The commands the window binds, in binding order.
+    static std::span<const MenuCommand> MenuCommands();
     void AddMenuHandlers();
     // Runs the handler bound under the item name as the menu would; false (and *handled false)
     // when the window binds none.
