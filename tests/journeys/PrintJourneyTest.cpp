@@ -3,6 +3,7 @@
 // file printed before stays.
 #include "journeys/Journey.h"
 #include "common/CautionDlg.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -73,8 +74,7 @@ void choosePages(QWidget *dialog, const QString &from, const QString &to)
 
 TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     // A document whose first column is wider than a sheet.
     DocShape shape;
     shape.columns = 2;
@@ -122,8 +122,7 @@ QStringList pdfSheets(const QString &path)
 
 TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     // Three columns of 300 points: two never share a sheet 518 points wide.
     DocShape shape;
     shape.columns = 3;
@@ -262,20 +261,12 @@ int footNumber(const std::vector<PdfWord> &sheet)
     return 0;
 }
 
-bool havePdfTools()
-{
-    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return false;
-    return true;
-}
-
 } // namespace
 
 TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMincho)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "the PDF tools are not installed";
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        QUELMO_NEEDS_TOOL(tool);
     // ～ and ―, which many Japanese fonts draw as 〜 and — (characters a document file cannot hold).
     const QStringList typed = {QStringLiteral("1～5"), QStringLiteral("A―B"), QStringLiteral("山田太郎")};
     struct Case {
@@ -332,8 +323,8 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
 
 TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "the PDF tools are not installed";
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        QUELMO_NEEDS_TOOL(tool);
     // Two sheets across (800 points of columns on a 518-point width) of two row pages.
     DocShape shape;
     shape.columns = 8;
@@ -390,8 +381,8 @@ TEST_P(PrintJourney, PagesTheDocumentDoesNotHaveAreToldAndNothingIsPrinted)
 
 TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "the PDF tools are not installed";
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        QUELMO_NEEDS_TOOL(tool);
     // A first row taller than the sheet, of a hundred lines, with frames.
     DocShape shape;
     shape.columns = 2;

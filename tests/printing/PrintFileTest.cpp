@@ -12,6 +12,7 @@
 #include "printing/PrintOptDlg.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -438,8 +439,7 @@ std::vector<SheetWords> pdfSheetWords(const QString &path)
 
 TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 100); // two strips, several row pages
     win->SetTitle(QStringLiteral("Plan"));
     struct Case { int pref27; bool ask, name, date, page; };
@@ -519,17 +519,11 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 } // namespace
 
 TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     struct Case { const char *name; std::vector<int> widths; int layoutSheets, qualitySheets; };
     const Case cases[] = {
         {"700+100", {700, 100}, 2, 3},
@@ -582,8 +576,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
 
 TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(3, 2);
     ColumnModel *g = win->columns();
     const QString words[] = {QStringLiteral("山田太郎"), QStringLiteral("髙①Ⅲ㎝"), QStringLiteral("ｶﾀｶﾅ")};
@@ -608,8 +601,7 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
 
 TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(2, 2);
     // Each kind's cell editor: the list box's own line field, the window's field for the
     // multi-line grid.
@@ -632,8 +624,7 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
 
 TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(2, 1);
     win->columns()->tableModel().setText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
     if (auto *m = qobject_cast<ListWinM *>(win.data()))
@@ -657,8 +648,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
 
 TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 1);
     win->SetTitle(QStringLiteral("売上表"));
     settings.setPrintHeaderFooter(100);
@@ -708,8 +698,7 @@ QStringList cellWords(const std::vector<PdfWord> &sheet)
 
 TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 100); // two strips of several row pages
     settings.setPrintHeaderFooter(100);
     for (int quality : {0, 1}) {
@@ -1154,8 +1143,7 @@ int colouredPixels(const QImage &image)
 
 TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "pdftoppm is not installed";
+    QUELMO_NEEDS_TOOL("pdftoppm");
     table(2, 20);
     ColumnModel *g = win->columns();
     g->tColors[0] = QColor(220, 0, 0);
