@@ -76,7 +76,7 @@ private:
     bool anyLine_ = false;   // some line end came in
     qsizetype lines_ = 0;
     int widest_ = 0;
-    qint64 foreseen_ = -1;   // the rows room was made for; -1: none foreseen
+    qint64 foreseen_ = -1; // the rows room was made for; -1: none foreseen
 };
 
 } // namespace exchange

@@ -15,7 +15,7 @@ constexpr char kWatchProperty[] = "quelmoPendingInput";
 
 class PendingInputWatch : public QObject {
 public:
-    explicit PendingInputWatch(QWidget *field) : QObject(field) { }
+    explicit PendingInputWatch(QWidget *field) : QObject(field) {}
 
     QString preedit;
     bool convertingOnly = false;

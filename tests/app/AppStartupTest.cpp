@@ -737,8 +737,8 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         EXPECT_EQ(app->settings().keyCodes[7], c.keyFile ? 48 : 8);
         // Said once, naming the file.
         const QString expected = c.keyFile
-            ? QString("キーアサイン設定ファイル「%1」%2ため、デフォルトのキーアサインで起動します。")
-            : QString("初期設定ファイル「%1」%2ため、デフォルトの設定で起動します。");
+                                     ? QString("キーアサイン設定ファイル「%1」%2ため、デフォルトのキーアサインで起動します。")
+                                     : QString("初期設定ファイル「%1」%2ため、デフォルトの設定で起動します。");
         ASSERT_EQ(fw::testing::asked().size(), 1);
         EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
         EXPECT_EQ(fw::testing::asked()[0].message,

@@ -287,7 +287,7 @@ TEST(TextEncoding, KanaWithACombiningSoundMarkAreWrittenAsTheOneCharacter)
         {u"か\u3099き\u3099ゲーム", u"がぎゲーム", true},
         {u"ハ\u309Aゝ\u3099ヽ\u3099ホ\u3099", u"パゞヾボ", true},
         {u"\u3099か\u3099\u3099", u"\u3099が\u3099", false}, // a mark on nothing, or on a mark
-        {u"か\u309B", nullptr, true},                            // the spacing mark ゛
+        {u"か\u309B", nullptr, true},                        // the spacing mark ゛
         {u"がぎ", nullptr, true},
         {u"う\u3099", nullptr, false}, // ゔ: none of the tables has it
         {u"e\u0301", nullptr, false},

@@ -191,7 +191,7 @@ TEST_P(PrintJourney, APrintOnAFullDiskIsToldAndThePdfPrintedBeforeStaysWhole)
         QFile f(filler);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size()) { }
+        while (f.write(block) == block.size()) {}
     }
 
     fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
@@ -239,15 +239,15 @@ std::vector<std::vector<PdfWord>> pdfWords(const QString &path)
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (const QString &line :
-        pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")})
-            .split(QLatin1Char('\n'))) {
+         pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")})
+             .split(QLatin1Char('\n'))) {
         if (line.contains(QStringLiteral("<page ")))
             out.emplace_back();
         const auto m = word.match(line);
         if (m.hasMatch() && !out.empty())
             out.back().push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                m.captured(5)});
+                                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                                  m.captured(5)});
     }
     return out;
 }
@@ -314,8 +314,8 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
         // The fonts the file carries: a Mincho for the cells of a Mincho document.
         const QString fonts = pdfTool(QStringLiteral("pdffonts"), {pdf});
         EXPECT_EQ(fonts.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
-                fonts.contains(QStringLiteral("Serif"), Qt::CaseInsensitive),
-            k.mincho)
+                      fonts.contains(QStringLiteral("Serif"), Qt::CaseInsensitive),
+                  k.mincho)
             << k.font.toStdString() << "\n"
             << fonts.toStdString();
     }
@@ -347,7 +347,7 @@ TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
     const QString part = dir.filePath(QStringLiteral("part.pdf"));
     fw::testing::push(
         {QDialog::Accepted, part, [](QWidget *w) { choosePages(w, QStringLiteral("2"), QStringLiteral("2")); },
-            QStringLiteral("dialog:PrintDialog")});
+         QStringLiteral("dialog:PrintDialog")});
     choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
     const auto chosen = pdfWords(part);
     ASSERT_EQ(chosen.size(), 1u);
@@ -367,7 +367,7 @@ TEST_P(PrintJourney, PagesTheDocumentDoesNotHaveAreToldAndNothingIsPrinted)
     const QString pdf = dir.filePath(QStringLiteral("表.pdf"));
     fw::testing::push(
         {QDialog::Accepted, pdf, [](QWidget *w) { choosePages(w, QStringLiteral("5"), QStringLiteral("9")); },
-            QStringLiteral("dialog:PrintDialog")});
+         QStringLiteral("dialog:PrintDialog")});
     fw::testing::pushButton(Globals::CautionAction);
     choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
     ASSERT_FALSE(fw::testing::asked().isEmpty());

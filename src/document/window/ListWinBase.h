@@ -525,10 +525,10 @@ protected:
     // What the window keeps of its document besides: the file to load, its Window menu row and
     // the status text.
     struct DocumentState {
-        QString pIdxPath;         // file to load (document or imported text); "" = new
-        int32_t pNo = 0;          // row in the Window menu
-        QString pRCinfo;          // "3列 x 10行"
-        bool pSort = false;       // row sort compares text (true) or numbers
+        QString pIdxPath;   // file to load (document or imported text); "" = new
+        int32_t pNo = 0;    // row in the Window menu
+        QString pRCinfo;    // "3列 x 10行"
+        bool pSort = false; // row sort compares text (true) or numbers
     };
     DocumentState docState;
 
@@ -584,9 +584,9 @@ protected:
 
 private:
     std::unique_ptr<model::TableDocument> document_;
-    FindTarget findTarget_;              // what the find window searches and asks of this document
+    FindTarget findTarget_;               // what the find window searches and asks of this document
     QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
-    int cellsLeftBeforeCommand_ = 0;     // cells left unput-back before the running command
+    int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;
     bool constructed_ = false;
