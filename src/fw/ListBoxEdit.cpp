@@ -1,6 +1,7 @@
 // The list box's in-place editor and its keys.
 #include "fw/ListBox.h"
 
+#include "fw/ListBoxEditorWindow.h"
 #include "fw/PendingInput.h"
 
 #include <QApplication>
@@ -11,21 +12,23 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace fw {
 
 namespace {
 
-// A cell longer than this is edited through the part of it around the caret, so many
-// characters on each side; the part moves once the caret comes closer than the margin to one
-// of its cut ends.
-constexpr qsizetype kWindowedCell = 20000;
-constexpr qsizetype kCellWindow = 6000;
-constexpr qsizetype kCellMargin = 1500;
+// The sizes a huge cell is edited with (fw/ListBoxEditorWindow.h).
+ListBoxEditorWindow g_windowSizes;
 // Characters the waiting text has room to grow by in place.
 constexpr qsizetype kTypingRoom = 65536;
 
 } // namespace
+
+ListBoxEditorWindow setListBoxEditorWindow(ListBoxEditorWindow sizes)
+{
+    return std::exchange(g_windowSizes, sizes);
+}
 
 QLineEdit *ListBox::ActiveCell() const
 {
@@ -116,7 +119,7 @@ void ListBox::closeEditor(bool store)
     m_editorChanged = false;
     if (m_editor) {
         // The parked editor keeps nothing of a huge cell.
-        if (editorWindowed() || m_editor->text().size() > kWindowedCell)
+        if (editorWindowed() || m_editor->text().size() > g_windowSizes.windowed)
             m_editor->setText(QString());
         m_editWhole = QString();
         m_editFrom = m_editTo = 0;
@@ -241,7 +244,7 @@ void ListBox::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anch
 {
     // Copied once, with room for what is typed.
     m_editWhole = QString();
-    if (text.size() > kWindowedCell) {
+    if (text.size() > g_windowSizes.windowed) {
         m_editWhole.reserve(text.size() + kTypingRoom);
         m_editWhole.append(text);
     }
@@ -264,9 +267,9 @@ void ListBox::placeEditorWindow(qsizetype caret, qsizetype anchor)
     const qsizetype n = text.size();
     caret = std::clamp<qsizetype>(caret, 0, n);
     qsizetype from = 0, to = n;
-    if (n > kWindowedCell) {
-        from = std::max<qsizetype>(0, caret - kCellWindow);
-        to = std::min(n, caret + kCellWindow);
+    if (n > g_windowSizes.windowed) {
+        from = std::max<qsizetype>(0, caret - g_windowSizes.window);
+        to = std::min(n, caret + g_windowSizes.window);
         // A character beyond the basic plane stays whole on one side of a cut.
         if (from > 0 && text.at(from).isLowSurrogate())
             --from;
@@ -339,7 +342,7 @@ bool ListBox::editorWindowForKey(const QKeyEvent *key)
         return false;
     }
     const bool tail = m_editTo < m_editWhole.size(); // before the part is put back
-    if ((head > 0 && pos < kCellMargin) || (tail && shown - pos < kCellMargin)) {
+    if ((head > 0 && pos < g_windowSizes.margin) || (tail && shown - pos < g_windowSizes.margin)) {
         syncEditWhole();
         placeEditorWindow(head + pos, anchor);
     }

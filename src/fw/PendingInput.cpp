@@ -100,7 +100,7 @@ void expectEcho(const QString &text)
 
 class PendingInputWatch : public QObject {
 public:
-    explicit PendingInputWatch(QWidget *field) : QObject(field) { }
+    explicit PendingInputWatch(QWidget *field) : QObject(field) {}
 
     QString preedit;
     bool convertingOnly = false;

@@ -331,8 +331,8 @@ private:
     // Whether a row may keep words of its own: false only while none does, so that a change of
     // the columns' looks (every column command ends with one) passes over no row then.
     bool wordRows_ = false;
-    size_t rebuildWant_ = 0;           // during a rebuild, the size of each new region (units)
-    RowParts scratchRow_;              // one row's parts for a write to one cell
+    size_t rebuildWant_ = 0; // during a rebuild, the size of each new region (units)
+    RowParts scratchRow_;    // one row's parts for a write to one cell
     std::vector<CellLook> palette_;
     std::unordered_map<CellLook, uint32_t, LookHash> index_;
     // The last looks asked for: bulk passes give a run of cells the same look or two.

@@ -197,7 +197,7 @@ public:
     virtual size_t bytes() const = 0;
     // Gives back the room the stores keep beyond what they hold, where a kind can do so cheaply;
     // after a command that ran out of memory was undone.
-    virtual void giveBackRoom() { }
+    virtual void giveBackRoom() {}
 
 protected:
     // Takes what every kind holds besides its cells (the column looks) from o; the

@@ -36,7 +36,7 @@ using namespace printing;
 // device between it and the file keeps the reason of the first one, and takes nothing after it.
 class PdfFileOutput : public QIODevice {
 public:
-    explicit PdfFileOutput(const QString &path) : file_(path) { }
+    explicit PdfFileOutput(const QString &path) : file_(path) {}
 
     // Opens the new file; false, with the reason, when there is none to be had.
     bool start()
@@ -109,7 +109,7 @@ protected:
             if (n <= 0) {
                 failure_ =
                     fw::fileErrorReason(file_.error() != QFileDevice::NoError ? file_.error() : QFileDevice::WriteError,
-                        file_.errorString());
+                                        file_.errorString());
                 return -1;
             }
             done += n;
@@ -218,13 +218,13 @@ SheetRun runOf(const QPrinter &printer)
 // Prints to the PDF file the print dialog chose, as the printer would have: its paper, its
 // title, its greys. What the user learns is that the file was written, or why it was not.
 void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src, const PrintOptions &opt,
-    const SheetText &sheet, const SheetRun &run)
+                 const SheetText &sheet, const SheetRun &run)
 {
     QPointer<QWidget> self(owner);
     PdfFileOutput file(printer.outputFileName());
     const auto tell = [&] {
         Globals::gCautionDlg1(self, QStringLiteral("ファイルにプリントできませんでした。"),
-            file.path() + QStringLiteral("\n") + file.failure());
+                              file.path() + QStringLiteral("\n") + file.failure());
     };
     if (!file.start()) {
         tell();
@@ -368,7 +368,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableDocum
     const SheetRun run = runOf(printer);
     if (const int sheets = sheetCount(src, opt, sheet); runSheetCount(sheets, run) == 0) {
         Globals::gCautionDlg1(owner, QStringLiteral("指定されたページはありません。"),
-            QStringLiteral("この書類のページは 1 から %1 までです。").arg(sheets));
+                              QStringLiteral("この書類のページは 1 から %1 までです。").arg(sheets));
         return;
     }
     sheet.title = title;

@@ -90,7 +90,7 @@ bool looksSerif(const QString &family)
 bool looksFixed(const QString &family)
 {
     for (const char *fixed : {"IPAGothic", "IPAゴシック", "IPAMincho", "IPA明朝", "BIZ UDGothic", "BIZ UDゴシック",
-             "BIZ UDMincho", "BIZ UD明朝", "VL Gothic", "VL ゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"})
+                              "BIZ UDMincho", "BIZ UD明朝", "VL Gothic", "VL ゴシック", "ＭＳ 明朝", "ＭＳ ゴシック"})
         if (family.compare(QString::fromUtf8(fixed), Qt::CaseInsensitive) == 0)
             return true;
     return family.contains(QStringLiteral("等幅")) || family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);

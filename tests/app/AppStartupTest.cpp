@@ -737,8 +737,8 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         EXPECT_EQ(app->settings().keyCodes[7], c.keyFile ? 48 : 8);
         // Said once, naming the file.
         const QString expected = c.keyFile
-            ? QString("キーアサイン設定ファイル「%1」%2ため、デフォルトのキーアサインで起動します。")
-            : QString("初期設定ファイル「%1」%2ため、デフォルトの設定で起動します。");
+                                     ? QString("キーアサイン設定ファイル「%1」%2ため、デフォルトのキーアサインで起動します。")
+                                     : QString("初期設定ファイル「%1」%2ため、デフォルトの設定で起動します。");
         ASSERT_EQ(fw::testing::asked().size(), 1);
         EXPECT_EQ(fw::testing::asked()[0].kind, QString("alert"));
         EXPECT_EQ(fw::testing::asked()[0].message,
@@ -750,8 +750,12 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
             EXPECT_TRUE(bar()->choose("FileQuit"));
             EXPECT_FALSE(rescue.rescued()) << "the quit waited on the pipe";
         }
+        // (A folder is told by what it is: its size depends on the file system, and is under
+        // 1 KB on a tmpfs.)
         EXPECT_EQ(QFileInfo(path).isFile(), c.make != Folder);
-        EXPECT_EQ(QFileInfo(path).size() < 1024, c.make != Folder);
+        EXPECT_EQ(QFileInfo(path).isDir(), c.make == Folder);
+        if (c.make != Folder)
+            EXPECT_LT(QFileInfo(path).size(), 1024) << "the settings were not written in place of the file";
     }
     fw::testing::reset();
     fw::testing::setScripted(true);

@@ -135,8 +135,12 @@ Installed installEdition(const QString &edition, const QString &work)
         }
         return true;
     };
-    if (!run({QStringLiteral("-S"), source, QStringLiteral("-B"), build,
-              QStringLiteral("-DQUELMO_EDITION=") + edition}) ||
+    // The generator the bootstrap installs (CMake's default one needs make, which it does not).
+    QStringList configure{QStringLiteral("-S"), source, QStringLiteral("-B"), build,
+                          QStringLiteral("-DQUELMO_EDITION=") + edition};
+    if (!QStandardPaths::findExecutable(QStringLiteral("ninja")).isEmpty())
+        configure << QStringLiteral("-G") << QStringLiteral("Ninja");
+    if (!run(configure) ||
         !run({QStringLiteral("--install"), build, QStringLiteral("--prefix"), r.prefix}))
         return r;
     QFile manifest(QDir(build).filePath(QStringLiteral("install_manifest.txt")));

@@ -1127,7 +1127,7 @@ TEST(DocumentFile, AFileReadInPiecesReadsAsReadWhole)
 
 // A document of many megabytes goes by in pieces of a few: no read asks for more, and every cell
 // arrives whole from the file, read again.
-TEST(DocumentFile, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
+TEST(DocumentFileSlow, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
 {
     Document in = newMultiLine();
     const int32_t rows = 70000;
@@ -1170,7 +1170,7 @@ TEST(DocumentFile, ALargeDocumentIsReadThroughAWindowOfAFewMegabytes)
     EXPECT_LE(dev.asked, 2 * bytes.size() + (qint64(8) << 20)); // checked once, decoded once
 }
 
-TEST(DocumentFile, ALongDocumentsRowHeightsAreReadWithoutTheirBytesHeldBeside)
+TEST(DocumentFileSlow, ALongDocumentsRowHeightsAreReadWithoutTheirBytesHeldBeside)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer keeps freed memory of its own a while";

@@ -153,7 +153,7 @@ TEST(SystemText, ALongWriteGoesByInPiecesAndCanBeStopped)
 // A long file fed a piece at a time goes on to the disk while it is written, and is whole once
 // finished: every byte where it was written, in every kind of file and cut of pieces; a write the
 // system refuses part-way stops there and names why.
-TEST(SystemText, AFileFedInPiecesIsWholeOnceFinishedAndAStopIsNamed)
+TEST(SystemTextSlow, AFileFedInPiecesIsWholeOnceFinishedAndAStopIsNamed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -287,7 +287,7 @@ TEST(TextEncoding, KanaWithACombiningSoundMarkAreWrittenAsTheOneCharacter)
         {u"か\u3099き\u3099ゲーム", u"がぎゲーム", true},
         {u"ハ\u309Aゝ\u3099ヽ\u3099ホ\u3099", u"パゞヾボ", true},
         {u"\u3099か\u3099\u3099", u"\u3099が\u3099", false}, // a mark on nothing, or on a mark
-        {u"か\u309B", nullptr, true},                            // the spacing mark ゛
+        {u"か\u309B", nullptr, true},                        // the spacing mark ゛
         {u"がぎ", nullptr, true},
         {u"う\u3099", nullptr, false}, // ゔ: none of the tables has it
         {u"e\u0301", nullptr, false},
@@ -595,7 +595,7 @@ TEST(TextEncoding, EucJpIsTheFormLinuxToolsReadAndWrite)
     EXPECT_EQ(euc.encode(QStringLiteral("髙﨑")), bytes({0x8F, 0xF4, 0xFB, 0x8F, 0xF4, 0xBD}));
 }
 
-TEST(TextEncoding, EucJpOfCommonTextIsWhatPythonReadsAndWrites)
+TEST(TextEncodingSlow, EucJpOfCommonTextIsWhatPythonReadsAndWrites)
 {
     const QString text = QStringLiteral("日本語のテキスト、ｶﾀｶﾅ、丨纊と表。");
     const auto theirs = systemTool("python3", {"-c", "import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().decode('utf-8').encode('euc_jp'))"}, text.toUtf8());

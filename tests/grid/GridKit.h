@@ -194,3 +194,5 @@ inline const char *kindName(GridKind k)
 {
     return k == GridKind::Single ? "Single" : "Multi";
 }
+// A test of either grid shows which in its name and its report.
+inline void PrintTo(GridKind k, std::ostream *os) { *os << kindName(k); }

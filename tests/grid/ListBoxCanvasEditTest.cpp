@@ -371,7 +371,7 @@ struct HugeCase {
 
 } // namespace
 
-TEST(ListBoxCanvasEdit, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
+TEST(ListBoxCanvasEditSlow, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
 {
     // One line of a million characters, and 100 000 short lines: the editor holds only a part
     // of the text (the edit field shapes all it holds, which takes minutes for such texts);
@@ -463,7 +463,7 @@ qsizetype lineEndAfter(const QString &t, qsizetype at)
 
 } // namespace
 
-TEST(ListBoxCanvasEdit, SelectionsAndWordKeysInAHugeCellActOnTheWholeText)
+TEST(ListBoxCanvasEditSlow, SelectionsAndWordKeysInAHugeCellActOnTheWholeText)
 {
     // The editor holds only the part of a huge text around its caret; a selection, a word key
     // or a page key reaches as far as it would in the whole text, and what is cut, copied, typed

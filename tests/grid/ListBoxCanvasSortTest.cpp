@@ -223,7 +223,7 @@ TEST(ListBoxCanvasSort, NumberOrderIsTheStableOrderByValue)
     }
 }
 
-TEST(ListBoxCanvasSort, OrderingManyNumbersAsksProgressOnItsWayAndStopsWhenTold)
+TEST(ListBoxCanvasSortSlow, OrderingManyNumbersAsksProgressOnItsWayAndStopsWhenTold)
 {
     // A million distinct numbers (the long road, by bytes): progress is asked many times, never
     // past the whole, and the order is the same as without it; told to stop at any ask, the

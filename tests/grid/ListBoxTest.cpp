@@ -5,6 +5,7 @@
 #include "grid/ListBoxC.h"
 
 #include "fw/Fonts.h"
+#include "fw/ListBoxEditorWindow.h"
 #include "model/AllocationFault.h"
 #include "model/RowTable.h"
 
@@ -563,11 +564,19 @@ TEST(ListBox, SelectionsInAHugeCellActOnTheWholeText)
 {
     // The edit field holds only the part of a huge cell around the caret; a selection reaches as
     // far as it would in the whole text, and what is cut, copied, typed or deleted over it is
-    // exact. One line of 200 000 characters, the selection started in its middle.
-    QString text(200000, Qt::Uninitialized);
+    // exact. The rule does not depend on the sizes, so they are made small (a cell of 8 000
+    // characters edited through 600 on each side of the caret), and 900 keys cross a part: each
+    // key lays the field's text out again, which at the program's own sizes takes minutes. One
+    // line, the selection started in its middle.
+    struct Sizes {
+        fw::ListBoxEditorWindow was = fw::setListBoxEditorWindow({2000, 600, 150});
+        ~Sizes() { fw::setListBoxEditorWindow(was); }
+    } const sizes;
+    const int far = 900;
+    QString text(8000, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         text[i] = QChar(u'a' + char16_t(i % 26));
-    const qsizetype mid = 100000, n = text.size();
+    const qsizetype mid = 4000, n = text.size();
     struct Key {
         int key;
         Qt::KeyboardModifiers mods = Qt::NoModifier;
@@ -588,8 +597,8 @@ TEST(ListBox, SelectionsInAHugeCellActOnTheWholeText)
         {"ShiftHomeThenCut", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}, QString(), 0, mid, true},
         {"ShiftEndThenCopyThenTyping", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Y"), mid, n, true},
         {"SelectAllThenCopyThenTyping", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Z"), 0, n, true},
-        {"ShiftRightPastThePartThenDelete", {{Qt::Key_Right, Qt::ShiftModifier, 9000}, {Qt::Key_Delete}}, QString(), mid, mid + 9000},
-        {"ShiftLeftPastThePartThenTyping", {{Qt::Key_Left, Qt::ShiftModifier, 9000}}, QStringLiteral("Q"), mid - 9000, mid},
+        {"ShiftRightPastThePartThenDelete", {{Qt::Key_Right, Qt::ShiftModifier, far}, {Qt::Key_Delete}}, QString(), mid, mid + far},
+        {"ShiftLeftPastThePartThenTyping", {{Qt::Key_Left, Qt::ShiftModifier, far}}, QStringLiteral("Q"), mid - far, mid},
         {"ShiftEndThenShiftLeftThenDelete", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier, 3}, {Qt::Key_Delete}}, QString(), mid, n - 3},
         {"ShiftEndThenPaste", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_V, Qt::ControlModifier}}, QStringLiteral("P"), mid, n, false, true},
         {"LeftEndsAFarSelectionAtItsStart", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Left}}, QStringLiteral("S"), 0, 0},
@@ -613,7 +622,7 @@ TEST(ListBox, SelectionsInAHugeCellActOnTheWholeText)
         EXPECT_TRUE(QApplication::clipboard()->text() == clipped);
         QString want = text;
         want.replace(k.from, k.end - k.from, (k.pasted ? QStringLiteral("before") : QString()) + k.typed);
-        EXPECT_LT(ed->text().size(), 30000);
+        EXPECT_LT(ed->text().size(), 3000) << "the field holds more than the part around the caret";
         b.lb->EditCell(-1, -1);
         EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
         EXPECT_TRUE(b.lb->Cell(1, 1) == want);

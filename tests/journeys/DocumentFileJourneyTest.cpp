@@ -11,6 +11,8 @@
 #include <QProgressDialog>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -228,16 +230,22 @@ TEST_F(DocumentFileJourney, WhatIsNoRegularFileIsRefusedByNameAtOnce)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString folder = dir.filePath(QStringLiteral("フォルダ.qlm"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    // A socket's name is short: made inside a folder of a short path.
+    // A socket's address holds at most 107 bytes of path, which the temporary folder may pass:
+    // it is bound by its name alone, from inside the folder, and the folder left again.
     const QString socketPath = dir.filePath(QStringLiteral("s.qlm"));
     const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(s, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(socketPath);
-    ASSERT_LT(size_t(name.size()), sizeof(addr.sun_path));
-    memcpy(addr.sun_path, name.constData(), size_t(name.size()));
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    memcpy(addr.sun_path, "s.qlm", 5);
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(here, 0);
+    ASSERT_EQ(::chdir(QFile::encodeName(dir.path()).constData()), 0);
+    const int bound = ::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    ASSERT_EQ(::fchdir(here), 0);
+    ::close(here);
+    ASSERT_EQ(bound, 0) << strerror(errno);
+    ASSERT_TRUE(QFileInfo(socketPath).exists());
     const QStringList things{pipe, folder, socketPath, QStringLiteral("/dev/null")};
     for (int i = 0; i < things.size(); ++i)
         fw::testing::pushButton(1);

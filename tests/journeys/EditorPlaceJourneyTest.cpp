@@ -136,6 +136,7 @@ Ink inkOf(const QImage &pic, QRgb background)
 }
 
 enum class Change { RowEdge, ColumnEdge };
+void PrintTo(Change c, std::ostream *os) { *os << (c == Change::RowEdge ? "RowEdge" : "ColumnEdge"); }
 
 class FollowJourney : public EditorJourney, public ::testing::WithParamInterface<Change> {};
 

@@ -44,6 +44,7 @@ inline std::string kindName(const ::testing::TestParamInfo<Kind> &info)
 {
     return info.param.multiLine ? "MultiLine" : "SingleLine";
 }
+inline void PrintTo(const Kind &k, std::ostream *os) { *os << (k.multiLine ? "MultiLine" : "SingleLine"); }
 
 // A document file as a person would have one: columns of text with the given cells.
 struct DocShape {

@@ -21,18 +21,18 @@ struct CommandCase {
     const char *menu; // empty: from the clicked column's heading menu
     const char *item; // empty: the find window's search for the last row's text
     const char *label;
-    bool onColumn = false;    // the command works on the column whose heading was clicked
-    bool onRow = false;       // it works on a row the person chose
-    bool asks = false;        // it asks 実行 / キャンセル before it starts
-    bool cancel = false;      // キャンセル is pressed in its window; the cells stay as they were
+    bool onColumn = false; // the command works on the column whose heading was clicked
+    bool onRow = false;    // it works on a row the person chose
+    bool asks = false;     // it asks 実行 / キャンセル before it starts
+    bool cancel = false;   // キャンセル is pressed in its window; the cells stay as they were
     // キャンセル is pressed while a step that looks at no window runs with the window standing:
     // the press is seen as the step ends.
     bool cancelWhileRunning = false;
     // A step that can be neither stopped nor put back runs with キャンセル greyed: pressed then,
     // it does nothing and the command goes through.
     bool pressedPastStopping = false;
-    const char *typed = "";   // typed into its number dialog
-    bool multiLineToo = true; // false: a step the multi-line grid takes in a moment
+    const char *typed = "";    // typed into its number dialog
+    bool multiLineToo = true;  // false: a step the multi-line grid takes in a moment
     bool singleLineToo = true; // false: a step the single-line grid takes in a moment
     // The window comes before a step without progress of its own, or early in work that may
     // end at once (a search): so even when the usual clock would show it only after a long while.

@@ -3,6 +3,7 @@
 // file printed before stays.
 #include "journeys/Journey.h"
 #include "common/CautionDlg.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -73,8 +74,7 @@ void choosePages(QWidget *dialog, const QString &from, const QString &to)
 
 TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     // A document whose first column is wider than a sheet.
     DocShape shape;
     shape.columns = 2;
@@ -122,8 +122,7 @@ QStringList pdfSheets(const QString &path)
 
 TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     // Three columns of 300 points: two never share a sheet 518 points wide.
     DocShape shape;
     shape.columns = 3;
@@ -192,7 +191,7 @@ TEST_P(PrintJourney, APrintOnAFullDiskIsToldAndThePdfPrintedBeforeStaysWhole)
         QFile f(filler);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size()) { }
+        while (f.write(block) == block.size()) {}
     }
 
     fw::testing::push({QDialog::Accepted, pdf, {}, QStringLiteral("dialog:PrintDialog")});
@@ -240,15 +239,15 @@ std::vector<std::vector<PdfWord>> pdfWords(const QString &path)
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (const QString &line :
-        pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")})
-            .split(QLatin1Char('\n'))) {
+         pdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")})
+             .split(QLatin1Char('\n'))) {
         if (line.contains(QStringLiteral("<page ")))
             out.emplace_back();
         const auto m = word.match(line);
         if (m.hasMatch() && !out.empty())
             out.back().push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                m.captured(5)});
+                                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                                  m.captured(5)});
     }
     return out;
 }
@@ -262,20 +261,12 @@ int footNumber(const std::vector<PdfWord> &sheet)
     return 0;
 }
 
-bool havePdfTools()
-{
-    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return false;
-    return true;
-}
-
 } // namespace
 
 TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMincho)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "the PDF tools are not installed";
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        QUELMO_NEEDS_TOOL(tool);
     // ～ and ―, which many Japanese fonts draw as 〜 and — (characters a document file cannot hold).
     const QStringList typed = {QStringLiteral("1～5"), QStringLiteral("A―B"), QStringLiteral("山田太郎")};
     struct Case {
@@ -323,8 +314,8 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
         // The fonts the file carries: a Mincho for the cells of a Mincho document.
         const QString fonts = pdfTool(QStringLiteral("pdffonts"), {pdf});
         EXPECT_EQ(fonts.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
-                fonts.contains(QStringLiteral("Serif"), Qt::CaseInsensitive),
-            k.mincho)
+                      fonts.contains(QStringLiteral("Serif"), Qt::CaseInsensitive),
+                  k.mincho)
             << k.font.toStdString() << "\n"
             << fonts.toStdString();
     }
@@ -332,8 +323,8 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
 
 TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "the PDF tools are not installed";
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        QUELMO_NEEDS_TOOL(tool);
     // Two sheets across (800 points of columns on a 518-point width) of two row pages.
     DocShape shape;
     shape.columns = 8;
@@ -356,7 +347,7 @@ TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
     const QString part = dir.filePath(QStringLiteral("part.pdf"));
     fw::testing::push(
         {QDialog::Accepted, part, [](QWidget *w) { choosePages(w, QStringLiteral("2"), QStringLiteral("2")); },
-            QStringLiteral("dialog:PrintDialog")});
+         QStringLiteral("dialog:PrintDialog")});
     choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
     const auto chosen = pdfWords(part);
     ASSERT_EQ(chosen.size(), 1u);
@@ -376,7 +367,7 @@ TEST_P(PrintJourney, PagesTheDocumentDoesNotHaveAreToldAndNothingIsPrinted)
     const QString pdf = dir.filePath(QStringLiteral("表.pdf"));
     fw::testing::push(
         {QDialog::Accepted, pdf, [](QWidget *w) { choosePages(w, QStringLiteral("5"), QStringLiteral("9")); },
-            QStringLiteral("dialog:PrintDialog")});
+         QStringLiteral("dialog:PrintDialog")});
     fw::testing::pushButton(Globals::CautionAction);
     choose(QStringLiteral("ファイル"), QStringLiteral("プリント..."));
     ASSERT_FALSE(fw::testing::asked().isEmpty());
@@ -390,8 +381,8 @@ TEST_P(PrintJourney, PagesTheDocumentDoesNotHaveAreToldAndNothingIsPrinted)
 
 TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
 {
-    if (!havePdfTools())
-        GTEST_SKIP() << "the PDF tools are not installed";
+    for (const char *tool : {"pdftotext", "pdffonts", "pdftoppm"})
+        QUELMO_NEEDS_TOOL(tool);
     // A first row taller than the sheet, of a hundred lines, with frames.
     DocShape shape;
     shape.columns = 2;

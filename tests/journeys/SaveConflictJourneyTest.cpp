@@ -71,7 +71,7 @@ namespace {
 struct Answering {
     const char *name;
     const char *answer;
-    int rowsInTheFile;     // the first copy's 6 or the second copy's 7
+    int rowsInTheFile; // the first copy's 6 or the second copy's 7
     bool stillChanged;
     const char *elsewhere; // the file 別名で保存... writes, with the second copy's 7 rows
     friend void PrintTo(const Answering &a, std::ostream *os) { *os << a.name; }

@@ -23,7 +23,7 @@ void fillRegionRows(model::ListBoxCells &cells, int rows)
 
 } // namespace
 
-TEST(ListBoxCellsRegions, AColumnInsertedKeepsNoRegionItsRowsLeft)
+TEST(ListBoxCellsRegionsSlow, AColumnInsertedKeepsNoRegionItsRowsLeft)
 {
     struct Case {
         const char *name;

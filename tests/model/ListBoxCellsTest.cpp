@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <malloc.h>
@@ -70,19 +71,19 @@ TEST(ListBoxCells, AfterASortTheRowsLieInTheirOrder)
     EXPECT_EQ(cells.text(kRows - 1 - 7, 1), QStringLiteral("書き換えた名前"));
 }
 
-TEST(ListBoxCells, EmptiedItGivesItsMemoryBackAtOnce)
+// Measured in a process of its own, which ends with what it found: in the test process, what the
+// tests before left in the heap would decide how much of the rows' memory is new to the process
+// and how much of it the allocator can hand back.
+[[maybe_unused]] void emptiedGivesMemoryBack()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer keeps memory of its own";
-#else
     struct Case {
         const char *name;
         bool sorted;
     };
+    bool ok = true;
     for (const Case &k : {Case{"fresh", false}, Case{"after a sort", true}}) {
-        SCOPED_TRACE(k.name);
         constexpr int kRows = 300000;
-        malloc_trim(0); // what earlier tests freed is not counted
+        malloc_trim(0); // what the start-up freed is not counted
         const double before = residentMib();
         model::ListBoxCells cells;
         fill(cells, kRows);
@@ -95,12 +96,25 @@ TEST(ListBoxCells, EmptiedItGivesItsMemoryBackAtOnce)
         // Whatever the program makes after the rows lies above them in the heap.
         void *later = std::malloc(64);
         const double filled = residentMib();
-        ASSERT_GT(filled - before, 10.0);
         cells.clear();
         const double emptied = residentMib();
         std::free(later);
-        EXPECT_LT(emptied - before, (filled - before) / 5) << "MiB before " << before << ", filled " << filled;
+        if (filled - before <= 10.0 || emptied - before >= (filled - before) / 5) {
+            fprintf(stderr, "%s: MiB before %.1f, filled %.1f, emptied %.1f\n", k.name, before, filled, emptied);
+            ok = false;
+        }
     }
+    std::_Exit(ok ? 0 : 1);
+}
+
+TEST(ListBoxCellsSlow, EmptiedItGivesItsMemoryBackAtOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer keeps memory of its own";
+#else
+    // The executable started again for this test alone, not a copy of this process's heap.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(emptiedGivesMemoryBack(), testing::ExitedWithCode(0), "");
 #endif
 }
 
@@ -753,7 +767,7 @@ TEST(ListBoxCells, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
 // fresh table of the same rows costs: in the store's own count and in the memory the process
 // holds. The rows lie in their order, after a sort, out of their order after a row grew, or
 // carry looks and marks of their own.
-TEST(ListBoxCells, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCosts)
+TEST(ListBoxCellsSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCosts)
 {
     struct Case {
         const char *name;
@@ -927,7 +941,7 @@ TEST(ListBoxCells, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
 // it) has its rows widened where they lie; the last of them, which would lie past that place,
 // follow in a region of their own, still in their order, so that the column goes again in place.
 // Short of memory, the rows are as they were.
-TEST(ListBoxCells, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
+TEST(ListBoxCellsSlow, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
 {
     // Rows of 80 units: a region of 2^24 units holds some 210 000 of them.
     constexpr int kRows = 250000;

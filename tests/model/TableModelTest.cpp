@@ -44,7 +44,12 @@ void expectSame(const model::TableModel &t, const Plain &p, const char *step)
     }
 }
 
-using Make = std::function<std::unique_ptr<model::TableModel>()>;
+// A kind of table, made fresh by its function; named for the test's name and its report.
+struct Make {
+    const char *name;
+    std::function<std::unique_ptr<model::TableModel>()> make;
+    std::unique_ptr<model::TableModel> operator()() const { return make(); }
+};
 
 class TableModelKinds : public testing::TestWithParam<Make> {};
 
@@ -576,9 +581,9 @@ TEST_P(TableModelKinds, EmptiedOfAMillionRowsItKeepsNoRoomForThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TableModelKinds,
-    testing::Values(Make([] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }),
-                    Make([] { return std::unique_ptr<model::TableModel>(new model::RowTable); })),
-    [](const testing::TestParamInfo<Make> &i) { return i.index == 0 ? "multi" : "single"; });
+    testing::Values(Make{"multi", [] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }},
+                    Make{"single", [] { return std::unique_ptr<model::TableModel>(new model::RowTable); }}),
+    [](const testing::TestParamInfo<Make> &i) { return i.param.name; });
 
 TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
 {

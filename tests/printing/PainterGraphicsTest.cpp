@@ -166,7 +166,7 @@ TEST(PrintFonts, JapaneseTextPrintsInAFaceOfItsKindThatKeepsEveryCharacterApart)
     // A font without Japanese keeps its own face, with a Japanese one of its kind behind it; the
     // system's "Sans Serif" is no Mincho.
     for (const auto &[font, mincho] :
-        {std::pair{"DejaVu Serif", true}, {"DejaVu Sans", false}, {"Sans Serif", false}}) {
+         {std::pair{"DejaVu Serif", true}, {"DejaVu Sans", false}, {"Sans Serif", false}}) {
         TextState latin;
         latin.font = QString::fromLatin1(font);
         const QStringList families = fontOf(latin).families();

@@ -12,6 +12,7 @@
 #include "printing/PrintOptDlg.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -438,8 +439,7 @@ std::vector<SheetWords> pdfSheetWords(const QString &path)
 
 TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 100); // two strips, several row pages
     win->SetTitle(QStringLiteral("Plan"));
     struct Case { int pref27; bool ask, name, date, page; };
@@ -519,17 +519,11 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool havePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
 } // namespace
 
 TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     struct Case { const char *name; std::vector<int> widths; int layoutSheets, qualitySheets; };
     const Case cases[] = {
         {"700+100", {700, 100}, 2, 3},
@@ -582,8 +576,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
 
 TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(3, 2);
     ColumnModel *g = win->columns();
     const QString words[] = {QStringLiteral("山田太郎"), QStringLiteral("髙①Ⅲ㎝"), QStringLiteral("ｶﾀｶﾅ")};
@@ -608,8 +601,7 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
 
 TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(2, 2);
     // Each kind's cell editor: the list box's own line field, the window's field for the
     // multi-line grid.
@@ -632,8 +624,7 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
 
 TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(2, 1);
     win->columns()->tableModel().setText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
     if (auto *m = qobject_cast<ListWinM *>(win.data()))
@@ -657,8 +648,7 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
 
 TEST_P(PrintWindow, ThePrintCarriesTheDocumentsNameAndKeepsToThePrintableArea)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 1);
     win->SetTitle(QStringLiteral("売上表"));
     settings.setPrintHeaderFooter(100);
@@ -708,8 +698,7 @@ QStringList cellWords(const std::vector<PdfWord> &sheet)
 
 TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
 {
-    if (!havePoppler())
-        GTEST_SKIP() << "pdftotext is not installed";
+    QUELMO_NEEDS_TOOL("pdftotext");
     table(8, 100); // two strips of several row pages
     settings.setPrintHeaderFooter(100);
     for (int quality : {0, 1}) {
@@ -846,7 +835,7 @@ public:
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) { }
+        while (filler.write(block) == block.size()) {}
     }
 
 private:
@@ -924,74 +913,74 @@ TEST_P(PrintWindow, APrintThatCannotBeWrittenIsToldWithItsReasonAndLeavesWhatWas
     };
     const Case cases[] = {
         {"a file stands where its folder should",
-            [&](QString &reason) {
-                folder = dir.filePath(QStringLiteral("plain"));
-                QFile f(folder);
-                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-                reason = QStringLiteral("パスの途中にフォルダでないものがあります。");
-                return folder + QStringLiteral("/out.pdf");
-            }},
+         [&](QString &reason) {
+             folder = dir.filePath(QStringLiteral("plain"));
+             QFile f(folder);
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             reason = QStringLiteral("パスの途中にフォルダでないものがあります。");
+             return folder + QStringLiteral("/out.pdf");
+         }},
         {"its folder is gone",
-            [&](QString &reason) {
-                folder = dir.filePath(QStringLiteral("gone"));
-                reason = QStringLiteral("ファイルまたはフォルダが見つかりません。");
-                return folder + QStringLiteral("/out.pdf");
-            }},
+         [&](QString &reason) {
+             folder = dir.filePath(QStringLiteral("gone"));
+             reason = QStringLiteral("ファイルまたはフォルダが見つかりません。");
+             return folder + QStringLiteral("/out.pdf");
+         }},
         {"its folder goes while the sheets are printed",
-            [&](QString &reason) {
-                reason = QStringLiteral("ファイルまたはフォルダが見つかりません。");
-                return oldFileIn(dir.filePath(QStringLiteral("going")));
-            },
-            [&] { QDir(folder).removeRecursively(); }},
+         [&](QString &reason) {
+             reason = QStringLiteral("ファイルまたはフォルダが見つかりません。");
+             return oldFileIn(dir.filePath(QStringLiteral("going")));
+         },
+         [&] { QDir(folder).removeRecursively(); }},
         {"the file may grow no larger",
-            [&](QString &reason) {
-                const QString path = oldFileIn(dir.filePath(QStringLiteral("limited")));
-                limit = std::make_unique<FileSizeLimit>(4096);
-                reason = QStringLiteral("ファイルが大きすぎます。");
-                return path;
-            }},
+         [&](QString &reason) {
+             const QString path = oldFileIn(dir.filePath(QStringLiteral("limited")));
+             limit = std::make_unique<FileSizeLimit>(4096);
+             reason = QStringLiteral("ファイルが大きすぎます。");
+             return path;
+         }},
         {"the disk is full",
-            [&](QString &reason) {
-                disk = std::make_unique<SmallDisk>(dir.filePath(QStringLiteral("full")));
-                if (!disk->mounted())
-                    return QString(); // no disk of its own can be made here
-                const QString path = oldFileIn(dir.filePath(QStringLiteral("full")));
-                disk->fill();
-                reason = QStringLiteral("ディスクの空き容量が足りません。");
-                return path;
-            }},
+         [&](QString &reason) {
+             disk = std::make_unique<SmallDisk>(dir.filePath(QStringLiteral("full")));
+             if (!disk->mounted())
+                 return QString(); // no disk of its own can be made here
+             const QString path = oldFileIn(dir.filePath(QStringLiteral("full")));
+             disk->fill();
+             reason = QStringLiteral("ディスクの空き容量が足りません。");
+             return path;
+         }},
         {"the folder is read-only",
-            [&](QString &reason) {
-                // A folder without write permission stops anybody but root; a read-only disk
-                // stops root too.
-                const QString where = dir.filePath(QStringLiteral("readonly"));
-                const QString path = oldFileIn(where);
-                QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-                QFile probe(where + QStringLiteral("/probe"));
-                if (!probe.open(QIODevice::WriteOnly)) {
-                    reason = QStringLiteral("アクセス権がありません。");
-                    return path;
-                }
-                probe.remove();
-                QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-                disk = std::make_unique<SmallDisk>(where);
-                if (!disk->mounted())
-                    return QString();
-                oldFileIn(where);
-                if (!disk->makeReadOnly())
-                    return QString();
-                reason = QStringLiteral("書き込みできないディスクです。");
-                return path;
-            }},
+         [&](QString &reason) {
+             // A folder without write permission stops anybody but root; a read-only disk
+             // stops root too.
+             const QString where = dir.filePath(QStringLiteral("readonly"));
+             const QString path = oldFileIn(where);
+             QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             QFile probe(where + QStringLiteral("/probe"));
+             if (!probe.open(QIODevice::WriteOnly)) {
+                 reason = QStringLiteral("アクセス権がありません。");
+                 return path;
+             }
+             probe.remove();
+             QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+             disk = std::make_unique<SmallDisk>(where);
+             if (!disk->mounted())
+                 return QString();
+             oldFileIn(where);
+             if (!disk->makeReadOnly())
+                 return QString();
+             reason = QStringLiteral("書き込みできないディスクです。");
+             return path;
+         }},
         {"a socket has its name",
-            [&](QString &reason) {
-                folder = dir.filePath(QStringLiteral("socket"));
-                QDir().mkpath(folder);
-                if (!makeSocketFile(folder + QStringLiteral("/out.pdf")))
-                    return QString();
-                reason = QStringLiteral("通常のファイルではありません。");
-                return folder + QStringLiteral("/out.pdf");
-            }},
+         [&](QString &reason) {
+             folder = dir.filePath(QStringLiteral("socket"));
+             QDir().mkpath(folder);
+             if (!makeSocketFile(folder + QStringLiteral("/out.pdf")))
+                 return QString();
+             reason = QStringLiteral("通常のファイルではありません。");
+             return folder + QStringLiteral("/out.pdf");
+         }},
     };
     fw::LongTask::setYieldEvery(0); // the print looks at pending work at every step
     for (const Case &k : cases) {
@@ -1130,8 +1119,8 @@ QImage pdfFirstSheet(const QString &path, const QString &folder)
     QProcess p;
     const QString stem = folder + QStringLiteral("/sheet");
     p.start(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-            QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem});
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+             QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem});
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return {};
     QImage image(stem + QStringLiteral(".png"));
@@ -1154,8 +1143,7 @@ int colouredPixels(const QImage &image)
 
 TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "pdftoppm is not installed";
+    QUELMO_NEEDS_TOOL("pdftoppm");
     table(2, 20);
     ColumnModel *g = win->columns();
     g->tColors[0] = QColor(220, 0, 0);
@@ -1166,12 +1154,12 @@ TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
         for (const char *mode : {"color", "grayscale"}) {
             QFile::remove(pdf);
             fw::testing::push({QDialog::Accepted, pdf,
-                [mode](QWidget *w) {
-                    auto *button = w->findChild<QRadioButton *>(QString::fromLatin1(mode));
-                    ASSERT_TRUE(button);
-                    button->click();
-                },
-                QStringLiteral("dialog:PrintDialog")});
+                               [mode](QWidget *w) {
+                                   auto *button = w->findChild<QRadioButton *>(QString::fromLatin1(mode));
+                                   ASSERT_TRUE(button);
+                                   button->click();
+                               },
+                               QStringLiteral("dialog:PrintDialog")});
             win->PrintFile();
             const QImage sheet = pdfFirstSheet(pdf, dir.path());
             ASSERT_FALSE(sheet.isNull()) << quality << mode;

@@ -1,8 +1,9 @@
 #pragma once
 // How GoogleTest shows Qt values in a failure: texts as text (escaped where they hold control
-// characters), bytes as bytes, points and rectangles by their coordinates, instead of a dump of
-// the object's memory. Every test source gets this header before its own lines (the test targets
-// include it by a compiler option), so one value prints one way in the whole executable.
+// characters), bytes as bytes, points and rectangles by their coordinates, and a parametrised
+// test's case by its name, instead of a dump of the object's memory. Every test source gets this
+// header before its own lines (the test targets include it by a compiler option), so one value
+// prints one way in the whole executable.
 #include <QByteArray>
 #include <QPoint>
 #include <QPointF>
@@ -12,8 +13,12 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <concepts>
+#include <gtest/gtest-printers.h>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace testsupport::printing {
 
@@ -73,7 +78,35 @@ inline void printBytes(const QByteArray &b, std::ostream *os)
     *os << out << "\" (" << b.size() << " bytes)";
 }
 
+// A test's case (a parameter of a parametrised test, or a part of one) that carries its own name
+// and no printer of its own: GoogleTest shows its name instead of a dump of its bytes.
+template <typename T>
+concept NamedCase = std::is_class_v<T> && std::same_as<T, std::remove_cv_t<T>> &&
+                    requires(const T &t) { t.name; } &&
+                    (std::is_convertible_v<decltype((std::declval<const T &>().name)), std::string_view> ||
+                     std::is_convertible_v<decltype((std::declval<const T &>().name)), QString>) &&
+                    !requires(const T &t, std::ostream *os) { PrintTo(t, os); };
+
+template <NamedCase T>
+void printName(const T &t, std::ostream *os)
+{
+    if constexpr (std::is_convertible_v<decltype((t.name)), std::string_view>)
+        *os << std::string_view(t.name);
+    else
+        *os << QString(t.name).toStdString();
+}
+
 } // namespace testsupport::printing
+
+// GoogleTest's printer for every named case (no other hook reaches types declared in a test
+// source's anonymous namespace).
+namespace testing::internal {
+template <testsupport::printing::NamedCase T>
+class UniversalPrinter<T> {
+public:
+    static void Print(const T &value, ::std::ostream *os) { testsupport::printing::printName(value, os); }
+};
+} // namespace testing::internal
 
 // GoogleTest finds these beside the types (the global namespace, where Qt's types live).
 inline void PrintTo(const QString &s, std::ostream *os) { testsupport::printing::printText(s, os); }

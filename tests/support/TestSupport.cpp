@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 #include <functional>
 #ifdef __GLIBC__
@@ -15,6 +16,13 @@
 #endif
 
 namespace testsupport {
+
+bool toolMissing(const char *program)
+{
+    return QStandardPaths::findExecutable(QString::fromUtf8(program)).isEmpty();
+}
+
+bool toolsRequired() { return !qEnvironmentVariableIsEmpty("QUELMO_REQUIRE_TOOLS"); }
 
 QImage grab(QWidget *w)
 {

@@ -30,6 +30,19 @@ struct CancelNextProgress {
     CancelNextProgress(const CancelNextProgress &) = delete;
     CancelNextProgress &operator=(const CancelNextProgress &) = delete;
 };
+// Where a program a test reads its results with (pdftotext, pdftoppm) is not installed, the test
+// skips, or fails where the run promised the tools (QUELMO_REQUIRE_TOOLS, which tools/test sets:
+// the bootstrap installs them).
+bool toolMissing(const char *program);
+bool toolsRequired();
+#define QUELMO_NEEDS_TOOL(program)                                                      \
+    do {                                                                                \
+        if (testsupport::toolMissing(program)) {                                        \
+            if (testsupport::toolsRequired())                                           \
+                FAIL() << program << " is not installed (QUELMO_REQUIRE_TOOLS is set)"; \
+            GTEST_SKIP() << program << " is not installed";                             \
+        }                                                                               \
+    } while (false)
 // Whether the test runs on a real X server (the xcb platform); tests that need one skip elsewhere.
 bool onRealX11();
 

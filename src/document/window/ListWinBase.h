@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QAction;
 class QFrame;
@@ -212,8 +213,8 @@ public:
         const char *item;
         bool (ListWinBase::*handler)();
     };
-    // The thirty-six commands, in binding order.
-    static const std::array<MenuCommand, 36> &MenuCommands();
+    // The commands the window binds, in binding order.
+    static std::span<const MenuCommand> MenuCommands();
     void AddMenuHandlers();
     // Runs the handler bound under the item name as the menu would; false (and *handled false)
     // when the window binds none.
@@ -532,10 +533,10 @@ protected:
     // What the window keeps of its document besides: the file to load, its Window menu row and
     // the status text.
     struct DocumentState {
-        QString pIdxPath;         // file to load (document or imported text); "" = new
-        int32_t pNo = 0;          // row in the Window menu
-        QString pRCinfo;          // "3列 x 10行"
-        bool pSort = false;       // row sort compares text (true) or numbers
+        QString pIdxPath;   // file to load (document or imported text); "" = new
+        int32_t pNo = 0;    // row in the Window menu
+        QString pRCinfo;    // "3列 x 10行"
+        bool pSort = false; // row sort compares text (true) or numbers
     };
     DocumentState docState;
 
@@ -601,9 +602,9 @@ protected:
 
 private:
     std::unique_ptr<model::TableDocument> document_;
-    FindTarget findTarget_;              // what the find window searches and asks of this document
+    FindTarget findTarget_;               // what the find window searches and asks of this document
     QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
-    int cellsLeftBeforeCommand_ = 0;     // cells left unput-back before the running command
+    int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
     Content *content_ = nullptr;
     QList<Placed> placed_;
     bool constructed_ = false;

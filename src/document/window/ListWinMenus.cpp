@@ -1,4 +1,4 @@
-// The document window's menu side: the thirty-six commands bound by item name, the item
+// The document window's menu side: the commands bound by item name, the item
 // accessors, the enabling of the window's items by the document's state, and the two Paste
 // items traded on activation.
 #include "document/window/ListWinBase.h"
@@ -13,9 +13,11 @@
 
 // ---- menus -------------------------------------------------------------------------------------
 
-const std::array<ListWinBase::MenuCommand, 36> &ListWinBase::MenuCommands()
+std::span<const ListWinBase::MenuCommand> ListWinBase::MenuCommands()
 {
-    static const std::array<MenuCommand, 36> table{{
+    // A new command is one line here (the count follows the lines); see the README for what else
+    // it joins.
+    static const auto table = std::to_array<MenuCommand>({
         {"TableAddCol", &ListWinBase::_TableAddCol_Action},
         {"TableAddRow", &ListWinBase::_TableAddRow_Action},
         {"TableDelRow", &ListWinBase::_TableDelRow_Action},
@@ -52,7 +54,7 @@ const std::array<ListWinBase::MenuCommand, 36> &ListWinBase::MenuCommands()
         {"OpSortColD", &ListWinBase::_OpSortColD_Action},
         {"OpSortColDn", &ListWinBase::_OpSortColDn_Action},
         {"EditPaste2", &ListWinBase::_EditPaste2_Action},
-    }};
+    });
     return table;
 }
 

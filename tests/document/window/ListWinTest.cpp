@@ -423,15 +423,15 @@ TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
 
 // ---- commands ----------------------------------------------------------------------------------
 
-TEST_P(WindowKinds, BindsTheThirtySixCommandsAndNoneOfTheApplications)
+TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
 {
     ListWinBase *w = open();
-    const auto &table = ListWinBase::MenuCommands();
+    const auto table = ListWinBase::MenuCommands();
     QStringList names;
     for (const auto &c : table)
         names.append(QString::fromLatin1(c.item));
-    EXPECT_EQ(names.size(), 36);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 36);
+    EXPECT_GE(names.size(), 36);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "an item bound twice";
     for (const char *app : {"AppleAbout", "EditPref", "FileNew", "FileOpen", "AppleHome", "WinDoc",
                             "FilePageSetup", "FileQuit", "EditKey", "AddonName", "FileImport",
                             "AddonInfo", "EditPaste", "EditUndo"})
@@ -806,7 +806,7 @@ TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
     bar->dispatch(QStringLiteral("FileClose"));
     EXPECT_EQ(fw::testing::asked().size(), 1);
     EXPECT_FALSE(w->document().isModified()); // the question was the other document's
-    // Every one of the thirty-six items reaches the front window's handler of its own name.
+    // Every one of the window's items reaches the front window's handler of its own name.
     QStringList ranW, ranOther;
     for (const auto &c : ListWinBase::MenuCommands()) {
         const QString n = QString::fromLatin1(c.item);
