@@ -64,6 +64,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     keepThreadStacksSmall();
     keepPaintingThreads();
     holdMemoryReserve();
+    keepOtherThreadsThroughAShortage();
 }
 
 int Application::eventsDropped()

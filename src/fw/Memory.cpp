@@ -8,6 +8,7 @@
 #endif
 #include <atomic>
 #include <sys/mman.h>
+#include <thread>
 
 namespace fw {
 
@@ -59,6 +60,25 @@ void releaseMemoryReserve() noexcept
 bool memoryReserveHeld()
 {
     return g_reserve.load() != nullptr;
+}
+
+namespace {
+std::thread::id g_mainThread;
+
+void onAllocationFailed()
+{
+    if (std::this_thread::get_id() != g_mainThread && g_reserve.load()) {
+        releaseMemoryReserve();
+        return; // operator new tries again
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void keepOtherThreadsThroughAShortage()
+{
+    g_mainThread = std::this_thread::get_id();
+    std::set_new_handler(onAllocationFailed);
 }
 
 void returnFreedMemory()

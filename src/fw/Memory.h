@@ -29,6 +29,14 @@ void holdMemoryReserve();
 void releaseMemoryReserve() noexcept;
 bool memoryReserveHeld();
 
+// A thread other than the main one (Qt's painting, file-chooser and connection threads, and our
+// own readers and writers) has no command above it to stop: an allocation that fails there would
+// end the program with every unsaved document. From this call on (made on the main thread), such a
+// failure gives the reserve back and is tried again in that room; only with no reserve left does
+// it fail. The main thread's failures still stop their command (whileMemoryLasts), which gives the
+// reserve back for what comes next.
+void keepOtherThreadsThroughAShortage();
+
 // The message of a command stopped for want of memory, with what was not done under it (may be
 // empty); over owner when given.
 void reportMemoryShortage(QWidget *owner = nullptr, const QString &explanation = QString());

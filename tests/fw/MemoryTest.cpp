@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
 #include <sys/resource.h>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUELMO_TEST_ASAN 1
@@ -75,4 +78,42 @@ TEST(Memory, TheReserveWaitsForRoomForTwiceItself)
     EXPECT_FALSE(heldInTheShortRoom);
     fw::holdMemoryReserve();
     EXPECT_TRUE(fw::memoryReserveHeld());
+}
+
+// A thread with no command above it (one of Qt's, a reader, a writer) that finds no memory takes
+// the reserve's room instead of ending the program; the main thread's shortage still stops its
+// command.
+TEST(Memory, AnotherThreadsShortageTakesTheReserveInsteadOfEndingTheProgram)
+{
+#ifdef QUELMO_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space cap (RLIMIT_AS)";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fw::holdMemoryReserve();
+            fw::keepOtherThreadsThroughAShortage();
+            std::atomic<int> step{0};
+            bool got = false;
+            // Started before the cap: its own stack is not what runs short.
+            std::thread other([&] {
+                while (step.load() == 0)
+                    std::this_thread::yield();
+                got = std::make_unique<char[]>(size_t(8) << 20) != nullptr;
+                step = 2;
+            });
+            capAddressSpace(qint64(2) << 20);
+            bool mainStopped = false;
+            try {
+                auto onMain = std::make_unique<char[]>(size_t(8) << 20);
+            } catch (const std::bad_alloc &) {
+                mainStopped = true;
+            }
+            const bool keptForTheThread = fw::memoryReserveHeld();
+            step = 1;
+            other.join();
+            liftCap();
+            std::exit(mainStopped && keptForTheThread && got && !fw::memoryReserveHeld() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
