@@ -754,8 +754,9 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         // 1 KB on a tmpfs.)
         EXPECT_EQ(QFileInfo(path).isFile(), c.make != Folder);
         EXPECT_EQ(QFileInfo(path).isDir(), c.make == Folder);
-        if (c.make != Folder)
+        if (c.make != Folder) {
             EXPECT_LT(QFileInfo(path).size(), 1024) << "the settings were not written in place of the file";
+        }
     }
     fw::testing::reset();
     fw::testing::setScripted(true);

@@ -109,7 +109,7 @@ enum class Command { InsertRow,
                      InsertColumn,
                      AddColumnByKey };
 
-struct CommandCase {
+struct EditedCellCommandCase {
     const char *name;
     bool multiLine;
     Command command;
@@ -120,7 +120,7 @@ struct CommandCase {
 // The multi-line grid's click chooses its row, so the new row goes in above it; the single-line
 // one's new row goes last. Sorting column 1 downwards puts record 3 in row 1. Column 1's heading
 // dragged onto column 2 takes it there; a column inserted at the chosen column 1 moves it right.
-const CommandCase kCommandCases[] = {
+const EditedCellCommandCase kCommandCases[] = {
     {"MultiLineInsertRow", true, Command::InsertRow, 4, 1, 3},
     {"SingleLineInsertRow", false, Command::InsertRow, 3, 1, 3},
     {"MultiLineSort", true, Command::SortDown, 1, 1, 3},
@@ -133,16 +133,16 @@ const CommandCase kCommandCases[] = {
     {"SingleLineColumnMadeByKey", false, Command::AddColumnByKey, 3, 1, 4},
 };
 
-void PrintTo(const CommandCase &c, std::ostream *os)
+void PrintTo(const EditedCellCommandCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class CommandJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<CommandCase> {};
+class CommandJourney : public KeysAfterCommandsJourney, public ::testing::WithParamInterface<EditedCellCommandCase> {};
 
 TEST_P(CommandJourney, KeysAndTheStatusLineFollowTheEditedCellToItsNewPlace)
 {
-    const CommandCase &k = GetParam();
+    const EditedCellCommandCase &k = GetParam();
     open(k.multiLine);
     click(3, 1);
     type(QStringLiteral("A"));

@@ -28,7 +28,7 @@ namespace {
 // Set in the program run inside the session: the engine's focus-out setting it runs with.
 constexpr char kInsideSession[] = "QUELMO_IBUS_FOCUS_OUT";
 // The most a wait for the session, the program or the X server may take.
-constexpr int kPatience = 30000;
+constexpr int kSessionPatience = 30000;
 
 QString missingTool()
 {
@@ -46,7 +46,7 @@ std::optional<QByteArray> run(const QProcessEnvironment &env, const QString &pro
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    if (!p.waitForFinished(kPatience) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(kSessionPatience) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return p.readAllStandardOutput();
 }
@@ -102,7 +102,7 @@ public:
         daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         daemon_.setStandardOutputFile(folder + QStringLiteral("/ibus.log"));
         daemon_.start(QStringLiteral("ibus-daemon"), {QStringLiteral("--replace"), QStringLiteral("--panel=disable")});
-        if (!daemon_.waitForStarted(kPatience)) {
+        if (!daemon_.waitForStarted(kSessionPatience)) {
             failure_ = QStringLiteral("ibus-daemon did not start");
             return;
         }
@@ -123,7 +123,7 @@ public:
                 const auto inUse = run(env_, QStringLiteral("ibus"), {QStringLiteral("engine")});
                 return inUse && inUse->trimmed() == "anthy";
             },
-            kPatience);
+            kSessionPatience);
         if (!ready) {
             failure_ = QStringLiteral("ibus-daemon never offered the Anthy engine");
             return;
@@ -135,7 +135,7 @@ public:
     {
         if (daemon_.state() != QProcess::NotRunning) {
             daemon_.terminate();
-            if (!daemon_.waitForFinished(kPatience))
+            if (!daemon_.waitForFinished(kSessionPatience))
                 daemon_.kill();
         }
         if (busPid_ > 0)
@@ -164,7 +164,7 @@ protected:
     {
         QProcess p;
         p.start(QStringLiteral("xdotool"), xdotoolArgs);
-        ASSERT_TRUE(p.waitForFinished(kPatience));
+        ASSERT_TRUE(p.waitForFinished(kSessionPatience));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
     static void typeKeys(const QString &keys)
@@ -205,16 +205,16 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
             shape.cell = [](int r, int c) { return c == 1 && (r == 1 || r == 2) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
             path = writeDocument(QStringLiteral("表.qlm"), shape);
             start({path}, QString::fromLatin1(kind.edition));
-            ASSERT_TRUE(QTest::qWaitFor([this] { return front()->isActiveWindow(); }, kPatience));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return front()->isActiveWindow(); }, kSessionPatience));
             click(1, 1);
             QWidget *field = editor();
             ASSERT_NE(field, nullptr);
             typeKeys(QStringLiteral("sakura"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(field) == QStringLiteral("さくら"); }, kPatience))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fw::pendingInput(field) == QStringLiteral("さくら"); }, kSessionPatience))
                 << "the input method shows " << fw::pendingInput(field).toStdString();
             if (road == Save) {
                 keys(QStringLiteral("ctrl+s"));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return cellInFile(1, 1) == QStringLiteral("さくら"); }, kPatience))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return cellInFile(1, 1) == QStringLiteral("さくら"); }, kSessionPatience))
                     << "not saved: " << cellInFile(1, 1).toStdString();
             } else if (road == ClickAnotherCell) {
                 click(2, 1);
@@ -231,24 +231,24 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
                                 findWin = t;
                         return findWin != nullptr;
                     },
-                    kPatience));
+                    kSessionPatience));
                 // As a window manager brings a new window forward (the test server has none).
                 findWin->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kSessionPatience));
                 auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
                 ASSERT_NE(find, nullptr);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }, kPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }, kSessionPatience));
                 typeKeys(QStringLiteral("umi"));
                 keys(QStringLiteral("Return"));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return find->text().endsWith(QStringLiteral("うみ")); }, kPatience))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return find->text().endsWith(QStringLiteral("うみ")); }, kSessionPatience))
                     << "the find field holds " << find->text().toStdString();
                 EXPECT_EQ(find->text(), QStringLiteral("うみ"));
                 QPointer<QWidget> closing = findWin;
                 closing->close();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kPatience));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, kPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !closing; }, kSessionPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return front() && front()->isActiveWindow(); }, kSessionPatience));
                 keys(QStringLiteral("ctrl+s"));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kPatience));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kSessionPatience));
                 EXPECT_EQ(cellInFile(1, 1), QStringLiteral("さくら"));
                 TearDown();
                 SetUp();
@@ -257,10 +257,10 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
             // More typed after: whatever the engine sent meanwhile has come by the time this has.
             typeKeys(QStringLiteral("umi"));
             keys(QStringLiteral("Return"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return editorText().endsWith(QStringLiteral("うみ")); }, kPatience))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editorText().endsWith(QStringLiteral("うみ")); }, kSessionPatience))
                 << "the cell holds " << editorText().toStdString();
             keys(QStringLiteral("ctrl+s"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kPatience));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !title().endsWith(QLatin1Char('*')); }, kSessionPatience));
             if (road == Save) {
                 EXPECT_EQ(cellInFile(1, 1), QStringLiteral("さくらうみ"));
                 EXPECT_EQ(cellInFile(2, 1), QString());
@@ -297,7 +297,7 @@ TEST_P(RealInputMethodOnX11Session, TheConversionLandsOnce)
     inside.setProcessChannelMode(QProcess::MergedChannels);
     inside.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=RealInputMethodOnX11.TheConversionLandsOnceInTheCellItWasTypedFor")});
-    ASSERT_TRUE(inside.waitForFinished(8 * kPatience)) << "the journeys inside the session did not end";
+    ASSERT_TRUE(inside.waitForFinished(8 * kSessionPatience)) << "the journeys inside the session did not end";
     const QByteArray said = inside.readAll();
     EXPECT_EQ(inside.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
