@@ -286,7 +286,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("type-commit")) {
         // A key typed into a cell's open editor, then the edit ended as a click elsewhere ends it:
         // the commit's road through the table.
-        w->ShowFoundCell(5, 9);
+        w->ShowFoundCell(5, 9, 0, 0);
         QCoreApplication::processEvents();
         act = [w] {
             QWidget *editor = QApplication::focusWidget();
