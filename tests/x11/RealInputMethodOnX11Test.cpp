@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -67,6 +69,9 @@ public:
         env_.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
         env_.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         env_.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        QDir().mkpath(folder + QStringLiteral("/run"));
+        QFile::setPermissions(folder + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/run"));
         // The engine is a Python program that needs the system's Python.
         env_.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin"));
 
@@ -286,7 +291,10 @@ TEST_P(RealInputMethodOnX11Session, TheConversionLandsOnce)
         GTEST_SKIP() << "needs an X server";
     if (const QString tool = missingTool(); !tool.isEmpty())
         GTEST_SKIP() << "needs " << tool.toStdString() << " (apt-get install ibus ibus-anthy dbus-x11 xdotool)";
-    QTemporaryDir folder;
+    // The session bus and the daemon listen on sockets whose paths lie in this folder and may
+    // not pass 108 bytes: a short folder of its own, wherever TMPDIR is.
+    const QString shortPlace = QFileInfo(QStringLiteral("/tmp")).isWritable() ? QStringLiteral("/tmp") : QDir::tempPath();
+    QTemporaryDir folder(shortPlace + QStringLiteral("/qim-XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     IbusSession session(folder.path(), GetParam());
     ASSERT_EQ(session.failure(), QString());
