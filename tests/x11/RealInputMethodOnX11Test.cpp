@@ -289,8 +289,12 @@ TEST_P(RealInputMethodOnX11Session, TheConversionLandsOnce)
         GTEST_SKIP() << "inside the session already";
     if (!testsupport::onRealX11())
         GTEST_SKIP() << "needs an X server";
-    if (const QString tool = missingTool(); !tool.isEmpty())
+    if (const QString tool = missingTool(); !tool.isEmpty()) {
+        // tools/bootstrap installs them: where it ran, the input method is tested for real.
+        if (testsupport::toolsRequired())
+            FAIL() << tool.toStdString() << " is not installed (QUELMO_REQUIRE_TOOLS is set)";
         GTEST_SKIP() << "needs " << tool.toStdString() << " (apt-get install ibus ibus-anthy dbus-x11 xdotool)";
+    }
     // The session bus and the daemon listen on sockets whose paths lie in this folder and may
     // not pass 108 bytes: a short folder of its own, wherever TMPDIR is.
     const QString shortPlace = QFileInfo(QStringLiteral("/tmp")).isWritable() ? QStringLiteral("/tmp") : QDir::tempPath();
