@@ -277,7 +277,10 @@ TEST_F(ImportRoad, TheProgressWindowStandsBeforeTheFileIsRead)
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
+// Seconds long by their size (a million rows, lines of megabytes): the quick loop leaves them out.
+using ImportRoadSlow = ImportRoad;
+
+TEST_F(ImportRoadSlow, ACancelledImportGivesItsMemoryBack)
 {
     QByteArray bytes;
     for (int r = 0; r < 1000000; ++r)
@@ -320,7 +323,7 @@ TEST_F(ImportRoad, ACancelledImportGivesItsMemoryBack)
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(ImportRoad, ALongLineCostsASmallMultipleOfItsText)
+TEST_F(ImportRoadSlow, ALongLineCostsASmallMultipleOfItsText)
 {
     if (testsupport::kSanitized)
         GTEST_SKIP() << "no memory figures under a sanitizer";

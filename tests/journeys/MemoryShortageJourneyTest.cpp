@@ -110,7 +110,10 @@ protected:
 
 } // namespace
 
-TEST_F(MemoryShortageJourney, OpeningADocumentOfMoreCellsThanThereIsRoomForStopsThatOpenAlone)
+// Seconds long by their size (tables of 100 000 to 500 000 rows): the quick loop leaves them out.
+using MemoryShortageJourneySlow = MemoryShortageJourney;
+
+TEST_F(MemoryShortageJourneySlow, OpeningADocumentOfMoreCellsThanThereIsRoomForStopsThatOpenAlone)
 {
     if (!inChild())
         return runInAChild();
@@ -176,7 +179,7 @@ TEST_F(MemoryShortageJourney, ImportingATextLargerThanThereIsRoomForStopsThatImp
     expectOtherUntouched(other);
 }
 
-TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
+TEST_F(MemoryShortageJourneySlow, MakingColumnsForALongTableLeavesItAsItWas)
 {
     constexpr int kLongRows = 500000;
     if (!inChild())
@@ -230,7 +233,7 @@ TEST_F(MemoryShortageJourney, MakingColumnsForALongTableLeavesItAsItWas)
 // message is answered, and 別名で保存 then writes the table with every cell and the typed one,
 // through the chooser as it comes up and is drawn. The program keeps room back for that: what
 // the sort could not have is nearly all there was.
-TEST_F(MemoryShortageJourney, AfterAShortageTheTableIsSavedUnderAnotherNameWithEveryCell)
+TEST_F(MemoryShortageJourneySlow, AfterAShortageTheTableIsSavedUnderAnotherNameWithEveryCell)
 {
     constexpr int kRows = 200000;
     if (!inChild())

@@ -406,7 +406,7 @@ const char *rendererName(bool quality)
 
 } // namespace
 
-TEST(HugeCell, MillionsOfLinesPrintAsTheirFirstLinesAloneWould)
+TEST(HugeCellSlow, MillionsOfLinesPrintAsTheirFirstLinesAloneWould)
 {
     // A row fitted to all its lines reaches far below the sheet, which shows only its top.
     const QString huge = numberedLines(kHugeLines);

@@ -651,7 +651,10 @@ TEST_P(Storage, AFullDiskIsNamedAsTheReasonAndLeavesTheFileWhole)
 // system refusing it part-way (here the process's file size limit) still leaves the old file as
 // it was, no new file beside it, the reason named and the document changed. Without the limit the
 // same table is saved whole.
-TEST_P(Storage, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
+// Seconds long by its size: a suite of its own that the quick loop leaves out.
+using StorageSlow = Storage;
+
+TEST_P(StorageSlow, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
 {
     fill(grid);
     const QString file = path("long.qlm");
@@ -1190,6 +1193,8 @@ TEST_P(Storage, ASaveChangesNothingOfTheDocumentButItsSavePointAndFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Storage, testing::Values(Kind{"single", false}, Kind{"multi", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, StorageSlow, testing::Values(Kind{"single", false}, Kind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The storage takes a document and the view's facts; no window is needed to save or open one.

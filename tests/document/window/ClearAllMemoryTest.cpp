@@ -100,7 +100,10 @@ protected:
     }
 };
 
-TEST_P(ClearAllMemory, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
+// Seconds long by its size (a table of 200000 rows, opened twice): the quick loop leaves it out.
+using ClearAllMemorySlow = ClearAllMemory;
+
+TEST_P(ClearAllMemorySlow, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer keeps freed memory of its own a while";
@@ -129,7 +132,7 @@ TEST_P(ClearAllMemory, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
         << "after 全クリア " << clearedHolds / 1024 << " KiB, a fresh empty window " << freshHolds / 1024 << " KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, ClearAllMemory, testing::ValuesIn(kClearAllKinds),
+INSTANTIATE_TEST_SUITE_P(Both, ClearAllMemorySlow, testing::ValuesIn(kClearAllKinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
