@@ -105,8 +105,17 @@ void Journey::start(const QStringList &files, const QString &edition)
             << "no document window came up";
     }
     QMainWindow *w = menuWindow();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w, kPatience));
+    // As a person clicks the window they start from: on a busy X server without a window manager
+    // a request made before the window is mapped goes nowhere, so it is made again until it takes.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, kPatience));
+    const bool active = QTest::qWaitFor(
+        [w] {
+            if (!w->isActiveWindow())
+                w->activateWindow();
+            return w->isActiveWindow();
+        },
+        kPatience);
+    ASSERT_TRUE(active) << "the window never became active";
     settle();
 }
 
