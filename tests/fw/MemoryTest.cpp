@@ -1,4 +1,5 @@
 #include "fw/Memory.h"
+#include "support/AddressSpace.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -7,44 +8,8 @@
 #include <sys/resource.h>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUELMO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUELMO_TEST_ASAN 1
-#endif
-#endif
-
-namespace {
-
-qint64 addressSpace()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-void capAddressSpace(qint64 room)
-{
-    rlimit r{};
-    getrlimit(RLIMIT_AS, &r);
-    r.rlim_cur = rlim_t(addressSpace() + room);
-    setrlimit(RLIMIT_AS, &r);
-}
-
-void liftCap()
-{
-    rlimit r{};
-    getrlimit(RLIMIT_AS, &r);
-    r.rlim_cur = r.rlim_max;
-    setrlimit(RLIMIT_AS, &r);
-}
-
-} // namespace
+using testsupport::capAddressSpace;
+using testsupport::liftCap;
 
 // The application holds its reserve from the start; the first shortage caught gives it back, for
 // whatever comes next, and it is taken again once there is room.

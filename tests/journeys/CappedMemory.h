@@ -4,19 +4,12 @@
 // space is capped (RLIMIT_AS) a little above what it holds when the person acts, so that the
 // program's own allocations fail, on every thread it or Qt started.
 #include "journeys/Journey.h"
+#include "support/AddressSpace.h"
 
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <sys/resource.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUELMO_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUELMO_TEST_ASAN 1
-#endif
-#endif
 
 namespace journey::capped {
 
@@ -28,35 +21,9 @@ inline bool inChild()
     return !qEnvironmentVariableIsEmpty(kChildVariable);
 }
 
-// The address space the process holds now (VmSize), in bytes.
-inline qint64 addressSpace()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// From now on the process may hold only `room` bytes more than it does; liftCap() takes the cap
-// away.
-inline void capAddressSpace(qint64 room)
-{
-    rlimit r{};
-    getrlimit(RLIMIT_AS, &r);
-    r.rlim_cur = rlim_t(addressSpace() + room);
-    setrlimit(RLIMIT_AS, &r);
-}
-
-inline void liftCap()
-{
-    rlimit r{};
-    getrlimit(RLIMIT_AS, &r);
-    r.rlim_cur = r.rlim_max;
-    setrlimit(RLIMIT_AS, &r);
-}
+using testsupport::addressSpace;
+using testsupport::capAddressSpace;
+using testsupport::liftCap;
 
 // Runs the current test again in a child process, where it does the journey (inChild()), and
 // passes when the child did: the child ends by itself, alive, within the time given.
