@@ -1,0 +1,785 @@
+#include "docfile/DocumentFile.h"
+
+#include "docfile/DocumentFileText.h"
+#include "fw/BinaryStream.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace docfile {
+
+namespace {
+
+// The version field: the text between the first ":" and the next one (or the end).
+bool versionIsOne(const QByteArray &header)
+{
+    const qsizetype colon = header.indexOf(':');
+    if (colon < 0)
+        return false;
+    qsizetype end = header.indexOf(':', colon + 1);
+    if (end < 0)
+        end = header.size();
+    const QByteArray field = header.mid(colon + 1, end - colon - 1);
+    // The number at the start of the field must be exactly 1 ("1", "1.0", "1.00" ...).
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == ' ')
+        ++i;
+    if (i >= field.size() || field[i] != '1')
+        return false;
+    ++i;
+    if (i < field.size() && field[i] >= '0' && field[i] <= '9')
+        return false;
+    if (i < field.size() && field[i] == '.') {
+        for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+            if (field[i] != '0')
+                return false;
+    }
+    return true;
+}
+
+// Reads one short string; false when the data ends inside it.
+bool readPString(fw::BinaryStream &s, QByteArray &out)
+{
+    if (s.remaining() < 1)
+        return false;
+    out = s.ReadPString();
+    return !s.overran();
+}
+
+bool equalsTrue(QStringView t)
+{
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+HeaderInfo peekHeader(const QByteArray &bytes)
+{
+    HeaderInfo h;
+    fw::BinaryStream s(bytes);
+    QByteArray header;
+    if (!readPString(s, header) || s.remaining() < 4)
+        return h;
+    h.versionOk = versionIsOne(header);
+    const int32_t n = s.ReadInt32();
+    h.readable = true;
+    for (int32_t i = 0; i < n && i < 4; ++i) {
+        QByteArray t;
+        if (!readPString(s, t)) {
+            h.readable = false;
+            break;
+        }
+        h.pref[size_t(i)] = settingValue(t);
+    }
+    return h;
+}
+
+HeaderInfo peekHeaderFile(const QString &path, bool *opened)
+{
+    QFile f(path);
+    const bool ok = f.open(QIODevice::ReadOnly);
+    if (opened)
+        *opened = ok;
+    if (!ok)
+        return {};
+    // The header and four settings of at most 255 bytes each fit in this.
+    return peekHeader(f.read(8 + 4 + 4 * 256));
+}
+
+
+// ---- reading --------------------------------------------------------------------------------
+
+std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
+                                           const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    out.clear();
+    const qint64 size = dev.isSequential() ? 0 : dev.size();
+    const qint64 limit = maxDocumentBytes();
+    // What the device holds from here, where it knows: a document whose counts ask for more is
+    // damaged, whatever they ask for.
+    const qint64 held = dev.isSequential() ? std::numeric_limits<qint64>::max() : std::max<qint64>(size - dev.pos(), 0);
+    bool tooLarge = false, failed = false, ended = false;
+    // Makes the first upto bytes of the document available; false when the data ends first (or
+    // the document would pass the limit). Reads a little ahead, never far past what is asked.
+    const auto need = [&](qint64 upto) {
+        while (out.size() < upto) {
+            if (upto > held && upto > limit)
+                return false; // cut short: read() refuses the bytes there are
+            if (upto > limit) {
+                tooLarge = true;
+                return false;
+            }
+            if (ended || failed)
+                return false;
+            const qint64 step = std::min<qint64>(std::max<qint64>(upto - out.size(), 64 * 1024),
+                                                 std::min<qint64>(16 << 20, limit - out.size()));
+            const qsizetype at = out.size();
+            out.resize(at + step);
+            const qint64 n = dev.read(out.data() + at, step);
+            out.resize(at + std::max<qint64>(n, 0));
+            failed = n < 0;
+            ended = n == 0;
+            if (progress && !failed && !progress(out.size(), std::max<qint64>(size, out.size())))
+                failed = true;
+        }
+        return true;
+    };
+    const auto byteAt = [&out](qint64 at) { return int32_t(uchar(out[at])); };
+    const auto int32At = [&out](qint64 at) { return int32_t(qFromBigEndian<qint32>(out.constData() + at)); };
+    // Walks the document's layout as read() does, as far as the data goes.
+    const auto walk = [&]() {
+        if (!need(1) || !need(1 + byteAt(0)))
+            return;
+        const QByteArray header = out.mid(1, byteAt(0));
+        qint64 at = 1 + byteAt(0);
+        int32_t C = 0, R = 0;
+        for (int block = 0; block < 2; ++block) {
+            if (!need(at + 4))
+                return;
+            const int32_t n = int32At(at);
+            at += 4;
+            for (int32_t i = 0; i < n; ++i) {
+                if (!need(at + 1) || !need(at + 1 + byteAt(at)))
+                    return;
+                if (block == 0 && (i == SetColumns || i == SetRows))
+                    (i == SetColumns ? C : R) = settingValue(out.mid(at + 1, byteAt(at)));
+                at += 1 + byteAt(at);
+            }
+        }
+        C = std::max(C, 0);
+        R = std::max(R, 0);
+        // read() refuses these by the bytes there are.
+        if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+            return;
+        // The least the counts ask for: a column word, a heading count and a colour per column, a
+        // cell count per cell and a height per row.
+        const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
+        if (least > held && least > limit)
+            return; // cut short, however large it says it is
+        if (least > limit) {
+            tooLarge = true;
+            return;
+        }
+        const auto text = [&](qint64 lengthAt) {
+            if (!need(lengthAt + 4))
+                return false;
+            const int32_t len = int32At(lengthAt);
+            at = lengthAt + 4 + std::max(len, 0);
+            return len >= 0;
+        };
+        for (int32_t c = 0; c < C; ++c)
+            if (!text(at + 4))
+                return;
+        at += int64_t(C) * 4;
+        for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i)
+            if (!text(at))
+                return;
+        at += int64_t(R) * 4;
+        if (need(at))
+            out.truncate(at);
+    };
+    walk();
+    if (tooLarge) {
+        out.clear();
+        return ReadError::TooLarge;
+    }
+    if (failed) {
+        out.clear();
+        return ReadError::Damaged;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The bytes of a device from where it stood, through a window of a few MB: bytes before keepFrom
+// are let go when more are read, so that the cells of a document of any size go by in a bounded
+// buffer. Offsets are the document's own (0: where the device stood).
+class DeviceWindow {
+public:
+    DeviceWindow(QIODevice &dev, const std::function<bool(qint64 done, qint64 total)> &progress)
+        : dev_(dev), progress_(progress), size_(dev.isSequential() ? 0 : dev.size()), limit_(maxDocumentBytes()),
+          held_(dev.isSequential() ? std::numeric_limits<qint64>::max() : std::max<qint64>(size_ - dev.pos(), 0))
+    {
+    }
+    // As readDocumentBytes' own: the first upto bytes are in (those before keepFrom perhaps let go);
+    // false when the data ends first or the document would pass the limit. Asked twice a cell, so
+    // the answer for bytes already in is kept short enough to be made where it is asked.
+    bool need(qint64 upto) { return end() >= upto || fill(upto); }
+    const char *at(qint64 offset) const { return buf_.constData() + (offset - base_); }
+    int32_t byteAt(qint64 offset) const { return int32_t(uchar(*at(offset))); }
+    int32_t int32At(qint64 offset) const { return int32_t(qFromBigEndian<qint32>(at(offset))); }
+    QByteArray bytes(qint64 from, qint64 to) const { return QByteArray(at(from), to - from); }
+    qint64 end() const { return base_ + buf_.size(); }
+    // Walks the counted texts from at, at most left of them, while their counts are in: where
+    // the next starts (left counted down; perhaps past what is in), or -1 at a count below 0.
+    // The texts themselves are not looked at, so the walk goes from count to count.
+    qint64 skipTexts(qint64 at, int64_t &left) const
+    {
+        const char *const b = buf_.constData();
+        const qint64 last = qint64(buf_.size()) - 4;
+        qint64 i = at - base_;
+        int64_t n = left;
+        while (n > 0 && i <= last) {
+            const int32_t len = qFromBigEndian<qint32>(b + i);
+            if (len < 0)
+                return -1;
+            i += 4 + qint64(len);
+            --n;
+        }
+        left = n;
+        return base_ + i;
+    }
+
+    static constexpr qint64 kPieceBytes = qint64(4) << 20;
+    qint64 keepFrom = 0;
+    bool tooLarge = false, failed = false, ended = false, cancelled = false;
+
+private:
+    bool fill(qint64 upto)
+    {
+        while (end() < upto) {
+            if (upto > held_ && upto > limit_)
+                return false; // cut short: damaged, whatever it says
+            if (upto > limit_) {
+                tooLarge = true;
+                return false;
+            }
+            if (ended || failed)
+                return false;
+            // What is still wanted moves to the front of the one buffer, which is never given
+            // back and taken again: fresh memory for every piece would be a page fault a page.
+            const qint64 drop = std::min(keepFrom, end()) - base_;
+            if (drop > 0) {
+                std::memmove(buf_.data(), buf_.constData() + drop, size_t(buf_.size() - drop));
+                buf_.resize(buf_.size() - drop);
+                base_ += drop;
+            }
+            const qint64 step = std::min<qint64>(std::max<qint64>(upto - end(), 64 * 1024),
+                                                 std::min<qint64>(kPieceBytes, limit_ - end()));
+            const qsizetype at = buf_.size();
+            buf_.resize(at + step);
+            const qint64 n = dev_.read(buf_.data() + at, step);
+            buf_.resize(at + std::max<qint64>(n, 0));
+            failed = n < 0;
+            ended = n == 0;
+            if (progress_ && !failed && !progress_(end(), std::max<qint64>(size_, end()))) {
+                failed = true;
+                cancelled = true;
+            }
+        }
+        return true;
+    }
+
+    QIODevice &dev_;
+    std::function<bool(qint64, qint64)> progress_;
+    const qint64 size_, limit_, held_;
+    QByteArray buf_;
+    qint64 base_ = 0;
+};
+
+ReadResult readParts(const QByteArray &bytes, Document &out,
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
+                     QList<int32_t> *heightsRead = nullptr, std::optional<int32_t> sameHeight = std::nullopt);
+
+} // namespace
+
+ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint64 done, qint64 total)> &reading,
+                    const std::function<bool(qint64 done, qint64 total)> &checking)
+{
+    const qint64 start = dev.pos();
+    DeviceWindow in(dev, reading);
+    // The walk of readDocumentBytes, but the cells go by: kept are what comes before them, and
+    // the row heights after them are read as they go by too.
+    QByteArray kept;
+    QList<int32_t> heights;
+    std::optional<int32_t> sameHeight;
+    qint64 cellsAt = -1, cellBytes = 0, heightBytes = 0;
+    bool inCells = false, whole = false;
+    const auto walk = [&]() {
+        if (!in.need(1) || !in.need(1 + in.byteAt(0)))
+            return;
+        const QByteArray header = in.bytes(1, 1 + in.byteAt(0));
+        qint64 at = 1 + in.byteAt(0);
+        int32_t C = 0, R = 0;
+        for (int block = 0; block < 2; ++block) {
+            if (!in.need(at + 4))
+                return;
+            const int32_t n = in.int32At(at);
+            at += 4;
+            for (int32_t i = 0; i < n; ++i) {
+                if (!in.need(at + 1) || !in.need(at + 1 + in.byteAt(at)))
+                    return;
+                if (block == 0 && (i == SetColumns || i == SetRows))
+                    (i == SetColumns ? C : R) = settingValue(in.bytes(at + 1, at + 1 + in.byteAt(at)));
+                at += 1 + in.byteAt(at);
+            }
+        }
+        C = std::max(C, 0);
+        R = std::max(R, 0);
+        if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+            return;
+        const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
+        if (least > (dev.isSequential() ? std::numeric_limits<qint64>::max() : dev.size() - start) && least > maxDocumentBytes())
+            return;
+        if (least > maxDocumentBytes()) {
+            in.tooLarge = true;
+            return;
+        }
+        const auto text = [&](qint64 lengthAt) {
+            if (!in.need(lengthAt + 4))
+                return false;
+            const int32_t len = in.int32At(lengthAt);
+            at = lengthAt + 4 + std::max(len, 0);
+            return len >= 0;
+        };
+        for (int32_t c = 0; c < C; ++c)
+            if (!text(at + 4))
+                return;
+        at += int64_t(C) * 4;
+        if (!in.need(at))
+            return;
+        kept = in.bytes(0, at);
+        inCells = true;
+        cellsAt = at;
+        for (int64_t left = int64_t(R) * C; left > 0;) {
+            in.keepFrom = at;
+            if (!in.need(at + 4))
+                return;
+            at = in.skipTexts(at, left);
+            if (at < 0)
+                return;
+        }
+        cellBytes = at - cellsAt;
+        heightBytes = int64_t(R) * 4;
+        // A stretch at a time: neither the window nor the kept bytes ever hold them all (at a
+        // million rows each would be 4 MB more). While every row has the first row's height, as
+        // in most documents, no list is made at all; the first row of another height makes the
+        // document's list, and the rest go straight into it. Their count was held to the
+        // device's size (or the document limit) above.
+        constexpr int32_t kHeightsAtOnce = 16384;
+        uint32_t firstWord = 0; // the first height as it lies in the file
+        for (int32_t y = 0; y < R;) {
+            in.keepFrom = at;
+            const int32_t n = std::min(R - y, kHeightsAtOnce);
+            if (!in.need(at + int64_t(n) * 4))
+                return;
+            const char *p = in.at(at);
+            if (y == 0)
+                std::memcpy(&firstWord, p, 4);
+            int32_t k = 0;
+            if (heights.isEmpty()) {
+                // Compared as they lie, the stretch in one pass without a branch a row.
+                uint32_t differs = 0;
+                for (int32_t i = 0; i < n; ++i) {
+                    uint32_t word;
+                    std::memcpy(&word, p + qsizetype(i) * 4, 4);
+                    differs |= word ^ firstWord;
+                }
+                if (differs == 0)
+                    k = n;
+                else
+                    heights.fill(int32_t(qFromBigEndian<quint32>(firstWord)), R);
+            }
+            int32_t *const height = heights.data();
+            for (; k < n; ++k)
+                height[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
+            y += n;
+            at += int64_t(n) * 4;
+        }
+        if (R > 0 && heights.isEmpty())
+            sameHeight = int32_t(qFromBigEndian<quint32>(firstWord));
+        whole = true;
+    };
+    walk();
+    ReadResult r;
+    if (in.tooLarge || in.failed) {
+        r.error = in.tooLarge ? ReadError::TooLarge : ReadError::Damaged;
+        r.cancelled = in.cancelled;
+        return r;
+    }
+    if (inCells && !whole) {
+        r.error = ReadError::Damaged; // cut short in its cells
+        return r;
+    }
+    if (!whole) {
+        // Stopped before the cells: what is there is all read() needs to tell what it is.
+        const qint64 upto = in.end();
+        return read(upto > 0 ? in.bytes(0, upto) : QByteArray(), doc, checking, true);
+    }
+    r = readParts(kept, doc, checking, true, cellBytes + heightBytes, &heights, sameHeight);
+    if (r && doc.cellsAt >= 0) {
+        doc.cellDevice = &dev;
+        doc.cellsAt = start + cellsAt;
+        doc.cellsEnd = start + cellsAt + cellBytes;
+    }
+    return r;
+}
+
+
+namespace {
+
+// read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
+// as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
+// be; the bytes go on with the row heights, unless heightsRead holds them (read as they went by,
+// their bytes counted in skipped), or sameHeight says they all are one.
+ReadResult readParts(const QByteArray &bytes, Document &out,
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
+                     QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
+{
+    ReadResult r;
+    const auto damaged = [&r]() {
+        r.error = ReadError::Damaged;
+        return r;
+    };
+    fw::BinaryStream s(bytes);
+    Document doc;
+    doc.pref = out.pref;
+    doc.prefS = out.prefS;
+
+    QByteArray header;
+    if (!readPString(s, header))
+        return damaged();
+
+    // Each entry takes at least its length byte, so a count can never make the loops run longer
+    // than the file is; entries beyond the 51 and 21 the program knows are read and dropped.
+    const auto readEntries = [&s](int32_t &count, const auto &keep) {
+        if (s.remaining() < 4)
+            return false;
+        count = s.ReadInt32();
+        if (count > s.remaining())
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            QByteArray t;
+            if (!readPString(s, t))
+                return false;
+            keep(i, t);
+        }
+        return true;
+    };
+    int32_t n = 0, m = 0;
+    if (!readEntries(n, [&](int32_t i, const QByteArray &t) {
+            if (i < kSettings)
+                doc.pref[size_t(i)] = settingValue(t);
+        }))
+        return damaged();
+    r.settingsRead = std::clamp(n, 0, kSettings);
+    if (!readEntries(m, [&](int32_t i, const QByteArray &t) {
+            if (i < kStringSettings)
+                doc.prefS[size_t(i)] = t;
+        }))
+        return damaged();
+    r.stringSettingsRead = std::clamp(m, 0, kStringSettings);
+
+    // A count below 0 reads nothing and is kept as 0, so that no grid is ever given one.
+    const int32_t C = std::max(doc.pref[SetColumns], 0);
+    doc.pref[SetColumns] = C;
+    if (doc.pref[SetRows] < 0)
+        doc.pref[SetRows] = 0;
+
+    if (C > 0) {
+        if (!versionIsOne(header)) {
+            r.error = ReadError::WrongVersion;
+            return r;
+        }
+        // A table wider than any the program makes is refused before anything is sized by it.
+        if (C > kMaxColumns) {
+            r.error = ReadError::TooManyColumns;
+            return r;
+        }
+        const int32_t R = doc.pref[SetRows];
+        // Everything the counts promise must be there before anything is sized by them:
+        // 8 bytes per column word and heading count, 4 per colour, 4 per cell count, 4 per height.
+        const int64_t left = s.remaining() + std::max<qint64>(skipped, 0);
+        const int64_t perRow = int64_t(C) * 4 + 4;
+        if (int64_t(C) * 12 > left || (R > 0 && perRow > (left - int64_t(C) * 12) / R))
+            return damaged();
+
+        ShiftJisCodec codec;
+        const char *base = bytes.constData();
+        const auto counted = [&](QString &into) {
+            if (s.remaining() < 4)
+                return false;
+            const int32_t len = s.ReadInt32();
+            if (len < 0 || len > s.remaining())
+                return false;
+            into = codec.decode(base + s.position(), len);
+            s.setPosition(s.position() + len);
+            return true;
+        };
+
+        doc.rinfo.reserve(C);
+        doc.headings.resize(C);
+        for (int32_t c = 0; c < C; ++c) {
+            doc.rinfo.append(s.ReadInt32());
+            if (!counted(doc.headings[c]))
+                return damaged();
+        }
+        if (int64_t(C) * 4 > s.remaining())
+            return damaged();
+        doc.colours.reserve(C);
+        for (int32_t c = 0; c < C; ++c)
+            doc.colours.append(s.ReadInt32());
+
+        if (R > 0 && perRow > (s.remaining() + std::max<qint64>(skipped, 0)) / R)
+            return damaged();
+        if (skipped >= 0) {
+            doc.cellsAt = s.position();
+        } else if (cellsLater) {
+            // Only the counts: each must fit in what is left.
+            doc.cellsAt = s.position();
+            for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i) {
+                if (s.remaining() < 4)
+                    return damaged();
+                const int32_t len = s.ReadInt32();
+                if (len < 0 || len > s.remaining())
+                    return damaged();
+                s.setPosition(s.position() + len);
+            }
+        } else {
+            doc.cells.resize(qsizetype(R) * C);
+            for (int32_t y = 0; y < R; ++y) {
+                if (progress && !progress(y, R)) {
+                    r.cancelled = true;
+                    return damaged();
+                }
+                for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
+                    if (!counted(doc.cells[i]))
+                        return damaged();
+            }
+        }
+        if (sameHeight && R > 0) {
+            doc.rowHeight = [h = *sameHeight](int32_t) { return h; };
+            doc.rowsInPlace = R;
+            doc.sameHeight = sameHeight;
+        } else if (heightsRead) {
+            if (heightsRead->size() != R)
+                return damaged();
+            doc.rowHeights = std::move(*heightsRead);
+        } else {
+            if (int64_t(R) * 4 > s.remaining())
+                return damaged();
+            // Taken straight from the bytes (their room was checked above): a row at a time
+            // through the list's append costs more than the reading.
+            doc.rowHeights.resize(R);
+            int32_t *heights = doc.rowHeights.data();
+            const char *heightBytes = base + s.position();
+            for (int32_t y = 0; y < R; ++y)
+                heights[y] = int32_t(qFromBigEndian<qint32>(heightBytes + qsizetype(y) * 4));
+            s.setPosition(s.position() + qsizetype(R) * 4);
+        }
+
+        // Check-box columns keep their state, not their text.
+        for (int32_t c = 0; c < C && !cellsLater; ++c) {
+            if (ColumnInfo::unpack(doc.rinfo[c]).kind != KindCheck)
+                continue;
+            if (doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
+            for (int32_t y = 0; y < R; ++y) {
+                QString &cell = doc.cells[qsizetype(y) * C + c];
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(cell);
+                cell.clear();
+            }
+        }
+    }
+    if (s.overran())
+        return damaged();
+    // Whatever follows the last row height is not ours to read.
+    if (doc.cellsAt >= 0 && skipped < 0)
+        doc.cellBytes = bytes;
+    out = std::move(doc);
+    return r;
+}
+
+} // namespace
+
+ReadResult read(const QByteArray &bytes, Document &out,
+                const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
+{
+    return readParts(bytes, out, progress, cellsLater, -1);
+}
+
+namespace {
+
+// The file's bytes that the table has taken, given back to the system while the rest is still
+// decoded: a document then needs about the memory of its table, not that and its file's size
+// besides. Only whole pages between the cells already read and the next are given back, and only
+// while these bytes are nobody else's; they are never read again.
+class BytesTaken {
+public:
+    explicit BytesTaken(QByteArray &bytes, const char *from) : bytes_(bytes), from_(from) {}
+    void upTo(const char *p)
+    {
+#ifdef __linux__
+        if (p - from_ < kStep || !bytes_.isDetached())
+            return;
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t start = (uintptr_t(from_) + page - 1) & ~(page - 1), end = uintptr_t(p) & ~(page - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
+        from_ = p;
+#else
+        (void)p;
+#endif
+    }
+
+private:
+    static constexpr qsizetype kStep = qsizetype(4) << 20;
+    QByteArray &bytes_;
+    const char *from_;
+};
+
+} // namespace
+
+bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
+               const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    if (doc.cellsAt < 0)
+        return true;
+    const int32_t C = doc.columns(), R = doc.rows();
+    std::vector<char> isCheck(size_t(std::max(C, 0)), 0);
+    for (int32_t c = 0; c < C; ++c)
+        if (ColumnInfo::unpack(doc.rinfo.value(c)).kind == KindCheck) {
+            isCheck[size_t(c)] = 1;
+            if (doc.checked.empty())
+                doc.checked.assign(size_t(R) * size_t(C), 0);
+        }
+    // A row's texts are decoded side by side into one buffer, made no text of their own.
+    ShiftJisCodec codec;
+    std::vector<char16_t> units;
+    std::vector<QString> longRoad(isCheck.size());
+    std::vector<QStringView> texts(isCheck.size());
+    // The row y whose bytes (rowBytes of text among them) start at p, all of them at hand.
+    const auto decodeRow = [&](int32_t y, const char *p, qsizetype rowBytes) {
+        if (units.size() < size_t(rowBytes)) // never more units than bytes
+            units.resize(size_t(rowBytes));
+        qsizetype used = 0;
+        for (int32_t c = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p);
+            const char *text = p + 4;
+            p += 4 + len;
+            QStringView &view = texts[size_t(c)];
+            view = QStringView();
+            if (len > 0) {
+                const qsizetype n = codec.decodeInto(text, len, units.data() + used);
+                if (n >= 0) {
+                    view = QStringView(units.data() + used, n);
+                    used += n;
+                } else {
+                    longRoad[size_t(c)] = codec.decode(text, len);
+                    view = longRoad[size_t(c)];
+                }
+            }
+            if (isCheck[size_t(c)]) {
+                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(view);
+                view = QStringView();
+            }
+        }
+        putRow(y, texts.data());
+        return p;
+    };
+    bool whole = true;
+    if (doc.cellDevice) {
+        // Read again from the file a piece at a time; it was checked, but may have changed since,
+        // so every count is held to the cell block again. The piece is smaller than the check's:
+        // it stands beside the whole table at the load's fullest moment.
+        constexpr qint64 kCellPieceBytes = qint64(1) << 20;
+        QIODevice &dev = *doc.cellDevice;
+        QByteArray piece;
+        qint64 pieceAt = doc.cellsAt; // where piece's first byte stands in the device
+        qsizetype from = 0;           // the next row's first byte in piece
+        const qint64 blockEnd = doc.cellsEnd;
+        const auto changed = [&doc]() {
+            doc.cellsChanged = true;
+            return false;
+        };
+        // The first n bytes from the next row's start brought in (they are not all at hand).
+        const auto refill = [&](qint64 n) {
+            if (pieceAt + from + n > blockEnd)
+                return changed();
+            // The row's start moves to the front of the one buffer (see DeviceWindow::need).
+            std::memmove(piece.data(), piece.constData() + from, size_t(piece.size() - from));
+            piece.resize(piece.size() - from);
+            pieceAt += from;
+            from = 0;
+            const qint64 want = std::min<qint64>(std::max<qint64>(n, kCellPieceBytes), blockEnd - pieceAt);
+            const qsizetype at = piece.size();
+            if (at == 0 && !dev.seek(pieceAt))
+                return changed();
+            // Exactly the room asked for: a growing byte array would take twice the piece.
+            if (want > piece.capacity())
+                piece.reserve(qsizetype(want));
+            piece.resize(qsizetype(want));
+            for (qsizetype got = at; got < want;) {
+                const qint64 r = dev.read(piece.data() + got, want - got);
+                if (r <= 0) {
+                    piece.resize(got);
+                    return changed();
+                }
+                got += r;
+            }
+            return true;
+        };
+        // Asked twice a cell, and nearly always already so: that answer is made where it is asked.
+        const auto have = [&](qint64 n) { return from + n <= piece.size() || refill(n); };
+        for (int32_t y = 0; y < R && whole; ++y) {
+            if (progress && !progress(y, R)) {
+                whole = false;
+                break;
+            }
+            qsizetype rowBytes = 0, at = 0;
+            for (int32_t c = 0; c < C && whole; ++c) {
+                if (!have(at + 4)) {
+                    whole = false;
+                    break;
+                }
+                const int32_t len = qFromBigEndian<qint32>(piece.constData() + from + at);
+                if (len < 0 || !have(at + 4 + len)) {
+                    whole = changed();
+                    break;
+                }
+                rowBytes += len;
+                at += 4 + len;
+            }
+            if (!whole)
+                break;
+            decodeRow(y, piece.constData() + from, rowBytes);
+            from += at;
+        }
+        if (whole && pieceAt + from != blockEnd)
+            whole = changed();
+        doc.cellDevice = nullptr;
+    } else {
+        // read checked every count against the bytes; they are read here as they were checked.
+        const char *p = doc.cellBytes.constData() + doc.cellsAt;
+        BytesTaken taken(doc.cellBytes, p);
+        for (int32_t y = 0; y < R && whole; ++y) {
+            if (progress && !progress(y, R)) {
+                whole = false;
+                break;
+            }
+            qsizetype rowBytes = 0;
+            for (int32_t c = 0, at = 0; c < C; ++c) {
+                const int32_t len = qFromBigEndian<qint32>(p + at);
+                rowBytes += len;
+                at += 4 + len;
+            }
+            p = decodeRow(y, p, rowBytes);
+            taken.upTo(p);
+        }
+    }
+    doc.cellBytes = QByteArray();
+    doc.cellsAt = -1;
+    doc.cellsEnd = -1;
+    return whole;
+}
+
+} // namespace docfile

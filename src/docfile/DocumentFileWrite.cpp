@@ -1,0 +1,146 @@
+#include "docfile/DocumentFile.h"
+
+#include "docfile/DocumentFileText.h"
+#include "fw/BinaryStream.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace docfile {
+
+// ---- writing --------------------------------------------------------------------------------
+
+WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
+                    QList<Unmappable> *unmappable, int maxReported, bool stopAtLimit, qsizetype pieceBytes)
+{
+    WriteResult result;
+    // Past what open accepts, when asked to stop there: checked once a row, which is cheap.
+    const qint64 limit = stopAtLimit ? maxDocumentBytes() : std::numeric_limits<qint64>::max();
+    const int32_t C = doc.columns();
+    const int32_t R = C > 0 ? doc.rows() : 0;
+    const qsizetype piece = std::max<qsizetype>(pieceBytes, 1);
+    const auto cellText = [&doc](int32_t row, int32_t col) -> QStringView {
+        if (doc.cellText)
+            return doc.cellText(row, col);
+        const qsizetype i = qsizetype(row) * doc.columns() + col;
+        return i < doc.cells.size() ? QStringView(doc.cells[i]) : QStringView();
+    };
+
+    fw::BinaryStream s;
+    s.WritePString(QByteArray(kHeader));
+    s.WriteInt32(kSettings);
+    for (int i = 0; i < kSettings; ++i) {
+        int32_t v = doc.pref[size_t(i)];
+        if (i == SetColumns)
+            v = C;
+        else if (i == SetRows && C > 0)
+            v = R;
+        s.WritePString(settingText(i, v));
+    }
+    s.WriteInt32(kStringSettings);
+    for (const QByteArray &t : doc.prefS)
+        s.WritePString(t.left(255));
+
+    // The bytes are made in one buffer of about a piece, which goes to put whenever it is full:
+    // however large the table, the file is never held whole. The buffer is written through a
+    // pointer, its first `used` bytes made so far: room for a cell is made once, not for each
+    // step of its bytes.
+    QByteArray out = s.takeData();
+    qsizetype used = out.size();
+    out.resize(std::max(used, piece + 4096));
+    const auto room = [&](qsizetype n) {
+        if (used + n > out.size())
+            out.resize(std::max(used + n, 2 * out.size()));
+        return out.data() + used;
+    };
+    const auto flush = [&](bool always) {
+        if (used == 0 || (!always && used < piece))
+            return true;
+        result.bytes += used;
+        if (!put(QByteArrayView(out.constData(), used))) {
+            result.stopped = true;
+            return false;
+        }
+        used = 0;
+        return true;
+    };
+    if (C > 0) {
+        const auto int32 = [&](int32_t v) {
+            qToBigEndian<qint32>(v, room(4));
+            used += 4;
+        };
+        ShiftJisCodec codec;
+        QByteArray longRoad;
+        // A count's place is kept, the text encoded after it, and the count filled in.
+        const auto counted = [&](QStringView text, int32_t row, int32_t col) {
+            char *at = room(4 + 2 * text.size());
+            qsizetype n = ShiftJisCodec::encodeInto(text, at + 4);
+            if (n < 0) {
+                // A character the lookup lacks: the codec's own road, with its substitutes.
+                longRoad.resize(0);
+                QString bad;
+                const auto e = codec.encodeAppend(text, longRoad, unmappable ? &bad : nullptr);
+                if (e.bad && unmappable && unmappable->size() < maxReported)
+                    unmappable->append({row, col, bad});
+                n = longRoad.size();
+                at = room(4 + n);
+                std::memcpy(at + 4, longRoad.constData(), size_t(n));
+            }
+            qToBigEndian<qint32>(qint32(n), at);
+            used += 4 + n;
+        };
+        for (int32_t c = 0; c < C; ++c) {
+            int32(doc.rinfo.value(c));
+            counted(doc.headings.value(c), -1, c);
+        }
+        for (int32_t c = 0; c < C; ++c)
+            int32(doc.colours.value(c));
+        std::vector<bool> isCheck(static_cast<size_t>(C), false);
+        for (int32_t c = 0; c < C; ++c)
+            isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
+        for (int32_t y = 0; y < R; ++y) {
+            for (int32_t c = 0; c < C; ++c) {
+                if (isCheck[size_t(c)])
+                    counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
+                else
+                    counted(cellText(y, c), y, c);
+            }
+            if (result.bytes + used > limit) {
+                result.tooLarge = true;
+                return result;
+            }
+            if (!flush(false))
+                return result;
+        }
+        for (int32_t y = 0; y < R; ++y) {
+            int32(doc.rowHeight ? doc.rowHeight(y) : doc.rowHeights.value(y));
+            if (!flush(false))
+                return result;
+        }
+    }
+    if (result.bytes + used > limit) {
+        result.tooLarge = true;
+        return result;
+    }
+    flush(true);
+    return result;
+}
+
+QByteArray write(const Document &doc, QList<Unmappable> *unmappable, int maxReported, bool *tooLarge)
+{
+    QByteArray all;
+    const WriteResult r = writeTo(
+        doc,
+        [&all](QByteArrayView piece) {
+            all.append(piece);
+            return true;
+        },
+        unmappable, maxReported, tooLarge != nullptr);
+    if (tooLarge)
+        *tooLarge = r.tooLarge;
+    return r.tooLarge ? QByteArray() : all;
+}
+
+} // namespace docfile
