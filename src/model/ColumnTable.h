@@ -8,7 +8,9 @@
 // The stores may be wider than columns() (a lowered column count keeps the cells of the columns
 // dropped until a row operation), never narrower once a row operation ran.
 
-#include "model/TableArrays.h"
+#include "model/Array2D.h"
+#include "model/LookArray.h"
+#include "model/RowHeightList.h"
 #include "model/TableModel.h"
 #include "model/TextTable.h"
 

@@ -1,7 +1,8 @@
 // The canvas grid's data model: opening, columns, widths, styles, cell types, text size, the
 // row-height sums and row heights by mode.
 #include "grid/ListBoxCanvasOwner.h"
-#include "model/TableArrays.h"
+#include "model/LookArray.h"
+#include "model/RowHeightList.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <gtest/gtest.h>

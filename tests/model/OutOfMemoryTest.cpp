@@ -7,7 +7,7 @@
 #include "model/EmptyTexts.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
-#include "model/TableArrays.h"
+#include "model/LookArray.h"
 #include "model/TextTable.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // height the sums are kept as that height times the rows, and the first row of another height
 // makes them row by row; each step reads back the same starts, rows at a place and total.
 #include "model/ColumnTable.h"
-#include "model/TableArrays.h"
+#include "model/RowHeightList.h"
 
 #include <gtest/gtest.h>
 

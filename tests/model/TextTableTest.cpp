@@ -2,7 +2,7 @@
 // taken from the table itself), row and column inserts, removals, permutations and re-dimensions
 // must read back the same, through the compactions they trigger.
 #include "model/AllocationFault.h"
-#include "model/TableArrays.h"
+#include "model/Array2D.h"
 #include "model/TextTable.h"
 
 #include <gtest/gtest.h>
