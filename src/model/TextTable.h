@@ -15,8 +15,8 @@
 // change, clear): a write may move the column's block.
 
 #include "model/AllocationFault.h"
-#include "model/BigBlocks.h"
 #include "model/ChangedRows.h"
+#include "model/PlainArray.h"
 
 #include <QString>
 #include <QStringView>
@@ -30,221 +30,6 @@
 #include <vector>
 
 namespace model {
-
-// A growable array of plain values (8-byte places, UTF-16 units) kept with realloc: a column of a
-// million places grows by an eighth at a time, so that inserting a row into a long table costs
-// one move of the places below it. A block is made with that eighth already there, only
-// reserved: pages never touched cost no memory, and the first row inserted into a freshly loaded
-// table then needs no realloc (which moves a large block's pages, and the first pass over moved
-// pages costs far more than the move itself). A block of a megabyte and more is a big block
-// (BigBlocks.h): backed by huge pages, grown by moving its pages.
-template <typename T>
-class PlainArray {
-public:
-    PlainArray() = default;
-    PlainArray(const PlainArray &o) { *this = o; }
-    PlainArray(PlainArray &&o) noexcept { swap(o); }
-    PlainArray &operator=(const PlainArray &o)
-    {
-        if (this != &o) {
-            reallocate(o.size_);
-            if (o.size_)
-                std::memcpy(static_cast<void *>(data_), o.data_, o.size_ * sizeof(T));
-            size_ = o.size_;
-        }
-        return *this;
-    }
-    PlainArray &operator=(PlainArray &&o) noexcept
-    {
-        PlainArray gone(std::move(*this));
-        swap(o);
-        return *this;
-    }
-    ~PlainArray() { release(); }
-    void swap(PlainArray &o) noexcept
-    {
-        std::swap(data_, o.data_);
-        std::swap(size_, o.size_);
-        std::swap(cap_, o.cap_);
-        std::swap(room_, o.room_);
-    }
-
-    bool empty() const { return size_ == 0; }
-    size_t size() const { return size_; }
-    size_t capacity() const { return cap_; }
-    T *data() { return data_; }
-    const T *data() const { return data_; }
-    T *begin() { return data_; }
-    T *end() { return data_ + size_; }
-    const T *begin() const { return data_; }
-    const T *end() const { return data_ + size_; }
-    T &operator[](size_t i) { return data_[i]; }
-    const T &operator[](size_t i) const { return data_[i]; }
-
-    // n default (all-zero) values, replacing what was held.
-    void assignZero(size_t n)
-    {
-        release();
-        if (n == 0)
-            return;
-        const size_t cap = n + n / 8;
-        if (cap * sizeof(T) >= kBigBlockBytes) {
-            size_t room = 0;
-            data_ = static_cast<T *>(bigAllocate(cap * sizeof(T), room)); // zero already
-            room_ = room;
-            cap_ = room / sizeof(T);
-        } else {
-            data_ = static_cast<T *>(std::calloc(cap, sizeof(T)));
-            cap_ = cap;
-        }
-        if (!data_) {
-            room_ = cap_ = 0;
-            throw std::bad_alloc();
-        }
-        size_ = n;
-    }
-    void resize(size_t n)
-    {
-        if (n > cap_)
-            reallocate(n + n / 8);
-        if (n > size_)
-            std::memset(static_cast<void *>(data_ + size_), 0, (n - size_) * sizeof(T));
-        size_ = n;
-    }
-    void reserve(size_t n)
-    {
-        if (n > cap_)
-            reallocate(n);
-    }
-    // n values from src at the end; src must not lie in this array.
-    void append(const T *src, size_t n)
-    {
-        if (n == 0)
-            return;
-        if (size_ + n > cap_)
-            reallocate(std::max(size_ + n, cap_ + cap_ / 2));
-        std::memcpy(static_cast<void *>(data_ + size_), src, n * sizeof(T));
-        size_ += n;
-    }
-    // Room for one more value, so that the next insertZero cannot fail.
-    void reserveOne()
-    {
-        if (size_ == cap_)
-            reallocate(cap_ + std::max<size_t>(cap_ / 8, 64));
-    }
-    void insertZero(size_t at)
-    {
-        reserveOne();
-        std::memmove(static_cast<void *>(data_ + at + 1), data_ + at, (size_ - at) * sizeof(T));
-        std::memset(static_cast<void *>(data_ + at), 0, sizeof(T));
-        ++size_;
-    }
-    // The size set to n (n <= capacity()); values past the old size are left as they lie.
-    void setSize(size_t n) { size_ = n; }
-    // Gives back the room past the values: a big block is cut down in place, a heap block moved
-    // to one of its size. Memory running short keeps the room.
-    void shrinkToFit() noexcept
-    {
-        if (size_ == 0) {
-            release();
-            return;
-        }
-        if (room_) {
-            if (bigShrink(data_, size_ * sizeof(T), room_))
-                cap_ = room_ / sizeof(T);
-        } else if (cap_ > size_) {
-            if (T *p = static_cast<T *>(std::realloc(static_cast<void *>(data_), size_ * sizeof(T)))) {
-                data_ = p;
-                cap_ = size_;
-            }
-        }
-    }
-    void erase(size_t at)
-    {
-        std::memmove(static_cast<void *>(data_ + at), data_ + at + 1, (size_ - at - 1) * sizeof(T));
-        --size_;
-    }
-
-private:
-    void release() noexcept
-    {
-        if (room_)
-            bigFree(data_, room_);
-        else
-            std::free(data_);
-        data_ = nullptr;
-        size_ = cap_ = room_ = 0;
-    }
-    void reallocate(size_t cap)
-    {
-        if (cap == 0) {
-            release();
-            return;
-        }
-        const size_t bytes = cap * sizeof(T);
-        const size_t kept = std::min(size_, cap);
-        T *p = nullptr;
-        size_t room = 0;
-        if (bytes >= kBigBlockBytes && room_) {
-            room = room_;
-            p = static_cast<T *>(bigResize(data_, bytes, room));
-        } else if (bytes >= kBigBlockBytes) {
-            p = static_cast<T *>(bigAllocate(bytes, room));
-            if (p && kept)
-                std::memcpy(static_cast<void *>(p), data_, kept * sizeof(T));
-            if (p)
-                std::free(data_);
-        } else if (room_) {
-            p = static_cast<T *>(std::malloc(bytes));
-            if (p && kept)
-                std::memcpy(static_cast<void *>(p), data_, kept * sizeof(T));
-            if (p)
-                bigFree(data_, room_);
-        } else {
-            p = static_cast<T *>(std::realloc(static_cast<void *>(data_), bytes));
-        }
-        if (!p)
-            throw std::bad_alloc();
-        data_ = p;
-        room_ = room;
-        cap_ = room ? room / sizeof(T) : cap;
-        size_ = kept;
-    }
-    T *data_ = nullptr;
-    size_t size_ = 0;
-    size_t cap_ = 0;
-    size_t room_ = 0; // the bytes of a big block; 0 for a heap block
-};
-
-// A cell's text copied to where it goes. Most are a few units long, and for such a copy the
-// compiler's own (a string move, when it knows the length is short) takes longer to start than
-// to do: those go in a few moves of 8 bytes instead, the last overlapping the one before.
-inline void copyUnits(char16_t *to, const char16_t *from, size_t n) noexcept
-{
-    const size_t bytes = n * sizeof(char16_t);
-    char *d = reinterpret_cast<char *>(to);
-    const char *s = reinterpret_cast<const char *>(from);
-    if (bytes >= 8 && bytes <= 512) {
-        for (size_t i = 0; i + 8 < bytes; i += 8) {
-            uint64_t v;
-            std::memcpy(&v, s + i, 8);
-            std::memcpy(d + i, &v, 8);
-        }
-        uint64_t last;
-        std::memcpy(&last, s + bytes - 8, 8);
-        std::memcpy(d + bytes - 8, &last, 8);
-    } else if (bytes >= 4 && bytes < 8) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + bytes - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + bytes - 4, &b, 4);
-    } else if (bytes == 2) {
-        *to = *from;
-    } else if (bytes > 512) {
-        std::memcpy(d, s, bytes);
-    }
-}
 
 class TextTable {
 public:
@@ -410,126 +195,18 @@ public:
 
     // Re-dimensions to rows 0..lastRow and columns 0..lastCol (a bound of -1 empties that
     // dimension); cells inside both bounds keep their text, new ones are empty.
-    void redim(int lastRow, int lastCol)
-    {
-        settle();
-        const int nr = std::max(0, lastRow + 1);
-        const int nc = std::max(0, lastCol + 1);
-        if (nc > cols() || (nr > rows_ && nr > 0))
-            allocationPoint(); // more columns, or longer lists of where the texts lie
-        if (nr > rows_) {
-            // Every column has its room before any takes the rows: memory running out leaves
-            // the table as it was.
-            for (Slot &slot : cols_)
-                if (slot.p) {
-                    allocationPoint();
-                    slot.p->ends.reserve(size_t(nr));
-                    slot.p->bases.reserve(groupCount(nr));
-                }
-        }
-        if (nc < cols())
-            changedRows.markAll(); // texts go with their columns
-        else if (nr > rows_)
-            changedRows.mark(rows_, nr - 1);
-        cols_.resize(size_t(nc));
-        if (nr == 0) {
-            clearRows();
-            return;
-        }
-        for (Slot &slot : cols_) {
-            if (!slot.p)
-                continue;
-            Column &col = *slot.p;
-            if (nr < rows_) {
-                size_t gone = 0;
-                for (size_t r = size_t(nr); r < size_t(rows_); ++r)
-                    gone += release(col, r);
-                col.live -= gone;
-                col.ends.setSize(size_t(nr));
-                col.bases.setSize(groupCount(nr));
-                col.tail = std::min(col.tail, col.bases.size() - 1);
-                if (col.ordered)
-                    col.text.setSize(usedEnd(col, size_t(nr))); // the texts of the last rows lie last
-            } else if (nr > rows_) {
-                // New rows in the last group start and end where its texts end; new groups are
-                // empty and begin at the block's end.
-                const size_t had = size_t(rows_), groups = col.bases.size();
-                const uint16_t end = (had & kMask) ? uint16_t(col.ends[had - 1] & kPos) : 0;
-                col.ends.setSize(size_t(nr));
-                for (size_t r = had; r < size_t(nr); ++r)
-                    col.ends[r] = (r & kMask) && (r >> kShift) == ((had - 1) >> kShift) && had ? end : 0;
-                col.bases.setSize(groupCount(nr));
-                for (size_t g = groups; g < col.bases.size(); ++g)
-                    col.bases[g] = uint32_t(col.text.size());
-            }
-        }
-        rows_ = nr;
-        if (!hasText())
-            loadNext_ = 0;
-    }
+    void redim(int lastRow, int lastCol);
     // Inserts an empty row before row at (at == rows() appends).
     void insertRow(int at) { insertRows(at, 1); }
     // Inserts n empty rows before row at, all or none of them.
-    void insertRows(int at, int n)
-    {
-        settle();
-        at = std::clamp(at, 0, rows_);
-        if (n <= 0)
-            return;
-        const size_t rows = size_t(rows_) + size_t(n);
-        // Every column has its room (and its groups in order) before any takes the rows: memory
-        // running out leaves the table as it was.
-        for (Slot &slot : cols_) {
-            if (!slot.p)
-                continue;
-            Column &col = *slot.p;
-            if (!col.ordered)
-                compact(col, 0);
-            roomFor(col.ends, rows);
-            roomFor(col.bases, groupCount(int(rows)));
-        }
-        for (Slot &slot : cols_)
-            if (slot.p)
-                shiftRows(*slot.p, size_t(at), size_t(n), true);
-        rows_ = int(rows);
-        for (int k = 0; k < n; ++k)
-            changedRows.inserted(at);
-    }
+    void insertRows(int at, int n);
     // Removes row at.
     void removeRow(int at) { removeRows(at, 1); }
     // Removes rows at..at+n-1 (those inside the table). A column whose groups no longer lie in
     // order (an edit laid one anew after those that follow it) is laid out in order first, which
     // is the only memory a removal may ask for: running out there leaves the table as it was.
     // Once in order, removals need none.
-    void removeRows(int at, int n)
-    {
-        if (at < 0 || at >= rows_ || n <= 0)
-            return;
-        n = std::min(n, rows_ - at);
-        settle();
-        for (Slot &slot : cols_)
-            if (slot.p && !slot.p->ordered)
-                compact(*slot.p, 0);
-        for (Slot &slot : cols_) {
-            if (!slot.p)
-                continue;
-            Column &col = *slot.p;
-            size_t gone = 0;
-            for (size_t r = size_t(at); r < size_t(at) + size_t(n); ++r)
-                gone += release(col, r);
-            col.live -= gone;
-            shiftRows(col, size_t(at), size_t(n), false);
-            // The removed texts' units stay where they lay, between two groups, until they
-            // outweigh a quarter of the live text: then the groups close up in place.
-            if (col.text.size() - col.live > col.live / 4 + 4096)
-                closeGaps(col);
-        }
-        rows_ -= n;
-        for (int k = 0; k < n; ++k)
-            changedRows.removed(at);
-        if (rows_ == 0)
-            clearRows();
-    }
+    void removeRows(int at, int n);
     // No rows left; every column's storage is given back.
     void clearRows()
     {
@@ -550,60 +227,14 @@ public:
     // a search, a paint, the next sort) they are read in the order they lie in memory, as in a
     // fresh table. What the table holds is whole without it, so a column that finds no memory
     // for a new block keeps its old one.
-    void layOutInRowOrder() noexcept
-    {
-        settle();
-        for (Slot &slot : cols_) {
-            if (!slot.p || slot.p->text.size() == slot.p->live)
-                continue;
-            Column &col = *slot.p;
-            if (col.ordered) {
-                closeGaps(col);
-                continue;
-            }
-            try {
-                compact(col, 0);
-            } catch (const std::bad_alloc &) {
-            }
-        }
-        fitBlocks();
-    }
+    void layOutInRowOrder() noexcept;
     // Gives back the room every column's blocks keep past what they hold.
-    void fitBlocks() noexcept
-    {
-        settle();
-        for (Slot &slot : cols_) {
-            if (!slot.p)
-                continue;
-            slot.p->text.shrinkToFit();
-            slot.p->ends.shrinkToFit();
-            slot.p->bases.shrinkToFit();
-        }
-    }
+    void fitBlocks() noexcept;
     // Column c of the result is old column src[c], or an empty column where src[c] < 0 or names
     // no column; an old column that src does not name is dropped with its storage. Each old
     // column appears in src at most once. Moves whole columns: costs the column count, not the
     // cell count.
-    void permuteColumns(const std::vector<int> &src)
-    {
-        settle();
-        // Columns that only change places leave every row's texts as they were.
-        std::vector<bool> kept(cols_.size(), false);
-        for (const int c : src)
-            if (c >= 0 && c < cols())
-                kept[size_t(c)] = true;
-        for (size_t c = 0; c < kept.size(); ++c)
-            if (!kept[c] && cols_[c].p) {
-                changedRows.markAll();
-                break;
-            }
-        std::vector<Slot> next(src.size());
-        for (size_t c = 0; c < src.size(); ++c)
-            if (src[c] >= 0 && src[c] < cols())
-                next[c] = std::move(cols_[size_t(src[c])]);
-        cols_ = std::move(next);
-        loadNext_ = hasText() ? -1 : 0;
-    }
+    void permuteColumns(const std::vector<int> &src);
     // For each row r below lines.size(): lines[r] becomes at least the number of CR-separated
     // lines of cell (r, c) (0 for an empty text). One pass over the column's ends; its texts
     // are read only when the column holds a line break at all.
@@ -814,59 +445,13 @@ private:
         col.ordered = false;
     }
     // Keeps only the groups' texts, in group order, with room for `more` units after them.
-    static void compact(Column &col, size_t more)
-    {
-        PlainArray<char16_t> next;
-        allocationPoint();
-        next.reserve(col.live + more);
-        const size_t rows = col.ends.size();
-        size_t tail = 0;
-        for (size_t g = 0; g < col.bases.size(); ++g) {
-            const size_t last = std::min(rows, (g + 1) << kShift) - 1;
-            const uint32_t used = col.ends[last] & kPos;
-            const uint32_t at = uint32_t(next.size());
-            next.append(col.text.data() + col.bases[g], used);
-            col.bases[g] = at;
-            if (used)
-                tail = g;
-        }
-        col.text = std::move(next);
-        col.ordered = true;
-        col.tail = tail;
-    }
+    static void compact(Column &col, size_t more);
     // Where the texts of an ordered column of `rows` rows end: the end of its last group that
     // holds text.
-    static size_t usedEnd(const Column &col, size_t rows)
-    {
-        for (size_t g = std::min(col.tail + 1, groupCount(int(rows))); g-- > 0;) {
-            const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
-            if (used)
-                return col.bases[g] + used;
-        }
-        return 0;
-    }
+    static size_t usedEnd(const Column &col, size_t rows);
     // An ordered column's groups moved up against each other, in place: its dead units leave the
     // block.
-    static void closeGaps(Column &col) noexcept
-    {
-        const size_t rows = col.ends.size();
-        char16_t *text = col.text.data();
-        size_t to = 0, tail = 0;
-        for (size_t g = 0; g < col.bases.size(); ++g) {
-            const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
-            if (!used) {
-                col.bases[g] = uint32_t(to);
-                continue;
-            }
-            if (col.bases[g] != to)
-                std::memmove(text + to, text + col.bases[g], used * sizeof(char16_t));
-            col.bases[g] = uint32_t(to);
-            to += used;
-            tail = g;
-        }
-        col.text.setSize(to);
-        col.tail = tail;
-    }
+    static void closeGaps(Column &col) noexcept;
     // Room for n places, grown by an eighth so that rows taken one at a time do not move a long
     // column each time.
     template <typename T>
@@ -884,106 +469,7 @@ private:
     // which no group reads ends another has written: from the last for an insert, from the first
     // for a removal), and their texts, which lie in at most three stretches with dead units
     // between them, are moved up against the first stretch. Needs no memory.
-    void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept
-    {
-        const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
-        const size_t g0 = at >> kShift, groups = groupCount(int(now));
-        if (insert) {
-            col.ends.setSize(now);
-            col.bases.setSize(groups);
-        }
-        uint16_t *ends = col.ends.data();
-        uint32_t *bases = col.bases.data();
-        char16_t *text = col.text.data();
-        size_t tail = g0 ? std::min(col.tail, g0 - 1) : 0;
-        // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
-        // group x and the first rows of the next. Their ends move as they are, less where the
-        // first begins in x, or plus what comes from x: a copy and an addition, in vectors.
-        const auto shifted = [&](size_t g) {
-            const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
-            const size_t src = insert ? first - n : first + n, x = src >> kShift, k = src & kMask;
-            const size_t head = std::min(count, kGroupRows - k);
-            uint16_t old[kGroupRows];
-            std::memcpy(old, ends + src, count * sizeof(uint16_t));
-            const uint16_t from = k ? uint16_t(ends[src - 1] & kPos) : 0;
-            const uint16_t part = uint16_t((old[head - 1] & kPos) - from);
-            uint16_t *to = ends + first;
-            for (size_t t = 0; t < head; ++t)
-                to[t] = uint16_t(old[t] - from);
-            for (size_t t = head; t < count; ++t)
-                to[t] = uint16_t(old[t] + part);
-            const uint32_t rest = head < count ? old[count - 1] & kPos : 0;
-            const uint32_t at0 = bases[x] + from;
-            if (part && rest) {
-                const uint32_t next = bases[x + 1];
-                if (next != at0 + part)
-                    std::memmove(text + at0 + part, text + next, rest * sizeof(char16_t));
-                bases[g] = at0;
-            } else {
-                bases[g] = part ? at0 : rest ? bases[x + 1]
-                                             : 0;
-            }
-            if (part || rest)
-                tail = std::max(tail, g);
-        };
-        const auto group = [&](size_t g) {
-            const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
-            if (first >= (insert ? at + n : at)) {
-                shifted(g);
-                return;
-            }
-            uint16_t len[kGroupRows];
-            struct Stretch {
-                uint32_t from, units;
-            } stretches[4];
-            size_t made = 0;
-            for (size_t k = 0; k < count; ++k) {
-                const size_t j = first + k;
-                if (insert && j >= at && j < at + n) {
-                    len[k] = 0;
-                    continue;
-                }
-                const size_t i = j < at ? j : insert ? j - n
-                                                     : j + n;
-                const uint16_t e = ends[i];
-                const uint32_t s = (i & kMask) ? ends[i - 1] & kPos : 0, u = e & kPos;
-                if (u <= s) {
-                    len[k] = 0;
-                    continue;
-                }
-                len[k] = uint16_t((u - s) | (e & kEscape));
-                const uint32_t from = bases[i >> kShift] + s;
-                if (made && stretches[made - 1].from + stretches[made - 1].units == from)
-                    stretches[made - 1].units += u - s;
-                else if (made < 4)
-                    stretches[made++] = {from, u - s};
-            }
-            uint32_t to = made ? stretches[0].from + stretches[0].units : 0;
-            for (size_t m = 1; m < made; ++m) {
-                if (stretches[m].from != to)
-                    std::memmove(text + to, text + stretches[m].from, stretches[m].units * sizeof(char16_t));
-                to += stretches[m].units;
-            }
-            bases[g] = made ? stretches[0].from : 0;
-            uint32_t off = 0;
-            for (size_t k = 0; k < count; ++k) {
-                off += len[k] & kPos;
-                ends[first + k] = uint16_t(off | (len[k] & kEscape));
-            }
-            if (made)
-                tail = std::max(tail, g);
-        };
-        if (insert) {
-            for (size_t g = groups; g-- > g0;)
-                group(g);
-        } else {
-            for (size_t g = g0; g < groups; ++g)
-                group(g);
-            col.ends.setSize(now);
-            col.bases.setSize(groups);
-        }
-        col.tail = tail;
-    }
+    void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept;
     // A load's group left part filled (the load stopped or failed in its middle): the rows not
     // reached end where the rows before them end, as empty rows do.
     void settle() noexcept
@@ -1021,82 +507,11 @@ public:
         PlainArray<uint32_t> bases;
         std::vector<int> columns; // the columns with text, largest first
     };
-    OrderRoom orderRoom() const
-    {
-        OrderRoom room;
-        if (!hasText())
-            return room;
-        allocationPoint();
-        size_t most = 0;
-        for (size_t c = 0; c < cols_.size(); ++c)
-            if (cols_[c].p) {
-                room.columns.push_back(int(c));
-                most = std::max(most, cols_[c].p->live);
-            }
-        std::stable_sort(room.columns.begin(), room.columns.end(),
-                         [this](int a, int b) { return cols_[size_t(a)].p->live > cols_[size_t(b)].p->live; });
-        room.ends.reserve(size_t(rows_));
-        room.bases.reserve(groupCount(rows_));
-        room.text.reserve(std::max<size_t>(most, 1));
-        return room;
-    }
+    OrderRoom orderRoom() const;
     // Row r of the result is old row order[r], with the room made by orderRoom(): each column's
     // texts are gathered into the room in the new order, which then takes the column's old
     // blocks for the next.
-    void permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept
-    {
-        if (order.size() != size_t(rows_))
-            return;
-        settle();
-        changedRows.markAll();
-        const size_t rows = size_t(rows_), groups = groupCount(rows_);
-        for (const int c : room.columns) {
-            if (c < 0 || c >= cols())
-                continue;
-            if (!cols_[size_t(c)].p)
-                continue;
-            Column &col = *cols_[size_t(c)].p;
-            if (room.ends.capacity() < rows || room.bases.capacity() < groups || room.text.capacity() < col.live)
-                continue; // not the table the room was made for
-            room.ends.setSize(rows);
-            room.bases.setSize(groups);
-            room.text.setSize(0);
-            char16_t *to = room.text.data();
-            uint32_t off = 0, base = 0;
-            size_t tail = 0;
-            const uint16_t *ends = col.ends.data();
-            for (size_t r = 0; r < rows; ++r) {
-                // The rows come in no order: where a row's text lies is asked for well before it
-                // is copied, and its text a little later, so that neither waits on memory.
-                if (r + 2 * kAhead < rows)
-                    __builtin_prefetch(ends + order[r + 2 * kAhead]);
-                if (r + kAhead < rows) {
-                    const size_t ahead = size_t(order[r + kAhead]);
-                    __builtin_prefetch(col.text.data() + col.bases[ahead >> kShift] + startOf(col, ahead));
-                }
-                if ((r & kMask) == 0) {
-                    base = off;
-                    room.bases[r >> kShift] = off;
-                }
-                const size_t from = size_t(order[r]);
-                const uint16_t e = col.ends[from];
-                const uint32_t s = startOf(col, from);
-                if ((e & kPos) > s) {
-                    const uint32_t len = (e & kPos) - s;
-                    copyUnits(to + off, col.text.data() + col.bases[from >> kShift] + s, len);
-                    off += len;
-                    tail = r >> kShift;
-                }
-                room.ends[r] = uint16_t((off - base) | ((e & kPos) > s ? e & kEscape : 0));
-            }
-            room.text.setSize(off);
-            col.text.swap(room.text);
-            col.ends.swap(room.ends);
-            col.bases.swap(room.bases);
-            col.ordered = true;
-            col.tail = tail;
-        }
-    }
+    void permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept;
 
 private:
     std::vector<Slot> cols_;
