@@ -1,5 +1,6 @@
 // The text table's layout changes: rows and columns inserted, removed, resized and put in a new
 // order, and the column blocks laid out again.
+
 #include "model/TextTable.h"
 
 #include <algorithm>
