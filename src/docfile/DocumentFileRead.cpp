@@ -94,7 +94,6 @@ HeaderInfo peekHeaderFile(const QString &path, bool *opened)
     return peekHeader(f.read(8 + 4 + 4 * 256));
 }
 
-
 // ---- reading --------------------------------------------------------------------------------
 
 std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
@@ -286,6 +285,89 @@ private:
     qint64 base_ = 0;
 };
 
+// The header and the settings as readDocumentBytes walks them, with the column and row counts the
+// settings give (C, R) and where they end (at): false when the data ends first.
+bool walkSettings(DeviceWindow &in, QByteArray &header, int32_t &C, int32_t &R, qint64 &at)
+{
+    if (!in.need(1) || !in.need(1 + in.byteAt(0)))
+        return false;
+    header = in.bytes(1, 1 + in.byteAt(0));
+    at = 1 + in.byteAt(0);
+    for (int block = 0; block < 2; ++block) {
+        if (!in.need(at + 4))
+            return false;
+        const int32_t n = in.int32At(at);
+        at += 4;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!in.need(at + 1) || !in.need(at + 1 + in.byteAt(at)))
+                return false;
+            if (block == 0 && (i == SetColumns || i == SetRows))
+                (i == SetColumns ? C : R) = settingValue(in.bytes(at + 1, at + 1 + in.byteAt(at)));
+            at += 1 + in.byteAt(at);
+        }
+    }
+    return true;
+}
+
+// The count texts from at walked as they go by, the window keeping none of them (at moves past
+// them): false when the data ends first or a count is below 0.
+bool skipTextsGoingBy(DeviceWindow &in, qint64 &at, int64_t count)
+{
+    for (int64_t left = count; left > 0;) {
+        in.keepFrom = at;
+        if (!in.need(at + 4))
+            return false;
+        at = in.skipTexts(at, left);
+        if (at < 0)
+            return false;
+    }
+    return true;
+}
+
+// The R row heights from at, read as they go by (at moves past them), a stretch at a time:
+// neither the window nor the kept bytes ever hold them all (at a million rows each would be 4 MB
+// more). While every row has the first row's height, as in most documents, no list is made at
+// all and sameHeight takes it; the first row of another height makes the document's list in
+// heights, and the rest go straight into it. Their count was held to the device's size (or the
+// document limit) before. False when the data ends first.
+bool readHeightsGoingBy(DeviceWindow &in, qint64 &at, int32_t R, QList<int32_t> &heights,
+                        std::optional<int32_t> &sameHeight)
+{
+    constexpr int32_t kHeightsAtOnce = 16384;
+    uint32_t firstWord = 0; // the first height as it lies in the file
+    for (int32_t y = 0; y < R;) {
+        in.keepFrom = at;
+        const int32_t n = std::min(R - y, kHeightsAtOnce);
+        if (!in.need(at + int64_t(n) * 4))
+            return false;
+        const char *p = in.at(at);
+        if (y == 0)
+            std::memcpy(&firstWord, p, 4);
+        int32_t k = 0;
+        if (heights.isEmpty()) {
+            // Compared as they lie, the stretch in one pass without a branch a row.
+            uint32_t differs = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t word;
+                std::memcpy(&word, p + qsizetype(i) * 4, 4);
+                differs |= word ^ firstWord;
+            }
+            if (differs == 0)
+                k = n;
+            else
+                heights.fill(int32_t(qFromBigEndian<quint32>(firstWord)), R);
+        }
+        int32_t *const height = heights.data();
+        for (; k < n; ++k)
+            height[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
+        y += n;
+        at += int64_t(n) * 4;
+    }
+    if (R > 0 && heights.isEmpty())
+        sameHeight = int32_t(qFromBigEndian<quint32>(firstWord));
+    return true;
+}
+
 ReadResult readParts(const QByteArray &bytes, Document &out,
                      const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
                      QList<int32_t> *heightsRead = nullptr, std::optional<int32_t> sameHeight = std::nullopt);
@@ -305,24 +387,11 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
     qint64 cellsAt = -1, cellBytes = 0, heightBytes = 0;
     bool inCells = false, whole = false;
     const auto walk = [&]() {
-        if (!in.need(1) || !in.need(1 + in.byteAt(0)))
-            return;
-        const QByteArray header = in.bytes(1, 1 + in.byteAt(0));
-        qint64 at = 1 + in.byteAt(0);
+        QByteArray header;
+        qint64 at = 0;
         int32_t C = 0, R = 0;
-        for (int block = 0; block < 2; ++block) {
-            if (!in.need(at + 4))
-                return;
-            const int32_t n = in.int32At(at);
-            at += 4;
-            for (int32_t i = 0; i < n; ++i) {
-                if (!in.need(at + 1) || !in.need(at + 1 + in.byteAt(at)))
-                    return;
-                if (block == 0 && (i == SetColumns || i == SetRows))
-                    (i == SetColumns ? C : R) = settingValue(in.bytes(at + 1, at + 1 + in.byteAt(at)));
-                at += 1 + in.byteAt(at);
-            }
-        }
+        if (!walkSettings(in, header, C, R, at))
+            return;
         C = std::max(C, 0);
         R = std::max(R, 0);
         if (C == 0 || C > kMaxColumns || !versionIsOne(header))
@@ -350,53 +419,12 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         kept = in.bytes(0, at);
         inCells = true;
         cellsAt = at;
-        for (int64_t left = int64_t(R) * C; left > 0;) {
-            in.keepFrom = at;
-            if (!in.need(at + 4))
-                return;
-            at = in.skipTexts(at, left);
-            if (at < 0)
-                return;
-        }
+        if (!skipTextsGoingBy(in, at, int64_t(R) * C))
+            return;
         cellBytes = at - cellsAt;
         heightBytes = int64_t(R) * 4;
-        // A stretch at a time: neither the window nor the kept bytes ever hold them all (at a
-        // million rows each would be 4 MB more). While every row has the first row's height, as
-        // in most documents, no list is made at all; the first row of another height makes the
-        // document's list, and the rest go straight into it. Their count was held to the
-        // device's size (or the document limit) above.
-        constexpr int32_t kHeightsAtOnce = 16384;
-        uint32_t firstWord = 0; // the first height as it lies in the file
-        for (int32_t y = 0; y < R;) {
-            in.keepFrom = at;
-            const int32_t n = std::min(R - y, kHeightsAtOnce);
-            if (!in.need(at + int64_t(n) * 4))
-                return;
-            const char *p = in.at(at);
-            if (y == 0)
-                std::memcpy(&firstWord, p, 4);
-            int32_t k = 0;
-            if (heights.isEmpty()) {
-                // Compared as they lie, the stretch in one pass without a branch a row.
-                uint32_t differs = 0;
-                for (int32_t i = 0; i < n; ++i) {
-                    uint32_t word;
-                    std::memcpy(&word, p + qsizetype(i) * 4, 4);
-                    differs |= word ^ firstWord;
-                }
-                if (differs == 0)
-                    k = n;
-                else
-                    heights.fill(int32_t(qFromBigEndian<quint32>(firstWord)), R);
-            }
-            int32_t *const height = heights.data();
-            for (; k < n; ++k)
-                height[y + k] = int32_t(qFromBigEndian<qint32>(p + qsizetype(k) * 4));
-            y += n;
-            at += int64_t(n) * 4;
-        }
-        if (R > 0 && heights.isEmpty())
-            sameHeight = int32_t(qFromBigEndian<quint32>(firstWord));
+        if (!readHeightsGoingBy(in, at, R, heights, sameHeight))
+            return;
         whole = true;
     };
     walk();
@@ -423,7 +451,6 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
     }
     return r;
 }
-
 
 namespace {
 
@@ -637,6 +664,113 @@ private:
     const char *from_;
 };
 
+// The cells from the device the document was checked on, each row handed to decodeRow: false when
+// cancelled, or when the file changed since (doc.cellsChanged).
+template <typename DecodeRow>
+bool readCellsFromDevice(Document &doc, const DecodeRow &decodeRow,
+                         const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    const int32_t C = doc.columns(), R = doc.rows();
+    bool whole = true;
+    // Read again from the file a piece at a time; it was checked, but may have changed since,
+    // so every count is held to the cell block again. The piece is smaller than the check's:
+    // it stands beside the whole table at the load's fullest moment.
+    constexpr qint64 kCellPieceBytes = qint64(1) << 20;
+    QIODevice &dev = *doc.cellDevice;
+    QByteArray piece;
+    qint64 pieceAt = doc.cellsAt; // where piece's first byte stands in the device
+    qsizetype from = 0;           // the next row's first byte in piece
+    const qint64 blockEnd = doc.cellsEnd;
+    const auto changed = [&doc]() {
+        doc.cellsChanged = true;
+        return false;
+    };
+    // The first n bytes from the next row's start brought in (they are not all at hand).
+    const auto refill = [&](qint64 n) {
+        if (pieceAt + from + n > blockEnd)
+            return changed();
+        // The row's start moves to the front of the one buffer (see DeviceWindow::need).
+        std::memmove(piece.data(), piece.constData() + from, size_t(piece.size() - from));
+        piece.resize(piece.size() - from);
+        pieceAt += from;
+        from = 0;
+        const qint64 want = std::min<qint64>(std::max<qint64>(n, kCellPieceBytes), blockEnd - pieceAt);
+        const qsizetype at = piece.size();
+        if (at == 0 && !dev.seek(pieceAt))
+            return changed();
+        // Exactly the room asked for: a growing byte array would take twice the piece.
+        if (want > piece.capacity())
+            piece.reserve(qsizetype(want));
+        piece.resize(qsizetype(want));
+        for (qsizetype got = at; got < want;) {
+            const qint64 r = dev.read(piece.data() + got, want - got);
+            if (r <= 0) {
+                piece.resize(got);
+                return changed();
+            }
+            got += r;
+        }
+        return true;
+    };
+    // Asked twice a cell, and nearly always already so: that answer is made where it is asked.
+    const auto have = [&](qint64 n) { return from + n <= piece.size() || refill(n); };
+    for (int32_t y = 0; y < R && whole; ++y) {
+        if (progress && !progress(y, R)) {
+            whole = false;
+            break;
+        }
+        qsizetype rowBytes = 0, at = 0;
+        for (int32_t c = 0; c < C && whole; ++c) {
+            if (!have(at + 4)) {
+                whole = false;
+                break;
+            }
+            const int32_t len = qFromBigEndian<qint32>(piece.constData() + from + at);
+            if (len < 0 || !have(at + 4 + len)) {
+                whole = changed();
+                break;
+            }
+            rowBytes += len;
+            at += 4 + len;
+        }
+        if (!whole)
+            break;
+        decodeRow(y, piece.constData() + from, rowBytes);
+        from += at;
+    }
+    if (whole && pieceAt + from != blockEnd)
+        whole = changed();
+    doc.cellDevice = nullptr;
+    return whole;
+}
+
+// The cells from the file's bytes in memory, each row handed to decodeRow: false when cancelled.
+template <typename DecodeRow>
+bool readCellsInPlace(Document &doc, const DecodeRow &decodeRow,
+                      const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    const int32_t C = doc.columns(), R = doc.rows();
+    bool whole = true;
+    // read checked every count against the bytes; they are read here as they were checked.
+    const char *p = doc.cellBytes.constData() + doc.cellsAt;
+    BytesTaken taken(doc.cellBytes, p);
+    for (int32_t y = 0; y < R && whole; ++y) {
+        if (progress && !progress(y, R)) {
+            whole = false;
+            break;
+        }
+        qsizetype rowBytes = 0;
+        for (int32_t c = 0, at = 0; c < C; ++c) {
+            const int32_t len = qFromBigEndian<qint32>(p + at);
+            rowBytes += len;
+            at += 4 + len;
+        }
+        p = decodeRow(y, p, rowBytes);
+        taken.upTo(p);
+    }
+    return whole;
+}
+
 } // namespace
 
 bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
@@ -686,96 +820,8 @@ bool readCells(Document &doc, const std::function<void(int32_t row, const QStrin
         putRow(y, texts.data());
         return p;
     };
-    bool whole = true;
-    if (doc.cellDevice) {
-        // Read again from the file a piece at a time; it was checked, but may have changed since,
-        // so every count is held to the cell block again. The piece is smaller than the check's:
-        // it stands beside the whole table at the load's fullest moment.
-        constexpr qint64 kCellPieceBytes = qint64(1) << 20;
-        QIODevice &dev = *doc.cellDevice;
-        QByteArray piece;
-        qint64 pieceAt = doc.cellsAt; // where piece's first byte stands in the device
-        qsizetype from = 0;           // the next row's first byte in piece
-        const qint64 blockEnd = doc.cellsEnd;
-        const auto changed = [&doc]() {
-            doc.cellsChanged = true;
-            return false;
-        };
-        // The first n bytes from the next row's start brought in (they are not all at hand).
-        const auto refill = [&](qint64 n) {
-            if (pieceAt + from + n > blockEnd)
-                return changed();
-            // The row's start moves to the front of the one buffer (see DeviceWindow::need).
-            std::memmove(piece.data(), piece.constData() + from, size_t(piece.size() - from));
-            piece.resize(piece.size() - from);
-            pieceAt += from;
-            from = 0;
-            const qint64 want = std::min<qint64>(std::max<qint64>(n, kCellPieceBytes), blockEnd - pieceAt);
-            const qsizetype at = piece.size();
-            if (at == 0 && !dev.seek(pieceAt))
-                return changed();
-            // Exactly the room asked for: a growing byte array would take twice the piece.
-            if (want > piece.capacity())
-                piece.reserve(qsizetype(want));
-            piece.resize(qsizetype(want));
-            for (qsizetype got = at; got < want;) {
-                const qint64 r = dev.read(piece.data() + got, want - got);
-                if (r <= 0) {
-                    piece.resize(got);
-                    return changed();
-                }
-                got += r;
-            }
-            return true;
-        };
-        // Asked twice a cell, and nearly always already so: that answer is made where it is asked.
-        const auto have = [&](qint64 n) { return from + n <= piece.size() || refill(n); };
-        for (int32_t y = 0; y < R && whole; ++y) {
-            if (progress && !progress(y, R)) {
-                whole = false;
-                break;
-            }
-            qsizetype rowBytes = 0, at = 0;
-            for (int32_t c = 0; c < C && whole; ++c) {
-                if (!have(at + 4)) {
-                    whole = false;
-                    break;
-                }
-                const int32_t len = qFromBigEndian<qint32>(piece.constData() + from + at);
-                if (len < 0 || !have(at + 4 + len)) {
-                    whole = changed();
-                    break;
-                }
-                rowBytes += len;
-                at += 4 + len;
-            }
-            if (!whole)
-                break;
-            decodeRow(y, piece.constData() + from, rowBytes);
-            from += at;
-        }
-        if (whole && pieceAt + from != blockEnd)
-            whole = changed();
-        doc.cellDevice = nullptr;
-    } else {
-        // read checked every count against the bytes; they are read here as they were checked.
-        const char *p = doc.cellBytes.constData() + doc.cellsAt;
-        BytesTaken taken(doc.cellBytes, p);
-        for (int32_t y = 0; y < R && whole; ++y) {
-            if (progress && !progress(y, R)) {
-                whole = false;
-                break;
-            }
-            qsizetype rowBytes = 0;
-            for (int32_t c = 0, at = 0; c < C; ++c) {
-                const int32_t len = qFromBigEndian<qint32>(p + at);
-                rowBytes += len;
-                at += 4 + len;
-            }
-            p = decodeRow(y, p, rowBytes);
-            taken.upTo(p);
-        }
-    }
+    const bool whole =
+        doc.cellDevice ? readCellsFromDevice(doc, decodeRow, progress) : readCellsInPlace(doc, decodeRow, progress);
     doc.cellBytes = QByteArray();
     doc.cellsAt = -1;
     doc.cellsEnd = -1;

@@ -12,6 +12,80 @@ namespace docfile {
 
 // ---- writing --------------------------------------------------------------------------------
 
+namespace {
+
+// The part before the table: the header, the settings (the counts the table's own) and the text
+// settings.
+QByteArray settingsBytes(const Document &doc, int32_t C, int32_t R)
+{
+    fw::BinaryStream s;
+    s.WritePString(QByteArray(kHeader));
+    s.WriteInt32(kSettings);
+    for (int i = 0; i < kSettings; ++i) {
+        int32_t v = doc.pref[size_t(i)];
+        if (i == SetColumns)
+            v = C;
+        else if (i == SetRows && C > 0)
+            v = R;
+        s.WritePString(settingText(i, v));
+    }
+    s.WriteInt32(kStringSettings);
+    for (const QByteArray &t : doc.prefS)
+        s.WritePString(t.left(255));
+    return s.takeData();
+}
+
+// The bytes are made in one buffer of about a piece, which goes to put whenever it is full:
+// however large the table, the file is never held whole. The buffer is written through a
+// pointer, its first `used` bytes made so far: room for a cell is made once, not for each
+// step of its bytes.
+class PieceBuffer {
+public:
+    PieceBuffer(QByteArray start, qsizetype piece, const std::function<bool(QByteArrayView piece)> &put,
+                WriteResult &result)
+        : out_(std::move(start)), used_(out_.size()), piece_(piece), put_(put), result_(result)
+    {
+        out_.resize(std::max(used_, piece_ + 4096));
+    }
+    // Room for n bytes after those made: where they go, until made() counts them.
+    char *room(qsizetype n)
+    {
+        if (used_ + n > out_.size())
+            out_.resize(std::max(used_ + n, 2 * out_.size()));
+        return out_.data() + used_;
+    }
+    void made(qsizetype n) { used_ += n; }
+    void int32(int32_t v)
+    {
+        qToBigEndian<qint32>(v, room(4));
+        used_ += 4;
+    }
+    // Every byte made so far, handed on or not.
+    qint64 total() const { return result_.bytes + used_; }
+    // The bytes made go to put once they fill a piece, or always: false when put took no more.
+    bool flush(bool always)
+    {
+        if (used_ == 0 || (!always && used_ < piece_))
+            return true;
+        result_.bytes += used_;
+        if (!put_(QByteArrayView(out_.constData(), used_))) {
+            result_.stopped = true;
+            return false;
+        }
+        used_ = 0;
+        return true;
+    }
+
+private:
+    QByteArray out_;
+    qsizetype used_;
+    const qsizetype piece_;
+    const std::function<bool(QByteArrayView piece)> &put_;
+    WriteResult &result_;
+};
+
+} // namespace
+
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
                     QList<Unmappable> *unmappable, int maxReported, bool stopAtLimit, qsizetype pieceBytes)
 {
@@ -28,54 +102,13 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
         return i < doc.cells.size() ? QStringView(doc.cells[i]) : QStringView();
     };
 
-    fw::BinaryStream s;
-    s.WritePString(QByteArray(kHeader));
-    s.WriteInt32(kSettings);
-    for (int i = 0; i < kSettings; ++i) {
-        int32_t v = doc.pref[size_t(i)];
-        if (i == SetColumns)
-            v = C;
-        else if (i == SetRows && C > 0)
-            v = R;
-        s.WritePString(settingText(i, v));
-    }
-    s.WriteInt32(kStringSettings);
-    for (const QByteArray &t : doc.prefS)
-        s.WritePString(t.left(255));
-
-    // The bytes are made in one buffer of about a piece, which goes to put whenever it is full:
-    // however large the table, the file is never held whole. The buffer is written through a
-    // pointer, its first `used` bytes made so far: room for a cell is made once, not for each
-    // step of its bytes.
-    QByteArray out = s.takeData();
-    qsizetype used = out.size();
-    out.resize(std::max(used, piece + 4096));
-    const auto room = [&](qsizetype n) {
-        if (used + n > out.size())
-            out.resize(std::max(used + n, 2 * out.size()));
-        return out.data() + used;
-    };
-    const auto flush = [&](bool always) {
-        if (used == 0 || (!always && used < piece))
-            return true;
-        result.bytes += used;
-        if (!put(QByteArrayView(out.constData(), used))) {
-            result.stopped = true;
-            return false;
-        }
-        used = 0;
-        return true;
-    };
+    PieceBuffer out(settingsBytes(doc, C, R), piece, put, result);
     if (C > 0) {
-        const auto int32 = [&](int32_t v) {
-            qToBigEndian<qint32>(v, room(4));
-            used += 4;
-        };
         ShiftJisCodec codec;
         QByteArray longRoad;
         // A count's place is kept, the text encoded after it, and the count filled in.
         const auto counted = [&](QStringView text, int32_t row, int32_t col) {
-            char *at = room(4 + 2 * text.size());
+            char *at = out.room(4 + 2 * text.size());
             qsizetype n = ShiftJisCodec::encodeInto(text, at + 4);
             if (n < 0) {
                 // A character the lookup lacks: the codec's own road, with its substitutes.
@@ -85,18 +118,18 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 if (e.bad && unmappable && unmappable->size() < maxReported)
                     unmappable->append({row, col, bad});
                 n = longRoad.size();
-                at = room(4 + n);
+                at = out.room(4 + n);
                 std::memcpy(at + 4, longRoad.constData(), size_t(n));
             }
             qToBigEndian<qint32>(qint32(n), at);
-            used += 4 + n;
+            out.made(4 + n);
         };
         for (int32_t c = 0; c < C; ++c) {
-            int32(doc.rinfo.value(c));
+            out.int32(doc.rinfo.value(c));
             counted(doc.headings.value(c), -1, c);
         }
         for (int32_t c = 0; c < C; ++c)
-            int32(doc.colours.value(c));
+            out.int32(doc.colours.value(c));
         std::vector<bool> isCheck(static_cast<size_t>(C), false);
         for (int32_t c = 0; c < C; ++c)
             isCheck[size_t(c)] = doc.kindOf(c) == KindCheck;
@@ -107,24 +140,24 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 else
                     counted(cellText(y, c), y, c);
             }
-            if (result.bytes + used > limit) {
+            if (out.total() > limit) {
                 result.tooLarge = true;
                 return result;
             }
-            if (!flush(false))
+            if (!out.flush(false))
                 return result;
         }
         for (int32_t y = 0; y < R; ++y) {
-            int32(doc.rowHeight ? doc.rowHeight(y) : doc.rowHeights.value(y));
-            if (!flush(false))
+            out.int32(doc.rowHeight ? doc.rowHeight(y) : doc.rowHeights.value(y));
+            if (!out.flush(false))
                 return result;
         }
     }
-    if (result.bytes + used > limit) {
+    if (out.total() > limit) {
         result.tooLarge = true;
         return result;
     }
-    flush(true);
+    out.flush(true);
     return result;
 }
 
