@@ -62,66 +62,70 @@ Strip layoutStrip(const std::vector<int64_t> &lefts, const std::vector<int32_t> 
     return s;
 }
 
-} // namespace
-
-std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth, bool quality)
+// The first column from c on whose right edge lies beyond the position, or none (columns).
+int firstColumnBeyond(const std::vector<int64_t> &lefts, int c, int64_t position)
 {
-    const int W = printableWidth;
-    const int columns = int(widths.size());
-    std::vector<int64_t> lefts(size_t(columns) + 1, 0);
-    for (int c = 0; c < columns; ++c)
-        lefts[size_t(c) + 1] = lefts[size_t(c)] + std::max<int32_t>(0, widths[size_t(c)]);
-    auto right = [&](int c) { return lefts[size_t(c) + 1]; };
-    // The first column from c on whose right edge lies beyond the position, or none (columns).
-    auto firstBeyond = [&](int c, int64_t position) {
-        while (c < columns && right(c) <= position)
-            ++c;
-        return c;
-    };
+    const int columns = int(lefts.size()) - 1;
+    while (c < columns && lefts[size_t(c) + 1] <= position)
+        ++c;
+    return c;
+}
 
+// Quality-first: each sheet holds the columns that fit whole, and a column wider than a sheet
+// has sheets of its own.
+std::vector<Strip> qualityStrips(const std::vector<int64_t> &lefts, const std::vector<int32_t> &widths, int W)
+{
+    const int columns = int(widths.size());
     std::vector<Strip> strips;
     int c = 0;
     int offset = 0;
     while (true) {
-        if (quality) {
-            Strip s;
-            s.firstColumn = c;
-            s.offset = offset;
-            s.left = c < columns ? int(lefts[size_t(c)]) : 0;
-            s.width = W;
-            s.limit = W;
-            if (c < columns && widths[size_t(c)] - offset > 0
-                && (offset > 0 || widths[size_t(c)] > W)) {
-                // Too wide for a sheet: cut at the sheet's edge and continued on the next, the
-                // columns after it beginning a sheet of their own.
-                s.alone = true;
-                strips.push_back(s);
-                if (widths[size_t(c)] - offset > W) {
-                    offset += W;
-                } else {
-                    ++c;
-                    offset = 0;
-                }
-                if (c >= columns)
-                    break;
-                continue;
-            }
-            const int next = c < columns ? firstBeyond(c, lefts[size_t(c)] + W) : columns;
-            // The column that would cross the sheet's edge begins the next sheet; this one
-            // stops before it, so that no column is printed twice.
-            if (next < columns)
-                s.limit = int(lefts[size_t(next)] - lefts[size_t(c)]) - 1;
+        Strip s;
+        s.firstColumn = c;
+        s.offset = offset;
+        s.left = c < columns ? int(lefts[size_t(c)]) : 0;
+        s.width = W;
+        s.limit = W;
+        if (c < columns && widths[size_t(c)] - offset > 0 && (offset > 0 || widths[size_t(c)] > W)) {
+            // Too wide for a sheet: cut at the sheet's edge and continued on the next, the
+            // columns after it beginning a sheet of their own.
+            s.alone = true;
             strips.push_back(s);
-            if (next >= columns)
+            if (widths[size_t(c)] - offset > W) {
+                offset += W;
+            } else {
+                ++c;
+                offset = 0;
+            }
+            if (c >= columns)
                 break;
-            c = next;
-            offset = 0;
             continue;
         }
+        const int next = c < columns ? firstColumnBeyond(lefts, c, lefts[size_t(c)] + W) : columns;
+        // The column that would cross the sheet's edge begins the next sheet; this one
+        // stops before it, so that no column is printed twice.
+        if (next < columns)
+            s.limit = int(lefts[size_t(next)] - lefts[size_t(c)]) - 1;
+        strips.push_back(s);
+        if (next >= columns)
+            break;
+        c = next;
+        offset = 0;
+    }
+    return strips;
+}
 
+// Layout-first: the columns go on from sheet to sheet as they lie on one long line.
+std::vector<Strip> layoutStrips(const std::vector<int64_t> &lefts, const std::vector<int32_t> &widths, int W)
+{
+    const int columns = int(widths.size());
+    std::vector<Strip> strips;
+    int c = 0;
+    int offset = 0;
+    while (true) {
         Strip s = c < columns ? layoutStrip(lefts, widths, c, offset) : Strip{};
         const int64_t start = (c < columns ? lefts[size_t(c)] : 0) + offset;
-        const int next = c < columns ? firstBeyond(c, start + W) : columns;
+        const int next = c < columns ? firstColumnBeyond(lefts, c, start + W) : columns;
         if (next >= columns) {
             s.width = W;
             s.limit = s.sourceX + W;
@@ -146,6 +150,17 @@ std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printabl
         c = next;
     }
     return strips;
+}
+
+} // namespace
+
+std::vector<Strip> columnStrips(const std::vector<int32_t> &widths, int printableWidth, bool quality)
+{
+    const int columns = int(widths.size());
+    std::vector<int64_t> lefts(size_t(columns) + 1, 0);
+    for (int c = 0; c < columns; ++c)
+        lefts[size_t(c) + 1] = lefts[size_t(c)] + std::max<int32_t>(0, widths[size_t(c)]);
+    return quality ? qualityStrips(lefts, widths, printableWidth) : layoutStrips(lefts, widths, printableWidth);
 }
 
 namespace {

@@ -257,6 +257,72 @@ void PrintFileQHeader(PrintGraphics &g, const PrintSource &src, int firstColumn,
     }
 }
 
+namespace {
+
+// A text cell's lines, each placed as its column aligns it, from the row's baseline down to the
+// bottom of the rows area.
+void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, int x, int base, int widthLimit,
+                        int64_t areaBottom)
+{
+    const size_t ci = size_t(c);
+    const int m = src.hMargin;
+    const int w = src.width[ci];
+    g.setBold(src.bold(c));
+    g.setItalic(src.italic(c));
+    g.setUnderline(src.underline(c));
+    const int s = g.textSize();
+    const int64_t reach = glyphReach(s);
+    const int64_t room = sheetRoom(w, widthLimit);
+    fw::TextLines lines(src.textView(r, c));
+    QStringView line;
+    for (int64_t i = 0; lines.next(line); ++i) {
+        const int64_t lineBase = base + fw::linePitch(s) * i;
+        if (lineBase - reach >= areaBottom)
+            break; // below the rows area
+        if (i > 0 && s + 3 <= 0)
+            break; // every further line would lie on or above the first
+        if (line.isEmpty())
+            continue;
+        QString shown;
+        int p;
+        switch (src.align(c)) {
+        case 1:
+            shown = shownPart(line, fw::ShownEnd::Middle, room, g.state);
+            p = x + m + int((w - g.StringWidth(shown)) / 2.0);
+            break;
+        case 2:
+            shown = shownPart(line, fw::ShownEnd::End, room, g.state);
+            p = x + m + int(w - g.StringWidth(shown)) - 4;
+            break;
+        case 3: {
+            // The decimal point stands at its place in the column: a line too long shows the
+            // characters either side of it.
+            qsizetype from = 0, end = line.size();
+            if (line.size() > fw::kAlwaysShownChars) {
+                const qsizetype most = shownChars(room, g.state);
+                qsizetype dot = line.indexOf(QLatin1Char('.'));
+                if (dot < 0)
+                    dot = line.size();
+                if (dot > most)
+                    from = fw::cutAt(line, dot - most);
+                if (line.size() - dot > most)
+                    end = fw::cutAt(line, dot + most);
+            }
+            shown = line.mid(from, end - from).toString();
+            p = x + m + 13 - src.periodOffset[ci] - int(g.StringWidth(integerPart(shown)));
+            break;
+        }
+        default:
+            shown = shownPart(line, fw::ShownEnd::Start, room, g.state);
+            p = x + m;
+            break;
+        }
+        g.DrawString(shown, 45 + p, int(lineBase));
+    }
+}
+
+} // namespace
+
 void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int lastRow,
                     int firstColumn, int /*xOrigin*/, int widthLimit, int height, bool frames)
 {
@@ -284,58 +350,7 @@ void PrintFileQList(PrintGraphics &g, const PrintSource &src, int firstRow, int 
                         g.setUnderline(false);
                         g.DrawString(Globals::gConvBS(src.check(r, c), true), 45 + x + m, base);
                     } else {
-                        g.setBold(src.bold(c));
-                        g.setItalic(src.italic(c));
-                        g.setUnderline(src.underline(c));
-                        const int s = g.textSize();
-                        const int64_t reach = glyphReach(s);
-                        const int64_t room = sheetRoom(w, widthLimit);
-                        fw::TextLines lines(src.textView(r, c));
-                        QStringView line;
-                        for (int64_t i = 0; lines.next(line); ++i) {
-                            const int64_t lineBase = base + fw::linePitch(s) * i;
-                            if (lineBase - reach >= areaBottom)
-                                break; // below the rows area
-                            if (i > 0 && s + 3 <= 0)
-                                break; // every further line would lie on or above the first
-                            if (line.isEmpty())
-                                continue;
-                            QString shown;
-                            int p;
-                            switch (src.align(c)) {
-                            case 1:
-                                shown = shownPart(line, fw::ShownEnd::Middle, room, g.state);
-                                p = x + m + int((w - g.StringWidth(shown)) / 2.0);
-                                break;
-                            case 2:
-                                shown = shownPart(line, fw::ShownEnd::End, room, g.state);
-                                p = x + m + int(w - g.StringWidth(shown)) - 4;
-                                break;
-                            case 3: {
-                                // The decimal point stands at its place in the column: a line too
-                                // long shows the characters either side of it.
-                                qsizetype from = 0, end = line.size();
-                                if (line.size() > fw::kAlwaysShownChars) {
-                                    const qsizetype most = shownChars(room, g.state);
-                                    qsizetype dot = line.indexOf(QLatin1Char('.'));
-                                    if (dot < 0)
-                                        dot = line.size();
-                                    if (dot > most)
-                                        from = fw::cutAt(line, dot - most);
-                                    if (line.size() - dot > most)
-                                        end = fw::cutAt(line, dot + most);
-                                }
-                                shown = line.mid(from, end - from).toString();
-                                p = x + m + 13 - src.periodOffset[ci] - int(g.StringWidth(integerPart(shown)));
-                                break;
-                            }
-                            default:
-                                shown = shownPart(line, fw::ShownEnd::Start, room, g.state);
-                                p = x + m;
-                                break;
-                            }
-                            g.DrawString(shown, 45 + p, int(lineBase));
-                        }
+                        PrintFileCellLines(g, src, r, c, x, base, widthLimit, areaBottom);
                     }
                 }
                 if (frames) {
