@@ -123,75 +123,12 @@ public:
             }
         if (targets.isEmpty())
             return;
-        const auto leftovers = [&targets] {
-            QList<addonprocs::RunMark> marks;
-            for (GroupProcess *p : std::as_const(targets))
-                marks.append({p->serial_, p->start_,
-                              p->state() != QProcess::NotRunning ? static_cast<pid_t>(p->processId()) : 0,
-                              p->group_});
-            return addonprocs::descendants(marks, runningLeaders());
-        };
-        const auto going = [&] {
-            for (GroupProcess *p : std::as_const(targets))
-                if (p->state() != QProcess::NotRunning)
-                    return true;
-            for (pid_t g : std::as_const(groups))
-                if (groupAlive(g))
-                    return true;
-            return false;
-        };
-        QList<addonprocs::Proc> left = leftovers();
-        bool clear = left.isEmpty() && !going();
-        if (!clear) {
-            for (pid_t g : std::as_const(groups))
-                ::kill(-g, SIGTERM);
-            addonprocs::signalAll(left, SIGTERM);
-            QSet<pid_t> told;
-            for (const addonprocs::Proc &x : std::as_const(left))
-                told.insert(x.pid);
-            QElapsedTimer t;
-            t.start();
-            for (;;) {
-                for (GroupProcess *p : std::as_const(targets))
-                    if (p->state() != QProcess::NotRunning)
-                        p->waitForFinished(5);
-                // What was started meanwhile is told too; what has ended is reaped.
-                left = leftovers();
-                QList<addonprocs::Proc> fresh;
-                for (const addonprocs::Proc &x : std::as_const(left))
-                    if (!told.contains(x.pid)) {
-                        fresh.append(x);
-                        told.insert(x.pid);
-                    }
-                addonprocs::signalAll(fresh, SIGTERM);
-                addonprocs::reap(left);
-                // One look at /proc a round: what was reaped now is gone at the next.
-                clear = left.isEmpty() && !going();
-                if (clear || t.elapsed() >= kGraceMs)
-                    break;
-                QThread::msleep(10);
-            }
-        }
-        if (!clear) {
-            for (pid_t g : std::as_const(groups))
-                if (groupAlive(g))
-                    ::kill(-g, SIGKILL);
-            addonprocs::signalAll(leftovers(), SIGKILL);
-            for (GroupProcess *p : std::as_const(targets))
-                if (p->state() != QProcess::NotRunning)
-                    p->waitForFinished(2000);
-            // The killed end, and each is reaped by its parent or, once that is gone, by us.
-            QElapsedTimer t;
-            t.start();
-            for (;;) {
-                left = leftovers();
-                addonprocs::signalAll(left, SIGKILL);
-                addonprocs::reap(left);
-                if ((left.isEmpty() && !going()) || t.elapsed() >= kReapMs)
-                    break;
-                QThread::msleep(10);
-            }
-        }
+        QList<addonprocs::Proc> left = leftoversOf(targets);
+        bool clear = left.isEmpty() && !stillGoing(targets, groups);
+        if (!clear)
+            clear = askToEnd(targets, groups, std::move(left));
+        if (!clear)
+            forceToEnd(targets, groups);
         for (GroupProcess *p : std::as_const(targets)) {
             p->ending_ = false;
             if (p->state() == QProcess::NotRunning) {
@@ -202,6 +139,85 @@ public:
     }
 
 private:
+    // What is left of the runs of targets outside their leaders: the processes descending from
+    // each run.
+    static QList<addonprocs::Proc> leftoversOf(const QList<GroupProcess *> &targets)
+    {
+        QList<addonprocs::RunMark> marks;
+        for (GroupProcess *p : targets)
+            marks.append({p->serial_, p->start_,
+                          p->state() != QProcess::NotRunning ? static_cast<pid_t>(p->processId()) : 0,
+                          p->group_});
+        return addonprocs::descendants(marks, runningLeaders());
+    }
+    // A leader still runs, or a group still has a process.
+    static bool stillGoing(const QList<GroupProcess *> &targets, const QList<pid_t> &groups)
+    {
+        for (GroupProcess *p : targets)
+            if (p->state() != QProcess::NotRunning)
+                return true;
+        for (pid_t g : groups)
+            if (groupAlive(g))
+                return true;
+        return false;
+    }
+    // TERM to the groups and to what is left of the runs, then a short grace in which they may
+    // end by themselves: true when nothing is left.
+    static bool askToEnd(const QList<GroupProcess *> &targets, const QList<pid_t> &groups,
+                         QList<addonprocs::Proc> left)
+    {
+        for (pid_t g : groups)
+            ::kill(-g, SIGTERM);
+        addonprocs::signalAll(left, SIGTERM);
+        QSet<pid_t> told;
+        for (const addonprocs::Proc &x : std::as_const(left))
+            told.insert(x.pid);
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            for (GroupProcess *p : targets)
+                if (p->state() != QProcess::NotRunning)
+                    p->waitForFinished(5);
+            // What was started meanwhile is told too; what has ended is reaped.
+            left = leftoversOf(targets);
+            QList<addonprocs::Proc> fresh;
+            for (const addonprocs::Proc &x : std::as_const(left))
+                if (!told.contains(x.pid)) {
+                    fresh.append(x);
+                    told.insert(x.pid);
+                }
+            addonprocs::signalAll(fresh, SIGTERM);
+            addonprocs::reap(left);
+            // One look at /proc a round: what was reaped now is gone at the next.
+            const bool clear = left.isEmpty() && !stillGoing(targets, groups);
+            if (clear || t.elapsed() >= kGraceMs)
+                return clear;
+            QThread::msleep(10);
+        }
+    }
+    // KILL to whatever is left; every process of a run that became the program's child is reaped.
+    static void forceToEnd(const QList<GroupProcess *> &targets, const QList<pid_t> &groups)
+    {
+        for (pid_t g : groups)
+            if (groupAlive(g))
+                ::kill(-g, SIGKILL);
+        addonprocs::signalAll(leftoversOf(targets), SIGKILL);
+        for (GroupProcess *p : targets)
+            if (p->state() != QProcess::NotRunning)
+                p->waitForFinished(2000);
+        // The killed end, and each is reaped by its parent or, once that is gone, by us.
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            const QList<addonprocs::Proc> left = leftoversOf(targets);
+            addonprocs::signalAll(left, SIGKILL);
+            addonprocs::reap(left);
+            if ((left.isEmpty() && !stillGoing(targets, groups)) || t.elapsed() >= kReapMs)
+                break;
+            QThread::msleep(10);
+        }
+    }
+
     // The processes of the runs still going: QProcess waits for each; they are never reaped here.
     static QSet<pid_t> runningLeaders()
     {

@@ -291,16 +291,15 @@ ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unrea
     return r;
 }
 
-ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask &task)
+namespace {
+
+// The file's encoding as the options name it; "Auto" is told by a bounded sample of the file (its
+// start and pieces spread over the rest), as is the byte order of UTF-16 without a mark (its
+// start: little).
+fw::TextEncoding importEncoding(const QString &path, const ImportOptions &o, bool &little)
 {
-    ImportTableBuilder build(o, &task);
-    bool whole = true;
-    QList<QByteArray> unread;
-    // The encoding is told by a bounded sample of the file (its start and pieces spread over the
-    // rest), as is the byte order of UTF-16 without a mark (its start); then the file is read,
-    // decoded and cut into rows a piece at a time.
     fw::TextEncoding enc = TextEnco::gEncGet(o.encoding);
-    bool little = false;
+    little = false;
     if (o.encoding == u"Auto" || enc.kind() == fw::TextEncoding::UTF16) {
         QFile f;
         fw::FileBytes opened = fw::openRegularFile(path, f);
@@ -313,6 +312,70 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
             little = enc.kind() == fw::TextEncoding::UTF16 && fw::textenc::looksLittleEndian(head.constData(), head.size());
         }
     }
+    return enc;
+}
+
+using ImportPiece = DecodedHandOver::Piece;
+using ImportPieceTaker = std::function<bool(QString &, const ImportPiece &)>;
+
+// The file is read and decoded on a thread of its own while this one cuts the text before it
+// into rows: the table grows at the pace of the slower of the two, not of both one after the
+// other. The threads meet at one part at a time (DecodedHandOver), so that beside the table
+// no more than three parts of text and a piece of the file are held. Where no thread can be
+// started, the same steps run one after the other here. True when build stopped the read.
+bool readBesideBuilding(const std::function<void(const ImportPieceTaker &)> &readAll,
+                        const std::function<bool(const QString &, const ImportPiece &)> &build)
+{
+    bool stopped = false;
+    DecodedHandOver hand;
+    std::exception_ptr readerFailed;
+    std::optional<std::thread> reader;
+    try {
+        reader.emplace([&] {
+            try {
+                readAll([&hand](QString &part, const ImportPiece &p) { return hand.give(part, p); });
+            } catch (...) {
+                readerFailed = std::current_exception();
+            }
+            hand.end();
+        });
+    } catch (const std::system_error &) {
+        reader.reset();
+    } catch (const std::bad_alloc &) {
+        reader.reset(); // not even the thread's own record fitted
+    }
+    if (reader) {
+        // Whatever ends this thread's part (a cancel, a shortage of memory), the reader stops
+        // and is waited for before its file, decoder and parts go.
+        const auto joined = qScopeGuard([&] {
+            hand.stop();
+            reader->join();
+        });
+        QString text;
+        for (ImportPiece p; !stopped && hand.take(text, p);)
+            stopped = !build(text, p);
+    } else {
+        readAll([&](QString &part, const ImportPiece &p) {
+            stopped = !build(part, p);
+            return !stopped;
+        });
+    }
+    if (readerFailed)
+        std::rethrow_exception(readerFailed);
+    return stopped;
+}
+
+} // namespace
+
+ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask &task)
+{
+    ImportTableBuilder build(o, &task);
+    bool whole = true;
+    QList<QByteArray> unread;
+    // The encoding is told by a bounded sample of the file; then the file is read, decoded and
+    // cut into rows a piece at a time.
+    bool little = false;
+    const fw::TextEncoding enc = importEncoding(path, o, little);
     fw::TextDecoder decoder(enc, little);
     // What becomes of each decoded part: cut into rows, the progress told. False: stop.
     using Piece = DecodedHandOver::Piece;
@@ -327,8 +390,8 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
         return go;
     };
     // The file read and decoded, each part handed on by give. In parts of a quarter megabyte:
-    // each part's text is a small buffer, and the two threads below take turns often enough to
-    // keep each other busy.
+    // each part's text is a small buffer, and the two threads of readBesideBuilding take turns
+    // often enough to keep each other busy.
     fw::FileBytes in;
     QString mine;
     const auto readAll = [&](const std::function<bool(QString &, const Piece &)> &give) {
@@ -346,49 +409,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
             return true;
         });
     };
-    // The file is read and decoded on a thread of its own while this one cuts the text before it
-    // into rows: the table grows at the pace of the slower of the two, not of both one after the
-    // other. The threads meet at one part at a time (DecodedHandOver), so that beside the table
-    // no more than three parts of text and a piece of the file are held. Where no thread can be
-    // started, the same steps run one after the other here.
-    bool stopped = false;
-    {
-        DecodedHandOver hand;
-        std::exception_ptr readerFailed;
-        std::optional<std::thread> reader;
-        try {
-            reader.emplace([&] {
-                try {
-                    readAll([&hand](QString &part, const Piece &p) { return hand.give(part, p); });
-                } catch (...) {
-                    readerFailed = std::current_exception();
-                }
-                hand.end();
-            });
-        } catch (const std::system_error &) {
-            reader.reset();
-        } catch (const std::bad_alloc &) {
-            reader.reset(); // not even the thread's own record fitted
-        }
-        if (reader) {
-            // Whatever ends this thread's part (a cancel, a shortage of memory), the reader stops
-            // and is waited for before its file, decoder and parts go.
-            const auto joined = qScopeGuard([&] {
-                hand.stop();
-                reader->join();
-            });
-            QString text;
-            for (Piece p; !stopped && hand.take(text, p);)
-                stopped = !build1(text, p);
-        } else {
-            readAll([&](QString &part, const Piece &p) {
-                stopped = !build1(part, p);
-                return !stopped;
-            });
-        }
-        if (readerFailed)
-            std::rethrow_exception(readerFailed);
-    }
+    const bool stopped = readBesideBuilding(readAll, build1);
     if (stopped)
         return ended(ImportRead::Cancelled);
     if (in.ok()) {
