@@ -79,6 +79,63 @@ bool prefFolderExists()
     return QFileInfo(App::prefFolder()).isDir();
 }
 
+// The slots the parsed file names replace the settings' (a short count leaves the rest at their
+// defaults); the folders it refers to are looked for where they are now.
+void takeParsedPrefs(AppSettings &settings, const preffile::Prefs &parsed)
+{
+    const auto &pref = parsed.pref;
+    const auto &text = parsed.text;
+    const int32_t prefRead = parsed.prefSlots();
+    for (int i = 0; i < prefRead; ++i)
+        settings.values[i] = pref[i];
+    const int32_t textRead = parsed.textSlots();
+    for (int i = 0; i < textRead; ++i) {
+        // Folder references are path bytes kept as they are; the other texts are Shift-JIS,
+        // except the start-up document's names, UTF-8 now that file names may hold anything
+        // (a value an older version stored in Shift-JIS is seldom valid UTF-8, and read as before).
+        if (isFolderSlot(i)) {
+            settings.strings[i] = QString::fromUtf8(text[i]);
+        } else if (i == kStartDocumentSlot) {
+            bool utf8 = false;
+            settings.strings[i] = fw::TextEncoding(fw::TextEncoding::UTF8).decode(text[i], &utf8);
+            if (!utf8)
+                settings.strings[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        } else {
+            settings.strings[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
+        }
+    }
+    for (int i : {17, 18, 19}) {
+        if (i >= textRead || text[i].isEmpty())
+            continue;
+        const QString resolved = AliasPath::gAbsPath_dc(text[i], false);
+        if (resolved.isEmpty())
+            fw::MsgBox(QStringLiteral("必要なファイルの所在が不明なので、処理を続行できません。"));
+        settings.strings[i] = resolved;
+    }
+}
+
+// The document defaults a new window takes, held to what the settings dialog can set, as a
+// document's own settings are when it is opened.
+void boundDocumentDefaults(AppSettings &settings)
+{
+    DocumentSettings doc;
+    doc.setHorizontalBorder(settings.defaultHorizontalBorder());
+    doc.setVerticalBorder(settings.defaultVerticalBorder());
+    doc.setStripesOn(settings.defaultStripesOn());
+    doc.setStripedRows(settings.defaultStripedRows());
+    doc.setStripeColour(settings.defaultStripeColour());
+    doc.setHeaderLook(settings.defaultHeaderLook());
+    doc.setFontSize(settings.defaultFontSize());
+    docfile::boundSettings(doc.values);
+    settings.setDefaultHorizontalBorder(doc.horizontalBorder());
+    settings.setDefaultVerticalBorder(doc.verticalBorder());
+    settings.setDefaultStripesOn(doc.stripesOn());
+    settings.setDefaultStripedRows(doc.stripedRows());
+    settings.setDefaultStripeColour(doc.stripeColour());
+    settings.setDefaultHeaderLook(doc.headerLook());
+    settings.setDefaultFontSize(doc.fontSize());
+}
+
 } // namespace
 
 QString App::prefFolder()
@@ -138,56 +195,9 @@ void App::OpenPref()
                        .arg(fw::shortName(QDir::toNativeSeparators(path))));
         return;
     }
-    const auto &pref = parsed.pref;
-    const auto &text = parsed.text;
-
-    // Slots the file names are replaced; a short count leaves the rest at their defaults.
-    const int32_t prefRead = parsed.prefSlots();
-    for (int i = 0; i < prefRead; ++i)
-        settings_.values[i] = pref[i];
-    const int32_t textRead = parsed.textSlots();
-    for (int i = 0; i < textRead; ++i) {
-        // Folder references are path bytes kept as they are; the other texts are Shift-JIS,
-        // except the start-up document's names, UTF-8 now that file names may hold anything
-        // (a value an older version stored in Shift-JIS is seldom valid UTF-8, and read as before).
-        if (isFolderSlot(i)) {
-            settings_.strings[i] = QString::fromUtf8(text[i]);
-        } else if (i == kStartDocumentSlot) {
-            bool utf8 = false;
-            settings_.strings[i] = fw::TextEncoding(fw::TextEncoding::UTF8).decode(text[i], &utf8);
-            if (!utf8)
-                settings_.strings[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
-        } else {
-            settings_.strings[i] = fw::TextEncoding(fw::TextEncoding::ShiftJIS).decode(text[i]);
-        }
-    }
-    for (int i : {17, 18, 19}) {
-        if (i >= textRead || text[i].isEmpty())
-            continue;
-        const QString resolved = AliasPath::gAbsPath_dc(text[i], false);
-        if (resolved.isEmpty())
-            fw::MsgBox(QStringLiteral("必要なファイルの所在が不明なので、処理を続行できません。"));
-        settings_.strings[i] = resolved;
-    }
+    takeParsedPrefs(settings_, parsed);
     OpenPrefDefault();
-    // The document defaults a new window takes are held to what the settings dialog can set,
-    // as a document's own settings are when it is opened.
-    DocumentSettings doc;
-    doc.setHorizontalBorder(settings_.defaultHorizontalBorder());
-    doc.setVerticalBorder(settings_.defaultVerticalBorder());
-    doc.setStripesOn(settings_.defaultStripesOn());
-    doc.setStripedRows(settings_.defaultStripedRows());
-    doc.setStripeColour(settings_.defaultStripeColour());
-    doc.setHeaderLook(settings_.defaultHeaderLook());
-    doc.setFontSize(settings_.defaultFontSize());
-    docfile::boundSettings(doc.values);
-    settings_.setDefaultHorizontalBorder(doc.horizontalBorder());
-    settings_.setDefaultVerticalBorder(doc.verticalBorder());
-    settings_.setDefaultStripesOn(doc.stripesOn());
-    settings_.setDefaultStripedRows(doc.stripedRows());
-    settings_.setDefaultStripeColour(doc.stripeColour());
-    settings_.setDefaultHeaderLook(doc.headerLook());
-    settings_.setDefaultFontSize(doc.fontSize());
+    boundDocumentDefaults(settings_);
 }
 
 void App::OpenPrefDefault()
