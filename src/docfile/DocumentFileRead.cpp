@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace docfile {
 
@@ -54,11 +50,6 @@ bool readPString(fw::BinaryStream &s, QByteArray &out)
     return !s.overran();
 }
 
-bool equalsTrue(QStringView t)
-{
-    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 HeaderInfo peekHeader(const QByteArray &bytes)
@@ -96,6 +87,70 @@ HeaderInfo peekHeaderFile(const QString &path, bool *opened)
 
 // ---- reading --------------------------------------------------------------------------------
 
+namespace {
+
+// Walks the document's layout in out as read() does, as far as the data goes: need(upto) makes
+// the first upto bytes available (false when the data ends first), held is what the device holds
+// and limit the most a document may take. A document past the limit sets tooLarge. Where the
+// whole document is in, out is cut to it.
+template <typename Need>
+void walkDocumentBytes(QByteArray &out, const Need &need, qint64 held, qint64 limit, bool &tooLarge)
+{
+    const auto byteAt = [&out](qint64 at) { return int32_t(uchar(out[at])); };
+    const auto int32At = [&out](qint64 at) { return int32_t(qFromBigEndian<qint32>(out.constData() + at)); };
+    if (!need(1) || !need(1 + byteAt(0)))
+        return;
+    const QByteArray header = out.mid(1, byteAt(0));
+    qint64 at = 1 + byteAt(0);
+    int32_t C = 0, R = 0;
+    for (int block = 0; block < 2; ++block) {
+        if (!need(at + 4))
+            return;
+        const int32_t n = int32At(at);
+        at += 4;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!need(at + 1) || !need(at + 1 + byteAt(at)))
+                return;
+            if (block == 0 && (i == SetColumns || i == SetRows))
+                (i == SetColumns ? C : R) = settingValue(out.mid(at + 1, byteAt(at)));
+            at += 1 + byteAt(at);
+        }
+    }
+    C = std::max(C, 0);
+    R = std::max(R, 0);
+    // read() refuses these by the bytes there are.
+    if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+        return;
+    // The least the counts ask for: a column word, a heading count and a colour per column, a
+    // cell count per cell and a height per row.
+    const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
+    if (least > held && least > limit)
+        return; // cut short, however large it says it is
+    if (least > limit) {
+        tooLarge = true;
+        return;
+    }
+    const auto text = [&](qint64 lengthAt) {
+        if (!need(lengthAt + 4))
+            return false;
+        const int32_t len = int32At(lengthAt);
+        at = lengthAt + 4 + std::max(len, 0);
+        return len >= 0;
+    };
+    for (int32_t c = 0; c < C; ++c)
+        if (!text(at + 4))
+            return;
+    at += int64_t(C) * 4;
+    for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i)
+        if (!text(at))
+            return;
+    at += int64_t(R) * 4;
+    if (need(at))
+        out.truncate(at);
+}
+
+} // namespace
+
 std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
                                            const std::function<bool(qint64 done, qint64 total)> &progress)
 {
@@ -131,61 +186,7 @@ std::optional<ReadError> readDocumentBytes(QIODevice &dev, QByteArray &out,
         }
         return true;
     };
-    const auto byteAt = [&out](qint64 at) { return int32_t(uchar(out[at])); };
-    const auto int32At = [&out](qint64 at) { return int32_t(qFromBigEndian<qint32>(out.constData() + at)); };
-    // Walks the document's layout as read() does, as far as the data goes.
-    const auto walk = [&]() {
-        if (!need(1) || !need(1 + byteAt(0)))
-            return;
-        const QByteArray header = out.mid(1, byteAt(0));
-        qint64 at = 1 + byteAt(0);
-        int32_t C = 0, R = 0;
-        for (int block = 0; block < 2; ++block) {
-            if (!need(at + 4))
-                return;
-            const int32_t n = int32At(at);
-            at += 4;
-            for (int32_t i = 0; i < n; ++i) {
-                if (!need(at + 1) || !need(at + 1 + byteAt(at)))
-                    return;
-                if (block == 0 && (i == SetColumns || i == SetRows))
-                    (i == SetColumns ? C : R) = settingValue(out.mid(at + 1, byteAt(at)));
-                at += 1 + byteAt(at);
-            }
-        }
-        C = std::max(C, 0);
-        R = std::max(R, 0);
-        // read() refuses these by the bytes there are.
-        if (C == 0 || C > kMaxColumns || !versionIsOne(header))
-            return;
-        // The least the counts ask for: a column word, a heading count and a colour per column, a
-        // cell count per cell and a height per row.
-        const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
-        if (least > held && least > limit)
-            return; // cut short, however large it says it is
-        if (least > limit) {
-            tooLarge = true;
-            return;
-        }
-        const auto text = [&](qint64 lengthAt) {
-            if (!need(lengthAt + 4))
-                return false;
-            const int32_t len = int32At(lengthAt);
-            at = lengthAt + 4 + std::max(len, 0);
-            return len >= 0;
-        };
-        for (int32_t c = 0; c < C; ++c)
-            if (!text(at + 4))
-                return;
-        at += int64_t(C) * 4;
-        for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i)
-            if (!text(at))
-                return;
-        at += int64_t(R) * 4;
-        if (need(at))
-            out.truncate(at);
-    };
-    walk();
+    walkDocumentBytes(out, need, held, limit, tooLarge);
     if (tooLarge) {
         out.clear();
         return ReadError::TooLarge;
@@ -454,27 +455,11 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
 
 namespace {
 
-// read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
-// as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
-// be; the bytes go on with the row heights, unless heightsRead holds them (read as they went by,
-// their bytes counted in skipped), or sameHeight says they all are one.
-ReadResult readParts(const QByteArray &bytes, Document &out,
-                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
-                     QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
+// The header and the settings: false when they are damaged.
+bool readSettingsPart(fw::BinaryStream &s, Document &doc, ReadResult &r, QByteArray &header)
 {
-    ReadResult r;
-    const auto damaged = [&r]() {
-        r.error = ReadError::Damaged;
-        return r;
-    };
-    fw::BinaryStream s(bytes);
-    Document doc;
-    doc.pref = out.pref;
-    doc.prefS = out.prefS;
-
-    QByteArray header;
     if (!readPString(s, header))
-        return damaged();
+        return false;
 
     // Each entry takes at least its length byte, so a count can never make the loops run longer
     // than the file is; entries beyond the 51 and 21 the program knows are read and dropped.
@@ -497,14 +482,184 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
             if (i < kSettings)
                 doc.pref[size_t(i)] = settingValue(t);
         }))
-        return damaged();
+        return false;
     r.settingsRead = std::clamp(n, 0, kSettings);
     if (!readEntries(m, [&](int32_t i, const QByteArray &t) {
             if (i < kStringSettings)
                 doc.prefS[size_t(i)] = t;
         }))
-        return damaged();
+        return false;
     r.stringSettingsRead = std::clamp(m, 0, kStringSettings);
+    return true;
+}
+
+// The R rows of C cells after the colours: left where they stand when skipped is 0 or more (they
+// were checked as they went by), only their counts checked with cellsLater, else each read by
+// counted. False when they are damaged, or when progress said stop (r.cancelled).
+template <typename Counted>
+bool readCellsPart(fw::BinaryStream &s, Document &doc, ReadResult &r, int32_t C, int32_t R, bool cellsLater,
+                   qint64 skipped, const Counted &counted,
+                   const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    if (skipped >= 0) {
+        doc.cellsAt = s.position();
+    } else if (cellsLater) {
+        // Only the counts: each must fit in what is left.
+        doc.cellsAt = s.position();
+        for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i) {
+            if (s.remaining() < 4)
+                return false;
+            const int32_t len = s.ReadInt32();
+            if (len < 0 || len > s.remaining())
+                return false;
+            s.setPosition(s.position() + len);
+        }
+    } else {
+        doc.cells.resize(qsizetype(R) * C);
+        for (int32_t y = 0; y < R; ++y) {
+            if (progress && !progress(y, R)) {
+                r.cancelled = true;
+                return false;
+            }
+            for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
+                if (!counted(doc.cells[i]))
+                    return false;
+        }
+    }
+    return true;
+}
+
+// The R row heights after the cells: one for all when sameHeight says so, those heightsRead holds
+// (read as they went by), or the bytes' own. False when they are damaged.
+bool readHeightsPart(fw::BinaryStream &s, const char *base, Document &doc, int32_t R, QList<int32_t> *heightsRead,
+                     std::optional<int32_t> sameHeight)
+{
+    if (sameHeight && R > 0) {
+        doc.rowHeight = [h = *sameHeight](int32_t) { return h; };
+        doc.rowsInPlace = R;
+        doc.sameHeight = sameHeight;
+    } else if (heightsRead) {
+        if (heightsRead->size() != R)
+            return false;
+        doc.rowHeights = std::move(*heightsRead);
+    } else {
+        if (int64_t(R) * 4 > s.remaining())
+            return false;
+        // Taken straight from the bytes (their room was checked above): a row at a time
+        // through the list's append costs more than the reading.
+        doc.rowHeights.resize(R);
+        int32_t *heights = doc.rowHeights.data();
+        const char *heightBytes = base + s.position();
+        for (int32_t y = 0; y < R; ++y)
+            heights[y] = int32_t(qFromBigEndian<qint32>(heightBytes + qsizetype(y) * 4));
+        s.setPosition(s.position() + qsizetype(R) * 4);
+    }
+    return true;
+}
+
+// Check-box columns keep their state, not their text.
+void takeCheckMarks(Document &doc, int32_t C, int32_t R)
+{
+    for (int32_t c = 0; c < C; ++c) {
+        if (ColumnInfo::unpack(doc.rinfo[c]).kind != KindCheck)
+            continue;
+        if (doc.checked.empty())
+            doc.checked.assign(size_t(R) * size_t(C), 0);
+        for (int32_t y = 0; y < R; ++y) {
+            QString &cell = doc.cells[qsizetype(y) * C + c];
+            doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(cell);
+            cell.clear();
+        }
+    }
+}
+
+// The table after the settings, doc.pref's C columns (more than 0) of its rows: the column words
+// and headings, the colours, the cells and the row heights (see readParts). False with r.error
+// set when it is damaged or refused.
+bool readTablePart(fw::BinaryStream &s, const QByteArray &bytes, const QByteArray &header, Document &doc,
+                   ReadResult &r, const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater,
+                   qint64 skipped, QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
+{
+    const int32_t C = doc.pref[SetColumns];
+    const auto damaged = [&r]() {
+        r.error = ReadError::Damaged;
+        return false;
+    };
+    if (!versionIsOne(header)) {
+        r.error = ReadError::WrongVersion;
+        return false;
+    }
+    // A table wider than any the program makes is refused before anything is sized by it.
+    if (C > kMaxColumns) {
+        r.error = ReadError::TooManyColumns;
+        return false;
+    }
+    const int32_t R = doc.pref[SetRows];
+    // Everything the counts promise must be there before anything is sized by them:
+    // 8 bytes per column word and heading count, 4 per colour, 4 per cell count, 4 per height.
+    const int64_t left = s.remaining() + std::max<qint64>(skipped, 0);
+    const int64_t perRow = int64_t(C) * 4 + 4;
+    if (int64_t(C) * 12 > left || (R > 0 && perRow > (left - int64_t(C) * 12) / R))
+        return damaged();
+
+    ShiftJisCodec codec;
+    const char *base = bytes.constData();
+    const auto counted = [&](QString &into) {
+        if (s.remaining() < 4)
+            return false;
+        const int32_t len = s.ReadInt32();
+        if (len < 0 || len > s.remaining())
+            return false;
+        into = codec.decode(base + s.position(), len);
+        s.setPosition(s.position() + len);
+        return true;
+    };
+
+    doc.rinfo.reserve(C);
+    doc.headings.resize(C);
+    for (int32_t c = 0; c < C; ++c) {
+        doc.rinfo.append(s.ReadInt32());
+        if (!counted(doc.headings[c]))
+            return damaged();
+    }
+    if (int64_t(C) * 4 > s.remaining())
+        return damaged();
+    doc.colours.reserve(C);
+    for (int32_t c = 0; c < C; ++c)
+        doc.colours.append(s.ReadInt32());
+
+    if (R > 0 && perRow > (s.remaining() + std::max<qint64>(skipped, 0)) / R)
+        return damaged();
+    if (!readCellsPart(s, doc, r, C, R, cellsLater, skipped, counted, progress))
+        return damaged();
+    if (!readHeightsPart(s, base, doc, R, heightsRead, sameHeight))
+        return damaged();
+    if (!cellsLater)
+        takeCheckMarks(doc, C, R);
+    return true;
+}
+
+// read() of bytes whose cell block, when skipped is 0 or more, is not among them: it was checked
+// as it went by (its counts, skipped bytes in all) and stands in the file where the cells would
+// be; the bytes go on with the row heights, unless heightsRead holds them (read as they went by,
+// their bytes counted in skipped), or sameHeight says they all are one.
+ReadResult readParts(const QByteArray &bytes, Document &out,
+                     const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater, qint64 skipped,
+                     QList<int32_t> *heightsRead, std::optional<int32_t> sameHeight)
+{
+    ReadResult r;
+    const auto damaged = [&r]() {
+        r.error = ReadError::Damaged;
+        return r;
+    };
+    fw::BinaryStream s(bytes);
+    Document doc;
+    doc.pref = out.pref;
+    doc.prefS = out.prefS;
+
+    QByteArray header;
+    if (!readSettingsPart(s, doc, r, header))
+        return damaged();
 
     // A count below 0 reads nothing and is kept as 0, so that no grid is ever given one.
     const int32_t C = std::max(doc.pref[SetColumns], 0);
@@ -512,111 +667,8 @@ ReadResult readParts(const QByteArray &bytes, Document &out,
     if (doc.pref[SetRows] < 0)
         doc.pref[SetRows] = 0;
 
-    if (C > 0) {
-        if (!versionIsOne(header)) {
-            r.error = ReadError::WrongVersion;
-            return r;
-        }
-        // A table wider than any the program makes is refused before anything is sized by it.
-        if (C > kMaxColumns) {
-            r.error = ReadError::TooManyColumns;
-            return r;
-        }
-        const int32_t R = doc.pref[SetRows];
-        // Everything the counts promise must be there before anything is sized by them:
-        // 8 bytes per column word and heading count, 4 per colour, 4 per cell count, 4 per height.
-        const int64_t left = s.remaining() + std::max<qint64>(skipped, 0);
-        const int64_t perRow = int64_t(C) * 4 + 4;
-        if (int64_t(C) * 12 > left || (R > 0 && perRow > (left - int64_t(C) * 12) / R))
-            return damaged();
-
-        ShiftJisCodec codec;
-        const char *base = bytes.constData();
-        const auto counted = [&](QString &into) {
-            if (s.remaining() < 4)
-                return false;
-            const int32_t len = s.ReadInt32();
-            if (len < 0 || len > s.remaining())
-                return false;
-            into = codec.decode(base + s.position(), len);
-            s.setPosition(s.position() + len);
-            return true;
-        };
-
-        doc.rinfo.reserve(C);
-        doc.headings.resize(C);
-        for (int32_t c = 0; c < C; ++c) {
-            doc.rinfo.append(s.ReadInt32());
-            if (!counted(doc.headings[c]))
-                return damaged();
-        }
-        if (int64_t(C) * 4 > s.remaining())
-            return damaged();
-        doc.colours.reserve(C);
-        for (int32_t c = 0; c < C; ++c)
-            doc.colours.append(s.ReadInt32());
-
-        if (R > 0 && perRow > (s.remaining() + std::max<qint64>(skipped, 0)) / R)
-            return damaged();
-        if (skipped >= 0) {
-            doc.cellsAt = s.position();
-        } else if (cellsLater) {
-            // Only the counts: each must fit in what is left.
-            doc.cellsAt = s.position();
-            for (qsizetype i = 0, total = qsizetype(R) * C; i < total; ++i) {
-                if (s.remaining() < 4)
-                    return damaged();
-                const int32_t len = s.ReadInt32();
-                if (len < 0 || len > s.remaining())
-                    return damaged();
-                s.setPosition(s.position() + len);
-            }
-        } else {
-            doc.cells.resize(qsizetype(R) * C);
-            for (int32_t y = 0; y < R; ++y) {
-                if (progress && !progress(y, R)) {
-                    r.cancelled = true;
-                    return damaged();
-                }
-                for (qsizetype i = qsizetype(y) * C, end = i + C; i < end; ++i)
-                    if (!counted(doc.cells[i]))
-                        return damaged();
-            }
-        }
-        if (sameHeight && R > 0) {
-            doc.rowHeight = [h = *sameHeight](int32_t) { return h; };
-            doc.rowsInPlace = R;
-            doc.sameHeight = sameHeight;
-        } else if (heightsRead) {
-            if (heightsRead->size() != R)
-                return damaged();
-            doc.rowHeights = std::move(*heightsRead);
-        } else {
-            if (int64_t(R) * 4 > s.remaining())
-                return damaged();
-            // Taken straight from the bytes (their room was checked above): a row at a time
-            // through the list's append costs more than the reading.
-            doc.rowHeights.resize(R);
-            int32_t *heights = doc.rowHeights.data();
-            const char *heightBytes = base + s.position();
-            for (int32_t y = 0; y < R; ++y)
-                heights[y] = int32_t(qFromBigEndian<qint32>(heightBytes + qsizetype(y) * 4));
-            s.setPosition(s.position() + qsizetype(R) * 4);
-        }
-
-        // Check-box columns keep their state, not their text.
-        for (int32_t c = 0; c < C && !cellsLater; ++c) {
-            if (ColumnInfo::unpack(doc.rinfo[c]).kind != KindCheck)
-                continue;
-            if (doc.checked.empty())
-                doc.checked.assign(size_t(R) * size_t(C), 0);
-            for (int32_t y = 0; y < R; ++y) {
-                QString &cell = doc.cells[qsizetype(y) * C + c];
-                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(cell);
-                cell.clear();
-            }
-        }
-    }
+    if (C > 0 && !readTablePart(s, bytes, header, doc, r, progress, cellsLater, skipped, heightsRead, sameHeight))
+        return r;
     if (s.overran())
         return damaged();
     // Whatever follows the last row height is not ours to read.
@@ -632,200 +684,6 @@ ReadResult read(const QByteArray &bytes, Document &out,
                 const std::function<bool(qint64 done, qint64 total)> &progress, bool cellsLater)
 {
     return readParts(bytes, out, progress, cellsLater, -1);
-}
-
-namespace {
-
-// The file's bytes that the table has taken, given back to the system while the rest is still
-// decoded: a document then needs about the memory of its table, not that and its file's size
-// besides. Only whole pages between the cells already read and the next are given back, and only
-// while these bytes are nobody else's; they are never read again.
-class BytesTaken {
-public:
-    explicit BytesTaken(QByteArray &bytes, const char *from) : bytes_(bytes), from_(from) {}
-    void upTo(const char *p)
-    {
-#ifdef __linux__
-        if (p - from_ < kStep || !bytes_.isDetached())
-            return;
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t start = (uintptr_t(from_) + page - 1) & ~(page - 1), end = uintptr_t(p) & ~(page - 1);
-        if (end > start)
-            madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
-        from_ = p;
-#else
-        (void)p;
-#endif
-    }
-
-private:
-    static constexpr qsizetype kStep = qsizetype(4) << 20;
-    QByteArray &bytes_;
-    const char *from_;
-};
-
-// The cells from the device the document was checked on, each row handed to decodeRow: false when
-// cancelled, or when the file changed since (doc.cellsChanged).
-template <typename DecodeRow>
-bool readCellsFromDevice(Document &doc, const DecodeRow &decodeRow,
-                         const std::function<bool(qint64 done, qint64 total)> &progress)
-{
-    const int32_t C = doc.columns(), R = doc.rows();
-    bool whole = true;
-    // Read again from the file a piece at a time; it was checked, but may have changed since,
-    // so every count is held to the cell block again. The piece is smaller than the check's:
-    // it stands beside the whole table at the load's fullest moment.
-    constexpr qint64 kCellPieceBytes = qint64(1) << 20;
-    QIODevice &dev = *doc.cellDevice;
-    QByteArray piece;
-    qint64 pieceAt = doc.cellsAt; // where piece's first byte stands in the device
-    qsizetype from = 0;           // the next row's first byte in piece
-    const qint64 blockEnd = doc.cellsEnd;
-    const auto changed = [&doc]() {
-        doc.cellsChanged = true;
-        return false;
-    };
-    // The first n bytes from the next row's start brought in (they are not all at hand).
-    const auto refill = [&](qint64 n) {
-        if (pieceAt + from + n > blockEnd)
-            return changed();
-        // The row's start moves to the front of the one buffer (see DeviceWindow::need).
-        std::memmove(piece.data(), piece.constData() + from, size_t(piece.size() - from));
-        piece.resize(piece.size() - from);
-        pieceAt += from;
-        from = 0;
-        const qint64 want = std::min<qint64>(std::max<qint64>(n, kCellPieceBytes), blockEnd - pieceAt);
-        const qsizetype at = piece.size();
-        if (at == 0 && !dev.seek(pieceAt))
-            return changed();
-        // Exactly the room asked for: a growing byte array would take twice the piece.
-        if (want > piece.capacity())
-            piece.reserve(qsizetype(want));
-        piece.resize(qsizetype(want));
-        for (qsizetype got = at; got < want;) {
-            const qint64 r = dev.read(piece.data() + got, want - got);
-            if (r <= 0) {
-                piece.resize(got);
-                return changed();
-            }
-            got += r;
-        }
-        return true;
-    };
-    // Asked twice a cell, and nearly always already so: that answer is made where it is asked.
-    const auto have = [&](qint64 n) { return from + n <= piece.size() || refill(n); };
-    for (int32_t y = 0; y < R && whole; ++y) {
-        if (progress && !progress(y, R)) {
-            whole = false;
-            break;
-        }
-        qsizetype rowBytes = 0, at = 0;
-        for (int32_t c = 0; c < C && whole; ++c) {
-            if (!have(at + 4)) {
-                whole = false;
-                break;
-            }
-            const int32_t len = qFromBigEndian<qint32>(piece.constData() + from + at);
-            if (len < 0 || !have(at + 4 + len)) {
-                whole = changed();
-                break;
-            }
-            rowBytes += len;
-            at += 4 + len;
-        }
-        if (!whole)
-            break;
-        decodeRow(y, piece.constData() + from, rowBytes);
-        from += at;
-    }
-    if (whole && pieceAt + from != blockEnd)
-        whole = changed();
-    doc.cellDevice = nullptr;
-    return whole;
-}
-
-// The cells from the file's bytes in memory, each row handed to decodeRow: false when cancelled.
-template <typename DecodeRow>
-bool readCellsInPlace(Document &doc, const DecodeRow &decodeRow,
-                      const std::function<bool(qint64 done, qint64 total)> &progress)
-{
-    const int32_t C = doc.columns(), R = doc.rows();
-    bool whole = true;
-    // read checked every count against the bytes; they are read here as they were checked.
-    const char *p = doc.cellBytes.constData() + doc.cellsAt;
-    BytesTaken taken(doc.cellBytes, p);
-    for (int32_t y = 0; y < R && whole; ++y) {
-        if (progress && !progress(y, R)) {
-            whole = false;
-            break;
-        }
-        qsizetype rowBytes = 0;
-        for (int32_t c = 0, at = 0; c < C; ++c) {
-            const int32_t len = qFromBigEndian<qint32>(p + at);
-            rowBytes += len;
-            at += 4 + len;
-        }
-        p = decodeRow(y, p, rowBytes);
-        taken.upTo(p);
-    }
-    return whole;
-}
-
-} // namespace
-
-bool readCells(Document &doc, const std::function<void(int32_t row, const QStringView *texts)> &putRow,
-               const std::function<bool(qint64 done, qint64 total)> &progress)
-{
-    if (doc.cellsAt < 0)
-        return true;
-    const int32_t C = doc.columns(), R = doc.rows();
-    std::vector<char> isCheck(size_t(std::max(C, 0)), 0);
-    for (int32_t c = 0; c < C; ++c)
-        if (ColumnInfo::unpack(doc.rinfo.value(c)).kind == KindCheck) {
-            isCheck[size_t(c)] = 1;
-            if (doc.checked.empty())
-                doc.checked.assign(size_t(R) * size_t(C), 0);
-        }
-    // A row's texts are decoded side by side into one buffer, made no text of their own.
-    ShiftJisCodec codec;
-    std::vector<char16_t> units;
-    std::vector<QString> longRoad(isCheck.size());
-    std::vector<QStringView> texts(isCheck.size());
-    // The row y whose bytes (rowBytes of text among them) start at p, all of them at hand.
-    const auto decodeRow = [&](int32_t y, const char *p, qsizetype rowBytes) {
-        if (units.size() < size_t(rowBytes)) // never more units than bytes
-            units.resize(size_t(rowBytes));
-        qsizetype used = 0;
-        for (int32_t c = 0; c < C; ++c) {
-            const int32_t len = qFromBigEndian<qint32>(p);
-            const char *text = p + 4;
-            p += 4 + len;
-            QStringView &view = texts[size_t(c)];
-            view = QStringView();
-            if (len > 0) {
-                const qsizetype n = codec.decodeInto(text, len, units.data() + used);
-                if (n >= 0) {
-                    view = QStringView(units.data() + used, n);
-                    used += n;
-                } else {
-                    longRoad[size_t(c)] = codec.decode(text, len);
-                    view = longRoad[size_t(c)];
-                }
-            }
-            if (isCheck[size_t(c)]) {
-                doc.checked[size_t(y) * size_t(C) + size_t(c)] = equalsTrue(view);
-                view = QStringView();
-            }
-        }
-        putRow(y, texts.data());
-        return p;
-    };
-    const bool whole =
-        doc.cellDevice ? readCellsFromDevice(doc, decodeRow, progress) : readCellsInPlace(doc, decodeRow, progress);
-    doc.cellBytes = QByteArray();
-    doc.cellsAt = -1;
-    doc.cellsEnd = -1;
-    return whole;
 }
 
 } // namespace docfile

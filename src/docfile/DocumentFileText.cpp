@@ -380,4 +380,9 @@ ShiftJisCodec::Encoded ShiftJisCodec::encodeAppend(QStringView text, QByteArray 
     return r;
 }
 
+bool equalsTrue(QStringView t)
+{
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace docfile

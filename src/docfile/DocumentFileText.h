@@ -52,4 +52,7 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A check-box cell's stored text: "true", in any case, is a mark.
+bool equalsTrue(QStringView t);
+
 } // namespace docfile
