@@ -1,7 +1,7 @@
 // The canvas grid at size: painting one screen of a small and of a huge table (the cost must
 // follow what is visible), sorting 100 000 rows by text and by number (every key its own), and
-// the memory that 1 000 000 cells of the main road's table take (BenchTable.h: names, dates,
-// prices and codes, notes of any length). Each time is the median of its runs with the lowest
+// the memory that 1 000 000 cells of the benchmarks' table take (BenchTable.h: the real list
+// unless told). Each time is the median of its runs with the lowest
 // and highest, beside the user and system time and page faults.
 //
 // Run with tools/bench grid. With --demo it shows a window instead: a grid of 10 000 rows to
@@ -240,9 +240,9 @@ int main(int argc, char **argv)
         const long before = currentRssKb();
         auto g = makeGrid(100000, kColumns, true);
         const long after = currentRssKb();
-        std::printf("memory: 1 000 000 cells of the main road's table: %.1f MB for the grid, process peak %.1f MB "
+        std::printf("memory: 1 000 000 cells of %s: %.1f MB for the grid, process peak %.1f MB "
                     "(target < 200 MB)\n",
-                    double(after - before) / 1024.0, double(peakRssKb()) / 1024.0);
+                    qPrintable(benchDataLabel()), double(after - before) / 1024.0, double(peakRssKb()) / 1024.0);
     }
 
     bench::Samples small, large;
@@ -254,9 +254,9 @@ int main(int argc, char **argv)
         auto g = makeGrid(1000000, kColumns, true);
         large = paintSeconds(*g);
     }
-    std::printf("paint one screen (800 x 600), medians of 5 batches of 40:\n"
+    std::printf("paint one screen (800 x 600) of %s, medians of 5 batches of 40:\n"
                 "   1 000 x 10          %s\n   1 000 000 x 10      %s\n   ratio of the medians %.2f (target <= 1.5)\n",
-                small.text(1e3, "ms").c_str(), large.text(1e3, "ms").c_str(),
+                qPrintable(benchDataLabel()), small.text(1e3, "ms").c_str(), large.text(1e3, "ms").c_str(),
                 large.wall().median / small.wall().median);
 
     {
@@ -276,7 +276,7 @@ int main(int argc, char **argv)
 
     const bench::Samples text = sortSeconds(false);
     const bench::Samples number = sortSeconds(true);
-    std::printf("sort 100 000 rows, medians of 5 (target <= 0.05 s each):\n   by text    %s\n   by number  %s\n",
+    std::printf("sort 100 000 rows of random keys of their own, medians of 5 (target <= 0.05 s each):\n   by text    %s\n   by number  %s\n",
                 text.text().c_str(), number.text().c_str());
     return 0;
 }
