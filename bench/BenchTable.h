@@ -61,7 +61,11 @@ inline QString benchCyclicField(int r, int column)
     }
 }
 
-inline bool benchCyclicData() { return qgetenv("QUELMO_BENCH_DATA") == "cyclic"; }
+inline bool benchCyclicData()
+{
+    static const bool cyclic = qgetenv("QUELMO_BENCH_DATA") == "cyclic";
+    return cyclic;
+}
 
 inline const bench::RealList &benchRealList()
 {
