@@ -57,6 +57,7 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
+#include "grid/ListBoxCanvasText.h"
 #include "grid/ListBoxExM.h"
 
 #include <QApplication>
@@ -512,8 +513,11 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
             return true;
         });
         report("sortPeakKb", double(statusKb("VmHWM")));
-        // The names in order: the first row's is no later than the last's.
-        if (rows > 1 && g->tableModel().text(0, 1) > g->tableModel().text(rows - 1, 1))
+        // The names in order: the first row's is no later than the last's, in the sort's own
+        // collation (not the texts' code units: a name's kanji need not sort as their codes do).
+        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{g->tableModel().textView(0, 1),
+                                                                    g->tableModel().textView(rows - 1, 1)})
+                                .compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);
         std::_Exit(0);
@@ -710,7 +714,7 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
         const char *command; // the child's command; "first-paint" is the program's start
         const char *name;
     } commands[] = {{"sort-text", "text sort (names)"},
-                    {"sort-number", "numeric sort (amounts; the old table's prices)"},
+                    {"sort-number", "numeric sort (amounts; old: prices)"},
                     {"insert-column", "一列挿入"},
                     {"remove-column", "一列削除"},
                     {"insert-row", "一行挿入 (at the top)"},
