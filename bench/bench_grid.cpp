@@ -18,11 +18,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -107,8 +110,9 @@ bench::Samples paintSeconds(ListBoxCanvas &g)
 }
 
 // Sorting 100 000 rows of random keys (eight letters, or numbers with two decimals, almost every
-// one its own), five sorts, each from a fresh random order.
-bench::Samples sortSeconds(bool numeric)
+// one its own), or of the benchmarks' table (its addresses, or its amounts), five sorts, each
+// from a fresh random order.
+bench::Samples sortSeconds(bool numeric, bool table = false)
 {
     const int rows = 100000;
     auto g = makeGrid(rows, 2, false);
@@ -116,9 +120,15 @@ bench::Samples sortSeconds(bool numeric)
     g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
     g->ColumnSortDirection[0] = 1;
     bench::Samples s;
+    std::vector<int> order(rows);
+    std::iota(order.begin(), order.end(), 1);
     for (int run = 0; run < 5; ++run) {
+        std::shuffle(order.begin(), order.end(), rng);
         for (int r = 0; r < rows; ++r) {
-            if (numeric) {
+            if (table) {
+                const BenchColumns roles = benchColumns();
+                g->SetCell(r, 0, benchTableField(order[size_t(r)], numeric ? roles.number : roles.text));
+            } else if (numeric) {
                 g->SetCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
             } else {
                 QString s;
@@ -278,5 +288,11 @@ int main(int argc, char **argv)
     const bench::Samples number = sortSeconds(true);
     std::printf("sort 100 000 rows of random keys of their own, medians of 5 (target <= 0.05 s each):\n   by text    %s\n   by number  %s\n",
                 text.text().c_str(), number.text().c_str());
+    const bench::Samples tableText = sortSeconds(false, true);
+    const bench::Samples tableNumber = sortSeconds(true, true);
+    const BenchColumns roles = benchColumns();
+    std::printf("sort 100 000 rows of %s, shuffled, medians of 5:\n   by text (%s)    %s\n   by number (%s)  %s\n",
+                qPrintable(benchDataLabel()), qPrintable(benchTableHeading(roles.text)), tableText.text().c_str(),
+                qPrintable(benchTableHeading(roles.number)), tableNumber.text().c_str());
     return 0;
 }
