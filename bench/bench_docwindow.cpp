@@ -405,26 +405,29 @@ int windowMemory(int &argc, char **argv, int rows, int runs)
             std::printf("  %+6.1f MiB (anonymous %+6.1f [%+.1f-%+.1f]) against %-6s %s\n", dv.median, da.median, da.low,
                         da.high, base, ok ? "ok" : "OVER");
         };
-        const auto cancelled = [&](const char *label, const char *key) {
+        // The sort's kind and the column it sorts, by its heading.
+        const auto cancelled = [&](const char *kind, int column, const char *key) {
+            const QString label = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kind), benchTableHeading(column));
             const bench::Spread at = spread(QString::fromLatin1(key) + "At");
             if (at.low >= 0)
-                std::printf("   %s, キャンセル at %.0f %% [%.0f-%.0f]:\n", label, at.median / 10, at.low / 10,
-                            at.high / 10);
+                std::printf("   %s, キャンセル at %.0f %% [%.0f-%.0f]:\n", qPrintable(label), at.median / 10,
+                            at.low / 10, at.high / 10);
             else
-                std::printf("   %s: NOT cancelled in some run (it ended first)\n", label);
+                std::printf("   %s: NOT cancelled in some run (it ended first)\n", qPrintable(label));
         };
+        const BenchColumns roles = benchColumns();
         line("small window alone", "small", nullptr);
         line("with a new empty window", "empty", nullptr);
         line("big window, fresh", "fresh", nullptr);
-        cancelled("text sort (codes)", "sortText30");
+        cancelled("text sort", roles.text, "sortText30");
         line("  after it", "sortText30", "fresh");
-        cancelled("text sort (codes)", "sortText80");
+        cancelled("text sort", roles.text, "sortText80");
         line("  after it", "sortText80", "fresh");
-        cancelled("numeric sort (prices)", "sortNumber50");
+        cancelled("numeric sort", roles.number, "sortNumber50");
         line("  after it", "sortNumber50", "fresh");
         line("after two sorts, back in order", "sorted", "fresh");
         line("after 一列挿入, 一列削除, scrolls", "session", "fresh");
-        cancelled("text sort (codes)", "sessionSortText80");
+        cancelled("text sort", roles.text, "sessionSortText80");
         line("  after it", "sessionSortText80", "session");
         line("after 全削除", "deleted", "empty");
         line("after the window closed", "closed", "small");
