@@ -1,6 +1,6 @@
 #pragma once
 // The file the benchmarks import: the table of BenchTable.h as a Shift-JIS CSV with CR LF line
-// ends and a heading line. The real list (about 127 bytes a row on ten columns) unless
+// ends and a heading line. The real list (about 126 bytes a row on ten columns) unless
 // QUELMO_BENCH_DATA=cyclic asks for the old cyclic table (about 100 bytes a row).
 #include "BenchTable.h"
 #include "exchange/ExportWriter.h"

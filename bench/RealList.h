@@ -15,8 +15,8 @@
 //
 // Every cell is a pure function of the seed, its row and its column: the same seed gives the
 // same texts in any order, so a benchmark may build its table a cell at a time or write the
-// file a piece at a time. About 8.3 UTF-16 units a cell on ten columns; as Shift-JIS CSV about
-// 127 bytes a row. Only QtCore, so that the lowest layers' benchmarks and the tests can use it.
+// file a piece at a time. About 8.2 UTF-16 units a cell on ten columns; as Shift-JIS CSV about
+// 126 bytes a row. Only QtCore, so that the lowest layers' benchmarks and the tests can use it.
 #include <QString>
 
 #include <QStringView>
