@@ -1,8 +1,8 @@
 #pragma once
-// The table the memory benchmarks read, as bench_mainroad makes it: a 10-column Japanese
-// Shift-JIS CSV (ID, name, kana reading, date, prefecture, item, quantity, price, code, note),
-// about 100 bytes a row. Every price and every code is its own (the codes all start "JP-"), and
-// each note is a text of any length from none to 24 characters.
+// The file the benchmarks import: the table of BenchTable.h as a Shift-JIS CSV with CR LF line
+// ends and a heading line. The real list (about 126 bytes a row on ten columns) unless
+// QUELMO_BENCH_DATA=cyclic asks for the old cyclic table (about 100 bytes a row).
+#include "BenchTable.h"
 #include "exchange/ExportWriter.h"
 
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -26,7 +27,7 @@ inline QList<QByteArray> benchSjisList(std::initializer_list<const char16_t *> w
     return out;
 }
 
-inline QByteArray benchCsv(int rows)
+inline QByteArray benchCyclicCsv(int rows)
 {
     const QList<QByteArray> family = benchSjisList({u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田", u"山田", u"佐々木"});
     const QList<QByteArray> familyKana = benchSjisList({u"サトウ", u"スズキ", u"タカハシ", u"タナカ", u"イトウ", u"ワタナベ", u"ヤマモト", u"ナカムラ", u"コバヤシ", u"カトウ", u"ヨシダ", u"ヤマダ", u"ササキ"});
@@ -56,4 +57,28 @@ inline QByteArray benchCsv(int rows)
         out += "\r\n";
     }
     return out;
+}
+
+// The real list of rows x columns as the file holds it, encoded a few thousand rows at a time.
+inline QByteArray benchRealCsv(const bench::RealList &list, int rows, int columns = bench::RealList::kBaseColumns)
+{
+    QByteArray out;
+    out.reserve(qsizetype(rows) * 13 * columns + 256);
+    QString text;
+    bench::RealList::appendCsvHeading(text, columns);
+    constexpr int kPiece = 8192;
+    for (int from = 0; from < rows; from += kPiece) {
+        list.appendCsvRows(text, from, std::min(kPiece, rows - from), columns);
+        out += exchange::encodeForFile(text, QStringLiteral("Shift-JIS"));
+        text.resize(0);
+    }
+    if (!text.isEmpty())
+        out += exchange::encodeForFile(text, QStringLiteral("Shift-JIS"));
+    return out;
+}
+
+// The benchmarks' file of rows x 10 columns, on the data chosen (BenchTable.h).
+inline QByteArray benchCsv(int rows)
+{
+    return benchCyclicData() ? benchCyclicCsv(rows) : benchRealCsv(benchRealList(), rows);
 }

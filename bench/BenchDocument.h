@@ -1,6 +1,6 @@
 #pragma once
 // The documents the storage benchmarks save and open: short Japanese words, every tenth cell
-// two lines (benchDocument, for a cell's surroundings), or the main road's table
+// two lines (benchDocument, for a cell's surroundings), or the benchmarks' table
 // (benchTableDocument, for figures of time and memory); all columns 100 wide.
 #include "BenchTable.h"
 #include "docfile/DocumentFile.h"
@@ -47,15 +47,13 @@ inline docfile::Document benchDocument(int rows, int cols)
     return d;
 }
 
-// The main road's table (BenchTable.h) as a document: its headings, rows 1 on, as the document
-// above; the fields named (by their number, 0 the ID to 9 the note), or the first cols of them
-// (more than ten columns repeat the ten).
+// The benchmarks' table (BenchTable.h: the real list, or the old cyclic table) as a document:
+// its headings, rows 1 on, as the document above; the columns named (by their number), or the
+// first cols of them.
 inline docfile::Document benchTableDocument(int rows, int cols, const std::vector<int> &fields = {})
 {
     const auto field = [&](int c) { return c < int(fields.size()) ? fields[size_t(c)] : c; };
-    static const char16_t *headings[] = {u"ID", u"氏名", u"フリガナ", u"日付", u"都道府県",
-                                         u"品目", u"数量", u"単価", u"コード", u"備考"};
-    const auto heading = [&](int c) { return QString::fromUtf16(headings[field(c) % 10]); };
+    const auto heading = [&](int c) { return benchTableHeading(field(c)); };
     docfile::Document d = benchEmptyDocument(rows, cols, heading);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)

@@ -1,8 +1,8 @@
 // 全クリア on a large document through the window's own command, in a single-line and a
 // multi-line window: each run opens the document afresh (not timed), answers 実行 and times the
 // command from its start to its end; the median of the runs is reported with the fastest and the
-// slowest, beside the command's user and system time and page faults. The document is the main
-// road's table (BenchTable.h). The document file is made in a child process of its own, so that
+// slowest, beside the command's user and system time and page faults. The document is the
+// benchmarks' table (BenchTable.h: the real list unless told). The document file is made in a child process of its own, so that
 // the peak printed at the end is the windows' and the commands' alone; after each window closes
 // the allocator gives back what it can and the resident memory is read, which shows whether a
 // closed window or an emptied table left anything behind.
@@ -82,7 +82,8 @@ int main(int argc, char **argv)
     }
     const double startMiB = settledMiB();
     std::vector<double> closedMiB;
-    std::printf("全クリア, %d rows x %d columns, %d runs each\n", rows, kColumns, runs);
+    std::printf("全クリア, %d rows x %d columns of %s, %d runs each\n", rows, kColumns, qPrintable(benchDataLabel()),
+                runs);
     for (const bool multi : {false, true}) {
         bench::Samples seconds;
         for (int run = 0; run < runs; ++run) {

@@ -1,4 +1,4 @@
-// Column operations on a 100 000-row table of the main road's texts (BenchTable.h), on both grid
+// Column operations on a 100 000-row table of the benchmarks' texts (BenchTable.h: the real list unless told), on both grid
 // kinds: add, insert, move, reorder and remove one column, each timed alone, five rounds (each
 // round ends with the table as it began): medians with the lowest and highest, user and system
 // time and page faults. Each median should stay well under 100 ms.
@@ -132,6 +132,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchPrintData();
     // Both kinds always run; a figure over its limit is reported, not fatal.
     const bool single = run<ListBoxEx>("ListBoxEx");
     const bool multi = run<ListBoxExM>("ListBoxExM");

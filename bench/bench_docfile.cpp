@@ -1,5 +1,5 @@
-// Saving and opening a large multi-line document: 100 000 rows x 10 columns of the main road's
-// table (BenchTable.h). Prints the time of each (medians of five with the lowest and highest,
+// Saving and opening a large multi-line document: 100 000 rows x 10 columns of the
+// benchmarks' table (BenchTable.h: the real list unless told). Prints the time of each (medians of five with the lowest and highest,
 // user and system time, page faults), and the peak memory while opening against the size of the
 // opened document in memory.
 #include "docfile/DocumentFile.h"
@@ -171,9 +171,10 @@ int main(int argc, char **argv)
     }
     const double peak = bench::spreadOf(peaks).median, held = bench::spreadOf(helds).median;
 
-    std::printf("document: %d rows x %d columns of the main road's table, file %.1f MB, %lld cells read; medians "
+    std::printf("document: %d rows x %d columns of %s, file %.1f MB, %lld cells read; medians "
                 "of %d [lowest-highest], user and system time, page faults\n",
-                rows, cols, double(bytesWritten) / 1e6, static_cast<long long>(cellsRead), kRuns);
+                rows, cols, qPrintable(benchDataLabel()), double(bytesWritten) / 1e6,
+                static_cast<long long>(cellsRead), kRuns);
     std::printf("save: %s (limit 0.25 s)\n", saves.text().c_str());
     std::printf("open: %s (limit 0.25 s)\n", opens.text().c_str());
     std::printf("opened document in memory: %.1f MB; peak while opening: %.1f MB; ratio %.2f (limit 4)\n", held,

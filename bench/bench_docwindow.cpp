@@ -1,12 +1,12 @@
 // Opening and saving a large document through the windows themselves (file, codec and grid):
-// 100 000 rows x 10 columns of the main road's table (BenchTable.h: names, dates, prices and
-// codes of their own, notes of any length), in a single-line and a multi-line window, each five
+// 100 000 rows x 10 columns of the benchmarks' table (BenchTable.h: the real customer list
+// unless QUELMO_BENCH_DATA=cyclic asks for the old cyclic table), in a single-line and a multi-line window, each five
 // times (medians with the lowest and highest, user and system time, page faults).
 //
 //   bench_docwindow --window-memory [rows] [runs]
 //       Memory a window gives back (1 000 000 rows unless named; each edition in processes of
 //       its own, 1 run unless named). The program runs as a person uses it, with a small
-//       document open; the main road's table (BenchCsv.h), imported and saved as a document, is
+//       document open; the benchmarks' table (BenchCsv.h), imported and saved as a document, is
 //       opened from its document file and given commands through the menus. The resident memory
 //       is read after the allocator gave back what it could (malloc_trim), told apart into
 //       anonymous memory (what the program made and holds) and file pages (libraries' code, font
@@ -295,15 +295,16 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
     };
     const QString up = QStringLiteral("昇順にソート"), down = QStringLiteral("降順にソート"),
                   upNumber = QStringLiteral("昇順にソート（数値）");
-    // The codes are all different (the long text sort: a key for each); the prices too.
-    cancelledSort(8, up, 300, "sortText30");
-    cancelledSort(8, up, 800, "sortText80");
-    cancelledSort(7, upNumber, 500, "sortNumber50");
+    // A text of many values (the long text sort); a number of many values.
+    const BenchColumns roles = benchColumns();
+    cancelledSort(roles.text, up, 300, "sortText30");
+    cancelledSort(roles.text, up, 800, "sortText80");
+    cancelledSort(roles.number, upNumber, 500, "sortNumber50");
     // A session: sorts finished (and back to the first order), a column inserted and removed,
     // the table scrolled to its end and back.
-    hands.chooseColumn(2);
+    hands.chooseColumn(roles.reading);
     hands.menu(QStringLiteral("操作"), down);
-    hands.chooseColumn(0);
+    hands.chooseColumn(roles.id);
     hands.menu(QStringLiteral("操作"), upNumber);
     say("sorted", probe());
     hands.chooseColumn(3);
@@ -318,7 +319,7 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
             big->grab();
         }
     say("session", probe());
-    cancelledSort(8, up, 800, "sessionSortText80");
+    cancelledSort(roles.text, up, 800, "sessionSortText80");
 
     fw::testing::pushButton(Globals::CautionAction);
     if (!hands.menu(QStringLiteral("表"), QStringLiteral("全削除")))
@@ -355,9 +356,9 @@ int windowMemory(int &argc, char **argv, int rows, int runs)
         return 1;
     }
     QFile::remove(csv);
-    std::printf("== memory given back at window level: %d rows x 10 columns (document %.1f MB); resident MiB "
+    std::printf("== memory given back at window level: %d rows x 10 columns of %s (document %.1f MB); resident MiB "
                 "after malloc_trim (heap in use), target within 5 MiB\n",
-                rows, double(QFileInfo(qlm).size()) / 1e6);
+                rows, qPrintable(benchDataLabel()), double(QFileInfo(qlm).size()) / 1e6);
     int over = 0;
     for (const char *edition : {"Zudirevivav", "Quelmo"}) {
         std::vector<Run> all;
@@ -404,26 +405,29 @@ int windowMemory(int &argc, char **argv, int rows, int runs)
             std::printf("  %+6.1f MiB (anonymous %+6.1f [%+.1f-%+.1f]) against %-6s %s\n", dv.median, da.median, da.low,
                         da.high, base, ok ? "ok" : "OVER");
         };
-        const auto cancelled = [&](const char *label, const char *key) {
+        // The sort's kind and the column it sorts, by its heading.
+        const auto cancelled = [&](const char *kind, int column, const char *key) {
+            const QString label = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(kind), benchTableHeading(column));
             const bench::Spread at = spread(QString::fromLatin1(key) + "At");
             if (at.low >= 0)
-                std::printf("   %s, キャンセル at %.0f %% [%.0f-%.0f]:\n", label, at.median / 10, at.low / 10,
-                            at.high / 10);
+                std::printf("   %s, キャンセル at %.0f %% [%.0f-%.0f]:\n", qPrintable(label), at.median / 10,
+                            at.low / 10, at.high / 10);
             else
-                std::printf("   %s: NOT cancelled in some run (it ended first)\n", label);
+                std::printf("   %s: NOT cancelled in some run (it ended first)\n", qPrintable(label));
         };
+        const BenchColumns roles = benchColumns();
         line("small window alone", "small", nullptr);
         line("with a new empty window", "empty", nullptr);
         line("big window, fresh", "fresh", nullptr);
-        cancelled("text sort (codes)", "sortText30");
+        cancelled("text sort", roles.text, "sortText30");
         line("  after it", "sortText30", "fresh");
-        cancelled("text sort (codes)", "sortText80");
+        cancelled("text sort", roles.text, "sortText80");
         line("  after it", "sortText80", "fresh");
-        cancelled("numeric sort (prices)", "sortNumber50");
+        cancelled("numeric sort", roles.number, "sortNumber50");
         line("  after it", "sortNumber50", "fresh");
         line("after two sorts, back in order", "sorted", "fresh");
         line("after 一列挿入, 一列削除, scrolls", "session", "fresh");
-        cancelled("text sort (codes)", "sessionSortText80");
+        cancelled("text sort", roles.text, "sessionSortText80");
         line("  after it", "sessionSortText80", "session");
         line("after 全削除", "deleted", "empty");
         line("after the window closed", "closed", "small");
@@ -461,9 +465,9 @@ int main(int argc, char **argv)
         f.write(bigFile(100000, 10));
         f.commit();
     }
-    std::printf("document: 100000 rows x 10 columns of the main road's table, file %.1f MB; medians of 5 "
+    std::printf("document: 100000 rows x 10 columns of %s, file %.1f MB; medians of 5 "
                 "[lowest-highest], user and system time, page faults\n",
-                double(QFile(path).size()) / 1e6);
+                qPrintable(benchDataLabel()), double(QFile(path).size()) / 1e6);
 
     for (bool multi : {false, true}) {
         bench::Samples opens, saves;

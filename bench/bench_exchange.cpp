@@ -1,5 +1,5 @@
 // Text import and export of a large table through the windows themselves: 100 000 rows x 10
-// columns of the main road's table (BenchTable.h), in Shift-JIS and UTF-8, five times each
+// columns of the benchmarks' table (BenchTable.h: the real list unless told), in Shift-JIS and UTF-8, five times each
 // (medians with the lowest and highest, user and system time, page faults).
 #include "BenchChild.h"
 #include "BenchHome.h"
@@ -33,14 +33,15 @@ int main(int argc, char **argv)
         for (int c = 0; c < cols; ++c) {
             if (c)
                 text += u',';
-            text += r == 0 ? QStringLiteral("見出し%1").arg(c) : benchTableField(r, c);
+            // A comma inside a text escaped, as the import reads it.
+            bench::RealList::appendCsvField(text, r == 0 ? QStringLiteral("見出し%1").arg(c) : benchTableField(r, c));
         }
         text += u'\n';
     }
     int failures = 0;
-    std::printf("%d rows x %d columns of the main road's table; medians of 5 [lowest-highest], user and system "
+    std::printf("%d rows x %d columns of %s; medians of 5 [lowest-highest], user and system "
                 "time, page faults\n",
-                rows, cols);
+                rows, cols, qPrintable(benchDataLabel()));
     for (const QString &enc : {QStringLiteral("UTF-8"), QStringLiteral("Shift-JIS")}) {
         const QString path = home.filePath(QStringLiteral("big.txt"));
         {

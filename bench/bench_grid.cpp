@@ -1,7 +1,7 @@
 // The canvas grid at size: painting one screen of a small and of a huge table (the cost must
 // follow what is visible), sorting 100 000 rows by text and by number (every key its own), and
-// the memory that 1 000 000 cells of the main road's table take (BenchTable.h: names, dates,
-// prices and codes, notes of any length). Each time is the median of its runs with the lowest
+// the memory that 1 000 000 cells of the benchmarks' table take (BenchTable.h: the real list
+// unless told). Each time is the median of its runs with the lowest
 // and highest, beside the user and system time and page faults.
 //
 // Run with tools/bench grid. With --demo it shows a window instead: a grid of 10 000 rows to
@@ -18,11 +18,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -107,8 +110,9 @@ bench::Samples paintSeconds(ListBoxCanvas &g)
 }
 
 // Sorting 100 000 rows of random keys (eight letters, or numbers with two decimals, almost every
-// one its own), five sorts, each from a fresh random order.
-bench::Samples sortSeconds(bool numeric)
+// one its own), or of the benchmarks' table (its addresses, or its amounts), five sorts, each
+// from a fresh random order.
+bench::Samples sortSeconds(bool numeric, bool table = false)
 {
     const int rows = 100000;
     auto g = makeGrid(rows, 2, false);
@@ -116,9 +120,15 @@ bench::Samples sortSeconds(bool numeric)
     g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
     g->ColumnSortDirection[0] = 1;
     bench::Samples s;
+    std::vector<int> order(rows);
+    std::iota(order.begin(), order.end(), 1);
     for (int run = 0; run < 5; ++run) {
+        std::shuffle(order.begin(), order.end(), rng);
         for (int r = 0; r < rows; ++r) {
-            if (numeric) {
+            if (table) {
+                const BenchColumns roles = benchColumns();
+                g->SetCell(r, 0, benchTableField(order[size_t(r)], numeric ? roles.number : roles.text));
+            } else if (numeric) {
                 g->SetCell(r, 0, QString::number(double(rng() % 10000000) / 100.0));
             } else {
                 QString s;
@@ -240,9 +250,9 @@ int main(int argc, char **argv)
         const long before = currentRssKb();
         auto g = makeGrid(100000, kColumns, true);
         const long after = currentRssKb();
-        std::printf("memory: 1 000 000 cells of the main road's table: %.1f MB for the grid, process peak %.1f MB "
+        std::printf("memory: 1 000 000 cells of %s: %.1f MB for the grid, process peak %.1f MB "
                     "(target < 200 MB)\n",
-                    double(after - before) / 1024.0, double(peakRssKb()) / 1024.0);
+                    qPrintable(benchDataLabel()), double(after - before) / 1024.0, double(peakRssKb()) / 1024.0);
     }
 
     bench::Samples small, large;
@@ -254,9 +264,9 @@ int main(int argc, char **argv)
         auto g = makeGrid(1000000, kColumns, true);
         large = paintSeconds(*g);
     }
-    std::printf("paint one screen (800 x 600), medians of 5 batches of 40:\n"
+    std::printf("paint one screen (800 x 600) of %s, medians of 5 batches of 40:\n"
                 "   1 000 x 10          %s\n   1 000 000 x 10      %s\n   ratio of the medians %.2f (target <= 1.5)\n",
-                small.text(1e3, "ms").c_str(), large.text(1e3, "ms").c_str(),
+                qPrintable(benchDataLabel()), small.text(1e3, "ms").c_str(), large.text(1e3, "ms").c_str(),
                 large.wall().median / small.wall().median);
 
     {
@@ -276,7 +286,13 @@ int main(int argc, char **argv)
 
     const bench::Samples text = sortSeconds(false);
     const bench::Samples number = sortSeconds(true);
-    std::printf("sort 100 000 rows, medians of 5 (target <= 0.05 s each):\n   by text    %s\n   by number  %s\n",
+    std::printf("sort 100 000 rows of random keys of their own, medians of 5 (target <= 0.05 s each):\n   by text    %s\n   by number  %s\n",
                 text.text().c_str(), number.text().c_str());
+    const bench::Samples tableText = sortSeconds(false, true);
+    const bench::Samples tableNumber = sortSeconds(true, true);
+    const BenchColumns roles = benchColumns();
+    std::printf("sort 100 000 rows of %s, shuffled, medians of 5:\n   by text (%s)    %s\n   by number (%s)  %s\n",
+                qPrintable(benchDataLabel()), qPrintable(benchTableHeading(roles.text)), tableText.text().c_str(),
+                qPrintable(benchTableHeading(roles.number)), tableNumber.text().c_str());
     return 0;
 }

@@ -1,13 +1,13 @@
 // Memory that a text import holds after its window is closed: three cycles of importing a
-// 100 000-row file into a window and closing it ("保存しない"). The heap in use (mallinfo2) and
+// 100 000-row file of the benchmarks' table (BenchCsv.h: the real list unless told) into a window and closing it ("保存しない"). The heap in use (mallinfo2) and
 // the resident size are read before the first cycle and after each; what stays after the third
 // cycle is the import's lasting cost (limit: 8 MB of heap, the bounded debug log included).
-// Then three imports of a 1 000 000-row file, each cancelled in its progress window when most
+// Then three imports of a 1 000 000-row file of the same table, each cancelled in its progress window when most
 // rows are in (limit: 5 MB resident held after the third), and one import of a single 50 MB
 // line, shown and painted (its peak resident size, limit 8 times the file, and its time).
 //
 //   bench_importmemory --peak [rows] [runs]
-//       The peak of the main road (BenchCsv.h, 1 000 000 rows unless named): import with the
+//       The peak of the main road (BenchCsv.h, the real list unless told, 1 000 000 rows unless named): import with the
 //       dialog's defaults and save as a document, each run (5 unless named) a process of its own,
 //       measured whole (peak resident memory, page faults, wall, user and system time: medians
 //       and ranges). Inside each, a watcher reads the resident memory every few milliseconds and,
@@ -216,9 +216,9 @@ int importPeak(int &argc, char **argv, int rows, int runs)
         const QByteArray bytes = benchCsv(rows);
         if (!writeBytes(csv, bytes))
             return 1;
-        std::printf("== the peak of import + save: %d rows x 10 columns, CSV %.1f MB, %d processes; medians "
+        std::printf("== the peak of import + save: %d rows x 10 columns of %s, CSV %.1f MB, %d processes; medians "
                     "[low-high]\n",
-                    rows, double(bytes.size()) / 1e6, runs);
+                    rows, qPrintable(benchDataLabel()), double(bytes.size()) / 1e6, runs);
     }
     std::vector<Run> all;
     for (int i = 0; i < runs; ++i) {
@@ -285,17 +285,9 @@ int main(int argc, char **argv)
     Globals::ResetAll();
     App app;
 
-    const int rows = 100000, cols = 10;
-    QByteArray text;
-    for (int r = 0; r <= rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            if (c)
-                text += ',';
-            text += r == 0 ? QByteArray("head") + QByteArray::number(c)
-                           : QStringLiteral("東京%1").arg(r * cols + c).toUtf8();
-        }
-        text += '\n';
-    }
+    const int rows = 100000;
+    QByteArray text = benchCsv(rows);
+    benchPrintData();
     const QString path = home.filePath(QStringLiteral("big.txt"));
     {
         QFile f(path);
@@ -306,7 +298,7 @@ int main(int argc, char **argv)
     text.squeeze();
 
     exchange::ImportOptions o;
-    o.encoding = QStringLiteral("UTF-8");
+    o.encoding = QStringLiteral("Shift-JIS");
     settle();
     malloc_trim(0);
     const double heap0 = heapMb();
@@ -350,9 +342,7 @@ int main(int argc, char **argv)
 
     // Cancelled imports of a million rows: the person presses キャンセル at 80 %.
     {
-        QByteArray big;
-        for (int r = 0; r <= 1000000; ++r)
-            big += QStringLiteral("東京%1,りんご,%2,x\n").arg(r).arg(r * 7).toUtf8();
+        QByteArray big = benchCsv(1000000);
         const QString bigPath = home.filePath(QStringLiteral("million.txt"));
         if (!writeBytes(bigPath, big))
             return 1;

@@ -1,6 +1,6 @@
-// The main road at scale, whole processes: a 10-column Japanese Shift-JIS CSV (ID, name, kana
-// reading, date, prefecture, item, quantity, price, code, note) of 100 000, 300 000 and
-// 1 000 000 rows is imported with the defaults, exported, saved as a document, and the document
+// The main road at scale, whole processes: a 10-column Japanese Shift-JIS CSV (BenchCsv.h: the
+// real customer list unless QUELMO_BENCH_DATA=cyclic asks for the old cyclic table; every
+// table printed names its data) of 100 000, 300 000 and 1 000 000 rows is imported with the defaults, exported, saved as a document, and the document
 // reopened. Each size runs in fresh processes of this program: one that times the phases
 // inside it (import, save, export), one that only imports and saves (timed and measured whole,
 // from outside), and two that reopen the document: in a multi-line window, as this edition
@@ -57,6 +57,7 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
+#include "grid/ListBoxCanvasText.h"
 #include "grid/ListBoxExM.h"
 
 #include <QApplication>
@@ -101,8 +102,7 @@ double mib(long kb) { return double(kb) / 1024.0; }
 
 // ---- the file ---------------------------------------------------------------------------
 
-// The table of BenchCsv.h: every price and code its own, so that a numeric sort has a million
-// keys to order and a search for a code runs along every row's shared start.
+// The table of BenchCsv.h (the columns the commands work on: benchColumns).
 QByteArray makeCsv(int rows) { return benchCsv(rows); }
 
 // ---- the child processes ----------------------------------------------------------------
@@ -234,17 +234,19 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     w->show();
     QCoreApplication::processEvents();
     // The same four sorts either way, so that both documents' commands run in a program as warm:
-    // on the IDs alone, which leaves the rows where they are, or (shuffled) on the readings, the
-    // prices and the codes before the IDs.
-    const std::pair<int, bool> fresh[] = {{0, false}, {0, false}, {0, false}, {0, false}};
-    const std::pair<int, bool> session[] = {{2, true}, {7, false}, {8, true}, {0, false}};
+    // on the IDs alone, which leaves the rows where they are, or (shuffled) on the readings, a
+    // number and a text of many values before the IDs.
+    const BenchColumns roles = benchColumns();
+    const std::pair<int, bool> fresh[] = {{roles.id, false}, {roles.id, false}, {roles.id, false}, {roles.id, false}};
+    const std::pair<int, bool> session[] = {
+        {roles.reading, true}, {roles.number, false}, {roles.text, true}, {roles.id, false}};
     for (const auto &[column, text] : shuffled ? session : fresh) {
         if (gRightAfterOpen)
             break;
         g->myHeadingIndex = column;
         w->SortA(text);
     }
-    if (g->tableModel().text(rows - 1, 0) != QString::number(rows))
+    if (g->tableModel().text(rows - 1, roles.id) != benchTableField(rows, roles.id))
         return 9;
     report("rows", rows);
     report("openKb", double(statusKb("VmRSS")));
@@ -252,7 +254,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     FindWin *find = nullptr;
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
-        g->myHeadingIndex = text ? 1 : 7; // the names; the prices
+        g->myHeadingIndex = text ? 1 : roles.number; // the names; a number of many values
         act = [w, text] { w->SortA(text); };
     } else if (command == QLatin1String("sort-again")) {
         // The names sorted, then (timed) sorted again: the second finds the rows in its order.
@@ -272,8 +274,9 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         listIndexRows(w, 0);
         act = [w] { w->ListRemoveRow(); };
     } else if (command == QLatin1String("find")) {
-        // The last row's code, whose first characters every row shares.
-        const QString key = g->tableModel().text(rows - 1, 8);
+        // The last row's unique value (its ID, or the old table's code), found after every other
+        // row was looked at.
+        const QString key = g->tableModel().text(rows - 1, roles.unique);
         find = FindWin::Instance();
         find->EditField1->setText(key);
         act = [find] { find->DoFind(); };
@@ -510,8 +513,11 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
             return true;
         });
         report("sortPeakKb", double(statusKb("VmHWM")));
-        // The names in order: the first row's is no later than the last's.
-        if (rows > 1 && g->tableModel().text(0, 1) > g->tableModel().text(rows - 1, 1))
+        // The names in order: the first row's is no later than the last's, in the sort's own
+        // collation (not the texts' code units: a name's kanji need not sort as their codes do).
+        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{g->tableModel().textView(0, 1),
+                                                                    g->tableModel().textView(rows - 1, 1)})
+                                .compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);
         std::_Exit(0);
@@ -708,7 +714,7 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
         const char *command; // the child's command; "first-paint" is the program's start
         const char *name;
     } commands[] = {{"sort-text", "text sort (names)"},
-                    {"sort-number", "numeric sort (prices)"},
+                    {"sort-number", "numeric sort (amounts; old: prices)"},
                     {"insert-column", "一列挿入"},
                     {"remove-column", "一列削除"},
                     {"insert-row", "一行挿入 (at the top)"},
@@ -1171,6 +1177,7 @@ int main(int argc, char **argv)
         return f.open(QIODevice::WriteOnly) && f.write(makeCsv(std::atoi(argv[2]))) > 0 ? 0 : 1;
     }
     QCoreApplication qapp(argc, argv);
+    benchPrintData();
     if (argc >= 2 && std::strcmp(argv[1], "--scale") == 0) {
         const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
         const int small = argc >= 5 ? std::atoi(argv[3]) : 1000000;
@@ -1221,8 +1228,9 @@ int main(int argc, char **argv)
         fl.all.insert(fl.all.end(), pb.floor.all.begin(), pb.floor.all.end());
         const Runs bs = childRuns({QStringLiteral("--reopen-single"), qlm}, kRuns);
         const auto med = [](const Runs &r, const char *k) { return r.of(QString::fromLatin1(k)).median; };
-        std::printf("== %d rows x 10 columns, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
-                    double(QFileInfo(csv).size()) / 1e6, double(QFileInfo(qlm).size()) / 1e6);
+        std::printf("== %d rows x 10 columns of %s, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
+                    qPrintable(benchDataLabel()), double(QFileInfo(csv).size()) / 1e6,
+                    double(QFileInfo(qlm).size()) / 1e6);
         if (!fl.ok || !a.ok || !b.ok || !w.ok || !bs.ok || med(a, "rows") != rows || med(b, "rows") != rows ||
             med(w, "rows") != rows || med(bs, "rows") != rows) {
             std::printf("   FAILED (iconv %s; import %s, %.0f rows; import + save %s; reopen %s, %.0f rows)\n",

@@ -1,6 +1,6 @@
 // Printing a long document to PDF: 20 000 and 100 000 rows (or the counts named) x 5 columns of
-// the main road's table (BenchTable.h: names, dates, prices, codes, and notes of any length up
-// to 24 characters), both renderers, with and without frames, through the document window's own
+// the benchmarks' table (BenchTable.h: names, dates, addresses, amounts and notes of the real
+// list, unless QUELMO_BENCH_DATA=cyclic asks for the old cyclic table), both renderers, with and without frames, through the document window's own
 // print command. Each print runs in a process of its own, five times: the print command's time
 // (median with the lowest and highest, its user and system time and page faults), the file's
 // size and the process's peak memory (wait4's ru_maxrss, median) are shown, each also as a ratio
@@ -202,7 +202,11 @@ int main(int argc, char **argv)
             QSaveFile f(doc);
             f.open(QIODevice::WriteOnly);
             // Names, dates, prices, codes and notes.
-            f.write(docfile::write(benchTableDocument(rows, 5, {1, 3, 7, 8, 9})));
+            // Names, dates, addresses, amounts and notes (the old table: names, dates, prices,
+            // codes and notes).
+            const std::vector<int> fields = benchCyclicData() ? std::vector<int>{1, 3, 7, 8, 9}
+                                                              : std::vector<int>{1, 3, 5, 8, 9};
+            f.write(docfile::write(benchTableDocument(rows, 5, fields)));
             f.commit();
         }
         struct Kind { const char *name; bool quality, frames; };
@@ -210,7 +214,7 @@ int main(int argc, char **argv)
                               {"quality-first", true, false}, {"quality-first, frames", true, true}};
         double base[3] = {0, 0, 0};
         double withoutFrames[2][2] = {{0, 0}, {0, 0}}; // [quality][time, size]
-        std::printf("%d rows x 5 columns\n", rows);
+        std::printf("%d rows x 5 columns of %s\n", rows, qPrintable(benchDataLabel()));
         std::printf("  %-22s %8s %7s %9s %7s %9s %7s %10s  %s\n", "print", "time s", "x", "PDF MB", "x",
                     "peak MiB", "x", "loaded MiB", "median of 5 [lowest-highest], user, system, faults");
         for (const Kind &k : kinds) {

@@ -5,17 +5,18 @@
 // dialog of that window, centred over it). A command that takes over 0.3 s must show its window
 // within 0.5 s.
 //
-// The table is the main road's 10-column Japanese Shift-JIS CSV (bench/BenchCsv.h: ID, name,
-// reading, date, prefecture, item, quantity, price, code, note; every price and every code
-// distinct, the codes all starting "JP-", notes of any length up to 24 characters). Each edition runs in a process of its own:
+// The table is the benchmarks' 10-column Japanese Shift-JIS CSV (bench/BenchCsv.h: the real
+// customer list unless QUELMO_BENCH_DATA=cyclic asks for the old cyclic table; the columns the
+// commands work on by their role, BenchTable.h's benchColumns, named in each line). Each edition runs in a process of its own:
 // the file is imported, saved as a document, closed and opened again (in the edition's own
 // window kind), and then each command below is given in turn, so that the later ones run on
 // rows a session of sorts has reordered; 一列挿入 and 一列削除 run right after the open, with
-// the rows in the codes' order, and after the rows were sorted back to their first order. The
+// the rows in a text's order, and after the rows were sorted back to their first order. The
 // table as saved after the sorts is opened once more at the end, for a 全削除 of a full table
 // (the one before it follows 全クリア).
 //
-//   bench_progress [rows]                  both editions (1 000 000 rows unless named)
+//   bench_progress [rows...]               both editions at each size (100 000 and 1 000 000
+//                                          rows unless named)
 //   bench_progress --edition <name> rows   one edition alone (Zudirevivav or Quelmo)
 #include "app/App.h"
 #include "BenchChild.h"
@@ -54,6 +55,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,9 +65,15 @@ constexpr double kOnTime = 0.5; // within this long of being chosen
 
 // ---- the table ----------------------------------------------------------------------------
 
-// The main road's table (BenchCsv.h); row r's code as it stands there, for the search of the
-// last row.
-QByteArray codeOf(int r) { return benchTableField(r, 8).toLatin1(); }
+// The table (BenchCsv.h); row r's unique value (its ID; the old table's code) as it stands there,
+// for the search of the last row.
+QString uniqueOf(int r) { return benchTableField(r, benchColumns().unique); }
+
+// A command's line: its name and the column it works on, by that column's heading.
+std::string onColumn(const char *name, int column)
+{
+    return (QString::fromUtf8(name) + QStringLiteral(" (") + benchTableHeading(column) + QLatin1Char(')')).toStdString();
+}
 
 QByteArray makeCsv(int rows) { return benchCsv(rows); }
 
@@ -362,8 +371,8 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     app.setQuitHandler([] {});
     app.Run({});
     Person::settle();
-    std::printf("-- %s, %d rows x 10 columns (CSV %.1f MB); %s\n", qPrintable(edition), rows,
-                double(QFileInfo(csv).size()) / 1e6, qPrintable(machineLoad()));
+    std::printf("-- %s, %d rows x 10 columns of %s (CSV %.1f MB); %s\n", qPrintable(edition), rows,
+                qPrintable(benchDataLabel()), double(QFileInfo(csv).size()) / 1e6, qPrintable(machineLoad()));
 
     fw::testing::pushButton(QDialog::Accepted); // 実行
     fw::testing::pushText(csv);
@@ -403,19 +412,20 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     person.menu("一列挿入 (fresh)", table, QStringLiteral("一列挿入"));
     person.chooseColumn(3);
     person.menu("一列削除 (fresh)", table, QStringLiteral("一列削除"));
-    person.chooseColumn(2);
-    person.menu("昇順にソート (readings)", op, QStringLiteral("昇順にソート"));
-    person.chooseColumn(8);
-    person.menu("降順にソート (codes)", op, QStringLiteral("降順にソート"));
-    // The rows in the codes' order, their cells scattered over memory in row order.
+    const BenchColumns roles = benchColumns();
+    person.chooseColumn(roles.reading);
+    person.menu(onColumn("昇順にソート", roles.reading).c_str(), op, QStringLiteral("昇順にソート"));
+    person.chooseColumn(roles.text);
+    person.menu(onColumn("降順にソート", roles.text).c_str(), op, QStringLiteral("降順にソート"));
+    // The rows in that text's order, their cells scattered over memory in row order.
     person.chooseColumn(3);
-    person.menu("一列挿入 (rows in the codes' order)", table, QStringLiteral("一列挿入"));
+    person.menu("一列挿入 (rows in a text's order)", table, QStringLiteral("一列挿入"));
     person.chooseColumn(3);
-    person.menu("一列削除 (rows in the codes' order)", table, QStringLiteral("一列削除"));
-    person.chooseColumn(7);
-    person.menu("昇順にソート（数値） (prices)", op, QStringLiteral("昇順にソート（数値）"));
-    person.chooseColumn(0);
-    person.menu("昇順にソート（数値） (IDs)", op, QStringLiteral("昇順にソート（数値）"));
+    person.menu("一列削除 (rows in a text's order)", table, QStringLiteral("一列削除"));
+    person.chooseColumn(roles.number);
+    person.menu(onColumn("昇順にソート（数値）", roles.number).c_str(), op, QStringLiteral("昇順にソート（数値）"));
+    person.chooseColumn(roles.id);
+    person.menu(onColumn("昇順にソート（数値）", roles.id).c_str(), op, QStringLiteral("昇順にソート（数値）"));
     person.chooseColumn(3);
     person.menu("一列挿入 (sorted back to the IDs)", table, QStringLiteral("一列挿入"));
     person.chooseColumn(3);
@@ -440,8 +450,8 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
     fw::testing::pushText(env.filePath(QStringLiteral("table.txt")));
     person.menu("テキスト書き出し (export)", file, QStringLiteral("テキスト書き出し..."));
 
-    // 検索: the last row's code, whose first characters every row shares; timed from the press
-    // of the find window's button.
+    // 検索: the last row's unique value, found after every other row was looked at; timed from
+    // the press of the find window's button.
     if (QAction *a = person.item(op, QStringLiteral("検索..."))) {
         a->trigger();
         Person::settle();
@@ -452,8 +462,8 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
         auto *field = find ? find->findChild<QLineEdit *>(QStringLiteral("EditField1")) : nullptr;
         auto *button = find ? find->findChild<QPushButton *>(QStringLiteral("PushButton1")) : nullptr;
         if (field && button) {
-            field->setText(QString::fromLatin1(codeOf(rows)));
-            person.give("検索 (the last row's code)", [button] {
+            field->setText(uniqueOf(rows));
+            person.give(onColumn("検索 of the last row", roles.unique).c_str(), [button] {
                 button->click();
                 return true;
             });
@@ -503,22 +513,28 @@ int main(int argc, char **argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--edition") == 0)
         return runEdition(argc, argv, QString::fromLatin1(argv[2]), std::atoi(argv[3]));
-    const int rows = argc >= 2 ? std::atoi(argv[1]) : 1000000;
-    std::printf("== the long commands at %d rows: duration and when the progress window first shows "
-                "(a command over %.1f s must show it within %.1f s, over its document); "
-                "* timed from the command's last dialog (file chosen, question answered)\n",
-                rows, kLong, kOnTime);
-    std::fflush(stdout);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {100000, 1000000};
     QCoreApplication qapp(argc, argv);
     int failed = 0;
-    for (const char *edition : {"Zudirevivav", "Quelmo"}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--edition"), QString::fromLatin1(edition), QString::number(rows)});
-        p.waitForFinished(-1);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            ++failed;
+    for (const int rows : sizes) {
+        std::printf("== the long commands at %d rows of %s: duration and when the progress window first shows "
+                    "(a command over %.1f s must show it within %.1f s, over its document); "
+                    "* timed from the command's last dialog (file chosen, question answered)\n",
+                    rows, qPrintable(benchDataLabel()), kLong, kOnTime);
+        std::fflush(stdout);
+        for (const char *edition : {"Zudirevivav", "Quelmo"}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--edition"), QString::fromLatin1(edition), QString::number(rows)});
+            p.waitForFinished(-1);
+            if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                ++failed;
+        }
     }
     return failed ? 1 : 0;
 }

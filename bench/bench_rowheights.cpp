@@ -10,7 +10,7 @@
 //
 // Each figure is the median of five with the lowest and highest, beside its user and system time
 // and page faults (the huge cell's: the document opened five times). The large table holds the
-// main road's texts (BenchTable.h).
+// benchmarks' texts (BenchTable.h: the real list unless told).
 #include "app/App.h"
 #include "BenchChild.h"
 #include "app/DocumentWindows.h"
@@ -136,9 +136,9 @@ int largeTable(int rows)
         w->SetChanged(true);
         settle();
     });
-    std::printf("== %d rows x %d columns of the main road's table, every tenth cell two lines (filled in %.1f s); "
+    std::printf("== %d rows x %d columns of %s, every tenth cell two lines (filled in %.1f s); "
                 "medians of 5 [lowest-highest], user, system, faults\n",
-                rows, kCols, fill);
+                rows, kCols, qPrintable(benchDataLabel()), fill);
     // Five rounds through the three modes, so that each switch leaves another mode.
     bench::Samples switches[3];
     for (int round = 0; round < 5; ++round)

@@ -1,18 +1,19 @@
-// What the two cell stores cost and keep, on the data the main-road figures use (1 000 000 rows
-// x 10 columns: every price and every code its own, the codes all starting "JP-", notes of 0-24
-// characters). For each store, in a process of its own: the resident bytes a cell costs once the
+// What the two cell stores cost and keep, on the data the main-road figures use (BenchTable.h:
+// 1 000 000 rows x 10 columns of the real list unless QUELMO_BENCH_DATA=cyclic asks for the old
+// cyclic table). For each store, in a process of its own: the resident bytes a cell costs once the
 // rows are in (the store alone: no file, no window), a pass reading every cell in row order on the
-// fresh table and again after a sort by code, the time of the sort (processor time, seconds), and
+// fresh table and again after a sort by a text of many values, the time of the sort (processor time, seconds), and
 // what stays resident after the rows are all removed, against the process before the load (freed
 // heap returned first, as the program does); then the store's other roads in processor time: the
 // load, rows inserted and removed one and a thousand at a time, fresh and after the sort.
 //   bench_store_memory [rows] [runs] [multi|single]   prints one line per store and run, then the
 //   medians (both stores unless one is named)
 //   bench_store_memory [rows] [runs] single-column   the single-line store's column removal: what
-//   stays resident after the longest column (the notes) is removed, against the column's texts
+//   stays resident after the notes column is removed, against the column's texts
 //   bench_store_memory [rows] [runs] single-session  the single-line store after sorts and a
 //   column inserted and removed again: what stays resident against the fresh table, and the
 //   processor time of the insert and the removal
+#include "BenchTable.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 
@@ -49,28 +50,11 @@ double settledMib()
     return residentMib();
 }
 
-const char16_t *const kFamily[] = {u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤", u"吉田", u"山田", u"佐々木"};
-const char16_t *const kFamilyKana[] = {u"サトウ", u"スズキ", u"タカハシ", u"タナカ", u"イトウ", u"ワタナベ", u"ヤマモト", u"ナカムラ", u"コバヤシ", u"カトウ", u"ヨシダ", u"ヤマダ", u"ササキ"};
-const char16_t *const kGiven[] = {u"花子", u"太郎", u"一郎", u"美咲", u"健太", u"陽菜", u"翔", u"結衣", u"大輔", u"愛"};
-const char16_t *const kGivenKana[] = {u"ハナコ", u"タロウ", u"イチロウ", u"ミサキ", u"ケンタ", u"ヒナ", u"ショウ", u"ユイ", u"ダイスケ", u"アイ"};
-const char16_t *const kPref[] = {u"北海道", u"東京都", u"神奈川県", u"大阪府", u"愛知県", u"福岡県", u"京都府", u"兵庫県", u"宮城県", u"広島県", u"沖縄県"};
-const char16_t *const kItem[] = {u"ボールペン", u"ノート", u"消しゴム", u"ファイル", u"ホチキス", u"付箋", u"定規", u"はさみ", u"封筒"};
-const char16_t kNote[] = u"午前着指定のため至急発送、領収書同封、ギフト包装で再配達不可";
-
-// Row r's ten texts, as the main-road file holds them (r from 1).
+// Row r's ten texts, as the benchmarks' file holds them (r from 1).
 void rowTexts(int r, QString (&out)[10])
 {
-    const int f = r % 13, g = (r / 13) % 10;
-    out[0] = QString::number(r);
-    out[1] = QString::fromUtf16(kFamily[f]) + u'　' + QString::fromUtf16(kGiven[g]);
-    out[2] = QString::fromUtf16(kFamilyKana[f]) + u' ' + QString::fromUtf16(kGivenKana[g]);
-    out[3] = QString::asprintf("20%02d/%02d/%02d", 20 + r % 6, 1 + r % 12, 1 + r % 28);
-    out[4] = QString::fromUtf16(kPref[r % 11]);
-    out[5] = QString::fromUtf16(kItem[r % 9]);
-    out[6] = QString::number(1 + r % 50);
-    out[7] = QString::number(int((int64_t(r) * 3571) % 10000000) + 1);
-    out[8] = QString::asprintf("JP-%07d", int((int64_t(r) * 7919) % 10000000));
-    out[9] = QString::fromUtf16(kNote).left(int((r * 2654435761u >> 7) % 25));
+    for (int c = 0; c < 10; ++c)
+        out[c] = benchTableField(r, c);
 }
 
 // Processor time of this process: on a machine shared with other work, wall time says more about
@@ -171,11 +155,12 @@ Figures measure(bool multi, int rows)
         t->removeRows(rows / 3, 1000);
         f.removeMany = cpuSeconds() - start;
     }
-    // By code, as a user sorts a column: the codes are all different, so the order is a shuffle.
+    // By a text of many values (the addresses; the old table's codes, all different), as a user
+    // sorts a column: the order is a shuffle.
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return t->textView(a, 8) < t->textView(b, 8); });
+                     [&, key = benchColumns().text](int a, int b) { return t->textView(a, key) < t->textView(b, key); });
     start = cpuSeconds();
     t->permuteRows(order);
     f.sort = cpuSeconds() - start;
@@ -297,7 +282,7 @@ ColumnSession singleLineColumnSession(int rows)
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return t.textView(a, 8) < t.textView(b, 8); });
+                     [&, key = benchColumns().text](int a, int b) { return t.textView(a, key) < t.textView(b, key); });
     t.permuteRows(order);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -361,6 +346,7 @@ int main(int argc, char **argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    benchPrintData();
     if (only == u"single-column")
         return runColumnRemoval(rows, runs);
     if (only == u"single-session")
