@@ -1,5 +1,6 @@
 #include "model/ListBoxCells.h"
 
+#include "fw/core/MappedMemory.h"
 #include "model/AllocationFault.h"
 #include "model/BigBlocks.h"
 
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <utility>
 
 namespace model {
@@ -589,7 +588,7 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
         cursor[slot] += units;
     }
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t page = fw::pages::smallPageSize();
     live_ = dead_ = 0;
     for (size_t s = 1; s < regions_.size(); ++s) {
         Region &g = regions_[s];
@@ -606,7 +605,7 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
             char *from = reinterpret_cast<char *>(g.base + g.used), *end = reinterpret_cast<char *>(g.base) + g.bytes;
             from = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(from) + page - 1) & ~uintptr_t(page - 1));
             if (from < end)
-                madvise(from, size_t(end - from), MADV_DONTNEED);
+                fw::pages::discard(from, size_t(end - from));
         }
     }
     wordRows_ = words;
