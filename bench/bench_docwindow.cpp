@@ -33,7 +33,7 @@
 #include "exchange/Exchange.h"
 #include "app/AppExchange.h"
 #include "fw/Application.h"
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 #include "grid/ListBoxCanvas.h"
 #include "docfile/DocumentFile.h"
 #include "document/window/WindowStorage.h"

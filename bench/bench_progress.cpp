@@ -26,7 +26,7 @@
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/window/ListWinBase.h"
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
 #include "grid/ListBoxCanvas.h"

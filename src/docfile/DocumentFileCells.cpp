@@ -4,16 +4,13 @@
 #include "docfile/DocumentFile.h"
 
 #include "docfile/DocumentFileText.h"
+#include "fw/core/MappedMemory.h"
 
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace docfile {
 
@@ -28,17 +25,13 @@ public:
     explicit BytesTaken(QByteArray &bytes, const char *from) : bytes_(bytes), from_(from) {}
     void upTo(const char *p)
     {
-#ifdef __linux__
         if (p - from_ < kStep || !bytes_.isDetached())
             return;
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        static const uintptr_t page = uintptr_t(fw::pages::smallPageSize());
         const uintptr_t start = (uintptr_t(from_) + page - 1) & ~(page - 1), end = uintptr_t(p) & ~(page - 1);
         if (end > start)
-            madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
+            fw::pages::discard(reinterpret_cast<void *>(start), end - start);
         from_ = p;
-#else
-        (void)p;
-#endif
     }
 
 private:

@@ -4,7 +4,7 @@
 // stated limit is read, however big the file is or grows while it is read. The bytes come in
 // pieces, so that a caller can show progress and be cancelled from the first piece on.
 
-#include "model/FileIdentity.h"
+#include "fw/core/FileIdentity.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -55,7 +55,6 @@ FileBytes readRegularFilePieces(const QString &path,
 // What tells one version of a file from another, as a program that wrote it or put another file
 // in its place leaves it: the file (device and inode), its size and its modification time to the
 // nanosecond. Whatever else changes (attributes, access times) leaves it alone.
-using FileIdentity = model::FileIdentity;
 // The file at path now (not known when there is none); of an open file by its handle.
 FileIdentity fileIdentity(const QString &path);
 FileIdentity fileIdentity(const QFile &open);

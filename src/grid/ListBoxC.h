@@ -3,7 +3,7 @@
 // grid kinds reaches on either grid, so that the single-line window makes the same calls as the
 // multi-line one. Here they carry data for the windows and do nothing to the display.
 
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 #include "model/RowTable.h"
 
 #include <cstdint>

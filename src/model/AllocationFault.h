@@ -1,13 +1,19 @@
 #pragma once
 // The places where a command's storage grows call allocationPoint() just before they allocate.
-// In the program it does nothing but read one number; a test arms it (failAllocationAt) so that
-// the chosen one of the next allocations throws std::bad_alloc there, as a machine out of memory
-// would, and then checks that the command left the table exactly as it was.
+// A test arms it (failAllocationAt) so that the chosen one of the next allocations throws
+// std::bad_alloc there, as a machine out of memory would, and then checks that the command left
+// the table exactly as it was. Only a build with the tests has the hook (QUELMO_ALLOCATION_FAULTS,
+// a CMake option); in a program built for use the points are empty.
 
 #include <new>
 
 namespace model {
 
+#ifdef QUELMO_WITHOUT_ALLOCATION_FAULTS
+inline void allocationPoint()
+{
+}
+#else
 namespace detail {
 // How many allocation points pass before one fails; negative: none fails.
 inline int allocationsBeforeFailure = -1;
@@ -50,5 +56,6 @@ inline bool allocationFailed()
     return detail::allocationsBeforeFailure < 0 || detail::allocationHasFailed;
 }
 } // namespace testing
+#endif
 
 } // namespace model

@@ -1,9 +1,9 @@
 #include "model/BigBlocks.h"
 
+#include "fw/core/MappedMemory.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace model {
 
@@ -22,14 +22,14 @@ size_t roundedUp(size_t bytes)
 // number of huge pages has its huge pages split on the way.
 void *alignedPlace(size_t size)
 {
-    void *p = mmap(nullptr, size + kHugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
+    void *p = fw::pages::reserve(size + kHugePage);
+    if (!p)
         return nullptr;
     const uintptr_t from = uintptr_t(p), at = (from + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
     if (at > from)
-        munmap(p, at - from);
+        fw::pages::release(p, at - from);
     if (from + kHugePage > at)
-        munmap(reinterpret_cast<void *>(at + size), from + kHugePage - at);
+        fw::pages::release(reinterpret_cast<void *>(at + size), from + kHugePage - at);
     return reinterpret_cast<void *>(at);
 }
 } // namespace
@@ -40,15 +40,14 @@ void *bigAllocate(size_t bytes, size_t &room)
     void *place = alignedPlace(size);
     if (!place)
         return nullptr;
-    void *p = mmap(place, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (p == MAP_FAILED) {
-        munmap(place, size);
+    if (!fw::pages::commit(place, size)) {
+        fw::pages::release(place, size);
         return nullptr;
     }
     // Only advice: where the system keeps no huge pages the block is as good in small ones.
-    madvise(p, size, MADV_HUGEPAGE);
+    fw::pages::adviseHugePages(place, size);
     room = size;
-    return p;
+    return place;
 }
 
 void *bigResize(void *p, size_t bytes, size_t &room)
@@ -58,16 +57,16 @@ void *bigResize(void *p, size_t bytes, size_t &room)
         return p;
     // Where it lies when the addresses after it are free; else moved to a place on a huge page's
     // edge, its pages carried over.
-    if (mremap(p, room, size, 0) != MAP_FAILED) {
+    if (fw::pages::resizeInPlace(p, room, size)) {
         room = size;
         return p;
     }
     void *place = alignedPlace(size);
     if (!place)
         return nullptr;
-    void *q = mremap(p, room, size, MREMAP_MAYMOVE | MREMAP_FIXED, place);
-    if (q == MAP_FAILED) {
-        munmap(place, size);
+    void *q = fw::pages::moveTo(p, room, place, size);
+    if (!q) {
+        fw::pages::release(place, size);
         return nullptr;
     }
     room = size;
@@ -76,11 +75,11 @@ void *bigResize(void *p, size_t bytes, size_t &room)
 
 bool bigShrink(void *p, size_t bytes, size_t &room)
 {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t page = fw::pages::smallPageSize();
     const size_t size = std::max(page, (bytes + page - 1) / page * page);
     if (size >= room)
         return true;
-    if (mremap(p, room, size, 0) == MAP_FAILED)
+    if (!fw::pages::resizeInPlace(p, room, size))
         return false;
     room = size;
     return true;
@@ -88,8 +87,7 @@ bool bigShrink(void *p, size_t bytes, size_t &room)
 
 void bigFree(void *p, size_t room)
 {
-    if (p)
-        munmap(p, room);
+    fw::pages::release(p, room);
 }
 
 } // namespace model

@@ -3,6 +3,7 @@
 
 #include "model/ListBoxCells.h"
 
+#include "fw/core/MappedMemory.h"
 #include "model/AllocationFault.h"
 #include "model/ListBoxCellsBlocks.h"
 
@@ -10,8 +11,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace model {
 
@@ -228,7 +227,7 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
         cursor[slot] += units;
     }
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t page = fw::pages::smallPageSize();
     live_ = dead_ = 0;
     for (size_t s = 1; s < regions_.size(); ++s) {
         Region &g = regions_[s];
@@ -245,7 +244,7 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
             char *from = reinterpret_cast<char *>(g.base + g.used), *end = reinterpret_cast<char *>(g.base) + g.bytes;
             from = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(from) + page - 1) & ~uintptr_t(page - 1));
             if (from < end)
-                madvise(from, size_t(end - from), MADV_DONTNEED);
+                fw::pages::discard(from, size_t(end - from));
         }
     }
     wordRows_ = words;

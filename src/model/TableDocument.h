@@ -9,7 +9,7 @@
 // put back whole (its stamp as it was) leaves the document as it was, changed or not.
 
 #include "model/DocumentSettings.h"
-#include "model/FileIdentity.h"
+#include "fw/core/FileIdentity.h"
 #include "model/TableModel.h"
 
 #include <QByteArray>
@@ -57,8 +57,8 @@ public:
     void setModifiedDate(const QDateTime &date) { modifiedDate_ = date; }
     // The file as it was read or last written: a save that finds another version there asks
     // before writing over it.
-    const FileIdentity &fileIdentity() const { return fileIdentity_; }
-    void setFileIdentity(const FileIdentity &id) { fileIdentity_ = id; }
+    const fw::FileIdentity &fileIdentity() const { return fileIdentity_; }
+    void setFileIdentity(const fw::FileIdentity &id) { fileIdentity_ = id; }
 
     // ---- the changed state ----------------------------------------------------------------------
     bool isModified() const { return outside_ != savedOutside_ || table_->stamp() != savedStamp_; }
@@ -88,7 +88,7 @@ private:
     QList<QByteArray> stringSettingsRead_;
     QString path_;
     QDateTime modifiedDate_;
-    FileIdentity fileIdentity_;
+    fw::FileIdentity fileIdentity_;
     uint64_t revision_ = 0;
     uint64_t outside_ = 0;      // changes outside the table
     uint64_t savedOutside_ = 0; // ... and the table's stamp, at the save point

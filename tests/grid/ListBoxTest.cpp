@@ -5,7 +5,7 @@
 #include "grid/ListBoxC.h"
 
 #include "fw/Fonts.h"
-#include "fw/ListBoxEditorWindow.h"
+#include "grid/ListBoxEditorWindow.h"
 #include "model/AllocationFault.h"
 #include "model/RowTable.h"
 

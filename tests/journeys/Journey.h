@@ -12,7 +12,7 @@
 #include "docfile/DocumentFile.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
 #include "grid/ListBoxCanvas.h"

@@ -1,6 +1,6 @@
 // Drawing the list box: the cells' fonts, where their texts stand, and painting.
-#include "fw/ListBox.h"
-#include "fw/ListBoxPrivate.h"
+#include "grid/ListBox.h"
+#include "grid/ListBoxPrivate.h"
 #include "fw/ShownText.h"
 
 #include "fw/Fonts.h"

@@ -1,7 +1,7 @@
 // The list box's in-place editor and its keys.
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 
-#include "fw/ListBoxEditorWindow.h"
+#include "grid/ListBoxEditorWindow.h"
 #include "fw/PendingInput.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The list box's geometry, scrolling and mouse: where cells stand on the viewport, the rows'
 // scroll range, revealing a cell, and the presses and moves the owner hears of.
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

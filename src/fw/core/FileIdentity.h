@@ -6,7 +6,7 @@
 
 #include <QtGlobal>
 
-namespace model {
+namespace fw {
 
 struct FileIdentity {
     bool known = false; // false: nothing was there, or nothing was recorded
@@ -17,4 +17,4 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
-} // namespace model
+} // namespace fw

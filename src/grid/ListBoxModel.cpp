@@ -1,6 +1,6 @@
 // The list box's cells: reading and writing texts, check marks, looks and headings.
-#include "fw/ListBox.h"
-#include "fw/ListBoxPrivate.h"
+#include "grid/ListBox.h"
+#include "grid/ListBoxPrivate.h"
 #include "fw/PendingInput.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The list box's construction, its shape (rows, columns, widths), the settings of the whole
 // control and sorting. Cells are in ListBoxModel.cpp, drawing in ListBoxDraw.cpp, the in-place
 // editor and keys in ListBoxEdit.cpp, geometry, scrolling and the mouse in ListBoxMouse.cpp.
-#include "fw/ListBox.h"
+#include "grid/ListBox.h"
 
 #include <QLineEdit>
 #include <QPalette>
