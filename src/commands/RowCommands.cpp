@@ -1,5 +1,7 @@
 #include "commands/RowCommands.h"
 
+#include "commands/SortKeys.h"
+#include "fw/Val.h"
 #include "model/CellRollback.h"
 #include "model/ColumnTable.h"
 #include "model/EmptyTexts.h"
@@ -150,6 +152,61 @@ bool checkColumn(model::TableModel &t, int c, bool on)
     }
     tx.commit();
     return changed;
+}
+
+SortOutcome sortRows(model::TableModel &t, int column, int direction, SortKey key, const GoOn &goOn)
+{
+    SortOutcome out;
+    const int n = t.rows();
+    if (column < 0 || column >= t.columns() || n < 2 || (direction != 1 && direction != -1))
+        return out;
+    const auto stopped = [&out] {
+        out.kind = SortOutcome::Stopped;
+        return out;
+    };
+    // The texts are read where they lie (nothing is written until the order is made): a list of
+    // views beside them would cost 16 bytes a row at the sort's fullest moment.
+    const auto textAt = [&t, column](size_t r) { return t.textView(int(r), column); };
+    std::vector<int> order;
+    if (key == SortKey::Number) {
+        std::vector<double> keys(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            if (goOn && (r & 0xFFF) == 0 && !goOn(r, n))
+                return stopped();
+            keys[size_t(r)] = fw::Val(textAt(size_t(r)));
+        }
+        // A column in that order already is left as it is, at the cost of one pass.
+        if (numbersInOrder(keys, direction))
+            return out;
+        // Ordering a million distinct numbers looks at progress on its way.
+        order = stableOrderByNumber(keys, direction, goOn);
+    } else {
+        const std::optional<bool> inOrder = textsInOrder(size_t(n), textAt, direction, goOn);
+        if (!inOrder)
+            return stopped();
+        if (*inOrder)
+            return out;
+        order = stableOrderByText(size_t(n), textAt, direction, goOn);
+    }
+    if (order.size() != size_t(n) || (goOn && !goOn(n, n)))
+        return stopped();
+    // The texts are laid out again in the new order, a step without progress of its own.
+    if (goOn && !goOn(-1, n))
+        return stopped();
+    model::Transaction tx(t);
+    t.permuteRows(order);
+    // Stopped while the rows moved: they go back to where they were.
+    if (goOn && !goOn(-2, n)) {
+        std::vector<int> back(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            back[size_t(order[i])] = int(i);
+        t.permuteRows(back);
+        return stopped();
+    }
+    tx.commit();
+    out.kind = SortOutcome::Sorted;
+    out.order = std::move(order);
+    return out;
 }
 
 } // namespace commands

@@ -340,4 +340,45 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
     return order;
 }
 
+bool numbersInOrder(const std::vector<double> &keys, int direction)
+{
+    const auto plain = [](double k) { return k == 0.0 || std::isnan(k) ? 0.0 : k; };
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const double a = plain(keys[i - 1]), b = plain(keys[i]);
+        if (direction == -1 ? a < b : b < a)
+            return false;
+    }
+    return true;
+}
+
+std::optional<bool> textsInOrder(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                 const Progress &progress)
+{
+    UCollator *col = collator();
+    QStringView before = n > 0 ? textAt(0) : QStringView();
+    for (size_t r = 1; r < n; ++r) {
+        if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
+            return std::nullopt;
+        const QStringView t = textAt(r);
+        if (t != before) {
+            int c;
+            if (col) {
+                const auto *a = reinterpret_cast<const UChar *>(before.isEmpty() ? u"" : before.utf16());
+                const auto *b = reinterpret_cast<const UChar *>(t.isEmpty() ? u"" : t.utf16());
+                c = ucol_strcoll(col, a, int32_t(before.size()), b, int32_t(t.size()));
+            } else {
+                // The keys without a collation are the texts' bytes as they lie.
+                const size_t la = size_t(before.size()) * 2, lb = size_t(t.size()) * 2;
+                c = std::memcmp(before.utf16(), t.utf16(), std::min(la, lb));
+                if (c == 0)
+                    c = la < lb ? -1 : (la > lb ? 1 : 0);
+            }
+            if (direction == -1 ? c < 0 : c > 0)
+                return false;
+        }
+        before = t;
+    }
+    return true;
+}
+
 } // namespace commands

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace commands {
@@ -49,5 +50,15 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 // views it gives must stay valid until the order is made.
 std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
                                    const Progress &progress = {});
+
+// Whether a stable sort of these keys in that direction (1 ascending, -1 descending) would leave
+// every row where it is: each key is in order with the next one, equal ones anywhere. One pass,
+// which stops at the first pair out of order. Numbers compare as stableOrderByNumber orders them
+// (minus zero and not-a-number as zero).
+bool numbersInOrder(const std::vector<double> &keys, int direction);
+// The same for n rows' texts under the collation the text order uses; textAt as for
+// stableOrderByText. With progress, asked now and then: stopped, the answer is empty.
+std::optional<bool> textsInOrder(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                 const Progress &progress = {});
 
 } // namespace commands
