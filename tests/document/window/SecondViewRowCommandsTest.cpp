@@ -16,9 +16,6 @@
 
 namespace {
 
-using settingstest::KindCase;
-using settingstest::kKinds;
-
 // A grid of the window's kind on the window's document, that no window drives.
 struct SecondView {
     std::unique_ptr<QWidget> grid;
@@ -251,7 +248,7 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
     t.removeListener(&heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, SecondViewRowCommands, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<KindCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Both, SecondViewRowCommands, testing::ValuesIn(settingstest::kKinds),
+                         [](const testing::TestParamInfo<settingstest::KindCase> &i) { return std::string(i.param.name); });
 
 } // namespace
