@@ -10,6 +10,7 @@
 
 #include "BenchChild.h"
 #include "BenchTable.h"
+#include "commands/RowCommands.h"
 #include "grid/ListBoxCanvas.h"
 
 #include <QApplication>
@@ -141,6 +142,23 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
         s.add(bench::measure([&] { g->setHeadingIndex(0); }));
     }
     return s;
+}
+
+// Sorting a column of 1 000 000 rows already in the order asked for (a column sorted again):
+// distinct codes as text, distinct numbers. The sort sees the order in one pass and moves nothing.
+bench::Samples inOrderSortSeconds(bool numeric)
+{
+    const int rows = 1000000;
+    model::ColumnTable t;
+    t.setColumnCount(2);
+    t.insertRows(0, rows, 17);
+    for (int r = 0; r < rows; ++r)
+        t.setText(r, 0, numeric ? QString::number(double(r) / 100.0) : QStringLiteral("C%1").arg(r, 7, 10, QLatin1Char('0')));
+    const auto key = numeric ? commands::SortKey::Number : commands::SortKey::Text;
+    return bench::repeat(5, [&] {
+        if (commands::sortRows(t, 0, 1, key).kind != commands::SortOutcome::InOrder)
+            std::printf("the column was not seen in order\n");
+    });
 }
 
 int demo()
@@ -294,5 +312,9 @@ int main(int argc, char **argv)
     std::printf("sort 100 000 rows of %s, shuffled, medians of 5:\n   by text (%s)    %s\n   by number (%s)  %s\n",
                 qPrintable(benchDataLabel()), qPrintable(benchTableHeading(roles.text)), tableText.text().c_str(),
                 qPrintable(benchTableHeading(roles.number)), tableNumber.text().c_str());
+    const bench::Samples inOrderText = inOrderSortSeconds(false);
+    const bench::Samples inOrderNumber = inOrderSortSeconds(true);
+    std::printf("sort 1 000 000 rows already in order, medians of 5:\n   by text    %s\n   by number  %s\n",
+                inOrderText.text().c_str(), inOrderNumber.text().c_str());
     return 0;
 }

@@ -238,7 +238,6 @@ protected:
     virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
     virtual void xRowHeightAutoResize(int row, int column, const QString &text);
     virtual void xDrawList2(bool full, int row1, int column1, int row2, int column2);
-    virtual void xSortRow(int lastRow, const std::vector<int> &order);
     virtual void xSort(bool numeric);
     virtual void xDrawListHighLight();
     virtual void xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,

@@ -101,7 +101,10 @@ void ListBoxCanvas::rowsRemoved(int, int)
 
 void ListBoxCanvas::rowsPermuted()
 {
-    followTable();
+    // The new order must show whatever the DrawMode: a blit alone would show the old rows
+    // while clicks already hit the new ones.
+    xRowHeightRefresh();
+    forceRepaintShowingFrame();
 }
 
 void ListBoxCanvas::columnsChanged()

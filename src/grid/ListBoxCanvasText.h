@@ -1,6 +1,8 @@
 #pragma once
 // The small text functions the grid needs (the leading number of a text is fw::Val): the number
-// of CR-separated lines of a cell, and sort keys for comparing cells as text.
+// of CR-separated lines of a cell.
+
+#include "commands/SortKeys.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,44 +15,10 @@ namespace grid {
 // The number of CR-separated lines: 0 for an empty text, else one more than the CRs.
 int lineCount(QStringView text);
 
-// Collation keys of texts under one collation (ICU, Japanese rules); equal keys mean equal texts
-// under that collation. Comparing keys is a byte comparison.
-class TextSortKeys {
-public:
-    explicit TextSortKeys(const std::vector<const QString *> &texts);
-    // keepGoing, where given, is asked every so many texts with the count done; on false the
-    // keys made so far are all there are (size() below the texts' count).
-    explicit TextSortKeys(const std::vector<QStringView> &texts, const std::function<bool(size_t)> &keepGoing = {});
-    // -1, 0 or 1 as key a sorts before, with or after key b.
-    int compare(size_t a, size_t b) const;
-    // Eight bytes of key a from byte `from` on, big-endian, zero-padded: where the bytes before
-    // are equal, a.prefix < b.prefix implies key a sorts first.
-    uint64_t prefix(size_t a, size_t from = 0) const;
-    size_t size() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
-
-private:
-    std::vector<uint8_t> bytes_;
-    std::vector<size_t> offsets_;
-};
-
-// Told how far a long piece of work has come (done of total); false asks it to stop.
-using Progress = std::function<bool(int64_t done, int64_t total)>;
-
-// A stable ordering of n rows by keys: order[r] is the old row that ends at r. direction 1 sorts
-// ascending, -1 descending; rows with equal keys keep their previous order. With progress, asked
-// now and then on the way, an empty order when progress asked to stop.
-std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress = {});
-std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction);
-// The same for the rows' texts themselves, as a table column holds them: each distinct text is
-// given its collation key once (a column of a million rows holds far fewer distinct texts),
-// and the rows are then placed by their text's rank in one linear pass. With progress, an empty
-// order when progress asked to stop.
-std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction,
-                                   const Progress &progress = {});
-// The same for n rows whose texts textAt gives, each asked for once, in row order: a long
-// table's texts are read where they lie, with no list of them made beside the table. The
-// views it gives must stay valid until the order is made.
-std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
-                                   const Progress &progress = {});
+// The sort keys and orders are the row sort's (commands/SortKeys.h), under their old names here.
+using commands::Progress;
+using commands::stableOrderByNumber;
+using commands::stableOrderByText;
+using commands::TextSortKeys;
 
 } // namespace grid

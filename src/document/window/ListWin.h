@@ -10,7 +10,7 @@
 #include <vector>
 
 class QPainter;
-namespace grid {
+namespace commands {
 class TextSortKeys;
 }
 
@@ -62,7 +62,6 @@ protected:
     // Makes the row the list box's selected row, the one the row commands take.
     void gridSetListIndex(int32_t row) override;
     bool menuChoosesRow() const override { return true; }
-    bool orderRows(int32_t column, int direction, fw::LongTask &task) override;
     // The list box's editor ends when it loses the focus; in a window that is not active the
     // focus does not move, and the edit ends all the same.
     void editorLeft() override { grid()->cmCommitEdit(); }
@@ -85,7 +84,7 @@ private:
     QString liveCellText(int row, int column) const;
 
     // Keys of the row sort under way, by row index before the sort.
-    std::unique_ptr<grid::TextSortKeys> sortTextKeys_;
+    std::unique_ptr<commands::TextSortKeys> sortTextKeys_;
     std::vector<double> sortNumKeys_;
     // A row is being chosen from the cell menu: the list box's selection is meant to stay.
     bool choosingRow_ = false;

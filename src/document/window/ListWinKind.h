@@ -106,11 +106,9 @@ protected:
     // message); before the columns shift the focus, the row selection, the block and the edit go.
     int32_t shiftableColumn(const QString &noRows);
     void leaveCellsForShift();
+    // The rows ordered by the selected column (text: one collation, else numbers) in a
+    // direction, by the document's sort command; the current cell stays on its record.
     void sortRows(int direction, bool text);
-    // The grid orders its rows by a column (pSort says text or numbers) in a direction, telling
-    // task how far it has come. False when the person cancelled: the rows and the column's sort
-    // direction are as they were.
-    virtual bool orderRows(int32_t column, int direction, fw::LongTask &task) = 0;
 
     void gridSetColumnCount(int32_t n) override { grid()->setColumnCount(n); }
     void gridSetDefaultRowHeight(int32_t height) override { grid()->setDefaultRowHeight(height); }

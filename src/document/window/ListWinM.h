@@ -63,7 +63,6 @@ protected:
 
     int32_t gridListIndex() const override { return grid()->ListIndex; }
     void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
-    bool orderRows(int32_t column, int direction, fw::LongTask &task) override;
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;

@@ -4,6 +4,7 @@
 // holds the selected row (gridListIndex, gridSetListIndex) and whether "行を選択" chooses a row.
 #include "document/window/ListWinKind.h"
 
+#include "commands/RowCommands.h"
 #include "common/CautionDlg.h"
 #include "dialogs/TextInputDlg.h"
 #include "docfile/DocumentFile.h"
@@ -16,14 +17,11 @@
 #include "grid/ListBoxCanvasText.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
-#include "model/CellRollback.h"
-#include "model/EmptyTexts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <type_traits>
 
 namespace {
@@ -65,9 +63,26 @@ bool spanFollows(int32_t &first, int32_t &last, int32_t at, int32_t count)
 template <class Grid>
 constexpr bool kRowBlocks = std::is_same_v<Grid, ListBoxEx>;
 
-// キャンセル pressed in a command's progress window: the command's scope is left, and the cells it
-// wrote so far get back what they held (model::CellRollback).
-struct Stopped {};
+// The height a new row takes: the multi-line grid's default; the single-line rows are all one.
+template <class Grid>
+int newRowHeight(Grid *g)
+{
+    if constexpr (kRowBlocks<Grid>)
+        return 0;
+    else
+        return g->DefaultRowHeight();
+}
+
+// New rows take their columns' looks, as part of the command that makes them.
+template <class Grid>
+commands::DressRows dressNewRows(Grid *g)
+{
+    return [g](int from, int to) { g->applyRowLooks(from, to); };
+}
+
+// From this many rows on, the memory a sort's order took goes back to the system before the rows
+// move.
+constexpr int kSortGiveBackRows = 1 << 16;
 
 // Only "キャンセル" (or dismissing the question) stops the command.
 bool confirmed(QWidget *owner, const QString &question)
@@ -207,13 +222,8 @@ void ListWinKind<Grid, Header>::showNoColumns()
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListAddRow()
 {
-    {
-        // The new row takes its columns' looks (the others have theirs), heard as one insert.
-        const model::TableModel::Batch batch(grid()->tableModel());
-        grid()->AddRow(QString());
-        const int32_t last = grid()->tableModel().rows() - 1;
-        grid()->applyRowLooks(last, last);
-    }
+    // The new row takes its columns' looks (the others have theirs), heard as one insert.
+    commands::appendRows(grid()->tableModel(), 1, newRowHeight(grid()), dressNewRows(grid()));
     SetDone();
 }
 
@@ -224,44 +234,23 @@ void ListWinKind<Grid, Header>::ListGenRow()
         const int64_t n = typedCount(*typed);
         if (n >= 1 && n <= 999) {
             Grid *g = grid();
-            const int32_t before = g->tableModel().rows();
-            const bool modified = document().isModified();
             fw::LongTask task(QStringLiteral("行を生成しています…"), this);
             // Running out of memory part way, or キャンセル, takes the rows made so far away
             // again. The new rows alone take their columns' looks.
-            bool stopped = false;
+            bool made = false;
+            const auto goOn = [&task](qint64 done, qint64 total) {
+                return task.report(done, total) && task.stillWanted();
+            };
             if (fw::runsOutOfMemory([&] {
-                    const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
-                    if constexpr (kRowBlocks<Grid>) {
-                        for (int64_t i = 0; i < n && !stopped; ++i) {
-                            g->AddRow(QString());
-                            stopped = !task.report(i + 1, n);
-                        }
-                    } else {
-                        // The canvas grid takes the rows in one step (a row at a time, it would
-                        // go over its arrays and its scroll range each time).
-                        g->appendRows(int(n));
-                        stopped = !task.report(n, n) || !task.stillWanted();
-                    }
-                    if (!stopped)
-                        g->applyRowLooks(before, g->tableModel().rows() - 1);
+                    made = commands::appendRows(g->tableModel(), int(n), newRowHeight(g), dressNewRows(g), goOn);
                 })) {
-                while (g->tableModel().rows() > before)
-                    g->RemoveRow(g->tableModel().rows() - 1);
-                // The rows made and taken away again leave the document as it was.
-                if (!modified)
-                    wChanged(false);
                 dropStaleSelection();
                 fw::returnFreedMemory();
                 task.finish(); // gone before the message
                 fw::reportMemoryShortage(this, QStringLiteral("行は生成されませんでした。"));
                 return;
             }
-            if (stopped) {
-                while (g->tableModel().rows() > before)
-                    g->RemoveRow(g->tableModel().rows() - 1);
-                if (!modified)
-                    wChanged(false);
+            if (!made) {
                 dropStaleSelection();
                 return;
             }
@@ -281,22 +270,14 @@ void ListWinKind<Grid, Header>::ListInsRow()
         // Every row after the new one moves down, a step without progress of its own that a
         // busy machine stretches past the half second in a long table: the window stands before
         // it, and キャンセル pressed during it takes the row out again.
-        const bool modified = document().isModified();
         fw::LongTask task(QStringLiteral("行を挿入しています…"), this);
         if (!task.passAhead(g->tableModel().rows())) {
             backToEdit(place);
             return;
         }
-        {
-            // The new row takes its columns' looks, heard as one insert.
-            const model::TableModel::Batch batch(g->tableModel());
-            g->InsertRow(row, QString());
-            g->applyRowLooks(row, row);
-        }
-        if (!task.stillWanted()) {
-            g->RemoveRow(row);
-            if (!modified)
-                wChanged(false);
+        // The new row takes its columns' looks, heard as one insert.
+        if (!commands::insertRow(g->tableModel(), row, newRowHeight(g), dressNewRows(g),
+                                 [&task](qint64, qint64) { return task.stillWanted(); })) {
             backToEdit(place);
             return;
         }
@@ -309,10 +290,7 @@ void ListWinKind<Grid, Header>::ListInsRow()
         if (selection.pPosRow >= row)
             ++selection.pPosRow;
     } else {
-        const model::TableModel::Batch batch(g->tableModel()); // heard as one insert
-        g->AddRow(QString());
-        const int32_t last = g->tableModel().rows() - 1;
-        g->applyRowLooks(last, last);
+        commands::appendRows(g->tableModel(), 1, newRowHeight(g), dressNewRows(g));
     }
     SetDone();
     backToEdit(place);
@@ -340,7 +318,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
                 backToEdit(place);
                 return;
             }
-        g->RemoveRow(row);
+        commands::removeRow(g->tableModel(), row);
         task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     }
     blockFollowsRows(row, -1);
@@ -370,7 +348,7 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
     if constexpr (kRowBlocks<Grid>)
         if (!task.passAheadFinal(grid()->tableModel().rows()))
             return;
-    grid()->DeleteAllRows();
+    commands::removeAllRows(grid()->tableModel());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     gridSetListIndex(-1);
     dropStaleSelection();
@@ -662,19 +640,48 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
     const EditPlace place = leaveEditForRows();
     // The rows move: a block would stand on other cells.
     dropBlock();
-    bool sorted = false;
+    Grid *g = grid();
+    commands::SortOutcome sorted;
+    sorted.kind = commands::SortOutcome::Stopped;
     {
         // A long table sorts with the progress window up, from the start (every row's text is
         // reached); キャンセル leaves the rows as they were.
         fw::LongTask task(QStringLiteral("並べ替えています…"), this);
-        if (task.passAhead(grid()->tableModel().rows()))
-            sorted = orderRows(c, direction, task);
+        const auto goOn = [&task](qint64 done, qint64 total) {
+            if (done >= 0)
+                return task.report(done, total);
+            if (done == -2)
+                return task.stillWanted(); // pressed while the rows moved: they go back
+            // What working out the order took is freed, but inside the allocator's heap; given
+            // back, it is not resident beside the room the rows' move takes next. The move looks
+            // at no window on its way: the window stands before it.
+            if (total >= kSortGiveBackRows)
+                fw::returnFreedMemory();
+            return task.passAhead(total);
+        };
+        if (task.passAhead(g->tableModel().rows()))
+            sorted = commands::sortRows(g->tableModel(), c, direction,
+                                        text ? commands::SortKey::Text : commands::SortKey::Number, goOn);
     }
     // The keys, the order and the texts' old layout are freed, sorted or cancelled: the memory
     // goes back to the system, not only to the allocator.
     fw::returnFreedMemory();
-    if (sorted)
+    if (sorted.kind != commands::SortOutcome::Stopped) {
+        // The current cell (the highlighted check box among them) stays on its record.
+        const int32_t current = cellEditor.pPosCellRow;
+        if (sorted.kind == commands::SortOutcome::Sorted && current >= 0 && size_t(current) < sorted.order.size()) {
+            const auto at = std::find(sorted.order.begin(), sorted.order.end(), current);
+            const int32_t moved = int32_t(at - sorted.order.begin());
+            if (selection.pPosRow == current)
+                selection.pPosRow = moved;
+            cellEditor.pPosCellRow = moved;
+        }
+        // The single-line grid's selected row stood for a record that may have moved.
+        if constexpr (kRowBlocks<Grid>)
+            if (g->tableModel().rows() >= 2)
+                gridSetListIndex(-1);
         wChanged(true);
+    }
     backToEdit(place);
 }
 
@@ -773,17 +780,8 @@ void ListWinKind<Grid, Header>::ClearCol()
     // Every row of a long column is written: the window stands from the start.
     if (!task.passAhead(g->tableModel().rows()))
         return;
-    try {
-        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-        model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
-            if (!task.step(r, n))
-                throw Stopped();
-            cells.setText(r, c, QString());
-        }
-    } catch (const Stopped &) {
+    if (!commands::clearColumn(g->tableModel(), c, [&task](qint64 done, qint64 total) { return task.step(done, total); }))
         return;
-    }
     wChanged(true);
 }
 
@@ -804,17 +802,12 @@ void ListWinKind<Grid, Header>::ClearAll()
     // could come late.
     if (!task.passAhead(g->tableModel().rows()))
         return;
-    std::optional<model::EmptyTexts> aside;
-    if constexpr (kRowBlocks<Grid>)
-        aside.emplace(g->table(), [&task](qint64 done, qint64 total) { return task.step(done, total); });
-    else
-        aside.emplace(g->table());
-    const int rows = g->tableModel().rows();
-    if (!aside->made() || !task.report(rows, rows))
+    const auto goOn = [&task](qint64 done, qint64 total) {
+        return done < total ? task.step(done, total) : task.report(done, total);
+    };
+    if (!commands::clearAll(g->tableModel(), goOn))
         return;
-    aside->swapIn();
     wChanged(true);
-    aside->keep();
 }
 
 template <class Grid, class Header>
@@ -824,19 +817,8 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
     const int32_t c = selectedColumn();
     if (c < 0)
         return;
-    bool changed = false;
-    {
-        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-        model::CellRollback cells(g->tableModel());
-        for (int r = 0, n = g->tableModel().rows(); r < n; ++r) {
-            if (g->tableModel().check(r, c) != state) {
-                cells.setCheck(r, c, state);
-                changed = true;
-            }
-        }
-    }
     // The marks are stored with the document: new ones are offered for saving.
-    if (changed)
+    if (commands::checkColumn(g->tableModel(), c, state))
         wChanged(true);
 }
 

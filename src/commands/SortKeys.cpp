@@ -1,0 +1,384 @@
+#include "commands/SortKeys.h"
+
+#include <QHash>
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string>
+
+namespace commands {
+
+namespace {
+
+UCollator *collator()
+{
+    static UCollator *c = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        UCollator *col = ucol_open("ja", &err);
+        if (U_FAILURE(err)) {
+            err = U_ZERO_ERROR;
+            col = ucol_open("", &err);
+        }
+        return col;
+    }();
+    return c;
+}
+
+} // namespace
+
+TextSortKeys::TextSortKeys(const std::vector<const QString *> &texts)
+    : TextSortKeys([&texts] {
+          std::vector<QStringView> views;
+          views.reserve(texts.size());
+          for (const QString *t : texts)
+              views.emplace_back(*t);
+          return views;
+      }())
+{
+}
+
+TextSortKeys::TextSortKeys(const std::vector<QStringView> &texts, const std::function<bool(size_t)> &keepGoing)
+{
+    UCollator *col = collator();
+    offsets_.reserve(texts.size() + 1);
+    offsets_.push_back(0);
+    bytes_.reserve(texts.size() * 16);
+    uint8_t buf[256];
+    for (const QStringView t : texts) {
+        if (keepGoing && (offsets_.size() & 0xFFF) == 0 && !keepGoing(offsets_.size() - 1))
+            return; // fewer keys than texts: the caller stops
+        if (col) {
+            const auto *s = reinterpret_cast<const UChar *>((t.isEmpty() ? u"" : t.utf16()));
+            const int32_t len = int32_t(t.size());
+            const int32_t need = ucol_getSortKey(col, s, len, buf, int32_t(sizeof buf));
+            if (need <= int32_t(sizeof buf)) {
+                bytes_.insert(bytes_.end(), buf, buf + std::max(0, need));
+            } else {
+                const size_t at = bytes_.size();
+                bytes_.resize(at + size_t(need));
+                ucol_getSortKey(col, s, len, bytes_.data() + at, need);
+            }
+        } else {
+            const auto *s = reinterpret_cast<const uint8_t *>((t.isEmpty() ? u"" : t.utf16()));
+            bytes_.insert(bytes_.end(), s, s + t.size() * 2);
+        }
+        offsets_.push_back(bytes_.size());
+    }
+}
+
+uint64_t TextSortKeys::prefix(size_t a, size_t from) const
+{
+    uint64_t p = 0;
+    const size_t len = offsets_[a + 1] - offsets_[a];
+    const uint8_t *s = bytes_.data() + offsets_[a];
+    for (size_t i = from; i < from + 8; ++i)
+        p = (p << 8) | (i < len ? s[i] : 0);
+    return p;
+}
+
+int TextSortKeys::compare(size_t a, size_t b) const
+{
+    const size_t la = offsets_[a + 1] - offsets_[a], lb = offsets_[b + 1] - offsets_[b];
+    const int c = std::memcmp(bytes_.data() + offsets_[a], bytes_.data() + offsets_[b],
+                              std::min(la, lb));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return la < lb ? -1 : (la > lb ? 1 : 0);
+}
+
+namespace {
+
+// The rows placed by their key's rank in one counting pass, in their previous order within a
+// rank (stable). rankOf(r) is row r's rank, below ranks.
+template <typename RankOf>
+void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
+{
+    const size_t n = order.size();
+    std::vector<int> start(ranks + 1, 0);
+    for (size_t r = 0; r < n; ++r)
+        ++start[size_t(rankOf(r)) + 1];
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    for (size_t r = 0; r < n; ++r)
+        order[size_t(start[size_t(rankOf(r))]++)] = int(r);
+}
+
+} // namespace
+
+std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress)
+{
+    const size_t n = keys.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if ((direction != 1 && direction != -1) || n < 2)
+        return order;
+    // Progress is asked every so many keys of each pass over them (a pass at a million rows takes
+    // a few hundredths of a second, more on a busy machine), the passes counted as ten.
+    constexpr size_t kAskEvery = 0x10000;
+    const auto stops = [&](int pass, size_t i) {
+        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), 10 * int64_t(n));
+    };
+    // Each key as 64 bits whose unsigned order is the sort's order. Zero and minus zero compare
+    // equal, so both count as zero.
+    std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
+    for (size_t i = 0; i < n; ++i) {
+        if (stops(0, i))
+            return {};
+        double k = keys[i];
+        if (k == 0.0 || std::isnan(k))
+            k = 0.0;
+        uint64_t b;
+        std::memcpy(&b, &k, sizeof b);
+        b = (b >> 63) ? ~b : (b | (uint64_t(1) << 63));
+        bits[i] = direction == -1 ? ~b : b;
+    }
+
+    // A column of prices, quantities or years holds few distinct numbers: each row is given its
+    // number's index in a small open-addressed table, the distinct numbers are sorted, and the
+    // rows are placed by rank in one linear pass. Past kFew distinct numbers that stops paying.
+    constexpr size_t kFew = 4096, kSlots = 2 * kFew;
+    {
+        std::vector<int> slot(kSlots, -1);
+        std::vector<uint64_t> distinct;
+        std::unique_ptr<uint16_t[]> indexOf(new uint16_t[n]);
+        size_t r = 0;
+        for (; r < n; ++r) {
+            if (stops(1, r))
+                return {};
+            const uint64_t b = bits[r];
+            size_t i = size_t((b * 0x9E3779B97F4A7C15ull) >> 51); // 13 bits: kSlots
+            while (slot[i] >= 0 && distinct[size_t(slot[i])] != b)
+                i = (i + 1) & (kSlots - 1);
+            if (slot[i] < 0) {
+                if (distinct.size() == kFew)
+                    break;
+                slot[i] = int(distinct.size());
+                distinct.push_back(b);
+            }
+            indexOf[r] = uint16_t(slot[i]);
+        }
+        if (r == n) {
+            const size_t m = distinct.size();
+            std::vector<uint16_t> byKey(m);
+            std::iota(byKey.begin(), byKey.end(), uint16_t(0));
+            std::sort(byKey.begin(), byKey.end(), [&](uint16_t a, uint16_t b) { return distinct[a] < distinct[b]; });
+            std::vector<uint16_t> rank(m);
+            for (size_t k = 0; k < m; ++k)
+                rank[byKey[k]] = uint16_t(k);
+            placeByRank(order, m, [&](size_t row) { return rank[indexOf[row]]; });
+            return order;
+        }
+    }
+
+    // Many distinct numbers: a least-significant-byte-first radix sort over the bits, linear,
+    // stable by nature, and reading memory in order; bytes every key shares are skipped.
+    struct Item {
+        uint64_t bits;
+        int row;
+    };
+    std::unique_ptr<Item[]> items(new Item[n]), spare(new Item[n]);
+    uint64_t differ = 0;
+    for (size_t i = 0; i < n; ++i) {
+        items[i] = {bits[i], int(i)};
+        differ |= bits[i] ^ bits[0];
+    }
+    bits.reset();
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xFF) == 0)
+            continue; // every key has the same byte here
+        size_t start[257] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++start[((items[i].bits >> shift) & 0xFF) + 1];
+        for (int b = 1; b <= 256; ++b)
+            start[b] += start[b - 1];
+        for (size_t i = 0; i < n; ++i) {
+            if (stops(2 + shift / 8, i))
+                return {};
+            spare[start[(items[i].bits >> shift) & 0xFF]++] = items[i];
+        }
+        items.swap(spare);
+    }
+    for (size_t i = 0; i < n; ++i)
+        order[i] = items[i].row;
+    return order;
+}
+
+std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
+{
+    const size_t n = keys.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if (direction != 1 && direction != -1)
+        return order;
+    // The first eight key bytes as one number decide most comparisons without touching the
+    // key bytes themselves; only ties fall back to the whole keys.
+    struct Item {
+        uint64_t prefix;
+        int row;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i)
+        items[i] = {keys.prefix(i), int(i)};
+    auto less = [&](const Item &a, const Item &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return keys.compare(size_t(a.row), size_t(b.row)) < 0;
+    };
+    if (direction == 1)
+        std::stable_sort(items.begin(), items.end(), less);
+    else
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const Item &a, const Item &b) { return less(b, a); });
+    for (size_t i = 0; i < n; ++i)
+        order[i] = items[i].row;
+    return order;
+}
+
+std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction, const Progress &progress)
+{
+    return stableOrderByText(
+        texts.size(), [&texts](size_t r) { return texts[r]; }, direction, progress);
+}
+
+std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                   const Progress &progress)
+{
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if ((direction != 1 && direction != -1) || n < 2)
+        return order;
+
+    // Each row's distinct text: an open-addressed table of the first row holding each text.
+    // The table starts small and doubles with the distinct texts: a column of a million rows
+    // holding a few hundred texts never touches megabytes of table.
+    std::vector<int> textOf(n);
+    std::vector<QStringView> distinct;
+    std::vector<size_t> distinctHash;
+    size_t buckets = 1024;
+    std::vector<int> table(buckets, -1);
+    for (size_t r = 0; r < n; ++r) {
+        if (distinct.size() * 2 >= buckets) {
+            buckets *= 2;
+            table.assign(buckets, -1);
+            for (size_t d = 0; d < distinct.size(); ++d) {
+                size_t i = distinctHash[d] & (buckets - 1);
+                while (table[i] >= 0)
+                    i = (i + 1) & (buckets - 1);
+                table[i] = int(d);
+            }
+        }
+        if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
+            return {};
+        const QStringView t = textAt(r);
+        const size_t h = qHash(t);
+        size_t i = h & (buckets - 1);
+        for (;; i = (i + 1) & (buckets - 1)) {
+            const int d = table[i];
+            if (d < 0) {
+                table[i] = int(distinct.size());
+                textOf[r] = int(distinct.size());
+                distinct.push_back(t);
+                distinctHash.push_back(h);
+                break;
+            }
+            if (distinctHash[size_t(d)] == h && distinct[size_t(d)] == t) {
+                textOf[r] = d;
+                break;
+            }
+        }
+    }
+    table = std::vector<int>();
+
+    // The distinct texts in collation order; texts whose keys are equal share a rank. Making
+    // the keys is the long part where most texts differ: it goes in pieces between looks at
+    // progress.
+    if (progress && !progress(int64_t(n), int64_t(2 * n)))
+        return {};
+    const TextSortKeys keys = [&] {
+        if (!progress || distinct.size() < 0x10000)
+            return TextSortKeys(distinct);
+        return TextSortKeys(distinct, [&](size_t done) {
+            return progress(int64_t(n + done * n / distinct.size()), int64_t(2 * n));
+        });
+    }();
+    if (keys.size() != distinct.size())
+        return {};
+    const size_t m = distinct.size();
+    struct Item {
+        uint64_t head, next;
+        int text;
+    };
+    std::vector<Item> items(m);
+    for (size_t i = 0; i < m; ++i)
+        items[i] = {keys.prefix(i), keys.prefix(i, 8), int(i)};
+    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        return keys.compare(size_t(a.text), size_t(b.text)) < 0;
+    });
+    std::vector<int> rank(m);
+    int ranks = 0;
+    for (size_t i = 0; i < m; ++i) {
+        if (i > 0 && (items[i].head != items[i - 1].head || items[i].next != items[i - 1].next ||
+                      keys.compare(size_t(items[i].text), size_t(items[i - 1].text)) != 0))
+            ++ranks;
+        rank[size_t(items[i].text)] = ranks;
+    }
+    ++ranks;
+
+    placeByRank(order, size_t(ranks), [&](size_t r) {
+        const int k = rank[size_t(textOf[r])];
+        return direction == 1 ? k : ranks - 1 - k;
+    });
+    return order;
+}
+
+bool numbersInOrder(const std::vector<double> &keys, int direction)
+{
+    const auto plain = [](double k) { return k == 0.0 || std::isnan(k) ? 0.0 : k; };
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const double a = plain(keys[i - 1]), b = plain(keys[i]);
+        if (direction == -1 ? a < b : b < a)
+            return false;
+    }
+    return true;
+}
+
+std::optional<bool> textsInOrder(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                 const Progress &progress)
+{
+    UCollator *col = collator();
+    QStringView before = n > 0 ? textAt(0) : QStringView();
+    for (size_t r = 1; r < n; ++r) {
+        if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
+            return std::nullopt;
+        const QStringView t = textAt(r);
+        if (t != before) {
+            int c;
+            if (col) {
+                const auto *a = reinterpret_cast<const UChar *>(before.isEmpty() ? u"" : before.utf16());
+                const auto *b = reinterpret_cast<const UChar *>(t.isEmpty() ? u"" : t.utf16());
+                c = ucol_strcoll(col, a, int32_t(before.size()), b, int32_t(t.size()));
+            } else {
+                // The keys without a collation are the texts' bytes as they lie.
+                const size_t la = size_t(before.size()) * 2, lb = size_t(t.size()) * 2;
+                c = std::memcmp(before.utf16(), t.utf16(), std::min(la, lb));
+                if (c == 0)
+                    c = la < lb ? -1 : (la > lb ? 1 : 0);
+            }
+            if (direction == -1 ? c < 0 : c > 0)
+                return false;
+        }
+        before = t;
+    }
+    return true;
+}
+
+} // namespace commands

@@ -1,0 +1,254 @@
+// A second grid on the document of a real window, while the window runs every row command from
+// its menus: the second grid follows from the table's notifications alone (its rows, heights,
+// cells and marks, and the picture it draws, which is the one a grid made afresh on the document
+// draws), a listener hears each command once, and the document is changed after a command and as
+// it was after one cancelled or one that ran out of memory.
+#include "document/settings/SettingsTestSupport.h"
+#include "model/AllocationFault.h"
+#include "support/HeardChanges.h"
+#include "fw/LongTask.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A grid of the window's kind on the window's document, that no window drives.
+struct SecondView {
+    std::unique_ptr<QWidget> grid;
+    static SecondView on(ListWinBase &w)
+    {
+        SecondView v;
+        if (w.kind() == ListWinBase::KindMulti)
+            v.grid = std::make_unique<ListBoxExM>(w.document());
+        else
+            v.grid = std::make_unique<ListBoxEx>(w.document());
+        v.grid->resize(300, 200);
+        return v;
+    }
+    // Each row as its height, then its cells' texts and marks (a star).
+    QStringList shown() const
+    {
+        QStringList out;
+        if (auto *m = dynamic_cast<ListBoxExM *>(grid.get())) {
+            for (int r = 0; r < m->ListCount; ++r) {
+                QString row = QString::number(m->RowHeight.at(r));
+                for (int c = 0; c < m->ColumnCount(); ++c)
+                    row += QLatin1Char('|') + m->CellView(r, c).toString() + (m->CellCheck(r, c) ? "*" : "");
+                out << row;
+            }
+            out << QStringLiteral("total %1").arg(m->totalHeight());
+        } else {
+            auto *s = static_cast<ListBoxEx *>(grid.get());
+            // The single-line rows are all of the grid's own height.
+            for (int r = 0; r < s->ListCount(); ++r) {
+                QString row;
+                for (int c = 0; c < s->ColumnCount(); ++c)
+                    row += QLatin1Char('|') + s->CellView(r, c).toString() + (s->CellCheck(r, c) ? "*" : "");
+                out << row;
+            }
+        }
+        return out;
+    }
+    QImage picture() const { return testsupport::grab(grid.get()); }
+};
+
+// What the window's own grid shows, in the same form.
+QStringList secondViewFirstShown(ListWinBase &w)
+{
+    if (auto *m = qobject_cast<ListWinM *>(&w)) {
+        QStringList out;
+        ListBoxExM *g = m->grid();
+        for (int r = 0; r < g->ListCount; ++r) {
+            QString row = QString::number(g->RowHeight.at(r));
+            for (int c = 0; c < g->ColumnCount(); ++c)
+                row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->CellCheck(r, c) ? "*" : "");
+            out << row;
+        }
+        out << QStringLiteral("total %1").arg(g->totalHeight());
+        return out;
+    }
+    ListBoxEx *g = static_cast<ListWin &>(w).grid();
+    QStringList out;
+    for (int r = 0; r < g->ListCount(); ++r) {
+        QString row;
+        for (int c = 0; c < g->ColumnCount(); ++c)
+            row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->CellCheck(r, c) ? "*" : "");
+        out << row;
+    }
+    return out;
+}
+
+class SecondViewRowCommands : public settingstest::Windows {
+protected:
+    void selectRow(int row)
+    {
+        if (auto *m = qobject_cast<ListWinM *>(win.data())) {
+            m->grid()->ListIndex = row;
+            return;
+        }
+        // As a click on the row leaves it, without the editor the click opens.
+        ListBoxEx *g = static_cast<ListWin *>(win.data())->grid();
+        const auto change = g->ev.Change;
+        g->ev.Change = nullptr;
+        g->setListIndex(row);
+        g->ev.Change = change;
+    }
+    // Three columns of four rows: texts out of order in column 0, numbers in column 1, marks in
+    // column 2; as the document was saved.
+    void secondViewTable()
+    {
+        table(3, 4);
+        fill(0, {"c", "a", "d", "b"});
+        fill(1, {"10", "9", "-1", "10"});
+        g()->tableModel().setCheck(1, 2, true);
+        win->wChanged(false);
+    }
+};
+
+struct SecondViewCase {
+    const char *name;
+    const char *item;             // the menu item, or the cell menu's
+    std::function<void()> answer; // what the person answers to its dialogs
+    int rowsAdded;
+    bool cancellable; // has a progress window whose キャンセル leaves the table as it was
+};
+
+TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
+{
+    const auto none = [] {};
+    const auto confirm = [] { fw::testing::pushButton(Globals::CautionAction); };
+    const SecondViewCase cases[] = {
+        {"一行生成", "TableAddRow", none, 1, false},
+        {"ｎ行生成", "TableGenRow", [] { fw::testing::pushText(QStringLiteral("3"), 1); }, 3, true},
+        {"一行挿入", "TableInsRow", none, 1, true},
+        {"一行削除", "TableDelRow", none, -1, false},
+        {"昇順にソート", "OpSortA", none, 0, true},
+        {"降順にソート（数値）", "OpSortDn", none, 0, true},
+        {"列クリア", "OpClrCol", confirm, 0, true},
+        {"全クリア", "OpClrAll", confirm, 0, true},
+        {"全てチェックする", "全てチェックする", none, 0, false},
+        {"全てクリアする", "全てクリアする", none, 0, false},
+        {"全行削除", "TableDelAllRow", confirm, -4, false},
+    };
+    // The menu bar's items by name; the cell menu's by their text.
+    const auto run = [this](const SecondViewCase &k) {
+        const QString item = QString::fromUtf8(k.item);
+        if (item.startsWith(QStringLiteral("全て")))
+            win->ContextualMenu1_Action(item);
+        else
+            win->runMenuHandler(item, 0);
+    };
+    secondViewTable();
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    SecondView second = SecondView::on(*win);
+    second.grid->show();
+    testsupport::HeardChanges heard;
+    model::TableModel &t = win->document().table();
+    t.addListener(&heard);
+    const auto prepare = [&](const SecondViewCase &k) {
+        // A fresh table each time, with a row and a column chosen; the marks column for the
+        // check commands.
+        t.removeListener(&heard);
+        const bool checks = QString::fromUtf8(k.name).startsWith(QStringLiteral("全て"));
+        for (int r = 0; r < 4; ++r) {
+            if (t.rows() < 4)
+                t.insertRows(t.rows(), 1, t.rows() > 0 ? t.rowHeight(0) : 17);
+            t.setText(r, 0, QStringList({"c", "a", "d", "b"})[r]);
+            t.setText(r, 1, QStringList({"10", "9", "-1", "10"})[r]);
+            t.setCheck(r, 2, r == 1);
+        }
+        if (t.rows() > 4)
+            t.removeRows(4, t.rows() - 4);
+        selectRow(1);
+        g()->myHeadingIndex = checks ? 2 : 0;
+        if (QString::fromUtf8(k.name).contains(QStringLiteral("数値")))
+            g()->myHeadingIndex = 1;
+        win->wChanged(false);
+        t.addListener(&heard);
+        heard.take();
+    };
+    const auto sameViews = [&] {
+        EXPECT_EQ(second.shown(), secondViewFirstShown(*win));
+        SecondView fresh = SecondView::on(*win);
+        fresh.grid->show();
+        EXPECT_EQ(second.picture(), fresh.picture());
+    };
+    int failures = 0; // runs that ran out of memory, over all the commands
+    for (const SecondViewCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        // Run to its end.
+        prepare(k);
+        const QStringList before = second.shown();
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        k.answer();
+        run(k);
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        EXPECT_EQ(heard.take().size(), 1);
+        EXPECT_EQ(t.rows(), 4 + k.rowsAdded);
+        EXPECT_NE(second.shown(), before);
+        EXPECT_TRUE(win->document().isModified());
+        sameViews();
+        const QStringList after = second.shown();
+
+        if (k.cancellable) {
+            SCOPED_TRACE("cancelled");
+            prepare(k);
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            k.answer();
+            {
+                // The window stands from the start, however short the table.
+                testsupport::CancelNextProgress cancel;
+                fw::LongTask::setRowsAhead(1);
+                run(k);
+                fw::LongTask::setRowsAhead(fw::LongTask::kRowsAhead);
+            }
+            EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("progress"));
+            EXPECT_EQ(fw::testing::pending(), 0);
+            EXPECT_LE(heard.take().size(), 1);
+            EXPECT_EQ(second.shown(), before);
+            EXPECT_FALSE(win->document().isModified());
+            sameViews();
+        }
+
+        {
+            SCOPED_TRACE("memory short");
+            for (int n = 0; n < 50; ++n) {
+                prepare(k);
+                fw::testing::reset();
+                fw::testing::setScripted(true);
+                k.answer();
+                fw::testing::setDeclineWhenEmpty(true); // the shortage's message
+                model::testing::failAllocationAt(n);
+                run(k);
+                const bool failed = model::testing::allocationFailed();
+                model::testing::failAllocationAt(-1);
+                if (!failed)
+                    break;
+                ++failures;
+                // Whole or none: the memory may run out after the command's change stood (the
+                // window's own steps after it), never in its middle.
+                const QStringList shown = second.shown();
+                ASSERT_TRUE(shown == before || shown == after) << n;
+                ASSERT_EQ(win->document().isModified(), shown == after) << n;
+                ASSERT_LE(heard.take().size(), 1) << n;
+                sameViews();
+            }
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+        }
+    }
+    EXPECT_GE(failures, 5);
+    t.removeListener(&heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SecondViewRowCommands, testing::ValuesIn(settingstest::kKinds),
+                         [](const testing::TestParamInfo<settingstest::KindCase> &i) { return std::string(i.param.name); });
+
+} // namespace
