@@ -5,7 +5,7 @@
 // header and the few controls and steps in which they differ.
 //
 // Methods that other parts of the document define live in those parts' folders (saving and
-// loading in document/storage, each kind's editing in document/editing, ...); this header
+// loading in storage/, each kind's editing in document/editing, ...); this header
 // declares what the windows themselves do. The commands both kinds share (the clipboard, the
 // header, the context menu, print, export and find) are the window's own, in its folder: print,
 // export and find hand the table to the printing, exchange and find code.

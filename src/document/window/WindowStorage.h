@@ -4,7 +4,7 @@
 // with its title and Window-menu entry, and keeps its place (bounds and scroll offsets) with the
 // file.
 
-#include "document/storage/DocumentStorage.h"
+#include "storage/DocumentStorage.h"
 
 #include <QString>
 

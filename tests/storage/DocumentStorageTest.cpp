@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFileWPos.h"
-#include "document/storage/DocumentStorage.h"
+#include "storage/DocumentStorage.h"
 #include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"

@@ -1,4 +1,4 @@
-#include "document/storage/DocumentStorage.h"
+#include "storage/DocumentStorage.h"
 
 #include "common/CautionDlg.h"
 #include "common/FontDescent.h"
