@@ -467,17 +467,17 @@ void ListWinBase::gridDrawList()
     columns()->DrawList();
 }
 
-void ListWinBase::showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin)
+void ListWinBase::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
 {
     ColumnModel *g = columns();
     gridSetDefaultRowHeight(defaultRowHeight);
     g->vMargin = vMargin;
     header()->Column = true;
-    // The grid takes the table with its drawing held back, then draws once.
+    // The grid follows the new table with its drawing held back, then draws once.
     int &mode = gridDrawMode();
     const int saved = mode;
     mode = -1;
-    g->adoptTable(std::move(t));
+    g->followNewTable(replace);
     mode = saved;
     g->cmRefresh();
 }

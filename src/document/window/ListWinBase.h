@@ -388,10 +388,11 @@ public:
     virtual QPoint gridScrollOffsets() const = 0;
     // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
     virtual void gridSetScrollOffsets(int32_t x, int32_t y) = 0;
-    // The grid shows t (a table of the window's kind, read from a file; left empty) in one step,
-    // with these row metrics: the header counts real columns, no column is selected, the widths,
-    // scroll ranges and cell looks follow the table, and the grid is drawn once.
-    void showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin);
+    // The document takes a new table whole (replace: a table read from a file or imported) and
+    // the grid shows it in one step, with these row metrics: the header counts real columns, no
+    // column is selected, the widths, scroll ranges and cell looks follow the table, and the
+    // grid is drawn once.
+    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin);
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.
