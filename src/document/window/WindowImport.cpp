@@ -72,8 +72,8 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     w.document().settings().setColumnCount(n);
     w.document().settings().setRowCount(r);
     w.showTableSize(n, r);
+    // The document took a new table: it counts as changed from its empty start.
     w.document().setModifiedDate(QDateTime::currentDateTime());
-    w.wChanged(true);
 }
 
 } // namespace WindowImport

@@ -303,7 +303,6 @@ void WindowStorage::SaveFileRscs(bool explicitSave)
     if (s.keepsPlace(explicitSave) && Globals::gSettings().scrollWithPosition() == 1 && (explicitSave || w.placeChangedSinceStored()))
         w.keepScrollWithPlace(w.gridScrollOffsets());
     s.SavePlace(w.geometry(), w.scrollKeptWithPlace(), explicitSave);
-    w.wChanged(false);
     if (!explicitSave)
         w.placeStored();
 }
