@@ -91,8 +91,6 @@ public:
     // document's file when written. ChangedOnDisk (unless agreed) when path is the document's own
     // file, under its name or another, and holds another version than the one read or written.
     SaveResult saveTo(const QString &path, const SaveOptions &options);
-    // Whether the file can hold the table (a table of more columns than open takes is not written).
-    bool fitsTheFile() const;
     // The document as the file will hold it.
     docfile::Document snapshot() const;
 
@@ -168,11 +166,12 @@ public:
     // Where characters Shift-JIS lacks were found, as the question names them.
     static QString unmappableExplanation(const QList<docfile::Unmappable> &where);
 
+private:
     // Whether path is the document's own file and holds another version of it than the one it
     // read or wrote last.
     bool changedSinceRead(const QString &path) const;
-
-private:
+    // Whether the file can hold the table (a table of more columns than open takes is not written).
+    bool fitsTheFile() const;
     SaveResult writeTo(const QString &path, const SaveOptions &options);
     // The columns the file holds: none while the view shows a placeholder column.
     int32_t storedColumns() const;
