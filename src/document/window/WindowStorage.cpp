@@ -283,13 +283,10 @@ bool WindowStorage::LoadFile()
     return true;
 }
 
-bool WindowStorage::LoadDocument(bool *changedByReading)
+bool WindowStorage::LoadDocument()
 {
     if (!LoadFile())
         return false;
-    // Taken before the window takes its place: resizing the window may refit the grid.
-    if (changedByReading)
-        *changedByReading = w.document().isModified();
     LoadFileRscs();
     return true;
 }

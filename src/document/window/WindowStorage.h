@@ -30,9 +30,10 @@ public:
     // Loads pIdxPath into the window; false (with the message shown) when the file is refused, in
     // which case the window is as it was before.
     bool LoadFile();
-    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded;
-    // changedByReading tells whether reading had to change something of what the file holds.
-    bool LoadDocument(bool *changedByReading = nullptr);
+    // The start-up's road for a document file: LoadFile, then LoadFileRscs when it was loaded.
+    // The load sets the document's save point (changed only when reading had to change
+    // something of what the file holds).
+    bool LoadDocument();
 
     // ---- position -----------------------------------------------------------------------------
     void SaveFileRscs(bool explicitSave);
