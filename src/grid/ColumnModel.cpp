@@ -194,9 +194,10 @@ void ColumnModel::cmRemoveColumnCells(int column, int n)
     cmSetColumnCount(n - 1);
 }
 
-void ColumnModel::adoptTable(model::TableModel &&t)
+void ColumnModel::followNewTable(const std::function<void()> &replace)
 {
-    cmAdopt(std::move(t));
+    cmPrepareForNewTable();
+    replace();
     myHeadingIndex = -1;
     CalcColWidth();
     cmSetWidthText(widthText());

@@ -95,10 +95,10 @@ public:
     virtual void MoveColumn(int32_t from, int32_t to);
     virtual void SortColumn(int32_t lastColumn, const QList<int32_t> &order);
 
-    // Shows t in place of the table held, which goes (t is of the grid's kind and is left
-    // empty): the columns, their widths and the scroll range follow it, every cell takes its
-    // column's look, no column is selected, and the grid is drawn again.
-    void adoptTable(model::TableModel &&t);
+    // The document replaces the table (replace): the grid gets ready before (cmPrepareForNewTable)
+    // and follows its reset; then the columns' widths and the scroll range follow it, every cell
+    // takes its column's look, no column is selected, and the grid is drawn again.
+    void followNewTable(const std::function<void()> &replace);
 
     // The grid part of "delete everything": no columns, one placeholder column, no selection.
     // With dropRows the rows go as well (removing the only column leaves no table to keep).
@@ -124,9 +124,9 @@ public:
     // ---- the grid under the layer --------------------------------------------------------
     virtual void cmSetColumnCount(int n) = 0;
     virtual void cmSetWidthText(const QString &text) = 0;
-    // The grid takes t's contents into its own table, and what it keeps beside the table (column
-    // count, row range, editor) follows.
-    virtual void cmAdopt(model::TableModel &&t) = 0;
+    // Before the document replaces the table: what the grid keeps of the table that goes (the
+    // editor) is put away; the column count and row range follow the table's reset.
+    virtual void cmPrepareForNewTable() = 0;
     // A cell's text as the grid shows it: an edit in progress counts in a grid that keeps its
     // editor's text apart from the cell until it is committed. Every other read and write of
     // the cells, check marks, headings and borders goes to the table itself (tableModel()).

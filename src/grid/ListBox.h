@@ -125,9 +125,9 @@ public:
     void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
-    // Shows t in place of the table held, which goes (t is left empty): no edit, no selected
-    // row, the columns and the scroll range following it.
-    void adoptTable(model::RowTable &&t);
+    // Before the document replaces the table: the edited cell and the selected row belong to
+    // the table that goes (the rest follows the table's reset).
+    void prepareForNewTable();
     // The table the list box shows.
     model::RowTable &table() { return m_table; }
     const model::RowTable &table() const { return m_table; }

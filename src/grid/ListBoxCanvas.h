@@ -56,9 +56,9 @@ public:
 
     model::ColumnTable &table() { return table_; }
     const model::ColumnTable &table() const { return table_; }
-    // Shows t in place of the table held, which goes (t is left empty): the editor parked, the
-    // columns, row heights and scroll range following it, the picture to be drawn again.
-    void adoptTable(model::ColumnTable &&t);
+    // Before the document replaces the table: the edited cell belongs to the table that goes, so
+    // the editor is parked (the columns, row heights and scroll range follow the table's reset).
+    void prepareForNewTable() { parkEditor(); }
 
     // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.

@@ -73,16 +73,6 @@ void ListBoxCanvas::parkEditor()
     }
 }
 
-void ListBoxCanvas::adoptTable(model::ColumnTable &&t)
-{
-    // The edited cell belongs to the table that goes.
-    parkEditor();
-    table_.adopt(std::move(t));
-    fitted_ = false;
-    // The column count came with the table; what the grid keeps per column is made anew.
-    setColumnCount(table_.columnCount);
-}
-
 void ListBoxCanvas::cellsChanged(int, int, int, int)
 {
     stale_ = true;
@@ -115,6 +105,10 @@ void ListBoxCanvas::columnsChanged()
 void ListBoxCanvas::reset()
 {
     fitted_ = false;
+    // A table taken whole may bring another column count: what the grid keeps per column is
+    // made anew.
+    if (int(xColumnWidth.size()) != table_.columnCount)
+        setColumnCount(table_.columnCount);
     followTable();
 }
 

@@ -12,12 +12,7 @@ public:
     // ---- the list box under the column layer ----
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
-    // A table is taken through the column layer, which brings the columns in step too.
-    using ColumnModel::adoptTable;
-    void cmAdopt(model::TableModel &&t) override
-    {
-        fw::ListBox::adoptTable(std::move(dynamic_cast<model::RowTable &>(t)));
-    }
+    void cmPrepareForNewTable() override { prepareForNewTable(); }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
     QString cmText(int row, int column) const override { return Cell(row, column); }

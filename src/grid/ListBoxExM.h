@@ -18,12 +18,7 @@ public:
     // ---- the canvas under the column layer ----
     void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
-    // A table is taken through the column layer, which brings the columns in step too.
-    using ColumnModel::adoptTable;
-    void cmAdopt(model::TableModel &&t) override
-    {
-        ListBoxCanvas::adoptTable(std::move(dynamic_cast<model::ColumnTable &>(t)));
-    }
+    void cmPrepareForNewTable() override { prepareForNewTable(); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

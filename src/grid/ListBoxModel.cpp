@@ -61,11 +61,10 @@ void ListBox::showCellInEditor()
     m_editorChanged = false;
 }
 
-void ListBox::adoptTable(model::RowTable &&t)
+void ListBox::prepareForNewTable()
 {
     closeEditor(false);
     m_listIndex = -1;
-    m_table.adopt(std::move(t)); // the list box follows through reset()
 }
 
 void ListBox::cellsChanged(int, int, int, int)

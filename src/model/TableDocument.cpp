@@ -1,5 +1,8 @@
 #include "model/TableDocument.h"
 
+#include "model/ColumnTable.h"
+#include "model/RowTable.h"
+
 #include <utility>
 
 namespace model {
@@ -13,6 +16,14 @@ TableDocument::TableDocument(std::unique_ptr<TableModel> table)
 TableDocument::~TableDocument()
 {
     table_->removeListener(this);
+}
+
+void TableDocument::replaceTable(std::unique_ptr<TableModel> content)
+{
+    if (auto *columns = dynamic_cast<ColumnTable *>(table_.get()))
+        columns->adopt(std::move(dynamic_cast<ColumnTable &>(*content)));
+    else
+        dynamic_cast<RowTable &>(*table_).adopt(std::move(dynamic_cast<RowTable &>(*content)));
 }
 
 void TableDocument::markChanged()

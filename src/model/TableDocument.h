@@ -37,6 +37,9 @@ public:
 
     TableModel &table() { return *table_; }
     const TableModel &table() const { return *table_; }
+    // The table takes what content holds (a table of the same kind, read from a file): it stays
+    // the table its views were given, and its listeners hear one reset.
+    void replaceTable(std::unique_ptr<TableModel> content);
 
     // ---- the document settings --------------------------------------------------------------
     // The one copy of the document font and the border codes: the grids and printing read them

@@ -590,7 +590,8 @@ TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)
         const QStringView row[] = {a, u"x"};
         t->loadRow(r, row, 2);
     }
-    m.adoptTable(std::move(*t));
+    // The document takes the table; the grid follows it.
+    m.followNewTable([&] { m.document().replaceTable(std::move(t)); });
     EXPECT_EQ(m.tableModel().rows(), 50);
     EXPECT_EQ(m.tableModel().columns(), 2);
     EXPECT_EQ(m.tableModel().text(49, 0), QStringLiteral("49"));

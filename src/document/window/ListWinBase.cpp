@@ -329,9 +329,8 @@ void ListWinBase::startEmpty()
 bool ListWinBase::InitApp()
 {
     startEmpty();
-    bool changed = false;
     if (!docState.pIdxPath.isEmpty()) {
-        if (!WindowStorage(*this).LoadDocument(&changed)) {
+        if (!WindowStorage(*this).LoadDocument()) {
             // The window no longer stands for the file, so that no save can write what little
             // was read over the document.
             document().setPath(QString());
@@ -340,11 +339,9 @@ bool ListWinBase::InitApp()
         }
     }
     // The window taking its place and the grid fitting itself to what it shows change nothing
-    // of the document.
+    // of the document: the load set its save point.
     InitClass();
     afterInitClass();
-    if (!changed)
-        document_->setSavePoint();
     return true;
 }
 
@@ -467,17 +464,17 @@ void ListWinBase::gridDrawList()
     columns()->DrawList();
 }
 
-void ListWinBase::showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin)
+void ListWinBase::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
 {
     ColumnModel *g = columns();
     gridSetDefaultRowHeight(defaultRowHeight);
     g->vMargin = vMargin;
     header()->Column = true;
-    // The grid takes the table with its drawing held back, then draws once.
+    // The grid follows the new table with its drawing held back, then draws once.
     int &mode = gridDrawMode();
     const int saved = mode;
     mode = -1;
-    g->adoptTable(std::move(t));
+    g->followNewTable(replace);
     mode = saved;
     g->cmRefresh();
 }

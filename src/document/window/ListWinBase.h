@@ -5,7 +5,7 @@
 // header and the few controls and steps in which they differ.
 //
 // Methods that other parts of the document define live in those parts' folders (saving and
-// loading in document/storage, each kind's editing in document/editing, ...); this header
+// loading in storage/, each kind's editing in document/editing, ...); this header
 // declares what the windows themselves do. The commands both kinds share (the clipboard, the
 // header, the context menu, print, export and find) are the window's own, in its folder: print,
 // export and find hand the table to the printing, exchange and find code.
@@ -388,10 +388,11 @@ public:
     virtual QPoint gridScrollOffsets() const = 0;
     // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
     virtual void gridSetScrollOffsets(int32_t x, int32_t y) = 0;
-    // The grid shows t (a table of the window's kind, read from a file; left empty) in one step,
-    // with these row metrics: the header counts real columns, no column is selected, the widths,
-    // scroll ranges and cell looks follow the table, and the grid is drawn once.
-    void showTable(model::TableModel &&t, int32_t defaultRowHeight, int32_t vMargin);
+    // The document takes a new table whole (replace: a table read from a file or imported) and
+    // the grid shows it in one step, with these row metrics: the header counts real columns, no
+    // column is selected, the widths, scroll ranges and cell looks follow the table, and the
+    // grid is drawn once.
+    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin);
 
     // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
     // nothing (false) for an unstriped row.

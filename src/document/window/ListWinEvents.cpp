@@ -15,8 +15,8 @@
 
 void ListWinBase::storeEditor()
 {
-    if (columns()->cmStoreEdit())
-        wChanged(true);
+    // A text stored is a change the table tells the document of.
+    columns()->cmStoreEdit();
 }
 
 void ListWinBase::endEditBeforeCommand()

@@ -108,7 +108,6 @@ void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
             cells.setCheck(r, column, on);
     }
     selection.pMultiCheck = -1;
-    wChanged(true);
 }
 
 void ListWinM::ListBox1_Change()

@@ -149,8 +149,6 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
             cells.setCheck(r, column, state);
     }
     selection.pMultiCheck = -1;
-    // Every toggle is a change to the document, one box or a block of them.
-    wChanged(true);
 }
 
 void ListWin::ListBox1_Change()

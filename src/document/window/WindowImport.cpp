@@ -60,18 +60,20 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     table->looks = model::ColumnLooks::defaults(n, g->ColumnWidthDefault);
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
+    std::unique_ptr<model::TableModel> content;
     if (w.kind() == ListWinBase::KindMulti)
-        w.showTable(std::move(*byColumn(*table, rowHeight)), rowHeight, offset);
+        content = byColumn(*table, rowHeight);
     else
-        w.showTable(std::move(*table), rowHeight, offset);
+        content = std::move(table);
+    w.showTable([&] { w.document().replaceTable(std::move(content)); }, rowHeight, offset);
     table.reset(); // what the grid held before goes with it
     trace(QStringLiteral("テキスト読み込み: %1 (%2行 x %3列)").arg(w.sourceFile()).arg(r).arg(n));
 
     w.document().settings().setColumnCount(n);
     w.document().settings().setRowCount(r);
     w.showTableSize(n, r);
+    // The document took a new table: it counts as changed from its empty start.
     w.document().setModifiedDate(QDateTime::currentDateTime());
-    w.wChanged(true);
 }
 
 } // namespace WindowImport

@@ -4,14 +4,21 @@
 #include "common/DocumentList.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWinBase.h"
+#include "common/FontDescent.h"
+#include "common/ValueCodes.h"
+#include "fw/FileDialog.h"
+#include "fw/Fonts.h"
+#include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "grid/ColumnModel.h"
 #include "model/TableModel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QScreen>
 
 #include <algorithm>
@@ -30,11 +37,6 @@ QString shownName(const QString &path)
 StorageView WindowStorage::view() const
 {
     StorageView v;
-    v.owner = &w;
-    // The single-line window's save dialog belongs to the window; the multi-line one's stands alone.
-    v.saveDialogParent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
-    v.title = w.Title();
-    v.importedFrom = w.sourceFile();
     v.hasColumns = w.headerHasColumns();
     v.defaultRowHeight = w.gridDefaultRowHeight();
     const ColumnModel *cells = w.columns();
@@ -45,7 +47,11 @@ StorageView WindowStorage::view() const
 
 DocumentStorage WindowStorage::storage() const
 {
-    return DocumentStorage(w.document(), view());
+    StoragePreferences prefs;
+    prefs.positionOnlyOnSave = Globals::gSettings().positionOnlyOnSave();
+    prefs.scrollWithPosition = Globals::gSettings().scrollWithPosition();
+    prefs.highlight = Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+    return DocumentStorage(w.document(), view(), prefs);
 }
 
 // ---- saving -----------------------------------------------------------------------------------
@@ -60,12 +66,131 @@ bool WindowStorage::FileSaveAction(bool saveAs)
     return false;
 }
 
+bool WindowStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen) const
+{
+    // The document's own folder, or the folder of the text it was imported from, else the
+    // documents folder of the preferences, else home: never the process's working folder.
+    const QString &path = w.document().path();
+    const QString importedFrom = w.sourceFile();
+    QString folder;
+    for (const QString &known : {path, importedFrom})
+        if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
+            folder = QFileInfo(known).absolutePath();
+    const QString &preferred = Globals::gSettings().documentFolder();
+    if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
+        folder = preferred;
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    // A document file, whatever the title came from (an imported text keeps its own name).
+    QString name = suggested;
+    if (path.isEmpty() && !importedFrom.isEmpty() && name == QFileInfo(importedFrom).fileName())
+        name = QFileInfo(importedFrom).completeBaseName();
+    if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
+        name += QStringLiteral(".qlm");
+    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
+                             QStringLiteral("表ドキュメント (*.qlm)"));
+    if (chosen.isEmpty())
+        return false;
+    chosen = QFileInfo(chosen).absoluteFilePath();
+    return true;
+}
+
+DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QString *path, bool newFile,
+                                                 bool overwriteChanged)
+{
+    using Status = DocumentStorage::SaveStatus;
+    // The progress window is made when the writing starts, after the checks that write nothing
+    // (the file gone or changed on disk, too many columns); every cell of a long table is
+    // written, so it stands from the start.
+    const QString target = path ? *path : w.document().path();
+    std::optional<fw::LongTask> task;
+    DocumentStorage::SaveOptions o;
+    o.newFile = newFile;
+    o.overwriteChanged = overwriteChanged;
+    o.goOn = [&](qint64 done, qint64 total) {
+        if (!task) {
+            task.emplace(QStringLiteral("「%1」を保存しています…").arg(shownName(target)), &w);
+            task->passAhead(total);
+            return true;
+        }
+        return task->step(done, total);
+    };
+    o.replaceUnmappable = [&](const QList<docfile::Unmappable> &where) {
+        if (task)
+            task->finish();
+        const int32_t answer = Globals::gCautionDlg(
+            &w, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), DocumentStorage::unmappableMessage(),
+            DocumentStorage::unmappableExplanation(where));
+        return answer == Globals::CautionAction;
+    };
+    const DocumentStorage::SaveResult r = path ? s.saveTo(*path, o) : s.save(o);
+    if (task)
+        task->finish();
+    switch (r.status) {
+    case Status::TooManyColumns:
+        Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
+                              QStringLiteral("列を６４列以下にしてから保存してください。"));
+        break;
+    case Status::TooLarge:
+        Globals::gCautionDlg1(&w, DocumentStorage::writeFailedMessage(), docfile::tooLargeToSaveExplanation());
+        break;
+    case Status::Failed:
+        Globals::gCautionDlg1(&w, DocumentStorage::writeFailedMessage(), r.why);
+        break;
+    default:
+        break;
+    }
+    return r.status;
+}
+
+bool WindowStorage::saveChosen(DocumentStorage &s, QString path, bool newFile)
+{
+    using Status = DocumentStorage::SaveStatus;
+    // 別名で保存... leads to the save dialog, and a file chosen there that is the same changed
+    // file again is asked about again. The question's default is the choice that loses nothing.
+    for (;;) {
+        const Status st = write(s, &path, newFile, false);
+        if (st != Status::ChangedOnDisk)
+            return st == Status::Saved;
+        const int32_t answer = Globals::gCautionDlg(
+            &w, 3, QStringLiteral("別名で保存..."), QStringLiteral("キャンセル"), QStringLiteral("上書き保存"),
+            DocumentStorage::changedFileMessage(shownName(path)), DocumentStorage::changedFileExplanation());
+        if (answer == Globals::CautionCancel)
+            return false;
+        if (answer == Globals::CautionAlternate)
+            return write(s, &path, newFile, true) == Status::Saved;
+        QString chosen;
+        if (!chooseFile(shownName(path), nullptr, chosen))
+            return false;
+        path = chosen;
+        newFile = true;
+    }
+}
+
 bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
 {
+    using Status = DocumentStorage::SaveStatus;
     const QString before = w.document().path();
-    StorageView v = view();
-    v.title = suggestedName;
-    if (!DocumentStorage(w.document(), std::move(v)).SaveFile(saveAs))
+    DocumentStorage s = storage();
+    bool saved = false;
+    if (before.isEmpty() || saveAs) {
+        // The single-line window's save dialog belongs to the window; the multi-line one's
+        // stands alone.
+        QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
+        QString chosen;
+        saved = chooseFile(suggestedName, parent, chosen) && saveChosen(s, chosen, true);
+    } else if (const Status st = write(s, nullptr, false, false); st == Status::FileGone) {
+        const int32_t answer = Globals::gCautionDlg(
+            &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(),
+            DocumentStorage::lostFileMessage(), QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
+        QString chosen;
+        saved = answer != Globals::CautionCancel && chooseFile(shownName(before), nullptr, chosen) && write(s, &chosen, true, true) == Status::Saved;
+    } else if (st == Status::ChangedOnDisk) {
+        saved = saveChosen(s, before, false);
+    } else {
+        saved = st == Status::Saved;
+    }
+    if (!saved)
         return false;
     // A file chosen in the save dialog names the window from now on.
     if (saveAs || before.isEmpty() || w.document().path() != before) {
@@ -107,33 +232,61 @@ bool WindowStorage::CloseWin()
 
 bool WindowStorage::LoadFile()
 {
-    std::optional<DocumentStorage::Loaded> loaded =
-        storage().LoadFile(w.sourceFile(), w.kind() == ListWinBase::KindMulti);
-    if (!loaded)
+    const QString path = QFileInfo(w.sourceFile()).absoluteFilePath();
+    // A long open keeps the program answering and can be given up, from its first second. A
+    // window given up on is never shown; its maker throws it away. The window being filled is
+    // not shown yet: the progress stands over the one in front.
+    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(shownName(path)), QApplication::activeWindow());
+    // A file of many megabytes takes seconds: its window stands at once, not when the clock is
+    // next looked at (a busy machine stretches the gap between two looks).
+    if (QFileInfo(path).size() >= (qint64(16) << 20))
+        task.showNow();
+    // The file's pieces are few and large, each shown as it comes; the rows are many.
+    const auto pieces = [&task](qint64 done, qint64 total) { return task.report(done, total); };
+    const auto rows = [&task](qint64 done, qint64 total) { return task.step(done, total); };
+    const auto refused = [&](const DocumentStorage::Reading &r) {
+        if (r.status == DocumentStorage::Reading::Refused) {
+            task.finish();
+            Globals::gCautionDlg1(&w, r.message, r.explanation);
+        }
         return false;
-    // What was read is what the file holds, unless reading it had to change something.
-    const bool changedByReading = w.document().isModified();
-    w.showTable(std::move(*loaded->table), loaded->rowHeight, loaded->margin);
-    loaded.reset();
+    };
+    DocumentStorage s = storage();
+    DocumentStorage::Reading reading = s.read(path, pieces, rows);
+    if (reading.status != DocumentStorage::Reading::Read)
+        return refused(reading);
+    // A font that is not installed is told about and replaced by osaka: the document then
+    // counts as changed.
+    bool fontReplaced = false;
+    if (const QString name = reading.settings.fontName(); name.isEmpty() || !fw::isFontInstalled(name)) {
+        Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
+                              QStringLiteral("osakaを使用します。"));
+        reading.settings.setFontName(QStringLiteral("osaka"));
+        fontReplaced = true;
+    }
+    // The row metrics of the document's font.
+    int32_t rowHeight = 0, margin = 0;
+    Globals::gGerFontDescent(reading.settings.fontName(), reading.settings.fontSize(), rowHeight, margin);
+    std::unique_ptr<model::TableModel> table = s.decode(reading, w.kind() == ListWinBase::KindMulti, rowHeight, rows);
+    if (!table || task.cancelled())
+        return refused(reading);
+    // The document takes the table, and the grid shows it.
+    w.showTable([&] { s.adopt(reading, std::move(table), fontReplaced); }, rowHeight, margin);
+    reading = {};
     // A load's passing buffers (the file's pieces, the row heights on their way, the texts'
     // first small blocks) are freed inside the allocator's heap, where they would stay resident
     // beside the table for as long as the program runs.
     fw::returnFreedMemory();
-    if (!changedByReading)
-        w.document().setSavePoint();
 
-    const DocumentSettings &s = w.document().settings();
-    w.showTableSize(s.columnCount(), s.rowCount());
+    const DocumentSettings &st = w.document().settings();
+    w.showTableSize(st.columnCount(), st.rowCount());
     return true;
 }
 
-bool WindowStorage::LoadDocument(bool *changedByReading)
+bool WindowStorage::LoadDocument()
 {
     if (!LoadFile())
         return false;
-    // Taken before the window takes its place: resizing the window may refit the grid.
-    if (changedByReading)
-        *changedByReading = w.document().isModified();
     LoadFileRscs();
     return true;
 }
@@ -147,7 +300,6 @@ void WindowStorage::SaveFileRscs(bool explicitSave)
     if (s.keepsPlace(explicitSave) && Globals::gSettings().scrollWithPosition() == 1 && (explicitSave || w.placeChangedSinceStored()))
         w.keepScrollWithPlace(w.gridScrollOffsets());
     s.SavePlace(w.geometry(), w.scrollKeptWithPlace(), explicitSave);
-    w.wChanged(false);
     if (!explicitSave)
         w.placeStored();
 }

@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFileWPos.h"
-#include "document/storage/DocumentStorage.h"
+#include "storage/DocumentStorage.h"
 #include "document/window/WindowStorage.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -16,6 +16,7 @@
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
+#include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 
@@ -119,7 +120,7 @@ struct MemoryGrid {
         }
         // The window holds this as if it had been there all along: its changed state stays.
         const bool changed = w.document().isModified();
-        w.showTable(std::move(*t), defHeight, vMargin);
+        w.showTable([&] { w.document().replaceTable(std::move(t)); }, defHeight, vMargin);
         w.header()->Column = columnFlag;
         w.gridSetScrollOffsets(scroll.x(), scroll.y());
         if (!changed)
@@ -1197,13 +1198,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Storage, testing::Values(Kind{"single", false}, 
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageSlow, testing::Values(Kind{"single", false}, Kind{"multi", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The storage takes a document and the view's facts; no window is needed to save or open one.
+// The storage takes a document, the view's facts and the preferences; no window and no dialog is
+// needed to save or open one.
 TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
 {
-    testsupport::OwnSettings settings;
-    Globals::ResetAll();
-    fw::testing::reset();
-    fw::testing::setScripted(true);
     QTemporaryDir dir;
     const QString file = dir.filePath("窓なし.qlm");
     for (bool multi : {false, true}) {
@@ -1229,11 +1227,14 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         const DocumentSettings before = doc.settings();
 
         StorageView view;
-        view.title = "窓なし";
         view.hasColumns = true;
         view.defaultRowHeight = 16;
-        fw::testing::pushText(file);
-        ASSERT_TRUE(DocumentStorage(doc, view).SaveFile(true)) << multi;
+        DocumentStorage::SaveOptions o;
+        o.newFile = true;
+        qint64 told = 0;
+        o.goOn = [&told](qint64, qint64) { return ++told > 0; };
+        ASSERT_EQ(DocumentStorage(doc, view).saveTo(file, o).status, DocumentStorage::SaveStatus::Saved) << multi;
+        EXPECT_GT(told, 2) << multi; // the rows, then each cell
         EXPECT_FALSE(doc.isModified());
         EXPECT_EQ(doc.path(), file);
         EXPECT_TRUE(doc.fileIdentity().known);
@@ -1241,9 +1242,19 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
 
         model::TableDocument back(multi ? std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>())
                                         : std::make_unique<model::RowTable>());
-        const auto loaded = DocumentStorage(back, StorageView()).LoadFile(file, multi);
-        ASSERT_TRUE(loaded.has_value()) << multi;
-        const model::TableModel &got = *loaded->table;
+        testsupport::HeardChanges heard;
+        back.table().addListener(&heard);
+        DocumentStorage s(back, StorageView());
+        DocumentStorage::Reading reading = s.read(file, {}, {});
+        ASSERT_EQ(reading.status, DocumentStorage::Reading::Read) << multi;
+        EXPECT_EQ(reading.settings.fontName(), QString("osaka"));
+        auto table = s.decode(reading, multi, 16, {});
+        ASSERT_TRUE(table) << multi;
+        s.adopt(reading, std::move(table), false);
+        // The document's own table took what was read: its listeners heard it once, as a reset.
+        EXPECT_EQ(heard.take(), QStringList{"reset"}) << multi;
+        back.table().removeListener(&heard);
+        const model::TableModel &got = back.table();
         ASSERT_EQ(got.columns(), 2);
         ASSERT_EQ(got.rows(), 2);
         EXPECT_EQ(got.heading(0), QString("品名"));
@@ -1256,7 +1267,4 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         EXPECT_EQ(back.settings().defaultRowHeight(), 16);
         EXPECT_FALSE(back.isModified());
     }
-    EXPECT_EQ(fw::testing::unanswered(), 0);
-    fw::testing::reset();
-    Globals::ResetAll();
 }

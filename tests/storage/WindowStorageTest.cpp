@@ -10,6 +10,7 @@
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
+#include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,12 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     for (bool multi : {false, true}) {
         ListWinBase *o = make(multi);
         o->setSourceFile(file);
+        // The document's own table takes what was read: a second listener hears it once.
+        testsupport::HeardChanges heard;
+        o->document().table().addListener(&heard);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
+        o->document().table().removeListener(&heard);
+        EXPECT_EQ(heard.take(), QStringList{"reset"});
         WindowStorage(*o).LoadFileRscs();
         ColumnModel *cm = o->columns();
         EXPECT_TRUE(o->header()->Column);

@@ -1,29 +1,19 @@
-#include "document/storage/DocumentStorage.h"
+#include "storage/DocumentStorage.h"
 
-#include "common/CautionDlg.h"
-#include "common/FontDescent.h"
-#include "common/SettingsInUse.h"
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFileTable.h"
 #include "docfile/DocumentFileWPos.h"
-#include "fw/FileDialog.h"
 #include "fw/FilePath.h"
 #include "fw/FileRead.h"
-#include "fw/LongTask.h"
-#include "fw/Fonts.h"
 #include "fw/TextEncoding.h"
 #include "fw/SystemText.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPalette>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -56,14 +46,12 @@ namespace {
 
 // Why a document did not open, naming it first: among several files opened at once, the one
 // that did not open.
+// The progress of an open, on a scale of 1000, when the file is checked whole.
+constexpr qint64 kCheckedAt = 300;
+
 QString openFailure(const QString &path, const QString &why)
 {
     return why.isEmpty() ? path : path + QLatin1Char('\n') + why;
-}
-
-QString displayName(const QString &path)
-{
-    return QFileInfo(path).fileName();
 }
 
 // Puts a file's modification date back without opening it for writing: to the nanosecond the
@@ -93,78 +81,44 @@ QString describe(const docfile::Unmappable &u)
     return QStringLiteral("「") + u.character + QStringLiteral("」（") + where + QStringLiteral("）");
 }
 
-int32_t systemHighlight()
-{
-    return Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
-}
-
 } // namespace
 
-DocumentStorage::DocumentStorage(model::TableDocument &document, StorageView view)
-    : doc_(document), view_(std::move(view))
+DocumentStorage::DocumentStorage(model::TableDocument &document, StorageView view, StoragePreferences prefs)
+    : doc_(document), view_(std::move(view)), prefs_(prefs)
 {
+}
+
+QString DocumentStorage::unmappableExplanation(const QList<docfile::Unmappable> &bad)
+{
+    QStringList where;
+    for (const auto &u : bad)
+        where << describe(u);
+    return where.join(QStringLiteral("、")) + QStringLiteral(" などは「?」に置き換えて保存されます。");
 }
 
 // ---- saving -----------------------------------------------------------------------------------
 
-bool DocumentStorage::chooseFile(const QString &suggested, QWidget *parent, QString &chosen)
+DocumentStorage::SaveResult DocumentStorage::save(const SaveOptions &options)
 {
-    // The document's own folder, or the folder of the text it was imported from, else the
-    // documents folder of the preferences, else home: never the process's working folder.
-    QString folder;
-    for (const QString &known : {doc_.path(), view_.importedFrom})
-        if (folder.isEmpty() && !known.isEmpty() && QFileInfo(QFileInfo(known).absolutePath()).isDir())
-            folder = QFileInfo(known).absolutePath();
-    const QString &preferred = Globals::gSettings().documentFolder();
-    if (folder.isEmpty() && !preferred.isEmpty() && QFileInfo(preferred).isDir())
-        folder = preferred;
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    // A document file, whatever the title came from (an imported text keeps its own name).
-    QString name = suggested;
-    if (doc_.path().isEmpty() && !view_.importedFrom.isEmpty() && name == QFileInfo(view_.importedFrom).fileName())
-        name = QFileInfo(view_.importedFrom).completeBaseName();
-    if (!name.endsWith(QStringLiteral(".qlm"), Qt::CaseInsensitive))
-        name += QStringLiteral(".qlm");
-    chosen = fw::GetSaveFile(parent, QStringLiteral("保存"), QDir(folder).filePath(name),
-                             QStringLiteral("表ドキュメント (*.qlm)"));
-    if (chosen.isEmpty())
-        return false;
-    chosen = QFileInfo(chosen).absoluteFilePath();
-    return true;
+    if (doc_.path().isEmpty() || !fw::pathExists(doc_.path()))
+        return {SaveStatus::FileGone, QString()};
+    return saveTo(doc_.path(), options);
 }
 
-bool DocumentStorage::SaveFile(bool saveAs)
+DocumentStorage::SaveResult DocumentStorage::saveTo(const QString &path, const SaveOptions &options)
 {
-    // What a failed write puts back: a save that did not happen leaves the document as it was.
-    const QString oldDoc = doc_.path();
-    const auto restore = [&] { doc_.setPath(oldDoc); };
-
-    if (doc_.path().isEmpty() || saveAs) {
-        QString chosen;
-        bool chosenAnew = false;
-        if (!chooseFile(view_.title, view_.saveDialogParent, chosen) || !confirmOverwrite(chosen, chosenAnew))
-            return false;
-        doc_.setPath(chosen);
-        if (!writeTo(chosen)) {
-            restore();
-            return false;
-        }
-        docfile::writeTypeCreator(chosen);
-        doc_.setSavePoint();
-        doc_.setModifiedDate(QFileInfo(chosen).lastModified());
-        doc_.setFileIdentity(fw::fileIdentity(chosen));
-        return true;
-    }
-
-    if (!SaveContent(true)) {
-        restore();
-        return false;
-    }
-    doc_.setModifiedDate(QFileInfo(doc_.path()).lastModified());
-    doc_.setFileIdentity(fw::fileIdentity(doc_.path()));
+    if (!options.overwriteChanged && changedSinceRead(path))
+        return {SaveStatus::ChangedOnDisk, QString()};
+    SaveResult r = writeTo(path, options);
+    if (!r.saved())
+        return r; // a save that did not happen leaves the document as it was
+    if (options.newFile)
+        docfile::writeTypeCreator(path);
+    doc_.setPath(path);
     doc_.setSavePoint();
-    return true;
+    doc_.setModifiedDate(QFileInfo(path).lastModified());
+    doc_.setFileIdentity(fw::fileIdentity(path));
+    return r;
 }
 
 bool DocumentStorage::changedSinceRead(const QString &path) const
@@ -183,67 +137,6 @@ bool DocumentStorage::changedSinceRead(const QString &path) const
         return true;
     const fw::FileIdentity doc = fw::fileIdentity(doc_.path());
     return doc.known && doc.device == now.device && doc.inode == now.inode;
-}
-
-bool DocumentStorage::confirmOverwrite(QString &path, bool &chosenAnew)
-{
-    // 別名で保存... leads to the save dialog, and a file chosen there that is the same changed
-    // file again is asked about again. The question's default is the choice that loses nothing.
-    while (changedSinceRead(path)) {
-        const int32_t answer = Globals::gCautionDlg(
-            view_.owner, 3, QStringLiteral("別名で保存..."), QStringLiteral("キャンセル"), QStringLiteral("上書き保存"),
-            changedFileMessage(displayName(path)), changedFileExplanation());
-        if (answer == Globals::CautionCancel)
-            return false;
-        if (answer == Globals::CautionAlternate)
-            return true;
-        QString chosen;
-        if (!chooseFile(displayName(path), nullptr, chosen))
-            return false;
-        path = chosen;
-        chosenAnew = true;
-    }
-    return true;
-}
-
-DocumentStorage::FindFile DocumentStorage::SaveContentFindFile(bool overwrite)
-{
-    if (!overwrite)
-        return AsGiven;
-    if (!doc_.path().isEmpty() && fw::pathExists(doc_.path()))
-        return AsGiven;
-    const int32_t answer = Globals::gCautionDlg(
-        view_.owner, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(), lostFileMessage(),
-        QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
-    if (answer == Globals::CautionCancel)
-        return Abandon;
-    const QString suggested = doc_.path().isEmpty() ? view_.title : displayName(doc_.path());
-    QString chosen;
-    if (!chooseFile(suggested, nullptr, chosen))
-        return Abandon;
-    doc_.setPath(chosen);
-    return NewFile;
-}
-
-bool DocumentStorage::SaveContent(bool overwrite)
-{
-    const FindFile f = SaveContentFindFile(overwrite);
-    if (f == Abandon)
-        return false;
-    bool chosenAnew = f == NewFile;
-    if (f == AsGiven) {
-        // The file is still there: but is it still the version this document read or wrote?
-        QString path = doc_.path();
-        if (!confirmOverwrite(path, chosenAnew))
-            return false;
-        if (chosenAnew)
-            doc_.setPath(path);
-    }
-    if (!writeTo(doc_.path()))
-        return false;
-    if (chosenAnew)
-        docfile::writeTypeCreator(doc_.path());
-    return true;
 }
 
 namespace {
@@ -383,30 +276,30 @@ bool writeInPlace(const QString &path, const docfile::Document &doc, qint64 size
 
 } // namespace
 
-bool DocumentStorage::writeTo(const QString &path)
+bool DocumentStorage::fitsTheFile() const
+{
+    return storedColumns() <= docfile::kMaxColumns;
+}
+
+DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const SaveOptions &options)
 {
     // A file the program would refuse to open again is not written.
-    if (storedColumns() > docfile::kMaxColumns) {
-        Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::TooManyColumns),
-                              QStringLiteral("列を６４列以下にしてから保存してください。"));
-        return false;
-    }
-    // The bytes go into the new file as they are made, a piece at a time, under a progress window
-    // that counts the cells read: no copy of the whole file is ever held. Given up, the writing
-    // stops and the new file is thrown away; the old one is replaced only at the end, once what
-    // had to be asked (characters Shift-JIS lacks) has been answered. Its clock starts before the
+    if (!fitsTheFile())
+        return {SaveStatus::TooManyColumns, QString()};
+    // The bytes go into the new file as they are made, a piece at a time, the progress counting
+    // the cells read: no copy of the whole file is ever held. Given up, the writing stops and the
+    // new file is thrown away; the old one is replaced only at the end, once what had to be asked
+    // (characters Shift-JIS lacks) has been answered. The progress hears of the rows before the
     // document's facts are gathered, which takes a moment too.
-    fw::LongTask task(QStringLiteral("「%1」を保存しています…").arg(displayName(path)), view_.owner);
-    // Every cell of a long table is written: the window stands from the start, before the facts.
-    task.passAhead(doc_.table().rows());
+    const Progress &goOn = options.goOn;
+    bool cancelled = goOn && !goOn(0, doc_.table().rows());
     docfile::Document doc = snapshot();
-    bool cancelled = false;
     qint64 done = 0;
     const auto readCell = doc.cellText;
-    if (doc.cellText) {
+    if (doc.cellText && goOn) {
         const qint64 total = qint64(std::max(doc.rows(), 0)) * std::max(doc.columns(), 0);
-        doc.cellText = [&task, &cancelled, &done, total, &readCell](int32_t r, int32_t c) {
-            if (cancelled || !task.step(++done, total)) {
+        doc.cellText = [&goOn, &cancelled, &done, total, &readCell](int32_t r, int32_t c) {
+            if (cancelled || !goOn(++done, total)) {
                 cancelled = true;
                 return QStringView();
             }
@@ -427,26 +320,20 @@ bool DocumentStorage::writeTo(const QString &path)
             },
             &bad, 5, true);
     };
-    // Whether the bytes made may take the old file's place.
+    // Whether the bytes made may take the old file's place; if not, why not.
+    std::optional<SaveStatus> refused;
     const auto agreed = [&](const docfile::WriteResult &r) {
-        if (cancelled || failed)
+        if (cancelled)
+            refused = SaveStatus::Cancelled;
+        else if (failed)
             return false;
-        task.finish();
-        if (r.tooLarge) {
-            // What open would refuse is not written: the file stays as it was.
-            Globals::gCautionDlg1(view_.owner, writeFailedMessage(), docfile::tooLargeToSaveExplanation());
-            return false;
-        }
-        if (bad.isEmpty())
-            return true;
-        QStringList where;
-        for (const auto &u : bad)
-            where << describe(u);
-        const int32_t answer = Globals::gCautionDlg(
-            view_.owner, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), unmappableMessage(),
-            where.join(QStringLiteral("、")) + QStringLiteral(" などは「?」に置き換えて保存されます。"));
-        return answer == Globals::CautionAction;
+        else if (r.tooLarge) // what open would refuse is not written: the file stays as it was
+            refused = SaveStatus::TooLarge;
+        else if (!bad.isEmpty() && !(options.replaceUnmappable && options.replaceUnmappable(bad)))
+            refused = SaveStatus::Cancelled;
+        return !refused;
     };
+    const auto failure = [&] { return SaveResult{refused.value_or(SaveStatus::Failed), refused ? QString() : why}; };
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
     const auto attributes = docfile::readUserAttributes(path);
@@ -454,12 +341,13 @@ bool DocumentStorage::writeTo(const QString &path)
         // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
         if (!fw::replaceFileWith(
                 path, [&](const auto &put) { return agreed(write(put)); }, &why)) {
-            if (!why.isEmpty())
-                Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
-            return false;
+            // Stopped without a reason and without a refusal: nothing to tell.
+            if (!refused && why.isEmpty())
+                return {SaveStatus::Cancelled, QString()};
+            return failure();
         }
         docfile::writeUserAttributes(path, attributes);
-        return true;
+        return {SaveStatus::Saved, QString()};
     }
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
@@ -468,13 +356,12 @@ bool DocumentStorage::writeTo(const QString &path)
         // before the old file is touched, then made again into it.
         const docfile::WriteResult measured = write([](QByteArrayView) { return true; });
         if (!agreed(measured))
-            return false;
+            return failure();
         if (canWriteInPlace(path, measured.bytes)) {
             doc.cellText = readCell;
             if (writeInPlace(path, doc, measured.bytes, why))
-                return true; // the same file: what it carried beside its data stays
-            Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
-            return false;
+                return {SaveStatus::Saved, QString()}; // the same file: what it carried beside its data stays
+            return {SaveStatus::Failed, why};
         }
     }
     if (ok) {
@@ -487,7 +374,7 @@ bool DocumentStorage::writeTo(const QString &path)
         if (!failed && !agreed(r)) {
             feed.stop();
             f.cancelWriting();
-            return false;
+            return failure();
         }
         ok = !failed && feed.finish(&why);
     }
@@ -499,144 +386,140 @@ bool DocumentStorage::writeTo(const QString &path)
         if (why.isEmpty())
             why = fw::fileErrorReason(f);
         f.cancelWriting();
-        Globals::gCautionDlg1(view_.owner, writeFailedMessage(), why);
-        return false;
+        return {SaveStatus::Failed, why};
     }
     docfile::writeUserAttributes(path, attributes);
-    return true;
+    return {SaveStatus::Saved, QString()};
 }
 
 // ---- loading ----------------------------------------------------------------------------------
 
-std::optional<DocumentStorage::Loaded> DocumentStorage::LoadFile(const QString &given, bool multiLine)
+DocumentStorage::Reading DocumentStorage::read(const QString &given, const Progress &readingGoOn,
+                                               const Progress &checkingGoOn) const
 {
+    Reading reading;
     const QString path = QFileInfo(given).absoluteFilePath();
-
-    // A long open keeps the program answering and can be given up, from its first second:
-    // reading the file is the first fifth of the progress, checking it the next part, decoding
-    // the cells into the table the rest. A window given up on is never shown; its maker throws
-    // it away.
-    // The window being filled is not shown yet: the progress stands over the one in front.
-    fw::LongTask task(QStringLiteral("「%1」を開いています…").arg(displayName(path)), QApplication::activeWindow());
-    // A file of many megabytes takes seconds: its window stands at once, not when the clock is
-    // next looked at (a busy machine stretches the gap between two looks).
-    if (QFileInfo(path).size() >= (qint64(16) << 20))
-        task.showNow();
-    const qint64 checkedAt = 300;
-    const auto share = [&task](qint64 from, qint64 to, bool now) {
-        return [&task, from, to, now](qint64 done, qint64 total) {
-            const qint64 at = from + (to - from) * done / std::max<qint64>(total, 1);
-            return now ? task.report(at, 1000) : task.step(at, 1000);
+    reading.path = path;
+    // Reading the file is the first fifth of the progress, checking it the next part, decoding
+    // the cells into the table the rest.
+    const auto share = [](const Progress &goOn, qint64 from, qint64 to) {
+        return [&goOn, from, to](qint64 done, qint64 total) {
+            return !goOn || goOn(from + (to - from) * done / std::max<qint64>(total, 1), 1000);
         };
     };
-    // The version of the file that is read, known by the file opened: a save asks before it
-    // writes over any other.
-    fw::FileIdentity readId;
     // Only a regular file, and only the document in it, however large the file around it. It is
     // read a piece at a time, checked whole, and stays open: the cells are decoded from it again
     // a piece at a time into the table.
-    QFile f;
+    reading.file = std::make_unique<QFile>();
+    QFile &f = *reading.file;
     if (fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
-        Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged),
-                              openFailure(path, opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason));
-        return std::nullopt;
+        reading.message = docfile::messageFor(docfile::ReadError::Damaged);
+        reading.explanation = openFailure(path, opened.status == fw::FileBytes::CannotOpen ? QString() : opened.reason);
+        return reading;
     }
-    readId = fw::fileIdentity(f);
-    docfile::Document doc;
+    // The version of the file that is read, known by the file opened: a save asks before it
+    // writes over any other.
+    reading.readId = fw::fileIdentity(f);
+    docfile::Document &doc = reading.doc;
     doc.pref = doc_.settings().values;
     for (int i = 0; i < docfile::kStringSettings; ++i)
         doc.prefS[size_t(i)] = docstorage::prefSBytes(doc_.settings().strings[size_t(i)]);
     docfile::ReadResult r;
     QString why;
     try {
-        r = docfile::readFrom(f, doc, share(0, 200, true), share(200, checkedAt, false));
+        r = docfile::readFrom(f, doc, share(readingGoOn, 0, 200), share(checkingGoOn, 200, kCheckedAt));
     } catch (const std::bad_alloc &) {
         r.error = docfile::ReadError::Damaged;
         why = QStringLiteral("メモリが足りません。");
     }
-    if (r.cancelled)
-        return std::nullopt;
+    if (r.cancelled) {
+        reading.status = Reading::Cancelled;
+        return reading;
+    }
     if (!r) {
-        task.finish();
-        Globals::gCautionDlg1(view_.owner, docfile::messageFor(*r.error),
-                              openFailure(path, why.isEmpty() ? docfile::explanationFor(*r.error) : why));
-        return std::nullopt;
+        reading.message = docfile::messageFor(*r.error);
+        reading.explanation = openFailure(path, why.isEmpty() ? docfile::explanationFor(*r.error) : why);
+        return reading;
     }
 
     // From here on the file is known to be whole. The document takes its settings once the table
     // is made too.
-    DocumentSettings settings = doc_.settings();
-    settings.values = doc.pref;
-    QList<QByteArray> stringsRead;
+    reading.settings = doc_.settings();
+    reading.settings.values = doc.pref;
     for (int i = 0; i < r.stringSettingsRead; ++i) {
-        settings.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
-        stringsRead.append(doc.prefS[size_t(i)]);
+        reading.settings.strings[size_t(i)] = docstorage::prefSText(doc.prefS[size_t(i)]);
+        reading.stringsRead.append(doc.prefS[size_t(i)]);
     }
-    fillOlderDefaults(settings);
+    // Settings an older file lacks, and every setting held to what the dialogs allow.
+    docfile::fillOlderDefaults(reading.settings.values, prefs_.highlight);
+    docfile::boundSettings(reading.settings.values);
+    reading.status = Reading::Read;
+    return reading;
+}
 
-    // The document is put together in a table of its own, which the view then shows in one step.
-    Loaded loaded;
+std::unique_ptr<model::TableModel> DocumentStorage::decode(Reading &reading, bool multiLine, int32_t rowHeight,
+                                                           const Progress &goOn) const
+{
+    // The document is put together in a table of its own, which the document then takes in one
+    // step.
+    std::unique_ptr<model::TableModel> made;
     if (multiLine)
-        loaded.table = std::make_unique<model::ColumnTable>();
+        made = std::make_unique<model::ColumnTable>();
     else
-        loaded.table = std::make_unique<model::RowTable>();
-    model::TableModel &table = *loaded.table;
-    const bool fontReplaced = replaceMissingFont(settings);
-    Globals::gGerFontDescent(settings.fontName(), settings.fontSize(), loaded.rowHeight, loaded.margin);
-
+        made = std::make_unique<model::RowTable>();
+    model::TableModel &table = *made;
+    docfile::Document &doc = reading.doc;
     docfile::fillLooks(doc.rinfo, doc.colours, table.looks, view_.defaultColumnWidth);
     // A height below 1 (rows a single-line window never measured) would make a multi-line row
     // vanish: such rows take the default height.
     if (multiLine && doc.sameHeight && *doc.sameHeight < 1) {
-        doc.sameHeight = loaded.rowHeight;
-        doc.rowHeight = [h = loaded.rowHeight](int32_t) { return h; };
+        doc.sameHeight = rowHeight;
+        doc.rowHeight = [rowHeight](int32_t) { return rowHeight; };
     }
     if (multiLine)
         for (int32_t &h : doc.rowHeights)
             if (h < 1)
-                h = loaded.rowHeight;
-    if (!docfile::fillTable(std::move(doc), table, share(checkedAt, 1000, false)) || task.cancelled()) {
+                h = rowHeight;
+    bool cancelled = false;
+    const auto share = [&](qint64 done, qint64 total) {
+        const qint64 at = kCheckedAt + (1000 - kCheckedAt) * done / std::max<qint64>(total, 1);
+        cancelled = cancelled || (goOn && !goOn(at, 1000));
+        return !cancelled;
+    };
+    if (!docfile::fillTable(std::move(doc), table, share) || cancelled) {
         // fillTable takes the cells, not the document: whether the file changed under it stays.
         if (doc.cellsChanged) {
-            task.finish();
-            Globals::gCautionDlg1(view_.owner, docfile::messageFor(docfile::ReadError::Damaged), path);
+            reading.status = Reading::Refused;
+            reading.message = docfile::messageFor(docfile::ReadError::Damaged);
+            reading.explanation = reading.path;
+        } else {
+            reading.status = Reading::Cancelled;
         }
-        return std::nullopt;
+        return nullptr;
     }
+    return made;
+}
 
+void DocumentStorage::adopt(Reading &reading, std::unique_ptr<model::TableModel> table, bool changedByReading)
+{
+    const QString &path = reading.path;
     doc_.setPath(path);
-    doc_.settings() = settings;
-    doc_.stringSettingsRead() = stringsRead;
+    doc_.settings() = reading.settings;
+    doc_.stringSettingsRead() = reading.stringsRead;
     doc_.setModifiedDate(QFileInfo(path).lastModified());
-    doc_.setFileIdentity(readId);
+    doc_.setFileIdentity(reading.readId);
+    doc_.replaceTable(std::move(table));
     // What was read is what the file holds, unless reading it had to change something.
-    if (fontReplaced)
+    doc_.setSavePoint();
+    if (changedByReading)
         doc_.markChanged();
-    return loaded;
-}
-
-void DocumentStorage::fillOlderDefaults(DocumentSettings &settings)
-{
-    docfile::fillOlderDefaults(settings.values, systemHighlight());
-    docfile::boundSettings(settings.values);
-}
-
-bool DocumentStorage::replaceMissingFont(DocumentSettings &settings)
-{
-    const QString name = settings.fontName();
-    if (!name.isEmpty() && fw::isFontInstalled(name))
-        return false;
-    Globals::gCautionDlg1(view_.owner, QStringLiteral("指定されたフォントがインストールされていません。"),
-                          QStringLiteral("osakaを使用します。"));
-    settings.setFontName(QStringLiteral("osaka"));
-    return true;
 }
 
 // ---- the window place kept with the file ------------------------------------------------------
 
 bool DocumentStorage::keepsPlace(bool explicitSave) const
 {
-    return !doc_.path().isEmpty() && fw::pathExists(doc_.path()) && (explicitSave || Globals::gSettings().positionOnlyOnSave() == 0);
+    return !doc_.path().isEmpty() && fw::pathExists(doc_.path()) && (explicitSave || prefs_.positionOnlyOnSave == 0);
 }
 
 void DocumentStorage::SavePlace(const QRect &b, const QPoint &scrolled, bool explicitSave) const
@@ -656,7 +539,7 @@ void DocumentStorage::SavePlace(const QRect &b, const QPoint &scrolled, bool exp
     }
     docfile::writeWPos(path, docfile::kWPosBounds, docfile::formatWPos({left, top, b.width(), b.height()}));
     QByteArray scroll = "0\t0";
-    if (Globals::gSettings().scrollWithPosition() == 1)
+    if (prefs_.scrollWithPosition == 1)
         scroll = docfile::formatWPos({scrolled.x(), scrolled.y()});
     docfile::writeWPos(path, docfile::kWPosScroll, scroll);
     // Only on the version this document read or wrote: another program's keeps its own date.
@@ -676,7 +559,7 @@ DocumentStorage::StoredPlace DocumentStorage::storedPlace() const
         if (f[2] > 0 && f[3] > 0)
             place.bounds = StoredBounds{f[0], f[1], f[2], f[3]};
     }
-    if (Globals::gSettings().scrollWithPosition() == 1) {
+    if (prefs_.scrollWithPosition == 1) {
         const auto scroll = docfile::readWPos(path, docfile::kWPosScroll);
         if (scroll && !scroll->isEmpty()) {
             const QList<int32_t> f = docfile::parseWPos(*scroll, 2);
