@@ -28,7 +28,6 @@ ListBox::ListBox(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    m_headings = {QStringLiteral("0")};
     m_sortDir = {1};
     m_fontName = QStringLiteral("System");
     layoutWidths();
@@ -93,11 +92,7 @@ void ListBox::removeColumnCells(int column)
 
 void ListBox::columnsReshaped(int n)
 {
-    // Headings of dropped columns go with them; a new column is named by its index.
-    while (m_headings.size() > n)
-        m_headings.removeLast();
-    while (m_headings.size() < n)
-        m_headings.append(QString::number(m_headings.size()));
+    // The table's headings follow its columns: dropped ones go, new ones are numbered.
     m_sortDir.resize(n);
     for (int &d : m_sortDir)
         if (d == 0)

@@ -19,7 +19,7 @@ bool ListBox::editLook(int row, int column, F change)
     change(l);
     if (l == before)
         return false;
-    m_cells.setLook(row, column, l);
+    m_table.applyCellLook(row, column, l);
     return true;
 }
 
@@ -65,7 +65,7 @@ void ListBox::adoptTable(model::RowTable &&t)
 {
     closeEditor(false);
     m_listIndex = -1;
-    m_table.adopt(std::move(t)); // the list box follows through reset()
+    m_table.takeContent(std::move(t)); // the list box follows through reset()
 }
 
 void ListBox::cellsChanged(int, int, int, int)
@@ -166,7 +166,7 @@ void ListBox::putColumnLooks(const std::vector<ColumnLook> &looks)
             l.borderB = int8_t(k.bottom);
         });
     }
-    m_cells.changeColumnLooks(change);
+    m_table.applyColumnLooks(change);
 }
 
 bool ListBox::CellCheck(int row, int column) const

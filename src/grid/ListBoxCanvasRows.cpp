@@ -77,10 +77,10 @@ void ListBoxCanvas::adoptTable(model::ColumnTable &&t)
 {
     // The edited cell belongs to the table that goes.
     parkEditor();
-    table_.adopt(std::move(t));
+    table_.takeContent(std::move(t));
     fitted_ = false;
     // The column count came with the table; what the grid keeps per column is made anew.
-    setColumnCount(table_.columnCount);
+    layOutColumns(table_.columns());
 }
 
 void ListBoxCanvas::cellsChanged(int, int, int, int)
