@@ -14,6 +14,7 @@
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"
+#include "model/TableModel.h"
 #include "printing/PageSetup.h"
 
 #include <QAction>
@@ -69,7 +70,9 @@ App::App()
     // A command stopped for want of memory says so as every caution does (with its beep).
     fw::setMemoryShortageReporter([](QWidget *owner, const QString &explanation) {
         Globals::gCautionDlg1(owner, fw::memoryShortageMessage(), explanation);
-    });
+    }); // A table whose views could not hear of a change for want of memory keeps the failure for
+    // the command that made the change to end with.
+    fw::setKeptShortageCheck([] { return model::TableModel::takeListenersFailure(); });
 }
 
 App::~App()
@@ -80,6 +83,7 @@ App::~App()
             bar->setApplicationTarget(nullptr);
     }
     fw::setMemoryShortageReporter(nullptr);
+    fw::setKeptShortageCheck(nullptr);
     quitting_ = true; // the default window closes without asking
     delete window1_.data();
     if (g_app == this)

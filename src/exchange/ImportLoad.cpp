@@ -125,7 +125,7 @@ private:
 } // namespace
 
 ImportTableBuilder::ImportTableBuilder(const ImportOptions &options, fw::LongTask *task)
-    : o_(options), split_(options), task_(task), table_(std::make_unique<model::RowTable>())
+    : o_(options), split_(options), task_(task)
 {
 }
 
@@ -136,10 +136,10 @@ void ImportTableBuilder::widen(int fields)
     // The columns grow with the widest row so far. A table with rows is rewritten as it widens:
     // it takes twice its columns at least (at most kMaxImportColumns), so that lines wider one
     // by one rewrite it a few times only; finish() cuts it to the widest line.
-    const int now = table_->cells.columns();
+    const int now = cells_.columns();
     if (fields <= now)
         return;
-    table_->cells.setColumns(table_->rows() == 0 ? fields : std::max(fields, std::min(2 * now, kMaxImportColumns)));
+    cells_.setColumns(cells_.rows() == 0 ? fields : std::max(fields, std::min(2 * now, kMaxImportColumns)));
 }
 
 namespace {
@@ -172,7 +172,7 @@ bool ImportTableBuilder::line(QStringView text, qint64 at)
         if (pos < 0 || text.at(pos) != QChar(0xFFFD))
             continue;
         if (const int column = fieldHolding(text, pos, f); column >= 0)
-            places_.append({{heading ? -1 : table_->rows(), column, {}}, index});
+            places_.append({{heading ? -1 : cells_.rows(), column, {}}, index});
     }
     if (heading) {
         headings_.clear();
@@ -182,7 +182,7 @@ bool ImportTableBuilder::line(QStringView text, qint64 at)
         return true;
     }
     widen(n);
-    table_->cells.appendRow(f.data(), n);
+    cells_.appendRow(f.data(), n);
     // Only a line past the kept columns is counted whole (the count rewrites the fields' views).
     widest_ = std::max(widest_, n < kMaxImportColumns ? n : split_.count(text));
     return true;
@@ -250,14 +250,14 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
 
 void ImportTableBuilder::foresee(qint64 done, qint64 total)
 {
-    const qint64 rows = table_->rows();
+    const qint64 rows = cells_.rows();
     // A few thousand rows tell the length of a line well enough; a short file needs no room.
     if (foreseen_ >= 0 || rows < 1024 || done <= 0 || total <= done)
         return;
     // A little over the rows the whole text would hold at this length of line.
     const double expected = double(rows) * double(total) / double(done) * 1.03 + 64;
     foreseen_ = qint64(std::min(expected, double(std::numeric_limits<int>::max())));
-    table_->cells.reserveRows(size_t(foreseen_));
+    cells_.reserveRows(size_t(foreseen_));
 }
 
 ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unread)
@@ -268,26 +268,27 @@ ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unrea
     if (widest_ == 0)
         return r;
     const int n = std::min(widest_, kMaxImportColumns);
-    table_->resizeColumns(n);
+    QStringList headings;
     if (o_.header)
         for (int c = 0; c < n; ++c)
-            table_->headings[c] = headings_.value(c);
+            headings.append(headings_.value(c));
     // At least one row: a file of a heading line alone gets one empty row.
-    if (table_->rows() == 0)
-        table_->cells.appendRow(nullptr, 0);
+    if (cells_.rows() == 0)
+        cells_.appendRow(nullptr, 0);
     // The row list is cut to size when it grew past what was foreseen, or was foreseen much too
     // long; cutting it holds a second list while the rows move to it.
-    const qint64 rows = table_->rows();
+    const qint64 rows = cells_.rows();
     if (foreseen_ < rows || foreseen_ - rows > rows / 16)
-        table_->cells.fitRows();
-    table_->heights.ensureRows(table_->rows());
+        cells_.fitRows();
+    auto table = std::make_unique<model::RowTable>();
+    table->takeCells(std::move(cells_), n, headings);
     if (!whole)
         for (auto &[place, index] : places_)
             if (index < unread.size()) {
                 place.bytes = unread.at(index);
                 r.firstUnread.append(place);
             }
-    r.table = std::move(table_);
+    r.table = std::move(table);
     return r;
 }
 

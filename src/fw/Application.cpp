@@ -75,7 +75,10 @@ int Application::eventsDropped()
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
-    if (!runsOutOfMemory([&] { handled = QApplication::notify(receiver, event); }))
+    if (!runsOutOfMemory([&] {
+            handled = QApplication::notify(receiver, event);
+            throwKeptShortage();
+        }))
         return handled;
     ++g_eventsDropped;
     returnFreedMemory();

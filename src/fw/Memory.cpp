@@ -93,6 +93,25 @@ QString memoryShortageMessage()
     return QStringLiteral("メモリが足りません。");
 }
 
+namespace {
+std::function<bool()> &keptShortageCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+void setKeptShortageCheck(std::function<bool()> check)
+{
+    keptShortageCheck() = std::move(check);
+}
+
+void throwKeptShortage()
+{
+    if (const auto &check = keptShortageCheck(); check && check())
+        throw std::bad_alloc();
+}
+
 void setMemoryShortageReporter(std::function<void(QWidget *, const QString &)> r)
 {
     reporter() = std::move(r);

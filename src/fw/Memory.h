@@ -46,6 +46,13 @@ QString memoryShortageMessage();
 // a plain message dialog does. Null puts the plain one back.
 void setMemoryShortageReporter(std::function<void(QWidget *owner, const QString &explanation)> reporter);
 
+// A shortage noticed where it could not be thrown (a destructor: a table telling its views of a
+// change as a batch of changes closes) is kept where it happened. The program names the check
+// once (true: one was kept since the last call); the runners of commands and events ask it
+// (throwKeptShortage, which throws std::bad_alloc when one was kept) as their work ends, so that
+// the work stops there as if memory had run out in it, and the person is told.
+void setKeptShortageCheck(std::function<bool()> check);
+void throwKeptShortage();
 // Runs work; true when memory ran out inside it and the work stopped there, told to no one yet
 // (for a caller that has more to let go of before it tells).
 template <class F>

@@ -74,7 +74,10 @@ bool MenuTarget::runCommand(const std::function<void()> &work, const QString &co
     QWidget *const widget = dynamic_cast<QWidget *>(this);
     const QPointer<QWidget> alive(widget);
     Event_CommandStarting();
-    if (!runsOutOfMemory(work)) {
+    if (!runsOutOfMemory([&] {
+            work();
+            throwKeptShortage();
+        })) {
         // The room held back for a shortage, given back at the last one, is taken again once
         // there is plenty.
         holdMemoryReserve();

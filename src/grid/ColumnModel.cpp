@@ -2,6 +2,7 @@
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
+#include "model/Transaction.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -154,13 +155,12 @@ bool ColumnModel::cmInsertColumnCells(int column, int n)
     // The count is raised first, growing the stores; the cells then move whole or not at all.
     // Memory running out on either step lowers the count again, which needs none (a table
     // keeps stores wider than its count).
-    const uint64_t before = table_.stamp();
+    model::Transaction change(table_); // left by a failure: the table as it was, its stamp too
     try {
         cmSetColumnCount(n + 1);
         permuteCells(src, -1);
     } catch (...) {
         cmSetColumnCount(n);
-        table_.putBackTo(before); // the table as it was
         // A grid may lay its columns out anew with the count: they get their widths back if
         // memory allows, or at the next change of the widths.
         try {
@@ -169,6 +169,7 @@ bool ColumnModel::cmInsertColumnCells(int column, int n)
         }
         throw;
     }
+    change.commit();
     return true;
 }
 
@@ -318,7 +319,6 @@ void ColumnModel::AddColumn(int32_t width)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
-    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
@@ -334,7 +334,6 @@ void ColumnModel::DropColumnsPast(int32_t keep)
     cmSetWidthText(widthText());
     CalcColWidth();
     ResetScroll();
-    table_.notifyColumnsChanged();
     table_.notifyLooksChanged();
 }
 
@@ -350,7 +349,8 @@ void ColumnModel::AddColumn0(int32_t width)
     appendDefaults(width);
     CalcColWidth();
     ResetScroll();
-    table_.notifyColumnsChanged();
+    // A change of the columns even where the count was one already (the placeholder column).
+    table_.setColumnCount(table_.columns());
     table_.notifyLooksChanged();
 }
 
@@ -370,7 +370,7 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
     headings.insert(column, QString::number(column));
     ColumnsAside aside = layAside(std::move(looks), std::move(headings));
     const bool placed = text.isEmpty() || table_.rows() == 0;
-    const uint64_t before = table_.stamp();
+    model::Transaction change(table_); // left by a failure: the table as it was, its stamp too
     if (!cmInsertColumnCells(column, n))
         return;
     if (!placed) {
@@ -380,10 +380,10 @@ void ColumnModel::InsertColumn(int32_t column, const QString &text, int32_t widt
             table_.setText(0, column, text);
         } catch (...) {
             cmRemoveColumnCells(column, n + 1);
-            table_.putBackTo(before);
             throw;
         }
     }
+    change.commit();
     takeAside(*this, aside);
     cmSetWidthText(aside.widths);
     ResetScroll();

@@ -98,11 +98,7 @@ void ListBox::removeColumnCells(int column)
 
 void ListBox::columnsReshaped(int n)
 {
-    // Headings of dropped columns go with them; a new column is named by its index.
-    while (m_headings.size() > n)
-        m_headings.removeLast();
-    while (m_headings.size() < n)
-        m_headings.append(QString::number(m_headings.size()));
+    // The table's headings follow its columns: dropped ones go, new ones are numbered.
     m_sortDir.resize(n);
     for (int &d : m_sortDir)
         if (d == 0)

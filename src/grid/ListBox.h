@@ -122,7 +122,7 @@ public:
 
     // Writers for bulk passes over many cells: no repaint and no editor bookkeeping; the caller
     // refreshes once at the end.
-    void reserveRows(int n) { m_cells.reserveRows(size_t(std::max(n, 0))); }
+    void reserveRows(int n) { m_table.reserveRows(n); }
     // Heap bytes the cells hold.
     size_t cellBytes() const { return m_cells.bytes(); }
     // Before the document replaces the table: the edited cell and the selected row belong to
@@ -283,10 +283,10 @@ private:
 
     // The table shown: its cells and headings under the names the list box's code uses.
     model::RowTable &m_table;
-    ListBoxCells &m_cells = m_table.cells;
+    const ListBoxCells &m_cells = m_table.cells(); // read only: writes go through the table
     int m_columns = 1;
     mutable QString m_editText; // what CellView shows of an edit in progress
-    QStringList &m_headings = m_table.headings;
+    const QStringList &m_headings = m_table.headings();
     QList<int> m_sortDir;
     QString m_widthText;
     std::vector<int> m_widths;  // laid-out widths, one per column

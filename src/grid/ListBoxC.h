@@ -16,7 +16,7 @@ public:
     explicit ListBoxC(model::RowTable &table, QWidget *parent = nullptr);
 
     int32_t xDrawMode = 0;   // written by the window as it writes the canvas grid's
-    RowHeightArray &RowHeight = table().heights; // the table's, one per row
+    const RowHeightArray &RowHeight = table().heights(); // the table's, one per row, read only
     int32_t xHighLight = 0;  // written by the window's selection code
 
     // The canvas grid recomputes its total height here; the list box has nothing to do.

@@ -53,9 +53,9 @@ void ListBoxCanvas::xInit()
     xDrawMode = 0;
 }
 
-void ListBoxCanvas::xRedimArrays(int lastRow, int lastColumn)
+void ListBoxCanvas::xRedimArrays(int, int lastColumn)
 {
-    table_.redim(lastRow, lastColumn);
+    // The table keeps its own stores in shape; what the grid keeps per column follows.
     const size_t n = size_t(std::max(0, lastColumn + 1));
     ColumnSortDirection.resize(n, 0);
     xBold.resize(n, false);
@@ -66,17 +66,25 @@ void ListBoxCanvas::xRedimArrays(int lastRow, int lastColumn)
 void ListBoxCanvas::setColumnCount(int count)
 {
     count = std::max(0, count);
-    xColumnCount = count;
+    // Through the table (the count, the stores and numbered headings for new columns in one
+    // operation), which tells every listener, this grid too; also where the stores have not
+    // taken the table's length yet (a new table's).
+    if (count != table_.columns() || Cell.rows() != ListCount)
+        table_.setColumnCount(count);
+    layOutColumns(count);
+}
+
+void ListBoxCanvas::layOutColumns(int count)
+{
     if (count == 0)
         xColumnWidth.clear();
     else
         xColumnWidth.assign(size_t(count), 100);
     rebuildColumnSums();
-    table_.extendHeadings(count);
-    // The cell and per-column arrays are always at least count columns wide, whatever the
-    // heading count: a count lowered, a row operation, then the count raised again must still
-    // find room for every column's cells.
-    if (Cell.cols() < count || int(xBold.size()) < count || Cell.rows() != ListCount)
+    // The per-column arrays are always at least count columns wide, as the table's stores are:
+    // a count lowered, a row operation, then the count raised again must still find room for
+    // every column.
+    if (int(xBold.size()) < count)
         xRedimArrays(ListCount - 1, std::max(count, Cell.cols()) - 1);
 }
 
@@ -109,12 +117,12 @@ void ListBoxCanvas::setColumnWidths(const QString &text)
 
 void ListBoxCanvas::setCellType(int row, int column, int type)
 {
-    xCellType(row, column) = type;
+    table_.applyCellType(row, column, type);
     if (type == 0)
         EditCell(-1, -1);
 }
 
-int ListBoxCanvas::CellType(int row, int column) const { return xCellType(row, column); }
+int ListBoxCanvas::CellType(int row, int column) const { return table_.cellType(row, column); }
 
 void ListBoxCanvas::setCellBold(int, int column, bool value)
 {

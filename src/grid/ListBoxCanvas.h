@@ -47,7 +47,8 @@ class QWidget;
 class ListBoxCanvas : public fw::Canvas, private model::TableListener {
     // The table this grid shows, handed in at construction by its owner (the document, or a
     // test), which keeps it while the grid lives. The grid's named stores below (Cell,
-    // CellCheck, RowHeight, ...) are its parts, under the names the windows use.
+    // CellCheck, RowHeight, ...) are read-only views of its parts, under the names the windows
+    // use; every write goes through the table's operations.
     model::ColumnTable &table_;
 
 public:
@@ -68,23 +69,23 @@ public:
     void SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
     void SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
 
-    // ---- public properties (read and written directly by the owner and by ListBoxExM) ----
+    // ---- public properties (the table's parts read only; the rest read and written by the owner) ----
     QString TextFont;                        // font of the cells and of the in-place editor
-    int &ListCount = table_.rowCount;         // number of rows; only the row operations change it
-    model::LookArray<int> &CellAlignment = table_.alignment; // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    model::LookArray<int> &CellAlignmentOffset = table_.alignmentOffset; // pixel offset for decimal-point alignment
-    QStringList &Heading = table_.headings;  // column headings
-    model::Array2D<model::Flag> &CellCheck = table_.checks; // check state of check-box cells
+    const int &ListCount = table_.rowCountRef();                                  // number of rows; only the row operations change it
+    const model::LookArray<int> &CellAlignment = table_.alignments();             // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    const model::LookArray<int> &CellAlignmentOffset = table_.alignmentOffsets(); // pixel offset for decimal-point alignment
+    const QStringList &Heading = table_.headings();                               // column headings
+    const model::Array2D<model::Flag> &CellCheck = table_.checkMarks();           // check state of check-box cells
     int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
     int GridLinesVertical = 0;
     std::vector<int> ColumnSortDirection = std::vector<int>(1, 0); // 1 up, -1 down, else none
     QPlainTextEdit *ActiveCell = nullptr;    // the owner's edit field used as in-place editor
     QScrollBar *ScrollbarV = nullptr;        // the owner's vertical scroll bar
-    model::RowHeightList &RowHeight = table_.heights; // height of each row in pixels
+    const model::RowHeightList &RowHeight = table_.heights(); // height of each row in pixels
     int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
-    model::TextTable &Cell = table_.cells;   // cell texts (CellText/CellView/SetCell); lines separated by CR
-    model::LookArray<int> &CellBorderRight = table_.bordersRight; // BorderCode of vertical lines (cell (0,0) rules)
-    model::LookArray<int> &CellBorderBottom = table_.bordersBottom; // BorderCode of horizontal lines
+    const model::TextTable &Cell = table_.cellTexts();                      // cell texts (CellText/CellView/SetCell); lines separated by CR
+    const model::LookArray<int> &CellBorderRight = table_.rightBorders();   // BorderCode of vertical lines (cell (0,0) rules)
+    const model::LookArray<int> &CellBorderBottom = table_.bottomBorders(); // BorderCode of horizontal lines
     bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
     int xDrawMode = 0;                       // the DrawMode
     int xHighLight = 0;                      // 1 frame shown, -1 frame to be erased, 0 none
@@ -153,7 +154,7 @@ public:
     virtual void InvalidateCell(int row1, int column1, int row2, int column2);
 
     virtual void setColumnCount(int count);                 // =ColumnCount
-    virtual int ColumnCount() const { return xColumnCount; }
+    virtual int ColumnCount() const { return table_.columns(); }
     virtual void setCellUnderline(int row, int column, bool value);
     virtual void setCellItalic(int row, int column, bool value);
     virtual void setCellBold(int row, int column, bool value);
@@ -250,10 +251,8 @@ protected:
     virtual void xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that ListBoxExM and test owners can reach it) ----
-    int &xColumnCount = table_.columnCount;
     QString xColumnWidths;
     int xTextSize = 0;
-    model::LookArray<int> &xCellType = table_.cellType;
     int xDefaultRowHeight = 17;
     int xScrollPositionX = 0;
     int xScrollPosition = 0;
@@ -310,6 +309,8 @@ private:
     // The cells take their columns' looks again (the owner's DrawList) and are drawn.
     void looksChanged() override;
     void followTable();
+    // What the grid keeps per column (widths, styles, sort directions) for count columns.
+    void layOutColumns(int count);
     // The largest number of lines among the row's cells (0 when all are empty).
     int linesOfRow(int row) const;
     // What setDefaultRowHeight last fitted every row to (see ListBoxCanvasRowHeights.cpp).

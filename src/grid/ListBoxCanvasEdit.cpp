@@ -444,7 +444,7 @@ bool ListBoxCanvas::windowForKey(const QKeyEvent *key)
 void ListBoxCanvas::EditCell(int row, int column)
 {
     xDrawMode = 2;
-    if (row < 0 || column < 0 || row > ListCount - 1 || column > xColumnCount - 1) {
+    if (row < 0 || column < 0 || row > ListCount - 1 || column > ColumnCount() - 1) {
         xActiveCellDone(true, true);
         return;
     }

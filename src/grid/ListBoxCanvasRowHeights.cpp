@@ -7,8 +7,9 @@
 // window assigns it at the end of every command and on every resize, mostly with the height and
 // mode it had; a table may hold millions of rows. So the grid remembers the height, mode and
 // column count it last fitted the rows to, and while those stay the same it fits only the rows
-// whose texts or heights changed since (the stores note them); the result is the same as fitting
-// every row again.
+// whose texts or heights changed since (the table notes them); the result is the same as fitting
+// every row again. The heights go to the table in one operation of its own (ColumnTable::
+// fitRowHeights), which tells its listeners once.
 #include "grid/ListBoxCanvas.h"
 
 #include "grid/ListBoxCanvasText.h"
@@ -33,7 +34,7 @@ int ListBoxCanvas::rowHeightForLines(int lines) const
 int ListBoxCanvas::linesOfRow(int row) const
 {
     int m = 0;
-    for (int c = 0; c < xColumnCount; ++c)
+    for (int c = 0; c < ColumnCount(); ++c)
         m = std::max(m, grid::lineCount(CellView(row, c)));
     return m;
 }
@@ -46,50 +47,48 @@ void ListBoxCanvas::setDefaultRowHeight(int height)
         return;
     }
     const int rows = RowHeight.size();
+    const int columns = ColumnCount();
     std::vector<model::ChangedRows::Span> spans;
-    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != xColumnCount;
+    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != columns;
     if (!whole) {
-        spans = RowHeight.changedRows.take();
-        if (MultiLine == 1) {
-            for (const model::ChangedRows::Span &s : Cell.changedRows.take())
-                spans.push_back(s);
-        }
+        spans = table_.rowsChangedSinceFit(MultiLine == 1);
         // Past a quarter of the rows one pass over all of them is the cheaper road.
         int64_t changed = 0;
         for (const model::ChangedRows::Span &s : spans)
-            changed += int64_t(std::min(s.last, rows - 1)) - s.first + 1;
+            changed += int64_t(s.last) - s.first + 1;
         whole = changed > rows / 4;
     }
+    // The heights follow the texts, the mode and the font the document already has: a fit
+    // changes nothing the document holds (an edit that adds a line grows its row by itself).
+    const auto follow = model::ColumnTable::Fit::Follow;
     if (whole) {
         if (MultiLine == 0) {
-            RowHeight.fill(height);
+            table_.fitRowHeights(height, follow);
         } else {
             std::vector<int> lines(size_t(rows), 0);
-            for (int c = 0; c < xColumnCount; ++c)
+            for (int c = 0; c < columns; ++c)
                 Cell.maxLines(c, lines);
             for (int &h : lines)
                 h = rowHeightForLines(h);
-            RowHeight.assign(std::move(lines));
+            table_.fitRowHeights(std::move(lines), follow);
         }
     } else {
+        std::vector<std::pair<int, int>> fits;
         for (const model::ChangedRows::Span &s : spans)
-            for (int r = std::max(0, s.first); r <= std::min(s.last, rows - 1); ++r)
-                RowHeight(r) = MultiLine == 0 ? height : rowHeightForLines(linesOfRow(r));
+            for (int r = s.first; r <= s.last; ++r)
+                fits.emplace_back(r, MultiLine == 0 ? height : rowHeightForLines(linesOfRow(r)));
+        table_.fitRowHeights(fits, follow);
     }
-    RowHeight.changedRows.clear();
-    Cell.changedRows.clear();
     fitted_ = true;
     fittedMode_ = MultiLine;
     fittedHeight_ = height;
-    fittedColumns_ = xColumnCount;
+    fittedColumns_ = columns;
 }
 
 void ListBoxCanvas::xRowHeightRefresh()
 {
-    // The running sums follow every write to RowHeight, so the total is already the sum; only
-    // the heights written past the rows (a loader's slip) are dropped here.
-    if (RowHeight.size() > ListCount)
-        RowHeight.resize(ListCount, xDefaultRowHeight);
+    // The running sums follow every write to RowHeight, so the total is already the sum. The
+    // table keeps one height per row: nothing was written past the rows.
 }
 
 void ListBoxCanvas::xRowHeightAutoResize(int row, int column, const QString &text)

@@ -19,11 +19,10 @@ void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool 
     // Storing a text cell's looks leaves an open editor on its cell: DrawList comes here for
     // every cell whenever the columns' looks or widths change, and the editor follows its cell
     // at the next drawing. A parked editor keeps the DrawMode that closing it leaves.
-    xCellType(row, column) = 0;
+    table().applyCellType(row, column, 0);
     if (editorParked())
         xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
-    CellAlignment(row, column) = align;
-    CellAlignmentOffset(row, column) = offset;
+    table().applyCellAlignment(row, column, align, offset);
     setCellBold(row, column, bold);
     setCellItalic(row, column, italic);
     setCellUnderline(row, column, underline);
@@ -37,27 +36,27 @@ void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align
     // A column of check boxes has no text to edit: an editor on it closes.
     if (checkbox && column == xEditCol && xEditRow >= 0)
         EditCell(-1, -1);
-    const bool whole = rows > 0 && column >= 0 && column < xCellType.cols() && rows == xCellType.rows() &&
+    const model::LookArray<int> &types = table().cellTypes();
+    const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
                        rows == CellAlignment.rows() && rows == CellBorderRight.rows();
     if (!whole) {
         ColumnModel::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
                                       right, bottom);
         return;
     }
+    model::ColumnTable &t = table();
     if (checkbox) {
-        xCellType.fillColumn(column, 2);
+        t.applyColumnType(column, 2);
     } else {
-        xCellType.fillColumn(column, 0);
+        t.applyColumnType(column, 0);
         if (editorParked())
             xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
-        CellAlignment.fillColumn(column, align);
-        CellAlignmentOffset.fillColumn(column, offset);
+        t.applyColumnAlignment(column, align, offset);
         setCellBold(0, column, bold);
         setCellItalic(0, column, italic);
         setCellUnderline(0, column, underline);
     }
-    CellBorderRight.fillColumn(column, right);
-    CellBorderBottom.fillColumn(column, bottom);
+    t.applyColumnBorders(column, right, bottom);
 }
 
 bool ListBoxExM::editorParked() const

@@ -19,7 +19,7 @@ bool ListBox::editLook(int row, int column, F change)
     change(l);
     if (l == before)
         return false;
-    m_cells.setLook(row, column, l);
+    m_table.applyCellLook(row, column, l);
     return true;
 }
 
@@ -165,7 +165,7 @@ void ListBox::putColumnLooks(const std::vector<ColumnLook> &looks)
             l.borderB = int8_t(k.bottom);
         });
     }
-    m_cells.changeColumnLooks(change);
+    m_table.applyColumnLooks(change);
 }
 
 bool ListBox::CellCheck(int row, int column) const

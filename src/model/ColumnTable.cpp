@@ -7,7 +7,7 @@ namespace model {
 
 size_t ColumnTable::bytes() const
 {
-    return cells.bytes() + checks.bytes() + cellType.bytes() + alignment.bytes() + alignmentOffset.bytes() + bordersRight.bytes() + bordersBottom.bytes() + heights.bytes();
+    return cells_.bytes() + checks_.bytes() + cellType_.bytes() + alignment_.bytes() + alignmentOffset_.bytes() + bordersRight_.bytes() + bordersBottom_.bytes() + heights_.bytes();
 }
 
 void ColumnTable::redim(int lastRow, int lastColumn)
@@ -22,7 +22,7 @@ void ColumnTable::redim(int lastRow, int lastColumn)
     // which when they find no memory leave the texts to go back to their old size (which needs
     // none). The texts keep the old size when memory runs out, which is what a caller compares
     // with to know the stores must grow.
-    LookArray<int> *const lookArrays[] = {&alignment, &alignmentOffset, &bordersBottom, &bordersRight, &cellType};
+    LookArray<int> *const lookArrays[] = {&alignment_, &alignmentOffset_, &bordersBottom_, &bordersRight_, &cellType_};
     for (LookArray<int> *l : lookArrays)
         l->redim(std::max(lastRow, l->rows() - 1), std::max(lastColumn, l->cols() - 1));
     const auto fitLooks = [&]() noexcept {
@@ -30,21 +30,21 @@ void ColumnTable::redim(int lastRow, int lastColumn)
             l->redim(lastRow, lastColumn); // only ever narrower or shorter here: needs no memory
     };
     const int rows = std::max(0, lastRow + 1), cols = std::max(0, lastColumn + 1);
-    const int keptRows = std::min(rows, cells.rows()), keptCols = std::min(cols, cells.cols());
-    if (keptRows < cells.rows() || keptCols < cells.cols()) {
-        checks.redim(keptRows - 1, keptCols - 1);
-        cells.redim(keptRows - 1, keptCols - 1);
+    const int keptRows = std::min(rows, cells_.rows()), keptCols = std::min(cols, cells_.cols());
+    if (keptRows < cells_.rows() || keptCols < cells_.cols()) {
+        checks_.redim(keptRows - 1, keptCols - 1);
+        cells_.redim(keptRows - 1, keptCols - 1);
     }
     if (rows == keptRows && cols == keptCols) {
-        checks.redim(lastRow, lastColumn); // the same shape as the texts' once a shrink left it wider
+        checks_.redim(lastRow, lastColumn); // the same shape as the texts' once a shrink left it wider
         fitLooks();
         return;
     }
-    cells.redim(lastRow, lastColumn);
+    cells_.redim(lastRow, lastColumn);
     try {
-        checks.redim(lastRow, lastColumn);
+        checks_.redim(lastRow, lastColumn);
     } catch (...) {
-        cells.redim(keptRows - 1, keptCols - 1);
+        cells_.redim(keptRows - 1, keptCols - 1);
         throw;
     }
     fitLooks();
@@ -55,7 +55,7 @@ void ColumnTable::insertStoreRows(int at, int count)
     // The texts take the rows in one pass, whole or not at all; the other stores row by row.
     // When one runs out of memory, those that took rows give them back (the texts' removal needs
     // no memory once they took rows), so that the table is as it was.
-    cells.insertRows(at, count);
+    cells_.insertRows(at, count);
     int made = 0;
     try {
         for (; made < count; ++made)
@@ -63,7 +63,7 @@ void ColumnTable::insertStoreRows(int at, int count)
     } catch (...) {
         for (int i = 0; i < made; ++i)
             removeLookRow(at);
-        cells.removeRows(at, count);
+        cells_.removeRows(at, count);
         throw;
     }
 }
@@ -74,89 +74,175 @@ void ColumnTable::insertLookRow(int at)
     // it give it back.
     int done = 0;
     try {
-        checks.insertRow(at), ++done;
-        cellType.insertRow(at), ++done;
-        alignment.insertRow(at), ++done;
-        alignmentOffset.insertRow(at), ++done;
-        bordersRight.insertRow(at), ++done;
-        bordersBottom.insertRow(at);
+        checks_.insertRow(at), ++done;
+        cellType_.insertRow(at), ++done;
+        alignment_.insertRow(at), ++done;
+        alignmentOffset_.insertRow(at), ++done;
+        bordersRight_.insertRow(at), ++done;
+        bordersBottom_.insertRow(at);
     } catch (...) {
         if (done > 0)
-            checks.removeRow(at);
+            checks_.removeRow(at);
         if (done > 1)
-            cellType.removeRow(at);
+            cellType_.removeRow(at);
         if (done > 2)
-            alignment.removeRow(at);
+            alignment_.removeRow(at);
         if (done > 3)
-            alignmentOffset.removeRow(at);
+            alignmentOffset_.removeRow(at);
         if (done > 4)
-            bordersRight.removeRow(at);
+            bordersRight_.removeRow(at);
         throw;
     }
 }
 
 void ColumnTable::removeLookRow(int at)
 {
-    checks.removeRow(at);
-    cellType.removeRow(at);
-    alignment.removeRow(at);
-    alignmentOffset.removeRow(at);
-    bordersRight.removeRow(at);
-    bordersBottom.removeRow(at);
+    checks_.removeRow(at);
+    cellType_.removeRow(at);
+    alignment_.removeRow(at);
+    alignmentOffset_.removeRow(at);
+    bordersRight_.removeRow(at);
+    bordersBottom_.removeRow(at);
 }
 
 void ColumnTable::extendHeadings(int n)
 {
-    for (int i = int(headings.size()); i < n; ++i)
-        headings.append(QString::number(i));
+    for (int i = int(headings_.size()); i < n; ++i)
+        headings_.append(QString::number(i));
 }
 
 void ColumnTable::beginLoad(std::vector<int> h)
 {
-    rowCount = int(h.size());
-    redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
-    heights.assign(std::move(h));
+    rowCount_ = int(h.size());
+    redim(rowCount_ - 1, std::max(columnCount_, cells_.cols()) - 1);
+    heights_.assign(std::move(h));
 }
 
 void ColumnTable::beginLoadSame(int rows, int h)
 {
-    rowCount = std::max(rows, 0);
-    redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
-    heights.assignSame(rowCount, h);
+    rowCount_ = std::max(rows, 0);
+    redim(rowCount_ - 1, std::max(columnCount_, cells_.cols()) - 1);
+    heights_.assignSame(rowCount_, h);
 }
 
 void ColumnTable::loadRow(int r, const QStringView *texts, int n)
 {
-    cells.loadRow(r, texts, std::min(n, columnCount));
+    cells_.loadRow(r, texts, std::min(n, columnCount_));
+}
+
+void ColumnTable::takeContent(TableModel &&from)
+{
+    adopt(std::move(dynamic_cast<ColumnTable &>(from)));
+}
+
+std::vector<ChangedRows::Span> ColumnTable::rowsChangedSinceFit(bool texts) const
+{
+    std::vector<ChangedRows::Span> spans = heights_.changedRows.spans();
+    if (texts) {
+        const std::vector<ChangedRows::Span> &more = cells_.changedRows.spans();
+        spans.insert(spans.end(), more.begin(), more.end());
+    }
+    // Sorted, joined where they touch, and cut to the rows the heights have.
+    const int last = heights_.size() - 1;
+    std::sort(spans.begin(), spans.end(), [](const ChangedRows::Span &a, const ChangedRows::Span &b) { return a.first < b.first; });
+    std::vector<ChangedRows::Span> out;
+    for (ChangedRows::Span s : spans) {
+        s.first = std::max(s.first, 0);
+        s.last = std::min(s.last, last);
+        if (s.first > s.last)
+            continue;
+        if (!out.empty() && s.first <= out.back().last + 1)
+            out.back().last = std::max(out.back().last, s.last);
+        else
+            out.push_back(s);
+    }
+    return out;
+}
+
+void ColumnTable::fitRowHeights(int h, Fit fit)
+{
+    const int n = heights_.size();
+    int first = n, last = -1;
+    for (int r = 0; r < n; ++r) {
+        if (heights_.at(r) != h) {
+            first = std::min(first, r);
+            last = r;
+        }
+    }
+    if (first <= last)
+        heights_.fill(h);
+    fitted(first, last, fit);
+}
+
+void ColumnTable::fitRowHeights(std::vector<int> heights, Fit fit)
+{
+    const int n = std::min(heights_.size(), int(heights.size()));
+    int first = n, last = -1;
+    for (int r = 0; r < n; ++r) {
+        if (heights_.at(r) != heights[size_t(r)]) {
+            first = std::min(first, r);
+            last = r;
+        }
+    }
+    if (first <= last) {
+        heights.resize(size_t(heights_.size()), 0);
+        heights_.assign(std::move(heights));
+    }
+    fitted(first, last, fit);
+}
+
+void ColumnTable::fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights, Fit fit)
+{
+    int first = heights_.size(), last = -1;
+    for (const auto &[r, h] : rowHeights) {
+        if (r < 0 || r >= heights_.size() || heights_.at(r) == h)
+            continue;
+        heights_.set(r, h);
+        first = std::min(first, r);
+        last = std::max(last, r);
+    }
+    fitted(first, last, fit);
+}
+
+void ColumnTable::fitted(int first, int last, Fit fit)
+{
+    heights_.changedRows.clear();
+    cells_.changedRows.clear();
+    if (first > last)
+        return; // no height changed: nothing to tell
+    if (fit == Fit::Change)
+        tellCells(first, 0, last, columnCount_ - 1);
+    else
+        passOnCells(first, 0, last, columnCount_ - 1);
 }
 
 void ColumnTable::adopt(ColumnTable &&t)
 {
     takeCommon(t);
-    rowCount = std::exchange(t.rowCount, 0);
-    columnCount = std::exchange(t.columnCount, 0);
-    cells = std::move(t.cells);
-    checks = std::move(t.checks);
-    cellType = std::move(t.cellType);
-    alignment = std::move(t.alignment);
-    alignmentOffset = std::move(t.alignmentOffset);
-    bordersRight = std::move(t.bordersRight);
-    bordersBottom = std::move(t.bordersBottom);
-    heights = std::move(t.heights);
-    headings = std::move(t.headings);
+    rowCount_ = std::exchange(t.rowCount_, 0);
+    columnCount_ = std::exchange(t.columnCount_, 0);
+    cells_ = std::move(t.cells_);
+    checks_ = std::move(t.checks_);
+    cellType_ = std::move(t.cellType_);
+    alignment_ = std::move(t.alignment_);
+    alignmentOffset_ = std::move(t.alignmentOffset_);
+    bordersRight_ = std::move(t.bordersRight_);
+    bordersBottom_ = std::move(t.bordersBottom_);
+    heights_ = std::move(t.heights_);
+    headings_ = std::move(t.headings_);
     notifyReset();
 }
 
 void ColumnTable::storeBorders(int r, int c, int right, int bottom)
 {
-    bordersRight.set(r, c, right);
-    bordersBottom.set(r, c, bottom);
+    bordersRight_.set(r, c, right);
+    bordersBottom_.set(r, c, bottom);
 }
 
 void ColumnTable::storeClearColumnBorders(int c)
 {
-    bordersRight.fillColumn(c, 0);
-    bordersBottom.fillColumn(c, 0);
+    bordersRight_.fillColumn(c, 0);
+    bordersBottom_.fillColumn(c, 0);
 }
 
 void ColumnTable::storeHeading(int c, const QString &text)
@@ -164,53 +250,53 @@ void ColumnTable::storeHeading(int c, const QString &text)
     if (c < 0)
         return;
     extendHeadings(c + 1);
-    headings[c] = text;
+    headings_[c] = text;
 }
 
 void ColumnTable::storeInsertRows(int at, int count, int h)
 {
     // The count changes last, and rows inserted before memory ran out go again: the table is
     // as it was (its stores maybe longer, which it allows).
-    if (at >= rowCount) {
-        redim(rowCount + count - 1, columnCount - 1);
-        heights.appendMany(count, h);
-        rowCount += count;
+    if (at >= rowCount_) {
+        redim(rowCount_ + count - 1, columnCount_ - 1);
+        heights_.appendMany(count, h);
+        rowCount_ += count;
         return;
     }
     // The stores take the table's shape before any row goes in (narrowing the marks may need
     // memory); the rows then go in whole or not at all.
-    redim(rowCount - 1, columnCount - 1);
+    redim(rowCount_ - 1, columnCount_ - 1);
     insertStoreRows(at, count);
     try {
-        heights.insert(at, count, h);
+        heights_.insert(at, count, h);
     } catch (...) {
         removeStoreRows(at, count);
         throw;
     }
-    rowCount += count;
+    rowCount_ += count;
 }
 
 void ColumnTable::storeAppendRows(const QStringView *texts, int rows, int n, int h)
 {
-    const int first = rowCount;
+    const int first = rowCount_;
     storeInsertRows(first, rows, h);
     try {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < n; ++c)
-                cells.set(first + r, c, texts[size_t(r) * size_t(n) + size_t(c)]);
+                cells_.set(first + r, c, texts[size_t(r) * size_t(n) + size_t(c)]);
     } catch (...) {
         // Memory ran out part way: the new rows go again, the last first, which needs none.
         for (int r = rows; r-- > 0;)
-            heights.remove(first + r);
-        rowCount = first;
-        redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
+            heights_.remove(first + r);
+        rowCount_ = first;
+        redim(rowCount_ - 1, std::max(columnCount_, cells_.cols()) - 1);
         throw;
     }
 }
 
 void ColumnTable::removeStoreRows(int at, int count)
 {
-    cells.removeRows(at, count);
+    cells_.removeRows(at, count);
     for (int i = 0; i < count; ++i)
         removeLookRow(at);
 }
@@ -218,20 +304,20 @@ void ColumnTable::removeStoreRows(int at, int count)
 void ColumnTable::storeRemoveRows(int at, int count)
 {
     removeStoreRows(at, count);
-    heights.remove(at, count);
-    rowCount -= count;
+    heights_.remove(at, count);
+    rowCount_ -= count;
     // As wide as the stores are: a removal never copies a store, so it needs no memory and is
     // never left half done.
-    redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
+    redim(rowCount_ - 1, std::max(columnCount_, cells_.cols()) - 1);
 }
 
 void ColumnTable::storePermuteRows(const std::vector<int> &order)
 {
     // Stores left longer than the table (rows added when memory ran out) take its length first,
     // which needs no memory, so that the order moves every one of them.
-    if (cells.rows() != rowCount || cellType.rows() != rowCount)
-        redim(rowCount - 1, std::max(columnCount, cells.cols()) - 1);
-    if (order.size() != size_t(cells.rows()))
+    if (cells_.rows() != rowCount_ || cellType_.rows() != rowCount_)
+        redim(rowCount_ - 1, std::max(columnCount_, cells_.cols()) - 1);
+    if (order.size() != size_t(cells_.rows()))
         return;
     permuteStoreRows(order);
 }
@@ -242,27 +328,27 @@ void ColumnTable::permuteStoreRows(const std::vector<int> &order)
     // the walker over the order's cycles and the look columns in their new order. Then every
     // store takes the order, which needs none: memory running out leaves every store as it was,
     // with nothing to put back.
-    auto room = cells.orderRoom();
+    auto room = cells_.orderRoom();
     const RowCycles cycles(order);
-    auto types = cellType.reorderedRows(order);
-    auto aligns = alignment.reorderedRows(order);
-    auto offsets = alignmentOffset.reorderedRows(order);
-    auto rights = bordersRight.reorderedRows(order);
-    auto bottoms = bordersBottom.reorderedRows(order);
+    auto types = cellType_.reorderedRows(order);
+    auto aligns = alignment_.reorderedRows(order);
+    auto offsets = alignmentOffset_.reorderedRows(order);
+    auto rights = bordersRight_.reorderedRows(order);
+    auto bottoms = bordersBottom_.reorderedRows(order);
     // Told before anything moves, so that telling needs no memory afterwards.
-    cells.changedRows.markAll();
-    heights.changedRows.markAll();
-    cells.permuteRows(order, room);
-    checks.permuteRows(cycles);
-    cellType.takeRows(std::move(types));
-    alignment.takeRows(std::move(aligns));
-    alignmentOffset.takeRows(std::move(offsets));
-    bordersRight.takeRows(std::move(rights));
-    bordersBottom.takeRows(std::move(bottoms));
-    heights.permute(cycles);
+    cells_.changedRows.markAll();
+    heights_.changedRows.markAll();
+    cells_.permuteRows(order, room);
+    checks_.permuteRows(cycles);
+    cellType_.takeRows(std::move(types));
+    alignment_.takeRows(std::move(aligns));
+    alignmentOffset_.takeRows(std::move(offsets));
+    bordersRight_.takeRows(std::move(rights));
+    bordersBottom_.takeRows(std::move(bottoms));
+    heights_.permute(cycles);
     // The order is whole; laying the texts out in it only makes later reads faster, and a column
     // without memory for it keeps its old block.
-    cells.layOutInRowOrder();
+    cells_.layOutInRowOrder();
 }
 
 void ColumnTable::storeColumnCount(int n)
@@ -271,41 +357,41 @@ void ColumnTable::storeColumnCount(int n)
     // operation, then the count raised again must still find room for every column's cells.
     // The count changes last, so that memory running out on the way leaves the table as it was
     // (some stores maybe wider, which the table allows).
-    if (cells.cols() < n || cells.rows() != rowCount)
-        redim(rowCount - 1, std::max(n, cells.cols()) - 1);
+    if (cells_.cols() < n || cells_.rows() != rowCount_)
+        redim(rowCount_ - 1, std::max(n, cells_.cols()) - 1);
     extendHeadings(n);
-    columnCount = n;
+    columnCount_ = n;
 }
 
 void ColumnTable::storePermuteColumnCells(const std::vector<int> &src)
 {
     // Whole columns change places with their storage; columns past src stay where they are.
-    std::vector<int> from(static_cast<size_t>(cells.cols()));
+    std::vector<int> from(static_cast<size_t>(cells_.cols()));
     for (size_t c = 0; c < from.size(); ++c)
         from[c] = c < src.size() ? src[c] : int(c);
     // The texts and the marks move together or not at all: the marks are moved aside first,
     // then the texts (which need no more than a list of their columns), and the marks taken in
     // last, allocating nothing. A table without a mark has none to move.
     bool marked = false;
-    for (int r = 0; r < checks.rows() && !marked; ++r)
-        for (int c = 0; c < checks.cols() && !marked; ++c)
-            marked = std::as_const(checks)(r, c);
+    for (int r = 0; r < checks_.rows() && !marked; ++r)
+        for (int c = 0; c < checks_.cols() && !marked; ++c)
+            marked = std::as_const(checks_)(r, c);
     if (!marked) {
-        cells.permuteColumns(from);
+        cells_.permuteColumns(from);
         return;
     }
     allocationPoint();
-    Array2D<Flag> moved = checks;
+    Array2D<Flag> moved = checks_;
     moved.permuteColumns(from);
-    cells.permuteColumns(from);
-    checks = std::move(moved);
+    cells_.permuteColumns(from);
+    checks_ = std::move(moved);
 }
 
 void ColumnTable::storeClearRows()
 {
-    rowCount = 0;
-    redim(-1, columnCount - 1);
-    heights.clear();
+    rowCount_ = 0;
+    redim(-1, columnCount_ - 1);
+    heights_.clear();
 }
 
 } // namespace model

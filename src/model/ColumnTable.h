@@ -15,6 +15,8 @@
 #include "model/TextTable.h"
 
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace model {
 
@@ -22,28 +24,95 @@ class ColumnTable : public TableModel {
 public:
     ColumnTable() = default;
 
-    int rowCount = 0;                  // rows (the grid's ListCount)
-    int columnCount = 0;               // columns shown (the grid's ColumnCount)
-    TextTable cells{1, 1};             // texts, lines separated by CR
-    Array2D<Flag> checks{1, 1};        // check marks of check-box cells
-    LookArray<int> cellType{1, 1};     // 0 text, 2 check box
-    LookArray<int> alignment{1, 1};    // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    LookArray<int> alignmentOffset{1, 1}; // pixel offset for decimal-point alignment
-    LookArray<int> bordersRight{1, 1};    // border code of the cell's vertical line
-    LookArray<int> bordersBottom{1, 1};   // border code of the cell's horizontal line
-    RowHeightList heights;             // one per row
-    QStringList headings;
-
-    int rows() const override { return rowCount; }
-    int columns() const override { return columnCount; }
-    QStringView textView(int r, int c) const override { return contains(r, c) ? cells.view(r, c) : QStringView(); }
-    bool check(int r, int c) const override { return contains(r, c) && checks(r, c); }
-    int cellBorderRight(int r, int c) const override { return contains(r, c) ? bordersRight(r, c) : 0; }
-    int cellBorderBottom(int r, int c) const override { return contains(r, c) ? bordersBottom(r, c) : 0; }
-    QString heading(int c) const override { return headings.value(c); }
-    int rowHeight(int r) const override { return heights.at(r); }
+    int rows() const override { return rowCount_; }
+    int columns() const override { return columnCount_; }
+    QStringView textView(int r, int c) const override { return contains(r, c) ? cells_.view(r, c) : QStringView(); }
+    bool check(int r, int c) const override { return contains(r, c) && checks_(r, c); }
+    int cellBorderRight(int r, int c) const override { return contains(r, c) ? bordersRight_(r, c) : 0; }
+    int cellBorderBottom(int r, int c) const override { return contains(r, c) ? bordersBottom_(r, c) : 0; }
+    QString heading(int c) const override { return headings_.value(c); }
+    int rowHeight(int r) const override { return heights_.at(r); }
     size_t bytes() const override;
-    void giveBackRoom() override { cells.fitBlocks(); }
+    void giveBackRoom() override { cells_.fitBlocks(); }
+
+    // ---- the stores, read only ----------------------------------------------------------------
+    // For the draw loops and the readers (saving, printing, export): references to the stores
+    // themselves, no copies. The stores may be wider than columns() and keep rows of their own
+    // past rows() (see above); the cell readers of TableModel read within the table only.
+    const int &rowCountRef() const { return rowCount_; }
+    const TextTable &cellTexts() const { return cells_; }         // lines separated by CR
+    const Array2D<Flag> &checkMarks() const { return checks_; }   // of check-box cells
+    const LookArray<int> &cellTypes() const { return cellType_; } // 0 text, 2 check box
+    // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    const LookArray<int> &alignments() const { return alignment_; }
+    const LookArray<int> &alignmentOffsets() const { return alignmentOffset_; } // decimal-point pixel offset
+    const LookArray<int> &rightBorders() const { return bordersRight_; }        // border code of the vertical line
+    const LookArray<int> &bottomBorders() const { return bordersBottom_; }      // ... and of the horizontal one
+    const RowHeightList &heights() const { return heights_; }                   // one per row
+    const QStringList &headings() const { return headings_; }
+    int cellType(int r, int c) const { return cellType_(r, c); }
+    int alignment(int r, int c) const { return alignment_(r, c); }
+    int alignmentOffset(int r, int c) const { return alignmentOffset_(r, c); }
+
+    // ---- the cells' looks ---------------------------------------------------------------------
+    // The type, alignment and borders each cell is drawn with are what the grid derives from its
+    // column's looks and the document's settings, again whenever those change: a copy of what
+    // the document holds, not part of it. Writing them keeps the stamp and tells no listener (the
+    // view that derives them draws; every view derives the same from the same looks).
+    void applyCellType(int r, int c, int type) { cellType_.set(r, c, type); }
+    void applyCellAlignment(int r, int c, int align, int offset)
+    {
+        alignment_.set(r, c, align);
+        alignmentOffset_.set(r, c, offset);
+    }
+    void applyCellBorders(int r, int c, int right, int bottom)
+    {
+        bordersRight_.set(r, c, right);
+        bordersBottom_.set(r, c, bottom);
+    }
+    // The same for every row of column c.
+    void applyColumnType(int c, int type) { cellType_.fillColumn(c, type); }
+    void applyColumnAlignment(int c, int align, int offset)
+    {
+        alignment_.fillColumn(c, align);
+        alignmentOffset_.fillColumn(c, offset);
+    }
+    void applyColumnBorders(int c, int right, int bottom)
+    {
+        bordersRight_.fillColumn(c, right);
+        bordersBottom_.fillColumn(c, bottom);
+    }
+
+    // ---- row heights that follow the texts ----------------------------------------------------
+    // A view whose row heights follow the texts (by the font and the row height mode, which the
+    // table does not know) computes them and hands them over in one operation. The table notes
+    // the rows whose texts or heights changed since the last fit, so that a view fits only those.
+    //
+    // How a fit counts: Change is a change of the document like any other (the stamp moves).
+    // Follow is a fit that only brings the heights in step with what the table and the
+    // document's settings already hold (after an edit, a command, a resize of the window): the
+    // heights are derived, the document holds nothing new, so the stamp stays and a saved
+    // document stays saved. Either way the listeners hear once that the rows' cells changed,
+    // and only when some height differs.
+    enum class Fit { Change,
+                     Follow };
+    // The spans of rows (sorted, disjoint, within the heights' length) whose heights, and with
+    // texts their texts too, changed since the last fit.
+    std::vector<ChangedRows::Span> rowsChangedSinceFit(bool texts) const;
+    // Every row height h.
+    void fitRowHeights(int h, Fit fit);
+    // Row r's height heights[r] for every row (the list as long as the heights).
+    void fitRowHeights(std::vector<int> heights, Fit fit);
+    // Some rows: each pair a row and its height.
+    void fitRowHeights(const std::vector<std::pair<int, int>> &rowHeights, Fit fit);
+
+    void beginLoad(std::vector<int> heights) override;
+    void beginLoadSame(int rows, int h) override;
+    void loadRow(int r, const QStringView *texts, int n) override;
+    void takeContent(TableModel &&from) override;
+
+private:
+    friend class EmptyTexts;
 
     // Every per-cell store to rows 0..lastRow and columns 0..lastColumn.
     void redim(int lastRow, int lastColumn);
@@ -53,28 +122,25 @@ public:
     void removeStoreRows(int at, int count);
     // A heading for every column up to n, numbered as the grid numbers new ones.
     void extendHeadings(int n);
-
     // Row i of every store (the heights too) takes what row order[i] held, all or none of them
     // (order a permutation of the stores' rows).
     void permuteStoreRows(const std::vector<int> &order);
-
-    void beginLoad(std::vector<int> heights) override;
-    void beginLoadSame(int rows, int h) override;
-    void loadRow(int r, const QStringView *texts, int n) override;
     // Takes t's whole content in place of its own (t is left empty); the listeners, told
     // everything changed, stay.
     void adopt(ColumnTable &&t);
+    // Forgets the rows noted as changed and tells of the fit of rows first..last (none: first
+    // past last).
+    void fitted(int first, int last, Fit fit);
 
-protected:
     // One empty row before row at in every per-cell store but the texts, all or none of them.
     void insertLookRow(int at);
     void removeLookRow(int at);
-    void storeText(int r, int c, QStringView t) override { cells.set(r, c, t); }
-    void storeCheck(int r, int c, bool on) override { checks(r, c) = on; }
+    void storeText(int r, int c, QStringView t) override { cells_.set(r, c, t); }
+    void storeCheck(int r, int c, bool on) override { checks_(r, c) = on; }
     void storeBorders(int r, int c, int right, int bottom) override;
     void storeClearColumnBorders(int c) override;
     void storeHeading(int c, const QString &text) override;
-    void storeRowHeight(int r, int h) override { heights.set(r, h); }
+    void storeRowHeight(int r, int h) override { heights_.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;
     void storeAppendRows(const QStringView *texts, int rowCount, int n, int h) override;
     void storeRemoveRows(int at, int count) override;
@@ -82,6 +148,18 @@ protected:
     void storeColumnCount(int n) override;
     void storePermuteColumnCells(const std::vector<int> &src) override;
     void storeClearRows() override;
+
+    int rowCount_ = 0;                     // rows
+    int columnCount_ = 0;                  // columns shown
+    TextTable cells_{1, 1};                // texts, lines separated by CR
+    Array2D<Flag> checks_{1, 1};           // check marks of check-box cells
+    LookArray<int> cellType_{1, 1};        // 0 text, 2 check box
+    LookArray<int> alignment_{1, 1};       // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
+    LookArray<int> alignmentOffset_{1, 1}; // pixel offset for decimal-point alignment
+    LookArray<int> bordersRight_{1, 1};    // border code of the cell's vertical line
+    LookArray<int> bordersBottom_{1, 1};   // border code of the cell's horizontal line
+    RowHeightList heights_;                // one per row
+    QStringList headings_;
 };
 
 } // namespace model

@@ -11,7 +11,7 @@ namespace model {
 EmptyTexts::EmptyTexts(ColumnTable &t) : t_(t), columns_(&t)
 {
     // As wide and long as the stores, each column without a text: no pass over the rows.
-    texts_ = std::make_unique<TextTable>(t.cells.rows(), t.cells.cols());
+    texts_ = std::make_unique<TextTable>(t.cells_.rows(), t.cells_.cols());
     made_ = true;
 }
 
@@ -22,7 +22,7 @@ EmptyTexts::EmptyTexts(RowTable &t, const std::function<bool(qint64, qint64)> &g
     // its rows show it (after the rows, which are then made holding nothing): else every such
     // row would keep a look of its own, tens of megabytes at a million rows. Where most rows
     // are plain under it, the column stays plain and those rows hold nothing either.
-    const ListBoxCells &from = t.cells;
+    const ListBoxCells &from = t.cells_;
     cells_ = std::make_unique<ListBoxCells>();
     ListBoxCells &to = *cells_;
     const int n = from.rows(), cols = from.columns();
@@ -67,7 +67,7 @@ EmptyTexts::~EmptyTexts()
     swapTexts();
     if (columns_) {
         try {
-            columns_->cells.changedRows.markAll();
+            columns_->cells_.changedRows.markAll();
         } catch (...) {
         }
     }
@@ -80,9 +80,9 @@ EmptyTexts::~EmptyTexts()
 void EmptyTexts::swapTexts() noexcept
 {
     if (columns_)
-        columns_->cells.swapTexts(*texts_);
+        columns_->cells_.swapTexts(*texts_);
     else
-        rows_->cells.swap(*cells_);
+        rows_->cells_.swap(*cells_);
 }
 
 void EmptyTexts::swapIn()
@@ -92,7 +92,7 @@ void EmptyTexts::swapIn()
     stamp_ = t_.stamp();
     // Row heights that follow the texts are measured again.
     if (columns_)
-        columns_->cells.changedRows.markAll();
+        columns_->cells_.changedRows.markAll();
     swapTexts();
     in_ = true;
     t_.notifyCellsChanged();

@@ -145,53 +145,67 @@ RowHeightArray RowHeightArray::permuted(const std::vector<int> &order) const
 void RowTable::resizeColumns(int n)
 {
     n = std::max(1, n);
-    cells.setColumns(n);
-    while (headings.size() > n)
-        headings.removeLast();
-    while (headings.size() < n)
-        headings.append(QString::number(headings.size()));
+    cells_.setColumns(n);
+    while (headings_.size() > n)
+        headings_.removeLast();
+    while (headings_.size() < n)
+        headings_.append(QString::number(headings_.size()));
 }
 
 void RowTable::storeBorders(int r, int c, int right, int bottom)
 {
-    CellLook l = cells.look(r, c);
+    CellLook l = cells_.look(r, c);
     l.borderR = int8_t(right);
     l.borderB = int8_t(bottom);
-    cells.setLook(r, c, l);
+    cells_.setLook(r, c, l);
 }
 
 void RowTable::storeHeading(int c, const QString &text)
 {
-    if (c >= 0 && c < headings.size())
-        headings[c] = text;
+    if (c >= 0 && c < headings_.size())
+        headings_[c] = text;
 }
 
 void RowTable::beginLoad(std::vector<int> h)
 {
-    cells.appendEmptyRows(int(h.size()));
-    heights.assign(h);
+    cells_.appendEmptyRows(int(h.size()));
+    heights_.assign(h);
 }
 
 void RowTable::beginLoadSame(int rows, int h)
 {
     rows = std::max(rows, 0);
-    cells.appendEmptyRows(rows);
-    heights.assignSame(rows, h);
+    cells_.appendEmptyRows(rows);
+    heights_.assignSame(rows, h);
 }
 
 void RowTable::loadRow(int r, const QStringView *texts, int n)
 {
     if (r >= 0 && r < rows())
-        cells.setRowTexts(r, texts, n);
+        cells_.setRowTexts(r, texts, n);
+}
+
+void RowTable::takeCells(ListBoxCells &&cells, int n, const QStringList &headings)
+{
+    cells_.swap(cells);
+    resizeColumns(n);
+    for (int c = 0; c < headings.size() && c < headings_.size(); ++c)
+        headings_[c] = headings[c];
+    heights_.ensureRows(rows());
+}
+
+void RowTable::takeContent(TableModel &&from)
+{
+    adopt(std::move(dynamic_cast<RowTable &>(from)));
 }
 
 void RowTable::adopt(RowTable &&t)
 {
     takeCommon(t);
-    cells.swap(t.cells);
-    t.cells.clear();
-    headings = std::move(t.headings);
-    heights = std::move(t.heights);
+    cells_.swap(t.cells_);
+    t.cells_.clear();
+    headings_ = std::move(t.headings_);
+    heights_ = std::move(t.heights_);
     notifyReset();
 }
 
@@ -201,47 +215,47 @@ void RowTable::storeInsertRows(int at, int count, int h)
     int made = 0;
     try {
         for (; made < count; ++made) {
-            cells.insertRow(at);
+            cells_.insertRow(at);
             try {
-                heights.insert(at, h);
+                heights_.insert(at, h);
             } catch (...) {
-                cells.removeRow(at);
+                cells_.removeRow(at);
                 throw;
             }
         }
     } catch (...) {
         for (int i = 0; i < made; ++i) {
-            cells.removeRow(at);
-            heights.remove(at);
+            cells_.removeRow(at);
+            heights_.remove(at);
         }
         throw;
     }
-    heights.ensureRows(rows());
-    heights.fit(rows());
+    heights_.ensureRows(rows());
+    heights_.fit(rows());
 }
 
 void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, int h)
 {
-    cells.reserveRows(size_t(rows()) + size_t(rowCount));
+    cells_.reserveRows(size_t(rows()) + size_t(rowCount));
     // Memory running out part way takes the new rows away again, and the heights back to what
     // they were (a short list keeps entries past its rows, so it is kept whole; it is small).
     const int first = rows();
     std::optional<RowHeightArray> was;
     if (first < RowHeightArray::kMinimum)
-        was = heights;
+        was = heights_;
     try {
         for (int r = 0; r < rowCount; ++r) {
             const int at = rows();
-            cells.appendRow(texts + size_t(r) * size_t(n), n);
-            heights.put(at, h);
+            cells_.appendRow(texts + size_t(r) * size_t(n), n);
+            heights_.put(at, h);
         }
     } catch (...) {
         while (rows() > first)
-            cells.removeRow(rows() - 1);
+            cells_.removeRow(rows() - 1);
         if (was)
-            heights.take(std::move(*was));
+            heights_.take(std::move(*was));
         else
-            heights.fit(first);
+            heights_.fit(first);
         throw;
     }
 }
@@ -249,8 +263,8 @@ void RowTable::storeAppendRows(const QStringView *texts, int rowCount, int n, in
 void RowTable::storeRemoveRows(int at, int count)
 {
     for (int i = 0; i < count; ++i) {
-        cells.removeRow(at);
-        heights.remove(at);
+        cells_.removeRow(at);
+        heights_.remove(at);
     }
 }
 
@@ -264,43 +278,43 @@ void RowTable::storePermuteRows(const std::vector<int> &order)
         return;
     // Both new orders are made before either is taken: memory running out on the way leaves the
     // cells and their heights as they were.
-    RowHeightArray h = heights.permuted(order);
-    cells.permuteRows(order);
-    heights.take(std::move(h));
+    RowHeightArray h = heights_.permuted(order);
+    cells_.permuteRows(order);
+    heights_.take(std::move(h));
 }
 
 void RowTable::storePermuteColumnCells(const std::vector<int> &src)
 {
-    cells.permuteTexts(src);
+    cells_.permuteTexts(src);
 }
 
 void RowTable::storeClearRows()
 {
-    cells.clear();
-    heights.clear();
+    cells_.clear();
+    heights_.clear();
 }
 
 bool RowTable::storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn)
 {
     // The headings of one more column are made before the cells move, so that nothing can fail
     // after them.
-    const int n = cells.columns() + 1;
-    QStringList h = headings;
+    const int n = cells_.columns() + 1;
+    QStringList h = headings_;
     while (h.size() > n)
         h.removeLast();
     while (h.size() < n)
         h.append(QString::number(h.size()));
-    if (!cells.insertColumn(at, goOn))
+    if (!cells_.insertColumn(at, goOn))
         return false;
-    headings.swap(h);
+    headings_.swap(h);
     return true;
 }
 
 void RowTable::storeRemoveColumnCells(int at)
 {
-    cells.removeColumn(at);
-    while (headings.size() > cells.columns())
-        headings.removeLast();
+    cells_.removeColumn(at);
+    while (headings_.size() > cells_.columns())
+        headings_.removeLast();
 }
 
 } // namespace model

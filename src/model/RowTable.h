@@ -9,7 +9,9 @@
 #include "model/TableModel.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -89,42 +91,60 @@ class RowTable : public TableModel {
 public:
     RowTable() = default;
 
-    ListBoxCells cells;
-    QStringList headings{QStringLiteral("0")};
-    RowHeightArray heights;
-
-    int rows() const override { return cells.rows(); }
-    int columns() const override { return cells.columns(); }
-    QStringView textView(int r, int c) const override { return contains(r, c) ? cells.text(r, c) : QStringView(); }
+    int rows() const override { return cells_.rows(); }
+    int columns() const override { return cells_.columns(); }
+    QStringView textView(int r, int c) const override { return contains(r, c) ? cells_.text(r, c) : QStringView(); }
     bool rowTextsView(int r, QStringView &all) const override
     {
-        all = r >= 0 && r < rows() ? cells.rowTexts(r) : QStringView();
+        all = r >= 0 && r < rows() ? cells_.rowTexts(r) : QStringView();
         return true;
     }
-    bool check(int r, int c) const override { return contains(r, c) && cells.check(r, c); }
-    int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells.look(r, c).borderR : 0; }
-    int cellBorderBottom(int r, int c) const override { return contains(r, c) ? cells.look(r, c).borderB : 0; }
-    QString heading(int c) const override { return headings.value(c); }
-    int rowHeight(int r) const override { return heights.at(r); }
-    size_t bytes() const override { return cells.bytes() + heights.bytes(); }
-    void giveBackRoom() override { cells.fitBlocks(); }
+    bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
+    int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderR : 0; }
+    int cellBorderBottom(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderB : 0; }
+    QString heading(int c) const override { return headings_.value(c); }
+    int rowHeight(int r) const override { return heights_.at(r); }
+    size_t bytes() const override { return cells_.bytes() + heights_.bytes(); }
+    void giveBackRoom() override { cells_.fitBlocks(); }
 
-    // n columns (at least one), headings following: dropped ones go, new ones are numbered.
-    void resizeColumns(int n);
+    // ---- the stores, read only (for the list box's drawing and the readers; no copies) --------
+    const ListBoxCells &cells() const { return cells_; }
+    const QStringList &headings() const { return headings_; }
+    const RowHeightArray &heights() const { return heights_; }
+
+    // ---- the cells' looks ---------------------------------------------------------------------
+    // The type, alignment, styles and borders a cell is drawn with, as the list box derives them
+    // from its column's looks and the document's settings: a copy of what the document holds,
+    // not part of it. Writing them keeps the stamp and tells no listener (the view that derives
+    // them draws).
+    void applyCellLook(int r, int c, const CellLook &l) { cells_.setLook(r, c, l); }
+    // Room for n rows, kept ahead of a long run of appends; the table holds what it held.
+    void reserveRows(int n) { cells_.reserveRows(size_t(std::max(n, 0))); }
+    void applyColumnLooks(const std::vector<std::function<void(CellLook &)>> &change) { cells_.changeColumnLooks(change); }
 
     void beginLoad(std::vector<int> heights) override;
     void beginLoadSame(int rows, int h) override;
     void loadRow(int r, const QStringView *texts, int n) override;
+    void takeContent(TableModel &&from) override;
+    // The bulk road of an import: a table without rows takes cells read aside whole, with n
+    // columns (at least one), the first headings these (the rest numbered) and a height entry
+    // per row. Listeners are not told: a table is filled this way before anything shows it.
+    void takeCells(ListBoxCells &&cells, int n, const QStringList &headings);
+
+private:
+    friend class EmptyTexts;
+
+    // n columns (at least one), headings following: dropped ones go, new ones are numbered.
+    void resizeColumns(int n);
     // Takes t's whole content in place of its own (t is left empty); the listeners, told
     // everything changed, stay.
     void adopt(RowTable &&t);
 
-protected:
-    void storeText(int r, int c, QStringView t) override { cells.setText(r, c, t); }
-    void storeCheck(int r, int c, bool on) override { cells.setCheck(r, c, on); }
+    void storeText(int r, int c, QStringView t) override { cells_.setText(r, c, t); }
+    void storeCheck(int r, int c, bool on) override { cells_.setCheck(r, c, on); }
     void storeBorders(int r, int c, int right, int bottom) override;
     void storeHeading(int c, const QString &text) override;
-    void storeRowHeight(int r, int h) override { heights.set(r, h); }
+    void storeRowHeight(int r, int h) override { heights_.set(r, h); }
     void storeInsertRows(int at, int count, int h) override;
     void storeAppendRows(const QStringView *texts, int rowCount, int n, int h) override;
     void storeRemoveRows(int at, int count) override;
@@ -135,6 +155,10 @@ protected:
     // Each in one pass over the rows.
     bool storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn) override;
     void storeRemoveColumnCells(int at) override;
+
+    ListBoxCells cells_;
+    QStringList headings_{QStringLiteral("0")};
+    RowHeightArray heights_;
 };
 
 } // namespace model

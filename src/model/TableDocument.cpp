@@ -1,7 +1,5 @@
 #include "model/TableDocument.h"
 
-#include "model/ColumnTable.h"
-#include "model/RowTable.h"
 
 #include <utility>
 
@@ -20,10 +18,7 @@ TableDocument::~TableDocument()
 
 void TableDocument::replaceTable(std::unique_ptr<TableModel> content)
 {
-    if (auto *columns = dynamic_cast<ColumnTable *>(table_.get()))
-        columns->adopt(std::move(dynamic_cast<ColumnTable &>(*content)));
-    else
-        dynamic_cast<RowTable &>(*table_).adopt(std::move(dynamic_cast<RowTable &>(*content)));
+    table_->takeContent(std::move(*content));
 }
 
 void TableDocument::markChanged()

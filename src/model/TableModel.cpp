@@ -4,6 +4,7 @@
 #include "model/ColumnOrder.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace model {
@@ -294,11 +295,6 @@ void TableModel::notifyReset()
     tellChange(Change::Reset);
 }
 
-void TableModel::notifyColumnsChanged()
-{
-    tellChange(Change::Columns);
-}
-
 void TableModel::notifyLooksChanged()
 {
     if (listeners_.empty())
@@ -372,6 +368,23 @@ void TableModel::passOnCells(int r1, int c1, int r2, int c2)
         return;
     }
     tell([&](TableListener &l) { l.cellsChanged(r1, c1, r2, c2); });
+}
+
+bool TableModel::Batch::close() noexcept
+{
+    if (!open_)
+        return !failed_;
+    open_ = false;
+    try {
+        t_.closeBatch();
+    } catch (...) {
+        // Only telling can fail (a listener's own memory): the table is whole. The command, or
+        // whoever runs it, hears of it through the flag.
+        failed_ = true;
+        if (std::uncaught_exceptions() == unwinding_)
+            listenersFailed_ = true;
+    }
+    return !failed_;
 }
 
 void TableModel::closeBatch()

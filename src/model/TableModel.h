@@ -13,7 +13,9 @@
 // Every change of cells, check marks, borders, headings, row heights, rows and columns goes
 // through the operations below, which tell the listeners; the grids' own roads (the editor's
 // commit, row insert and remove, sort) take them too, so a second view or the document hears
-// what the grid does. The column looks are a plain field: whoever writes them tells the table
+// what the grid does. The stores are the kinds' own: a view reads them through const accessors
+// and writes through these operations, each of which moves the stamp and tells each listener
+// once. The column looks are a plain field: whoever writes them tells the table
 // (notifyLooksChanged). The document font and the border codes every cell is drawn with are the
 // document's settings (model::TableDocument), not the table's.
 
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -46,6 +49,10 @@ public:
     // cells their columns' looks again and draws them.
     virtual void looksChanged() {}
 };
+
+class CellRollback;
+class EmptyTexts;
+class Transaction;
 
 class TableModel {
 public:
@@ -143,13 +150,6 @@ public:
     // ---- listeners -------------------------------------------------------------------------
     void addListener(TableListener *l);
     void removeListener(TableListener *l);
-    // Tells every listener that everything changed (after a direct fill of the stores).
-    void notifyReset();
-    // Tells every listener that the columns changed, after a grid changed the column count
-    // together with what it keeps per column (adding a column at the end).
-    void notifyColumnsChanged();
-    // Tells every listener that the cells changed, after a grid swapped in texts made aside.
-    void notifyCellsChanged() { tellCells(0, 0, rows() - 1, columns() - 1); }
     // Tells every listener that the looks, or the document's font or border codes, changed
     // (after writing them). In a batch it is told once at the close, after the other changes.
     void notifyLooksChanged();
@@ -161,43 +161,50 @@ public:
     // after columnsChanged) as one columnsChanged; any other mix as one reset; and a change of
     // the looks as one looksChanged after those.
     // A command that writes many cells opens one, so that a view reacts once, not per cell.
-    // Telling the listeners may itself run out of memory: the failure goes on to the command's
-    // caller, unless the batch closes while another failure is already on its way out.
+    // Telling the listeners may itself run out of memory. A batch closes without throwing: the
+    // failure is kept instead, for the command to check (close() answers false) and for whoever
+    // runs the command (takeListenersFailure(), which the program's command runner asks after
+    // every command and turns into the shortage message), unless the batch closes while another
+    // failure is already on its way out, which is told instead. The table itself is whole either
+    // way; only a listener may have missed the change.
     class Batch {
     public:
-        explicit Batch(TableModel &t) : t_(t), failing_(std::uncaught_exceptions()) { ++t_.batch_; }
-        ~Batch() noexcept(false)
-        {
-            if (std::uncaught_exceptions() == failing_) {
-                t_.closeBatch();
-                return;
-            }
-            try {
-                t_.closeBatch();
-            } catch (...) {
-            }
-        }
+        explicit Batch(TableModel &t) : t_(t), unwinding_(std::uncaught_exceptions()) { ++t_.batch_; }
+        ~Batch() { close(); }
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
+        // Closes the batch now (once; later calls and the destructor do nothing more). False
+        // when telling the listeners failed.
+        bool close() noexcept;
 
     private:
         TableModel &t_;
-        int failing_;
+        int unwinding_; // failures on their way out when it opened
+        bool open_ = true;
+        bool failed_ = false;
     };
+    // Whether telling the listeners at a batch's close failed since the last call (process-wide:
+    // the tables live on the main thread), and forgets it.
+    static bool takeListenersFailure() { return std::exchange(listenersFailed_, false); }
 
     // What the table holds, told apart: every change of cells, rows or columns takes a stamp
     // never given before, and a road that put back everything it changed since it read the
     // stamp gives that stamp back (putBackTo), the listeners told that the cells changed again
     // (in a batch, at its close). Two moments with the same stamp see the same table: a
-    // document knows whether a change stands after a command stopped.
+    // document knows whether a change stands after a command stopped. Putting back is for the
+    // model's own whole-or-none roads (CellRollback, EmptyTexts, Transaction).
     uint64_t stamp() const { return stamp_; }
-    void putBackTo(uint64_t stamp);
 
     // Heap bytes the cells hold (texts, checks, looks per cell, row heights).
     virtual size_t bytes() const = 0;
     // Gives back the room the stores keep beyond what they hold, where a kind can do so cheaply;
     // after a command that ran out of memory was undone.
     virtual void giveBackRoom() {}
+
+    // Takes from's whole content (cells, heights, headings, looks) in place of its own; from, a
+    // table of the same kind (std::bad_cast otherwise), is left empty. Listeners stay this
+    // table's and hear that everything changed: a load shows the table it read this way.
+    virtual void takeContent(TableModel &&from) = 0;
 
 protected:
     // Takes what every kind holds besides its cells (the column looks) from o; the
@@ -239,15 +246,25 @@ protected:
     void tellChange(Change kind, int at = 0, int count = 0);
     // Tells the listeners that the cells of rows r1..r2 and columns c1..c2 changed.
     void tellCells(int r1, int c1, int r2, int c2);
+    // Tells every listener that everything changed (after a store was filled or taken whole).
+    void notifyReset();
+    // Tells (or in a batch, keeps for its close) that the cells changed, under the stamp as it is.
+    void passOnCells(int r1, int c1, int r2, int c2);
 
 private:
+    friend class CellRollback;
+    friend class EmptyTexts;
+    friend class Transaction;
+    // A road that put back everything it changed since it read stamp gives that stamp back.
+    void putBackTo(uint64_t stamp);
+    // Tells every listener that the cells changed, after texts made aside were swapped in.
+    void notifyCellsChanged() { tellCells(0, 0, rows() - 1, columns() - 1); }
+
     // An empty column's room made at at (count and cells; headings and looks are the caller's):
     // whole or none when memory runs short.
     void moveCellsForColumnAt(int at);
     void closeBatch();
     void tellNow(Change kind, int at, int count);
-    // Tells (or in a batch, keeps for its close) that the cells changed, under the stamp as it is.
-    void passOnCells(int r1, int c1, int r2, int c2);
     // Calls f on every listener.
     template <typename F>
     void tell(F f)
@@ -276,6 +293,7 @@ private:
     bool batchedCells_ = false;
     bool batchedLooks_ = false;
     int batchR1_ = 0, batchC1_ = 0, batchR2_ = 0, batchC2_ = 0;
+    static inline bool listenersFailed_ = false;
 };
 
 } // namespace model

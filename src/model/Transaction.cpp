@@ -6,14 +6,10 @@ Transaction::Transaction(TableModel &t) : t_(t), batch_(t), stamp_(t.stamp()) {}
 
 Transaction::~Transaction()
 {
-    if (committed_ || t_.stamp() == stamp_)
-        return;
-    // The command's own operations left the table as it was: the stamp says so too. Telling
-    // the listeners is the batch's, at its close just after.
-    try {
+    // Inside the batch still: the listeners hear of the put-back with the rest, at its close,
+    // and keeping it for then needs no memory.
+    if (!committed_ && t_.stamp() != stamp_)
         t_.putBackTo(stamp_);
-    } catch (...) {
-    }
 }
 
 void Transaction::commit()

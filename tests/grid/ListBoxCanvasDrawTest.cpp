@@ -137,9 +137,9 @@ TEST(ListBoxCanvasDraw, DottedLinesEveryOtherPixel)
     g.setColumnCount(1);
     g.setColumnWidths("7");
     g.AddRow("");
-    g.RowHeight(0) = 6;
-    g.CellBorderBottom(0, 0) = 2;
-    g.CellBorderRight(0, 0) = 2;
+    g.table().setRowHeight(0, 6);
+    g.table().applyCellBorders(0, 0, g.CellBorderRight(0, 0), 2);
+    g.table().applyCellBorders(0, 0, 2, g.CellBorderBottom(0, 0));
     g.InvalidateCell(-1, -1, 0, 0);
     const QImage pic = g.offscreenPicture();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
@@ -166,8 +166,8 @@ TEST(ListBoxCanvasDraw, LineCodesChooseTheStylePerDirection)
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)
                 o.grid->SetCell(r, col, QString());
-        o.grid->CellBorderBottom(0, 0) = c.h;
-        o.grid->CellBorderRight(0, 0) = c.v;
+        o.grid->table().applyCellBorders(0, 0, o.grid->CellBorderRight(0, 0), c.h);
+        o.grid->table().applyCellBorders(0, 0, c.v, o.grid->CellBorderBottom(0, 0));
         const QImage img = o.render();
         EXPECT_EQ(isBlack(img, 10, 17), c.hLine) << c.h << "/" << c.v;
         EXPECT_EQ(isBlack(img, 11, 17), c.hLine && !c.hDotted) << c.h << "/" << c.v;
@@ -192,8 +192,8 @@ TEST(ListBoxCanvasDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
         for (int c = 0; c < 3; ++c)
             g.SetCell(r, c, QString());
     o.render();
-    g.CellBorderBottom(0, 0) = 3;
-    g.CellBorderRight(0, 0) = 3;
+    g.table().applyCellBorders(0, 0, g.CellBorderRight(0, 0), 3);
+    g.table().applyCellBorders(0, 0, 3, g.CellBorderBottom(0, 0));
     g.InvalidateCell(1, 1, 1, 1); // one cell: no line at all
     EXPECT_FALSE(inkBox(g.screenImage(), QRect(0, 1, 399, 299)).isValid());
     g.InvalidateCell(0, 0, 1, 1); // 2 x 2: one line each way through the middle
@@ -213,7 +213,7 @@ TEST(ListBoxCanvasDraw, TextBaselinesFollowTheTextSize)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(1, 2, 0);
-    g.RowHeight(0) = 40;
+    g.table().setRowHeight(0, 40);
     g.SetCell(0, 0, "H\rH");
     g.SetCell(0, 1, QString());
     const QImage img = o.render();
@@ -311,8 +311,8 @@ TEST(ListBoxCanvasDraw, AlignmentPlacesEachLine)
         o.fill(2, 1, 0);
         g.SetCell(0, 0, c.text);
         g.SetCell(1, 0, c.text);
-        g.CellAlignment(1, 0) = c.align;
-        g.CellAlignmentOffset(1, 0) = c.offset;
+        g.table().applyCellAlignment(1, 0, c.align, g.CellAlignmentOffset(1, 0));
+        g.table().applyCellAlignment(1, 0, g.CellAlignment(1, 0), c.offset);
         const QImage img = o.render();
         const QRect left = inkBox(img, QRect(0, 1, 99, 16));
         const QRect placed = inkBox(img, QRect(0, 18, 99, 16));
@@ -329,7 +329,7 @@ TEST(ListBoxCanvasDraw, CellsNeverSpillIntoTheirNeighbours)
     o.fill(2, 2);
     g.SetCell(0, 0, QString(40, QLatin1Char('W')));
     g.SetCell(0, 1, QString());
-    g.CellAlignment(1, 1) = 3;
+    g.table().applyCellAlignment(1, 1, 3, g.CellAlignmentOffset(1, 1));
     g.SetCell(1, 1, QString(40, QLatin1Char('W')));
     g.SetCell(1, 0, QString());
     const QImage img = o.render();
@@ -348,7 +348,7 @@ TEST(ListBoxCanvasDraw, CheckBoxCellsShowTheirPictureAndNoText)
     o.fill(2, 1, 0);
     g.setCellType(0, 0, 2);
     g.setCellType(1, 0, 2);
-    g.CellCheck(1, 0) = true;
+    g.table().setCheck(1, 0, true);
     const QImage img = o.render();
     for (int r = 0; r < 2; ++r) {
         const QImage &pic = r == 0 ? grid::check0() : grid::check1();
@@ -480,7 +480,7 @@ TEST(ListBoxCanvasDraw, ScrolledPictureEqualsAFreshRepaint)
         GridOwner o(300, 200);
         TestGrid &g = *o.grid;
         o.fill(200, 5, c.borders);
-        g.RowHeight(3) = 40;
+        g.table().setRowHeight(3, 40);
         g.SetCell(3, 1, "two\rlines");
         o.render();
         g.setScrollPositionX(c.sx);
@@ -525,7 +525,7 @@ TEST(ListBoxCanvasDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
     g.setColumnCount(2);
     g.setColumnWidths("1,0");
     g.AddRow("x");
-    g.RowHeight(0) = 1;
+    g.table().setRowHeight(0, 1);
     g.InvalidateCell(-1, -1, 0, 0);
     g.InvalidateCell(0, -1, 0, 3);
     g.setScrollPosition(-50);
@@ -647,7 +647,7 @@ TEST(ListBoxCanvasDraw, AHugeCellShowsItsLinesAsASmallCellWould)
         explicit Grid(const QString &text)
         {
             o.fill(3, 2, 0);
-            o.grid->RowHeight(1) = kLines * kPitch;
+            o.grid->table().setRowHeight(1, kLines * kPitch);
             o.grid->SetCell(1, 0, text);
         }
     };

@@ -29,7 +29,7 @@ TEST(ListBoxCanvasEdit, EditorCoversTheCellInterior)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(5, 3);
-        g.RowHeight(2) = 40;
+        g.table().setRowHeight(2, 40);
         g.SetCell(c.row, c.col, "one\rtwo");
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
@@ -233,7 +233,7 @@ TEST(ListBoxCanvasEdit, RowsGrowWithTheirLinesInModeOne)
     TestGrid &g = *o.grid;
     o.fill(2, 2);
     g.MultiLine = 1;
-    g.RowHeight(0) = 51;
+    g.table().setRowHeight(0, 51);
     g.EditCell(0, 0);
     o.edit->setPlainText("1\n2\n3\n4");
     const int repaints = g.repaintCount();
@@ -274,7 +274,7 @@ TEST(ListBoxCanvasEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoint)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(5, 3);
-    g.RowHeight(1) = 60;
+    g.table().setRowHeight(1, 60);
     g.SetCell(1, 1, "ab\rcdef");
     const QFontMetrics fm(fw::fontFor(g.TextFont, 12));
     const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
@@ -289,11 +289,11 @@ TEST(ListBoxCanvasEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoint)
                           Case{1, left + 2 + cd, top - 10, 2},            // above: first line
                           Case{3, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
                           Case{3, left + 5, top + 5, 0}}) {
-        g.CellAlignment(1, 1) = c.align;
+        g.table().applyCellAlignment(1, 1, c.align, g.CellAlignmentOffset(1, 1));
         EXPECT_EQ(g.CharacterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
     }
     // Scrolled: the point is on the screen, the cell where the scroll puts it.
-    g.CellAlignment(1, 1) = 1;
+    g.table().applyCellAlignment(1, 1, 1, g.CellAlignmentOffset(1, 1));
     g.setScrollPositionX(30);
     g.setScrollPosition(10);
     EXPECT_EQ(g.CharacterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);
@@ -304,7 +304,7 @@ TEST(ListBoxCanvasEdit, RevealCellShowsTheWholeCell)
     GridOwner o(400, 300);
     TestGrid &g = *o.grid;
     o.fill(100, 10);
-    g.RowHeight(80) = 500;
+    g.table().setRowHeight(80, 500);
     g.xResetScrollV();
     auto bottomOf = [&](int row) { return int(g.rowTop(row + 1)); };
     // Down: the row's bottom edge comes to the grid's bottom, through the owner's bar.
@@ -337,7 +337,7 @@ TEST(ListBoxCanvasEdit, AnEditorOnACellTallerThanTheGridLaysOutOnlyWhatShows)
     QStringList lines;
     for (int i = 0; i < 20000; ++i)
         lines << QStringLiteral("line %1").arg(i);
-    g.RowHeight(1) = 20000 * 15;
+    g.table().setRowHeight(1, 20000 * 15);
     g.SetCell(1, 0, lines.join(QLatin1Char('\r')));
     g.EditCell(1, 0);
     QTextDocument *doc = o.edit->document();

@@ -26,7 +26,7 @@ TEST(ListBoxCanvasGeometry, BaselinesStepByTheTextSizePlusThree)
         TestGrid &g = *o.grid;
         o.fill(1, 1, 0);
         g.setTextSize(size);
-        g.RowHeight(0) = 4 * (size + 3) + 4;
+        g.table().setRowHeight(0, 4 * (size + 3) + 4);
         g.SetCell(0, 0, "H\rH\rH");
         const QImage img = o.render();
         // Line i stands on y = size * i + 3 * (i - 1) of the interior, which begins at y 1.

@@ -60,7 +60,7 @@ TEST(ListBoxCanvasModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryCol
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(3);
-    g.Heading[2] = "third";
+    g.table().setHeading(2, "third");
     g.setColumnCount(2);
     g.AddRow("x");
     g.RemoveRow(0);
@@ -154,8 +154,8 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     g.AddRow("");
     g.AddRow("");
     g.SetCell(1, 1, "a\rb\rc");
-    g.RowHeight(0) = 30;
-    g.RowHeight(1) = 40;
+    g.table().setRowHeight(0, 30);
+    g.table().setRowHeight(1, 40);
 
     g.MultiLine = 2;
     g.setDefaultRowHeight(20);
@@ -244,8 +244,8 @@ TEST(ListBoxCanvasModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.EditCell(-1, -1);
          }},
         {"heights written", [](GridOwner &, TestGrid &g) {
-             g.RowHeight(5) = 99;
-             g.RowHeight(9) = 3;
+             g.table().setRowHeight(5, 99);
+             g.table().setRowHeight(9, 3);
          }},
         {"through the table", [](GridOwner &, TestGrid &g) {
              g.table().setText(6, 0, u"x\ry");
@@ -287,9 +287,9 @@ TEST(ListBoxCanvasModel, RowHeightRefreshAfterDirectWrites)
     g.setColumnCount(1);
     for (int i = 0; i < 3; ++i)
         g.AddRow("");
-    g.RowHeight(0) = 17;
-    g.RowHeight(1) = 34;
-    g.RowHeight(2) = 51;
+    g.table().setRowHeight(0, 17);
+    g.table().setRowHeight(1, 34);
+    g.table().setRowHeight(2, 51);
     g.xRowHeightRefresh();
     EXPECT_EQ(g.totalHeight(), 102);
 }

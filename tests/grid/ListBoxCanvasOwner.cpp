@@ -78,8 +78,8 @@ void GridOwner::fill(int rows, int cols, int borders)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             grid->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-    grid->CellBorderBottom(0, 0) = borders;
-    grid->CellBorderRight(0, 0) = borders;
+    grid->table().applyCellBorders(0, 0, grid->CellBorderRight(0, 0), borders);
+    grid->table().applyCellBorders(0, 0, borders, grid->CellBorderBottom(0, 0));
 }
 
 QImage GridOwner::render()

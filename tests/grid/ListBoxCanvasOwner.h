@@ -18,25 +18,24 @@
 class TestGrid : public ListBoxCanvas {
 public:
     using ListBoxCanvas::ListBoxCanvas;
-    using ListBoxCanvas::xColumnWidth;
     using ListBoxCanvas::xBold;
-    using ListBoxCanvas::xItalic;
-    using ListBoxCanvas::xUnderline;
-    using ListBoxCanvas::xCellType;
-    using ListBoxCanvas::xDefaultRowHeight;
-    using ListBoxCanvas::xEditRow;
-    using ListBoxCanvas::xEditCol;
-    using ListBoxCanvas::xRow;
     using ListBoxCanvas::xCol;
-    using ListBoxCanvas::xRow_prev;
     using ListBoxCanvas::xCol_prev;
-    using ListBoxCanvas::xResizeBuffer;
+    using ListBoxCanvas::xColumnWidth;
     using ListBoxCanvas::xDblclickTime;
+    using ListBoxCanvas::xDefaultRowHeight;
+    using ListBoxCanvas::xDrawCell;
+    using ListBoxCanvas::xDrawList;
+    using ListBoxCanvas::xEditCol;
+    using ListBoxCanvas::xEditRow;
+    using ListBoxCanvas::xForceRedraw;
+    using ListBoxCanvas::xItalic;
+    using ListBoxCanvas::xResizeBuffer;
     using ListBoxCanvas::xResizeRow;
     using ListBoxCanvas::xResizeRowNum;
-    using ListBoxCanvas::xForceRedraw;
-    using ListBoxCanvas::xDrawList;
-    using ListBoxCanvas::xDrawCell;
+    using ListBoxCanvas::xRow;
+    using ListBoxCanvas::xRow_prev;
+    using ListBoxCanvas::xUnderline;
 };
 
 class GridOwner : public QWidget {

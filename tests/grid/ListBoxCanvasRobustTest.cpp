@@ -35,7 +35,7 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
         {"rows of height 0", 4, 2,
          [](TestGrid &g) {
              for (int r = 0; r < g.ListCount; ++r)
-                 g.RowHeight(r) = 0;
+                 g.table().setRowHeight(r, 0);
          }},
         {"fewer widths than columns", 3, 4, [](TestGrid &g) { g.setColumnWidths("50"); }},
         {"junk widths", 3, 4, [](TestGrid &g) { g.setColumnWidths("%,,-40,1e300,abc,70%"); }},
@@ -59,7 +59,7 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
              g.setCellItalic(0, 1 << 20, true);
              g.setCellUnderline(-5, 99, true);
              g.SetCell(-1, 0, "lost");
-             g.CellCheck(7, -7) = true;
+             g.table().setCheck(7, -7, true);
              (void)g.CellType(-1, -1);
          }},
         {"blocks inside out and outside",

@@ -10,7 +10,7 @@ void heights(TestGrid &g, std::initializer_list<int> hs)
 {
     int r = 0;
     for (int h : hs)
-        g.RowHeight(r++) = h;
+        g.table().setRowHeight(r++, h);
 }
 
 std::vector<int> heightsOf(const TestGrid &g)
@@ -122,12 +122,12 @@ TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
     for (const char *t : {"A", "B", "C"})
         g.AddRow(t);
     heights(g, {10, 20, 30});
-    g.CellCheck(1, 1) = true;
+    g.table().setCheck(1, 1, true);
     g.setCellType(1, 1, 2);
-    g.CellAlignment(1, 0) = 3;
-    g.CellAlignmentOffset(2, 0) = -20;
-    g.CellBorderBottom(1, 0) = 2;
-    g.CellBorderRight(1, 1) = 3;
+    g.table().applyCellAlignment(1, 0, 3, g.CellAlignmentOffset(1, 0));
+    g.table().applyCellAlignment(2, 0, g.CellAlignment(2, 0), -20);
+    g.table().applyCellBorders(1, 0, g.CellBorderRight(1, 0), 2);
+    g.table().applyCellBorders(1, 1, 3, g.CellBorderBottom(1, 1));
     g.InsertRow(1, "");
     EXPECT_EQ(g.ListCount, 4);
     EXPECT_EQ(g.CellText(0, 0), "A");
@@ -159,7 +159,7 @@ TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
     g.setColumnWidths("40,60");
     g.setCellBold(0, 1, true);
     g.AddRow("A");
-    g.CellCheck(0, 0) = true;
+    g.table().setCheck(0, 0, true);
     o.vbar->setMaximum(50);
     g.DeleteAllRows();
     EXPECT_EQ(g.ListCount, 0);

@@ -103,12 +103,12 @@ TEST(ListBoxCanvasSort, EverythingOfARowTravelsWithIt)
     TestGrid &g = *o.grid;
     rows(o, {"b", "a"});
     g.setCellType(0, 1, 2);
-    g.CellCheck(0, 1) = true;
-    g.RowHeight(0) = 40;
-    g.CellAlignment(0, 0) = 3;
-    g.CellAlignmentOffset(0, 0) = -7;
-    g.CellBorderRight(0, 1) = 2;
-    g.CellBorderBottom(0, 1) = 5;
+    g.table().setCheck(0, 1, true);
+    g.table().setRowHeight(0, 40);
+    g.table().applyCellAlignment(0, 0, 3, g.CellAlignmentOffset(0, 0));
+    g.table().applyCellAlignment(0, 0, g.CellAlignment(0, 0), -7);
+    g.table().applyCellBorders(0, 1, 2, g.CellBorderBottom(0, 1));
+    g.table().applyCellBorders(0, 1, g.CellBorderRight(0, 1), 5);
     g.ColumnSortDirection[0] = 1;
     g.ListIndex = 0;
     g.setHeadingIndex(0);

@@ -441,7 +441,7 @@ TEST(ListBoxC, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
     ListBoxC lb(table);
     for (int r = 0; r < 5; ++r) {
         lb.AddRow(QString::number(r));
-        lb.RowHeight(r) = 100 + r;
+        lb.table().setRowHeight(r, 100 + r);
     }
     const auto rows = [&] {
         QStringList out;
@@ -482,7 +482,7 @@ TEST(ListBoxC, RowHeightsFollowTheRows)
         lb.AddRow(QString::number(r));
     ASSERT_EQ(lb.RowHeight.size(), 150);
     for (int r = 0; r < 150; ++r)
-        lb.RowHeight(r) = 100 + r;
+        lb.table().setRowHeight(r, 100 + r);
     lb.InsertRow(1, "new");
     EXPECT_EQ(lb.RowHeight(0), 100);
     EXPECT_EQ(lb.RowHeight(1), 0);
@@ -502,7 +502,7 @@ TEST(ListBoxC, RowHeightsFollowTheRows)
     EXPECT_EQ(lb.Cell(0, 0), "149");
     EXPECT_EQ(lb.RowHeight(0), 249);
     // Past the end reads 0 and writes are dropped.
-    lb.RowHeight(5000) = 7;
+    lb.table().setRowHeight(5000, 7);
     EXPECT_EQ(lb.RowHeight(5000), 0);
     lb.DeleteAllRows();
     EXPECT_EQ(lb.RowHeight.size(), 101);

@@ -126,7 +126,7 @@ QStringList cellState(const model::RowTable &t)
         for (int c = 0; c < t.columns(); ++c)
             out << QStringLiteral("%1%2|%3")
                        .arg(t.textView(r, c).toString(), t.check(r, c) ? QStringLiteral("*") : QString())
-                       .arg(int(t.cells.look(r, c).align));
+                       .arg(int(t.cells().look(r, c).align));
     return out;
 }
 
@@ -148,7 +148,7 @@ TEST(ListBoxCells, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         model::RowTable t;
-        t.resizeColumns(4);
+        t.setColumnCount(4);
         const QString none;
         for (int r = 0; r < 40; ++r) {
             const int len = r % 5 == 4 ? 0 : 1 + (r * 37) % 23 + (r == 21 ? 400 : 0);
@@ -161,7 +161,7 @@ TEST(ListBoxCells, MovingOrOrderingColumnsChangesEveryRowOrNoneWhenMemoryRunsOut
                 t.setCheck(r, c, (r + c) % 3 == 0);
                 model::CellLook l;
                 l.align = int8_t(c);
-                t.cells.setLook(r, c, l);
+                t.applyCellLook(r, c, l);
             }
         }
         const QStringList before = cellState(t);
@@ -1000,22 +1000,30 @@ TEST(ListBoxCells, RowsSortedIntoTheOrderTheyHaveStayWhereTheyLie)
     std::iota(same.begin(), same.end(), 0);
     for (const bool table : {false, true}) {
         SCOPED_TRACE(table ? "the single-line table" : "the store");
+        // The store on its own, or the same rows taken whole by a table.
+        model::ListBoxCells store;
+        fill(store, kRows);
         model::RowTable t;
-        fill(t.cells, kRows);
-        t.heights.ensureRows(kRows);
-        t.heights.set(7, 40);
+        if (table) {
+            const int n = store.columns();
+            t.takeCells(std::move(store), n, {});
+            t.setRowHeight(7, 40);
+        }
+        const model::ListBoxCells &cells = table ? t.cells() : store;
+        const auto bytes = [&] { return table ? t.bytes() : store.bytes(); };
         std::vector<const QChar *> was(kRows);
         for (int r = 0; r < kRows; ++r)
-            was[size_t(r)] = t.cells.rowTexts(r).data();
-        const size_t bytes = t.bytes();
-        table ? t.permuteRows(same) : t.cells.permuteRows(same);
+            was[size_t(r)] = cells.rowTexts(r).data();
+        const size_t before = bytes();
+        table ? t.permuteRows(same) : store.permuteRows(same);
         int moved = 0;
         for (int r = 0; r < kRows; ++r)
-            moved += t.cells.rowTexts(r).data() != was[size_t(r)];
+            moved += cells.rowTexts(r).data() != was[size_t(r)];
         EXPECT_EQ(moved, 0);
-        EXPECT_EQ(t.bytes(), bytes);
-        EXPECT_EQ(t.rowHeight(7), 40);
-        EXPECT_EQ(t.textView(kRows - 1, 1), QStringLiteral("名前%1").arg(kRows - 1));
+        EXPECT_EQ(bytes(), before);
+        if (table)
+            EXPECT_EQ(t.rowHeight(7), 40);
+        EXPECT_EQ(cells.text(kRows - 1, 1), QStringLiteral("名前%1").arg(kRows - 1));
     }
 }
 

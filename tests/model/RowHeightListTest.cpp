@@ -137,15 +137,15 @@ TEST(RowHeightList, RowsOfOneHeightKeepNothingARow)
     EXPECT_LT(loaded, size_t(64) << 10);
     t.insertRows(500, 10, 18);
     t.removeRows(0, 3);
-    t.heights.appendMany(1000, 18);
+    t.insertRows(t.rows(), 1000, 18);
     EXPECT_LT(t.bytes(), size_t(64) << 10);
-    EXPECT_EQ(t.heights.total(), int64_t(kRows + 1007) * 18);
+    EXPECT_EQ(t.heights().total(), int64_t(kRows + 1007) * 18);
 
     t.setRowHeight(7, 40);
     EXPECT_GE(t.bytes(), loaded + size_t(kRows) * 12);
     EXPECT_EQ(t.rowHeight(7), 40);
-    EXPECT_EQ(t.heights.top(8), 7 * 18 + 40);
-    t.heights.fill(20);
+    EXPECT_EQ(t.heights().top(8), 7 * 18 + 40);
+    t.fitRowHeights(20, model::ColumnTable::Fit::Change);
     EXPECT_LT(t.bytes(), size_t(64) << 10);
-    EXPECT_EQ(t.heights.top(kRows), int64_t(kRows) * 20);
+    EXPECT_EQ(t.heights().top(kRows), int64_t(kRows) * 20);
 }

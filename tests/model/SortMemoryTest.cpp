@@ -14,16 +14,16 @@ namespace {
 QStringList stores(const model::ColumnTable &t)
 {
     QStringList out;
-    for (int r = 0; r < t.cells.rows(); ++r) {
-        QString row = QString::number(t.heights.at(r));
-        for (int c = 0; c < t.cells.cols(); ++c)
+    for (int r = 0; r < t.cellTexts().rows(); ++r) {
+        QString row = QString::number(t.heights().at(r));
+        for (int c = 0; c < t.cellTexts().cols(); ++c)
             row += QStringLiteral("|%1%2 %3,%4,%5,%6,%7")
-                       .arg(t.cells.text(r, c), t.checks(r, c) ? QStringLiteral("*") : QString())
+                       .arg(t.cellTexts().text(r, c), t.checkMarks()(r, c) ? QStringLiteral("*") : QString())
                        .arg(t.cellType(r, c))
                        .arg(t.alignment(r, c))
                        .arg(t.alignmentOffset(r, c))
-                       .arg(t.bordersRight(r, c))
-                       .arg(t.bordersBottom(r, c));
+                       .arg(t.rightBorders()(r, c))
+                       .arg(t.bottomBorders()(r, c));
         out << row;
     }
     return out;
@@ -47,11 +47,9 @@ TEST(SortMemory, EveryStoreTakesTheOrderOrNoneWithoutMemoryToPutBack)
                 t.setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
                 t.setCheck(r, c, (r + c) % 3 == 0);
                 const int v = (r / k.lookPeriod + c) % 3;
-                t.cellType.set(r, c, v == 0 ? 0 : 2);
-                t.alignment.set(r, c, 1 + v);
-                t.alignmentOffset.set(r, c, 5 * v);
-                t.bordersRight.set(r, c, v);
-                t.bordersBottom.set(r, c, 2 - v);
+                t.applyCellType(r, c, v == 0 ? 0 : 2);
+                t.applyCellAlignment(r, c, 1 + v, 5 * v);
+                t.setCellBorders(r, c, v, 2 - v);
             }
         }
         // Several cycles, none of them the whole table.
@@ -68,7 +66,7 @@ TEST(SortMemory, EveryStoreTakesTheOrderOrNoneWithoutMemoryToPutBack)
         for (int n = 0; n < 100 && !through; ++n) {
             model::testing::failAllocationsFrom(n);
             try {
-                t.permuteStoreRows(order);
+                t.permuteRows(order);
                 through = true;
             } catch (const std::bad_alloc &) {
                 ++failures;

@@ -75,30 +75,27 @@ const model::RowTable &single(const model::TableModel &t) { return static_cast<c
 const Kind kKinds[] = {
     {"multi", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::ColumnTable>()); },
      [](model::TableModel &t, int r, int c, const Look &l) {
-         multi(t).cellType.set(r, c, l.type);
-         multi(t).alignment.set(r, c, l.align);
-         multi(t).alignmentOffset.set(r, c, l.offset);
+         multi(t).applyCellType(r, c, l.type);
+         multi(t).applyCellAlignment(r, c, l.align, l.offset);
      },
      [](model::TableModel &t, int c, const Look &l) {
          // As the grid does: a whole column in one step where the looks are the table's length,
          // else cell by cell.
          model::ColumnTable &m = multi(t);
-         if (m.cellType.rows() == m.rows() && m.alignment.rows() == m.rows() && c < m.cellType.cols()) {
-             m.cellType.fillColumn(c, l.type);
-             m.alignment.fillColumn(c, l.align);
-             m.alignmentOffset.fillColumn(c, l.offset);
+         if (m.cellTypes().rows() == m.rows() && m.alignments().rows() == m.rows() && c < m.cellTypes().cols()) {
+             m.applyColumnType(c, l.type);
+             m.applyColumnAlignment(c, l.align, l.offset);
              return;
          }
          for (int r = 0; r < m.rows(); ++r) {
-             m.cellType.set(r, c, l.type);
-             m.alignment.set(r, c, l.align);
-             m.alignmentOffset.set(r, c, l.offset);
+             m.applyCellType(r, c, l.type);
+             m.applyCellAlignment(r, c, l.align, l.offset);
          }
      },
      [](const model::TableModel &t, int r, int c) {
          return Look{multi(t).cellType(r, c), multi(t).alignment(r, c), multi(t).alignmentOffset(r, c)};
      },
-     [](model::TableModel &t, model::TableModel &&from) { multi(t).adopt(std::move(multi(from))); },
+     [](model::TableModel &t, model::TableModel &&from) { t.takeContent(std::move(from)); },
      [](model::TableModel &t) {
          model::EmptyTexts aside(multi(t));
          aside.swapIn();
@@ -106,11 +103,11 @@ const Kind kKinds[] = {
      }},
     {"single", [] { return std::unique_ptr<model::TableModel>(std::make_unique<model::RowTable>()); },
      [](model::TableModel &t, int r, int c, const Look &l) {
-         model::CellLook k = single(t).cells.look(r, c);
+         model::CellLook k = single(t).cells().look(r, c);
          k.type = int8_t(l.type);
          k.align = int8_t(l.align);
          k.alignOffset = l.offset;
-         single(t).cells.setLook(r, c, k);
+         single(t).applyCellLook(r, c, k);
      },
      [](model::TableModel &t, int c, const Look &l) {
          std::vector<std::function<void(model::CellLook &)>> change(size_t(c) + 1, [](model::CellLook &) {});
@@ -119,13 +116,13 @@ const Kind kKinds[] = {
              k.align = int8_t(l.align);
              k.alignOffset = l.offset;
          };
-         single(t).cells.changeColumnLooks(change);
+         single(t).applyColumnLooks(change);
      },
      [](const model::TableModel &t, int r, int c) {
-         const model::CellLook &k = single(t).cells.look(r, c);
+         const model::CellLook &k = single(t).cells().look(r, c);
          return Look{k.type, k.align, k.alignOffset};
      },
-     [](model::TableModel &t, model::TableModel &&from) { single(t).adopt(std::move(single(from))); },
+     [](model::TableModel &t, model::TableModel &&from) { t.takeContent(std::move(from)); },
      [](model::TableModel &t) {
          model::EmptyTexts aside(single(t), {});
          aside.swapIn();

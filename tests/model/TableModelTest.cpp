@@ -303,10 +303,7 @@ TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
     shown->appendRows(old, 1, 1, 5);
     Log log;
     shown->addListener(&log);
-    if (auto *c = dynamic_cast<model::ColumnTable *>(shown.get()))
-        c->adopt(std::move(dynamic_cast<model::ColumnTable &>(*loaded)));
-    else
-        dynamic_cast<model::RowTable &>(*shown).adopt(std::move(dynamic_cast<model::RowTable &>(*loaded)));
+    shown->takeContent(std::move(*loaded));
 
     EXPECT_EQ(log.said, QStringList({"reset"}));
     ASSERT_EQ(shown->rows(), 3);

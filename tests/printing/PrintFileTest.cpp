@@ -181,9 +181,9 @@ TEST_P(PrintWindow, StoredRowHeightsDecideTheRowPages)
     table(2, 10);
     for (int r = 0; r < 10; ++r) {
         if (auto *m = qobject_cast<ListWinM *>(win.data()))
-            m->grid()->RowHeight(r) = 100;
+            m->grid()->table().setRowHeight(r, 100);
         else
-            static_cast<ListWin *>(win.data())->grid()->RowHeight(r) = 100;
+            static_cast<ListWin *>(win.data())->grid()->table().setRowHeight(r, 100);
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
     win->PrintFile();
@@ -628,9 +628,9 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
     table(2, 1);
     win->columns()->tableModel().setText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
     if (auto *m = qobject_cast<ListWinM *>(win.data()))
-        m->grid()->RowHeight(0) = 60;
+        m->grid()->table().setRowHeight(0, 60);
     else
-        static_cast<ListWin *>(win.data())->grid()->RowHeight(0) = 60;
+        static_cast<ListWin *>(win.data())->grid()->table().setRowHeight(0, 60);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);

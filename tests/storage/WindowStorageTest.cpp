@@ -92,7 +92,7 @@ protected:
         cm->tableModel().setCheck(0, 1, true);
         cm->tableModel().setCheck(2, 1, true);
         if (auto *m = qobject_cast<ListWinM *>(w))
-            m->grid()->RowHeight(1) = 40;
+            m->grid()->table().setRowHeight(1, 40);
         w->wChanged(true);
         return w;
     }

@@ -370,7 +370,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         table(3, 3);
-        w->grid()->CellCheck(1, 1) = true;
+        w->grid()->table().setCheck(1, 1, true);
         click(0, 1);
         click(1, 2, Qt::ShiftModifier);
         ASSERT_EQ(block(), (QList<int>{0, 1, 1, 2}));
@@ -498,7 +498,7 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
         w->grid()->SetCell(0, c, row0[c]);
         w->grid()->SetCell(1, c, row1[c]);
     }
-    w->grid()->CellCheck(1, 1) = true;
+    w->grid()->table().setCheck(1, 1, true);
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     click(0, 0);
@@ -681,7 +681,7 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
 TEST_F(MultiEdit, InsertAndRemoveColumns)
 {
     table(2, 3);
-    w->grid()->CellCheck(0, 1) = true;
+    w->grid()->table().setCheck(0, 1, true);
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
@@ -786,7 +786,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
             w->grid()->SetCell(r, 1, c.in[r]);
             w->grid()->SetCell(r, 0, QString::number(r));
         }
-        w->grid()->CellCheck(0, 0) = true;
+        w->grid()->table().setCheck(0, 0, true);
         w->wChanged(false);
         w->grid()->myHeadingIndex = 1;
         if (c.ascending)
@@ -811,8 +811,8 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     table(3000, 2);
     for (int r = 0; r < 3000; ++r)
         w->grid()->SetCell(r, 1, QString::number((r * 7919) % 3001));
-    w->grid()->CellCheck(0, 0) = true;
-    w->grid()->RowHeight(0) = 3 * w->grid()->RowHeight(1);
+    w->grid()->table().setCheck(0, 0, true);
+    w->grid()->table().setRowHeight(0, 3 * w->grid()->RowHeight(1));
     const QStringList before0 = texts(0), before1 = texts(1);
     w->grid()->myHeadingIndex = 1;
     for (const bool text : {true, false}) {
@@ -911,7 +911,7 @@ TEST_F(MultiEdit, MovingAColumnWithoutRowsIsRefused)
 TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
 {
     table(2, 2);
-    w->grid()->CellCheck(1, 1) = true;
+    w->grid()->table().setCheck(1, 1, true);
     w->grid()->myHeadingIndex = 1;
     fw::testing::pushButton(1);
     w->ClearCol();

@@ -983,7 +983,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
     for (int r = 0; r < 3; ++r)
         m->grid()->AddRow(QString());
     m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
-    m->grid()->RowHeight(2) = 50; // dragged while in mode 2
+    m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
     ScriptedExec *lw = script(w);
     for (const int mode : {1, 0, 1}) {
         lw->onPrefDlg = [mode](const DocumentSettings &current) -> std::optional<DocumentSettings> {
