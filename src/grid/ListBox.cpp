@@ -28,9 +28,6 @@ ListBox::ListBox(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    // A table with columns already (a second view of a document) is shown as it is.
-    if (m_headings.isEmpty())
-        m_headings = {QStringLiteral("0")};
     m_sortDir = {1};
     m_fontName = QStringLiteral("System");
     if (m_cells.columns() > 1)
