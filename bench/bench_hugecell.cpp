@@ -8,6 +8,7 @@
 // within 0.1 s and every other step within 0.3 s; the stored text must be exactly the cell with
 // the characters typed.
 #include "BenchChild.h"
+#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWin.h"
@@ -107,8 +108,7 @@ int main(int argc, char **argv)
     for (ListWinBase *w : {static_cast<ListWinBase *>(single), static_cast<ListWinBase *>(multi)}) {
         for (int c = 0; c < 3; ++c)
             w->ListAddCol();
-        w->columns()->tAlign[1] = 2;
-        w->columns()->tableModel().notifyLooksChanged();
+        editLooks(*w->columns(), [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
     }
     for (int r = 0; r < 3; ++r) {
         single->grid()->AddRow(QString());

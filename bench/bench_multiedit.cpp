@@ -4,6 +4,7 @@
 // step's median with the lowest and highest, its user and system time and page faults. Each
 // median should stay well under a second.
 #include "BenchChild.h"
+#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
@@ -71,13 +72,13 @@ int main(int argc, char **argv)
         {"sort rows by column 2 as text", [](ListWinM *w) { w->SortD(true); }},
         {"decimal places of an automatic column",
          [](ListWinM *w) {
-             w->grid()->tAlign[5] = 3;
-             w->grid()->tAlignOffA[5] = true;
+             editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[5] = 3; });
+             editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.autoDecimals[5] = true; });
              w->SetPeriodExpansion(5);
          }},
         {"check all of a check-box column",
          [](ListWinM *w) {
-             w->grid()->myCellKind[6] = 1;
+             editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[6] = 1; });
              w->grid()->myHeadingIndex = 6;
              w->CheckAllCell(true);
          }},

@@ -1,5 +1,6 @@
 #include "document/window/ListWinBase.h"
 
+#include "commands/ColumnCommands.h"
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 #include "common/ValueCodes.h"
@@ -358,7 +359,6 @@ void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
 
 void ListWinBase::InitVal()
 {
-    columns()->ColumnWidth.clear();
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
@@ -396,7 +396,7 @@ void ListWinBase::applyDocumentFont()
     g->vMargin = margin;
     // The font and the border codes are the document's settings: the grid draws its cells with
     // them again.
-    document().table().notifyLooksChanged();
+    document().settingsChanged();
 }
 
 void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
@@ -417,14 +417,14 @@ void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
     document().settings().takeDialogEntries(chosen);
     // The font and the border codes are the document's settings: the grid puts them on its
     // cells.
-    document().table().notifyLooksChanged();
+    document().settingsChanged();
 }
 
 void ListWinBase::InitList()
 {
     ColumnModel *g = columns();
-    g->RedimArrays(-1, -1);
     // An empty document shows one placeholder column, which the first added column takes over.
+    commands::deleteAll(document().table());
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
     applyDocumentFont();
@@ -503,7 +503,7 @@ bool ListWinBase::stripeColour(int32_t row, QColor &colour) const
 
 QColor ListWinBase::columnTextColour(int32_t column) const
 {
-    return columns()->tColors.value(column, QColor(0, 0, 0));
+    return columns()->looks().colors.value(column, QColor(0, 0, 0));
 }
 
 void ListWinBase::hscrollbar_Open()
