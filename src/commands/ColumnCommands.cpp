@@ -95,6 +95,12 @@ bool insertColumn(model::TableModel &t, int at, const QString &text, int32_t wid
     headings.insert(at, QString::number(at));
     if (!t.insertColumnCells(at, goOn))
         return false;
+    // The end of the pass is asked about too: キャンセル pressed while the cells moved takes the
+    // new column out again (a removal needs no memory).
+    if (goOn && !goOn(t.rows(), t.rows())) {
+        t.removeColumnCells(at);
+        return false;
+    }
     if (!text.isEmpty() && t.rows() > 0) {
         // The one text the new column starts with: memory running out for it takes the column
         // out again (a removal needs none).

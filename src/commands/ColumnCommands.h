@@ -32,7 +32,8 @@ bool addColumns(model::TableModel &t, int count, int32_t width, const GoOn &goOn
 
 // An empty column of width w (below 1: the default) before column at (0..columns()), its
 // heading the number of its place, text (when given) in its first row. False when stopped through
-// goOn, or when at is outside the table or the table has no real columns: nothing changed.
+// goOn (asked during the pass and once at its end), or when at is outside the table or the table
+// has no real columns: nothing changed.
 bool insertColumn(model::TableModel &t, int at, const QString &text, int32_t width, const GoOn &goOn = {});
 
 // Column at goes with its cells, heading and looks. The only column takes the rows with it:

@@ -28,7 +28,10 @@ ListBox::ListBox(model::RowTable &table, QWidget *parent) : QAbstractScrollArea(
     viewport()->setPalette(pal);
     viewport()->installEventFilter(this);
     verticalScrollBar()->setSingleStep(1);
-    m_headings = {QStringLiteral("0")};
+    // The headings are the table's: a list box made on a table that has them (a second view of
+    // a document) keeps them.
+    if (m_headings.isEmpty())
+        m_headings = {QStringLiteral("0")};
     m_sortDir = {1};
     m_fontName = QStringLiteral("System");
     layoutWidths();

@@ -389,14 +389,19 @@ void ListWinBase::InitPref()
 
 void ListWinBase::applyDocumentFont()
 {
+    fitToDocumentFont();
+    // The font and the border codes are the document's settings: the grid draws its cells with
+    // them again.
+    document().settingsChanged();
+}
+
+void ListWinBase::fitToDocumentFont()
+{
     ColumnModel *g = columns();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
-    // The font and the border codes are the document's settings: the grid draws its cells with
-    // them again.
-    document().settingsChanged();
 }
 
 void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)

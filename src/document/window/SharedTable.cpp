@@ -562,7 +562,8 @@ void ListWinKind<Grid, Header>::ListDelAll()
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     header()->Column = false;
     headerDrawCanvas();
-    applyDocumentFont();
+    // The views took the looks of a table without columns with the command.
+    fitToDocumentFont();
     g->myHeadingIndex = -1;
     gridSetListIndex(-1);
     g->ResetScroll();
