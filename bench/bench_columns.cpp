@@ -5,7 +5,6 @@
 
 #include "BenchChild.h"
 #include "commands/ColumnCommands.h"
-#include "support/LookEdits.h"
 #include "BenchTable.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
@@ -43,10 +42,8 @@ void fill(Grid &g, QScrollBar &bar)
 {
     g.resize(800, 600);
     g.hScroll = &bar;
-    editLooks(g, [&](model::ColumnLooks &edit) { edit.width.clear(); });
     g.InitApp();
-    g.RedimArrays(-1, -1);
-    g.tableModel().setColumnCount(1);
+    commands::deleteAll(g.tableModel());
     g.document().settings().setFontName(QStringLiteral("osaka"));
     g.document().settings().setFontSize(12);
     commands::addColumns(g.tableModel(), 1, 100);
@@ -96,9 +93,9 @@ bool run(const char *name)
         insert.add(bench::measure([&] { commands::insertColumn(g.tableModel(), 0, QString(), 100); }));
         moveFar.add(bench::measure([&] { commands::moveColumn(g.tableModel(), 0, g.tableModel().columns() - 1); }));
         moveNear.add(bench::measure([&] { commands::moveColumn(g.tableModel(), 3, 4); }));
-        QList<int32_t> order;
+        std::vector<int> order;
         for (int c = g.tableModel().columns() - 1; c >= 0; --c)
-            order.append(c);
+            order.push_back(c);
         sort.add(bench::measure([&] { commands::permuteColumns(g.tableModel(), order); }));
         remove.add(bench::measure([&] { commands::removeColumn(g.tableModel(), 0); }));
         draw.add(bench::measure([&] { g.DrawList(); }));

@@ -8,7 +8,6 @@
 // within 0.1 s and every other step within 0.3 s; the stored text must be exactly the cell with
 // the characters typed.
 #include "BenchChild.h"
-#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/window/ListWin.h"
@@ -108,7 +107,9 @@ int main(int argc, char **argv)
     for (ListWinBase *w : {static_cast<ListWinBase *>(single), static_cast<ListWinBase *>(multi)}) {
         for (int c = 0; c < 3; ++c)
             w->ListAddCol();
-        editLooks(*w->columns(), [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
+        model::ColumnLook look = w->columns()->looks().at(1);
+        look.align = 2;
+        w->columns()->tableModel().setColumnLook(1, look);
     }
     for (int r = 0; r < 3; ++r) {
         single->grid()->AddRow(QString());

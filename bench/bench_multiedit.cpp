@@ -4,7 +4,6 @@
 // step's median with the lowest and highest, its user and system time and page faults. Each
 // median should stay well under a second.
 #include "BenchChild.h"
-#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
@@ -72,13 +71,17 @@ int main(int argc, char **argv)
         {"sort rows by column 2 as text", [](ListWinM *w) { w->SortD(true); }},
         {"decimal places of an automatic column",
          [](ListWinM *w) {
-             editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[5] = 3; });
-             editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.autoDecimals[5] = true; });
+             model::ColumnLook look = w->grid()->looks().at(5);
+             look.align = 3;
+             look.autoDecimals = true;
+             w->grid()->tableModel().setColumnLook(5, look);
              w->SetPeriodExpansion(5);
          }},
         {"check all of a check-box column",
          [](ListWinM *w) {
-             editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[6] = 1; });
+             model::ColumnLook look = w->grid()->looks().at(6);
+             look.kind = 1;
+             w->grid()->tableModel().setColumnLook(6, look);
              w->grid()->myHeadingIndex = 6;
              w->CheckAllCell(true);
          }},

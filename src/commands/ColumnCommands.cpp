@@ -11,7 +11,7 @@ namespace commands {
 namespace {
 
 // The looks of the table's real columns, to be changed aside (none for the placeholder).
-model::ColumnLooks realColumnLooks(const model::TableModel &t)
+model::ColumnLooks looksOfRealColumns(const model::TableModel &t)
 {
     if (!t.looks().hasColumns())
         return model::ColumnLooks::defaults(0, 0);
@@ -22,7 +22,7 @@ model::ColumnLooks realColumnLooks(const model::TableModel &t)
     return looks;
 }
 
-QStringList columnHeadings(const model::TableModel &t)
+QStringList headingsOfColumns(const model::TableModel &t)
 {
     QStringList h;
     const int n = t.columns();
@@ -33,7 +33,7 @@ QStringList columnHeadings(const model::TableModel &t)
 }
 
 // The headings made aside taken in: each has its place already.
-void takeHeadings(model::TableModel &t, const QStringList &headings)
+void takeColumnHeadings(model::TableModel &t, const QStringList &headings)
 {
     for (int c = 0; c < int(headings.size()); ++c)
         if (t.heading(c) != headings[c])
@@ -41,7 +41,7 @@ void takeHeadings(model::TableModel &t, const QStringList &headings)
 }
 
 // Every real column is described by the looks.
-bool describesEveryColumn(const model::TableModel &t)
+bool looksDescribeEveryColumn(const model::TableModel &t)
 {
     return t.looks().hasColumns() && t.looks().covered() >= t.columns() && t.looks().width.size() >= t.columns();
 }
@@ -55,7 +55,7 @@ bool addColumns(model::TableModel &t, int count, int32_t width, const GoOn &goOn
     model::Transaction change(t);
     const int present = t.columns();
     const bool hadColumns = t.looks().hasColumns();
-    model::ColumnLooks looks = realColumnLooks(t);
+    model::ColumnLooks looks = looksOfRealColumns(t);
     bool stopped = false;
     try {
         for (int i = 0; i < count && !stopped; ++i) {
@@ -84,14 +84,14 @@ bool addColumns(model::TableModel &t, int count, int32_t width, const GoOn &goOn
 bool insertColumn(model::TableModel &t, int at, const QString &text, int32_t width, const GoOn &goOn)
 {
     const int n = t.columns();
-    if (at < 0 || at > n || !describesEveryColumn(t))
+    if (at < 0 || at > n || !looksDescribeEveryColumn(t))
         return false;
     model::Transaction change(t);
     // The looks and headings are made aside; then the cells move, whole or not at all, and the
     // rest is taken in without allocating.
-    model::ColumnLooks looks = realColumnLooks(t);
+    model::ColumnLooks looks = looksOfRealColumns(t);
     looks.insertDefault(at, width >= 1 ? width : kDefaultColumnWidth);
-    QStringList headings = columnHeadings(t);
+    QStringList headings = headingsOfColumns(t);
     headings.insert(at, QString::number(at));
     if (!t.insertColumnCells(at, goOn))
         return false;
@@ -111,7 +111,7 @@ bool insertColumn(model::TableModel &t, int at, const QString &text, int32_t wid
             throw;
         }
     }
-    takeHeadings(t, headings);
+    takeColumnHeadings(t, headings);
     t.setColumnLooks(std::move(looks));
     change.commit();
     return true;
@@ -120,21 +120,21 @@ bool insertColumn(model::TableModel &t, int at, const QString &text, int32_t wid
 void removeColumn(model::TableModel &t, int at)
 {
     const int n = t.columns();
-    if (at < 0 || at >= n || !describesEveryColumn(t))
+    if (at < 0 || at >= n || !looksDescribeEveryColumn(t))
         return;
     if (n == 1) {
         deleteAll(t);
         return;
     }
     model::Transaction change(t);
-    model::ColumnLooks looks = realColumnLooks(t);
+    model::ColumnLooks looks = looksOfRealColumns(t);
     looks.removeAt(at);
-    QStringList headings = columnHeadings(t);
+    QStringList headings = headingsOfColumns(t);
     headings.removeAt(at);
     // The cells go whole or not at all, before anything else changes; the vacated last place is
     // left clean for a column made there later.
     t.removeColumnCells(at);
-    takeHeadings(t, headings);
+    takeColumnHeadings(t, headings);
     t.setColumnLooks(std::move(looks));
     change.commit();
 }
@@ -142,7 +142,7 @@ void removeColumn(model::TableModel &t, int at)
 void moveColumn(model::TableModel &t, int from, int to)
 {
     const int n = t.columns();
-    if (from < 0 || to < 0 || from >= n || to >= n || from == to || !describesEveryColumn(t))
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to || !looksDescribeEveryColumn(t))
         return;
     model::Transaction change(t);
     // The cells, the heading and the looks move together, whole or not at all.
@@ -154,7 +154,7 @@ void moveColumn(model::TableModel &t, int from, int to)
 bool permuteColumns(model::TableModel &t, const std::vector<int> &order, const GoOn &goOn)
 {
     const int n = t.columns();
-    if (int(order.size()) != n || !describesEveryColumn(t))
+    if (int(order.size()) != n || !looksDescribeEveryColumn(t))
         return false;
     std::vector<int> back(size_t(n), -1);
     for (int c = 0; c < n; ++c) {
@@ -211,7 +211,7 @@ void setAllWidths(model::TableModel &t, int32_t width)
 
 void setColumnWidth(model::TableModel &t, int c, int32_t width)
 {
-    if (c < 0 || c >= t.columns() || !describesEveryColumn(t))
+    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
         return;
     model::ColumnLook look = t.looks().at(c);
     look.width = width;
@@ -220,7 +220,7 @@ void setColumnWidth(model::TableModel &t, int c, int32_t width)
 
 void leftAlignColumn(model::TableModel &t, int c)
 {
-    if (c < 0 || c >= t.columns() || !describesEveryColumn(t))
+    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
         return;
     model::ColumnLook look = t.looks().at(c);
     look.align = 0;
@@ -230,7 +230,7 @@ void leftAlignColumn(model::TableModel &t, int c)
 
 void applyColumnSettings(model::TableModel &t, int c, const ColumnSettings &s)
 {
-    if (c < 0 || c >= t.columns() || !describesEveryColumn(t))
+    if (c < 0 || c >= t.columns() || !looksDescribeEveryColumn(t))
         return;
     model::Transaction change(t);
     // The looks are made aside; the content the new kind cannot show then goes whole or not at

@@ -19,7 +19,7 @@ namespace {
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.
 template <class Grid>
-QStringList shownBy(const Grid &g)
+QStringList shownByColumnView(const Grid &g)
 {
     QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.totWidth),
                     g.hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
@@ -69,14 +69,14 @@ protected:
     QStringList shownByFirst() const
     {
         if (multi())
-            return shownBy(*static_cast<ListWinM *>(win.data())->grid());
-        return shownBy(*static_cast<ListWin *>(win.data())->grid());
+            return shownByColumnView(*static_cast<ListWinM *>(win.data())->grid());
+        return shownByColumnView(*static_cast<ListWin *>(win.data())->grid());
     }
     QStringList shownBySecond() const
     {
         if (multi())
-            return shownBy(*static_cast<ListBoxExM *>(secondGrid));
-        return shownBy(*static_cast<ListBoxEx *>(secondGrid));
+            return shownByColumnView(*static_cast<ListBoxExM *>(secondGrid));
+        return shownByColumnView(*static_cast<ListBoxEx *>(secondGrid));
     }
     // The progress window's キャンセル, pressed as soon as the window stands.
     static void cancelProgress()
