@@ -4,6 +4,7 @@
 // time and page faults. Each median should stay well under 100 ms.
 
 #include "BenchChild.h"
+#include "commands/ColumnCommands.h"
 #include "BenchTable.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
@@ -41,15 +42,13 @@ void fill(Grid &g, QScrollBar &bar)
 {
     g.resize(800, 600);
     g.hScroll = &bar;
-    g.ColumnWidth.clear();
     g.InitApp();
-    g.RedimArrays(-1, -1);
-    g.cmSetColumnCount(1);
+    commands::deleteAll(g.tableModel());
     g.document().settings().setFontName(QStringLiteral("osaka"));
     g.document().settings().setFontSize(12);
-    g.AddColumn0(100);
+    commands::addColumns(g.tableModel(), 1, 100);
     for (int c = 1; c < kColumns; ++c)
-        g.AddColumn(100);
+        commands::addColumns(g.tableModel(), 1, 100);
     addRows(g);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
@@ -90,17 +89,17 @@ bool run(const char *name)
     std::printf("%-10s set-up of the table %.0f ms\n", name, fillMs);
     bench::Samples add, insert, moveFar, moveNear, sort, remove, draw;
     for (int round = 0; round < 5; ++round) {
-        add.add(bench::measure([&] { g.AddColumn(100); }));
-        insert.add(bench::measure([&] { g.InsertColumn(0, QString(), 100); }));
-        moveFar.add(bench::measure([&] { g.MoveColumn(0, g.tableModel().columns() - 1); }));
-        moveNear.add(bench::measure([&] { g.MoveColumn(3, 4); }));
-        QList<int32_t> order;
+        add.add(bench::measure([&] { commands::addColumns(g.tableModel(), 1, 100); }));
+        insert.add(bench::measure([&] { commands::insertColumn(g.tableModel(), 0, QString(), 100); }));
+        moveFar.add(bench::measure([&] { commands::moveColumn(g.tableModel(), 0, g.tableModel().columns() - 1); }));
+        moveNear.add(bench::measure([&] { commands::moveColumn(g.tableModel(), 3, 4); }));
+        std::vector<int> order;
         for (int c = g.tableModel().columns() - 1; c >= 0; --c)
-            order.append(c);
-        sort.add(bench::measure([&] { g.SortColumn(g.tableModel().columns() - 1, order); }));
-        remove.add(bench::measure([&] { g.RemoveColumn(0); }));
+            order.push_back(c);
+        sort.add(bench::measure([&] { commands::permuteColumns(g.tableModel(), order); }));
+        remove.add(bench::measure([&] { commands::removeColumn(g.tableModel(), 0); }));
         draw.add(bench::measure([&] { g.DrawList(); }));
-        g.RemoveColumn(g.tableModel().columns() - 1); // back to the columns it began with
+        commands::removeColumn(g.tableModel(), g.tableModel().columns() - 1); // back to the columns it began with
     }
     std::printf("%-10s rows %d, columns %d..%d, medians of 5:\n", name, kRows, kColumns, kColumns + 2);
     const struct {

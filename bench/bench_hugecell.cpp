@@ -107,8 +107,9 @@ int main(int argc, char **argv)
     for (ListWinBase *w : {static_cast<ListWinBase *>(single), static_cast<ListWinBase *>(multi)}) {
         for (int c = 0; c < 3; ++c)
             w->ListAddCol();
-        w->columns()->tAlign[1] = 2;
-        w->columns()->tableModel().notifyLooksChanged();
+        model::ColumnLook look = w->columns()->looks().at(1);
+        look.align = 2;
+        w->columns()->tableModel().setColumnLook(1, look);
     }
     for (int r = 0; r < 3; ++r) {
         single->grid()->AddRow(QString());

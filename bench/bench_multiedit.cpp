@@ -71,13 +71,17 @@ int main(int argc, char **argv)
         {"sort rows by column 2 as text", [](ListWinM *w) { w->SortD(true); }},
         {"decimal places of an automatic column",
          [](ListWinM *w) {
-             w->grid()->tAlign[5] = 3;
-             w->grid()->tAlignOffA[5] = true;
+             model::ColumnLook look = w->grid()->looks().at(5);
+             look.align = 3;
+             look.autoDecimals = true;
+             w->grid()->tableModel().setColumnLook(5, look);
              w->SetPeriodExpansion(5);
          }},
         {"check all of a check-box column",
          [](ListWinM *w) {
-             w->grid()->myCellKind[6] = 1;
+             model::ColumnLook look = w->grid()->looks().at(6);
+             look.kind = 1;
+             w->grid()->tableModel().setColumnLook(6, look);
              w->grid()->myHeadingIndex = 6;
              w->CheckAllCell(true);
          }},

@@ -27,7 +27,7 @@ namespace {
 // 0 text, 1 check box, 2 link; a column the looks do not describe holds text.
 int cellKind(const model::TableModel &t, int column)
 {
-    return t.looks.kind.value(column, 0);
+    return t.looks().kind.value(column, 0);
 }
 
 // A check-box cell is written as its mark, whatever text it holds.
@@ -287,7 +287,7 @@ QString addonColumnAttrs(const QList<ColumnAttrs> &columns)
 QList<ColumnAttrs> tableColumnAttrs(const model::TableModel &t)
 {
     QList<ColumnAttrs> out;
-    const model::ColumnLooks &k = t.looks;
+    const model::ColumnLooks &k = t.looks();
     if (!k.hasColumns())
         return out;
     const qsizetype n = std::min<qsizetype>({qsizetype(t.columns()), k.width.size(), k.align.size(),

@@ -1,5 +1,6 @@
 #include "grid/CanvasHeaderBase.h"
 
+#include "commands/ColumnCommands.h"
 #include "fw/Fonts.h"
 #include "fw/ShownText.h"
 #include "grid/ColumnModel.h"
@@ -60,7 +61,7 @@ void CanvasHeaderBase::buildPicture()
     // Only columns that have a width entry can be drawn.
     const int n = g->describedColumns();
     for (int i = 0; i < n; ++i) {
-        const int cw = g->ColumnWidth[i];
+        const int cw = g->looks().width[i];
         const bool heading = i == g->myHeadingIndex;
         if (heading) {
             if (BgImage == 0)
@@ -146,7 +147,7 @@ void CanvasHeaderBase::Event_MouseMove(int x, int)
         int pos = -scrollValue();
         const int n = g->describedColumns();
         for (int i = 0; i < n; ++i) {
-            const int edge = pos + g->ColumnWidth[i];
+            const int edge = pos + g->looks().width[i];
             if (edge - g->ResizeBuffer < x && x < edge + g->ResizeBuffer) {
                 ResizeMode = true;
                 ResizeColumn = true;
@@ -185,11 +186,10 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
     ColumnModel *g = grid();
     // A state left over from before the columns changed must not reach a column that is gone.
     if (ResizeColumn && Column && g && ResizeColNum >= 0 && ResizeColNum < g->describedColumns()) {
-        const int32_t old = g->ColumnWidth[ResizeColNum];
+        const int32_t old = g->looks().width[ResizeColNum];
         const int32_t now = std::max(g->ResizeBuffer + 5, old + x - lastx);
-        g->ColumnWidth[ResizeColNum] = now;
-        g->totWidth = g->totWidth - old + now;
-        g->cmSetWidthText(g->widthText());
+        // The width is the column's look: the table takes it, and every view of it follows.
+        commands::setColumnWidth(g->tableModel(), ResizeColNum, now);
         if (g->hScroll) {
             g->hScroll->setMaximum(std::max(0, g->totWidth - g->cmWidth() + 16));
             if (g->totWidth > 0) {
@@ -223,11 +223,11 @@ void CanvasHeaderBase::HandleClick(int x, int)
     int pos = -scrollValue();
     const int n = g->describedColumns();
     for (int i = 0; i < n; ++i) {
-        if (pos <= x && x <= pos + g->ColumnWidth[i]) {
+        if (pos <= x && x <= pos + g->looks().width[i]) {
             col = i;
             break;
         }
-        pos += g->ColumnWidth[i];
+        pos += g->looks().width[i];
     }
     if (col >= 0 && col < g->tableModel().columns()) {
         g->myHeadingIndex = col;

@@ -99,6 +99,14 @@ void ListBoxCanvas::rowsPermuted()
 
 void ListBoxCanvas::columnsChanged()
 {
+    // A column command changed the table's count: the grid's own per-column arrays cover it.
+    const size_t n = size_t(std::max(ColumnCount(), Cell.cols()));
+    if (xBold.size() < n) {
+        ColumnSortDirection.resize(n, 0);
+        xBold.resize(n, false);
+        xItalic.resize(n, false);
+        xUnderline.resize(n, false);
+    }
     followTable();
 }
 

@@ -10,17 +10,12 @@ public:
     explicit ListBoxEx(model::TableDocument &document, QWidget *parent = nullptr);
 
     // ---- the list box under the column layer ----
-    void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     void cmPrepareForNewTable() override { prepareForNewTable(); }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
     QString cmText(int row, int column) const override { return Cell(row, column); }
     QStringView cmTextView(int row, int column) const override { return CellView(row, column); }
-    // Each in one pass over the rows; the cells' looks stay where they are, as a permutation of
-    // the cells leaves them.
-    bool cmInsertColumnCells(int column, int) override { return insertColumnCells(column, cmProgress); }
-    void cmRemoveColumnCells(int column, int) override { removeColumnCells(column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
@@ -49,7 +44,6 @@ public:
         putColumnLooks(put);
     }
     void cmRefresh() override { Refresh(true); }
-    void cmDeleteAllRows() override { DeleteAllRows(); }
     // A cell outside the table only closes the editor, storing what was typed.
     void cmCommitEdit() override
     {
@@ -62,6 +56,7 @@ public:
     int cmScrollAllowance() const override { return 16; }
 
 private:
-    // The list box keeps a look per cell: a change of the columns' looks is put on every cell.
-    void looksChanged() override { DrawList(); }
+    // The list box keeps a look per cell: a change of the columns' looks is put on every cell,
+    // and the widths follow.
+    void looksChanged() override { followLooks(); }
 };

@@ -16,7 +16,6 @@ public:
     void ResetScroll() override { ColumnModel::ResetScroll(); }
 
     // ---- the canvas under the column layer ----
-    void cmSetColumnCount(int n) override { setColumnCount(n); }
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     void cmPrepareForNewTable() override { prepareForNewTable(); }
     void cmApplyFont() override;
@@ -26,7 +25,6 @@ public:
     void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
                           bool italic, bool underline, int right, int bottom) override;
     void cmRefresh() override { Refresh(); }
-    void cmDeleteAllRows() override { DeleteAllRows(); }
     void cmCommitEdit() override;
     bool cmStoreEdit() override { return storeEditor(); }
     int cmWidth() const override { return width(); }
@@ -34,6 +32,8 @@ public:
     void cmAfterResetScroll() override;
 
 private:
+    // A change of the columns' looks: the widths follow and the cells take the looks.
+    void looksChanged() override { followLooks(); }
     // The in-place editor is closed and parked: closing it again would change only the DrawMode.
     bool editorParked() const;
 };

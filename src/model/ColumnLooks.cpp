@@ -175,4 +175,31 @@ qsizetype ColumnLooks::covered() const
                      bold.size(), italic.size(), underline.size(), kind.size()});
 }
 
+ColumnLook ColumnLooks::at(qsizetype c) const
+{
+    return {colors.value(c, QColor(0, 0, 0)), align.value(c, 0), bold.value(c, false),
+            underline.value(c, false), italic.value(c, false), width.value(c, 0),
+            decimals.value(c, 0), autoDecimals.value(c, false), kind.value(c, 0)};
+}
+
+bool ColumnLooks::set(qsizetype c, const ColumnLook &look)
+{
+    if (c < 0 || c >= covered())
+        return false;
+    // Each list is shared until written: every one is detached first, so that memory running out
+    // part way changes nothing.
+    colors.detach(), align.detach(), bold.detach(), underline.detach(), italic.detach();
+    width.detach(), decimals.detach(), autoDecimals.detach(), kind.detach();
+    colors[c] = look.color;
+    align[c] = look.align;
+    bold[c] = look.bold;
+    underline[c] = look.underline;
+    italic[c] = look.italic;
+    width[c] = look.width;
+    decimals[c] = look.decimals;
+    autoDecimals[c] = look.autoDecimals;
+    kind[c] = look.kind;
+    return true;
+}
+
 } // namespace model

@@ -15,6 +15,21 @@
 
 namespace model {
 
+// One column's looks, as the column settings show and set them.
+struct ColumnLook {
+    QColor color{0, 0, 0};
+    int32_t align = 0;
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+    int32_t width = 0;
+    int32_t decimals = 0;
+    bool autoDecimals = false;
+    int32_t kind = 0;
+
+    bool operator==(const ColumnLook &) const = default;
+};
+
 struct ColumnLooks {
     QList<QColor> colors{QColor(0, 0, 0)}; // text colour per column
     QList<int32_t> align{0};               // 0 left, 1 centre, 2 right, 3 decimal point
@@ -50,6 +65,10 @@ struct ColumnLooks {
     int32_t totalWidth(qsizetype n) const;
     // The least entry count over the lists that every column needs.
     qsizetype covered() const;
+    // Column c's looks (defaults where a list does not reach it).
+    ColumnLook at(qsizetype c) const;
+    // Column c takes these looks; false (nothing changed) when a list does not reach it.
+    bool set(qsizetype c, const ColumnLook &look);
 
     bool operator==(const ColumnLooks &) const = default;
 };

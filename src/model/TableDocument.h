@@ -43,8 +43,10 @@ public:
 
     // ---- the document settings --------------------------------------------------------------
     // The one copy of the document font and the border codes: the grids and printing read them
-    // here. Whoever changes them tells the table's views (TableModel::notifyLooksChanged).
+    // here. Whoever changes them tells the table's views (settingsChanged).
     DocumentSettings &settings() { return settings_; }
+    // The font or the border codes changed: the table's views draw the cells with them again.
+    void settingsChanged() { table_->notifyLooksChanged(); }
     const DocumentSettings &settings() const { return settings_; }
     // The string settings as the document's file held them: one that still says the same is
     // written back as these bytes, whatever encoding the program that wrote them used.
@@ -80,9 +82,10 @@ private:
     void rowsPermuted() override { tableChanged(); }
     void columnsChanged() override { tableChanged(); }
     void reset() override { tableChanged(); }
-    // The looks are fields whose writers mark the document themselves: a view giving the cells
-    // their looks again (the decimal places a column's numbers need) changes nothing saved.
-    // The table's stamp says whether what it holds changed; the observer hears it either way.
+    // A change of the column looks moves the table's stamp; a view giving the cells their looks
+    // again (the decimal places a column's numbers need) does not. The table's stamp says
+    // whether what it holds changed; the observer hears it either way.
+    void looksChanged() override { tellObserver(); }
     void tableChanged();
     void tellObserver();
 

@@ -13,7 +13,30 @@ TableModel::~TableModel() = default;
 
 void TableModel::takeCommon(TableModel &o)
 {
-    looks = std::move(o.looks);
+    looks_ = std::move(o.looks_);
+}
+
+void TableModel::setColumnLook(int c, const ColumnLook &look)
+{
+    if (!looks_.set(c, look))
+        return;
+    stamp_ = ++stampsGiven_;
+    notifyLooksChanged();
+}
+
+void TableModel::setColumnLooks(ColumnLooks looks)
+{
+    looks_ = std::move(looks);
+    stamp_ = ++stampsGiven_;
+    notifyLooksChanged();
+}
+
+void TableModel::showDecimals(int c, int32_t decimals)
+{
+    if (c < 0 || c >= looks_.decimals.size() || looks_.decimals[c] == decimals)
+        return;
+    looks_.decimals[c] = decimals;
+    notifyLooksChanged();
 }
 
 void TableModel::setText(int r, int c, QStringView t)
@@ -155,17 +178,17 @@ void TableModel::permuteColumns(const std::vector<int> &src)
     std::vector<QString> headings(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c)
         headings[size_t(c)] = heading(src[size_t(c)]);
-    const bool movesLooks = looks.covered() >= n;
+    const bool movesLooks = looks_.covered() >= n;
     ColumnLooks moved;
     if (movesLooks) {
-        moved = looks;
+        moved = looks_;
         moved.permute(src);
     }
     storePermuteColumnCells(src);
     for (int c = 0; c < n; ++c)
         storeHeading(c, headings[size_t(c)]);
     if (movesLooks)
-        looks = std::move(moved);
+        looks_ = std::move(moved);
     tellChange(Change::Columns);
 }
 
@@ -178,7 +201,7 @@ void TableModel::insertColumn(int at, int w)
     for (int c = n; c > at; --c)
         storeHeading(c, heading(c - 1));
     storeHeading(at, QString::number(at));
-    looks.insertDefault(at, w);
+    looks_.insertDefault(at, w);
     tellChange(Change::Columns);
 }
 
@@ -199,7 +222,7 @@ void TableModel::removeColumn(int at)
     for (int r = 0; r < rows(); ++r)
         storeBorders(r, n - 1, 0, 0);
     storeColumnCount(n - 1);
-    looks.removeAt(at);
+    looks_.removeAt(at);
     tellChange(Change::Columns);
 }
 

@@ -15,9 +15,10 @@
 // commit, row insert and remove, sort) take them too, so a second view or the document hears
 // what the grid does. The stores are the kinds' own: a view reads them through const accessors
 // and writes through these operations, each of which moves the stamp and tells each listener
-// once. The column looks are a plain field: whoever writes them tells the table
-// (notifyLooksChanged). The document font and the border codes every cell is drawn with are the
-// document's settings (model::TableDocument), not the table's.
+// once. The column looks are read through looks() and written by setColumnLook or
+// setColumnLooks, which change the table as any other change does. The document font and the
+// border codes every cell is drawn with are the document's settings (model::TableDocument), not
+// the table's; the document tells the table's views when they change.
 
 #include "model/ColumnLooks.h"
 
@@ -62,7 +63,19 @@ public:
     TableModel &operator=(const TableModel &) = delete;
 
     // ---- the whole table -------------------------------------------------------------------
-    ColumnLooks looks; // the column looks (width, colour, alignment, ...)
+    // The column looks (width, colour, alignment, ...).
+    const ColumnLooks &looks() const { return looks_; }
+    // Column c takes these looks (a column's settings, saved with the document): the table
+    // changes as by any other change, and the listeners hear looksChanged once. Nothing happens
+    // when the looks do not describe column c.
+    void setColumnLook(int c, const ColumnLook &look);
+    // Every column's looks at once (a column command's, made aside): taken in without
+    // allocating, told as setColumnLook is.
+    void setColumnLooks(ColumnLooks looks);
+    // The decimal places an automatic column's numbers need, worked out from its cells for
+    // display: the listeners hear looksChanged, while what the table holds (its stamp) stays,
+    // since the cells that decide it are saved already.
+    void showDecimals(int c, int32_t decimals);
 
     virtual int rows() const = 0;
     virtual int columns() const = 0;
@@ -150,9 +163,6 @@ public:
     // ---- listeners -------------------------------------------------------------------------
     void addListener(TableListener *l);
     void removeListener(TableListener *l);
-    // Tells every listener that the looks, or the document's font or border codes, changed
-    // (after writing them). In a batch it is told once at the close, after the other changes.
-    void notifyLooksChanged();
 
     // Changes made while a batch is open are told once, when the last open batch closes: changes
     // of cells only as one cellsChanged over the block they span; one change of the rows alone
@@ -255,10 +265,15 @@ private:
     friend class CellRollback;
     friend class EmptyTexts;
     friend class Transaction;
+    // The document tells the views when its font or border codes change.
+    friend class TableDocument;
     // A road that put back everything it changed since it read stamp gives that stamp back.
     void putBackTo(uint64_t stamp);
     // Tells every listener that the cells changed, after texts made aside were swapped in.
     void notifyCellsChanged() { tellCells(0, 0, rows() - 1, columns() - 1); }
+    // Tells every listener that the looks, or the document's font or border codes, changed
+    // (after writing them). In a batch it is told once at the close, after the other changes.
+    void notifyLooksChanged();
 
     // An empty column's room made at at (count and cells; headings and looks are the caller's):
     // whole or none when memory runs short.
@@ -279,6 +294,7 @@ private:
             f(*l);
     }
 
+    ColumnLooks looks_;
     std::vector<TableListener *> listeners_;
     uint64_t stamp_ = 0;
     uint64_t stampsGiven_ = 0;

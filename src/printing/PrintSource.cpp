@@ -14,7 +14,7 @@ PrintSource::PrintSource(const model::TableDocument &document, const PrintMetric
 {
     const model::TableModel &table = document.table();
     const DocumentSettings &settings = document.settings();
-    const model::ColumnLooks &looks = table.looks;
+    const model::ColumnLooks &looks = table.looks();
     columnCount = std::max(0, std::min<int>(table.columns(), int(looks.width.size())));
     const size_t n = size_t(columnCount);
     width.resize(n);
@@ -40,11 +40,11 @@ QString PrintSource::text(int r, int c) const { return table_->text(r, c); }
 QStringView PrintSource::textView(int r, int c) const { return table_->textView(r, c); }
 bool PrintSource::check(int r, int c) const { return table_->check(r, c); }
 QString PrintSource::heading(int c) const { return table_->heading(c); }
-QColor PrintSource::color(int c) const { return table_->looks.colors.value(c, QColor(0, 0, 0)); }
-int32_t PrintSource::align(int c) const { return table_->looks.align.value(c, 0); }
-bool PrintSource::bold(int c) const { return table_->looks.bold.value(c, false); }
-bool PrintSource::italic(int c) const { return table_->looks.italic.value(c, false); }
-bool PrintSource::underline(int c) const { return table_->looks.underline.value(c, false); }
-int32_t PrintSource::kind(int c) const { return table_->looks.kind.value(c, 0); }
+QColor PrintSource::color(int c) const { return table_->looks().colors.value(c, QColor(0, 0, 0)); }
+int32_t PrintSource::align(int c) const { return table_->looks().align.value(c, 0); }
+bool PrintSource::bold(int c) const { return table_->looks().bold.value(c, false); }
+bool PrintSource::italic(int c) const { return table_->looks().italic.value(c, false); }
+bool PrintSource::underline(int c) const { return table_->looks().underline.value(c, false); }
+int32_t PrintSource::kind(int c) const { return table_->looks().kind.value(c, 0); }
 
 } // namespace printing

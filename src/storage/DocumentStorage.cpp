@@ -163,11 +163,11 @@ void snapshotColumnBlock(const model::TableModel &t, docfile::Document &doc)
     const int32_t C = doc.columns(), R = doc.rows();
     for (int32_t c = 0; c < C; ++c) {
         doc.headings[c] = t.heading(c);
-        doc.colours[c] = Globals::gClrCtoI(t.looks.colors.value(c, QColor(0, 0, 0)));
+        doc.colours[c] = Globals::gClrCtoI(t.looks().colors.value(c, QColor(0, 0, 0)));
     }
     doc.checked.clear(); // nothing checked until a check-box column says otherwise
     for (int32_t c = 0; c < C; ++c) {
-        const bool check = t.looks.kind.value(c) == docfile::KindCheck;
+        const bool check = t.looks().kind.value(c) == docfile::KindCheck;
         if (!check && doc.cellText)
             continue; // the writer reads these texts in place
         if (check && doc.checked.empty())
@@ -191,7 +191,7 @@ int32_t DocumentStorage::storedColumns() const
 {
     // The placeholder column a view shows for a table of none is not a column of the document.
     const model::TableModel &t = doc_.table();
-    return view_.hasColumns && t.looks.hasColumns() ? std::max(t.columns(), 0) : 0;
+    return view_.hasColumns && t.looks().hasColumns() ? std::max(t.columns(), 0) : 0;
 }
 
 docfile::Document DocumentStorage::snapshot() const
@@ -234,7 +234,7 @@ docfile::Document DocumentStorage::snapshot() const
     doc.resize(C, C > 0 ? R : 0);
     doc.pref[docfile::SetRows] = R;
     for (int32_t c = 0; c < C; ++c)
-        doc.rinfo[c] = columnInfo(t.looks, c).pack();
+        doc.rinfo[c] = columnInfo(t.looks(), c).pack();
     if (C > 0)
         snapshotColumnBlock(t, doc);
     return doc;
@@ -469,7 +469,9 @@ std::unique_ptr<model::TableModel> DocumentStorage::decode(Reading &reading, boo
         made = std::make_unique<model::RowTable>();
     model::TableModel &table = *made;
     docfile::Document &doc = reading.doc;
-    docfile::fillLooks(doc.rinfo, doc.colours, table.looks, view_.defaultColumnWidth);
+    model::ColumnLooks looks = table.looks();
+    docfile::fillLooks(doc.rinfo, doc.colours, looks, view_.defaultColumnWidth);
+    table.setColumnLooks(std::move(looks));
     // A height below 1 (rows a single-line window never measured) would make a multi-line row
     // vanish: such rows take the default height.
     if (multiLine && doc.sameHeight && *doc.sameHeight < 1) {

@@ -4,6 +4,7 @@
 // the program's own commands; the dialog seam hands each one to the checker before it is
 // answered. With QUELMO_DIALOG_SHOTS set to a folder, every dialog is also saved there as a PNG.
 #include "app/App.h"
+#include "commands/ColumnCommands.h"
 #include "app/DocumentWindows.h"
 #include "common/AppHost.h"
 #include "common/ClrCanvas.h"
@@ -437,9 +438,9 @@ public:
         documents.emplace_back(w);
         w->InitApp();
         ColumnModel *g = w->columns();
-        g->AddColumn0(100);
-        g->AddColumn(100);
-        g->AddColumn(100);
+        commands::addColumns(g->tableModel(), 1, 100);
+        commands::addColumns(g->tableModel(), 1, 100);
+        commands::addColumns(g->tableModel(), 1, 100);
         w->header()->Column = true;
         for (int r = 0; r < 2; ++r) {
             if (auto *m = qobject_cast<ListWinM *>(w))

@@ -1,6 +1,7 @@
 // The find window over documents of both kinds: enabling, the walk from match to match, the
 // messages, the resume position across documents and across the window's own life.
 #include "common/Globals.h"
+#include "commands/ColumnCommands.h"
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
@@ -74,9 +75,9 @@ protected:
         wins << w;
         ColumnModel *g = w->columns();
         const int cols = rows.isEmpty() ? 2 : int(rows[0].size());
-        g->AddColumn0(100);
+        commands::addColumns(g->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
-            g->AddColumn(100);
+            commands::addColumns(g->tableModel(), 1, 100);
         w->header()->Column = true;
         for (int r = 0; r < rows.size(); ++r) {
             if (auto *m = qobject_cast<ListWinM *>(w))

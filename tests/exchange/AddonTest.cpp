@@ -1,6 +1,7 @@
 // Add-ons: discovery at start-up, import and export through an add-on, the menu command and
 // the information window. The add-ons are shell scripts the tests write.
 #include "app/DocumentWindows.h"
+#include "support/LookEdits.h"
 #include "ExchangeFixture.h"
 
 #include "app/AppExchange.h"
@@ -185,8 +186,8 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     o.encoding = QStringLiteral("UTF-8");
     ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
-    w->grid()->tAlign[1] = 3;
-    w->grid()->myBold[1] = true;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
     app->MenuCheckDoc(w->windowMenuRow());
     ASSERT_EQ(app->MenuCurrentNo(), w->windowMenuRow());
 

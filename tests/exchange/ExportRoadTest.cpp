@@ -1,5 +1,7 @@
 // File > text export from both window kinds: the dialog, the save dialog and the written file.
 #include "app/DocumentWindows.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
 #include "ExchangeFixture.h"
 
 #include "app/AppExchange.h"
@@ -172,13 +174,13 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     ListWinM *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     ListBoxExM *g = m->grid();
-    g->AddColumn0(100);
-    g->AddColumn(100);
+    commands::addColumns(g->tableModel(), 1, 100);
+    commands::addColumns(g->tableModel(), 1, 100);
     g->tableModel().setHeading(0, QStringLiteral("A"));
     g->tableModel().setHeading(1, QStringLiteral("B"));
     g->AddRow(QStringLiteral("x\ry"));
     g->tableModel().setText(0, 1, QStringLiteral("2"));
-    g->myCellKind[1] = 1;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g->tableModel().setCheck(0, 1, true);
     m->header()->Column = true;
     EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\nx\ry,true\n"));

@@ -1,5 +1,6 @@
 // The export texts: the text file in every layout, the add-on table stream and the column word.
 #include "exchange/ExportWriter.h"
+#include "support/LookEdits.h"
 
 #include "model/ColumnTable.h"
 
@@ -36,7 +37,7 @@ std::unique_ptr<model::TableModel> modelOf(const MemTable &t)
             if (!t.checks.empty())
                 m->setCheck(r, c, t.checks.at(size_t(r)).at(size_t(c)));
         }
-    m->looks.kind = QList<int32_t>(t.kinds.begin(), t.kinds.end());
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.kind = QList<int32_t>(t.kinds.begin(), t.kinds.end()); });
     return m;
 }
 
@@ -215,18 +216,18 @@ TEST(AddonColumnAttrs, ATablesRealColumnsOnly)
     MemTable t = sample();
     auto m = modelOf(t);
     // Looks that describe no columns: the table shows only its placeholder column.
-    m->looks.resizeStyles(0);
-    m->looks.width.clear();
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.resizeStyles(0); });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.width.clear(); });
     EXPECT_TRUE(tableColumnAttrs(*m).isEmpty());
-    m->looks.appendDefault(100);
-    m->looks.appendDefault(80);
-    m->looks.align[1] = 3;
-    m->looks.colors[1] = QColor(0, 0, 128);
-    m->looks.bold[1] = true;
-    m->looks.underline[1] = true;
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.appendDefault(100); });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.appendDefault(80); });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(0, 0, 128); });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.underline[1] = true; });
     EXPECT_EQ(addonColumnAttrs(tableColumnAttrs(*m)), QStringLiteral("100;left;#000000;;;,80;right;#000080;b;;u"));
     // Looks for more columns than the table has describe only the table's.
-    m->looks.appendDefault(60);
+    editLooks(*m, [&](model::ColumnLooks &edit) { edit.appendDefault(60); });
     EXPECT_EQ(tableColumnAttrs(*m).size(), 2);
 }
 

@@ -116,10 +116,10 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->document().path().isEmpty());
     EXPECT_TRUE(w->header()->Column);
-    EXPECT_EQ(g->ColumnWidth, (QList<int32_t>{100, 100}));
+    EXPECT_EQ(g->looks().width, (QList<int32_t>{100, 100}));
     EXPECT_EQ(g->totWidth, 200);
     EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
-    EXPECT_EQ(g->myCellKind, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(g->looks().kind, (QList<int32_t>{0, 0}));
     EXPECT_EQ(g->myHeadingIndex, -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);

@@ -2,6 +2,7 @@
 // window receives, and the drawing.
 
 #include "GridKit.h"
+#include "commands/ColumnCommands.h"
 
 #include "grid/GridPictures.h"
 
@@ -165,22 +166,22 @@ TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
     EXPECT_TRUE(rec.downs.isEmpty()); // a press on an edge selects nothing and is not forwarded
     EXPECT_EQ(kit->model->myHeadingIndex, -1);
     move(130);
-    EXPECT_EQ(kit->model->ColumnWidth[0], 130);
+    EXPECT_EQ(kit->model->looks().width[0], 130);
     EXPECT_EQ(kit->model->totWidth, 210);
     EXPECT_EQ(kit->gridWidthText(), "130,80");
     EXPECT_TRUE(head->resized);
     move(5);
-    EXPECT_EQ(kit->model->ColumnWidth[0], 7);
+    EXPECT_EQ(kit->model->looks().width[0], 7);
     EXPECT_EQ(kit->model->totWidth, 87);
     EXPECT_EQ(kit->gridWidthText(), "7,80");
     // Back to the right: the column widens at once by the pointer's step.
     move(15);
-    EXPECT_EQ(kit->model->ColumnWidth[0], 17);
+    EXPECT_EQ(kit->model->looks().width[0], 17);
     EXPECT_TRUE(rec.drags.isEmpty());
     // A step that only moves vertically changes no width and goes to the window.
     QTest::mouseMove(head, QPoint(15, 4));
     EXPECT_EQ(rec.drags, (QList<QPoint>{QPoint(15, 4)}));
-    EXPECT_EQ(kit->model->ColumnWidth[0], 17);
+    EXPECT_EQ(kit->model->looks().width[0], 17);
     release(15);
     EXPECT_EQ(rec.ups.size(), 1);
     EXPECT_TRUE(rec.downs.isEmpty());
@@ -211,7 +212,7 @@ TEST_P(HeaderMouse, WideningLastColumnRaisesScrollMaximumBySixteen)
     press(180);
     QTest::mouseMove(head, QPoint(399, 10));
     release(399);
-    EXPECT_EQ(kit->model->ColumnWidth[1], 80 + 219);
+    EXPECT_EQ(kit->model->looks().width[1], 80 + 219);
     EXPECT_EQ(kit->model->totWidth, 399);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, 399 - 400 + 16));
 }
@@ -223,7 +224,7 @@ TEST_P(HeaderMouse, DragOffEdgeGoesToWindow)
     move(60);
     release(60);
     EXPECT_EQ(rec.drags, (QList<QPoint>{QPoint(60, 10)}));
-    EXPECT_EQ(kit->model->ColumnWidth[0], 100);
+    EXPECT_EQ(kit->model->looks().width[0], 100);
 }
 
 TEST_P(HeaderMouse, WithoutColumnsPointerChangesNothing)
@@ -245,15 +246,15 @@ TEST_P(HeaderMouse, StaleResizeStateNeverReachesMissingColumn)
 {
     move(180);
     ASSERT_EQ(head->ResizeColNum, 1);
-    kit->model->RemoveColumn(1); // the pointer did not move since
+    commands::removeColumn(kit->model->tableModel(), 1); // the pointer did not move since
     press(180);
     move(200);
     release(200);
-    EXPECT_EQ(kit->model->ColumnWidth.size(), 1);
-    EXPECT_EQ(kit->model->ColumnWidth[0], 100);
+    EXPECT_EQ(kit->model->looks().width.size(), 1);
+    EXPECT_EQ(kit->model->looks().width[0], 100);
     // And after the only column is gone, presses select nothing and nothing is drawn,
     // even before the window clears the header's Column flag.
-    kit->model->RemoveColumn(0);
+    commands::removeColumn(kit->model->tableModel(), 0);
     move(50);
     press(50);
     release(50);

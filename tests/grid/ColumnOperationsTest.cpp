@@ -5,6 +5,8 @@
 // into an open cell editor in row 0 of one column; that text must stay with its column.
 
 #include "GridKit.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
@@ -48,44 +50,34 @@ const QString kTyped = QStringLiteral("typed");
 const std::vector<OpCase> &cases()
 {
     static const std::vector<OpCase> c = {
-        {"AddToTwo", {100, 120}, 2, [](ColumnModel &m) { m.AddColumn(80); }, "A,B,-", 80},
-        {"AddAfterRemoveStartsClean", {100, 100, 100}, 3,
-         [](ColumnModel &m) { m.RemoveColumn(2); m.AddColumn(100); }, "A,B,-", 100},
-        {"InsertMiddle", {100, 80, 120}, 2, [](ColumnModel &m) { m.InsertColumn(1, "x", 100); },
-         "A,-,B,C", 100, "x", 1, 1, 1},
-        {"InsertWidthZero", {100, 80}, 2, [](ColumnModel &m) { m.InsertColumn(0, "", 0); },
-         "-,A,B", 100},
-        {"InsertWidthNegative", {100, 80}, 1, [](ColumnModel &m) { m.InsertColumn(1, "", -5); },
-         "A,-,B", 100},
-        {"InsertAtEndAppends", {100, 80, 120}, 2, [](ColumnModel &m) { m.InsertColumn(3, "t", 60); },
-         "A,B,C,-", 60, "t"},
-        {"InsertNoRows", {100, 80}, 0, [](ColumnModel &m) { m.InsertColumn(0, "t", 50); }, "-,A,B", 50},
-        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnModel &m) { m.RemoveColumn(1); }, "A,C", 100, {}, 1, 1, 2},
-        {"RemoveEditedColumn", {100, 80, 120}, 2, [](ColumnModel &m) { m.RemoveColumn(1); }, "A,C", 100, {},
-         1, 1, 1},
-        {"RemoveFirstNoRows", {100, 80, 120}, 0, [](ColumnModel &m) { m.RemoveColumn(0); }, "B,C"},
-        {"RemoveLastKeepsSelection", {100, 80, 120}, 2, [](ColumnModel &m) { m.RemoveColumn(2); },
-         "A,B", 100, {}, 2, 2},
-        {"RemoveOnlyColumn", {90}, 3, [](ColumnModel &m) { m.RemoveColumn(0); }, "", 100, {}, -1, 0, 0},
-        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(1, 3); }, "A,C,D,B,E", 100,
-         {}, -1, -1, 1},
-        {"MoveLeft", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(3, 1); }, "A,D,B,C,E"},
-        {"MoveFirstToLast", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { m.MoveColumn(0, 4); },
-         "B,C,D,E,A"},
-        {"MoveLastToFirst", {10, 20, 30}, 2, [](ColumnModel &m) { m.MoveColumn(2, 0); }, "C,A,B"},
-        {"MoveInPlace", {10, 20, 30}, 2, [](ColumnModel &m) { m.MoveColumn(2, 2); }, "A,B,C", 100, {}, 1, 1},
-        {"MoveAdjacentSwaps", {120, 100, 80}, 1, [](ColumnModel &m) { m.MoveColumn(0, 1); }, "B,A,C"},
-        {"MoveNoRows", {120, 100, 80}, 0, [](ColumnModel &m) { m.MoveColumn(0, 2); }, "B,C,A"},
-        {"SortCycle", {100, 80, 120}, 3, [](ColumnModel &m) { m.SortColumn(2, {2, 0, 1}); }, "C,A,B", 100,
-         {}, 1, 1, 0},
-        {"SortIdentity", {100, 80, 120}, 2, [](ColumnModel &m) { m.SortColumn(2, {0, 1, 2}); }, "A,B,C"},
-        {"SortNoRows", {100, 80}, 0, [](ColumnModel &m) { m.SortColumn(1, {1, 0}); }, "B,A"},
+        {"AddToTwo", {100, 120}, 2, [](ColumnModel &m) { commands::addColumns(m.tableModel(), 1, 80); }, "A,B,-", 80},
+        {"AddAfterRemoveStartsClean", {100, 100, 100}, 3, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 2); commands::addColumns(m.tableModel(), 1, 100); }, "A,B,-", 100},
+        {"InsertMiddle", {100, 80, 120}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 1, "x", 100); }, "A,-,B,C", 100, "x", 1, 1, 1},
+        {"InsertWidthZero", {100, 80}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 0, "", 0); }, "-,A,B", 100},
+        {"InsertWidthNegative", {100, 80}, 1, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 1, "", -5); }, "A,-,B", 100},
+        {"InsertAtEndAppends", {100, 80, 120}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 3, "t", 60); }, "A,B,C,-", 60, "t"},
+        {"InsertNoRows", {100, 80}, 0, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 0, "t", 50); }, "-,A,B", 50},
+        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 1); }, "A,C", 100, {}, 1, 1, 2},
+        {"RemoveEditedColumn", {100, 80, 120}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 1); }, "A,C", 100, {}, 1, 1, 1},
+        {"RemoveFirstNoRows", {100, 80, 120}, 0, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 0); }, "B,C"},
+        {"RemoveLastKeepsSelection", {100, 80, 120}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 2); }, "A,B", 100, {}, 2, 2},
+        {"RemoveOnlyColumn", {90}, 3, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 0); }, "", 100, {}, -1, 0, 0},
+        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 1, 3); }, "A,C,D,B,E", 100, {}, -1, -1, 1},
+        {"MoveLeft", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 3, 1); }, "A,D,B,C,E"},
+        {"MoveFirstToLast", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 0, 4); }, "B,C,D,E,A"},
+        {"MoveLastToFirst", {10, 20, 30}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 2, 0); }, "C,A,B"},
+        {"MoveInPlace", {10, 20, 30}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 2, 2); }, "A,B,C", 100, {}, 1, 1},
+        {"MoveAdjacentSwaps", {120, 100, 80}, 1, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 0, 1); }, "B,A,C"},
+        {"MoveNoRows", {120, 100, 80}, 0, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 0, 2); }, "B,C,A"},
+        {"SortCycle", {100, 80, 120}, 3, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {2, 0, 1}); }, "C,A,B", 100, {}, 1, 1, 0},
+        {"SortIdentity", {100, 80, 120}, 2, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {0, 1, 2}); }, "A,B,C"},
+        {"SortNoRows", {100, 80}, 0, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {1, 0}); }, "B,A"},
         // A stale or foreign column index never reaches the cells.
-        {"MovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { m.MoveColumn(2, 0); }, "A,B"},
-        {"RemovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { m.RemoveColumn(2); }, "A,B"},
-        {"RemoveNegativeIgnored", {100, 80}, 2, [](ColumnModel &m) { m.RemoveColumn(-1); }, "A,B"},
-        {"InsertPastEndIgnored", {100, 80}, 2, [](ColumnModel &m) { m.InsertColumn(3, "", 100); }, "A,B"},
-        {"SortBadOrderIgnored", {100, 80}, 2, [](ColumnModel &m) { m.SortColumn(1, {0, 2}); }, "A,B"},
+        {"MovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 2, 0); }, "A,B"},
+        {"RemovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 2); }, "A,B"},
+        {"RemoveNegativeIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), -1); }, "A,B"},
+        {"InsertPastEndIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 3, "", 100); }, "A,B"},
+        {"SortBadOrderIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {0, 2}); }, "A,B"},
     };
     return c;
 }
@@ -102,6 +94,9 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     m.myHeadingIndex = tc.headingBefore;
     if (tc.editColumn >= 0)
         kit->startEdit(0, tc.editColumn, kTyped);
+    // The window ends an edit before a column command: the command changes the table, and the
+    // text typed must be in its cell by then.
+    m.cmCommitEdit();
     tc.op(m);
     kit->endEdit();
 
@@ -111,16 +106,16 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         // The no-columns state: one placeholder column, empty arrays, no rows.
         EXPECT_FALSE(m.hasColumns());
         EXPECT_EQ(m.tableModel().columns(), 1);
-        EXPECT_TRUE(m.ColumnWidth.isEmpty());
-        EXPECT_TRUE(m.tAlign.isEmpty());
-        EXPECT_TRUE(m.myCellKind.isEmpty());
+        EXPECT_TRUE(m.looks().width.isEmpty());
+        EXPECT_TRUE(m.looks().align.isEmpty());
+        EXPECT_TRUE(m.looks().kind.isEmpty());
         EXPECT_EQ(m.tableModel().rows(), 0);
         EXPECT_EQ(m.totWidth, m.ColumnWidthDefault);
         EXPECT_EQ(m.describedColumns(), 0);
         // Adding the first column again starts clean.
-        m.AddColumn0(70);
+        commands::addColumns(m.tableModel(), 1, 70);
         EXPECT_EQ(m.tableModel().columns(), 1);
-        EXPECT_EQ(m.ColumnWidth, QList<int32_t>{70});
+        EXPECT_EQ(m.looks().width, QList<int32_t>{70});
         EXPECT_EQ(m.totWidth, 70);
         EXPECT_EQ(m.tableModel().heading(0), "0");
         EXPECT_EQ(kit->gridWidthText(), "70");
@@ -128,12 +123,12 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     }
     const int n = int(expect.size());
     ASSERT_EQ(m.tableModel().columns(), n);
-    const QList<qsizetype> sizes = {m.ColumnWidth.size(), m.tAlign.size(), m.tAlignOff.size(),
-                                    m.tAlignOffA.size(), m.tColors.size(), m.myBold.size(),
-                                    m.myItalic.size(), m.myUnderline.size(), m.myCellKind.size()};
+    const QList<qsizetype> sizes = {m.looks().width.size(), m.looks().align.size(), m.looks().decimals.size(),
+                                    m.looks().autoDecimals.size(), m.looks().colors.size(), m.looks().bold.size(),
+                                    m.looks().italic.size(), m.looks().underline.size(), m.looks().kind.size()};
     for (qsizetype s : sizes)
         EXPECT_EQ(s, n);
-    ASSERT_EQ(m.ColumnWidth.size(), n);
+    ASSERT_EQ(m.looks().width.size(), n);
 
     QStringList widths;
     int total = 0;
@@ -142,15 +137,15 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         SCOPED_TRACE(QString("column %1 (%2)").arg(c).arg(id).toStdString());
         if (id == "-") {
             EXPECT_EQ(m.tableModel().heading(c), QString::number(c));
-            EXPECT_EQ(m.ColumnWidth[c], tc.newWidth);
-            EXPECT_EQ(m.tAlign[c], 0);
-            EXPECT_EQ(m.tAlignOff[c], 0);
-            EXPECT_FALSE(m.tAlignOffA[c]);
-            EXPECT_FALSE(m.myBold[c]);
-            EXPECT_FALSE(m.myItalic[c]);
-            EXPECT_FALSE(m.myUnderline[c]);
-            EXPECT_EQ(m.myCellKind[c], 0);
-            EXPECT_EQ(m.tColors[c], QColor(0, 0, 0));
+            EXPECT_EQ(m.looks().width[c], tc.newWidth);
+            EXPECT_EQ(m.looks().align[c], 0);
+            EXPECT_EQ(m.looks().decimals[c], 0);
+            EXPECT_FALSE(m.looks().autoDecimals[c]);
+            EXPECT_FALSE(m.looks().bold[c]);
+            EXPECT_FALSE(m.looks().italic[c]);
+            EXPECT_FALSE(m.looks().underline[c]);
+            EXPECT_EQ(m.looks().kind[c], 0);
+            EXPECT_EQ(m.looks().colors[c], QColor(0, 0, 0));
             for (int r = 0; r < m.tableModel().rows(); ++r) {
                 EXPECT_EQ(m.cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
                 EXPECT_FALSE(m.tableModel().check(r, c)) << "row " << r;
@@ -158,24 +153,24 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         } else {
             const int old = id[0].unicode() - 'A';
             EXPECT_EQ(m.tableModel().heading(c), id);
-            EXPECT_EQ(m.ColumnWidth[c], tc.widths[size_t(old)]);
+            EXPECT_EQ(m.looks().width[c], tc.widths[size_t(old)]);
             const GridKit::ColumnFormats f = GridKit::columnFormats(old);
-            EXPECT_EQ(m.tAlignOff[c], f.places);
-            EXPECT_EQ(m.tAlign[c], f.align);
-            EXPECT_EQ(m.myCellKind[c], f.kind);
-            EXPECT_EQ(m.myBold[c], f.bold);
-            EXPECT_EQ(m.myItalic[c], f.italic);
-            EXPECT_EQ(m.myUnderline[c], f.underline);
-            EXPECT_EQ(m.tAlignOffA[c], f.autoPlaces);
-            EXPECT_EQ(m.tColors[c], f.colour);
+            EXPECT_EQ(m.looks().decimals[c], f.places);
+            EXPECT_EQ(m.looks().align[c], f.align);
+            EXPECT_EQ(m.looks().kind[c], f.kind);
+            EXPECT_EQ(m.looks().bold[c], f.bold);
+            EXPECT_EQ(m.looks().italic[c], f.italic);
+            EXPECT_EQ(m.looks().underline[c], f.underline);
+            EXPECT_EQ(m.looks().autoDecimals[c], f.autoPlaces);
+            EXPECT_EQ(m.looks().colors[c], f.colour);
             for (int r = 0; r < m.tableModel().rows(); ++r) {
                 const bool typed = r == 0 && old == tc.editColumn;
                 EXPECT_EQ(m.cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
                 EXPECT_EQ(m.tableModel().check(r, c), r == 1) << "row " << r;
             }
         }
-        widths << QString::number(m.ColumnWidth[c]);
-        total += m.ColumnWidth[c];
+        widths << QString::number(m.looks().width[c]);
+        total += m.looks().width[c];
     }
     EXPECT_EQ(m.widthText(), widths.join(','));
     EXPECT_EQ(kit->gridWidthText(), widths.join(','));
@@ -188,7 +183,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     ASSERT_EQ(kit->head->OffScn.size(), kit->head->size());
     int edge = 0;
     for (int c = 0; c < n; ++c) {
-        edge += m.ColumnWidth[c];
+        edge += m.looks().width[c];
         if (edge < kit->head->width()) {
             EXPECT_EQ(QColor(kit->head->OffScn.pixel(edge, 10)), QColor(Qt::black)) << "edge of column " << c;
         }
@@ -214,9 +209,9 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
 {
     auto kit = makeKit(GetParam());
     ColumnModel &m = *kit->model;
-    for (const qsizetype n : {m.tColors.size(), m.tAlign.size(), m.myBold.size(), m.myUnderline.size(),
-                              m.myItalic.size(), m.ColumnWidth.size(), m.tAlignOff.size(),
-                              m.tAlignOffA.size(), m.myCellKind.size()})
+    for (const qsizetype n : {m.looks().colors.size(), m.looks().align.size(), m.looks().bold.size(), m.looks().underline.size(),
+                              m.looks().italic.size(), m.looks().width.size(), m.looks().decimals.size(),
+                              m.looks().autoDecimals.size(), m.looks().kind.size()})
         EXPECT_EQ(n, 1);
     m.document().settings().setFontName("Gothic");
     m.InitApp();
@@ -228,22 +223,6 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
     Globals::gGerFontDescent("osaka", 12, h, off);
     EXPECT_EQ(m.vMargin, off);
     EXPECT_EQ(m.documentFont(), "Gothic");
-
-    m.ColumnWidth = {5, 6};
-    m.tAlign[0] = 3;
-    m.RedimArrays(40, 2);
-    EXPECT_EQ(m.tAlign, (QList<int32_t>{3, 0, 0}));
-    EXPECT_EQ(m.tColors, (QList<QColor>{QColor(0, 0, 0), QColor(0, 0, 0), QColor(0, 0, 0)}));
-    EXPECT_EQ(m.myItalic.size(), 3);
-    m.RedimArrays(0, 4);
-    m.tAlign[3] = 2;
-    m.RedimArrays(9, 2); // drops entries 3 and 4, whatever the row argument
-    EXPECT_EQ(m.tAlign, (QList<int32_t>{3, 0, 0}));
-    EXPECT_EQ(m.myCellKind.size(), 3);
-    m.RedimArrays(-1, -1);
-    EXPECT_TRUE(m.tAlignOff.isEmpty());
-    EXPECT_TRUE(m.myCellKind.isEmpty());
-    EXPECT_EQ(m.ColumnWidth, (QList<int32_t>{5, 6}));
 }
 
 TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)
@@ -251,12 +230,12 @@ TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)
     auto kit = makeKit(GetParam());
     kit->startEmpty();
     ColumnModel &m = *kit->model;
-    m.AddColumn0(100);
+    commands::addColumns(m.tableModel(), 1, 100);
     EXPECT_EQ(m.tableModel().columns(), 1);
     EXPECT_EQ(kit->gridWidthText(), "100");
     EXPECT_EQ(m.totWidth, 100);
     for (int i = 0; i < 3; ++i)
-        m.AddColumn(100);
+        commands::addColumns(m.tableModel(), 1, 100);
     EXPECT_EQ(m.tableModel().columns(), 4);
     EXPECT_EQ(kit->gridWidthText(), "100,100,100,100");
     EXPECT_EQ(m.totWidth, 400);
@@ -268,11 +247,11 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
     ColumnModel &m = *kit->model;
-    m.myCellKind[1] = 1;
-    m.tAlign[0] = 3;
-    m.tAlignOff[0] = 2;
-    m.tAlign[2] = 2;
-    m.tAlignOff[2] = 0;
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[2] = 0; });
     m.document().settings().setVerticalBorder(3);
     m.document().settings().setHorizontalBorder(2);
     m.DrawList();
@@ -292,8 +271,8 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
         }
     }
     // A check-box column turned back to text gets its styles again.
-    m.myCellKind[1] = 0;
-    m.tAlign[1] = 1;
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 0; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[1] = 1; });
     m.DrawList();
     EXPECT_EQ(kit->cellType(0, 1), 0);
     EXPECT_EQ(kit->cellAlign(0, 1), 2);
@@ -302,19 +281,21 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
 TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
 {
     // The rows added or inserted take the columns' looks, cell by cell; the rows that were there
-    // are not gone over again: a look changed since they took theirs (here without DrawList)
-    // shows on the new rows alone.
+    // are not gone over again: a look of their own (here given by hand after the columns' looks
+    // changed) stays on them, and the column's shows on the new rows alone.
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
     ColumnModel &m = *kit->model;
-    m.myCellKind[1] = 1;
-    m.tAlign[0] = 3;
-    m.tAlignOff[0] = 2;
-    m.tAlign[2] = 2;
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
     m.document().settings().setVerticalBorder(3);
     m.document().settings().setHorizontalBorder(2);
     m.DrawList();
-    m.tAlign[2] = 1;
+    editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
+    for (int r = 0; r < 3; ++r)
+        m.cmSetTextCell(r, 2, 3, 0, false, false, false);
     kit->addRow(QString());
     EXPECT_TRUE(m.applyRowLooks(3, 3));
     m.tableModel().insertRows(1, 1, 20);
@@ -339,7 +320,7 @@ TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
 {
     SingleKit kit;
     kit.build({100, 80}, 2);
-    kit.model->myCellKind[1] = 1;
+    editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     kit.g->EditCell(0, 1);
     kit.g->ActiveCell()->setText("typed");
     kit.model->DrawList();
@@ -434,8 +415,8 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
     // Lines of the removed column's own, which the table's codes do not give.
     for (int r = 0; r < 2; ++r)
         m.tableModel().setCellBorders(r, 2, 5, 4);
-    m.RemoveColumn(1);
-    m.AddColumn(100);
+    commands::removeColumn(m.tableModel(), 1);
+    commands::addColumns(m.tableModel(), 1, 100);
     // The new column's cells take the table's codes, as the grid follows the changed looks.
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(kit->borderRight(r, 2), 3) << "row " << r;
@@ -449,7 +430,7 @@ TEST_P(ColumnLayer, InsertKeepsSelectionOnNewColumn)
     auto kit = makeKit(GetParam());
     kit->build({100, 100}, 2);
     kit->model->myHeadingIndex = 0;
-    kit->model->InsertColumn(0, "", 100);
+    commands::insertColumn(kit->model->tableModel(), 0, "", 100);
     EXPECT_EQ(kit->model->myHeadingIndex, 0);
     EXPECT_EQ(kit->model->tableModel().heading(0), "0");
     EXPECT_EQ(kit->model->tableModel().heading(1), "A");
@@ -459,7 +440,7 @@ TEST_P(ColumnLayer, InsertIntoSixtyFourColumnsGivesSixtyFive)
 {
     auto kit = makeKit(GetParam());
     kit->build(std::vector<int>(64, 10), 1);
-    kit->model->InsertColumn(5, "", 10);
+    commands::insertColumn(kit->model->tableModel(), 5, "", 10);
     EXPECT_EQ(kit->model->tableModel().columns(), 65);
     EXPECT_EQ(kit->model->totWidth, 650);
 }
@@ -473,11 +454,11 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     ListBoxExM &g = *kit.g;
     const auto held = [&g] { return g.Cell.bytes() + g.CellCheck.bytes(); };
     const size_t filled = held();
-    g.InsertColumn(1, QString(), 100);
+    commands::insertColumn(g.tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
     EXPECT_EQ(g.CellText(2999, 2), QStringLiteral("B2999"));
-    g.RemoveColumn(1);
-    g.RemoveColumn(1);
+    commands::removeColumn(g.tableModel(), 1);
+    commands::removeColumn(g.tableModel(), 1);
     EXPECT_LT(g.Cell.bytes(), filled * 3 / 4);
     EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
     g.DeleteAllRows();
@@ -491,7 +472,7 @@ TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
     MultiKit kit;
     kit.build({100, 80}, 50);
     kit.startEdit(7, 0, QStringLiteral("typed"));
-    kit.model->tAlign[0] = 2;
+    editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.align[0] = 2; });
     kit.model->DrawList();
     EXPECT_EQ(kit.g->editRow(), 7);
     for (int r : {0, 7, 49})
@@ -511,19 +492,19 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     t.setCheck(0, 0, true);
     EXPECT_EQ(kit->model->cmText(1, 1), QStringLiteral("from the table"));
     EXPECT_TRUE(kit->model->tableModel().check(0, 0));
-    kit->model->InsertColumn(0, QString(), 60);
+    commands::insertColumn(kit->model->tableModel(), 0, QString(), 60);
     EXPECT_EQ(t.columns(), 3);
-    EXPECT_EQ(t.looks.width, QList<int32_t>({60, 100, 80}));
+    EXPECT_EQ(t.looks().width, QList<int32_t>({60, 100, 80}));
     EXPECT_EQ(t.text(1, 2), QStringLiteral("from the table"));
     EXPECT_EQ(t.heading(1), QStringLiteral("A"));
     kit->addRow(QString());
     EXPECT_EQ(t.rows(), 3);
-    kit->model->tColors[2] = QColor(1, 2, 3);
-    EXPECT_EQ(t.looks.colors.value(2), QColor(1, 2, 3));
+    editLooks(*kit->model, [&](model::ColumnLooks &edit) { edit.colors[2] = QColor(1, 2, 3); });
+    EXPECT_EQ(t.looks().colors.value(2), QColor(1, 2, 3));
     // The border codes are the document's settings: told that the looks changed, the grid puts
     // the new ones on its cells.
     kit->model->document().settings().setVerticalBorder(4);
-    t.notifyLooksChanged();
+    kit->model->document().settingsChanged();
     EXPECT_EQ(kit->borderRight(0, 0), 4);
     EXPECT_EQ(kit->borderRight(2, 2), 4);
 }
@@ -558,9 +539,8 @@ TEST_P(ColumnLayer, LooksToldToTheTableAreOnTheCellsAndDrawnWithoutARedrawByHand
     ColumnModel &m = *kit->model;
     const QImage before = shownAfterDrawing(*kit);
     const int textType = kit->cellType(1, 0);
-    ASSERT_EQ(m.myCellKind[0], 0);
-    m.myCellKind[0] = 1; // check boxes, row 1 checked
-    m.tableModel().notifyLooksChanged();
+    ASSERT_EQ(m.looks().kind[0], 0);
+    editLooks(m, [](model::ColumnLooks &edit) { edit.kind[0] = 1; }); // check boxes, row 1 checked
     EXPECT_NE(kit->cellType(1, 0), textType);
     const QImage told = kit->gridWidget->grab().toImage();
     EXPECT_NE(told, before);
@@ -581,9 +561,9 @@ TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)
     else
         t = std::make_unique<model::ColumnTable>();
     t->setColumnCount(2);
-    t->looks.resizeStyles(2);
-    t->looks.width = {70, 90};
-    t->looks.bold[1] = true;
+    editLooks(*t, [&](model::ColumnLooks &edit) { edit.resizeStyles(2); });
+    editLooks(*t, [&](model::ColumnLooks &edit) { edit.width = {70, 90}; });
+    editLooks(*t, [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
     t->beginLoad(std::vector<int>(50, 20));
     for (int r = 0; r < 50; ++r) {
         const QString a = QString::number(r);

@@ -3,6 +3,8 @@
 // them up, behind one interface, so that one table of cases runs on both grid kinds.
 
 #include "grid/CanvasHeader.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
 #include "grid/CanvasHeaderM.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
@@ -56,10 +58,8 @@ struct GridKit {
         head->setGeometry(0, 0, 400, 20);
         gridWidget->setGeometry(0, 20, 400, 250);
         model->hScroll = bar;
-        model->ColumnWidth.clear();
         model->InitApp();
-        model->RedimArrays(-1, -1);
-        model->cmSetColumnCount(1);
+        commands::deleteAll(model->tableModel());
         model->totWidth = model->ColumnWidthDefault;
         model->document().settings().setFontName(QStringLiteral("osaka"));
         model->document().settings().setFontSize(12);
@@ -75,10 +75,10 @@ struct GridKit {
         startEmpty();
         for (size_t i = 0; i < widths.size(); ++i) {
             if (i == 0) {
-                model->AddColumn0(widths[i]);
+                commands::addColumns(model->tableModel(), 1, widths[i]);
                 head->Column = true;
             } else {
-                model->AddColumn(widths[i]);
+                commands::addColumns(model->tableModel(), 1, widths[i]);
             }
         }
         for (int r = 0; r < rows; ++r)
@@ -91,14 +91,14 @@ struct GridKit {
                 model->tableModel().setCheck(r, c, r == 1);
             }
             const ColumnFormats f = columnFormats(c);
-            model->tAlignOff[c] = f.places;
-            model->myBold[c] = f.bold;
-            model->tAlign[c] = f.align;
-            model->tAlignOffA[c] = f.autoPlaces;
-            model->tColors[c] = f.colour;
-            model->myItalic[c] = f.italic;
-            model->myUnderline[c] = f.underline;
-            model->myCellKind[c] = f.kind;
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.decimals[c] = f.places; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.bold[c] = f.bold; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.align[c] = f.align; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = f.autoPlaces; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.colors[c] = f.colour; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.italic[c] = f.italic; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.underline[c] = f.underline; });
+            editLooks(*model, [&](model::ColumnLooks &edit) { edit.kind[c] = f.kind; });
         }
     }
 

@@ -2,6 +2,7 @@
 // in turn (the allocation points of model/AllocationFault.h), and after every failure the table
 // holds exactly what it held before; a change that needs no memory goes through whatever fails.
 #include "model/AllocationFault.h"
+#include "support/LookEdits.h"
 #include "model/CellRollback.h"
 #include "model/ColumnTable.h"
 #include "model/EmptyTexts.h"
@@ -300,7 +301,7 @@ const TableKind kTableKinds[] = {
 QStringList headingsAndLooks(const model::TableModel &t)
 {
     QStringList out;
-    const model::ColumnLooks &k = t.looks;
+    const model::ColumnLooks &k = t.looks();
     for (int c = 0; c < t.columns(); ++c)
         out << QStringLiteral("%1 w%2 a%3 d%4 %5 k%6 %7%8%9")
                    .arg(t.heading(c))
@@ -324,17 +325,17 @@ TEST(OutOfMemory, WholeColumnsMoveWithTheirHeadingsAndLooksOrNotAtAll)
         const std::unique_ptr<model::TableModel> table = kind.make();
         model::TableModel &t = *table;
         fill(t, 4, 4);
-        t.looks = model::ColumnLooks::defaults(4, 50);
+        editLooks(t, [&](model::ColumnLooks &edit) { edit = model::ColumnLooks::defaults(4, 50); });
         for (int c = 0; c < 4; ++c) {
             t.setHeading(c, QStringLiteral("h%1").arg(c));
-            t.looks.width[c] = 50 + 10 * c;
-            t.looks.align[c] = c % 3;
-            t.looks.decimals[c] = c;
-            t.looks.colors[c] = QColor(20 * c, 0, 0);
-            t.looks.kind[c] = c == 1 ? 1 : 0;
-            t.looks.bold[c] = c == 0;
-            t.looks.italic[c] = c == 1;
-            t.looks.underline[c] = c == 2;
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.width[c] = 50 + 10 * c; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.align[c] = c % 3; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.decimals[c] = c; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.colors[c] = QColor(20 * c, 0, 0); });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.kind[c] = c == 1 ? 1 : 0; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.bold[c] = c == 0; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.italic[c] = c == 1; });
+            editLooks(t, [&](model::ColumnLooks &edit) { edit.underline[c] = c == 2; });
         }
         const auto look = [&] { return contents(t) + headingsAndLooks(t); };
         const QStringList before = headingsAndLooks(t);

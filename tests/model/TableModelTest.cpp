@@ -1,6 +1,7 @@
 // The table model of both kinds against a plain table: cells, check marks, headings, row heights
 // and column looks through every row and column operation, and what listeners are told.
 #include "model/AllocationFault.h"
+#include "support/LookEdits.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "support/HeardChanges.h"
@@ -33,7 +34,7 @@ void expectSame(const model::TableModel &t, const Plain &p, const char *step)
     ASSERT_EQ(t.columns(), p.cols);
     for (int c = 0; c < p.cols; ++c) {
         EXPECT_EQ(t.heading(c), p.headings.value(c)) << c;
-        EXPECT_EQ(t.looks.width.value(c), p.widths[size_t(c)]) << c;
+        EXPECT_EQ(t.looks().width.value(c), p.widths[size_t(c)]) << c;
     }
     for (int r = 0; r < t.rows(); ++r) {
         EXPECT_EQ(t.rowHeight(r), p.height[size_t(r)]) << r;
@@ -57,11 +58,11 @@ std::unique_ptr<model::TableModel> threeColumns(const Make &make, Plain &p)
 {
     auto t = make();
     t->setColumnCount(3);
-    t->looks = model::ColumnLooks{};
-    t->looks.resizeStyles(0);
-    t->looks.width.clear();
+    editLooks(*t, [&](model::ColumnLooks &edit) { edit = model::ColumnLooks{}; });
+    editLooks(*t, [](model::ColumnLooks &edit) { edit.resizeStyles(0); });
+    editLooks(*t, [&](model::ColumnLooks &edit) { edit.width.clear(); });
     for (int c = 0; c < 3; ++c) {
-        t->looks.appendDefault(100 + c);
+        editLooks(*t, [c](model::ColumnLooks &edit) { edit.appendDefault(100 + c); });
         p.widths.push_back(100 + c);
         p.headings.append(QString::number(c));
     }
@@ -290,8 +291,8 @@ TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
     auto loaded = GetParam()();
     loaded->setColumnCount(3);
     loaded->setHeading(1, QStringLiteral("名前"));
-    loaded->looks.resizeStyles(3);
-    loaded->looks.width = {40, 50, 60};
+    editLooks(*loaded, [](model::ColumnLooks &edit) { edit.resizeStyles(3); });
+    editLooks(*loaded, [&](model::ColumnLooks &edit) { edit.width = {40, 50, 60}; });
     loaded->beginLoad({20, 21, 22});
     const QStringView row0[] = {u"a", u"", u"c"}, row2[] = {u"x", u"y"};
     loaded->loadRow(0, row0, 3);
@@ -317,7 +318,7 @@ TEST_P(TableModelKinds, ALoadedTableTakenWholeKeepsItsListenersAndTellsThemOnce)
     EXPECT_FALSE(shown->check(0, 1));
     EXPECT_EQ(shown->rowHeight(2), 22);
     EXPECT_EQ(shown->heading(1), QStringLiteral("名前"));
-    EXPECT_EQ(shown->looks.width, QList<int32_t>({40, 50, 60}));
+    EXPECT_EQ(shown->looks().width, QList<int32_t>({40, 50, 60}));
     EXPECT_EQ(loaded->rows(), 0);
     shown->setText(0, 0, u"heard");
     EXPECT_EQ(log.said.size(), 2);
@@ -361,17 +362,17 @@ TEST_P(TableModelKinds, ALooksChangeIsToldOnceAfterTheRestOfItsBatch)
     t->insertRows(0, 2, 17);
     Log log;
     t->addListener(&log);
-    t->notifyLooksChanged();
+    t->setColumnLooks(t->looks());
     {
         const model::TableModel::Batch batch(*t);
-        t->notifyLooksChanged();
+        t->setColumnLooks(t->looks());
         t->setText(1, 1, u"a");
-        t->notifyLooksChanged();
+        t->setColumnLooks(t->looks());
         EXPECT_EQ(log.said, QStringList({"looks"}));
     }
     {
         const model::TableModel::Batch batch(*t);
-        t->notifyLooksChanged();
+        t->setColumnLooks(t->looks());
         t->insertColumn(0, 50);
     }
     t->removeListener(&log);
@@ -408,7 +409,7 @@ TEST_P(TableModelKinds, ABatchOfOneKindOfChangeIsToldAsThatChange)
              t.permuteColumnCells({0, -1, 1});
              t.setHeading(2, QStringLiteral("1"));
              t.setHeading(1, QStringLiteral("new"));
-             t.notifyLooksChanged();
+             t.setColumnLooks(t.looks());
          },
          {"columns", "looks"}},
         {"a row inserted with a text", [](model::TableModel &t) {
@@ -507,7 +508,7 @@ TEST_P(TableModelKinds, TheColumnRoadsOfTheCommandsAreEachToldOnce)
         }
         for (int c = 0; c < t->columns(); ++c)
             headings << t->heading(c);
-        for (const int32_t w : t->looks.width)
+        for (const int32_t w : t->looks().width)
             widths << QString::number(w);
         EXPECT_EQ(rows.join(u'|'), QString::fromUtf8(k.cells));
         EXPECT_EQ(headings.join(u','), QString::fromUtf8(k.headings));

@@ -1,6 +1,8 @@
 // Printing real document windows of both kinds to PDF files, through the scripted options and
 // print dialogs.
 #include "common/CautionDlg.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "document/window/ListWin.h"
 #include "document/window/ListWinM.h"
@@ -105,9 +107,9 @@ protected:
     void table(int cols, int rows)
     {
         ColumnModel *g = win->columns();
-        g->AddColumn0(100);
+        commands::addColumns(g->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
-            g->AddColumn(100);
+            commands::addColumns(g->tableModel(), 1, 100);
         for (int r = 0; r < rows; ++r) {
             if (auto *m = qobject_cast<ListWinM *>(win.data()))
                 m->grid()->AddRow(QString());
@@ -208,13 +210,13 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
 {
     table(3, 2);
     ColumnModel *g = win->columns();
-    g->ColumnWidth[1] = 150;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.width[1] = 150; });
     g->CalcColWidth();
-    g->tAlign[1] = 3;
-    g->tAlignOff[1] = 2;
-    g->tColors[2] = QColor(1, 2, 3);
-    g->myItalic[0] = true;
-    g->myCellKind[2] = 1;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[1] = 2; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[2] = QColor(1, 2, 3); });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.italic[0] = true; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     g->tableModel().setCheck(1, 2, true);
     const printing::PrintSource s(win->document(), win->printMetrics());
     EXPECT_EQ(s.columnCount, 3);
@@ -541,7 +543,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         table(cols, 2);
         ColumnModel *g = win->columns();
         for (int c = 0; c < cols; ++c)
-            g->ColumnWidth[c] = k.widths[size_t(c)];
+            editLooks(*g, [&](model::ColumnLooks &edit) { edit.width[c] = k.widths[size_t(c)]; });
         g->CalcColWidth();
         for (int quality : {0, 1}) {
             const std::string what = std::string(k.name) + (quality ? " quality" : " layout");
@@ -1146,8 +1148,8 @@ TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
     QUELMO_NEEDS_TOOL("pdftoppm");
     table(2, 20);
     ColumnModel *g = win->columns();
-    g->tColors[0] = QColor(220, 0, 0);
-    g->tColors[1] = QColor(0, 0, 220);
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(220, 0, 0); });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(0, 0, 220); });
     settings.setPrintGridLines(1);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);

@@ -2,6 +2,7 @@
 // Helpers of the printing tests: a grid description without a window, fixed text widths, and
 // lookups in recorded pictures.
 #include "printing/PrintGraphics.h"
+#include "support/LookEdits.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintSource.h"
 #include "model/ColumnTable.h"
@@ -58,10 +59,10 @@ struct Grid {
         model::TableModel *t = &document->table();
         const int n = int(widths.size());
         t->setColumnCount(n);
-        t->looks.resizeStyles(0);
-        t->looks.width.clear();
+        editLooks(*t, [&](model::ColumnLooks &edit) { edit.resizeStyles(0); });
+        editLooks(*t, [&](model::ColumnLooks &edit) { edit.width.clear(); });
         for (int c = 0; c < n; ++c) {
-            t->looks.appendDefault(widths[size_t(c)]);
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.appendDefault(widths[size_t(c)]); });
             t->setHeading(c, headings.value(c, QStringLiteral("h%1").arg(c)));
         }
         const int rows = int(heights.size());

@@ -1,5 +1,6 @@
 // The four renderers and the dotted frame, recorded in pictures with fixed text widths.
 #include "printing/PrintRenderers.h"
+#include "support/LookEdits.h"
 #include "PrintKit.h"
 
 #include <QImage>
@@ -62,7 +63,7 @@ TEST_P(LListAlign, CopiesThePartTheColumnShows)
     Grid g = eightColumns();
     g.cells[{0, 0}] = k.text;
     auto s = g.source();
-    s.table->looks.align[0] = k.align;
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = k.align; });
     s.periodOffset[0] = k.periodOffset;
     const auto rows = PrintFileLList(s, 0, 0, 0, 0, 518, 693, false);
     EXPECT_EQ(rows->width(), 801);
@@ -96,9 +97,9 @@ TEST(LList, CheckBoxColumnPrintsTheStateAsAWordWithoutStyles)
     Grid g = eightColumns(2);
     g.checks[{0, 1}] = true;
     auto s = g.source();
-    s.table->looks.kind[1] = 1;
-    s.table->looks.bold[1] = s.table->looks.italic[1] = s.table->looks.underline[1] = true;
-    s.table->looks.colors[1] = QColor(200, 0, 0);
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*s.table, [](model::ColumnLooks &edit) { edit.bold[1] = edit.italic[1] = edit.underline[1] = true; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(200, 0, 0); });
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
     const PictureOp *on = findText(*rows, QStringLiteral("true"));
     const PictureOp *off = findText(*rows, QStringLiteral("false"));
@@ -160,7 +161,7 @@ TEST(LList, EachLineOfACellGoesOnItsOwnLinePlacedByTheAlignment)
     g.cells[{0, 1}] = QStringLiteral("ab\rcdef");
     g.cells[{1, 0}] = QStringLiteral("one\rtwo"); // a row of one line's height cuts the second
     auto s = g.source();
-    s.table->looks.align[1] = 2;
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
     const auto rows = PrintFileLList(s, 0, 1, 0, 0, 518, 693, false);
     // Lines follow each other every text size + 3 units (12 + 3); an empty line keeps its place.
     struct Line { const char *text; int column; QPoint at; };
@@ -277,7 +278,7 @@ TEST_P(QListAlign, PlacesEachLineByTheColumnsAlignment)
     Grid g = eightColumns();
     g.cells[{0, 0}] = k.text;
     auto s = g.source();
-    s.table->looks.align[0] = k.align;
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = k.align; });
     s.periodOffset[0] = k.periodOffset;
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 0, 0, 0, 518, 693, false);
@@ -304,9 +305,9 @@ TEST(QList, CutsCellsIntoLinesAndEndsInTheHeaderState)
     g.cells[{0, 0}] = QStringLiteral("one\rtwo\rthree\r");
     g.checks[{0, 1}] = true;
     auto s = g.source();
-    s.table->looks.kind[1] = 1;
-    s.table->looks.align[1] = 2;
-    s.table->looks.bold[0] = true;
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[1] = 2; });
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.bold[0] = true; });
     PrintPicture page(578, 793);
     PrintFileQList(page, s, 0, 2, 0, 40, 518, 693, true);
     for (const char *t : {"one", "two", "three", "r1c0", "r2c0"})
@@ -379,7 +380,7 @@ Source oneCell(const QString &text, int rowHeight, int align = 0)
     g.heights = {rowHeight};
     g.cells[{0, 0}] = text;
     auto s = g.source();
-    s.table->looks.align[0] = align;
+    editLooks(*s.table, [&](model::ColumnLooks &edit) { edit.align[0] = align; });
     return s;
 }
 

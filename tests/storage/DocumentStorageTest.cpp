@@ -1,6 +1,7 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
 // roads of the windows. What the grids hold is set and compared through plain fields.
 #include "common/CautionDlg.h"
+#include "support/LookEdits.h"
 #include "common/DocumentList.h"
 #include "common/Globals.h"
 #include "common/ValueCodes.h"
@@ -95,18 +96,18 @@ struct MemoryGrid {
             t = std::make_unique<model::RowTable>();
         const int32_t C = cols();
         t->setColumnCount(C);
-        t->looks = model::ColumnLooks::defaults(C, 0);
+        editLooks(*t, [&](model::ColumnLooks &edit) { edit = model::ColumnLooks::defaults(C, 0); });
         for (int32_t c = 0; c < C; ++c) {
             const ColumnInfo i = info.value(c);
-            t->looks.width[c] = i.width;
-            t->looks.align[c] = i.align;
-            t->looks.bold[c] = i.bold;
-            t->looks.italic[c] = i.italic;
-            t->looks.underline[c] = i.underline;
-            t->looks.kind[c] = i.kind;
-            t->looks.decimals[c] = i.decimals;
-            t->looks.autoDecimals[c] = i.autoDecimals;
-            t->looks.colors[c] = Globals::gClrItoC(colours.value(c));
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.width[c] = i.width; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.align[c] = i.align; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.bold[c] = i.bold; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.italic[c] = i.italic; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.underline[c] = i.underline; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.kind[c] = i.kind; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.decimals[c] = i.decimals; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = i.autoDecimals; });
+            editLooks(*t, [&](model::ColumnLooks &edit) { edit.colors[c] = Globals::gClrItoC(colours.value(c)); });
             t->setHeading(c, headings[c]);
         }
         t->beginLoad(std::vector<int>(heights.begin(), heights.end()));
@@ -140,12 +141,12 @@ struct MemoryGrid {
                                                       : static_cast<ListWin &>(w).grid()->xDrawMode;
         scroll = w.gridScrollOffsets();
         totWidth = g.totWidth;
-        const int32_t C = m.looks.hasColumns() ? m.columns() : 0;
+        const int32_t C = m.looks().hasColumns() ? m.columns() : 0;
         info.clear();
         headings.clear();
         colours.clear();
         for (int32_t c = 0; c < C; ++c) {
-            const model::ColumnLooks &l = m.looks;
+            const model::ColumnLooks &l = m.looks();
             ColumnInfo i;
             i.align = l.align[c];
             i.bold = l.bold[c];
@@ -1211,7 +1212,7 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         else
             t = std::make_unique<model::RowTable>();
         t->setColumnCount(2);
-        t->looks = model::ColumnLooks::defaults(2, 100);
+        editLooks(*t, [&](model::ColumnLooks &edit) { edit = model::ColumnLooks::defaults(2, 100); });
         t->setHeading(0, "品名");
         t->setHeading(1, "数");
         t->beginLoad({16, 16});

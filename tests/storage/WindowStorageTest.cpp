@@ -1,6 +1,8 @@
 // Documents of both kinds saved from real windows with real grids and opened again, in the same
 // kind and in the other one.
 #include "common/CautionDlg.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileWPos.h"
@@ -78,14 +80,14 @@ protected:
         ListWinBase *w = make(GetParam().multi);
         ColumnModel *cm = w->columns();
         w->header()->Column = true;
-        cm->AddColumn0(90);
-        cm->AddColumn(60);
+        commands::addColumns(cm->tableModel(), 1, 90);
+        commands::addColumns(cm->tableModel(), 1, 60);
         cm->tableModel().setHeading(0, QStringLiteral("名前"));
         cm->tableModel().setHeading(1, QStringLiteral("済"));
-        cm->myCellKind[1] = 1;
-        cm->tAlign[0] = 2;
-        cm->myBold[0] = true;
-        cm->tColors[0] = QColor(255, 0, 0);
+        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
+        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.align[0] = 2; });
+        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.bold[0] = true; });
+        editLooks(*cm, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(255, 0, 0); });
         for (int r = 0; r < 3; ++r)
             addRow(w, QStringLiteral("行%1").arg(r));
         cm->tableModel().setText(1, 0, QStringLiteral("一行目\r二行目"));
@@ -157,12 +159,12 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_TRUE(cm->tableModel().check(0, 1));
         EXPECT_FALSE(cm->tableModel().check(1, 1));
         EXPECT_TRUE(cm->tableModel().check(2, 1));
-        EXPECT_EQ(cm->ColumnWidth, QList<int32_t>({90, 60}));
+        EXPECT_EQ(cm->looks().width, QList<int32_t>({90, 60}));
         EXPECT_EQ(cm->totWidth, 150);
-        EXPECT_EQ(cm->tAlign.value(0), 2);
-        EXPECT_TRUE(cm->myBold.value(0));
-        EXPECT_EQ(cm->myCellKind.value(1), 1);
-        EXPECT_EQ(cm->tColors.value(0), QColor(255, 0, 0));
+        EXPECT_EQ(cm->looks().align.value(0), 2);
+        EXPECT_TRUE(cm->looks().bold.value(0));
+        EXPECT_EQ(cm->looks().kind.value(1), 1);
+        EXPECT_EQ(cm->looks().colors.value(0), QColor(255, 0, 0));
         EXPECT_EQ(cm->myHeadingIndex, -1);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
         EXPECT_FALSE(o->document().isModified());
@@ -261,8 +263,8 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
 TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
 {
     ListWinBase *w = filled();
-    w->columns()->RemoveColumn(1);
-    w->columns()->RemoveColumn(0);
+    commands::removeColumn(w->columns()->tableModel(), 1);
+    commands::removeColumn(w->columns()->tableModel(), 0);
     const int32_t rows = w->columns()->tableModel().rows();
     const QString file = dir.filePath("removed.qlm");
     fw::testing::pushText(file);

@@ -20,10 +20,10 @@ int32_t ListWinExec::selectedColumn() const
     if (!g || !g->hasColumns())
         return -1;
     const int32_t c = g->myHeadingIndex;
-    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->tAlign.size(),
-                                  g->tAlignOff.size(), g->tAlignOffA.size(), g->tColors.size(),
-                                  g->myBold.size(), g->myItalic.size(), g->myUnderline.size(),
-                                  g->myCellKind.size()});
+    const qsizetype n = std::min({qsizetype(g->describedColumns()), g->looks().align.size(),
+                                  g->looks().decimals.size(), g->looks().autoDecimals.size(), g->looks().colors.size(),
+                                  g->looks().bold.size(), g->looks().italic.size(), g->looks().underline.size(),
+                                  g->looks().kind.size()});
     return c >= 0 && c < n ? c : -1;
 }
 
@@ -84,7 +84,7 @@ QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) 
     // Rows outside the grid (a block left from before rows were removed) hold nothing to add.
     const int32_t first = std::max(0, firstRow);
     const int32_t last = std::min(lastRow, int32_t(g->tableModel().rows()) - 1);
-    const bool decimal = column >= 0 && column < g->tAlign.size() && g->tAlign[column] == 3;
+    const bool decimal = column >= 0 && column < g->looks().align.size() && g->looks().align[column] == 3;
     // Totals are kept in 64 bits: a long column does not wrap around.
     int64_t total = 0;
     for (int32_t row = first; row <= last; ++row) {

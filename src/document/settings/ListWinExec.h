@@ -68,6 +68,9 @@ public:
     // looks on the column's cells and draws them.
     ColumnChoice columnChoice(int32_t column) const;
     void applyColumn(const ColumnChoice &choice);
+    // The same with the column's content cleared as the new kind needs (1 texts, 2 check
+    // marks), in one change of the table.
+    void applyColumn(const ColumnChoice &choice, int32_t clearing);
     // The document settings dialog, opened on current: current with the entries the user
     // confirmed, or nothing when the dialog was cancelled. It changes nothing itself; the window
     // applies what comes back.

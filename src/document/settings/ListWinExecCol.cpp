@@ -1,6 +1,7 @@
 // The column settings command and the column-width reset.
 #include "document/settings/ListWinExec.h"
 
+#include "commands/ColumnCommands.h"
 #include "common/ClrCanvas.h"
 #include "common/ValueCodes.h"
 #include "document/settings/ListWinColInfo.h"
@@ -46,36 +47,38 @@ ListWinExec::ColumnChoice ListWinExec::columnChoice(int32_t c) const
     ColumnChoice k;
     k.column = c;
     k.heading = g->tableModel().heading(c);
-    k.width = g->ColumnWidth[c];
-    k.kind = g->myCellKind[c];
-    k.align = g->tAlign[c];
-    k.decimals = g->tAlignOff[c];
-    k.autoDecimals = g->tAlignOffA[c];
-    k.bold = g->myBold[c];
-    k.italic = g->myItalic[c];
-    k.underline = g->myUnderline[c];
-    k.colour = Globals::gClrCtoI(g->tColors[c]);
+    k.width = g->looks().width[c];
+    k.kind = g->looks().kind[c];
+    k.align = g->looks().align[c];
+    k.decimals = g->looks().decimals[c];
+    k.autoDecimals = g->looks().autoDecimals[c];
+    k.bold = g->looks().bold[c];
+    k.italic = g->looks().italic[c];
+    k.underline = g->looks().underline[c];
+    k.colour = Globals::gClrCtoI(g->looks().colors[c]);
     return k;
 }
 
 void ListWinExec::applyColumn(const ColumnChoice &k)
 {
+    applyColumn(k, 0);
+}
+
+void ListWinExec::applyColumn(const ColumnChoice &k, int32_t clearing)
+{
     ColumnModel *g = grid();
     const int32_t c = k.column;
     if (!g || c < 0 || c >= g->describedColumns())
         return;
-    g->tableModel().setHeading(c, k.heading);
-    setColumnWidth(c, k.width);
-    g->myCellKind[c] = k.kind;
-    g->tAlign[c] = k.align;
-    g->tAlignOff[c] = k.decimals;
-    g->tAlignOffA[c] = k.autoDecimals;
-    g->myBold[c] = k.bold;
-    g->myItalic[c] = k.italic;
-    g->myUnderline[c] = k.underline;
-    g->tColors[c] = Globals::gClrItoC(k.colour);
-    // The grid puts the new looks on the column's cells and draws them.
-    g->tableModel().notifyLooksChanged();
+    commands::ColumnSettings s;
+    s.heading = k.heading;
+    s.look = {Globals::gClrItoC(k.colour), k.align, k.bold, k.underline, k.italic, k.width, k.decimals,
+              k.autoDecimals, k.kind};
+    s.clear = clearing == 1   ? commands::ColumnSettings::Clear::Texts
+              : clearing == 2 ? commands::ColumnSettings::Clear::Marks
+                              : commands::ColumnSettings::Clear::Nothing;
+    // The grid, a view of the table, puts the new looks on the column's cells and draws them.
+    commands::applyColumnSettings(g->tableModel(), c, s);
 }
 
 std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
@@ -141,11 +144,7 @@ std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
     if (chosen) {
         // The content the new kind cannot show goes with the column's new settings, in one
         // change of the table: memory running out while it goes leaves the column as it was.
-        const model::TableModel::Batch batch(grid()->tableModel());
-        if (clearing != 0)
-            grid()->tableModel().clearColumn(c, clearing == 1 ? model::TableModel::ColumnPart::Texts
-                                                              : model::TableModel::ColumnPart::Marks);
-        applyColumn(*chosen);
+        applyColumn(*chosen, clearing);
     }
     return chosen;
 }
@@ -161,11 +160,7 @@ void ListWinExec::ShowRowInfoDlg2(int32_t column)
 
 void ListWinExec::setColumnWidth(int32_t column, int32_t width)
 {
-    ColumnModel *g = grid();
-    g->ColumnWidth[column] = width;
-    g->CalcColWidth();
-    g->cmSetWidthText(g->widthText());
-    g->ResetScroll();
+    commands::setColumnWidth(grid()->tableModel(), column, width);
 }
 
 std::optional<int32_t> ListWinExec::ResetColWidth()
@@ -175,8 +170,8 @@ std::optional<int32_t> ListWinExec::ResetColWidth()
         return std::nullopt;
     ListWinColW *d = ListWinColW::Instance();
     const int32_t c = g->myHeadingIndex;
-    d->EditField1->setText(c < 0 || c >= g->ColumnWidth.size() ? QStringLiteral("100")
-                                                                : QString::number(g->ColumnWidth[c]));
+    d->EditField1->setText(c < 0 || c >= g->looks().width.size() ? QStringLiteral("100")
+                                                                 : QString::number(g->looks().width[c]));
     d->EditField1->selectAll();
     d->ShowModal();
     std::optional<int32_t> applied;
@@ -193,15 +188,7 @@ bool ListWinExec::ResetColWidth2(const QString &widthText)
         return false;
     // The list is built from the widths themselves, so that the grid draws what the header
     // shows ("50%" is 50 pixels in both), and the total and the scroll range follow.
-    const int32_t width = widthOf(widthText);
-    const int n = g->describedColumns();
-    for (int i = 0; i < n; ++i)
-        g->ColumnWidth[i] = width;
-    g->CalcColWidth();
-    if (n > 0)
-        g->cmSetWidthText(g->widthText());
-    g->ResetScroll();
-    g->tableModel().notifyLooksChanged();
+    commands::setAllWidths(g->tableModel(), widthOf(widthText));
     if (CanvasHeaderBase *h = header())
         h->DrawCanvas();
     return true;

@@ -1,5 +1,6 @@
 #include "document/window/ListWinBase.h"
 
+#include "commands/ColumnCommands.h"
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
 #include "common/ValueCodes.h"
@@ -355,7 +356,6 @@ void ListWinBase::InitAppImported(std::unique_ptr<model::RowTable> table)
 
 void ListWinBase::InitVal()
 {
-    columns()->ColumnWidth.clear();
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
     moveControlTop(DmyField, -500);
     setEditorSingleLine();
@@ -386,14 +386,19 @@ void ListWinBase::InitPref()
 
 void ListWinBase::applyDocumentFont()
 {
+    fitToDocumentFont();
+    // The font and the border codes are the document's settings: the grid draws its cells with
+    // them again.
+    document().settingsChanged();
+}
+
+void ListWinBase::fitToDocumentFont()
+{
     ColumnModel *g = columns();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
     g->vMargin = margin;
-    // The font and the border codes are the document's settings: the grid draws its cells with
-    // them again.
-    document().table().notifyLooksChanged();
 }
 
 void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
@@ -414,14 +419,14 @@ void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
     document().settings().takeDialogEntries(chosen);
     // The font and the border codes are the document's settings: the grid puts them on its
     // cells.
-    document().table().notifyLooksChanged();
+    document().settingsChanged();
 }
 
 void ListWinBase::InitList()
 {
     ColumnModel *g = columns();
-    g->RedimArrays(-1, -1);
     // An empty document shows one placeholder column, which the first added column takes over.
+    commands::deleteAll(document().table());
     gridSetColumnCount(1);
     g->totWidth = g->ColumnWidthDefault;
     applyDocumentFont();
@@ -500,7 +505,7 @@ bool ListWinBase::stripeColour(int32_t row, QColor &colour) const
 
 QColor ListWinBase::columnTextColour(int32_t column) const
 {
-    return columns()->tColors.value(column, QColor(0, 0, 0));
+    return columns()->looks().colors.value(column, QColor(0, 0, 0));
 }
 
 void ListWinBase::hscrollbar_Open()

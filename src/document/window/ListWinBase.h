@@ -440,6 +440,9 @@ protected:
     virtual void gridSetColumnCount(int32_t n) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
     void applyDocumentFont();
+    // Its part that sets the rows' default height and the cells' margin, for a command that
+    // changed the table's looks itself (the views hear it once).
+    void fitToDocumentFont();
     virtual void gridSetScrollX(int32_t pixels) = 0;
     virtual void setGridAutoHideScrollbars(bool on) = 0;
     // Cell editor around activation.

@@ -2,6 +2,7 @@
 // What the two window kinds do to their grid and header in the same words on different types:
 // written once here over the grid and header classes of a kind.
 
+#include "commands/ColumnCommands.h"
 #include "document/window/ListWinBase.h"
 
 #include <QScrollBar>
@@ -88,11 +89,11 @@ protected:
     };
     EditPlace leaveEditForRows();
     void backToEdit(const EditPlace &place);
-    // One more column: the first real one replaces the placeholder.
-    void makeColumn();
-    // The columns past the first keep taken away again (keep 0: back to none), for a command that
-    // ran out of memory part way through making them.
-    void dropColumnsPast(int32_t keep);
+    // A command's progress through the task's window: its last step sees whether キャンセル was
+    // pressed meanwhile.
+    commands::GoOn progressOf(fw::LongTask &task);
+    // After columns were made: the first real one replaced the placeholder.
+    void columnsMade();
     // Drops what names rows or columns that went away.
     void dropStaleSelection();
     // The highlighted block after `count` rows (or columns) were inserted (count > 0) or one was

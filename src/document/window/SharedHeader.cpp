@@ -34,7 +34,7 @@ int32_t ListWinBase::selectedColumn() const
 
 QStringList ListWinBase::headerMenuItems() const
 {
-    if (columns()->myCellKind.value(gridHeadingIndex(), 0) == 1)
+    if (columns()->looks().kind.value(gridHeadingIndex(), 0) == 1)
         return {QStringLiteral("列設定..."), QStringLiteral("全てチェックする"), QStringLiteral("全てクリアする")};
     return {QStringLiteral("列設定..."), QStringLiteral("自動挿入..."), QStringLiteral("列の値を合計"), QString(),
             QStringLiteral("昇順にソート"), QStringLiteral("昇順にソート（数値）"),
@@ -51,7 +51,7 @@ bool ListWinBase::head_MouseDown(int32_t x, int32_t)
         columnDrag.pContext = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
-    const QList<int32_t> &widths = columns()->ColumnWidth;
+    const QList<int32_t> &widths = columns()->looks().width;
     int32_t left = 0;
     for (int c = 0, n = std::min<int>(selected, int(widths.size())); c < n; ++c)
         left += widths[c];
@@ -71,7 +71,7 @@ void ListWinBase::head_MouseDrag(int32_t x, int32_t)
     const int32_t c = selectedColumn();
     if (x != columnDrag.pXdwn && !header()->ResizeMode && c >= 0) {
         columnDrag.pColMov = true;
-        CanvasHmov->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->ColumnWidth.value(c, 0),
+        CanvasHmov->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->looks().width.value(c, 0),
                                 head->height());
         CanvasHmov->raise();
         CanvasHmov->update();
@@ -82,7 +82,7 @@ int32_t ListWinBase::GetListColNo(int32_t x) const
 {
     if (!headerHasColumns())
         return -1;
-    const QList<int32_t> &widths = columns()->ColumnWidth;
+    const QList<int32_t> &widths = columns()->looks().width;
     int64_t left = -(hscrollbar ? hscrollbar->value() : 0);
     for (int c = 0, n = std::min<int>(gridColumnCount(), int(widths.size())); c < n; ++c) {
         if (left <= x && x <= left + widths[c])

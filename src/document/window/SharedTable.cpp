@@ -133,37 +133,17 @@ void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::makeColumn()
+commands::GoOn ListWinKind<Grid, Header>::progressOf(fw::LongTask &task)
 {
-    Grid *g = grid();
-    if (!headerHasColumns()) {
-        // The placeholder becomes the first real column.
-        g->AddColumn0(g->ColumnWidthDefault);
-        header()->Column = true;
-    } else {
-        g->AddColumn(g->ColumnWidthDefault);
-    }
+    // The last step is the end of the work: a press of キャンセル meanwhile is seen then.
+    return [&task](qint64 done, qint64 total) { return done >= total ? task.stillWanted() : task.step(done, total); };
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::dropColumnsPast(int32_t keep)
+void ListWinKind<Grid, Header>::columnsMade()
 {
-    Grid *g = grid();
-    if (keep >= 1)
-        g->DropColumnsPast(keep);
-    while (tableColumns() > std::max(keep, 0)) {
-        if (g->ColumnCount() == 1) {
-            // The placeholder takes the place of the only column again.
-            g->RemoveColumn(0);
-            header()->Column = false;
-            g->myHeadingIndex = -1;
-            gridSetListIndex(-1);
-            showNoColumns();
-            break;
-        }
-        g->RemoveColumn(g->ColumnCount() - 1);
-    }
-    dropStaleSelection();
+    if (!headerHasColumns() && grid()->hasColumns())
+        header()->Column = true; // the placeholder became the first real column
 }
 
 template <class Grid, class Header>
@@ -366,7 +346,6 @@ void ListWinKind<Grid, Header>::ListAddCol()
         caution(kTooManyColumns);
         return;
     }
-    const bool modified = document().isModified();
     const int32_t present = tableColumns();
     // The single-line grid closes its editor when its columns change: the edit goes on in its
     // cell afterwards, so that what is typed next is not lost.
@@ -377,17 +356,14 @@ void ListWinKind<Grid, Header>::ListAddCol()
             backToEdit(place);
             return;
         }
-    makeColumn();
-    // キャンセル pressed while the column was made takes it away again.
-    if (present >= 1 && !task.stillWanted()) {
-        dropColumnsPast(present);
-        if (!modified)
-            wChanged(false);
-        backToEdit(place);
-        return;
-    }
+    // キャンセル pressed while the column was made takes it away again (the first column of a
+    // table without columns stays).
+    commands::addColumns(document().table(), 1, grid()->ColumnWidthDefault,
+                         present >= 1 ? progressOf(task) : commands::GoOn());
+    columnsMade();
     headerDrawCanvas();
-    SetDone();
+    if (tableColumns() > present)
+        SetDone();
     backToEdit(place);
 }
 
@@ -399,46 +375,27 @@ void ListWinKind<Grid, Header>::ListGenCol()
                                              int32_t(kMaxColumns - present), kTooManyColumns)) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
-            const bool modified = document().isModified();
             // The edit goes on in its cell afterwards, as after "一列生成".
             const EditPlace place = leaveEditForRows();
             // Each column is a step through every row, without progress of its own.
             fw::LongTask task(QStringLiteral("列を生成しています…"), this);
-            bool stopped = !task.passAhead(grid()->tableModel().rows() * n);
-            bool outOfMemory = false;
-            {
-                const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
-                // Running out of memory part way, or キャンセル between the columns or while the
-                // last one was made, takes the columns made so far away again: the table is as
-                // it was.
-                outOfMemory = fw::runsOutOfMemory([&] {
-                    for (int64_t i = 0; i < n && !stopped; ++i) {
-                        makeColumn();
-                        stopped = !task.report(i + 1, n);
-                    }
-                    stopped = stopped || !task.stillWanted();
-                });
-                if (outOfMemory || stopped) {
-                    dropColumnsPast(int32_t(present));
-                    grid()->tableModel().giveBackRoom();
-                }
-                headerDrawCanvas();
-            }
-            if (stopped && !outOfMemory) {
-                if (!modified)
-                    wChanged(false);
-                fw::returnFreedMemory();
-                task.finish();
-                backToEdit(place);
-                return;
-            }
-            if (outOfMemory) {
-                // The columns made and taken away again leave the document as it was.
-                if (!modified)
-                    wChanged(false);
+            bool made = task.passAhead(grid()->tableModel().rows() * n);
+            // Running out of memory part way, or キャンセル between the columns or while the
+            // last one was made, takes the columns made so far away again: the table is as it
+            // was.
+            const bool outOfMemory = made && fw::runsOutOfMemory([&] {
+                                         made = commands::addColumns(document().table(), int(n), grid()->ColumnWidthDefault,
+                                                                     [&task](qint64 done, qint64 total) {
+                                                                         return task.report(done, total) && (done < total || task.stillWanted());
+                                                                     });
+                                     });
+            columnsMade();
+            headerDrawCanvas();
+            if (!made || outOfMemory) {
                 fw::returnFreedMemory();
                 task.finish(); // gone before the message
-                fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
+                if (outOfMemory)
+                    fw::reportMemoryShortage(this, QStringLiteral("列は生成されませんでした。"));
                 backToEdit(place);
                 return;
             }
@@ -490,7 +447,6 @@ void ListWinKind<Grid, Header>::ListInsCol()
     leaveCellsForShift();
     {
         // A long table inserts with the progress window up; キャンセル leaves the table as it was.
-        const bool modified = document().isModified();
         fw::LongTask task(QStringLiteral("列を挿入しています…"), this);
         // The multi-line grid moves its columns in a step without progress of its own; the
         // single-line one goes through every row's block, which in a long table takes long
@@ -500,18 +456,21 @@ void ListWinKind<Grid, Header>::ListInsCol()
             backToEdit(place);
             return;
         }
-        grid()->cmProgress = [&task](qint64 done, qint64 total) { return task.step(done, total); };
-        grid()->InsertColumn(c, QString(), grid()->ColumnWidthDefault);
-        grid()->cmProgress = nullptr;
-        if (task.cancelled()) {
-            backToEdit(place);
-            return;
+        // Rows half-way through the pass read wrong until it ends: a pause for the progress
+        // window must not paint them. キャンセル pressed while the cells moved takes the new
+        // column out again.
+        const bool updates = grid()->updatesEnabled();
+        grid()->setUpdatesEnabled(false);
+        bool inserted = false;
+        try {
+            inserted = commands::insertColumn(document().table(), c, QString(), grid()->ColumnWidthDefault,
+                                              progressOf(task));
+        } catch (...) {
+            grid()->setUpdatesEnabled(updates);
+            throw;
         }
-        // キャンセル pressed while the cells moved takes the new column out again.
-        if (!task.stillWanted()) {
-            grid()->RemoveColumn(c);
-            if (!modified)
-                wChanged(false);
+        grid()->setUpdatesEnabled(updates);
+        if (!inserted) {
             backToEdit(place);
             return;
         }
@@ -544,8 +503,11 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
             return;
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
-    // Removing the only column empties the table (the column layer drops the rows with it).
-    g->RemoveColumn(c);
+    // Removing the only column empties the table (the rows go with it).
+    const int32_t selected = g->myHeadingIndex;
+    commands::removeColumn(document().table(), c);
+    if (!last)
+        g->myHeadingIndex = selected;
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     blockFollowsColumns(c, -1);
     if (last) {
@@ -574,11 +536,12 @@ void ListWinKind<Grid, Header>::ListDelAll()
     if (!task.passAheadFinal(g->tableModel().rows()))
         return;
     // The rows go with the columns, in one step that has what it needs before anything goes.
-    g->resetToNoColumns(true);
+    commands::deleteAll(document().table());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     header()->Column = false;
     headerDrawCanvas();
-    applyDocumentFont();
+    // The views took the looks of a table without columns with the command.
+    fitToDocumentFont();
     g->myHeadingIndex = -1;
     gridSetListIndex(-1);
     g->ResetScroll();
@@ -606,7 +569,7 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
     // next goes into it, as before the column was dragged.
     const EditPlace place = leaveEditForRows();
     leaveCellsForShift();
-    g->MoveColumn(from, to);
+    commands::moveColumn(document().table(), from, to);
     // The current cell and the editor's cell moved with their columns.
     auto follow = [from, to](int32_t &c) {
         if (c == from)
@@ -729,22 +692,14 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     // at its new place.
     const EditPlace place = leaveEditForRows();
     dropBlock();
-    const bool modified = document().isModified();
     fw::LongTask task(QStringLiteral("列を並べ替えています…"), this);
     if constexpr (kRowBlocks<Grid>)
         if (!task.passAhead(g->tableModel().rows())) {
             backToEdit(place);
             return;
         }
-    g->SortColumn(n - 1, QList<int32_t>(order.begin(), order.end()));
     // キャンセル pressed while the cells moved puts every column back in its place.
-    if (!task.stillWanted()) {
-        QList<int32_t> back(n);
-        for (int c = 0; c < n; ++c)
-            back[order[size_t(c)]] = c;
-        g->SortColumn(n - 1, back);
-        if (!modified)
-            wChanged(false);
+    if (!commands::permuteColumns(document().table(), order, [&task](qint64, qint64) { return task.stillWanted(); })) {
         backToEdit(place);
         return;
     }
@@ -845,7 +800,7 @@ void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t
     repaintGridView();
     DmyField->setFocus(Qt::OtherFocusReason);
     editorLeft();
-    if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && grid()->myCellKind.value(selection.pHighStCol, 0) == 1)
+    if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && grid()->looks().kind.value(selection.pHighStCol, 0) == 1)
         selection.pMultiCheck = selection.pHighStCol;
 }
 
@@ -872,36 +827,37 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
     selection.pRCsel = true;
 }
 
-#define QUELMO_TABLE_COMMANDS(G, H)                                                              \
-    template void ListWinKind<G, H>::caution(const QString &);                                   \
-    template void ListWinKind<G, H>::endEdit();                                                  \
-    template void ListWinKind<G, H>::makeColumn();                                               \
-    template void ListWinKind<G, H>::dropStaleSelection();                                       \
-    template void ListWinKind<G, H>::dropBlock();                                                \
-    template void ListWinKind<G, H>::blockFollowsRows(int32_t, int32_t);                         \
-    template void ListWinKind<G, H>::blockFollowsColumns(int32_t, int32_t);                      \
-    template void ListWinKind<G, H>::showNoColumns();                                            \
-    template void ListWinKind<G, H>::ListAddRow();                                               \
-    template void ListWinKind<G, H>::ListGenRow();                                               \
-    template void ListWinKind<G, H>::ListInsRow();                                               \
-    template void ListWinKind<G, H>::ListRemoveRow();                                            \
-    template void ListWinKind<G, H>::ListDelAllRow();                                            \
-    template void ListWinKind<G, H>::ListAddCol();                                               \
-    template void ListWinKind<G, H>::ListGenCol();                                               \
-    template void ListWinKind<G, H>::ListInsCol();                                               \
-    template void ListWinKind<G, H>::ListRemoveCol();                                            \
-    template void ListWinKind<G, H>::ListDelAll();                                               \
-    template void ListWinKind<G, H>::ListMoveCol(int32_t);                                       \
-    template int32_t ListWinKind<G, H>::shiftableColumn(const QString &);                        \
-    template void ListWinKind<G, H>::leaveCellsForShift();                                       \
-    template void ListWinKind<G, H>::sortRows(int, bool);                                        \
-    template void ListWinKind<G, H>::SortA(bool);                                                \
-    template void ListWinKind<G, H>::SortD(bool);                                                \
-    template void ListWinKind<G, H>::SortCol(bool, bool);                                        \
-    template void ListWinKind<G, H>::ClearCol();                                                 \
-    template void ListWinKind<G, H>::ClearAll();                                                 \
-    template void ListWinKind<G, H>::CheckAllCell(bool);                                         \
-    template void ListWinKind<G, H>::SetHighLight(int32_t, int32_t, int32_t, int32_t);           \
+#define QUELMO_TABLE_COMMANDS(G, H)                                                    \
+    template void ListWinKind<G, H>::caution(const QString &);                         \
+    template void ListWinKind<G, H>::endEdit();                                        \
+    template commands::GoOn ListWinKind<G, H>::progressOf(fw::LongTask &);             \
+    template void ListWinKind<G, H>::columnsMade();                                    \
+    template void ListWinKind<G, H>::dropStaleSelection();                             \
+    template void ListWinKind<G, H>::dropBlock();                                      \
+    template void ListWinKind<G, H>::blockFollowsRows(int32_t, int32_t);               \
+    template void ListWinKind<G, H>::blockFollowsColumns(int32_t, int32_t);            \
+    template void ListWinKind<G, H>::showNoColumns();                                  \
+    template void ListWinKind<G, H>::ListAddRow();                                     \
+    template void ListWinKind<G, H>::ListGenRow();                                     \
+    template void ListWinKind<G, H>::ListInsRow();                                     \
+    template void ListWinKind<G, H>::ListRemoveRow();                                  \
+    template void ListWinKind<G, H>::ListDelAllRow();                                  \
+    template void ListWinKind<G, H>::ListAddCol();                                     \
+    template void ListWinKind<G, H>::ListGenCol();                                     \
+    template void ListWinKind<G, H>::ListInsCol();                                     \
+    template void ListWinKind<G, H>::ListRemoveCol();                                  \
+    template void ListWinKind<G, H>::ListDelAll();                                     \
+    template void ListWinKind<G, H>::ListMoveCol(int32_t);                             \
+    template int32_t ListWinKind<G, H>::shiftableColumn(const QString &);              \
+    template void ListWinKind<G, H>::leaveCellsForShift();                             \
+    template void ListWinKind<G, H>::sortRows(int, bool);                              \
+    template void ListWinKind<G, H>::SortA(bool);                                      \
+    template void ListWinKind<G, H>::SortD(bool);                                      \
+    template void ListWinKind<G, H>::SortCol(bool, bool);                              \
+    template void ListWinKind<G, H>::ClearCol();                                       \
+    template void ListWinKind<G, H>::ClearAll();                                       \
+    template void ListWinKind<G, H>::CheckAllCell(bool);                               \
+    template void ListWinKind<G, H>::SetHighLight(int32_t, int32_t, int32_t, int32_t); \
     template void ListWinKind<G, H>::SelRowCol(const QString &);
 
 QUELMO_TABLE_COMMANDS(ListBoxEx, CanvasHeader)

@@ -3,6 +3,7 @@
 // editor's alignment and caret, decimal-point columns, and the cell-movement keys.
 #include "document/window/ListWin.h"
 
+#include "commands/ColumnCommands.h"
 #include "common/CheckKeyDown.h"
 #include "common/CautionDlg.h"
 #include "common/SettingsInUse.h"
@@ -38,7 +39,7 @@ int sjisBytes(const QString &s)
 
 int32_t ListWin::cellKind(int32_t column) const
 {
-    return grid()->myCellKind.value(column, 0);
+    return grid()->looks().kind.value(column, 0);
 }
 
 // ---- status line and pointer --------------------------------------------------------------
@@ -57,11 +58,11 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
         g->setMouseCursor(Qt::ArrowCursor);
     } else {
         const int target = x + (hscrollbar ? hscrollbar->value() : 0);
-        const int n = std::min<int>(g->ColumnCount(), int(g->ColumnWidth.size()));
+        const int n = std::min<int>(g->ColumnCount(), int(g->looks().width.size()));
         int right = 0;
         col = n;
         for (int c = 0; c < n; ++c) {
-            right += g->ColumnWidth[c];
+            right += g->looks().width[c];
             if (right > target) {
                 col = c + 1;
                 break;
@@ -214,7 +215,7 @@ void ListWin::ExecInetAction(int32_t row, int32_t column)
 
 int32_t ListWin::SetCellAlign(int32_t column)
 {
-    switch (grid()->tAlign.value(column, -1)) {
+    switch (grid()->looks().align.value(column, -1)) {
     case 0: return 1;
     case 1: return 2;
     case 2:
@@ -262,22 +263,18 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
 void ListWin::SetPeriodExpansion(int32_t column)
 {
     ListBoxEx *g = grid();
-    if (column < 0 || column >= g->ColumnCount() || g->tAlign.value(column, 0) != 3 ||
-        column >= g->tAlignOff.size())
+    if (column < 0 || column >= g->ColumnCount() || g->looks().align.value(column, 0) != 3 ||
+        column >= g->looks().decimals.size())
         return;
     int32_t longest = 0;
     for (int r = 0, n = g->ListCount(); r < n; ++r)
         longest = std::max(longest, int32_t(sjisBytes(g->Cell(r, column).section(QLatin1Char('.'), 1, 1))));
     if (longest > 63) {
         Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
-        g->tAlign[column] = 0;
-        g->tAlignOff[column] = 0;
-        g->tableModel().notifyLooksChanged();
-        g->ResetScroll();
-    } else if (g->tAlignOffA.value(column, false)) {
-        g->tAlignOff[column] = longest;
-        g->tableModel().notifyLooksChanged();
-        g->ResetScroll();
+        commands::leftAlignColumn(g->tableModel(), column);
+    } else if (g->looks().autoDecimals.value(column, false)) {
+        // Worked out from the cells, which are saved already: the document stays as it is.
+        g->tableModel().showDecimals(column, longest);
     }
 }
 

@@ -33,7 +33,7 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
     auto table = std::make_unique<model::ColumnTable>();
     model::ColumnTable &t = *table;
     const int n = rows.columns();
-    t.looks = rows.looks;
+    t.setColumnLooks(rows.looks());
     t.setColumnCount(n);
     for (int c = 0; c < n; ++c)
         t.setHeading(c, rows.heading(c));
@@ -57,7 +57,7 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     const int r = table->rows();
     // The rows take plain columns of the default width (the font and the lines are the
     // document's settings), then the grid takes the table whole, as it takes a loaded document.
-    table->looks = model::ColumnLooks::defaults(n, g->ColumnWidthDefault);
+    table->setColumnLooks(model::ColumnLooks::defaults(n, g->ColumnWidthDefault));
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     std::unique_ptr<model::TableModel> content;

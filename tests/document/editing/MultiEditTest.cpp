@@ -1,6 +1,7 @@
 // The multi-line window's cell editing and table commands, driven on a real window: clicks,
 // blocks, editor keys, clipboard, row and column commands, sorting, clearing and links.
 #include "common/CautionDlg.h"
+#include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
 #include "document/editing/MultiLink.h"
@@ -170,7 +171,7 @@ TEST_F(MultiEdit, ShiftClickWithoutACurrentCellMakesABlockOfTheClickedCell)
 TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
 {
     table(6, 4);
-    w->grid()->myCellKind[2] = 1;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     click(5, 3);
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(block(), (QList<int>{2, 1, 5, 3}));
@@ -199,7 +200,7 @@ TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
 TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
 {
     table(3, 3);
-    w->grid()->myCellKind[1] = 1;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->gridDrawList();
     click(0, 0);
     editor()->setPlainText(QStringLiteral("typed"));
@@ -231,7 +232,7 @@ TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
         int result;
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 3}, Case{7, 0}}) {
-        w->grid()->tAlign[0] = c.align;
+        editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
         EXPECT_EQ(w->SetCellAlign(0), c.result) << c.align;
     }
     EXPECT_EQ(w->SetCellAlign(-1), 0);
@@ -298,24 +299,25 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
 {
     table(4, 1);
     auto *g = w->grid();
-    g->tAlign[0] = 3;
-    g->tAlignOffA[0] = true;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     const QStringList cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("3"),
                                QStringLiteral("1.2.345")};
     for (int r = 0; r < 4; ++r)
         g->SetCell(r, 0, cells[r]);
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->tAlignOff[0], 2);
+    EXPECT_EQ(g->looks().decimals[0], 2);
     g->SetCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->document().setSavePoint();
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->tAlignOff[0], 3);
+    EXPECT_EQ(g->looks().decimals[0], 3);
     // Off: the places stay as set.
-    g->tAlignOffA[0] = false;
-    g->tAlignOff[0] = 9;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[0] = 9; });
+    w->document().setSavePoint();
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->tAlignOff[0], 9);
+    EXPECT_EQ(g->looks().decimals[0], 9);
     EXPECT_FALSE(w->document().isModified());
 }
 
@@ -323,20 +325,23 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
 {
     table(1, 1);
     auto *g = w->grid();
-    g->tAlign[0] = 3;
-    g->tAlignOffA[0] = true;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     g->SetCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->tAlignOff[0], 63);
-    EXPECT_EQ(g->tAlign[0], 3);
+    EXPECT_EQ(g->looks().decimals[0], 63);
+    EXPECT_EQ(g->looks().align[0], 3);
     g->SetCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
+    w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
     w->SetPeriodExpansion(0);
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().message,
               QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
-    EXPECT_EQ(g->tAlign[0], 0);
-    EXPECT_EQ(g->tAlignOff[0], 0);
+    EXPECT_EQ(g->looks().align[0], 0);
+    EXPECT_EQ(g->looks().decimals[0], 0);
+    // The alignment is a saved look: the document now differs from its file.
+    EXPECT_TRUE(w->document().isModified());
 }
 
 // ---- clipboard -----------------------------------------------------------------------------------
@@ -694,7 +699,7 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     EXPECT_TRUE(bool(w->grid()->CellCheck(0, 2)));
     EXPECT_TRUE(w->grid()->CellText(0, 1).isEmpty());
     const int total = w->grid()->totWidth;
-    w->grid()->ColumnWidth[3] = 40;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
     w->grid()->totWidth = total - 100 + 40;
     w->grid()->myHeadingIndex = 3;
     w->ListRemoveCol();
@@ -754,7 +759,7 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_TRUE(w->isWindowModified());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->ColumnWidth.value(0), w->grid()->ColumnWidthDefault);
+    EXPECT_EQ(w->grid()->looks().width.value(0), w->grid()->ColumnWidthDefault);
     EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
 }
 
@@ -938,7 +943,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
 TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
 {
     table(3, 2);
-    w->grid()->myCellKind[1] = 1;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->myHeadingIndex = 1;
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
@@ -1032,7 +1037,7 @@ TEST(MultiLinkTest, AddressesForCellTexts)
 TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
 {
     table(2, 2);
-    w->grid()->myCellKind[1] = 2;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
     w->grid()->SetCell(0, 1, QStringLiteral("example.jp"));
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
@@ -1068,7 +1073,7 @@ fw::testing::Answer menuChoice(const QString &item)
 TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
 {
     table(4, 3);
-    w->grid()->myCellKind[2] = 2;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[2] = 2; });
     fw::testing::push(menuChoice(QStringLiteral("列を選択")));
     ticks->advance(600);
     QTest::mouseClick(w->grid(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 2));
@@ -1087,7 +1092,7 @@ TEST_F(MultiEdit, RightClickOnACellOffersItsMenuAndSelectsTheColumn)
 TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
 {
     table(3, 2);
-    w->grid()->myCellKind[1] = 1;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->myHeadingIndex = 0;
     EXPECT_EQ(w->headerMenuItems().size(), 8);
     w->grid()->myHeadingIndex = 1;
@@ -1220,7 +1225,7 @@ namespace {
 TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
 {
     table(5, 2);
-    w->grid()->myCellKind[1] = 1;
+    editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->gridDrawList();
     click(0, 1);                        // toggles (0,1) on
     w->wChanged(false);

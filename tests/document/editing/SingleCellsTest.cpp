@@ -2,6 +2,7 @@
 // and its painting, links, the editor's alignment and caret, decimal-point columns and the
 // cell-movement keys.
 #include "SingleTestSupport.h"
+#include "support/LookEdits.h"
 
 #include "support/WindowScenes.h"
 
@@ -107,7 +108,7 @@ TEST_F(SingleCells, ShiftClickWithoutCurrentCellIsPlainClick)
 TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
 {
     table(2, 8);
-    g()->myCellKind[1] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g()->DrawList();
     click(1, 1);
     EXPECT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{1, 1}));
@@ -130,7 +131,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     const QStringList names{"d", "b", "a", "c"};
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 0, names[r]);
-    g()->myCellKind[1] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g()->DrawList();
     click(2, 1);
     ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{2, 1}));
@@ -162,7 +163,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
 TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
 {
     table(5, 10);
-    g()->myCellKind[4] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[4] = 1; });
     click(5, 3);
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(scenes::block(win), (QList<int>{2, 1, 5, 3}));
@@ -254,7 +255,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
     EXPECT_EQ(paint(0, 1), hl);
     EXPECT_EQ(paint(0, 0), QColor(0x11, 0x22, 0x33));
     // The current check box shows highlighted.
-    g()->myCellKind[2] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     click(3, 2);
     ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{3, 2}));
     EXPECT_EQ(paint(3, 2), hl);
@@ -321,7 +322,7 @@ TEST_F(SingleCells, OptionClickOnLinkOpensItWithoutEditor)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
     table(2, 2);
-    g()->myCellKind[1] = 2;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
     g()->setCell(1, 1, QStringLiteral("example.org"));
     click(1, 1, Qt::AltModifier);
     EXPECT_FALSE(g()->editorOpen());
@@ -338,7 +339,7 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
     const int aligns[] = {0, 1, 2, 3, 9};
     const int codes[] = {1, 2, 3, 3, 0};
     for (int c = 0; c < 5; ++c) {
-        g()->tAlign[c] = aligns[c];
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[c] = aligns[c]; });
         EXPECT_EQ(win->SetCellAlign(c), codes[c]) << c;
     }
     g()->setCell(0, 0, QStringLiteral("abcdefghij"));
@@ -356,8 +357,8 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
 TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
 {
     table(2, 3);
-    g()->tAlign[0] = 3;
-    g()->tAlignOffA[0] = true;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     struct Case {
         QStringList cells;
         int places;
@@ -371,25 +372,28 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
         for (int r = 0; r < 3; ++r)
             g()->setCell(r, 0, c.cells[r]);
         win->SetPeriodExpansion(0);
-        EXPECT_EQ(g()->tAlignOff[0], c.places) << c.cells.join('|').toStdString();
-        EXPECT_EQ(g()->tAlign[0], 3);
+        EXPECT_EQ(g()->looks().decimals[0], c.places) << c.cells.join('|').toStdString();
+        EXPECT_EQ(g()->looks().align[0], 3);
     }
     // A fixed column keeps its places.
-    g()->tAlignOffA[0] = false;
-    g()->tAlignOff[0] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[0] = 1; });
     g()->setCell(0, 0, QStringLiteral("1.12345"));
     win->SetPeriodExpansion(0);
-    EXPECT_EQ(g()->tAlignOff[0], 1);
+    EXPECT_EQ(g()->looks().decimals[0], 1);
     // Sixty-four places turn the column left-aligned, automatic or not.
     g()->setCell(0, 0, "1." + QString(64, '1'));
+    win->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(Globals::CautionAction);
     win->SetPeriodExpansion(0);
     EXPECT_EQ(lastMessage(), QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
-    EXPECT_EQ(g()->tAlign[0], 0);
-    EXPECT_EQ(g()->tAlignOff[0], 0);
+    EXPECT_EQ(g()->looks().align[0], 0);
+    EXPECT_EQ(g()->looks().decimals[0], 0);
+    // The alignment is a saved look: the document now differs from its file.
+    EXPECT_TRUE(win->document().isModified());
     // Other alignments are never looked at.
     win->SetPeriodExpansion(1);
-    EXPECT_EQ(g()->tAlign[1], 0);
+    EXPECT_EQ(g()->looks().align[1], 0);
 }
 
 TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)
@@ -448,7 +452,7 @@ TEST_F(SingleCells, HigherEntryWinsAndUnassignedKeysGoToEditor)
 TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
 {
     table(3, 2);
-    g()->myCellKind[1] = 2;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
     g()->setCell(0, 1, QStringLiteral("example.com"));
     g()->setCell(1, 1, QString());
     const int rh = g()->DefaultRowHeight();
@@ -485,7 +489,7 @@ TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
 {
     table(3, 3);
     // The keys go to the grid itself after a click on a check box, which opens no editor.
-    g()->myCellKind[2] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[2] = 1; });
     click(0, 2);
     ASSERT_FALSE(g()->editorOpen());
     ASSERT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 2}));

@@ -1,6 +1,7 @@
 // The single-line window's column header: dropping a column elsewhere, the drag marker, the
 // automatic scrolling, and the header and cell context menus.
 #include "SingleTestSupport.h"
+#include "support/LookEdits.h"
 
 #include "fw/Ticks.h"
 
@@ -167,7 +168,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
 TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
 {
     table(3, 4);
-    g()->myCellKind[1] = 1;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g()->DrawList();
     // A check-box column: three items; "全てチェックする" checks every row.
     fw::testing::pushText(QStringLiteral("全てチェックする"));

@@ -1,5 +1,6 @@
 // The single-line window's Table menu, row and column sorts and the two clearing commands.
 #include "SingleTestSupport.h"
+#include "support/LookEdits.h"
 #include "support/TestSupport.h"
 
 #include "document/settings/ListWinColW.h"
@@ -19,7 +20,7 @@ TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
     win->ListAddCol();
     EXPECT_TRUE(win->header()->Column);
     EXPECT_EQ(g()->ColumnCount(), 1);
-    EXPECT_EQ(g()->ColumnWidth.value(0), 100);
+    EXPECT_EQ(g()->looks().width.value(0), 100);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     win->ListAddCol();
@@ -101,7 +102,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         EXPECT_TRUE(prompted);
         EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
         EXPECT_TRUE(win->document().isModified());
-        EXPECT_EQ(g()->ColumnWidth.size(), c.after);
+        EXPECT_EQ(g()->looks().width.size(), c.after);
     }
 }
 
@@ -157,7 +158,7 @@ TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 1);
-    EXPECT_EQ(g()->ColumnWidth.size(), 1);
+    EXPECT_EQ(g()->looks().width.size(), 1);
 }
 
 TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
@@ -255,7 +256,7 @@ TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     win->ListAddCol();
-    EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100}));
+    EXPECT_EQ(g()->looks().width, (QList<int32_t>{100}));
     EXPECT_EQ(g()->columnPixelWidth(0), 100);
 }
 
@@ -339,7 +340,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
         return out;
     };
     const QStringList before = cells(), beforeHeadings = headings();
-    const QList<int32_t> widths = g()->ColumnWidth;
+    const QList<int32_t> widths = g()->looks().width;
     g()->myHeadingIndex = 1;
     {
         testsupport::CancelNextProgress cancel;
@@ -351,7 +352,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     EXPECT_EQ(g()->ColumnCount(), 3);
     EXPECT_EQ(cells(), before);
     EXPECT_EQ(headings(), beforeHeadings);
-    EXPECT_EQ(g()->ColumnWidth, widths);
+    EXPECT_EQ(g()->looks().width, widths);
     EXPECT_FALSE(win->document().isModified());
     // Not cancelled, the same command inserts the column.
     win->ListInsCol();
@@ -400,7 +401,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
         for (int i = 0; i < 3; ++i) {
             g()->setHeading(i, c.heads[i]);
             g()->setCell(0, i, c.heads[i]);
-            g()->ColumnWidth[i] = 50 + i;
+            editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width[i] = 50 + i; });
         }
         win->wChanged(false);
         g()->myHeadingIndex = 1;
@@ -408,7 +409,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
         EXPECT_EQ(headings(), c.expected);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(g()->Cell(0, i), c.expected[i]);
-            EXPECT_EQ(g()->ColumnWidth[i], 50 + int(c.heads.indexOf(c.expected[i])));
+            EXPECT_EQ(g()->looks().width[i], 50 + int(c.heads.indexOf(c.expected[i])));
         }
         EXPECT_TRUE(win->document().isModified());
         EXPECT_EQ(g()->myHeadingIndex, 1);
@@ -458,7 +459,8 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
 TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
 {
     table(3, 2);
-    g()->ColumnWidth[1] = 137;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width[1] = 137; });
+    win->document().setSavePoint(); // the columns as set up are the document as saved
     g()->myHeadingIndex = 1;
     QString preset;
     bool allSelected = false;
@@ -472,7 +474,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     win->ResetColWidth();
     EXPECT_EQ(preset, QStringLiteral("137"));
     EXPECT_TRUE(allSelected);
-    EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{100, 137, 100}));
+    EXPECT_EQ(g()->looks().width, (QList<int32_t>{100, 137, 100}));
     EXPECT_FALSE(win->document().isModified());
 
     fw::testing::pushAct([&](QWidget *w) {
@@ -481,7 +483,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
         d->PushButton2->click();
     });
     win->ResetColWidth();
-    EXPECT_EQ(g()->ColumnWidth, (QList<int32_t>{80, 80, 80}));
+    EXPECT_EQ(g()->looks().width, (QList<int32_t>{80, 80, 80}));
     EXPECT_EQ(g()->totWidth, 240);
     EXPECT_EQ(g()->columnPixelWidth(2), 80);
     EXPECT_TRUE(win->document().isModified());

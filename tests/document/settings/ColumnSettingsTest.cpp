@@ -1,5 +1,6 @@
 // The column settings dialog and command, and the column-width reset.
 #include "SettingsTestSupport.h"
+#include "support/LookEdits.h"
 
 #include "common/ClrCanvas.h"
 #include "document/settings/ListWinColInfo.h"
@@ -22,10 +23,11 @@ protected:
     void threeColumns()
     {
         table(3, 2);
-        g()->ColumnWidth = {100, 80, 120};
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width = {100, 80, 120}; });
         g()->CalcColWidth();
         g()->cmSetWidthText(g()->widthText());
         g()->myHeadingIndex = 1;
+        win->document().setSavePoint(); // the columns as set up are the document as saved
     }
     QString gridWidths() const
     {
@@ -45,12 +47,12 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
 {
     threeColumns();
     g()->tableModel().setHeading(1, QStringLiteral("価格"));
-    g()->myCellKind[1] = 2;
-    g()->tAlign[1] = 3;
-    g()->tAlignOff[1] = 2;
-    g()->tAlignOffA[1] = true;
-    g()->myItalic[1] = true;
-    g()->tColors[1] = QColor(1, 2, 3);
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 2; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[1] = 2; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[1] = true; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.italic[1] = true; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(1, 2, 3); });
     win->wChanged(false); // the column as a document opened with it
     runSetCol([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("列の設定"));
@@ -72,7 +74,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
         EXPECT_FALSE(ctl<QWidget>(d, "CheckBox4")->isEnabled());
         click(d, "Cancel");
     });
-    EXPECT_EQ(g()->tAlign[1], 3);
+    EXPECT_EQ(g()->looks().align[1], 3);
     EXPECT_FALSE(win->document().isModified());
 }
 
@@ -91,37 +93,37 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
         click(d, "Save");
     });
     EXPECT_EQ(g()->tableModel().heading(1), QStringLiteral("名前"));
-    EXPECT_EQ(g()->ColumnWidth[1], 150);
+    EXPECT_EQ(g()->looks().width[1], 150);
     EXPECT_EQ(g()->totWidth, 370);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
     EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->cmWidth() + g()->cmScrollAllowance()));
-    EXPECT_EQ(g()->tAlign[1], 2);
-    EXPECT_EQ(g()->tAlignOff[1], 1);
-    EXPECT_TRUE(g()->myBold[1]);
-    EXPECT_FALSE(g()->myItalic[1]);
-    EXPECT_TRUE(g()->myUnderline[1]);
-    EXPECT_EQ(g()->tColors[1], QColor(255, 0, 0));
-    EXPECT_EQ(g()->myCellKind[1], 0);
+    EXPECT_EQ(g()->looks().align[1], 2);
+    EXPECT_EQ(g()->looks().decimals[1], 1);
+    EXPECT_TRUE(g()->looks().bold[1]);
+    EXPECT_FALSE(g()->looks().italic[1]);
+    EXPECT_TRUE(g()->looks().underline[1]);
+    EXPECT_EQ(g()->looks().colors[1], QColor(255, 0, 0));
+    EXPECT_EQ(g()->looks().kind[1], 0);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->document().isModified());
     // Other columns keep their settings.
-    EXPECT_EQ(g()->ColumnWidth[0], 100);
-    EXPECT_FALSE(g()->myBold[0]);
+    EXPECT_EQ(g()->looks().width[0], 100);
+    EXPECT_FALSE(g()->looks().bold[0]);
 }
 
 TEST_P(ColumnSettings, OutOfRangeCodesOpenWithNothingSelected)
 {
     threeColumns();
-    g()->tAlign[1] = 9;
-    g()->myCellKind[1] = 7;
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = 9; });
+    editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 7; });
     runSetCol([&](QWidget *d) {
         for (const char *n : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
                               "RadioButton5", "RadioButton6", "RadioButton7"})
             EXPECT_FALSE(on(d, n)) << n;
         click(d, "Save");
     });
-    EXPECT_EQ(g()->tAlign[1], 0);
-    EXPECT_EQ(g()->myCellKind[1], 7);
+    EXPECT_EQ(g()->looks().align[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], 7);
 }
 
 TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
@@ -158,8 +160,8 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
             EXPECT_EQ(fw::testing::asked()[1].message, c.message) << c.places << " " << c.width;
             EXPECT_FALSE(win->document().isModified());
         } else {
-            EXPECT_EQ(g()->tAlignOff[1], c.storedPlaces);
-            EXPECT_EQ(g()->ColumnWidth[1], c.storedWidth);
+            EXPECT_EQ(g()->looks().decimals[1], c.storedPlaces);
+            EXPECT_EQ(g()->looks().width[1], c.storedWidth);
         }
         TearDown();
     }
@@ -209,7 +211,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
     for (const KindCase2 &c : cases) {
         SetUp();
         threeColumns();
-        g()->myCellKind[1] = c.fromKind;
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = c.fromKind; });
         if (c.texts)
             fill(1, {"a", ""});
         if (c.marks)
@@ -231,7 +233,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
                 buttons << QStringLiteral("クリアしない");
             EXPECT_EQ(asked[1].buttons, buttons) << c.name;
         }
-        EXPECT_EQ(g()->myCellKind[1], c.wantKind) << c.name;
+        EXPECT_EQ(g()->looks().kind[1], c.wantKind) << c.name;
         EXPECT_EQ(g()->cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
         EXPECT_EQ(g()->tableModel().check(1, 1), c.marks && !c.marksCleared) << c.name;
         TearDown();
@@ -254,7 +256,7 @@ TEST_P(ColumnSettings, ReturningToTheOpeningKindForgetsTheClearing)
         click(d, "Save");
     });
     EXPECT_EQ(column(1), QStringList({"keep", "me"}));
-    EXPECT_EQ(g()->myCellKind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], 0);
 }
 
 TEST_P(ColumnSettings, DismissedKindQuestionDeclines)
@@ -269,7 +271,7 @@ TEST_P(ColumnSettings, DismissedKindQuestionDeclines)
         click(d, "Save");
     });
     EXPECT_EQ(column(1), QStringList({"x", ""}));
-    EXPECT_EQ(g()->myCellKind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], 0);
 }
 
 TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
@@ -280,7 +282,7 @@ TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
         EXPECT_FALSE(ctl<QGroupBox>(d, "GroupBox1")->isEnabled());
         click(d, "Cancel");
     });
-    EXPECT_EQ(g()->myCellKind[1], 0);
+    EXPECT_EQ(g()->looks().kind[1], 0);
 }
 
 TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
@@ -352,7 +354,7 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
     });
     EXPECT_EQ(lw()->ResetColWidth(), 120);
     EXPECT_EQ(shown, QStringLiteral("100"));
-    EXPECT_EQ(g()->ColumnWidth, QList<int32_t>({120, 120, 120}));
+    EXPECT_EQ(g()->looks().width, QList<int32_t>({120, 120, 120}));
     EXPECT_EQ(gridWidths(), QStringLiteral("120,120,120"));
     EXPECT_EQ(g()->totWidth, 360);
 
@@ -362,7 +364,7 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
     } cases[] = {{"50%", 50}, {"abc", 1}, {"-5", 1}, {"40000", 32767}};
     for (const auto &c : cases) {
         EXPECT_TRUE(lw()->ResetColWidth2(QString::fromLatin1(c.typed)));
-        EXPECT_EQ(g()->ColumnWidth, QList<int32_t>({c.width, c.width, c.width})) << c.typed;
+        EXPECT_EQ(g()->looks().width, QList<int32_t>({c.width, c.width, c.width})) << c.typed;
         EXPECT_EQ(gridWidths(), QStringLiteral("%1,%1,%1").arg(c.width)) << c.typed;
         EXPECT_EQ(g()->totWidth, 3 * c.width);
     }

@@ -1,5 +1,6 @@
 // The column sum: whole and decimal columns, blocks, messages by edition, the clipboard.
 #include "SettingsTestSupport.h"
+#include "support/LookEdits.h"
 #include "common/AppHost.h"
 
 #include <QClipboard>
@@ -47,7 +48,7 @@ TEST_P(ColumnSum, TotalsByAlignment)
     for (const SumCase &c : cases) {
         SetUp();
         table(2, int(c.cells.size()));
-        g()->tAlign[0] = c.align;
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
         fill(0, c.cells);
         fw::testing::pushButton(Globals::CautionAction);
         lw()->Calc(false, 0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Document windows of both kinds with a small table, for the settings commands.
 #include "common/AppHost.h"
+#include "commands/ColumnCommands.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
@@ -96,9 +97,9 @@ protected:
     // cols columns of width 100 and rows empty rows; column 0 selected.
     void table(int cols, int rows)
     {
-        g()->AddColumn0(100);
+        commands::addColumns(g()->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
-            g()->AddColumn(100);
+            commands::addColumns(g()->tableModel(), 1, 100);
         win->header()->Column = true;
         for (int r = 0; r < rows; ++r)
             addRow();

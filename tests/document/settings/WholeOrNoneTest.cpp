@@ -2,6 +2,7 @@
 // each allocation they make in turn: every time the command stops with 「メモリが足りません。」, the
 // cells hold what they held and the document is not marked changed; then it goes through.
 #include "SettingsTestSupport.h"
+#include "support/LookEdits.h"
 
 #include "fw/Ticks.h"
 #include "model/AllocationFault.h"
@@ -132,7 +133,7 @@ QStringList columnState(ListWinBase &w)
 {
     ColumnModel &g = *w.columns();
     const model::TableModel &t = w.document().table();
-    const model::ColumnLooks &k = t.looks;
+    const model::ColumnLooks &k = t.looks();
     QStringList out{QStringLiteral("%1 x %2 | %3 = %4 | %5 %6 %7 %8 %9")
                         .arg(t.columns())
                         .arg(t.rows())
@@ -212,15 +213,15 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         ColumnModel &m = *g();
         for (int c = 0; c < k.columns; ++c) {
             m.tableModel().setHeading(c, QString(QChar(u"dbca"[c])));
-            m.tColors[c] = QColor(10 * c, 20, 30);
-            m.tAlign[c] = c % 3;
-            m.myBold[c] = c % 2 == 0;
-            m.myItalic[c] = c == 1;
-            m.myUnderline[c] = c == 2;
-            m.tAlignOff[c] = c;
-            m.tAlignOffA[c] = c == 3;
-            m.myCellKind[c] = c == 2 ? 1 : 0;
-            m.ColumnWidth[c] = 60 + 10 * c;
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.colors[c] = QColor(10 * c, 20, 30); });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.align[c] = c % 3; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.bold[c] = c % 2 == 0; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.italic[c] = c == 1; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.underline[c] = c == 2; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[c] = c; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.autoDecimals[c] = c == 3; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[c] = c == 2 ? 1 : 0; });
+            editLooks(m, [&](model::ColumnLooks &edit) { edit.width[c] = 60 + 10 * c; });
             for (int r = 0; r < 4; ++r) {
                 m.tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c).repeated(100));
                 m.tableModel().setCheck(r, c, (r + c) % 2 == 0);
@@ -242,7 +243,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
             m.myHeadingIndex = k.selected;
             model::testing::failAllocationAt(n);
             if (k.dropOn >= 0)
-                dragHeading(m.ColumnWidth, k.selected, k.dropOn);
+                dragHeading(m.looks().width, k.selected, k.dropOn);
             else
                 win->runMenuHandler(QString::fromLatin1(k.item), 0);
             const bool failed = model::testing::allocationFailed();
@@ -304,13 +305,13 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
             QString marks;
             for (int r = 0; r < 4; ++r)
                 marks += g()->tableModel().check(r, 1) ? u'1' : u'0';
-            return QStringList{column(1).join(u','), marks, QString::number(g()->myCellKind[1])};
+            return QStringList{column(1).join(u','), marks, QString::number(g()->looks().kind[1])};
         };
         for (int r = 0; r < 4; ++r) {
             g()->tableModel().setText(r, 1, QStringLiteral("r%1").arg(r));
             g()->tableModel().setCheck(r, 1, r % 2 == 1);
         }
-        g()->myCellKind[1] = k.kind;
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = k.kind; });
         g()->DrawList();
         g()->myHeadingIndex = 1;
         win->wChanged(false);
@@ -388,7 +389,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
         win = GetParam().make();
         win->InitApp();
         table(2, 4);
-        g()->myCellKind[1] = 1;
+        editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
         g()->DrawList();
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));

@@ -1,6 +1,8 @@
 // Both kinds of document window: construction, controls and their places, start-up defaults,
 // change tracking, the command table, enabling, events.
 #include "common/CautionDlg.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
 #include "common/ValueCodes.h"
@@ -517,7 +519,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
     }
     // The selected column counts only within 0 .. count - 1.
     w->header()->Column = true;
-    w->columns()->cmSetColumnCount(3);
+    w->columns()->tableModel().setColumnCount(3);
     for (int heading : {-1, 0, 2, 3, 7}) {
         w->columns()->myHeadingIndex = heading;
         const QStringList on = w->EnabledItems();
@@ -1062,7 +1064,7 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->borderCodeBottom(), 2);
     EXPECT_EQ(w->grid()->borderCodeRight(), 2);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_TRUE(w->grid()->ColumnWidth.isEmpty());
+    EXPECT_TRUE(w->grid()->looks().width.isEmpty());
     EXPECT_EQ(w->grid()->totWidth, w->grid()->ColumnWidthDefault);
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
@@ -1183,9 +1185,9 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
 {
     ListWinBase *w = open();
     ColumnModel *g = w->columns();
-    g->AddColumn0(100);
+    commands::addColumns(g->tableModel(), 1, 100);
     for (int i = 0; i < 4; ++i)
-        g->AddColumn(100);
+        commands::addColumns(g->tableModel(), 1, 100);
     w->header()->Column = true;
     g->ResetScroll();
     const int before = w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum();
@@ -1201,8 +1203,8 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
 {
     ListWinBase *w = open();
     ColumnModel *g = w->columns();
-    g->AddColumn0(300);
-    g->AddColumn(300);
+    commands::addColumns(g->tableModel(), 1, 300);
+    commands::addColumns(g->tableModel(), 1, 300);
     w->header()->Column = true;
     g->ResetScroll();
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
@@ -1280,10 +1282,10 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
 {
     ListWinBase *w = open();
     ColumnModel *g = w->columns();
-    g->AddColumn0(100);
-    g->AddColumn(100);
+    commands::addColumns(g->tableModel(), 1, 100);
+    commands::addColumns(g->tableModel(), 1, 100);
     w->header()->Column = true;
-    g->tColors[0] = QColor(200, 0, 0);
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(200, 0, 0); });
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         for (int i = 0; i < 3; ++i)
             m->grid()->AddRow(QString());
@@ -1322,7 +1324,7 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
 {
     ListWinBase *w = open();
     ScriptedExec *lw = script(w);
-    w->columns()->AddColumn0(100);
+    commands::addColumns(w->columns()->tableModel(), 1, 100);
     w->header()->Column = true;
     for (int i = 0; i < 5; ++i) {
         if (auto *m = qobject_cast<ListWinM *>(w))

@@ -1,0 +1,250 @@
+// A second grid on the document of a window, in a window of its own, while the document's window
+// runs the column commands from its menu (its dialogs answered through their controls): the
+// second grid shows what the first shows, a listener of the document hears each command once,
+// and the document is changed exactly when a command went through (not after キャンセル, not
+// after memory ran out).
+#include "common/CautionDlg.h"
+#include "document/settings/SettingsTestSupport.h"
+#include "fw/LongTask.h"
+#include "model/AllocationFault.h"
+#include "support/HeardChanges.h"
+
+#include <QPushButton>
+#include <memory>
+
+using namespace settingstest;
+
+namespace {
+
+// What a grid shows of its columns: the width list, the count, the total and the selected-column
+// state, then row by row each cell's text, kind and alignment, and the headings.
+template <class Grid>
+QStringList shownByColumnView(const Grid &g)
+{
+    QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.totWidth),
+                    g.hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
+    const model::TableModel &t = g.tableModel();
+    for (int c = 0; c < t.columns(); ++c)
+        out << t.heading(c);
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < g.ColumnCount(); ++c)
+            out << QStringLiteral("%1|%2|%3").arg(g.cmText(r, c)).arg(g.CellType(r, c)).arg(g.CellAlignment(r, c));
+    return out;
+}
+
+class SecondViewColumns : public Windows {
+protected:
+    void SetUp() override
+    {
+        Windows::SetUp();
+        table(3, 4);
+        for (int c = 0; c < 3; ++c)
+            fill(c, {QStringLiteral("a%1").arg(c), QStringLiteral("b%1").arg(c), QStringLiteral("c%1").arg(c),
+                     QStringLiteral("d%1").arg(c)});
+        second = std::make_unique<QWidget>();
+        second->resize(500, 300);
+        if (multi())
+            secondGrid = new ListBoxExM(win->document(), second.get());
+        else
+            secondGrid = new ListBoxEx(win->document(), second.get());
+        secondGrid->setGeometry(0, 0, 500, 300);
+        secondLayer()->InitApp();
+        secondLayer()->followLooks();
+        win->document().table().addListener(&heard);
+        win->document().setSavePoint();
+    }
+    void TearDown() override
+    {
+        if (win)
+            win->document().table().removeListener(&heard);
+        second.reset();
+        Windows::TearDown();
+    }
+    ColumnModel *secondLayer() const
+    {
+        if (multi())
+            return static_cast<ListBoxExM *>(secondGrid);
+        return static_cast<ListBoxEx *>(secondGrid);
+    }
+    QStringList shownByFirst() const
+    {
+        if (multi())
+            return shownByColumnView(*static_cast<ListWinM *>(win.data())->grid());
+        return shownByColumnView(*static_cast<ListWin *>(win.data())->grid());
+    }
+    QStringList shownBySecond() const
+    {
+        if (multi())
+            return shownByColumnView(*static_cast<ListBoxExM *>(secondGrid));
+        return shownByColumnView(*static_cast<ListBoxEx *>(secondGrid));
+    }
+    // The progress window's キャンセル, pressed as soon as the window stands.
+    static void cancelProgress()
+    {
+        fw::testing::Answer cancel;
+        cancel.expectKind = QStringLiteral("progress");
+        cancel.act = [](QWidget *w) {
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("キャンセル"))
+                    b->click();
+        };
+        fw::testing::push(cancel);
+    }
+
+    std::unique_ptr<QWidget> second;
+    QWidget *secondGrid = nullptr;
+    testsupport::HeardChanges heard;
+};
+
+struct ColumnCommandCase {
+    const char *name;
+    const char *item; // the menu item's handler
+    std::function<void()> answer;
+    QStringList heard; // what a listener of the document hears
+    int columnsAfter;
+};
+
+const ColumnCommandCase kColumnCommands[] = {
+    {"一列生成", "TableAddCol", [] {}, {"columns", "looks"}, 4},
+    {"ｎ列生成", "TableGenCol", [] {
+         fw::testing::pushAct([](QWidget *d) {
+             setText(d, "EditField1", QStringLiteral("2"));
+             click(d, "PushButton2");
+         });
+     },
+     {"columns", "looks"},
+     5},
+    {"一列挿入", "TableInsCol", [] {}, {"columns", "looks"}, 4},
+    {"一列削除", "TableDelCol", [] {}, {"columns", "looks"}, 2},
+    {"全削除", "TableDelAll", [] { fw::testing::pushButton(Globals::CautionAction); }, {"reset", "looks"}, 1},
+    {"列を降順に並べ替え", "OpSortColD", [] {}, {"columns", "looks"}, 3},
+    {"列幅", "OpResetColW", [] {
+         fw::testing::pushAct([](QWidget *d) {
+             setText(d, "EditField1", QStringLiteral("60"));
+             click(d, "PushButton2");
+         });
+     },
+     {"looks"},
+     3},
+    {"列設定", "OpSetCol", [] {
+         fw::testing::pushAct([](QWidget *d) {
+             setText(d, "EditField1", QStringLiteral("名前"));
+             setText(d, "EditField3", QStringLiteral("150"));
+             click(d, "RadioButton3"); // right-aligned
+             click(d, "CheckBox1");    // bold
+             click(d, "Save");
+         });
+     },
+     {"columns", "looks"},
+     3},
+};
+
+TEST_P(SecondViewColumns, EachColumnCommandShowsInTheSecondGridAndIsHeardOnce)
+{
+    for (const ColumnCommandCase &k : kColumnCommands) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        win->columns()->myHeadingIndex = 1;
+        const QStringList before = shownBySecond();
+        k.answer();
+        win->runMenuHandler(QString::fromLatin1(k.item), 0);
+        EXPECT_EQ(fw::testing::pending(), 0);
+        EXPECT_EQ(heard.take(), k.heard);
+        EXPECT_EQ(win->document().table().columns(), k.columnsAfter);
+        EXPECT_NE(shownBySecond(), before);
+        EXPECT_EQ(shownBySecond(), shownByFirst());
+        EXPECT_TRUE(win->document().isModified());
+        EXPECT_TRUE(win->isWindowModified());
+    }
+}
+
+// The person's キャンセル in the progress window of a command that can be taken back (here as the
+// window comes up at the command's first step): the table, both grids and the document are as
+// before.
+TEST_P(SecondViewColumns, ACancelledColumnCommandLeavesBothGridsAndTheDocumentAsTheyWere)
+{
+    const struct {
+        const char *name, *item;
+        std::function<void()> answer;
+    } cases[] = {
+        {"ｎ列生成", "TableGenCol",
+         [] {
+             fw::testing::pushAct([](QWidget *d) {
+                 setText(d, "EditField1", QStringLiteral("3"));
+                 click(d, "PushButton2");
+             });
+         }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        win->columns()->myHeadingIndex = 1;
+        const QStringList before = shownBySecond();
+        k.answer();
+        cancelProgress();
+        fw::LongTask::setShowAfter(0);
+        win->runMenuHandler(QString::fromLatin1(k.item), 0);
+        fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
+        EXPECT_EQ(fw::testing::pending(), 0) << "no progress window came up";
+        EXPECT_EQ(shownBySecond(), before);
+        EXPECT_EQ(shownByFirst(), before);
+        EXPECT_FALSE(win->document().isModified());
+        EXPECT_FALSE(win->isWindowModified());
+    }
+}
+
+// Memory running out at any step of a column command: the command is not done, both grids show the
+// table as it was, and the document is as it was; with enough memory it goes through.
+TEST_P(SecondViewColumns, AColumnCommandShortOfMemoryLeavesBothGridsAndTheDocumentAsTheyWere)
+{
+    for (const char *item : {"TableGenCol", "OpSetCol"}) {
+        SCOPED_TRACE(item);
+        TearDown();
+        SetUp();
+        win->columns()->myHeadingIndex = 1;
+        const QStringList before = shownBySecond();
+        const auto answer = [item] {
+            if (QString::fromLatin1(item) == QStringLiteral("TableGenCol"))
+                fw::testing::pushAct([](QWidget *d) {
+                    setText(d, "EditField1", QStringLiteral("2"));
+                    click(d, "PushButton2");
+                });
+            else if (QString::fromLatin1(item) == QStringLiteral("OpSetCol"))
+                fw::testing::pushAct([](QWidget *d) {
+                    click(d, "RadioButton6"); // check boxes: the texts go
+                    fw::testing::pushButton(Globals::CautionAction);
+                    click(d, "Save");
+                });
+        };
+        int failures = 0;
+        for (int n = 0; n < 200; ++n) {
+            fw::testing::reset();
+            fw::testing::setScripted(true);
+            answer();
+            fw::testing::setDeclineWhenEmpty(true); // the shortage's message
+            model::testing::failAllocationAt(n);
+            win->runMenuHandler(QString::fromLatin1(item), 0);
+            const bool failed = model::testing::allocationFailed();
+            model::testing::failAllocationAt(-1);
+            if (!failed)
+                break;
+            ++failures;
+            heard.take();
+            ASSERT_EQ(shownBySecond(), before) << "allocation " << n;
+            ASSERT_EQ(shownByFirst(), before) << "allocation " << n;
+            ASSERT_FALSE(win->document().isModified()) << "allocation " << n;
+        }
+        EXPECT_GE(failures, 1);
+        EXPECT_EQ(shownBySecond(), shownByFirst());
+        EXPECT_TRUE(win->document().isModified());
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SecondViewColumns, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<KindCase> &i) { return std::string(i.param.name); });
+
+} // namespace
