@@ -31,10 +31,7 @@ void addRows(ListBoxEx &g)
 // does not dominate the run.
 void addRows(ListBoxExM &g)
 {
-    g.ListCount = kRows;
-    g.RowHeight.resize(kRows, g.DefaultRowHeight());
-    g.setColumnCount(g.ColumnCount());
-    g.xRowHeightRefresh();
+    g.appendRows(kRows);
 }
 
 template <typename Grid>

@@ -80,8 +80,8 @@ std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g->SetCell(r, c, benchTableField(r + 1, c));
-    g->CellBorderBottom(0, 0) = 3;
-    g->CellBorderRight(0, 0) = 2;
+    g->table().applyCellBorders(0, 0, g->CellBorderRight(0, 0), 3);
+    g->table().applyCellBorders(0, 0, 2, g->CellBorderBottom(0, 0));
     g->xDrawMode = 0;
     return g;
 }
@@ -222,16 +222,16 @@ int demo()
         grid->AddRow(QString::number(r + 1));
         grid->SetCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->SetCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->CellAlignment(r, 2) = 3;
+        grid->table().applyCellAlignment(r, 2, 3, grid->CellAlignmentOffset(r, 2));
         grid->setCellType(r, 3, 2);
-        grid->CellCheck(r, 3) = rng() % 2 == 0;
+        grid->table().setCheck(r, 3, rng() % 2 == 0);
         grid->SetCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
         grid->SetCell(r, 5, QStringLiteral("とても長い文章がセルの幅を越えても隣には描かれません"));
     }
     for (int r = 0; r < 10000; r += 7)
-        grid->RowHeight(r) = 34;
-    grid->CellBorderBottom(0, 0) = 2;
-    grid->CellBorderRight(0, 0) = 3;
+        grid->table().setRowHeight(r, 34);
+    grid->table().applyCellBorders(0, 0, grid->CellBorderRight(0, 0), 2);
+    grid->table().applyCellBorders(0, 0, 3, grid->CellBorderBottom(0, 0));
     grid->xDrawMode = 0;
     grid->xResetScrollV();
     auto sort = [&](int direction, bool asNumber) {

@@ -206,7 +206,7 @@ ColumnRemoval singleLineColumnRemoval(int rows)
     f.loaded = settledMib() - before;
     f.columnMib = double(noteUnits) * 2 / 1048576.0;
     const double start = cpuSeconds();
-    t.cells.removeColumn(9);
+    t.removeColumnCells(9);
     f.seconds = cpuSeconds() - start;
     f.removed = settledMib() - before;
     return f;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sys/resource.h>
 #include <thread>
+#include <utility>
 
 using testsupport::capAddressSpace;
 using testsupport::liftCap;
@@ -81,4 +82,20 @@ TEST(Memory, AnotherThreadsShortageTakesTheReserveInsteadOfEndingTheProgram)
             std::exit(mainStopped && keptForTheThread && got && !fw::memoryReserveHeld() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A shortage kept where it could not be thrown (a destructor) stops the work it happened in as
+// one thrown there does, once: the check forgets it with the answer.
+TEST(Memory, AShortageKeptInsteadOfThrownStopsItsWorkOnce)
+{
+    bool kept = false;
+    fw::setKeptShortageCheck([&] { return std::exchange(kept, false); });
+    EXPECT_FALSE(fw::runsOutOfMemory([&] { fw::throwKeptShortage(); }));
+    EXPECT_TRUE(fw::runsOutOfMemory([&] {
+        kept = true;
+        fw::throwKeptShortage();
+    }));
+    EXPECT_FALSE(fw::runsOutOfMemory([&] { fw::throwKeptShortage(); }));
+    fw::setKeptShortageCheck(nullptr);
+    fw::holdMemoryReserve();
 }

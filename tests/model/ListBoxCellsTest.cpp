@@ -1021,8 +1021,9 @@ TEST(ListBoxCells, RowsSortedIntoTheOrderTheyHaveStayWhereTheyLie)
             moved += cells.rowTexts(r).data() != was[size_t(r)];
         EXPECT_EQ(moved, 0);
         EXPECT_EQ(bytes(), before);
-        if (table)
+        if (table) {
             EXPECT_EQ(t.rowHeight(7), 40);
+        }
         EXPECT_EQ(cells.text(kRows - 1, 1), QStringLiteral("名前%1").arg(kRows - 1));
     }
 }
