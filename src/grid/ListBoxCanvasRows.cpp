@@ -115,8 +115,8 @@ void ListBoxCanvas::reset()
     fitted_ = false;
     // A table taken whole may bring another column count: what the grid keeps per column is
     // made anew.
-    if (int(xColumnWidth.size()) != table_.columnCount)
-        setColumnCount(table_.columnCount);
+    if (int(xColumnWidth.size()) != table_.columns())
+        layOutColumns(table_.columns());
     followTable();
 }
 

@@ -26,7 +26,7 @@ std::unique_ptr<model::TableModel> resultsTable(bool multi, int columns)
     else
         t = std::make_unique<model::RowTable>();
     t->setColumnCount(columns);
-    t->looks = model::ColumnLooks::defaults(columns, 100);
+    t->setColumnLooks(model::ColumnLooks::defaults(columns, 100));
     t->beginLoad({16});
     const QStringView row[] = {u"一", u"二"};
     t->loadRow(0, row, std::min(columns, 2));
