@@ -17,7 +17,7 @@
 
 #include "docfile/DocumentFile.h"
 #include "model/DocumentSettings.h"
-#include "model/FileIdentity.h"
+#include "fw/core/FileIdentity.h"
 
 #include <QFile>
 #include <QList>
@@ -110,7 +110,7 @@ public:
         // What follows is the file's own: the cells are decoded from the open file.
         std::unique_ptr<QFile> file;
         docfile::Document doc;
-        model::FileIdentity readId;
+        fw::FileIdentity readId;
     };
     // Reads and checks the document file at path: readingGoOn is told of the file's pieces (few
     // and large), checkingGoOn of the rows checked (many), both on one scale of 1000.
