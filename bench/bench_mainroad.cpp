@@ -896,11 +896,17 @@ std::pair<double, double> commandInstructions(const QStringList &args, QTemporar
     const auto count = [&](int k) {
         const QString out =
             dir.filePath(QStringLiteral("steady-cg-%1-%2").arg(args.value(1)).arg(args.first().size() + k));
-        for (const QFileInfo &old : QDir(dir.path()).entryInfoList({QFileInfo(out).fileName() + QStringLiteral("*")}))
+        for (const QFileInfo &old : QDir(dir.path()).entryInfoList({QFileInfo(out).fileName() + QStringLiteral(".*")}))
             QFile::remove(old.filePath());
+        // Each child on a copy of its own: a save writes its document, and the other child's
+        // save would find it changed behind its back.
+        const QString doc = out + QStringLiteral("-doc.qlm");
+        QFile::remove(doc);
+        if (!QFile::copy(args.value(2), doc))
+            return;
         QStringList a{QStringLiteral("--tool=callgrind"), QStringLiteral("-q"), QStringLiteral("--instr-atstart=no"),
                       QStringLiteral("--callgrind-out-file=") + out, self};
-        a << args;
+        a << args.value(0) << args.value(1) << doc;
         if (k)
             a << QStringLiteral("--shuffled");
         if (!runProcess(QStringLiteral("valgrind"), a).ok)
