@@ -20,11 +20,17 @@
 //                             sorts, column and row commands, find, save after an edit, and the
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
-//   --command <sort-text|sort-again|sort-number|insert-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
+//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
-//                             with --shuffled after the document, on the rows after a session of sorts;
+//                             with --shuffled after the document, on the rows after a session of sorts
+//                             with row and column commands between them;
 //                             with --opened, right after the open, with no sort before it
+//   bench_mainroad --steady [rows [runs [--no-count]]]  (runs 0: the instructions alone)
+//                             every command fresh and after a session of sorts, row and column
+//                             commands, both editions (1 000 000 rows, 5 runs each unless named):
+//                             processor time taking turns and callgrind's instructions, each
+//                             ratio PASS or FAIL against 1.2x (see steadyTable)
 //   --command-turns <the same> doc.qlm [groups]; --command-single-turns <the same> doc.qlm [groups]
 //                             one command on the fresh document and after a session of sorts, taking
 //                             turns, in groups of five runs each (4 groups unless named): each group's
@@ -236,15 +242,48 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     // The same four sorts either way, so that both documents' commands run in a program as warm:
     // on the IDs alone, which leaves the rows where they are, or (shuffled) on the readings, a
     // number and a text of many values before the IDs.
+    // Shuffled, the session has row and column commands between its sorts and after the last,
+    // each undone by the next, as a person's session leaves them: a row inserted and removed at the
+    // top; a column moved, one inserted and removed before it, and the column moved back. After
+    // the last sort they leave the stores as those commands leave them, not laid out by a sort.
     const BenchColumns roles = benchColumns();
     const std::pair<int, bool> fresh[] = {{roles.id, false}, {roles.id, false}, {roles.id, false}, {roles.id, false}};
     const std::pair<int, bool> session[] = {
         {roles.reading, true}, {roles.number, false}, {roles.text, true}, {roles.id, false}};
+    const auto rowCommands = [&] {
+        listIndexRows(w, 0);
+        w->ListInsRow();
+        listIndexRows(w, 0);
+        w->ListRemoveRow();
+    };
+    const auto columnCommands = [&] {
+        g->myHeadingIndex = 3;
+        w->ListMoveCol(8);
+        g->myHeadingIndex = 2;
+        w->ListInsCol();
+        g->myHeadingIndex = 2;
+        w->ListRemoveCol();
+        g->myHeadingIndex = 8;
+        w->ListMoveCol(3);
+    };
+    int step = 0;
     for (const auto &[column, text] : shuffled ? session : fresh) {
         if (gRightAfterOpen)
             break;
         g->myHeadingIndex = column;
         w->SortA(text);
+        if (!shuffled)
+            continue;
+        if (step == 0 || step == 3)
+            rowCommands();
+        if (step == 1 || step == 3)
+            columnCommands();
+        ++step;
+    }
+    if (g->tableModel().rows() != rows || g->tableModel().columns() != 10) {
+        std::fprintf(stderr, "the session left %d rows, %d columns\n", g->tableModel().rows(),
+                     g->tableModel().columns());
+        return 11;
     }
     if (g->tableModel().text(rows - 1, roles.id) != benchTableField(rows, roles.id))
         return 9;
@@ -264,6 +303,9 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("insert-column")) {
         g->myHeadingIndex = 3;
         act = [w] { w->ListInsCol(); };
+    } else if (command == QLatin1String("move-column")) {
+        g->myHeadingIndex = 3;
+        act = [w] { w->ListMoveCol(8); };
     } else if (command == QLatin1String("remove-column")) {
         g->myHeadingIndex = 3;
         act = [w] { w->ListRemoveCol(); };
@@ -319,7 +361,15 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     const Usage before = Usage::now();
     QElapsedTimer t;
     t.start();
+#ifdef QUELMO_BENCH_CALLGRIND
+    // Under callgrind started with --instr-atstart=no, the command's instructions alone.
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
     act();
+#ifdef QUELMO_BENCH_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT("command");
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
     const double wall = double(t.nsecsElapsed()) / 1e9;
     const Usage after = Usage::now();
     report("wall", wall);
@@ -658,7 +708,7 @@ Paired pairedWithFloor(const QStringList &args, const QString &csv, int n)
 // ---- the interactive table, from the parent -----------------------------------------------
 
 struct CommandFigures {
-    Spread wall, user, system, faults, inserted, cleared, open;
+    Spread wall, user, system, cpu, faults, inserted, cleared, open;
     bool ok = false;
 };
 
@@ -667,7 +717,7 @@ struct CommandFigures {
 std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each, int runs, const char *timeKey)
 {
     struct Figures {
-        std::vector<double> wall, user, system, faults, inserted, cleared, open;
+        std::vector<double> wall, user, system, cpu, faults, inserted, cleared, open;
     };
     std::vector<Figures> got(each.size());
     std::vector<CommandFigures> out(each.size());
@@ -684,6 +734,7 @@ std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each,
             f.wall.push_back(r.v.value(QString::fromLatin1(timeKey)));
             f.user.push_back(r.v.value(QStringLiteral("user"), r.user));
             f.system.push_back(r.v.value(QStringLiteral("system"), r.system));
+            f.cpu.push_back(f.user.back() + f.system.back());
             f.faults.push_back(r.v.value(QStringLiteral("faults"), double(r.faults)));
             f.inserted.push_back(r.v.value(QStringLiteral("insertedKb"), -1) / 1024.0);
             f.cleared.push_back(r.v.value(QStringLiteral("clearedKb"), -1) / 1024.0);
@@ -696,6 +747,7 @@ std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each,
         f.wall = spreadOf(g.wall);
         f.user = spreadOf(g.user);
         f.system = spreadOf(g.system);
+        f.cpu = spreadOf(g.cpu);
         f.faults = spreadOf(g.faults);
         f.inserted = spreadOf(g.inserted);
         f.cleared = spreadOf(g.cleared);
@@ -833,6 +885,115 @@ int commandTurns(const QString &kind, const QString &command, const QString &qlm
     }
     std::printf("   %d of %d groups within 1.2x fresh\n", within, groups);
     return 0;
+}
+
+// A command's instructions, fresh and after the session, each counted once by callgrind from the
+// command's start to its end (commandIn), two children at a time: -1 where a count failed.
+std::pair<double, double> commandInstructions(const QStringList &args, QTemporaryDir &dir)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    double n[2] = {-1, -1};
+    const auto count = [&](int k) {
+        const QString out =
+            dir.filePath(QStringLiteral("steady-cg-%1-%2").arg(args.value(1)).arg(args.first().size() + k));
+        for (const QFileInfo &old : QDir(dir.path()).entryInfoList({QFileInfo(out).fileName() + QStringLiteral(".*")}))
+            QFile::remove(old.filePath());
+        // Each child on a copy of its own: a save writes its document, and the other child's
+        // save would find it changed behind its back.
+        const QString doc = out + QStringLiteral("-doc.qlm");
+        QFile::remove(doc);
+        if (!QFile::copy(args.value(2), doc))
+            return;
+        QStringList a{QStringLiteral("--tool=callgrind"), QStringLiteral("-q"), QStringLiteral("--instr-atstart=no"),
+                      QStringLiteral("--callgrind-out-file=") + out, self};
+        a << args.value(0) << args.value(1) << doc;
+        if (k)
+            a << QStringLiteral("--shuffled");
+        if (!runProcess(QStringLiteral("valgrind"), a).ok)
+            return;
+        const QStringList dumps{QFileInfo(out).fileName() + QStringLiteral(".*")};
+        for (const QFileInfo &dump : QDir(dir.path()).entryInfoList(dumps)) {
+            QFile f(dump.filePath());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            bool ours = false;
+            while (!f.atEnd()) {
+                const QByteArray line = f.readLine(4096).trimmed();
+                if (line.startsWith("desc: Trigger:"))
+                    ours = line.endsWith("command");
+                else if (ours && line.startsWith("summary:"))
+                    n[k] = line.mid(8).trimmed().split(' ').value(0).toDouble();
+                else if (line.startsWith("fn=") || line.startsWith("fl="))
+                    break;
+            }
+        }
+    };
+    std::thread second(count, 1);
+    count(0);
+    second.join();
+    return {n[0], n[1]};
+}
+
+// Every command on the fresh document and after a session of sorts, row and column commands
+// (commandIn), in both editions: processor time (user + system) over `runs` runs of each taking
+// turns, and the instructions counted by callgrind, each ratio against the 1.2x limit.
+int steadyTable(int rows, int runs, bool instructions, QTemporaryDir &dir)
+{
+    constexpr double kLimit = 1.2;
+    const QString csv = dir.filePath(QStringLiteral("steady%1.csv").arg(rows));
+    const QString qlm = dir.filePath(QStringLiteral("steady%1.qlm").arg(rows));
+    {
+        QFile f(csv);
+        f.open(QIODevice::WriteOnly);
+        f.write(makeCsv(rows));
+    }
+    if (!runChild({QStringLiteral("--import-save"), csv, qlm}).ok) {
+        std::printf("the document could not be made\n");
+        return 1;
+    }
+    std::printf("== steady commands, %d rows x 10 columns of %s: fresh against after a session of sorts, row and "
+                "column commands; processor time (user + system), medians of %d runs taking turns [lowest-highest]; "
+                "instructions counted once each by callgrind; PASS within %.1fx\n",
+                rows, qPrintable(benchDataLabel()), runs, kLimit);
+    std::printf("   %-26s %-24s %-24s %7s %5s  %15s %15s %7s %5s\n", "command", "fresh cpu s", "after cpu s", "ratio",
+                "", "instr. fresh", "instr. after", "ratio", "");
+    const char *const commands[] = {"save", "sort-text", "sort-number", "find",
+                                    "insert-column", "move-column", "insert-row"};
+    int failed = 0;
+    for (const bool single : {false, true})
+        for (const char *command : commands) {
+            const QStringList args{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
+                                   QString::fromLatin1(command), qlm};
+            const QByteArray name = QByteArray(command) + (single ? " single-line" : "");
+            std::printf("   %-26s", name.constData());
+            if (runs > 0) {
+                const std::vector<CommandFigures> fs =
+                    commandFigures({args, args + QStringList{QStringLiteral("--shuffled")}}, runs, "wall");
+                if (!fs[0].ok || !fs[1].ok) {
+                    std::printf(" FAILED\n");
+                    ++failed;
+                    continue;
+                }
+                const double ratio = fs[1].cpu.median / std::max(fs[0].cpu.median, 1e-9);
+                std::printf(" %6.3f [%6.3f-%6.3f]   %6.3f [%6.3f-%6.3f]   %6.2fx %5s", fs[0].cpu.median, fs[0].cpu.low,
+                            fs[0].cpu.high, fs[1].cpu.median, fs[1].cpu.low, fs[1].cpu.high, ratio,
+                            ratio <= kLimit ? "PASS" : "FAIL");
+                failed += ratio > kLimit;
+            }
+            if (instructions) {
+                const auto [a, b] = commandInstructions(args, dir);
+                if (a <= 0 || b <= 0) {
+                    std::printf("  instructions FAILED (is valgrind installed?)");
+                    ++failed;
+                } else {
+                    std::printf("  %15.0f %15.0f %6.2fx %5s", a, b, b / a, b / a <= kLimit ? "PASS" : "FAIL");
+                    failed += b / a > kLimit;
+                }
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    return failed;
 }
 
 // ---- the scale, from the parent ---------------------------------------------------------
@@ -1190,6 +1351,13 @@ int main(int argc, char **argv)
         const int large = argc >= 4 ? std::atoi(argv[3]) : 5000000;
         QTemporaryDir scaleDir;
         return scaleInstructions(small, large, scaleDir) ? 1 : 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--steady") == 0) {
+        const int rows = argc >= 3 ? std::atoi(argv[2]) : 1000000;
+        const int runs = argc >= 4 ? std::max(0, std::atoi(argv[3])) : 5; // 0: instructions only
+        const bool count = !(argc >= 5 && std::strcmp(argv[4], "--no-count") == 0);
+        QTemporaryDir steadyDir;
+        return steadyTable(rows, runs, count, steadyDir) ? 1 : 0;
     }
     for (const char *kind : {"--command-turns", "--command-single-turns"})
         if (argc >= 4 && std::strcmp(argv[1], kind) == 0)
