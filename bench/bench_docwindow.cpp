@@ -36,9 +36,9 @@
 #include "grid/ListBox.h"
 #include "grid/ListBoxCanvas.h"
 #include "docfile/DocumentFile.h"
-#include "document/window/WindowStorage.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/WindowStorage.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ColumnModel.h"
 

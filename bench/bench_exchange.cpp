@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExportWriter.h"

@@ -23,9 +23,9 @@
 #include "common/DebugConsoleModule.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 #include "app/AppExchange.h"
-#include "document/window/WindowStorage.h"
+#include "window/WindowStorage.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
 

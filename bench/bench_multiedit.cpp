@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 #include "fw/KeyMap.h"
 #include "fw/Testing.h"
 

@@ -26,9 +26,9 @@
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "docfile/DocumentFile.h"
-#include "document/window/WindowStorage.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/WindowStorage.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 #include "fw/Testing.h"
 
 #include <QApplication>

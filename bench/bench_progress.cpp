@@ -25,7 +25,7 @@
 #include "BenchHome.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 #include "grid/ListBox.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"

@@ -20,7 +20,7 @@
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"
 #include "docfile/DocumentFile.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 #include "fw/Testing.h"
 #include "grid/ListBoxExM.h"
 

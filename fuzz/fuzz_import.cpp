@@ -4,7 +4,7 @@
 #include "app/DocumentWindows.h"
 #include "common/DebugConsoleModule.h"
 #include "common/TextEnco.h"
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ImportRules.h"

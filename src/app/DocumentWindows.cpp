@@ -1,7 +1,7 @@
 #include "app/DocumentWindows.h"
 
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 
 namespace DocumentWindows {
 

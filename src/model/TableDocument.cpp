@@ -1,6 +1,5 @@
 #include "model/TableDocument.h"
 
-
 #include <utility>
 
 namespace model {

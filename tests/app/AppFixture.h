@@ -6,8 +6,8 @@
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 #include "fw/BinaryStream.h"
 #include "fw/Testing.h"
 

@@ -7,7 +7,7 @@
 #include "common/SettingsInUse.h"
 #include "common/ValueCodes.h"
 #include "docfile/DocumentFile.h"
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 #include "exchange/Addons.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"

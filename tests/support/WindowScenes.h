@@ -2,8 +2,8 @@
 // Scenes of a document window set as a person sets them, with clicks and Shift-clicks on its
 // cells and the cell menu, and what the window shows of them: the current cell, the cell open in
 // the editor and the highlighted block, as lists a test compares (empty for none).
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 #include "fw/KeyMap.h"
 #include "fw/Ticks.h"
 #include "fw/Testing.h"

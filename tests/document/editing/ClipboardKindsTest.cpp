@@ -2,8 +2,8 @@
 // command on a real window.
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnModel.h"
 #include "model/AllocationFault.h"

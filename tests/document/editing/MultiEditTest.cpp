@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
 #include "document/editing/MultiLink.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
 #include "support/OwnSettings.h"

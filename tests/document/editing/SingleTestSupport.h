@@ -3,7 +3,7 @@
 // scripted dialogs checked by the test runner.
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 #include "fw/Testing.h"
 #include "support/OwnSettings.h"
 #include "support/WindowScenes.h"

@@ -1,6 +1,6 @@
 // The multi-line window's answer to the canvas grid's own sort by a heading: whether to compare
 // numbers (the window's row sort is the document's command, commands/RowCommands.h).
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 
 #include "fw/Val.h"
 

@@ -1,10 +1,10 @@
 // The text import's load into a document window: the grid takes the table the exchange code read
 // and cut into rows, with the document's font and plain columns; the status line follows.
-#include "document/window/WindowImport.h"
+#include "window/WindowImport.h"
 
 #include "common/DebugConsoleModule.h"
 #include "common/FontDescent.h"
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 #include "grid/ColumnModel.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"

@@ -1,6 +1,6 @@
 // A click on the status placard, the same in both window kinds: it ends editing and drops every
 // selection (the header's column, the current and the clicked cell, the selected row, the block).
-#include "document/window/ListWinKind.h"
+#include "window/ListWinKind.h"
 
 #include "grid/CanvasHeader.h"
 #include "grid/CanvasHeaderM.h"

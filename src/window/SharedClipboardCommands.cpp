@@ -3,7 +3,7 @@
 // desktop's spreadsheet form (SharedClipboard.h). The cells are written through the table; each
 // kind says how its own cell editor copies, cuts, empties and takes a text (editorClip) and how an
 // editor open on a written cell comes to show the cell's text (editorShowsCell).
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include "common/CautionDlg.h"
 #include "document/editing/SharedClipboard.h"

@@ -1,6 +1,6 @@
 // The print command of a document window: both kinds share one body; only the grid's own
 // measures differ.
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include "grid/ColumnModel.h"
 #include "printing/PrintDocument.h"

@@ -1,7 +1,7 @@
 // The multi-line window's answers to its grid: clicks on cells, the end of an edit, the
 // highlighted block, the cell editor's placing and keys, the context menu, the decimal places of
 // automatic columns, the column-move marker and opening links.
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/CheckKeyDown.h"

@@ -1,6 +1,6 @@
 // The find window as a document window reaches it.
 #include "dialogs/FindWin.h"
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 void ListWinBase::ShowFindWin()
 {

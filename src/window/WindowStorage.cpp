@@ -1,9 +1,9 @@
-#include "document/window/WindowStorage.h"
+#include "window/WindowStorage.h"
 
 #include "common/CautionDlg.h"
 #include "common/DocumentList.h"
 #include "common/SettingsInUse.h"
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 #include "common/FontDescent.h"
 #include "common/ValueCodes.h"
 #include "fw/FileDialog.h"

@@ -1,6 +1,6 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
 // multi-line window: its cell editor EditField1, and an editor open on a written cell.
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 
 #include <QPlainTextEdit>
 

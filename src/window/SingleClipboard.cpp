@@ -1,6 +1,6 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
 // single-line window: its one-line cell editor, and an editor open on a written cell.
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 
 #include "document/settings/ListWinExec.h"
 #include "grid/ListBoxCanvasText.h"

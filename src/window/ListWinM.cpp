@@ -1,4 +1,4 @@
-#include "document/window/ListWinM.h"
+#include "window/ListWinM.h"
 
 #include "common/ValueCodes.h"
 #include "fw/Fonts.h"

@@ -1,4 +1,4 @@
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/FontDescent.h"
@@ -6,8 +6,8 @@
 #include "common/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "document/settings/ListWinExec.h"
-#include "document/window/WindowStorage.h"
-#include "document/window/WindowImport.h"
+#include "window/WindowStorage.h"
+#include "window/WindowImport.h"
 #include "model/RowTable.h"
 #include "model/TableModel.h"
 #include "fw/Fonts.h"

@@ -3,7 +3,7 @@
 // the cell editor EditField1, the vertical scroll bar ScrollBar1 and the redraw button
 // BevelButton1; its header "head" is a CanvasHeaderM.
 
-#include "document/window/ListWinKind.h"
+#include "window/ListWinKind.h"
 #include "grid/CanvasHeaderM.h"
 #include "grid/ListBoxExM.h"
 
@@ -33,7 +33,7 @@ public:
     void ScrollBar1_Open();
     void ScrollBar1_ValueChanged();
 
-    // ---- cell events (document/window/MultiCellEvents.cpp) ----
+    // ---- cell events (window/MultiCellEvents.cpp) ----
     bool ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y);
     void ListBox1_CellLostFocus(int32_t row, int32_t column);
     void ListBox1_CellTextChange(int32_t row, int32_t column);
@@ -52,7 +52,7 @@ public:
     // Where links go; tests replace it. By default the desktop's URL opener.
     static std::function<void(const QUrl &)> &linkOpener();
 
-    // ---- row sort (document/window/MultiSort.cpp) ----
+    // ---- row sort (window/MultiSort.cpp) ----
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
 
@@ -69,7 +69,7 @@ protected:
     void setEditorSelStart(int32_t pos) override;
     void applyDocumentSettings() override;
     void afterInitClass() override;
-    // The clipboard commands' steps on the cell editor (document/window/MultiClipboard.cpp).
+    // The clipboard commands' steps on the cell editor (window/MultiClipboard.cpp).
     void editorClip(EditorClip op, const QString &text) override;
     void editorShowsCell(int32_t row, int32_t column) override;
 

@@ -1,6 +1,6 @@
 // The single-line window's comparison of two rows, which the list box's own sort by a heading
 // asks for (the window's row sort is the document's command, commands/RowCommands.h).
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 
 #include "fw/Val.h"
 #include "grid/ListBoxCanvasText.h"

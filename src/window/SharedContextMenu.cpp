@@ -1,6 +1,6 @@
 // The commands offered by the cell and header context menus of both window kinds.
 #include "document/settings/ListWinExec.h"
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 bool ListWinBase::contextItemAllowed(const QString &item) const
 {

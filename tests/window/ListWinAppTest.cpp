@@ -7,8 +7,8 @@
 #include "common/Globals.h"
 #include "common/MenuBar1.h"
 #include "docfile/DocumentFile.h"
-#include "document/window/ListWin.h"
-#include "document/window/ListWinM.h"
+#include "window/ListWin.h"
+#include "window/ListWinM.h"
 #include "fw/Testing.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 // The document window's menu side: the commands bound by item name, the item
 // accessors, the enabling of the window's items by the document's state, and the two Paste
 // items traded on activation.
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "document/settings/ListWinExec.h"
-#include "document/window/WindowStorage.h"
+#include "window/WindowStorage.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 // What the single-line window does with its cells: clicks, check boxes, the status line under
 // the pointer, the placard click, the highlighted block and its painting, links, the in-place
 // editor's alignment and caret, decimal-point columns, and the cell-movement keys.
-#include "document/window/ListWin.h"
+#include "window/ListWin.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/CheckKeyDown.h"

@@ -1,8 +1,8 @@
 // The document window's change tracking and its window events: the modified mark, the status
 // line, activation, deactivation, resizing and closing.
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
-#include "document/window/WindowStorage.h"
+#include "window/WindowStorage.h"
 #include "grid/ColumnModel.h"
 
 #include <QCloseEvent>

@@ -298,7 +298,7 @@ public:
     virtual void ExecInetAction(int32_t row, int32_t column) = 0;
     virtual void CheckAllCell(bool state) = 0;
 
-    // ---- the column header (document/window/SharedHeader.cpp) --------------------------------
+    // ---- the column header (window/SharedHeader.cpp) --------------------------------
     bool head_MouseDown(int32_t x, int32_t y);
     void head_MouseDrag(int32_t x, int32_t y);
     void head_MouseUp(int32_t x, int32_t y);
@@ -344,7 +344,7 @@ public:
     void ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
     virtual void ResetColWidth() {}
     // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
-    // (document/window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
+    // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
     // the text of the cell editor when no block is highlighted. Always true.
     bool EditMenuCopy();
     bool EditMenuCut();

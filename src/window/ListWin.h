@@ -2,7 +2,7 @@
 // The window of a single-line document: its grid ListBox1 is a list box with the column layer
 // (ListBoxEx), its header "head" a CanvasHeader.
 
-#include "document/window/ListWinKind.h"
+#include "window/ListWinKind.h"
 #include "grid/CanvasHeader.h"
 #include "grid/ListBoxEx.h"
 
@@ -30,7 +30,7 @@ public:
     bool ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column);
     bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
-    // ---- table commands (the rest are the kind's, document/window/SharedTable.cpp) ----------
+    // ---- table commands (the rest are the kind's, window/SharedTable.cpp) ----------
     bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
     // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------

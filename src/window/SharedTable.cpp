@@ -2,7 +2,7 @@
 // columns, moving and ordering columns, clearing cells, checking every box of a column, and the
 // highlighted block that a Shift-click or "行を選択" / "列を選択" makes. Each kind says how its grid
 // holds the selected row (gridListIndex, gridSetListIndex) and whether "行を選択" chooses a row.
-#include "document/window/ListWinKind.h"
+#include "window/ListWinKind.h"
 
 #include "commands/RowCommands.h"
 #include "common/CautionDlg.h"

@@ -1,7 +1,7 @@
 // The column header of both window kinds: its context menu, the column settings on a double
 // click, and dragging a column to another place with the marker following the pointer (the move
 // itself is ListMoveCol, with the table commands in SharedTable.cpp).
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include "common/Globals.h"
 #include "document/settings/ListWinExec.h"

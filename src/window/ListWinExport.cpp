@@ -1,5 +1,5 @@
 // The export command of a document window: its dialog, then the export of the window's table.
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include "common/CautionDlg.h"
 #include "exchange/Exchange.h"

@@ -3,7 +3,7 @@
 // written once here over the grid and header classes of a kind.
 
 #include "commands/ColumnCommands.h"
-#include "document/window/ListWinBase.h"
+#include "window/ListWinBase.h"
 
 #include <QScrollBar>
 #include <algorithm>
@@ -28,10 +28,10 @@ public:
         header()->mylist = grid();
     }
 
-    // document/window/SharedPlacard.cpp
+    // window/SharedPlacard.cpp
     void Placard1_MouseUp(int32_t x, int32_t y) override;
 
-    // ---- the table commands and the highlighted block (document/window/SharedTable.cpp) ----
+    // ---- the table commands and the highlighted block (window/SharedTable.cpp) ----
     void ListAddRow() override;
     void ListGenRow() override;
     void ListInsRow() override;
