@@ -1,13 +1,14 @@
-// The automatic insertion: its dialog road, the overwrite question and the five generators.
+// The automatic insertion: its dialog road, the overwrite question and the five kinds of fill,
+// which the table document runs (commands::autoInsert).
 #include "document/settings/ListWinExec.h"
 
+#include "commands/AutoInsertCommand.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
 #include "document/settings/ListWinColIns.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
 #include "grid/ColumnModel.h"
-#include "model/CellRollback.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,9 +21,7 @@ using fw::Val;
 
 namespace {
 
-// The rows of a range that exist in the grid, and whether the column does. The generators write
-// whole columns of a large table in one pass, so they neither yield nor redraw per row; the
-// window redraws once afterwards.
+// The rows of a range that exist in the grid, and whether the column does.
 struct Span {
     int32_t first = 0;
     int32_t last = -1;
@@ -36,12 +35,6 @@ Span within(const ColumnModel *g, int32_t column, int32_t firstRow, int32_t last
     s.first = std::max(0, firstRow);
     s.last = std::min(lastRow, int32_t(g->tableModel().rows()) - 1);
     return s;
-}
-
-QString twoDigits(int32_t v, bool leadingZeros)
-{
-    // Only numbers up to 9 take a "0" in front; 0 itself becomes "00".
-    return (leadingZeros && v <= 9 ? QStringLiteral("0") : QString()) + QString::number(v);
 }
 
 } // namespace
@@ -123,98 +116,83 @@ bool ListWinExec::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastR
     return r == Globals::CautionCancel;
 }
 
+namespace {
+
+// The column's rows first..last filled as the insertion says; the grid follows from the table's
+// notification, once.
+void runAutoInsertion(ColumnModel *g, commands::AutoInsertion a, int32_t column, int32_t firstRow,
+                      int32_t lastRow)
+{
+    if (!g)
+        return;
+    a.column = column;
+    a.firstRow = firstRow;
+    a.lastRow = lastRow;
+    commands::autoInsert(g->tableModel(), a);
+}
+
+} // namespace
+
 void ListWinExec::ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
                               int32_t step)
 {
-    ColumnModel *g = grid();
-    const Span rows = within(g, column, firstRow, lastRow);
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
-    model::CellRollback cells(g->tableModel());
-    int32_t value = start;
-    for (int32_t row = rows.first; row <= rows.last; ++row) {
-        cells.setText(row, column, QString::number(value));
-        // Plain 32-bit stepping: a sequence that passes the end of the range wraps around.
-        value = int32_t(uint32_t(value) + uint32_t(step));
-    }
+    commands::AutoInsertion a;
+    a.kind = commands::AutoInsertion::Kind::Numbers;
+    a.start = start;
+    a.step = step;
+    runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
 void ListWinExec::ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow,
                               const QString &year, const QString &month, const QString &separator,
                               const QString &day, bool leadingZeros)
 {
-    ColumnModel *g = grid();
-    const Span rows = within(g, column, firstRow, lastRow);
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
-    model::CellRollback cells(g->tableModel());
-    int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
-    for (int32_t row = rows.first; row <= rows.last; ++row) {
-        cells.setText(row, column, twoDigits(m, leadingZeros) + separator + twoDigits(d, leadingZeros));
-        ShowRowIns32(y, m, d);
-    }
+    commands::AutoInsertion a;
+    a.kind = commands::AutoInsertion::Kind::MonthDay;
+    a.year = toInt32(Val(year));
+    a.month = toInt32(Val(month));
+    a.day = toInt32(Val(day));
+    a.separator2 = separator;
+    a.leadingZeros = leadingZeros;
+    runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
 void ListWinExec::ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow,
                               const QString &year, const QString &separator1, const QString &month,
                               const QString &separator2, const QString &day, bool leadingZeros)
 {
-    ColumnModel *g = grid();
-    const Span rows = within(g, column, firstRow, lastRow);
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
-    model::CellRollback cells(g->tableModel());
-    int32_t y = toInt32(Val(year)), m = toInt32(Val(month)), d = toInt32(Val(day));
-    for (int32_t row = rows.first; row <= rows.last; ++row) {
-        cells.setText(row, column, QString::number(y) + separator1 + twoDigits(m, leadingZeros) + separator2 + twoDigits(d, leadingZeros));
-        ShowRowIns32(y, m, d);
-    }
+    commands::AutoInsertion a;
+    a.kind = commands::AutoInsertion::Kind::YearMonthDay;
+    a.year = toInt32(Val(year));
+    a.month = toInt32(Val(month));
+    a.day = toInt32(Val(day));
+    a.separator1 = separator1;
+    a.separator2 = separator2;
+    a.leadingZeros = leadingZeros;
+    runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
 void ListWinExec::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
                               int32_t firstWeekday, bool suffix)
 {
-    static const QString names[7] = {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"),
-                                     QStringLiteral("水"), QStringLiteral("木"), QStringLiteral("金"),
-                                     QStringLiteral("土")};
-    ColumnModel *g = grid();
-    const Span rows = within(g, column, firstRow, lastRow);
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
-    model::CellRollback cells(g->tableModel());
-    int32_t index = firstWeekday;
-    QString text;
-    for (int32_t row = rows.first; row <= rows.last; ++row) {
-        if (index >= 0 && index <= 6) {
-            text = names[index];
-            if (suffix)
-                text += QStringLiteral("曜日");
-        }
-        cells.setText(row, column, text);
-        ++index;
-        if (index >= 7)
-            index = 0;
-    }
+    commands::AutoInsertion a;
+    a.kind = commands::AutoInsertion::Kind::Weekdays;
+    a.firstWeekday = firstWeekday;
+    a.weekdaySuffix = suffix;
+    runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
 void ListWinExec::ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow,
                               const QString &text, bool onlyEmpty)
 {
-    ColumnModel *g = grid();
-    const Span rows = within(g, column, firstRow, lastRow);
-    const model::TableModel::Batch batch(g->tableModel()); // the grid follows once, not per row
-    model::CellRollback cells(g->tableModel());
-    for (int32_t row = rows.first; row <= rows.last; ++row) {
-        if (!onlyEmpty || g->cmText(row, column).isEmpty())
-            cells.setText(row, column, text);
-    }
+    commands::AutoInsertion a;
+    a.kind = commands::AutoInsertion::Kind::Text;
+    a.text = text;
+    a.onlyEmpty = onlyEmpty;
+    runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
 void ListWinExec::ShowRowIns32(int32_t &year, int32_t &month, int32_t &day)
 {
-    day = int32_t(uint32_t(day) + 1u);
-    if (Globals::gDayCount(year, month) < day) {
-        day = 1;
-        month = int32_t(uint32_t(month) + 1u);
-        if (month > 12) {
-            year = int32_t(uint32_t(year) + 1u);
-            month = 1;
-        }
-    }
+    commands::nextInsertionDay(year, month, day);
 }
