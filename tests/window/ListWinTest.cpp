@@ -43,12 +43,12 @@
 
 namespace {
 
-struct KindCase {
+struct WindowKindCase {
     const char *name;
     std::function<ListWinBase *()> make;
 };
 
-const KindCase kKinds[] = {
+const WindowKindCase kWindowKinds[] = {
     {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
     {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
 };
@@ -66,7 +66,7 @@ void setDocumentDefaults(AppSettings &settings)
     settings.setDefaultFontName(QStringLiteral("osaka"));
 }
 
-class WindowKinds : public testing::TestWithParam<KindCase> {
+class WindowKinds : public testing::TestWithParam<WindowKindCase> {
 protected:
     void SetUp() override { setDocumentDefaults(settings); }
     testsupport::OwnSettings settings;
@@ -127,7 +127,7 @@ void leaveWindow(ListWinBase *w, bool edit, bool block)
     ASSERT_EQ(bool(w->highlightedBlock()), block);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kWindowKinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
