@@ -2,6 +2,7 @@
 // heard once, and a fill stopped by the person or by memory running out at any point leaves every
 // cell and the table's stamp as they were.
 #include "commands/AutoInsertCommand.h"
+#include "commands/CommandTables.h"
 #include "model/AllocationFault.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
@@ -15,37 +16,6 @@
 #include <new>
 
 namespace {
-
-struct AutoInsertTableKind {
-    const char *name;
-    std::function<std::unique_ptr<model::TableModel>()> make;
-};
-
-const AutoInsertTableKind kAutoInsertTableKinds[] = {
-    {"multiLine", [] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }},
-    {"singleLine", [] { return std::unique_ptr<model::TableModel>(new model::RowTable); }},
-};
-
-// Column 0 holds the texts given (some empty), column 1 the row numbers.
-std::unique_ptr<model::TableModel> autoInsertTable(const AutoInsertTableKind &kind, const QStringList &texts)
-{
-    auto t = kind.make();
-    t->setColumnCount(2);
-    t->insertRows(0, int(texts.size()), 17);
-    for (int r = 0; r < texts.size(); ++r) {
-        t->setText(r, 0, texts[r]);
-        t->setText(r, 1, QString::number(r));
-    }
-    return t;
-}
-
-QStringList autoInsertColumn(const model::TableModel &t, int c)
-{
-    QStringList out;
-    for (int r = 0; r < t.rows(); ++r)
-        out << t.text(r, c);
-    return out;
-}
 
 using AutoKind = commands::AutoInsertion::Kind;
 
@@ -90,19 +60,19 @@ std::vector<AutoInsertCase> autoInsertCases()
     };
 }
 
-class AutoInsertCommand : public testing::TestWithParam<AutoInsertTableKind> {};
+class AutoInsertCommand : public testing::TestWithParam<commandtest::TableKind> {};
 
 TEST_P(AutoInsertCommand, EachFillIsHeardOnce)
 {
     for (const AutoInsertCase &k : autoInsertCases()) {
         SCOPED_TRACE(k.name);
-        auto t = autoInsertTable(GetParam(), kAutoInsertBefore);
+        auto t = commandtest::twoColumnTable(GetParam(), kAutoInsertBefore);
         testsupport::HeardChanges heard;
         t->addListener(&heard);
         const uint64_t stamp = t->stamp();
         EXPECT_TRUE(commands::autoInsert(*t, k.fill, [](qint64, qint64) { return true; }));
-        EXPECT_EQ(autoInsertColumn(*t, 0), k.after);
-        EXPECT_EQ(autoInsertColumn(*t, 1), QStringList({"0", "1", "2", "3", "4"}));
+        EXPECT_EQ(commandtest::columnTexts(*t, 0), k.after);
+        EXPECT_EQ(commandtest::columnTexts(*t, 1), QStringList({"0", "1", "2", "3", "4"}));
         EXPECT_NE(t->stamp(), stamp);
         EXPECT_EQ(heard.take(), k.heard);
         t->removeListener(&heard);
@@ -113,13 +83,13 @@ TEST_P(AutoInsertCommand, AStoppedFillLeavesTheTableAsItWas)
 {
     for (const AutoInsertCase &k : autoInsertCases()) {
         SCOPED_TRACE(k.name);
-        auto t = autoInsertTable(GetParam(), kAutoInsertBefore);
+        auto t = commandtest::twoColumnTable(GetParam(), kAutoInsertBefore);
         testsupport::HeardChanges heard;
         t->addListener(&heard);
         const uint64_t stamp = t->stamp();
         // Stopped when asked at the end, with every cell of the range written.
         EXPECT_FALSE(commands::autoInsert(*t, k.fill, [](qint64 done, qint64 total) { return done < total; }));
-        EXPECT_EQ(autoInsertColumn(*t, 0), kAutoInsertBefore);
+        EXPECT_EQ(commandtest::columnTexts(*t, 0), kAutoInsertBefore);
         EXPECT_EQ(t->stamp(), stamp);
         EXPECT_LE(heard.take().size(), 1); // at most one redraw of what came back
         t->removeListener(&heard);
@@ -133,7 +103,7 @@ TEST_P(AutoInsertCommand, MemoryRunningOutAtAnyPointLeavesTheTableAsItWas)
         bool completed = false;
         int failures = 0;
         for (int passing = 0; !completed && passing < 200; ++passing) {
-            auto t = autoInsertTable(GetParam(), kAutoInsertBefore);
+            auto t = commandtest::twoColumnTable(GetParam(), kAutoInsertBefore);
             testsupport::HeardChanges heard;
             t->addListener(&heard);
             const uint64_t stamp = t->stamp();
@@ -143,14 +113,14 @@ TEST_P(AutoInsertCommand, MemoryRunningOutAtAnyPointLeavesTheTableAsItWas)
                 completed = true;
             } catch (const std::bad_alloc &) {
                 ++failures;
-                EXPECT_EQ(autoInsertColumn(*t, 0), kAutoInsertBefore);
+                EXPECT_EQ(commandtest::columnTexts(*t, 0), kAutoInsertBefore);
                 EXPECT_EQ(t->stamp(), stamp);
                 EXPECT_LE(heard.take().size(), 1);
             }
             model::testing::failAllocationAt(-1);
             t->removeListener(&heard);
             if (completed) {
-                EXPECT_EQ(autoInsertColumn(*t, 0), k.after);
+                EXPECT_EQ(commandtest::columnTexts(*t, 0), k.after);
             }
         }
         EXPECT_TRUE(completed);
@@ -158,7 +128,7 @@ TEST_P(AutoInsertCommand, MemoryRunningOutAtAnyPointLeavesTheTableAsItWas)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, AutoInsertCommand, testing::ValuesIn(kAutoInsertTableKinds),
-                         [](const testing::TestParamInfo<AutoInsertTableKind> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, AutoInsertCommand, testing::ValuesIn(commandtest::kTableKinds),
+                         [](const testing::TestParamInfo<commandtest::TableKind> &i) { return std::string(i.param.name); });
 
 } // namespace

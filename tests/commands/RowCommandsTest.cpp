@@ -1,6 +1,7 @@
 // The row commands on a table of either kind, without any window: a column already in the
 // order asked for is left alone (the table's stamp and its listeners untouched), a sort moves the
 // rows as the stable order says, and a command stopped part way leaves the table as it was.
+#include "commands/CommandTables.h"
 #include "commands/RowCommands.h"
 #include "commands/SortKeys.h"
 #include "fw/Val.h"
@@ -16,38 +17,7 @@
 
 namespace {
 
-struct RowCommandsKind {
-    const char *name;
-    std::function<std::unique_ptr<model::TableModel>()> make;
-};
-
-const RowCommandsKind kRowCommandsKinds[] = {
-    {"multiLine", [] { return std::unique_ptr<model::TableModel>(new model::ColumnTable); }},
-    {"singleLine", [] { return std::unique_ptr<model::TableModel>(new model::RowTable); }},
-};
-
-// A table of two columns: the given texts in column 0, each row's number in column 1.
-std::unique_ptr<model::TableModel> rowCommandsTable(const RowCommandsKind &kind, const QStringList &texts)
-{
-    auto t = kind.make();
-    t->setColumnCount(2);
-    t->insertRows(0, int(texts.size()), 17);
-    for (int r = 0; r < texts.size(); ++r) {
-        t->setText(r, 0, texts[r]);
-        t->setText(r, 1, QString::number(r));
-    }
-    return t;
-}
-
-QStringList rowCommandsColumn(const model::TableModel &t, int c)
-{
-    QStringList out;
-    for (int r = 0; r < t.rows(); ++r)
-        out << t.text(r, c);
-    return out;
-}
-
-class RowCommandsSort : public testing::TestWithParam<RowCommandsKind> {};
+class RowCommandsSort : public testing::TestWithParam<commandtest::TableKind> {};
 
 TEST_P(RowCommandsSort, AColumnInTheOrderAskedForIsLeftAsItIs)
 {
@@ -68,7 +38,7 @@ TEST_P(RowCommandsSort, AColumnInTheOrderAskedForIsLeftAsItIs)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        auto t = rowCommandsTable(GetParam(), k.texts);
+        auto t = commandtest::twoColumnTable(GetParam(), k.texts);
         testsupport::HeardChanges heard;
         t->addListener(&heard);
         const uint64_t stamp = t->stamp();
@@ -82,7 +52,7 @@ TEST_P(RowCommandsSort, AColumnInTheOrderAskedForIsLeftAsItIs)
         EXPECT_EQ(progressAsked, 0);
         EXPECT_EQ(t->stamp(), stamp);
         EXPECT_EQ(heard.take(), QStringList());
-        EXPECT_EQ(rowCommandsColumn(*t, 0), k.texts);
+        EXPECT_EQ(commandtest::columnTexts(*t, 0), k.texts);
         t->removeListener(&heard);
     }
 }
@@ -104,7 +74,7 @@ TEST_P(RowCommandsSort, RowsOutOfOrderTakeTheStableOrderHeardOnce)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        auto t = rowCommandsTable(GetParam(), k.texts);
+        auto t = commandtest::twoColumnTable(GetParam(), k.texts);
         // The order the keys give, worked out apart from the table.
         std::vector<int> expected;
         if (k.key == K::Number) {
@@ -138,20 +108,20 @@ TEST_P(RowCommandsSort, StoppedAtAnyStepLeavesTheRowsAndTheStampAsTheyWere)
     for (const qint64 stopAt : {qint64(0), qint64(-1), qint64(-2)}) {
         SCOPED_TRACE(stopAt);
         const QStringList texts = {"c", "a", "b"};
-        auto t = rowCommandsTable(GetParam(), texts);
+        auto t = commandtest::twoColumnTable(GetParam(), texts);
         const uint64_t stamp = t->stamp();
         const commands::SortOutcome out =
             commands::sortRows(*t, 0, 1, commands::SortKey::Text, [stopAt](qint64 done, qint64) { return done != stopAt; });
         EXPECT_EQ(out.kind, commands::SortOutcome::Stopped);
-        EXPECT_EQ(rowCommandsColumn(*t, 0), texts);
+        EXPECT_EQ(commandtest::columnTexts(*t, 0), texts);
         EXPECT_EQ(t->stamp(), stamp);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, RowCommandsSort, testing::ValuesIn(kRowCommandsKinds),
-                         [](const testing::TestParamInfo<RowCommandsKind> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Both, RowCommandsSort, testing::ValuesIn(commandtest::kTableKinds),
+                         [](const testing::TestParamInfo<commandtest::TableKind> &i) { return std::string(i.param.name); });
 
-class RowCommandsRows : public testing::TestWithParam<RowCommandsKind> {};
+class RowCommandsRows : public testing::TestWithParam<commandtest::TableKind> {};
 
 TEST_P(RowCommandsRows, EachCommandIsHeardOnceAndAStoppedOneLeavesTheStamp)
 {
@@ -171,7 +141,7 @@ TEST_P(RowCommandsRows, EachCommandIsHeardOnceAndAStoppedOneLeavesTheStamp)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         for (const bool stop : {false, true}) {
-            auto t = rowCommandsTable(GetParam(), {"a", "b", "c"});
+            auto t = commandtest::twoColumnTable(GetParam(), {"a", "b", "c"});
             testsupport::HeardChanges heard;
             t->addListener(&heard);
             const uint64_t stamp = t->stamp();
@@ -179,11 +149,11 @@ TEST_P(RowCommandsRows, EachCommandIsHeardOnceAndAStoppedOneLeavesTheStamp)
             EXPECT_EQ(done, !stop);
             if (stop) {
                 EXPECT_EQ(t->stamp(), stamp);
-                EXPECT_EQ(rowCommandsColumn(*t, 0), QStringList({"a", "b", "c"}));
+                EXPECT_EQ(commandtest::columnTexts(*t, 0), QStringList({"a", "b", "c"}));
                 EXPECT_LE(heard.take().size(), 1); // at most one redraw of what came back
             } else {
                 EXPECT_NE(t->stamp(), stamp);
-                EXPECT_EQ(rowCommandsColumn(*t, 0), k.columnAfter);
+                EXPECT_EQ(commandtest::columnTexts(*t, 0), k.columnAfter);
                 EXPECT_EQ(heard.take(), k.heard);
             }
             t->removeListener(&heard);
@@ -193,7 +163,7 @@ TEST_P(RowCommandsRows, EachCommandIsHeardOnceAndAStoppedOneLeavesTheStamp)
 
 TEST_P(RowCommandsRows, CheckingAColumnThatHoldsTheMarksChangesNothing)
 {
-    auto t = rowCommandsTable(GetParam(), {"a", "b"});
+    auto t = commandtest::twoColumnTable(GetParam(), {"a", "b"});
     EXPECT_TRUE(commands::checkColumn(*t, 1, true));
     const uint64_t stamp = t->stamp();
     EXPECT_FALSE(commands::checkColumn(*t, 1, true));
@@ -201,7 +171,7 @@ TEST_P(RowCommandsRows, CheckingAColumnThatHoldsTheMarksChangesNothing)
     EXPECT_TRUE(t->check(0, 1) && t->check(1, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, RowCommandsRows, testing::ValuesIn(kRowCommandsKinds),
-                         [](const testing::TestParamInfo<RowCommandsKind> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Both, RowCommandsRows, testing::ValuesIn(commandtest::kTableKinds),
+                         [](const testing::TestParamInfo<commandtest::TableKind> &i) { return std::string(i.param.name); });
 
 } // namespace

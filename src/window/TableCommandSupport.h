@@ -1,0 +1,46 @@
+#pragma once
+// What the window's row and column commands share: the count typed into the number dialog, the
+// question before a command that cannot be undone, and the messages and limits they give.
+
+#include "common/CautionDlg.h"
+#include "docfile/DocumentFile.h"
+#include "fw/Val.h"
+#include "grid/ListBoxEx.h"
+
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace tablecommands {
+
+using docfile::kMaxColumns;
+
+inline QString tooManyColumnsText()
+{
+    return QStringLiteral("作成できる列は最大６４列迄です。");
+}
+
+// The count typed into the number dialog: its leading number, fraction dropped; a number out of
+// every sensible range reads as 0 so that the callers' limits refuse it.
+inline int64_t typedCount(const QString &text)
+{
+    const double v = std::trunc(fw::Val(text));
+    return std::isfinite(v) && std::fabs(v) < 1e9 ? int64_t(v) : 0;
+}
+
+// The single-line grid keeps each row's cells in a block of their own: a step through every
+// row's block (freeing, reshaping) takes long in a long table, where the multi-line grid's column
+// blocks take a moment. Such a step shows its progress window ahead of it.
+template <class Grid>
+constexpr bool kRowBlocks = std::is_same_v<Grid, ListBoxEx>;
+
+// Only "キャンセル" (or dismissing the question) stops the command.
+inline bool confirmed(QWidget *owner, const QString &question)
+{
+    return Globals::gCautionDlg(owner, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
+                                question, QStringLiteral("実行後の取り消しはできません。")) !=
+           Globals::CautionCancel;
+}
+
+} // namespace tablecommands
