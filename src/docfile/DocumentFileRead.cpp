@@ -89,6 +89,94 @@ HeaderInfo peekHeaderFile(const QString &path, bool *opened)
 
 namespace {
 
+// The bytes read so far, asked as DeviceWindow is asked, so that one walk of the layout serves
+// both readers: need(upto) makes the first upto bytes available.
+template <typename Need>
+class WholeDocumentBytes {
+public:
+    WholeDocumentBytes(const QByteArray &bytes, const Need &need) : bytes_(bytes), need_(need) {}
+    bool need(qint64 upto) const { return need_(upto); }
+    int32_t byteAt(qint64 at) const { return int32_t(uchar(bytes_[at])); }
+    int32_t int32At(qint64 at) const { return int32_t(qFromBigEndian<qint32>(bytes_.constData() + at)); }
+    QByteArray bytes(qint64 from, qint64 to) const { return bytes_.mid(from, to - from); }
+
+private:
+    const QByteArray &bytes_;
+    const Need &need_;
+};
+
+// The header and the settings walked, with the column and row counts the settings give (C, R)
+// and where they end (at): false when the data ends first.
+template <typename Window>
+bool walkSettings(Window &in, QByteArray &header, int32_t &C, int32_t &R, qint64 &at)
+{
+    if (!in.need(1) || !in.need(1 + in.byteAt(0)))
+        return false;
+    header = in.bytes(1, 1 + in.byteAt(0));
+    at = 1 + in.byteAt(0);
+    for (int block = 0; block < 2; ++block) {
+        if (!in.need(at + 4))
+            return false;
+        const int32_t n = in.int32At(at);
+        at += 4;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!in.need(at + 1) || !in.need(at + 1 + in.byteAt(at)))
+                return false;
+            if (block == 0 && (i == SetColumns || i == SetRows))
+                (i == SetColumns ? C : R) = settingValue(in.bytes(at + 1, at + 1 + in.byteAt(at)));
+            at += 1 + in.byteAt(at);
+        }
+    }
+    return true;
+}
+
+// Whether a walk goes on past the settings: the counts (C, R; below 0 taken as 0) and the
+// version as read() refuses them, and the least the counts ask for (a column word, a heading
+// count and a colour per column, a cell count per cell and a height per row, from at) against
+// what the device holds (held) and the most a document may take (limit, past which tooLarge is
+// set).
+bool countsLeadOn(const QByteArray &header, int32_t &C, int32_t &R, qint64 at, qint64 held, qint64 limit,
+                  bool &tooLarge)
+{
+    C = std::max(C, 0);
+    R = std::max(R, 0);
+    // read() refuses these by the bytes there are.
+    if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+        return false;
+    const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
+    if (least > held && least > limit)
+        return false; // cut short, however large it says it is
+    if (least > limit) {
+        tooLarge = true;
+        return false;
+    }
+    return true;
+}
+
+// Moves at past the counted text whose count lies at lengthAt: false when the count is not
+// there or below 0.
+template <typename Window>
+bool stepOverText(Window &in, qint64 lengthAt, qint64 &at)
+{
+    if (!in.need(lengthAt + 4))
+        return false;
+    const int32_t len = in.int32At(lengthAt);
+    at = lengthAt + 4 + std::max(len, 0);
+    return len >= 0;
+}
+
+// The C columns' block from at (each column's word and heading text, then their colours), at
+// moved past it: false when the data ends first or a count is below 0.
+template <typename Window>
+bool walkColumnBlock(Window &in, qint64 &at, int32_t C)
+{
+    for (int32_t c = 0; c < C; ++c)
+        if (!stepOverText(in, at + 4, at))
+            return false;
+    at += int64_t(C) * 4;
+    return true;
+}
+
 // Walks the document's layout in out as read() does, as far as the data goes: need(upto) makes
 // the first upto bytes available (false when the data ends first), held is what the device holds
 // and limit the most a document may take. A document past the limit sets tooLarge. Where the
@@ -96,53 +184,16 @@ namespace {
 template <typename Need>
 void walkDocumentBytes(QByteArray &out, const Need &need, qint64 held, qint64 limit, bool &tooLarge)
 {
-    const auto byteAt = [&out](qint64 at) { return int32_t(uchar(out[at])); };
-    const auto int32At = [&out](qint64 at) { return int32_t(qFromBigEndian<qint32>(out.constData() + at)); };
-    if (!need(1) || !need(1 + byteAt(0)))
-        return;
-    const QByteArray header = out.mid(1, byteAt(0));
-    qint64 at = 1 + byteAt(0);
+    WholeDocumentBytes<Need> in(out, need);
+    QByteArray header;
+    qint64 at = 0;
     int32_t C = 0, R = 0;
-    for (int block = 0; block < 2; ++block) {
-        if (!need(at + 4))
-            return;
-        const int32_t n = int32At(at);
-        at += 4;
-        for (int32_t i = 0; i < n; ++i) {
-            if (!need(at + 1) || !need(at + 1 + byteAt(at)))
-                return;
-            if (block == 0 && (i == SetColumns || i == SetRows))
-                (i == SetColumns ? C : R) = settingValue(out.mid(at + 1, byteAt(at)));
-            at += 1 + byteAt(at);
-        }
-    }
-    C = std::max(C, 0);
-    R = std::max(R, 0);
-    // read() refuses these by the bytes there are.
-    if (C == 0 || C > kMaxColumns || !versionIsOne(header))
+    if (!walkSettings(in, header, C, R, at) || !countsLeadOn(header, C, R, at, held, limit, tooLarge))
         return;
-    // The least the counts ask for: a column word, a heading count and a colour per column, a
-    // cell count per cell and a height per row.
-    const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
-    if (least > held && least > limit)
-        return; // cut short, however large it says it is
-    if (least > limit) {
-        tooLarge = true;
+    if (!walkColumnBlock(in, at, C))
         return;
-    }
-    const auto text = [&](qint64 lengthAt) {
-        if (!need(lengthAt + 4))
-            return false;
-        const int32_t len = int32At(lengthAt);
-        at = lengthAt + 4 + std::max(len, 0);
-        return len >= 0;
-    };
-    for (int32_t c = 0; c < C; ++c)
-        if (!text(at + 4))
-            return;
-    at += int64_t(C) * 4;
     for (int64_t i = 0, cells = int64_t(R) * C; i < cells; ++i)
-        if (!text(at))
+        if (!stepOverText(in, at, at))
             return;
     at += int64_t(R) * 4;
     if (need(at))
@@ -286,30 +337,6 @@ private:
     qint64 base_ = 0;
 };
 
-// The header and the settings as readDocumentBytes walks them, with the column and row counts the
-// settings give (C, R) and where they end (at): false when the data ends first.
-bool walkSettings(DeviceWindow &in, QByteArray &header, int32_t &C, int32_t &R, qint64 &at)
-{
-    if (!in.need(1) || !in.need(1 + in.byteAt(0)))
-        return false;
-    header = in.bytes(1, 1 + in.byteAt(0));
-    at = 1 + in.byteAt(0);
-    for (int block = 0; block < 2; ++block) {
-        if (!in.need(at + 4))
-            return false;
-        const int32_t n = in.int32At(at);
-        at += 4;
-        for (int32_t i = 0; i < n; ++i) {
-            if (!in.need(at + 1) || !in.need(at + 1 + in.byteAt(at)))
-                return false;
-            if (block == 0 && (i == SetColumns || i == SetRows))
-                (i == SetColumns ? C : R) = settingValue(in.bytes(at + 1, at + 1 + in.byteAt(at)));
-            at += 1 + in.byteAt(at);
-        }
-    }
-    return true;
-}
-
 // The count texts from at walked as they go by, the window keeping none of them (at moves past
 // them): false when the data ends first or a count is below 0.
 bool skipTextsGoingBy(DeviceWindow &in, qint64 &at, int64_t count)
@@ -391,31 +418,11 @@ ReadResult readFrom(QIODevice &dev, Document &doc, const std::function<bool(qint
         QByteArray header;
         qint64 at = 0;
         int32_t C = 0, R = 0;
-        if (!walkSettings(in, header, C, R, at))
+        const qint64 held = dev.isSequential() ? std::numeric_limits<qint64>::max() : dev.size() - start;
+        if (!walkSettings(in, header, C, R, at) ||
+            !countsLeadOn(header, C, R, at, held, maxDocumentBytes(), in.tooLarge))
             return;
-        C = std::max(C, 0);
-        R = std::max(R, 0);
-        if (C == 0 || C > kMaxColumns || !versionIsOne(header))
-            return;
-        const int64_t least = at + int64_t(C) * 12 + int64_t(R) * (int64_t(C) * 4 + 4);
-        if (least > (dev.isSequential() ? std::numeric_limits<qint64>::max() : dev.size() - start) && least > maxDocumentBytes())
-            return;
-        if (least > maxDocumentBytes()) {
-            in.tooLarge = true;
-            return;
-        }
-        const auto text = [&](qint64 lengthAt) {
-            if (!in.need(lengthAt + 4))
-                return false;
-            const int32_t len = in.int32At(lengthAt);
-            at = lengthAt + 4 + std::max(len, 0);
-            return len >= 0;
-        };
-        for (int32_t c = 0; c < C; ++c)
-            if (!text(at + 4))
-                return;
-        at += int64_t(C) * 4;
-        if (!in.need(at))
+        if (!walkColumnBlock(in, at, C) || !in.need(at))
             return;
         kept = in.bytes(0, at);
         inCells = true;
