@@ -274,6 +274,142 @@ bool writeInPlace(const QString &path, const docfile::Document &doc, qint64 size
     return true;
 }
 
+// One save's writing, as its roads (a name QSaveFile cannot reach, a new file put in the old
+// one's place, the old file written over in place) share it: the document's facts, their cells
+// counted as the progress hears of them, and what stopped the write.
+class DocumentWriteRun {
+public:
+    using SaveResult = DocumentStorage::SaveResult;
+    using SaveStatus = DocumentStorage::SaveStatus;
+    using Attributes = QList<std::pair<QByteArray, QByteArray>>;
+
+    DocumentWriteRun(docfile::Document doc, const DocumentStorage::SaveOptions &options, bool cancelled)
+        : doc_(std::move(doc)), readCell_(doc_.cellText), options_(options), cancelled_(cancelled)
+    {
+        if (doc_.cellText && options_.goOn) {
+            const qint64 total = qint64(std::max(doc_.rows(), 0)) * std::max(doc_.columns(), 0);
+            doc_.cellText = [this, total](int32_t r, int32_t c) {
+                if (cancelled_ || !options_.goOn(++done_, total)) {
+                    cancelled_ = true;
+                    return QStringView();
+                }
+                return readCell_(r, c);
+            };
+        }
+    }
+    DocumentWriteRun(const DocumentWriteRun &) = delete;
+    DocumentWriteRun &operator=(const DocumentWriteRun &) = delete;
+
+    // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
+    SaveResult byHand(const QString &path, const Attributes &attributes)
+    {
+        if (!fw::replaceFileWith(
+                path, [&](const auto &put) { return agreed(write(put)); }, &why_)) {
+            // Stopped without a reason and without a refusal: nothing to tell.
+            if (!refused_ && why_.isEmpty())
+                return {SaveStatus::Cancelled, QString()};
+            return failure();
+        }
+        docfile::writeUserAttributes(path, attributes);
+        return {SaveStatus::Saved, QString()};
+    }
+
+    SaveResult throughSaveFile(const QString &path, const Attributes &attributes)
+    {
+        QSaveFile f(path);
+        bool ok = f.open(QIODevice::WriteOnly);
+        if (!ok && QFileInfo(path).isWritable()) {
+            if (const std::optional<SaveResult> r = overInPlace(path))
+                return *r;
+        }
+        if (ok) {
+            // The reason is taken where the write stopped: a commit that fails forgets it. The
+            // pieces are written on a thread of their own while the next are made (the file is
+            // the feed's until it finishes or stops), and go on to the disk as they come; the
+            // last is synced before the file counts (the commit's own sync says nothing of a
+            // failure).
+            fw::DiskFeed feed(f, fw::DiskFeed::Behind);
+            const docfile::WriteResult r = write([&](QByteArrayView piece) { return feed.write(piece, &why_); });
+            if (!failed_ && !agreed(r)) {
+                feed.stop();
+                f.cancelWriting();
+                return failure();
+            }
+            ok = !failed_ && feed.finish(&why_);
+        }
+        if (ok && !f.commit()) {
+            ok = false;
+            why_ = fw::fileErrorReason(f);
+        }
+        if (!ok) {
+            if (why_.isEmpty())
+                why_ = fw::fileErrorReason(f);
+            f.cancelWriting();
+            return {SaveStatus::Failed, why_};
+        }
+        docfile::writeUserAttributes(path, attributes);
+        return {SaveStatus::Saved, QString()};
+    }
+
+private:
+    // Written over in place, the bytes are measured (and what Shift-JIS lacks asked about) before
+    // the old file is touched, then made again into it: what it carried beside its data stays.
+    // None when the file cannot be written so (the new file's failure is told).
+    std::optional<SaveResult> overInPlace(const QString &path)
+    {
+        const docfile::WriteResult measured = write([](QByteArrayView) { return true; });
+        if (!agreed(measured))
+            return failure();
+        if (!canWriteInPlace(path, measured.bytes))
+            return std::nullopt;
+        doc_.cellText = readCell_;
+        if (writeInPlace(path, doc_, measured.bytes, why_))
+            return SaveResult{SaveStatus::Saved, QString()};
+        return SaveResult{SaveStatus::Failed, why_};
+    }
+
+    // The document's bytes through put, a piece at a time, stopped once the save is given up or
+    // the file does not take a piece (failed, the reason in why_).
+    docfile::WriteResult write(const std::function<bool(QByteArrayView)> &put)
+    {
+        return docfile::writeTo(
+            doc_,
+            [&](QByteArrayView piece) {
+                if (cancelled_)
+                    return false;
+                failed_ = !put(piece);
+                return !failed_;
+            },
+            &bad_, 5, true);
+    }
+
+    // Whether the bytes made may take the old file's place; if not, why not (refused_).
+    bool agreed(const docfile::WriteResult &r)
+    {
+        if (cancelled_)
+            refused_ = SaveStatus::Cancelled;
+        else if (failed_)
+            return false;
+        else if (r.tooLarge) // what open would refuse is not written: the file stays as it was
+            refused_ = SaveStatus::TooLarge;
+        else if (!bad_.isEmpty() && !(options_.replaceUnmappable && options_.replaceUnmappable(bad_)))
+            refused_ = SaveStatus::Cancelled;
+        return !refused_;
+    }
+
+    SaveResult failure() const { return {refused_.value_or(SaveStatus::Failed), refused_ ? QString() : why_}; }
+
+    docfile::Document doc_;
+    const std::function<QStringView(int32_t row, int32_t col)> readCell_;
+    const DocumentStorage::SaveOptions &options_;
+    bool cancelled_;
+    qint64 done_ = 0;
+    QList<docfile::Unmappable> bad_;
+    bool failed_ = false; // the file would not take the bytes: the reason is in why_
+    QString why_;
+    std::optional<SaveStatus> refused_;
+};
+
 } // namespace
 
 bool DocumentStorage::fitsTheFile() const
@@ -291,105 +427,14 @@ DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const 
     // new file is thrown away; the old one is replaced only at the end, once what had to be asked
     // (characters Shift-JIS lacks) has been answered. The progress hears of the rows before the
     // document's facts are gathered, which takes a moment too.
-    const Progress &goOn = options.goOn;
-    bool cancelled = goOn && !goOn(0, doc_.table().rows());
-    docfile::Document doc = snapshot();
-    qint64 done = 0;
-    const auto readCell = doc.cellText;
-    if (doc.cellText && goOn) {
-        const qint64 total = qint64(std::max(doc.rows(), 0)) * std::max(doc.columns(), 0);
-        doc.cellText = [&goOn, &cancelled, &done, total, &readCell](int32_t r, int32_t c) {
-            if (cancelled || !goOn(++done, total)) {
-                cancelled = true;
-                return QStringView();
-            }
-            return readCell(r, c);
-        };
-    }
-    QList<docfile::Unmappable> bad;
-    bool failed = false; // the file would not take the bytes: the reason is in why
-    QString why;
-    const auto write = [&](const std::function<bool(QByteArrayView)> &put) {
-        return docfile::writeTo(
-            doc,
-            [&](QByteArrayView piece) {
-                if (cancelled)
-                    return false;
-                failed = !put(piece);
-                return !failed;
-            },
-            &bad, 5, true);
-    };
-    // Whether the bytes made may take the old file's place; if not, why not.
-    std::optional<SaveStatus> refused;
-    const auto agreed = [&](const docfile::WriteResult &r) {
-        if (cancelled)
-            refused = SaveStatus::Cancelled;
-        else if (failed)
-            return false;
-        else if (r.tooLarge) // what open would refuse is not written: the file stays as it was
-            refused = SaveStatus::TooLarge;
-        else if (!bad.isEmpty() && !(options.replaceUnmappable && options.replaceUnmappable(bad)))
-            refused = SaveStatus::Cancelled;
-        return !refused;
-    };
-    const auto failure = [&] { return SaveResult{refused.value_or(SaveStatus::Failed), refused ? QString() : why}; };
+    const bool cancelled = options.goOn && !options.goOn(0, doc_.table().rows());
+    DocumentWriteRun run(snapshot(), options, cancelled);
     // The new file replaces the old one; what the old one carried beside its data (type,
     // creator, window position) goes over to it.
     const auto attributes = docfile::readUserAttributes(path);
-    if (!fw::isQtPath(path)) {
-        // A name whose bytes are not UTF-8, which QSaveFile cannot reach: the same steps by hand.
-        if (!fw::replaceFileWith(
-                path, [&](const auto &put) { return agreed(write(put)); }, &why)) {
-            // Stopped without a reason and without a refusal: nothing to tell.
-            if (!refused && why.isEmpty())
-                return {SaveStatus::Cancelled, QString()};
-            return failure();
-        }
-        docfile::writeUserAttributes(path, attributes);
-        return {SaveStatus::Saved, QString()};
-    }
-    QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (!ok && QFileInfo(path).isWritable()) {
-        // Written over in place, the bytes are measured (and what Shift-JIS lacks asked about)
-        // before the old file is touched, then made again into it.
-        const docfile::WriteResult measured = write([](QByteArrayView) { return true; });
-        if (!agreed(measured))
-            return failure();
-        if (canWriteInPlace(path, measured.bytes)) {
-            doc.cellText = readCell;
-            if (writeInPlace(path, doc, measured.bytes, why))
-                return {SaveStatus::Saved, QString()}; // the same file: what it carried beside its data stays
-            return {SaveStatus::Failed, why};
-        }
-    }
-    if (ok) {
-        // The reason is taken where the write stopped: a commit that fails forgets it. The pieces
-        // are written on a thread of their own while the next are made (the file is the feed's
-        // until it finishes or stops), and go on to the disk as they come; the last is synced
-        // before the file counts (the commit's own sync says nothing of a failure).
-        fw::DiskFeed feed(f, fw::DiskFeed::Behind);
-        const docfile::WriteResult r = write([&](QByteArrayView piece) { return feed.write(piece, &why); });
-        if (!failed && !agreed(r)) {
-            feed.stop();
-            f.cancelWriting();
-            return failure();
-        }
-        ok = !failed && feed.finish(&why);
-    }
-    if (ok && !f.commit()) {
-        ok = false;
-        why = fw::fileErrorReason(f);
-    }
-    if (!ok) {
-        if (why.isEmpty())
-            why = fw::fileErrorReason(f);
-        f.cancelWriting();
-        return {SaveStatus::Failed, why};
-    }
-    docfile::writeUserAttributes(path, attributes);
-    return {SaveStatus::Saved, QString()};
+    if (!fw::isQtPath(path))
+        return run.byHand(path, attributes);
+    return run.throughSaveFile(path, attributes);
 }
 
 // ---- loading ----------------------------------------------------------------------------------
