@@ -110,25 +110,18 @@ void placeByRank(std::vector<int> &order, size_t ranks, RankOf rankOf)
 
 } // namespace
 
-std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress)
+namespace {
+
+// Each key as 64 bits whose unsigned order is the sort's order. Zero and minus zero compare
+// equal, so both count as zero. None when stops(pass, i) gives up.
+template <typename Stops>
+std::unique_ptr<uint64_t[]> numberKeyBits(const std::vector<double> &keys, int direction, const Stops &stops)
 {
     const size_t n = keys.size();
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    if ((direction != 1 && direction != -1) || n < 2)
-        return order;
-    // Progress is asked every so many keys of each pass over them (a pass at a million rows takes
-    // a few hundredths of a second, more on a busy machine), the passes counted as ten.
-    constexpr size_t kAskEvery = 0x10000;
-    const auto stops = [&](int pass, size_t i) {
-        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), 10 * int64_t(n));
-    };
-    // Each key as 64 bits whose unsigned order is the sort's order. Zero and minus zero compare
-    // equal, so both count as zero.
     std::unique_ptr<uint64_t[]> bits(new uint64_t[n]);
     for (size_t i = 0; i < n; ++i) {
         if (stops(0, i))
-            return {};
+            return nullptr;
         double k = keys[i];
         if (k == 0.0 || std::isnan(k))
             k = 0.0;
@@ -137,46 +130,58 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
         b = (b >> 63) ? ~b : (b | (uint64_t(1) << 63));
         bits[i] = direction == -1 ? ~b : b;
     }
+    return bits;
+}
 
-    // A column of prices, quantities or years holds few distinct numbers: each row is given its
-    // number's index in a small open-addressed table, the distinct numbers are sorted, and the
-    // rows are placed by rank in one linear pass. Past kFew distinct numbers that stops paying.
+enum class FewNumbersOrder { Placed,
+                             TooMany,
+                             Stopped };
+
+// A column of prices, quantities or years holds few distinct numbers: each row is given its
+// number's index in a small open-addressed table, the distinct numbers are sorted, and the
+// rows are placed by rank in one linear pass. Past kFew distinct numbers that stops paying:
+// TooMany, order as it was.
+template <typename Stops>
+FewNumbersOrder orderByFewNumbers(const uint64_t *bits, std::vector<int> &order, const Stops &stops)
+{
+    const size_t n = order.size();
     constexpr size_t kFew = 4096, kSlots = 2 * kFew;
-    {
-        std::vector<int> slot(kSlots, -1);
-        std::vector<uint64_t> distinct;
-        std::unique_ptr<uint16_t[]> indexOf(new uint16_t[n]);
-        size_t r = 0;
-        for (; r < n; ++r) {
-            if (stops(1, r))
-                return {};
-            const uint64_t b = bits[r];
-            size_t i = size_t((b * 0x9E3779B97F4A7C15ull) >> 51); // 13 bits: kSlots
-            while (slot[i] >= 0 && distinct[size_t(slot[i])] != b)
-                i = (i + 1) & (kSlots - 1);
-            if (slot[i] < 0) {
-                if (distinct.size() == kFew)
-                    break;
-                slot[i] = int(distinct.size());
-                distinct.push_back(b);
-            }
-            indexOf[r] = uint16_t(slot[i]);
+    std::vector<int> slot(kSlots, -1);
+    std::vector<uint64_t> distinct;
+    std::unique_ptr<uint16_t[]> indexOf(new uint16_t[n]);
+    for (size_t r = 0; r < n; ++r) {
+        if (stops(1, r))
+            return FewNumbersOrder::Stopped;
+        const uint64_t b = bits[r];
+        size_t i = size_t((b * 0x9E3779B97F4A7C15ull) >> 51); // 13 bits: kSlots
+        while (slot[i] >= 0 && distinct[size_t(slot[i])] != b)
+            i = (i + 1) & (kSlots - 1);
+        if (slot[i] < 0) {
+            if (distinct.size() == kFew)
+                return FewNumbersOrder::TooMany;
+            slot[i] = int(distinct.size());
+            distinct.push_back(b);
         }
-        if (r == n) {
-            const size_t m = distinct.size();
-            std::vector<uint16_t> byKey(m);
-            std::iota(byKey.begin(), byKey.end(), uint16_t(0));
-            std::sort(byKey.begin(), byKey.end(), [&](uint16_t a, uint16_t b) { return distinct[a] < distinct[b]; });
-            std::vector<uint16_t> rank(m);
-            for (size_t k = 0; k < m; ++k)
-                rank[byKey[k]] = uint16_t(k);
-            placeByRank(order, m, [&](size_t row) { return rank[indexOf[row]]; });
-            return order;
-        }
+        indexOf[r] = uint16_t(slot[i]);
     }
+    const size_t m = distinct.size();
+    std::vector<uint16_t> byKey(m);
+    std::iota(byKey.begin(), byKey.end(), uint16_t(0));
+    std::sort(byKey.begin(), byKey.end(), [&](uint16_t a, uint16_t b) { return distinct[a] < distinct[b]; });
+    std::vector<uint16_t> rank(m);
+    for (size_t k = 0; k < m; ++k)
+        rank[byKey[k]] = uint16_t(k);
+    placeByRank(order, m, [&](size_t row) { return rank[indexOf[row]]; });
+    return FewNumbersOrder::Placed;
+}
 
-    // Many distinct numbers: a least-significant-byte-first radix sort over the bits, linear,
-    // stable by nature, and reading memory in order; bytes every key shares are skipped.
+// Many distinct numbers: a least-significant-byte-first radix sort over the bits, linear,
+// stable by nature, and reading memory in order; bytes every key shares are skipped. The bits
+// are let go once copied. False when stops(pass, i) gives up.
+template <typename Stops>
+bool orderByNumberBytes(std::unique_ptr<uint64_t[]> bits, std::vector<int> &order, const Stops &stops)
+{
+    const size_t n = order.size();
     struct Item {
         uint64_t bits;
         int row;
@@ -198,13 +203,44 @@ std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direct
             start[b] += start[b - 1];
         for (size_t i = 0; i < n; ++i) {
             if (stops(2 + shift / 8, i))
-                return {};
+                return false;
             spare[start[(items[i].bits >> shift) & 0xFF]++] = items[i];
         }
         items.swap(spare);
     }
     for (size_t i = 0; i < n; ++i)
         order[i] = items[i].row;
+    return true;
+}
+
+} // namespace
+
+std::vector<int> stableOrderByNumber(const std::vector<double> &keys, int direction, const Progress &progress)
+{
+    const size_t n = keys.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if ((direction != 1 && direction != -1) || n < 2)
+        return order;
+    // Progress is asked every so many keys of each pass over them (a pass at a million rows takes
+    // a few hundredths of a second, more on a busy machine), the passes counted as ten.
+    constexpr size_t kAskEvery = 0x10000;
+    const auto stops = [&](int pass, size_t i) {
+        return progress && (i % kAskEvery) == 0 && !progress(int64_t(pass) * int64_t(n) + int64_t(i), 10 * int64_t(n));
+    };
+    std::unique_ptr<uint64_t[]> bits = numberKeyBits(keys, direction, stops);
+    if (!bits)
+        return {};
+    switch (orderByFewNumbers(bits.get(), order, stops)) {
+    case FewNumbersOrder::Placed:
+        return order;
+    case FewNumbersOrder::Stopped:
+        return {};
+    case FewNumbersOrder::TooMany:
+        break;
+    }
+    if (!orderByNumberBytes(std::move(bits), order, stops))
+        return {};
     return order;
 }
 
@@ -245,19 +281,16 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
         texts.size(), [&texts](size_t r) { return texts[r]; }, direction, progress);
 }
 
-std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
-                                   const Progress &progress)
-{
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    if ((direction != 1 && direction != -1) || n < 2)
-        return order;
+namespace {
 
-    // Each row's distinct text: an open-addressed table of the first row holding each text.
-    // The table starts small and doubles with the distinct texts: a column of a million rows
-    // holding a few hundred texts never touches megabytes of table.
-    std::vector<int> textOf(n);
-    std::vector<QStringView> distinct;
+// Each row's distinct text (textOf, an index into distinct, which holds the first row holding
+// each text): an open-addressed table that starts small and doubles with the distinct texts, so
+// a column of a million rows holding a few hundred texts never touches megabytes of table. False
+// when progress gives up.
+bool distinctTextsOfRows(size_t n, const std::function<QStringView(size_t row)> &textAt, const Progress &progress,
+                         std::vector<int> &textOf, std::vector<QStringView> &distinct)
+{
+    textOf.resize(n);
     std::vector<size_t> distinctHash;
     size_t buckets = 1024;
     std::vector<int> table(buckets, -1);
@@ -273,7 +306,7 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
             }
         }
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
-            return {};
+            return false;
         const QStringView t = textAt(r);
         const size_t h = qHash(t);
         size_t i = h & (buckets - 1);
@@ -292,7 +325,52 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
             }
         }
     }
-    table = std::vector<int>();
+    return true;
+}
+
+// Each keyed text's rank in collation order (rank, by text), texts whose keys are equal sharing
+// one; returns how many ranks there are.
+int collationRanksOfTexts(const TextSortKeys &keys, std::vector<int> &rank)
+{
+    const size_t m = keys.size();
+    struct Item {
+        uint64_t head, next;
+        int text;
+    };
+    std::vector<Item> items(m);
+    for (size_t i = 0; i < m; ++i)
+        items[i] = {keys.prefix(i), keys.prefix(i, 8), int(i)};
+    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        return keys.compare(size_t(a.text), size_t(b.text)) < 0;
+    });
+    rank.assign(m, 0);
+    int ranks = 0;
+    for (size_t i = 0; i < m; ++i) {
+        if (i > 0 && (items[i].head != items[i - 1].head || items[i].next != items[i - 1].next ||
+                      keys.compare(size_t(items[i].text), size_t(items[i - 1].text)) != 0))
+            ++ranks;
+        rank[size_t(items[i].text)] = ranks;
+    }
+    return ranks + 1;
+}
+
+} // namespace
+
+std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+                                   const Progress &progress)
+{
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if ((direction != 1 && direction != -1) || n < 2)
+        return order;
+    std::vector<int> textOf;
+    std::vector<QStringView> distinct;
+    if (!distinctTextsOfRows(n, textAt, progress, textOf, distinct))
+        return {};
 
     // The distinct texts in collation order; texts whose keys are equal share a rank. Making
     // the keys is the long part where most texts differ: it goes in pieces between looks at
@@ -308,30 +386,8 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
     }();
     if (keys.size() != distinct.size())
         return {};
-    const size_t m = distinct.size();
-    struct Item {
-        uint64_t head, next;
-        int text;
-    };
-    std::vector<Item> items(m);
-    for (size_t i = 0; i < m; ++i)
-        items[i] = {keys.prefix(i), keys.prefix(i, 8), int(i)};
-    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
-        return keys.compare(size_t(a.text), size_t(b.text)) < 0;
-    });
-    std::vector<int> rank(m);
-    int ranks = 0;
-    for (size_t i = 0; i < m; ++i) {
-        if (i > 0 && (items[i].head != items[i - 1].head || items[i].next != items[i - 1].next ||
-                      keys.compare(size_t(items[i].text), size_t(items[i - 1].text)) != 0))
-            ++ranks;
-        rank[size_t(items[i].text)] = ranks;
-    }
-    ++ranks;
+    std::vector<int> rank;
+    const int ranks = collationRanksOfTexts(keys, rank);
 
     placeByRank(order, size_t(ranks), [&](size_t r) {
         const int k = rank[size_t(textOf[r])];
