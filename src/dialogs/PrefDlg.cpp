@@ -73,35 +73,61 @@ void PrefDlg::CreateControls()
         TabPanel1->addTab(p, QString::fromUtf8(title));
         origins_[p] = kPageOrigin;
     }
-    QWidget *startup = page(0), *folder = page(1), *docs = page(2), *print = page(3), *other = page(4);
+    createStartupPage(page(0));
+    createFolderPage(page(1));
+    createDocumentsPage(page(2));
+    createPrintPage(page(3));
+    createOtherPage(page(4));
 
-    auto radio = [this](const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent) {
-        auto *b = new QRadioButton(text, parent);
-        place(b, name, l, t, w, h, parent);
-        return b;
-    };
-    auto check = [this](const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent) {
-        auto *b = new QCheckBox(text, parent);
-        place(b, name, l, t, w, h, parent);
-        return b;
-    };
-    auto button = [this](const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent) {
-        auto *b = new QPushButton(text, parent);
-        place(b, name, l, t, w, h, parent);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto group = [this](const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent) {
-        auto *g = new QGroupBox(text, parent);
-        place(g, name, l, t, w, h, parent);
-        return g;
-    };
-    auto popup = [this](const QString &name, int l, int t, int w, int h, QWidget *parent) {
-        auto *c = new QComboBox(parent);
-        place(c, name, l, t, w, h, parent);
-        return c;
-    };
+    Save = new QPushButton(QStringLiteral("保存"), this);
+    place(Save, QStringLiteral("Save"), 356, 260, 70, 20, this);
+    Save->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    place(Cancel, QStringLiteral("Cancel"), 262, 260, 82, 20, this);
+    Cancel->setAutoDefault(false);
+    TabPanel1->setCurrentIndex(0);
+    connectControls();
+}
 
+QRadioButton *PrefDlg::radio(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent)
+{
+    auto *b = new QRadioButton(text, parent);
+    place(b, name, l, t, w, h, parent);
+    return b;
+}
+
+QCheckBox *PrefDlg::check(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent)
+{
+    auto *b = new QCheckBox(text, parent);
+    place(b, name, l, t, w, h, parent);
+    return b;
+}
+
+QPushButton *PrefDlg::button(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    place(b, name, l, t, w, h, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox *PrefDlg::group(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent)
+{
+    auto *g = new QGroupBox(text, parent);
+    place(g, name, l, t, w, h, parent);
+    return g;
+}
+
+QComboBox *PrefDlg::popup(const QString &name, int l, int t, int w, int h, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    place(c, name, l, t, w, h, parent);
+    return c;
+}
+
+// Each page's controls are made in the order the focus goes through them.
+void PrefDlg::createStartupPage(QWidget *startup)
+{
     GroupBox1 = group(QStringLiteral("GroupBox1"), QStringLiteral("アクション"), 40, 50, 380, 175, startup);
     RadioButton1 = radio(QStringLiteral("RadioButton1"), QStringLiteral("新規書類を開く"), 50, 70, 120, 20, GroupBox1);
     RadioButton2 = radio(QStringLiteral("RadioButton2"), QStringLiteral("特定の書類を開く（書類フォルダ指定時のみ可）"), 50, 100, 290, 20, GroupBox1);
@@ -113,13 +139,19 @@ void PrefDlg::CreateControls()
     SetDocClr->setEnabled(false);
     RadioButton3 = radio(QStringLiteral("RadioButton3"), QStringLiteral("オープンダイアログを表示"), 50, 160, 180, 20, GroupBox1);
     RadioButton4 = radio(QStringLiteral("RadioButton4"), QStringLiteral("何もしない"), 50, 190, 90, 20, GroupBox1);
+}
 
+void PrefDlg::createFolderPage(QWidget *folder)
+{
     ChkDocFolder = check(QStringLiteral("ChkDocFolder"), QStringLiteral("書類を特定のフォルダ内に作成する"), 50, 55, 230, 20, folder);
     StaticText1 = new QLabel(QStringLiteral("フォルダ名："), folder);
     place(StaticText1, QStringLiteral("StaticText1"), 60, 87, 75, 20, folder);
     PopupMenu1 = popup(QStringLiteral("PopupMenu1"), 135, 85, 144, 20, folder);
     SetFolder = button(QStringLiteral("SetFolder"), QStringLiteral("設定..."), 300, 85, 70, 20, folder);
+}
 
+void PrefDlg::createDocumentsPage(QWidget *docs)
+{
     EditCre = new QLineEdit(QStringLiteral("ttxt"), docs);
     place(EditCre, QStringLiteral("EditCre"), 250, 148, 38, 22, docs);
     EditCre->setMaxLength(4);
@@ -129,7 +161,12 @@ void PrefDlg::CreateControls()
     GroupBox2 = group(QStringLiteral("GroupBox2"), QStringLiteral("リストのスクロール位置"), 40, 50, 190, 80, docs);
     RadioButton5 = radio(QStringLiteral("RadioButton5"), QStringLiteral("常に先頭"), 50, 70, 80, 20, GroupBox2);
     RadioButton6 = radio(QStringLiteral("RadioButton6"), QStringLiteral("前回終了時の位置"), 50, 100, 130, 20, GroupBox2);
+    CheckWinPos = check(QStringLiteral("CheckWinPos"), QStringLiteral("終了時のウィンドウサイズや位置を次回に継承する"), 50, 180, 330, 20, docs);
+    PushButton1 = button(QStringLiteral("PushButton1"), QStringLiteral("文書のデフォルト値を設定..."), 105, 210, 190, 20, docs);
+}
 
+void PrefDlg::createPrintPage(QWidget *print)
+{
     CheckPname = check(QStringLiteral("CheckPname"), QStringLiteral("書類名"), 60, 130, 80, 20, print);
     CheckPdate = check(QStringLiteral("CheckPdate"), QStringLiteral("日付"), 230, 130, 80, 20, print);
     CheckPpage = check(QStringLiteral("CheckPpage"), QStringLiteral("ページ"), 140, 160, 80, 20, print);
@@ -137,25 +174,22 @@ void PrefDlg::CreateControls()
     // The header/footer boxes sit inside this frame but belong to the page.
     GroupBox3 = group(QStringLiteral("GroupBox3"), QStringLiteral("ヘッダ・フッタ"), 40, 110, 280, 75, print);
     GroupBox3->lower();
-    CheckBeep = check(QStringLiteral("CheckBeep"), QStringLiteral("ダイアログ表示時、ビープ音を鳴らす"), 50, 55, 250, 20, other);
     GroupBox4 = group(QStringLiteral("GroupBox4"), QStringLiteral("印刷モード"), 40, 50, 280, 50, print);
     RadioButton7 = radio(QStringLiteral("RadioButton7"), QStringLiteral("レイアウト優先"), 60, 71, 120, 20, GroupBox4);
     RadioButton8 = radio(QStringLiteral("RadioButton8"), QStringLiteral("品質優先"), 190, 71, 90, 20, GroupBox4);
     CheckPdlg = check(QStringLiteral("CheckPdlg"), QStringLiteral("印刷時にダイアログを表示して、変更可能にする"), 50, 215, 300, 20, print);
-    CheckWinPos = check(QStringLiteral("CheckWinPos"), QStringLiteral("終了時のウィンドウサイズや位置を次回に継承する"), 50, 180, 330, 20, docs);
+}
+
+void PrefDlg::createOtherPage(QWidget *other)
+{
+    CheckBeep = check(QStringLiteral("CheckBeep"), QStringLiteral("ダイアログ表示時、ビープ音を鳴らす"), 50, 55, 250, 20, other);
     CheckBox1 = check(QStringLiteral("CheckBox1"), QStringLiteral("ウィンドウ高さの最小値を更に小さくする"), 50, 85, 300, 20, other);
     CheckBox1->setEnabled(false);
     CheckBox1->setVisible(false);
-    PushButton1 = button(QStringLiteral("PushButton1"), QStringLiteral("文書のデフォルト値を設定..."), 105, 210, 190, 20, docs);
+}
 
-    Save = new QPushButton(QStringLiteral("保存"), this);
-    place(Save, QStringLiteral("Save"), 356, 260, 70, 20, this);
-    Save->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    place(Cancel, QStringLiteral("Cancel"), 262, 260, 82, 20, this);
-    Cancel->setAutoDefault(false);
-    TabPanel1->setCurrentIndex(0);
-
+void PrefDlg::connectControls()
+{
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1_Action(); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2_Action(); });
     connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3_Action(); });

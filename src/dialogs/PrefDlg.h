@@ -103,6 +103,18 @@ protected:
 
 private:
     void CreateControls();
+    void createStartupPage(QWidget *startup);
+    void createFolderPage(QWidget *folder);
+    void createDocumentsPage(QWidget *docs);
+    void createPrintPage(QWidget *print);
+    void createOtherPage(QWidget *other);
+    void connectControls();
+    // A control made, named and placed on parent (left, top, width, height in window coordinates).
+    QRadioButton *radio(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent);
+    QCheckBox *check(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent);
+    QPushButton *button(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent);
+    QGroupBox *group(const QString &name, const QString &text, int l, int t, int w, int h, QWidget *parent);
+    QComboBox *popup(const QString &name, int l, int t, int w, int h, QWidget *parent);
     QWidget *page(int index) const;
     void place(QWidget *w, const QString &name, int left, int top, int width, int height, QWidget *parent);
     std::map<QWidget *, QPoint> origins_; // window coordinates of each container's top left
