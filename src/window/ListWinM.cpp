@@ -31,12 +31,7 @@ void ListWinM::_CreateControls0()
     createPlacard();
     createStaticText();
     createDmyField();
-    auto *b = new QToolButton;
-    b->setText(QStringLiteral("再描画"));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFont(fw::fontFor(QStringLiteral("System"), 10));
-    BevelButton1 = place(QStringLiteral("BevelButton1"), Placard1, 10, 1, 50, 20, AnchorNone, b);
-    connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
+    createRedrawButton();
     auto *h = new CanvasHeaderM;
     h->setFocusPolicy(Qt::NoFocus);
     wireHeader(h);
@@ -48,6 +43,35 @@ void ListWinM::_CreateControls0()
     g->setFocusPolicy(Qt::NoFocus);
     ListBox1 = place(QStringLiteral("ListBox1"), nullptr, 0, 44, 405, 267,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    wireGridEvents(g);
+    // Which button pressed is seen here first; the grid only reports the point.
+    g->installEventFilter(this);
+    createContextualMenu();
+    createHScrollBar(4);
+    createCanvasHmov(5);
+    CanvasHmov->installEventFilter(this);
+    Placard1->installEventFilter(this);
+    createCellEditor();
+    createRowScrollBar();
+    // Tab order of the controls that take the focus.
+    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(hscrollbar, EditField1);
+    setTabOrder(EditField1, ScrollBar1);
+}
+
+void ListWinM::createRedrawButton()
+{
+    auto *b = new QToolButton;
+    b->setText(QStringLiteral("再描画"));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(fw::fontFor(QStringLiteral("System"), 10));
+    BevelButton1 = place(QStringLiteral("BevelButton1"), Placard1, 10, 1, 50, 20, AnchorNone, b);
+    connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
+}
+
+// The grid's events go to the window's handlers.
+void ListWinM::wireGridEvents(ListBoxExM *g)
+{
     g->Open = [this] { ListBox1_Open(); };
     g->xOpen = [this] { ListBox1_xOpen(); };
     g->CellBackgroundPaint = [this](fw::Graphics &gr, int row, int column) {
@@ -78,13 +102,10 @@ void ListWinM::_CreateControls0()
         StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         selection.pPosX = selection.pPosY = 0;
     };
-    // Which button pressed is seen here first; the grid only reports the point.
-    g->installEventFilter(this);
-    createContextualMenu();
-    createHScrollBar(4);
-    createCanvasHmov(5);
-    CanvasHmov->installEventFilter(this);
-    Placard1->installEventFilter(this);
+}
+
+void ListWinM::createCellEditor()
+{
     auto *e = new QPlainTextEdit;
     e->setFrameShape(QFrame::NoFrame);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,6 +118,10 @@ void ListWinM::_CreateControls0()
     letClipboardKeysThrough(EditField1);
     // Both editors pass their keys through the cell commands first; letClipboardKeysThrough has
     // already made this window their filter.
+}
+
+void ListWinM::createRowScrollBar()
+{
     auto *v = new QScrollBar(Qt::Vertical);
     v->setRange(0, 1);
     v->setSingleStep(10);
@@ -106,10 +131,6 @@ void ListWinM::_CreateControls0()
     ScrollBar1 = place(QStringLiteral("ScrollBar1"), nullptr, 405, 44, 16, 268,
                        AnchorTop | AnchorRight | AnchorBottom, v);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });
-    // Tab order of the controls that take the focus.
-    setTabOrder(DmyField, hscrollbar);
-    setTabOrder(hscrollbar, EditField1);
-    setTabOrder(EditField1, ScrollBar1);
 }
 
 void ListWinM::openControls()

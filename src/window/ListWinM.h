@@ -85,4 +85,10 @@ private:
     bool gridContextPress_ = false;
     // The cell line mode and the highlight colour, from the document settings.
     void applyGridModeAndHighlight();
+    // The steps of _CreateControls0 that take more than a few lines, called in the order the
+    // controls are made (the order the focus goes through them).
+    void createRedrawButton();
+    void wireGridEvents(ListBoxExM *g);
+    void createCellEditor();
+    void createRowScrollBar();
 };
