@@ -314,6 +314,8 @@ public:
         return {SaveStatus::Saved, QString()};
     }
 
+    // A new file made beside the old one takes its place; where the folder takes no new file,
+    // the old one is written over in place.
     SaveResult throughSaveFile(const QString &path, const Attributes &attributes)
     {
         QSaveFile f(path);
