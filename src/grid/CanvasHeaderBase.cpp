@@ -3,7 +3,7 @@
 #include "commands/ColumnCommands.h"
 #include "fw/Fonts.h"
 #include "fw/ShownText.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/GridPictures.h"
 
 #include <QFontMetricsF>
@@ -32,7 +32,7 @@ CanvasHeaderBase::CanvasHeaderBase(QWidget *parent) : fw::Canvas(parent)
 
 int CanvasHeaderBase::scrollValue() const
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     return g && g->hScroll ? g->hScroll->value() : 0;
 }
 
@@ -51,7 +51,7 @@ void CanvasHeaderBase::buildPicture()
     else
         drawStrip(p, grid::headbk0(), QRect(0, 0, W, H));
 
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     if (!Column || !g)
         return;
     int x = -scrollValue();
@@ -142,7 +142,7 @@ void CanvasHeaderBase::Event_MouseMove(int x, int)
     ResizeMode = false;
     ResizeColumn = false;
     resized = false;
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     if (g) {
         int pos = -scrollValue();
         const int n = g->describedColumns();
@@ -183,7 +183,7 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
             MouseDrag(x, y);
         return;
     }
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     // A state left over from before the columns changed must not reach a column that is gone.
     if (ResizeColumn && Column && g && ResizeColNum >= 0 && ResizeColNum < g->describedColumns()) {
         const int32_t old = g->looks().width[ResizeColNum];
@@ -216,7 +216,7 @@ void CanvasHeaderBase::Event_MouseUp(int x, int y)
 
 void CanvasHeaderBase::HandleClick(int x, int)
 {
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     if (!Column || !g)
         return;
     int col = -1;

@@ -2,10 +2,10 @@
 // The grid of single-line documents: the list box with the shared column layer on top, both
 // over the document's table (a model::RowTable), which the document keeps while the grid lives.
 
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxC.h"
 
-class ListBoxEx : public ListBoxC, public ColumnModel {
+class ListBoxEx : public ListBoxC, public ColumnLayout {
 public:
     explicit ListBoxEx(model::TableDocument &document, QWidget *parent = nullptr);
 
@@ -30,7 +30,7 @@ public:
     void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
     {
         if (rows != ListCount()) {
-            ColumnModel::cmSetAllColumnLooks(rows, looks);
+            ColumnLayout::cmSetAllColumnLooks(rows, looks);
             return;
         }
         std::vector<ColumnLook> put;

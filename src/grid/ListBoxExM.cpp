@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 ListBoxExM::ListBoxExM(model::TableDocument &document, QWidget *parent)
-    : ListBoxCanvas(static_cast<model::ColumnTable &>(document.table()), parent), ColumnModel(document)
+    : ListBoxCanvas(static_cast<model::ColumnTable &>(document.table()), parent), ColumnLayout(document)
 {
 }
 
@@ -40,8 +40,8 @@ void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align
     const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
                        rows == CellAlignment.rows() && rows == CellBorderRight.rows();
     if (!whole) {
-        ColumnModel::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
-                                      right, bottom);
+        ColumnLayout::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
+                                       right, bottom);
         return;
     }
     model::ColumnTable &t = table();

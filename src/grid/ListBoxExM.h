@@ -4,16 +4,16 @@
 // lives. The canvas's own operations stay as they are; the layer reaches the cells through the
 // table.
 
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxCanvas.h"
 
-class ListBoxExM : public ListBoxCanvas, public ColumnModel {
+class ListBoxExM : public ListBoxCanvas, public ColumnLayout {
 public:
     explicit ListBoxExM(model::TableDocument &document, QWidget *parent = nullptr);
 
     // The canvas asks these of its owner class; both are the column layer's.
-    void DrawList() override { ColumnModel::DrawList(); }
-    void ResetScroll() override { ColumnModel::ResetScroll(); }
+    void DrawList() override { ColumnLayout::DrawList(); }
+    void ResetScroll() override { ColumnLayout::ResetScroll(); }
 
     // ---- the canvas under the column layer ----
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }

@@ -3,7 +3,7 @@
 #include "window/ListWinBase.h"
 
 #include "window/WindowStorage.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -19,7 +19,7 @@ public:
     // The controls ListBox1 and "head" with their own types.
     Grid *grid() const { return static_cast<Grid *>(ListBox1); }
     Header *header() const override { return static_cast<Header *>(head); }
-    ColumnModel *columns() const override { return grid(); }
+    ColumnLayout *columns() const override { return grid(); }
 
     // The grid's open event: the header learns its grid.
     void ListBox1_Open()

@@ -9,7 +9,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ExportWriter.h"
 #include "fw/LongTask.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

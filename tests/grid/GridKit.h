@@ -31,7 +31,7 @@ struct GridKit {
     model::ColumnTable &columnTable = static_cast<model::ColumnTable &>(columnDocument.table());
     QWidget host;
     QScrollBar *bar = nullptr;
-    ColumnModel *model = nullptr;
+    ColumnLayout *model = nullptr;
     CanvasHeaderBase *head = nullptr;
     QWidget *gridWidget = nullptr;
 

@@ -10,7 +10,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
@@ -78,7 +78,7 @@ protected:
     ListWinBase *filled()
     {
         ListWinBase *w = make(GetParam().multi);
-        ColumnModel *cm = w->columns();
+        ColumnLayout *cm = w->columns();
         w->header()->Column = true;
         commands::addColumns(cm->tableModel(), 1, 90);
         commands::addColumns(cm->tableModel(), 1, 60);
@@ -148,7 +148,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         o->document().table().removeListener(&heard);
         EXPECT_EQ(heard.take(), QStringList{"reset"});
         WindowStorage(*o).LoadFileRscs();
-        ColumnModel *cm = o->columns();
+        ColumnLayout *cm = o->columns();
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(cm->tableModel().columns(), 2);
         EXPECT_EQ(cm->tableModel().rows(), 3);

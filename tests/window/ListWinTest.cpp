@@ -13,7 +13,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -1184,7 +1184,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
 TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
 {
     ListWinBase *w = open();
-    ColumnModel *g = w->columns();
+    ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 100);
     for (int i = 0; i < 4; ++i)
         commands::addColumns(g->tableModel(), 1, 100);
@@ -1202,7 +1202,7 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
 TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
 {
     ListWinBase *w = open();
-    ColumnModel *g = w->columns();
+    ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 300);
     commands::addColumns(g->tableModel(), 1, 300);
     w->header()->Column = true;
@@ -1281,7 +1281,7 @@ bool hasPixel(const QImage &img, const QRect &r, const std::function<bool(QColor
 TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
 {
     ListWinBase *w = open();
-    ColumnModel *g = w->columns();
+    ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 100);
     commands::addColumns(g->tableModel(), 1, 100);
     w->header()->Column = true;

@@ -60,7 +60,7 @@ protected:
         second.reset();
         Windows::TearDown();
     }
-    ColumnModel *secondLayer() const
+    ColumnLayout *secondLayer() const
     {
         if (multi())
             return static_cast<ListBoxExM *>(secondGrid);

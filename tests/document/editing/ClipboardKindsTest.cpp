@@ -5,7 +5,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/KeyMap.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "model/AllocationFault.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"

@@ -1,4 +1,4 @@
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
@@ -11,7 +11,7 @@
 
 // ---- set-up ------------------------------------------------------------------------------
 
-void ColumnModel::InitApp()
+void ColumnLayout::InitApp()
 {
     ResizeBuffer = 2;
     myHeadingIndex = -1;
@@ -22,17 +22,17 @@ void ColumnModel::InitApp()
     hMargin = 2;
 }
 
-int ColumnModel::describedColumns() const
+int ColumnLayout::describedColumns() const
 {
     return std::max(0, std::min<int>(table_.columns(), int(looks().width.size())));
 }
 
-QString ColumnModel::widthText() const
+QString ColumnLayout::widthText() const
 {
     return table_.looks().widthText(describedColumns());
 }
 
-void ColumnModel::followNewTable(const std::function<void()> &replace)
+void ColumnLayout::followNewTable(const std::function<void()> &replace)
 {
     cmPrepareForNewTable();
     replace();
@@ -45,7 +45,7 @@ void ColumnModel::followNewTable(const std::function<void()> &replace)
 
 // ---- display -----------------------------------------------------------------------------
 
-void ColumnModel::followLooks()
+void ColumnLayout::followLooks()
 {
     // Without real columns the placeholder shows at the default width.
     const QString widths = hasColumns() ? widthText() : QString();
@@ -64,7 +64,7 @@ void ColumnModel::followLooks()
         DrawList();
 }
 
-ColumnModel::DrawnFrom ColumnModel::drawnFrom() const
+ColumnLayout::DrawnFrom ColumnLayout::drawnFrom() const
 {
     DrawnFrom d{looks(), documentFont(), documentFontSize(), borderCodeRight(), borderCodeBottom(),
                 table_.columns()};
@@ -72,13 +72,13 @@ ColumnModel::DrawnFrom ColumnModel::drawnFrom() const
     return d;
 }
 
-void ColumnModel::DrawList()
+void ColumnLayout::DrawList()
 {
     if (applyColumnLooks())
         cmRefresh();
 }
 
-bool ColumnModel::applyColumnLooks()
+bool ColumnLayout::applyColumnLooks()
 {
     const model::ColumnLooks &k = looks();
     drawn_ = drawnFrom();
@@ -98,7 +98,7 @@ bool ColumnModel::applyColumnLooks()
     return true;
 }
 
-bool ColumnModel::applyRowLooks(int from, int to)
+bool ColumnLayout::applyRowLooks(int from, int to)
 {
     const model::ColumnLooks &k = looks();
     if (k.decimals.isEmpty())
@@ -123,7 +123,7 @@ bool ColumnModel::applyRowLooks(int from, int to)
     return true;
 }
 
-void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
+void ColumnLayout::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
 {
     for (size_t c = 0; c < looks.size(); ++c) {
         const ColumnCellLook &k = looks[c];
@@ -132,8 +132,8 @@ void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook
     }
 }
 
-void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                                   bool italic, bool underline, int right, int bottom)
+void ColumnLayout::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                                    bool italic, bool underline, int right, int bottom)
 {
     for (int r = 0; r < rows; ++r) {
         if (checkbox)
@@ -144,12 +144,12 @@ void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int alig
     }
 }
 
-int32_t ColumnModel::PeriodOffset(int32_t decimals)
+int32_t ColumnLayout::PeriodOffset(int32_t decimals)
 {
     return fw::decimalPointOffset(documentFont(), documentFontSize(), hMargin, decimals);
 }
 
-void ColumnModel::CalcColWidth()
+void ColumnLayout::CalcColWidth()
 {
     totWidth = 0;
     const int n = describedColumns();
@@ -157,7 +157,7 @@ void ColumnModel::CalcColWidth()
         totWidth += looks().width[i];
 }
 
-void ColumnModel::ResetScroll()
+void ColumnLayout::ResetScroll()
 {
     if (hScroll) {
         hScroll->setMaximum(std::max(0, totWidth - cmWidth() + cmScrollAllowance()));

@@ -26,7 +26,7 @@
 #include <functional>
 #include <vector>
 
-class ColumnModel {
+class ColumnLayout {
     // The document the grid shows: its settings hold the font and the border codes, its table
     // the column looks (under the names below) and the cells, reached through it or through the
     // cm* hooks.
@@ -34,10 +34,10 @@ class ColumnModel {
     model::TableModel &table_;
 
 public:
-    explicit ColumnModel(model::TableDocument &document) : document_(document), table_(document.table()) {}
-    virtual ~ColumnModel() = default;
-    ColumnModel(const ColumnModel &) = delete;
-    ColumnModel &operator=(const ColumnModel &) = delete;
+    explicit ColumnLayout(model::TableDocument &document) : document_(document), table_(document.table()) {}
+    virtual ~ColumnLayout() = default;
+    ColumnLayout(const ColumnLayout &) = delete;
+    ColumnLayout &operator=(const ColumnLayout &) = delete;
 
     model::TableModel &tableModel() { return table_; }
     const model::TableModel &tableModel() const { return table_; }
