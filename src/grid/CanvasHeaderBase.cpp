@@ -191,7 +191,7 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
         // The width is the column's look: the table takes it, and every view of it follows.
         commands::setColumnWidth(g->tableModel(), ResizeColNum, now);
         if (g->hScroll) {
-            g->hScroll->setMaximum(std::max(0, g->totWidth - g->cmWidth() + 16));
+            g->hScroll->setMaximum(std::max(0, g->totWidth - g->grid().cmWidth() + 16));
             if (g->totWidth > 0) {
                 const double w = g->hScroll->width();
                 g->hScroll->setPageStep(int(w * (w / double(g->totWidth))));
@@ -204,7 +204,7 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
     // A width changes no cell's looks: a repaint of what shows is all the grid needs (restyling
     // every cell at every pointer step would cost the whole table per step).
     if (g)
-        g->cmRefresh();
+        g->grid().cmRefresh();
     DrawCanvas();
 }
 

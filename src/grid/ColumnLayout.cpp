@@ -34,11 +34,11 @@ QString ColumnLayout::widthText() const
 
 void ColumnLayout::followNewTable(const std::function<void()> &replace)
 {
-    cmPrepareForNewTable();
+    grid_.cmPrepareForNewTable();
     replace();
     myHeadingIndex = -1;
     CalcColWidth();
-    cmSetWidthText(widthText());
+    grid_.cmSetWidthText(widthText());
     ResetScroll();
     DrawList();
 }
@@ -50,16 +50,16 @@ void ColumnLayout::followLooks()
     // Without real columns the placeholder shows at the default width.
     const QString widths = hasColumns() ? widthText() : QString();
     if (widths.isEmpty()) {
-        cmSetWidthText(QString::number(ColumnWidthDefault));
+        grid_.cmSetWidthText(QString::number(ColumnWidthDefault));
         totWidth = ColumnWidthDefault;
         myHeadingIndex = -1; // no column to select
     } else {
-        cmSetWidthText(widths);
+        grid_.cmSetWidthText(widths);
         CalcColWidth();
     }
     ResetScroll();
     if (drawnFrom() == drawn_)
-        cmRefresh();
+        grid_.cmRefresh();
     else
         DrawList();
 }
@@ -75,7 +75,7 @@ ColumnLayout::DrawnFrom ColumnLayout::drawnFrom() const
 void ColumnLayout::DrawList()
 {
     if (applyColumnLooks())
-        cmRefresh();
+        grid_.cmRefresh();
 }
 
 bool ColumnLayout::applyColumnLooks()
@@ -84,16 +84,16 @@ bool ColumnLayout::applyColumnLooks()
     drawn_ = drawnFrom();
     if (k.decimals.isEmpty())
         return false;
-    cmApplyFont();
+    grid_.cmApplyFont();
     const int columns = std::min<int>(table_.columns(), int(k.decimals.size()));
     const int rows = table_.rows();
-    std::vector<ColumnCellLook> cellLooks;
+    std::vector<ColumnLayoutGrid::ColumnCellLook> cellLooks;
     for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c)
         cellLooks.push_back({k.kind[c] == 1, k.align[c] + 1, PeriodOffset(k.decimals[c]), k.bold.value(c),
                              k.italic.value(c), k.underline.value(c), borderCodeRight(), borderCodeBottom()});
     {
         const model::TableModel::Batch batch(table_); // the grid follows once
-        cmSetAllColumnLooks(rows, cellLooks);
+        grid_.cmSetAllColumnLooks(rows, cellLooks);
     }
     return true;
 }
@@ -112,9 +112,9 @@ bool ColumnLayout::applyRowLooks(int from, int to)
         const int offset = checkbox ? 0 : PeriodOffset(k.decimals[c]);
         for (int r = from; r <= to; ++r) {
             if (checkbox)
-                cmSetCheckboxCell(r, c);
+                grid_.cmSetCheckboxCell(r, c);
             else
-                cmSetTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
+                grid_.cmSetTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
             // Written only where they differ: the row's insert is what its listeners hear.
             if (table_.cellBorderRight(r, c) != borderCodeRight() || table_.cellBorderBottom(r, c) != borderCodeBottom())
                 table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
@@ -123,23 +123,23 @@ bool ColumnLayout::applyRowLooks(int from, int to)
     return true;
 }
 
-void ColumnLayout::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
+void ColumnLayout::setAllColumnLooksByColumn(int rows, const std::vector<ColumnLayoutGrid::ColumnCellLook> &looks)
 {
     for (size_t c = 0; c < looks.size(); ++c) {
-        const ColumnCellLook &k = looks[c];
-        cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
-                         k.bottom);
+        const ColumnLayoutGrid::ColumnCellLook &k = looks[c];
+        grid_.cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
+                               k.bottom);
     }
 }
 
-void ColumnLayout::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                                    bool italic, bool underline, int right, int bottom)
+void ColumnLayout::setColumnLooksCellByCell(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                                            bool italic, bool underline, int right, int bottom)
 {
     for (int r = 0; r < rows; ++r) {
         if (checkbox)
-            cmSetCheckboxCell(r, column);
+            grid_.cmSetCheckboxCell(r, column);
         else
-            cmSetTextCell(r, column, align, offset, bold, italic, underline);
+            grid_.cmSetTextCell(r, column, align, offset, bold, italic, underline);
         table_.setCellBorders(r, column, right, bottom);
     }
 }
@@ -160,12 +160,12 @@ void ColumnLayout::CalcColWidth()
 void ColumnLayout::ResetScroll()
 {
     if (hScroll) {
-        hScroll->setMaximum(std::max(0, totWidth - cmWidth() + cmScrollAllowance()));
+        hScroll->setMaximum(std::max(0, totWidth - grid_.cmWidth() + grid_.cmScrollAllowance()));
         // With no width at all there is no meaningful page; keep the one the bar has.
         if (totWidth > 0) {
             const double w = hScroll->width();
             hScroll->setPageStep(int(w * (w / double(totWidth))));
         }
     }
-    cmAfterResetScroll();
+    grid_.cmAfterResetScroll();
 }

@@ -481,7 +481,7 @@ void ListWinBase::showTable(const std::function<void()> &replace, int32_t defaul
     mode = -1;
     g->followNewTable(replace);
     mode = saved;
-    g->cmRefresh();
+    g->grid().cmRefresh();
 }
 
 void ListWinBase::gridResetScroll()

@@ -41,7 +41,7 @@ StorageView WindowStorage::view() const
     v.defaultRowHeight = w.gridDefaultRowHeight();
     const ColumnLayout *cells = w.columns();
     v.defaultColumnWidth = cells->ColumnWidthDefault > 0 ? cells->ColumnWidthDefault : 100;
-    v.cellText = [cells](int32_t r, int32_t c) { return cells->cmTextView(r, c); };
+    v.cellText = [cells](int32_t r, int32_t c) { return cells->grid().cmTextView(r, c); };
     return v;
 }
 

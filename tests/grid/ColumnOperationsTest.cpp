@@ -96,7 +96,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         kit->startEdit(0, tc.editColumn, kTyped);
     // The window ends an edit before a column command: the command changes the table, and the
     // text typed must be in its cell by then.
-    m.cmCommitEdit();
+    m.grid().cmCommitEdit();
     tc.op(m);
     kit->endEdit();
 
@@ -147,7 +147,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().kind[c], 0);
             EXPECT_EQ(m.looks().colors[c], QColor(0, 0, 0));
             for (int r = 0; r < m.tableModel().rows(); ++r) {
-                EXPECT_EQ(m.cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
+                EXPECT_EQ(m.grid().cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
                 EXPECT_FALSE(m.tableModel().check(r, c)) << "row " << r;
             }
         } else {
@@ -165,7 +165,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().colors[c], f.colour);
             for (int r = 0; r < m.tableModel().rows(); ++r) {
                 const bool typed = r == 0 && old == tc.editColumn;
-                EXPECT_EQ(m.cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
+                EXPECT_EQ(m.grid().cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
                 EXPECT_EQ(m.tableModel().check(r, c), r == 1) << "row " << r;
             }
         }
@@ -295,7 +295,7 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
     m.DrawList();
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
     for (int r = 0; r < 3; ++r)
-        m.cmSetTextCell(r, 2, 3, 0, false, false, false);
+        m.grid().cmSetTextCell(r, 2, 3, 0, false, false, false);
     kit->addRow(QString());
     EXPECT_TRUE(m.applyRowLooks(3, 3));
     m.tableModel().insertRows(1, 1, 20);
@@ -454,11 +454,11 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     ListBoxExM &g = *kit.g;
     const auto held = [&g] { return g.Cell.bytes() + g.CellCheck.bytes(); };
     const size_t filled = held();
-    commands::insertColumn(g.tableModel(), 1, QString(), 100);
+    commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
     EXPECT_EQ(g.CellText(2999, 2), QStringLiteral("B2999"));
-    commands::removeColumn(g.tableModel(), 1);
-    commands::removeColumn(g.tableModel(), 1);
+    commands::removeColumn(g.columnLayout().tableModel(), 1);
+    commands::removeColumn(g.columnLayout().tableModel(), 1);
     EXPECT_LT(g.Cell.bytes(), filled * 3 / 4);
     EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
     g.DeleteAllRows();
@@ -490,7 +490,7 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.columns(), 2);
     t.setText(1, 1, u"from the table");
     t.setCheck(0, 0, true);
-    EXPECT_EQ(kit->model->cmText(1, 1), QStringLiteral("from the table"));
+    EXPECT_EQ(kit->model->grid().cmText(1, 1), QStringLiteral("from the table"));
     EXPECT_TRUE(kit->model->tableModel().check(0, 0));
     commands::insertColumn(kit->model->tableModel(), 0, QString(), 60);
     EXPECT_EQ(t.columns(), 3);

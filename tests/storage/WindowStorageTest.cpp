@@ -40,7 +40,7 @@ ListWinBase *newWindow(bool multi)
 }
 
 // Cell access through the column layer, the same on both grids.
-QString text(ListWinBase *w, int r, int c) { return w->columns()->cmText(r, c); }
+QString text(ListWinBase *w, int r, int c) { return w->columns()->grid().cmText(r, c); }
 
 void addRow(ListWinBase *w, const QString &first)
 {
@@ -554,7 +554,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
     EXPECT_EQ(g->CellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.
-    g->DrawList();
+    g->columnLayout().DrawList();
     EXPECT_EQ(looks(), opened);
     Globals::ResetAll();
 }

@@ -176,7 +176,7 @@ bool ListWinColInfo::FillCheck(const QString &kind)
     bool found = false;
     const int rows = g->tableModel().rows();
     for (int row = 0; row < rows && !found; ++row)
-        found = marks ? g->tableModel().check(row, pColNo) : !g->cmText(row, pColNo).isEmpty();
+        found = marks ? g->tableModel().check(row, pColNo) : !g->grid().cmText(row, pColNo).isEmpty();
     if (!found)
         return true;
     return code == 2 ? FillCheck2() : FillCheck3(code);

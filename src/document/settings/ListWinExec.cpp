@@ -88,7 +88,7 @@ QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) 
     // Totals are kept in 64 bits: a long column does not wrap around.
     int64_t total = 0;
     for (int32_t row = first; row <= last; ++row) {
-        const QString text = g->cmText(row, column);
+        const QString text = g->grid().cmText(row, column);
         if (decimal)
             total = saturatingAdd(total, thousandths(text));
         else

@@ -100,7 +100,7 @@ bool ListWinExec::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastR
     const Span rows = within(g, column, firstRow, lastRow);
     bool filled = false;
     for (int32_t row = rows.first; row <= rows.last && !filled; ++row)
-        filled = !g->cmText(row, column).isEmpty();
+        filled = !g->grid().cmText(row, column).isEmpty();
     if (!filled)
         return true;
     bool show = false;

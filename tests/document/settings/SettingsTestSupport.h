@@ -116,7 +116,7 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < g()->tableModel().rows(); ++r)
-            out << g()->cmText(r, c);
+            out << g()->grid().cmText(r, c);
         return out;
     }
     QPointer<ListWinBase> win;

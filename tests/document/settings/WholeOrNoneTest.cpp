@@ -228,7 +228,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
             }
         }
         m.CalcColWidth();
-        m.cmSetWidthText(m.widthText());
+        m.grid().cmSetWidthText(m.widthText());
         m.DrawList();
         m.myHeadingIndex = k.selected;
         win->wChanged(false);
