@@ -38,18 +38,18 @@ template <typename Grid>
 void fill(Grid &g, QScrollBar &bar)
 {
     g.resize(800, 600);
-    g.hScroll = &bar;
-    g.InitApp();
-    commands::deleteAll(g.tableModel());
-    g.document().settings().setFontName(QStringLiteral("osaka"));
-    g.document().settings().setFontSize(12);
-    commands::addColumns(g.tableModel(), 1, 100);
+    g.columnLayout().hScroll = &bar;
+    g.columnLayout().InitApp();
+    commands::deleteAll(g.columnLayout().tableModel());
+    g.columnLayout().document().settings().setFontName(QStringLiteral("osaka"));
+    g.columnLayout().document().settings().setFontSize(12);
+    commands::addColumns(g.columnLayout().tableModel(), 1, 100);
     for (int c = 1; c < kColumns; ++c)
-        commands::addColumns(g.tableModel(), 1, 100);
+        commands::addColumns(g.columnLayout().tableModel(), 1, 100);
     addRows(g);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            g.tableModel().setText(r, c, benchTableField(r + 1, c));
+            g.columnLayout().tableModel().setText(r, c, benchTableField(r + 1, c));
 }
 
 double timed(const std::function<void()> &f)
@@ -86,17 +86,17 @@ bool run(const char *name)
     std::printf("%-10s set-up of the table %.0f ms\n", name, fillMs);
     bench::Samples add, insert, moveFar, moveNear, sort, remove, draw;
     for (int round = 0; round < 5; ++round) {
-        add.add(bench::measure([&] { commands::addColumns(g.tableModel(), 1, 100); }));
-        insert.add(bench::measure([&] { commands::insertColumn(g.tableModel(), 0, QString(), 100); }));
-        moveFar.add(bench::measure([&] { commands::moveColumn(g.tableModel(), 0, g.tableModel().columns() - 1); }));
-        moveNear.add(bench::measure([&] { commands::moveColumn(g.tableModel(), 3, 4); }));
+        add.add(bench::measure([&] { commands::addColumns(g.columnLayout().tableModel(), 1, 100); }));
+        insert.add(bench::measure([&] { commands::insertColumn(g.columnLayout().tableModel(), 0, QString(), 100); }));
+        moveFar.add(bench::measure([&] { commands::moveColumn(g.columnLayout().tableModel(), 0, g.columnLayout().tableModel().columns() - 1); }));
+        moveNear.add(bench::measure([&] { commands::moveColumn(g.columnLayout().tableModel(), 3, 4); }));
         std::vector<int> order;
-        for (int c = g.tableModel().columns() - 1; c >= 0; --c)
+        for (int c = g.columnLayout().tableModel().columns() - 1; c >= 0; --c)
             order.push_back(c);
-        sort.add(bench::measure([&] { commands::permuteColumns(g.tableModel(), order); }));
-        remove.add(bench::measure([&] { commands::removeColumn(g.tableModel(), 0); }));
-        draw.add(bench::measure([&] { g.DrawList(); }));
-        commands::removeColumn(g.tableModel(), g.tableModel().columns() - 1); // back to the columns it began with
+        sort.add(bench::measure([&] { commands::permuteColumns(g.columnLayout().tableModel(), order); }));
+        remove.add(bench::measure([&] { commands::removeColumn(g.columnLayout().tableModel(), 0); }));
+        draw.add(bench::measure([&] { g.columnLayout().DrawList(); }));
+        commands::removeColumn(g.columnLayout().tableModel(), g.columnLayout().tableModel().columns() - 1); // back to the columns it began with
     }
     std::printf("%-10s rows %d, columns %d..%d, medians of 5:\n", name, kRows, kColumns, kColumns + 2);
     const struct {

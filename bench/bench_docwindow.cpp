@@ -40,7 +40,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -236,7 +236,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
               bool shuffled)
 {
     auto *g = w->grid();
-    const int rows = g->tableModel().rows();
+    const int rows = g->columnLayout().tableModel().rows();
     w->show();
     QCoreApplication::processEvents();
     // The same four sorts either way, so that both documents' commands run in a program as warm:
@@ -257,20 +257,20 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         w->ListRemoveRow();
     };
     const auto columnCommands = [&] {
-        g->myHeadingIndex = 3;
+        g->columnLayout().myHeadingIndex = 3;
         w->ListMoveCol(8);
-        g->myHeadingIndex = 2;
+        g->columnLayout().myHeadingIndex = 2;
         w->ListInsCol();
-        g->myHeadingIndex = 2;
+        g->columnLayout().myHeadingIndex = 2;
         w->ListRemoveCol();
-        g->myHeadingIndex = 8;
+        g->columnLayout().myHeadingIndex = 8;
         w->ListMoveCol(3);
     };
     int step = 0;
     for (const auto &[column, text] : shuffled ? session : fresh) {
         if (gRightAfterOpen)
             break;
-        g->myHeadingIndex = column;
+        g->columnLayout().myHeadingIndex = column;
         w->SortA(text);
         if (!shuffled)
             continue;
@@ -280,12 +280,12 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             columnCommands();
         ++step;
     }
-    if (g->tableModel().rows() != rows || g->tableModel().columns() != 10) {
-        std::fprintf(stderr, "the session left %d rows, %d columns\n", g->tableModel().rows(),
-                     g->tableModel().columns());
+    if (g->columnLayout().tableModel().rows() != rows || g->columnLayout().tableModel().columns() != 10) {
+        std::fprintf(stderr, "the session left %d rows, %d columns\n", g->columnLayout().tableModel().rows(),
+                     g->columnLayout().tableModel().columns());
         return 11;
     }
-    if (g->tableModel().text(rows - 1, roles.id) != benchTableField(rows, roles.id))
+    if (g->columnLayout().tableModel().text(rows - 1, roles.id) != benchTableField(rows, roles.id))
         return 9;
     report("rows", rows);
     report("openKb", double(statusKb("VmRSS")));
@@ -293,21 +293,21 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     FindWin *find = nullptr;
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
-        g->myHeadingIndex = text ? 1 : roles.number; // the names; a number of many values
+        g->columnLayout().myHeadingIndex = text ? 1 : roles.number; // the names; a number of many values
         act = [w, text] { w->SortA(text); };
     } else if (command == QLatin1String("sort-again")) {
         // The names sorted, then (timed) sorted again: the second finds the rows in its order.
-        g->myHeadingIndex = 1;
+        g->columnLayout().myHeadingIndex = 1;
         w->SortA(true);
         act = [w] { w->SortA(true); };
     } else if (command == QLatin1String("insert-column")) {
-        g->myHeadingIndex = 3;
+        g->columnLayout().myHeadingIndex = 3;
         act = [w] { w->ListInsCol(); };
     } else if (command == QLatin1String("move-column")) {
-        g->myHeadingIndex = 3;
+        g->columnLayout().myHeadingIndex = 3;
         act = [w] { w->ListMoveCol(8); };
     } else if (command == QLatin1String("remove-column")) {
-        g->myHeadingIndex = 3;
+        g->columnLayout().myHeadingIndex = 3;
         act = [w] { w->ListRemoveCol(); };
     } else if (command == QLatin1String("insert-row")) {
         listIndexRows(w, 0);
@@ -318,13 +318,13 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("find")) {
         // The last row's unique value (its ID, or the old table's code), found after every other
         // row was looked at.
-        const QString key = g->tableModel().text(rows - 1, roles.unique);
+        const QString key = g->columnLayout().tableModel().text(rows - 1, roles.unique);
         find = FindWin::Instance();
         find->EditField1->setText(key);
         act = [find] { find->DoFind(); };
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
-        g->tableModel().setText(5, 9, QStringLiteral("編集しました"));
+        g->columnLayout().tableModel().setText(5, 9, QStringLiteral("編集しました"));
         w->wChanged(true);
         fw::testing::pushText(qlm);
         act = [w] { WindowStorage(*w).FileSaveAction(false); };
@@ -347,7 +347,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             w->endEditBeforeCommand();
         };
     } else if (command == QLatin1String("memory")) {
-        g->myHeadingIndex = 3;
+        g->columnLayout().myHeadingIndex = 3;
         act = [w] {
             w->ListInsCol();
             report("insertedKb", double(statusKb("VmRSS")));
@@ -378,13 +378,13 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("faults", double(after.faults - before.faults));
     if (command == QLatin1String("find") && find && find->pCnt != 1)
         return 5;
-    if (command == QLatin1String("insert-column") && g->tableModel().columns() != 11)
+    if (command == QLatin1String("insert-column") && g->columnLayout().tableModel().columns() != 11)
         return 6;
-    if (command == QLatin1String("insert-row") && g->tableModel().rows() != rows + 1)
+    if (command == QLatin1String("insert-row") && g->columnLayout().tableModel().rows() != rows + 1)
         return 7;
-    if (command == QLatin1String("remove-row") && g->tableModel().rows() != rows - 1)
+    if (command == QLatin1String("remove-row") && g->columnLayout().tableModel().rows() != rows - 1)
         return 8;
-    if (command == QLatin1String("type-commit") && !g->tableModel().text(5, 9).contains(QLatin1Char('Z')))
+    if (command == QLatin1String("type-commit") && !g->columnLayout().tableModel().text(5, 9).contains(QLatin1Char('Z')))
         return 10;
     std::fflush(stdout);
     std::_Exit(0);
@@ -553,11 +553,11 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         if (!w)
             continue;
         auto *g = w->grid();
-        const int rows = g->tableModel().rows();
+        const int rows = g->columnLayout().tableModel().rows();
         w->show();
         QCoreApplication::processEvents();
         report("rows", rows);
-        g->myHeadingIndex = 1;
+        g->columnLayout().myHeadingIndex = 1;
         scalePhase("sort", warmMiB, [&] {
             w->SortA(true);
             return true;
@@ -565,8 +565,8 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         report("sortPeakKb", double(statusKb("VmHWM")));
         // The names in order: the first row's is no later than the last's, in the sort's own
         // collation (not the texts' code units: a name's kanji need not sort as their codes do).
-        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{g->tableModel().textView(0, 1),
-                                                                    g->tableModel().textView(rows - 1, 1)})
+        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{g->columnLayout().tableModel().textView(0, 1),
+                                                                    g->columnLayout().tableModel().textView(rows - 1, 1)})
                                 .compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);

@@ -65,24 +65,24 @@ int main(int argc, char **argv)
          }},
         {"sort rows by column 2 as numbers",
          [](ListWinM *w) {
-             w->grid()->myHeadingIndex = 2;
+             w->grid()->columnLayout().myHeadingIndex = 2;
              w->SortA(false);
          }},
         {"sort rows by column 2 as text", [](ListWinM *w) { w->SortD(true); }},
         {"decimal places of an automatic column",
          [](ListWinM *w) {
-             model::ColumnLook look = w->grid()->looks().at(5);
+             model::ColumnLook look = w->grid()->columnLayout().looks().at(5);
              look.align = 3;
              look.autoDecimals = true;
-             w->grid()->tableModel().setColumnLook(5, look);
+             w->grid()->columnLayout().tableModel().setColumnLook(5, look);
              w->SetPeriodExpansion(5);
          }},
         {"check all of a check-box column",
          [](ListWinM *w) {
-             model::ColumnLook look = w->grid()->looks().at(6);
+             model::ColumnLook look = w->grid()->columnLayout().looks().at(6);
              look.kind = 1;
-             w->grid()->tableModel().setColumnLook(6, look);
-             w->grid()->myHeadingIndex = 6;
+             w->grid()->columnLayout().tableModel().setColumnLook(6, look);
+             w->grid()->columnLayout().myHeadingIndex = 6;
              w->CheckAllCell(true);
          }},
         {"order columns by heading", [](ListWinM *w) { w->SortCol(false, true); }},

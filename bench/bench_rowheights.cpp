@@ -160,7 +160,7 @@ int largeTable(int rows)
         if (!g->CellView(row - 1, 1).endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
         const bench::Samples redraw = bench::repeat(5, [&] {
-            g->document().settingsChanged();
+            g->columnLayout().document().settingsChanged();
             g->repaint();
         });
         std::printf("-- mode %d\n", mode);

@@ -12,5 +12,5 @@ public:
 
     QPointer<ListBoxEx> mylist;
 
-    ColumnModel *grid() const override { return mylist.data(); }
+    ColumnLayout *grid() const override { return mylist ? &mylist->columnLayout() : nullptr; }
 };

@@ -3,7 +3,7 @@
 #include "commands/ColumnCommands.h"
 #include "fw/Fonts.h"
 #include "fw/ShownText.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/GridPictures.h"
 
 #include <QFontMetricsF>
@@ -32,7 +32,7 @@ CanvasHeaderBase::CanvasHeaderBase(QWidget *parent) : fw::Canvas(parent)
 
 int CanvasHeaderBase::scrollValue() const
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     return g && g->hScroll ? g->hScroll->value() : 0;
 }
 
@@ -51,7 +51,7 @@ void CanvasHeaderBase::buildPicture()
     else
         drawStrip(p, grid::headbk0(), QRect(0, 0, W, H));
 
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     if (!Column || !g)
         return;
     int x = -scrollValue();
@@ -142,7 +142,7 @@ void CanvasHeaderBase::Event_MouseMove(int x, int)
     ResizeMode = false;
     ResizeColumn = false;
     resized = false;
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     if (g) {
         int pos = -scrollValue();
         const int n = g->describedColumns();
@@ -183,7 +183,7 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
             MouseDrag(x, y);
         return;
     }
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     // A state left over from before the columns changed must not reach a column that is gone.
     if (ResizeColumn && Column && g && ResizeColNum >= 0 && ResizeColNum < g->describedColumns()) {
         const int32_t old = g->looks().width[ResizeColNum];
@@ -191,7 +191,7 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
         // The width is the column's look: the table takes it, and every view of it follows.
         commands::setColumnWidth(g->tableModel(), ResizeColNum, now);
         if (g->hScroll) {
-            g->hScroll->setMaximum(std::max(0, g->totWidth - g->cmWidth() + 16));
+            g->hScroll->setMaximum(std::max(0, g->totWidth - g->grid().cmWidth() + 16));
             if (g->totWidth > 0) {
                 const double w = g->hScroll->width();
                 g->hScroll->setPageStep(int(w * (w / double(g->totWidth))));
@@ -204,7 +204,7 @@ void CanvasHeaderBase::Event_MouseDrag(int x, int y)
     // A width changes no cell's looks: a repaint of what shows is all the grid needs (restyling
     // every cell at every pointer step would cost the whole table per step).
     if (g)
-        g->cmRefresh();
+        g->grid().cmRefresh();
     DrawCanvas();
 }
 
@@ -216,7 +216,7 @@ void CanvasHeaderBase::Event_MouseUp(int x, int y)
 
 void CanvasHeaderBase::HandleClick(int x, int)
 {
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     if (!Column || !g)
         return;
     int col = -1;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-class ColumnModel;
+class ColumnLayout;
 
 class CanvasHeaderBase : public fw::Canvas {
 public:
@@ -51,7 +51,7 @@ public:
     bool IsContextualClick() const { return m_contextual; }
 
     // The grid whose columns the header shows (null until the window gives it one).
-    virtual ColumnModel *grid() const = 0;
+    virtual ColumnLayout *grid() const = 0;
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

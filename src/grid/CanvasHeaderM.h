@@ -12,5 +12,5 @@ public:
 
     QPointer<ListBoxExM> mylist;
 
-    ColumnModel *grid() const override { return mylist.data(); }
+    ColumnLayout *grid() const override { return mylist ? &mylist->columnLayout() : nullptr; }
 };

@@ -1,7 +1,7 @@
 #include "grid/ListBoxEx.h"
 
 ListBoxEx::ListBoxEx(model::TableDocument &document, QWidget *parent)
-    : ListBoxC(static_cast<model::RowTable &>(document.table()), parent), ColumnModel(document)
+    : ListBoxC(static_cast<model::RowTable &>(document.table()), parent), layout_(document, *this)
 {
     // A view made on a table that has columns already (a second view of a document) shows them.
     if (ColumnCount() != document.table().columns())
@@ -10,6 +10,6 @@ ListBoxEx::ListBoxEx(model::TableDocument &document, QWidget *parent)
 
 void ListBoxEx::cmApplyFont()
 {
-    setTextFont(documentFont());
-    setTextSize(documentFontSize());
+    setTextFont(layout_.documentFont());
+    setTextSize(layout_.documentFontSize());
 }

@@ -1,15 +1,19 @@
 #pragma once
-// The grid of single-line documents: the list box with the shared column layer on top, both
-// over the document's table (a model::RowTable), which the document keeps while the grid lives.
+// The grid of single-line documents: the list box laid out by the shared column layout it owns,
+// both over the document's table (a model::RowTable), which the document keeps while the grid
+// lives.
 
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxC.h"
 
-class ListBoxEx : public ListBoxC, public ColumnModel {
+class ListBoxEx : public ListBoxC, public ColumnLayoutGrid {
 public:
     explicit ListBoxEx(model::TableDocument &document, QWidget *parent = nullptr);
 
-    // ---- the list box under the column layer ----
+    ColumnLayout &columnLayout() { return layout_; }
+    const ColumnLayout &columnLayout() const { return layout_; }
+
+    // ---- the list box under the column layout ----
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     void cmPrepareForNewTable() override { prepareForNewTable(); }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
@@ -30,7 +34,7 @@ public:
     void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
     {
         if (rows != ListCount()) {
-            ColumnModel::cmSetAllColumnLooks(rows, looks);
+            layout_.setAllColumnLooksByColumn(rows, looks);
             return;
         }
         std::vector<ColumnLook> put;
@@ -42,6 +46,12 @@ public:
         if (e >= 0 && size_t(e) < looks.size() && !looks[size_t(e)].checkbox && editRow() >= 0 && editRow() < rows)
             setCellType(editRow(), e, 0);
         putColumnLooks(put);
+    }
+    void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold, bool italic,
+                          bool underline, int right, int bottom) override
+    {
+        layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline, right,
+                                         bottom);
     }
     void cmRefresh() override { Refresh(true); }
     // A cell outside the table only closes the editor, storing what was typed.
@@ -58,5 +68,7 @@ public:
 private:
     // The list box keeps a look per cell: a change of the columns' looks is put on every cell,
     // and the widths follow.
-    void looksChanged() override { followLooks(); }
+    void looksChanged() override { layout_.followLooks(); }
+
+    ColumnLayout layout_;
 };

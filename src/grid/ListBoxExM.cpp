@@ -3,14 +3,14 @@
 #include <QPlainTextEdit>
 
 ListBoxExM::ListBoxExM(model::TableDocument &document, QWidget *parent)
-    : ListBoxCanvas(static_cast<model::ColumnTable &>(document.table()), parent), ColumnModel(document)
+    : ListBoxCanvas(static_cast<model::ColumnTable &>(document.table()), parent), layout_(document, *this)
 {
 }
 
 void ListBoxExM::cmApplyFont()
 {
-    TextFont = documentFont();
-    setTextSize(documentFontSize());
+    TextFont = layout_.documentFont();
+    setTextSize(layout_.documentFontSize());
 }
 
 void ListBoxExM::cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
@@ -40,8 +40,8 @@ void ListBoxExM::cmSetColumnLooks(int column, int rows, bool checkbox, int align
     const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
                        rows == CellAlignment.rows() && rows == CellBorderRight.rows();
     if (!whole) {
-        ColumnModel::cmSetColumnLooks(column, rows, checkbox, align, offset, bold, italic, underline,
-                                      right, bottom);
+        layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline,
+                                         right, bottom);
         return;
     }
     model::ColumnTable &t = table();

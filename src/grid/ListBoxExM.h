@@ -1,29 +1,38 @@
 #pragma once
-// The grid of multi-line documents: the canvas grid with the shared column layer on top, both
-// over the document's table (a model::ColumnTable), which the document keeps while the grid
-// lives. The canvas's own operations stay as they are; the layer reaches the cells through the
+// The grid of multi-line documents: the canvas grid laid out by the shared column layout it owns,
+// both over the document's table (a model::ColumnTable), which the document keeps while the grid
+// lives. The canvas's own operations stay as they are; the layout reaches the cells through the
 // table.
 
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxCanvas.h"
 
-class ListBoxExM : public ListBoxCanvas, public ColumnModel {
+class ListBoxExM : public ListBoxCanvas, public ColumnLayoutGrid {
 public:
     explicit ListBoxExM(model::TableDocument &document, QWidget *parent = nullptr);
 
-    // The canvas asks these of its owner class; both are the column layer's.
-    void DrawList() override { ColumnModel::DrawList(); }
-    void ResetScroll() override { ColumnModel::ResetScroll(); }
+    ColumnLayout &columnLayout() { return layout_; }
+    const ColumnLayout &columnLayout() const { return layout_; }
 
-    // ---- the canvas under the column layer ----
+    // The canvas asks these of its owner class; both are the column layout's.
+    void DrawList() override { layout_.DrawList(); }
+    void ResetScroll() override { layout_.ResetScroll(); }
+
+    // ---- the canvas under the column layout ----
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     void cmPrepareForNewTable() override { prepareForNewTable(); }
+    QString cmText(int row, int column) const override { return table().text(row, column); }
+    QStringView cmTextView(int row, int column) const override { return table().textView(row, column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                        bool underline) override;
     void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
                           bool italic, bool underline, int right, int bottom) override;
+    void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
+    {
+        layout_.setAllColumnLooksByColumn(rows, looks);
+    }
     void cmRefresh() override { Refresh(); }
     void cmCommitEdit() override;
     bool cmStoreEdit() override { return storeEditor(); }
@@ -33,7 +42,9 @@ public:
 
 private:
     // A change of the columns' looks: the widths follow and the cells take the looks.
-    void looksChanged() override { followLooks(); }
+    void looksChanged() override { layout_.followLooks(); }
     // The in-place editor is closed and parked: closing it again would change only the DrawMode.
     bool editorParked() const;
+
+    ColumnLayout layout_;
 };

@@ -12,7 +12,7 @@
 #include "model/TableModel.h"
 #include "fw/Fonts.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -394,7 +394,7 @@ void ListWinBase::applyDocumentFont()
 
 void ListWinBase::fitToDocumentFont()
 {
-    ColumnModel *g = columns();
+    ColumnLayout *g = columns();
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
@@ -408,7 +408,7 @@ void ListWinBase::setCommands(std::unique_ptr<ListWinExec> commands)
 
 void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
 {
-    ColumnModel *g = columns();
+    ColumnLayout *g = columns();
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
     // The multi-line grid resets its row heights by the mode it has now, the one in force before
@@ -424,7 +424,7 @@ void ListWinBase::applyChosenSettings(const DocumentSettings &chosen)
 
 void ListWinBase::InitList()
 {
-    ColumnModel *g = columns();
+    ColumnLayout *g = columns();
     // An empty document shows one placeholder column, which the first added column takes over.
     commands::deleteAll(document().table());
     gridSetColumnCount(1);
@@ -471,7 +471,7 @@ void ListWinBase::gridDrawList()
 
 void ListWinBase::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
 {
-    ColumnModel *g = columns();
+    ColumnLayout *g = columns();
     gridSetDefaultRowHeight(defaultRowHeight);
     g->vMargin = vMargin;
     header()->Column = true;
@@ -481,7 +481,7 @@ void ListWinBase::showTable(const std::function<void()> &replace, int32_t defaul
     mode = -1;
     g->followNewTable(replace);
     mode = saved;
-    g->cmRefresh();
+    g->grid().cmRefresh();
 }
 
 void ListWinBase::gridResetScroll()

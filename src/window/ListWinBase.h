@@ -44,7 +44,7 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 class ListWinExec;
-class ColumnModel;
+class ColumnLayout;
 class CanvasHeaderBase;
 namespace printing {
 struct PrintMetrics;
@@ -366,7 +366,7 @@ public:
 
     // ---- the grid and the header ---------------------------------------------------------------
     // The column layer of the grid ListBox1 and the header "head", whichever their kind.
-    virtual ColumnModel *columns() const = 0;
+    virtual ColumnLayout *columns() const = 0;
     virtual CanvasHeaderBase *header() const = 0;
     int32_t gridColumnCount() const;
     int32_t gridRowCount() const;

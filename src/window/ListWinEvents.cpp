@@ -3,7 +3,7 @@
 #include "window/ListWinBase.h"
 
 #include "window/WindowStorage.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -16,13 +16,13 @@
 void ListWinBase::storeEditor()
 {
     // A text stored is a change the table tells the document of.
-    columns()->cmStoreEdit();
+    columns()->grid().cmStoreEdit();
 }
 
 void ListWinBase::endEditBeforeCommand()
 {
     storeEditor();
-    columns()->cmCommitEdit();
+    columns()->grid().cmCommitEdit();
 }
 
 void ListWinBase::wChanged(bool flag)

@@ -4,7 +4,7 @@
 #include "common/CautionDlg.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCheckBox>
 #include <memory>

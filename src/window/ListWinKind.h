@@ -19,7 +19,7 @@ public:
     // The controls ListBox1 and "head" with their own types.
     Grid *grid() const { return static_cast<Grid *>(ListBox1); }
     Header *header() const override { return static_cast<Header *>(head); }
-    ColumnModel *columns() const override { return grid(); }
+    ColumnLayout *columns() const override { return grid() ? &grid()->columnLayout() : nullptr; }
 
     // The grid's open event: the header learns its grid.
     void ListBox1_Open()
@@ -145,7 +145,7 @@ protected:
     // Moves the columns to x, held to the window's bar, which follows.
     void scrollColumnsTo(int32_t x)
     {
-        const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, grid()->totWidth);
+        const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, grid()->columnLayout().totWidth);
         grid()->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
         if (hscrollbar)
             hscrollbar->setValue(grid()->ScrollPositionX());

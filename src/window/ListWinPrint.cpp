@@ -2,7 +2,7 @@
 // measures differ.
 #include "window/ListWinBase.h"
 
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "printing/PrintDocument.h"
 
 #include <QPointer>
@@ -10,7 +10,7 @@
 printing::PrintMetrics ListWinBase::printMetrics()
 {
     printing::PrintMetrics m;
-    const ColumnModel *cm = columns();
+    const ColumnLayout *cm = columns();
     m.hMargin = cm->hMargin;
     m.vMargin = cm->vMargin;
     m.defaultRowHeight = gridDefaultRowHeight();

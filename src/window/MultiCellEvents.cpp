@@ -52,7 +52,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
         selection.pHighLight = false;
         repaintGridView();
     }
-    const int32_t kind = grid()->looks().kind.value(column, 0);
+    const int32_t kind = grid()->columnLayout().looks().kind.value(column, 0);
     auto editText = [&] {
         selection.pCheckBox = false;
         grid()->EditCell(row, column);
@@ -86,7 +86,7 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
 void ListWinM::ListBox1_CellLostFocus(int32_t row, int32_t column)
 {
     SetPeriodExpansion(column);
-    if (column >= 0 && column < grid()->ColumnCount() && grid()->looks().kind.value(column, 0) != 1)
+    if (column >= 0 && column < grid()->ColumnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
 }
 
@@ -101,8 +101,8 @@ void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
     if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool on = grid()->CellCheck(row, column);
         const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);
-        const model::TableModel::Batch batch(grid()->tableModel()); // the grid follows once
-        model::CellRollback cells(grid()->tableModel());
+        const model::TableModel::Batch batch(grid()->columnLayout().tableModel()); // the grid follows once
+        model::CellRollback cells(grid()->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !on);
         for (int32_t r = std::max(0, selection.pHighStRow); r <= last; ++r)
@@ -164,7 +164,7 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
         return;
     }
     StaticText1->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
-    const bool link = grid()->looks().kind.value(selection.pPosX - 1, 0) == 2 && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
+    const bool link = grid()->columnLayout().looks().kind.value(selection.pPosX - 1, 0) == 2 && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
 
@@ -179,7 +179,7 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
     if (selection.pRow < 0 || selection.pColumn < 0 || selection.pColumn >= tableColumns())
         return false;
     QStringList items;
-    if (grid()->looks().kind.value(selection.pColumn, 0) == 2)
+    if (grid()->columnLayout().looks().kind.value(selection.pColumn, 0) == 2)
         items << QStringLiteral("アクセス");
     items << QStringLiteral("行を選択") << QStringLiteral("列を選択");
     const QString chosen = runContextMenu(items);
@@ -196,9 +196,9 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
 
 int32_t ListWinM::SetCellAlign(int32_t column) const
 {
-    if (column < 0 || column >= grid()->looks().align.size())
+    if (column < 0 || column >= grid()->columnLayout().looks().align.size())
         return 0;
-    switch (grid()->looks().align[column]) {
+    switch (grid()->columnLayout().looks().align[column]) {
     case 0: return 1;
     case 1: return 2;
     case 2:
@@ -331,10 +331,10 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
 void ListWinM::SetPeriodExpansion(int32_t column)
 {
     auto *g = grid();
-    if (column < 0 || column >= g->ColumnCount() || column >= g->looks().align.size() ||
-        column >= g->looks().decimals.size() || column >= g->looks().autoDecimals.size())
+    if (column < 0 || column >= g->ColumnCount() || column >= g->columnLayout().looks().align.size() ||
+        column >= g->columnLayout().looks().decimals.size() || column >= g->columnLayout().looks().autoDecimals.size())
         return;
-    if (g->looks().align[column] != 3)
+    if (g->columnLayout().looks().align[column] != 3)
         return;
     int longest = 0;
     for (int r = 0; r < g->ListCount; ++r) {
@@ -351,15 +351,15 @@ void ListWinM::SetPeriodExpansion(int32_t column)
         longest = std::max(longest, bytes);
     }
     if (longest < 64) {
-        if (!g->looks().autoDecimals[column])
+        if (!g->columnLayout().looks().autoDecimals[column])
             return;
         // Worked out from the cells, which are saved already: the document stays as it is.
-        g->tableModel().showDecimals(column, longest);
+        g->columnLayout().tableModel().showDecimals(column, longest);
         return;
     }
     Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"),
                           QString());
-    commands::leftAlignColumn(g->tableModel(), column);
+    commands::leftAlignColumn(g->columnLayout().tableModel(), column);
 }
 
 // ---- the column-move marker ---------------------------------------------------------------------

@@ -8,7 +8,7 @@ void ListWinM::editorShowsCell(int32_t row, int32_t column)
 {
     // The editor stores its text into its cell when it closes.
     if (grid()->editRow() == row && grid()->editColumn() == column)
-        grid()->replaceEditorText(grid()->tableModel().text(row, column));
+        grid()->replaceEditorText(grid()->columnLayout().tableModel().text(row, column));
 }
 
 void ListWinM::editorClip(EditorClip op, const QString &text)

@@ -8,7 +8,7 @@
 #include "common/CautionDlg.h"
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "model/CellRollback.h"
 
 #include <algorithm>
@@ -32,11 +32,11 @@ int32_t ListWinBase::pasteColumn() const
 
 void ListWinBase::copyBlock(bool cut)
 {
-    const ColumnModel *cells = columns();
+    const ColumnLayout *cells = columns();
     // The clipboard has the texts before a cut empties their cells: memory running out on the
     // way leaves the cells whole.
     clipblock::put(clipblock::build(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol, gridRowCount(),
-                                    tableColumns(), [cells](int r, int c) { return cells->cmText(r, c); }));
+                                    tableColumns(), [cells](int r, int c) { return cells->grid().cmText(r, c); }));
     if (cut)
         emptyBlock();
 }

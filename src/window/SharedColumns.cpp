@@ -32,13 +32,13 @@ void ListWinKind<Grid, Header>::ListAddCol()
     const EditPlace place = leaveEditForRows();
     fw::LongTask task(QStringLiteral("列を生成しています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAhead(grid()->tableModel().rows())) {
+        if (!task.passAhead(grid()->columnLayout().tableModel().rows())) {
             backToEdit(place);
             return;
         }
     // キャンセル pressed while the column was made takes it away again (the first column of a
     // table without columns stays).
-    commands::addColumns(document().table(), 1, grid()->ColumnWidthDefault,
+    commands::addColumns(document().table(), 1, grid()->columnLayout().ColumnWidthDefault,
                          present >= 1 ? progressOf(task) : commands::GoOn());
     columnsMade();
     headerDrawCanvas();
@@ -59,12 +59,12 @@ void ListWinKind<Grid, Header>::ListGenCol()
             const EditPlace place = leaveEditForRows();
             // Each column is a step through every row, without progress of its own.
             fw::LongTask task(QStringLiteral("列を生成しています…"), this);
-            bool made = task.passAhead(grid()->tableModel().rows() * n);
+            bool made = task.passAhead(grid()->columnLayout().tableModel().rows() * n);
             // Running out of memory part way, or キャンセル between the columns or while the
             // last one was made, takes the columns made so far away again: the table is as it
             // was.
             const bool outOfMemory = made && fw::runsOutOfMemory([&] {
-                                         made = commands::addColumns(document().table(), int(n), grid()->ColumnWidthDefault,
+                                         made = commands::addColumns(document().table(), int(n), grid()->columnLayout().ColumnWidthDefault,
                                                                      [&task](qint64 done, qint64 total) {
                                                                          return task.report(done, total) && (done < total || task.stillWanted());
                                                                      });
@@ -96,7 +96,7 @@ int32_t ListWinKind<Grid, Header>::shiftableColumn(const QString &noRows)
         caution(QStringLiteral("列を指定して下さい。"));
         return -1;
     }
-    if (grid()->tableModel().rows() < 1) {
+    if (grid()->columnLayout().tableModel().rows() < 1) {
         caution(noRows);
         return -1;
     }
@@ -132,7 +132,7 @@ void ListWinKind<Grid, Header>::ListInsCol()
         // single-line one goes through every row's block, which in a long table takes long
         // enough that a window waiting for the clock could come late on a busy machine: the
         // window stands from the start in either.
-        if (!task.passAhead(grid()->tableModel().rows())) {
+        if (!task.passAhead(grid()->columnLayout().tableModel().rows())) {
             backToEdit(place);
             return;
         }
@@ -143,7 +143,7 @@ void ListWinKind<Grid, Header>::ListInsCol()
         grid()->setUpdatesEnabled(false);
         bool inserted = false;
         try {
-            inserted = commands::insertColumn(document().table(), c, QString(), grid()->ColumnWidthDefault,
+            inserted = commands::insertColumn(document().table(), c, QString(), grid()->columnLayout().ColumnWidthDefault,
                                               progressOf(task));
         } catch (...) {
             grid()->setUpdatesEnabled(updates);
@@ -179,20 +179,20 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
     fw::LongTask task(QStringLiteral("列を削除しています…"), this);
     // The column's cells go past taking back: キャンセル counts only until they start going.
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAheadFinal(g->tableModel().rows()))
+        if (!task.passAheadFinal(g->columnLayout().tableModel().rows()))
             return;
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the rows go with it).
-    const int32_t selected = g->myHeadingIndex;
+    const int32_t selected = g->columnLayout().myHeadingIndex;
     commands::removeColumn(document().table(), c);
     if (!last)
-        g->myHeadingIndex = selected;
+        g->columnLayout().myHeadingIndex = selected;
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     blockFollowsColumns(c, -1);
     if (last) {
         header()->Column = false;
-        g->myHeadingIndex = -1;
+        g->columnLayout().myHeadingIndex = -1;
         gridSetListIndex(-1);
     }
     dropStaleSelection();
@@ -213,7 +213,7 @@ void ListWinKind<Grid, Header>::ListDelAll()
     // Everything goes past taking back: キャンセル counts only until it starts going. The
     // multi-line grid's column stores go in one step too, and handing a long table's memory back
     // to the system takes a while on a busy machine: the window stands ahead of it in either grid.
-    if (!task.passAheadFinal(g->tableModel().rows()))
+    if (!task.passAheadFinal(g->columnLayout().tableModel().rows()))
         return;
     // The rows go with the columns, in one step that has what it needs before anything goes.
     commands::deleteAll(document().table());
@@ -222,9 +222,9 @@ void ListWinKind<Grid, Header>::ListDelAll()
     headerDrawCanvas();
     // The views took the looks of a table without columns with the command.
     fitToDocumentFont();
-    g->myHeadingIndex = -1;
+    g->columnLayout().myHeadingIndex = -1;
     gridSetListIndex(-1);
-    g->ResetScroll();
+    g->columnLayout().ResetScroll();
     if (selection.pHighLight) {
         selection.pHighLight = false;
         g->xHighLight = -1;
@@ -261,7 +261,7 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
     };
     follow(selection.pPosCol);
     follow(cellEditor.pPosCellCol);
-    g->myHeadingIndex = -1;
+    g->columnLayout().myHeadingIndex = -1;
     headerDrawCanvas();
     SetDone();
     backToEdit(place);

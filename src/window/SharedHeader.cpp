@@ -7,7 +7,7 @@
 #include "document/settings/ListWinExec.h"
 #include "fw/PopupMenu.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -13,11 +13,11 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
 {
     Grid *g = grid();
-    g->myHeadingIndex = -1;
+    g->columnLayout().myHeadingIndex = -1;
     headerDrawCanvas();
     if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
         // Type 0 on the edited cell closes its editor, storing what was typed.
-        if (g->looks().kind.value(cellEditor.pPosCellCol, 0) != 1)
+        if (g->columnLayout().looks().kind.value(cellEditor.pPosCellCol, 0) != 1)
             g->setCellType(cellEditor.pPosCellRow, cellEditor.pPosCellCol, 0);
         selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
         cellEditor.pCellSst = 0;

@@ -62,7 +62,7 @@ int newRowHeight(Grid *g)
 template <class Grid>
 commands::DressRows dressNewRows(Grid *g)
 {
-    return [g](int from, int to) { g->applyRowLooks(from, to); };
+    return [g](int from, int to) { g->columnLayout().applyRowLooks(from, to); };
 }
 
 // From this many rows on, the memory a sort's order took goes back to the system before the rows
@@ -102,7 +102,7 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
 {
     const int32_t row = cellEditor.pPosCellRow, column = cellEditor.pPosCellCol;
-    if (!place.open || row < 0 || column < 0 || row >= grid()->tableModel().rows() || column >= tableColumns())
+    if (!place.open || row < 0 || column < 0 || row >= grid()->columnLayout().tableModel().rows() || column >= tableColumns())
         return;
     gridRevealCell(row, column);
     gridEditCell(row, column);
@@ -119,7 +119,7 @@ commands::GoOn ListWinKind<Grid, Header>::progressOf(fw::LongTask &task)
 template <class Grid, class Header>
 void ListWinKind<Grid, Header>::columnsMade()
 {
-    if (!headerHasColumns() && grid()->hasColumns())
+    if (!headerHasColumns() && grid()->columnLayout().hasColumns())
         header()->Column = true; // the placeholder became the first real column
 }
 
@@ -129,7 +129,7 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
     // Rows or columns went away: a block, a current cell, an editor position or a selected column
     // past the table must not be used to reach cells that no longer exist.
     Grid *g = grid();
-    const int rows = g->tableModel().rows(), cols = tableColumns();
+    const int rows = g->columnLayout().tableModel().rows(), cols = tableColumns();
     if (selection.pHighLight && (selection.pHighEdRow >= rows || selection.pHighEdCol >= cols)) {
         selection.pHighLight = false;
         selection.pMultiCheck = -1;
@@ -139,8 +139,8 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
         selection.pPosRow = selection.pPosCol = -1;
     if (cellEditor.pPosCellRow >= rows || cellEditor.pPosCellCol >= cols)
         cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
-    if (g->myHeadingIndex >= cols)
-        g->myHeadingIndex = -1;
+    if (g->columnLayout().myHeadingIndex >= cols)
+        g->columnLayout().myHeadingIndex = -1;
 }
 
 template <class Grid, class Header>
@@ -180,7 +180,7 @@ template <class Grid, class Header>
 void ListWinKind<Grid, Header>::ListAddRow()
 {
     // The new row takes its columns' looks (the others have theirs), heard as one insert.
-    commands::appendRows(grid()->tableModel(), 1, newRowHeight(grid()), dressNewRows(grid()));
+    commands::appendRows(grid()->columnLayout().tableModel(), 1, newRowHeight(grid()), dressNewRows(grid()));
     SetDone();
 }
 
@@ -199,7 +199,7 @@ void ListWinKind<Grid, Header>::ListGenRow()
                 return task.report(done, total) && task.stillWanted();
             };
             if (fw::runsOutOfMemory([&] {
-                    made = commands::appendRows(g->tableModel(), int(n), newRowHeight(g), dressNewRows(g), goOn);
+                    made = commands::appendRows(g->columnLayout().tableModel(), int(n), newRowHeight(g), dressNewRows(g), goOn);
                 })) {
                 dropStaleSelection();
                 fw::returnFreedMemory();
@@ -223,17 +223,17 @@ void ListWinKind<Grid, Header>::ListInsRow()
     const int32_t row = gridListIndex();
     const EditPlace place = leaveEditForRows();
     // A selection left behind by removed rows counts as none.
-    if (row >= 0 && row < g->tableModel().rows()) {
+    if (row >= 0 && row < g->columnLayout().tableModel().rows()) {
         // Every row after the new one moves down, a step without progress of its own that a
         // busy machine stretches past the half second in a long table: the window stands before
         // it, and キャンセル pressed during it takes the row out again.
         fw::LongTask task(QStringLiteral("行を挿入しています…"), this);
-        if (!task.passAhead(g->tableModel().rows())) {
+        if (!task.passAhead(g->columnLayout().tableModel().rows())) {
             backToEdit(place);
             return;
         }
         // The new row takes its columns' looks, heard as one insert.
-        if (!commands::insertRow(g->tableModel(), row, newRowHeight(g), dressNewRows(g),
+        if (!commands::insertRow(g->columnLayout().tableModel(), row, newRowHeight(g), dressNewRows(g),
                                  [&task](qint64, qint64) { return task.stillWanted(); })) {
             backToEdit(place);
             return;
@@ -247,7 +247,7 @@ void ListWinKind<Grid, Header>::ListInsRow()
         if (selection.pPosRow >= row)
             ++selection.pPosRow;
     } else {
-        commands::appendRows(g->tableModel(), 1, newRowHeight(g), dressNewRows(g));
+        commands::appendRows(g->columnLayout().tableModel(), 1, newRowHeight(g), dressNewRows(g));
     }
     SetDone();
     backToEdit(place);
@@ -258,7 +258,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
 {
     Grid *g = grid();
     const int32_t row = gridListIndex();
-    if (row < 0 || row >= g->tableModel().rows()) {
+    if (row < 0 || row >= g->columnLayout().tableModel().rows()) {
         caution(QStringLiteral("削除したい行を選択して下さい。"));
         return;
     }
@@ -271,11 +271,11 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
         // entry of its row list, done in a moment however long the table.
         fw::LongTask task(QStringLiteral("行を削除しています…"), this);
         if constexpr (!kRowBlocks<Grid>)
-            if (!task.passAheadFinal(g->tableModel().rows())) {
+            if (!task.passAheadFinal(g->columnLayout().tableModel().rows())) {
                 backToEdit(place);
                 return;
             }
-        commands::removeRow(g->tableModel(), row);
+        commands::removeRow(g->columnLayout().tableModel(), row);
         task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     }
     blockFollowsRows(row, -1);
@@ -288,7 +288,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
         --selection.pPosRow;
     // The row that moves up into the removed one's place is selected now; after the last row
     // nothing is, so that another "一行削除" asks for a row.
-    gridSetListIndex(row < g->tableModel().rows() ? row : -1);
+    gridSetListIndex(row < g->columnLayout().tableModel().rows() ? row : -1);
     dropStaleSelection();
     SetDone();
     backToEdit(place);
@@ -303,9 +303,9 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
     fw::LongTask task(QStringLiteral("行を削除しています…"), this);
     // The rows go past taking back: キャンセル counts only until they start going.
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAheadFinal(grid()->tableModel().rows()))
+        if (!task.passAheadFinal(grid()->columnLayout().tableModel().rows()))
             return;
-    commands::removeAllRows(grid()->tableModel());
+    commands::removeAllRows(grid()->columnLayout().tableModel());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     gridSetListIndex(-1);
     dropStaleSelection();
@@ -349,8 +349,8 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
                 fw::returnFreedMemory();
             return task.passAhead(total);
         };
-        if (task.passAhead(g->tableModel().rows()))
-            sorted = commands::sortRows(g->tableModel(), c, direction,
+        if (task.passAhead(g->columnLayout().tableModel().rows()))
+            sorted = commands::sortRows(g->columnLayout().tableModel(), c, direction,
                                         text ? commands::SortKey::Text : commands::SortKey::Number, goOn);
     }
     // The keys, the order and the texts' old layout are freed, sorted or cancelled: the memory
@@ -368,7 +368,7 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
         }
         // The single-line grid's selected row stood for a record that may have moved.
         if constexpr (kRowBlocks<Grid>)
-            if (g->tableModel().rows() >= 2)
+            if (g->columnLayout().tableModel().rows() >= 2)
                 gridSetListIndex(-1);
         wChanged(true);
     }
@@ -398,7 +398,7 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     const int dir = ascending ? 1 : -1;
     std::vector<QString> headings(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        headings[size_t(i)] = g->tableModel().heading(i);
+        headings[size_t(i)] = g->columnLayout().tableModel().heading(i);
     if (numeric) {
         std::vector<double> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -421,7 +421,7 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
     dropBlock();
     fw::LongTask task(QStringLiteral("列を並べ替えています…"), this);
     if constexpr (kRowBlocks<Grid>)
-        if (!task.passAhead(g->tableModel().rows())) {
+        if (!task.passAhead(g->columnLayout().tableModel().rows())) {
             backToEdit(place);
             return;
         }
@@ -460,9 +460,9 @@ void ListWinKind<Grid, Header>::ClearCol()
     // A long column clears with the progress window up; キャンセル leaves the cells as they were.
     fw::LongTask task(QStringLiteral("列をクリアしています…"), this);
     // Every row of a long column is written: the window stands from the start.
-    if (!task.passAhead(g->tableModel().rows()))
+    if (!task.passAhead(g->columnLayout().tableModel().rows()))
         return;
-    if (!commands::clearColumn(g->tableModel(), c, [&task](qint64 done, qint64 total) { return task.step(done, total); }))
+    if (!commands::clearColumn(g->columnLayout().tableModel(), c, [&task](qint64 done, qint64 total) { return task.step(done, total); }))
         return;
     wChanged(true);
 }
@@ -482,12 +482,12 @@ void ListWinKind<Grid, Header>::ClearAll()
     // A long table's window stands from the start: the pass over the rows, and handing the old
     // texts back after, take long enough on a busy machine that a window waiting for the clock
     // could come late.
-    if (!task.passAhead(g->tableModel().rows()))
+    if (!task.passAhead(g->columnLayout().tableModel().rows()))
         return;
     const auto goOn = [&task](qint64 done, qint64 total) {
         return done < total ? task.step(done, total) : task.report(done, total);
     };
-    if (!commands::clearAll(g->tableModel(), goOn))
+    if (!commands::clearAll(g->columnLayout().tableModel(), goOn))
         return;
     wChanged(true);
 }
@@ -500,7 +500,7 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
     if (c < 0)
         return;
     // The marks are stored with the document: new ones are offered for saving.
-    if (commands::checkColumn(g->tableModel(), c, state))
+    if (commands::checkColumn(g->columnLayout().tableModel(), c, state))
         wChanged(true);
 }
 
@@ -516,7 +516,7 @@ void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t
     repaintGridView();
     DmyField->setFocus(Qt::OtherFocusReason);
     editorLeft();
-    if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && grid()->looks().kind.value(selection.pHighStCol, 0) == 1)
+    if (selection.pHighStCol >= 0 && selection.pHighStCol == selection.pHighEdCol && grid()->columnLayout().looks().kind.value(selection.pHighStCol, 0) == 1)
         selection.pMultiCheck = selection.pHighStCol;
 }
 
@@ -533,7 +533,7 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
         selection.pHighEdCol = g->ColumnCount() - 1;
     } else {
         selection.pHighStRow = 0;
-        selection.pHighEdRow = g->tableModel().rows() - 1;
+        selection.pHighEdRow = g->columnLayout().tableModel().rows() - 1;
         selection.pHighStCol = selection.pHighEdCol = selection.pColumn;
     }
     selection.pHighLight = true;

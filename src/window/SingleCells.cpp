@@ -39,7 +39,7 @@ int sjisBytes(const QString &s)
 
 int32_t ListWin::cellKind(int32_t column) const
 {
-    return grid()->looks().kind.value(column, 0);
+    return grid()->columnLayout().looks().kind.value(column, 0);
 }
 
 // ---- status line and pointer --------------------------------------------------------------
@@ -52,17 +52,17 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
     const int rh = std::max(1, g->DefaultRowHeight());
     int32_t row = int32_t((double(y) + double(g->ScrollPosition()) * rh) / rh) + 1;
     int32_t col = -1;
-    const bool outside = y < 0 || row > g->ListCount() || x > g->totWidth;
+    const bool outside = y < 0 || row > g->ListCount() || x > g->columnLayout().totWidth;
     if (outside) {
         row = col = -1;
         g->setMouseCursor(Qt::ArrowCursor);
     } else {
         const int target = x + (hscrollbar ? hscrollbar->value() : 0);
-        const int n = std::min<int>(g->ColumnCount(), int(g->looks().width.size()));
+        const int n = std::min<int>(g->ColumnCount(), int(g->columnLayout().looks().width.size()));
         int right = 0;
         col = n;
         for (int c = 0; c < n; ++c) {
-            right += g->looks().width[c];
+            right += g->columnLayout().looks().width[c];
             if (right > target) {
                 col = c + 1;
                 break;
@@ -142,8 +142,8 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
     ListBoxEx *g = grid();
     if (selection.pHighLight && selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool state = g->CellCheck(row, column);
-        const model::TableModel::Batch batch(g->tableModel()); // the grid follows once
-        model::CellRollback cells(g->tableModel());
+        const model::TableModel::Batch batch(g->columnLayout().tableModel()); // the grid follows once
+        model::CellRollback cells(g->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
         cells.keepCheck(row, column, !state);
         for (int r = std::max(selection.pHighStRow, 0), last = std::min(selection.pHighEdRow, g->ListCount() - 1); r <= last; ++r)
@@ -215,7 +215,7 @@ void ListWin::ExecInetAction(int32_t row, int32_t column)
 
 int32_t ListWin::SetCellAlign(int32_t column)
 {
-    switch (grid()->looks().align.value(column, -1)) {
+    switch (grid()->columnLayout().looks().align.value(column, -1)) {
     case 0: return 1;
     case 1: return 2;
     case 2:
@@ -263,18 +263,18 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
 void ListWin::SetPeriodExpansion(int32_t column)
 {
     ListBoxEx *g = grid();
-    if (column < 0 || column >= g->ColumnCount() || g->looks().align.value(column, 0) != 3 ||
-        column >= g->looks().decimals.size())
+    if (column < 0 || column >= g->ColumnCount() || g->columnLayout().looks().align.value(column, 0) != 3 ||
+        column >= g->columnLayout().looks().decimals.size())
         return;
     int32_t longest = 0;
     for (int r = 0, n = g->ListCount(); r < n; ++r)
         longest = std::max(longest, int32_t(sjisBytes(g->Cell(r, column).section(QLatin1Char('.'), 1, 1))));
     if (longest > 63) {
         Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
-        commands::leftAlignColumn(g->tableModel(), column);
-    } else if (g->looks().autoDecimals.value(column, false)) {
+        commands::leftAlignColumn(g->columnLayout().tableModel(), column);
+    } else if (g->columnLayout().looks().autoDecimals.value(column, false)) {
         // Worked out from the cells, which are saved already: the document stays as it is.
-        g->tableModel().showDecimals(column, longest);
+        g->columnLayout().tableModel().showDecimals(column, longest);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "common/DebugConsoleModule.h"
 #include "common/FontDescent.h"
 #include "window/ListWinBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 
@@ -52,7 +52,7 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
 
 void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
 {
-    ColumnModel *g = w.columns();
+    ColumnLayout *g = w.columns();
     const int n = table->columns();
     const int r = table->rows();
     // The rows take plain columns of the default width (the font and the lines are the

@@ -10,7 +10,7 @@
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "model/TableModel.h"
 
 #include <QApplication>
@@ -39,9 +39,9 @@ StorageView WindowStorage::view() const
     StorageView v;
     v.hasColumns = w.headerHasColumns();
     v.defaultRowHeight = w.gridDefaultRowHeight();
-    const ColumnModel *cells = w.columns();
+    const ColumnLayout *cells = w.columns();
     v.defaultColumnWidth = cells->ColumnWidthDefault > 0 ? cells->ColumnWidthDefault : 100;
-    v.cellText = [cells](int32_t r, int32_t c) { return cells->cmTextView(r, c); };
+    v.cellText = [cells](int32_t r, int32_t c) { return cells->grid().cmTextView(r, c); };
     return v;
 }
 

@@ -23,7 +23,7 @@
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 
@@ -437,7 +437,7 @@ public:
         ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
         documents.emplace_back(w);
         w->InitApp();
-        ColumnModel *g = w->columns();
+        ColumnLayout *g = w->columns();
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);

@@ -8,7 +8,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 #include "support/OwnSettings.h"
@@ -73,7 +73,7 @@ protected:
         ListWinBase *w = GetParam().make();
         w->InitApp();
         wins << w;
-        ColumnModel *g = w->columns();
+        ColumnLayout *g = w->columns();
         const int cols = rows.isEmpty() ? 2 : int(rows[0].size());
         commands::addColumns(g->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)

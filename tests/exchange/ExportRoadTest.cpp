@@ -9,7 +9,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ExportWriter.h"
 #include "fw/LongTask.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,14 +174,14 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     ListWinM *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     ListBoxExM *g = m->grid();
-    commands::addColumns(g->tableModel(), 1, 100);
-    commands::addColumns(g->tableModel(), 1, 100);
-    g->tableModel().setHeading(0, QStringLiteral("A"));
-    g->tableModel().setHeading(1, QStringLiteral("B"));
+    commands::addColumns(g->columnLayout().tableModel(), 1, 100);
+    commands::addColumns(g->columnLayout().tableModel(), 1, 100);
+    g->columnLayout().tableModel().setHeading(0, QStringLiteral("A"));
+    g->columnLayout().tableModel().setHeading(1, QStringLiteral("B"));
     g->AddRow(QStringLiteral("x\ry"));
-    g->tableModel().setText(0, 1, QStringLiteral("2"));
+    g->columnLayout().tableModel().setText(0, 1, QStringLiteral("2"));
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g->tableModel().setCheck(0, 1, true);
+    g->columnLayout().tableModel().setCheck(0, 1, true);
     m->header()->Column = true;
     EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\nx\ry,true\n"));
 }

@@ -116,11 +116,11 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->document().path().isEmpty());
     EXPECT_TRUE(w->header()->Column);
-    EXPECT_EQ(g->looks().width, (QList<int32_t>{100, 100}));
-    EXPECT_EQ(g->totWidth, 200);
+    EXPECT_EQ(g->columnLayout().looks().width, (QList<int32_t>{100, 100}));
+    EXPECT_EQ(g->columnLayout().totWidth, 200);
     EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
-    EXPECT_EQ(g->looks().kind, (QList<int32_t>{0, 0}));
-    EXPECT_EQ(g->myHeadingIndex, -1);
+    EXPECT_EQ(g->columnLayout().looks().kind, (QList<int32_t>{0, 0}));
+    EXPECT_EQ(g->columnLayout().myHeadingIndex, -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_FALSE(DebugConsoleModule::gDebugConsole->isVisible());
@@ -574,9 +574,9 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     m->setSourceFile(path);
     m->InitAppImported(std::move(read.table));
     ListBoxExM *g = m->grid();
-    ASSERT_EQ(g->tableModel().columns(), 2);
-    ASSERT_EQ(g->tableModel().rows(), 2);
-    EXPECT_EQ(g->tableModel().heading(1), QStringLiteral("b"));
+    ASSERT_EQ(g->columnLayout().tableModel().columns(), 2);
+    ASSERT_EQ(g->columnLayout().tableModel().rows(), 2);
+    EXPECT_EQ(g->columnLayout().tableModel().heading(1), QStringLiteral("b"));
     EXPECT_EQ(g->cmText(0, 1), QStringLiteral("2"));
     EXPECT_EQ(g->cmText(1, 0), QStringLiteral("3"));
     EXPECT_EQ(g->cmText(1, 1), QString());

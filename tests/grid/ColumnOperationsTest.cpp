@@ -25,7 +25,7 @@
 namespace {
 
 struct OpCase {
-    OpCase(const char *name_, std::vector<int> widths_, int rows_, std::function<void(ColumnModel &)> op_,
+    OpCase(const char *name_, std::vector<int> widths_, int rows_, std::function<void(ColumnLayout &)> op_,
            const char *expect_, int newWidth_ = 100, QString newText0_ = {}, int headingAfter_ = -1,
            int headingBefore_ = -1, int editColumn_ = -1)
         : name(name_), widths(std::move(widths_)), rows(rows_), op(std::move(op_)), expect(expect_),
@@ -36,7 +36,7 @@ struct OpCase {
     const char *name;
     std::vector<int> widths;
     int rows;
-    std::function<void(ColumnModel &)> op;
+    std::function<void(ColumnLayout &)> op;
     const char *expect;  // e.g. "A,-,B,C"; "" for the no-columns state
     int newWidth;        // width of a "-" column
     QString newText0;    // row 0 text of a "-" column
@@ -50,34 +50,34 @@ const QString kTyped = QStringLiteral("typed");
 const std::vector<OpCase> &cases()
 {
     static const std::vector<OpCase> c = {
-        {"AddToTwo", {100, 120}, 2, [](ColumnModel &m) { commands::addColumns(m.tableModel(), 1, 80); }, "A,B,-", 80},
-        {"AddAfterRemoveStartsClean", {100, 100, 100}, 3, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 2); commands::addColumns(m.tableModel(), 1, 100); }, "A,B,-", 100},
-        {"InsertMiddle", {100, 80, 120}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 1, "x", 100); }, "A,-,B,C", 100, "x", 1, 1, 1},
-        {"InsertWidthZero", {100, 80}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 0, "", 0); }, "-,A,B", 100},
-        {"InsertWidthNegative", {100, 80}, 1, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 1, "", -5); }, "A,-,B", 100},
-        {"InsertAtEndAppends", {100, 80, 120}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 3, "t", 60); }, "A,B,C,-", 60, "t"},
-        {"InsertNoRows", {100, 80}, 0, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 0, "t", 50); }, "-,A,B", 50},
-        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 1); }, "A,C", 100, {}, 1, 1, 2},
-        {"RemoveEditedColumn", {100, 80, 120}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 1); }, "A,C", 100, {}, 1, 1, 1},
-        {"RemoveFirstNoRows", {100, 80, 120}, 0, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 0); }, "B,C"},
-        {"RemoveLastKeepsSelection", {100, 80, 120}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 2); }, "A,B", 100, {}, 2, 2},
-        {"RemoveOnlyColumn", {90}, 3, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 0); }, "", 100, {}, -1, 0, 0},
-        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 1, 3); }, "A,C,D,B,E", 100, {}, -1, -1, 1},
-        {"MoveLeft", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 3, 1); }, "A,D,B,C,E"},
-        {"MoveFirstToLast", {10, 20, 30, 40, 50}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 0, 4); }, "B,C,D,E,A"},
-        {"MoveLastToFirst", {10, 20, 30}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 2, 0); }, "C,A,B"},
-        {"MoveInPlace", {10, 20, 30}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 2, 2); }, "A,B,C", 100, {}, 1, 1},
-        {"MoveAdjacentSwaps", {120, 100, 80}, 1, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 0, 1); }, "B,A,C"},
-        {"MoveNoRows", {120, 100, 80}, 0, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 0, 2); }, "B,C,A"},
-        {"SortCycle", {100, 80, 120}, 3, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {2, 0, 1}); }, "C,A,B", 100, {}, 1, 1, 0},
-        {"SortIdentity", {100, 80, 120}, 2, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {0, 1, 2}); }, "A,B,C"},
-        {"SortNoRows", {100, 80}, 0, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {1, 0}); }, "B,A"},
+        {"AddToTwo", {100, 120}, 2, [](ColumnLayout &m) { commands::addColumns(m.tableModel(), 1, 80); }, "A,B,-", 80},
+        {"AddAfterRemoveStartsClean", {100, 100, 100}, 3, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 2); commands::addColumns(m.tableModel(), 1, 100); }, "A,B,-", 100},
+        {"InsertMiddle", {100, 80, 120}, 2, [](ColumnLayout &m) { commands::insertColumn(m.tableModel(), 1, "x", 100); }, "A,-,B,C", 100, "x", 1, 1, 1},
+        {"InsertWidthZero", {100, 80}, 2, [](ColumnLayout &m) { commands::insertColumn(m.tableModel(), 0, "", 0); }, "-,A,B", 100},
+        {"InsertWidthNegative", {100, 80}, 1, [](ColumnLayout &m) { commands::insertColumn(m.tableModel(), 1, "", -5); }, "A,-,B", 100},
+        {"InsertAtEndAppends", {100, 80, 120}, 2, [](ColumnLayout &m) { commands::insertColumn(m.tableModel(), 3, "t", 60); }, "A,B,C,-", 60, "t"},
+        {"InsertNoRows", {100, 80}, 0, [](ColumnLayout &m) { commands::insertColumn(m.tableModel(), 0, "t", 50); }, "-,A,B", 50},
+        {"RemoveMiddle", {100, 80, 120}, 3, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 1); }, "A,C", 100, {}, 1, 1, 2},
+        {"RemoveEditedColumn", {100, 80, 120}, 2, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 1); }, "A,C", 100, {}, 1, 1, 1},
+        {"RemoveFirstNoRows", {100, 80, 120}, 0, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 0); }, "B,C"},
+        {"RemoveLastKeepsSelection", {100, 80, 120}, 2, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 2); }, "A,B", 100, {}, 2, 2},
+        {"RemoveOnlyColumn", {90}, 3, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 0); }, "", 100, {}, -1, 0, 0},
+        {"MoveRight", {10, 20, 30, 40, 50}, 2, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 1, 3); }, "A,C,D,B,E", 100, {}, -1, -1, 1},
+        {"MoveLeft", {10, 20, 30, 40, 50}, 2, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 3, 1); }, "A,D,B,C,E"},
+        {"MoveFirstToLast", {10, 20, 30, 40, 50}, 2, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 0, 4); }, "B,C,D,E,A"},
+        {"MoveLastToFirst", {10, 20, 30}, 2, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 2, 0); }, "C,A,B"},
+        {"MoveInPlace", {10, 20, 30}, 2, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 2, 2); }, "A,B,C", 100, {}, 1, 1},
+        {"MoveAdjacentSwaps", {120, 100, 80}, 1, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 0, 1); }, "B,A,C"},
+        {"MoveNoRows", {120, 100, 80}, 0, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 0, 2); }, "B,C,A"},
+        {"SortCycle", {100, 80, 120}, 3, [](ColumnLayout &m) { commands::permuteColumns(m.tableModel(), {2, 0, 1}); }, "C,A,B", 100, {}, 1, 1, 0},
+        {"SortIdentity", {100, 80, 120}, 2, [](ColumnLayout &m) { commands::permuteColumns(m.tableModel(), {0, 1, 2}); }, "A,B,C"},
+        {"SortNoRows", {100, 80}, 0, [](ColumnLayout &m) { commands::permuteColumns(m.tableModel(), {1, 0}); }, "B,A"},
         // A stale or foreign column index never reaches the cells.
-        {"MovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::moveColumn(m.tableModel(), 2, 0); }, "A,B"},
-        {"RemovePastLastIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), 2); }, "A,B"},
-        {"RemoveNegativeIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::removeColumn(m.tableModel(), -1); }, "A,B"},
-        {"InsertPastEndIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::insertColumn(m.tableModel(), 3, "", 100); }, "A,B"},
-        {"SortBadOrderIgnored", {100, 80}, 2, [](ColumnModel &m) { commands::permuteColumns(m.tableModel(), {0, 2}); }, "A,B"},
+        {"MovePastLastIgnored", {100, 80}, 2, [](ColumnLayout &m) { commands::moveColumn(m.tableModel(), 2, 0); }, "A,B"},
+        {"RemovePastLastIgnored", {100, 80}, 2, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), 2); }, "A,B"},
+        {"RemoveNegativeIgnored", {100, 80}, 2, [](ColumnLayout &m) { commands::removeColumn(m.tableModel(), -1); }, "A,B"},
+        {"InsertPastEndIgnored", {100, 80}, 2, [](ColumnLayout &m) { commands::insertColumn(m.tableModel(), 3, "", 100); }, "A,B"},
+        {"SortBadOrderIgnored", {100, 80}, 2, [](ColumnLayout &m) { commands::permuteColumns(m.tableModel(), {0, 2}); }, "A,B"},
     };
     return c;
 }
@@ -90,13 +90,13 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     const OpCase &tc = cases()[size_t(index)];
     auto kit = makeKit(kind);
     kit->build(tc.widths, tc.rows);
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     m.myHeadingIndex = tc.headingBefore;
     if (tc.editColumn >= 0)
         kit->startEdit(0, tc.editColumn, kTyped);
     // The window ends an edit before a column command: the command changes the table, and the
     // text typed must be in its cell by then.
-    m.cmCommitEdit();
+    m.grid().cmCommitEdit();
     tc.op(m);
     kit->endEdit();
 
@@ -147,7 +147,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().kind[c], 0);
             EXPECT_EQ(m.looks().colors[c], QColor(0, 0, 0));
             for (int r = 0; r < m.tableModel().rows(); ++r) {
-                EXPECT_EQ(m.cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
+                EXPECT_EQ(m.grid().cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
                 EXPECT_FALSE(m.tableModel().check(r, c)) << "row " << r;
             }
         } else {
@@ -165,7 +165,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().colors[c], f.colour);
             for (int r = 0; r < m.tableModel().rows(); ++r) {
                 const bool typed = r == 0 && old == tc.editColumn;
-                EXPECT_EQ(m.cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
+                EXPECT_EQ(m.grid().cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
                 EXPECT_EQ(m.tableModel().check(r, c), r == 1) << "row " << r;
             }
         }
@@ -208,7 +208,7 @@ class ColumnLayer : public ::testing::TestWithParam<GridKind> {};
 TEST_P(ColumnLayer, InitAppAndRedimArrays)
 {
     auto kit = makeKit(GetParam());
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     for (const qsizetype n : {m.looks().colors.size(), m.looks().align.size(), m.looks().bold.size(), m.looks().underline.size(),
                               m.looks().italic.size(), m.looks().width.size(), m.looks().decimals.size(),
                               m.looks().autoDecimals.size(), m.looks().kind.size()})
@@ -229,7 +229,7 @@ TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)
 {
     auto kit = makeKit(GetParam());
     kit->startEmpty();
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     commands::addColumns(m.tableModel(), 1, 100);
     EXPECT_EQ(m.tableModel().columns(), 1);
     EXPECT_EQ(kit->gridWidthText(), "100");
@@ -246,7 +246,7 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
 {
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
@@ -285,7 +285,7 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
     // changed) stays on them, and the column's shows on the new rows alone.
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 3);
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[0] = 2; });
@@ -295,7 +295,7 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
     m.DrawList();
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
     for (int r = 0; r < 3; ++r)
-        m.cmSetTextCell(r, 2, 3, 0, false, false, false);
+        m.grid().cmSetTextCell(r, 2, 3, 0, false, false, false);
     kit->addRow(QString());
     EXPECT_TRUE(m.applyRowLooks(3, 3));
     m.tableModel().insertRows(1, 1, 20);
@@ -345,7 +345,7 @@ TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
 TEST_P(ColumnLayer, PeriodOffsetMeasuresOneDigit)
 {
     auto kit = makeKit(GetParam());
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     m.InitApp();
     m.document().settings().setFontName("osaka");
     m.document().settings().setFontSize(14);
@@ -359,7 +359,7 @@ TEST_P(ColumnLayer, ResetScrollRangeAndPage)
 {
     auto kit = makeKit(GetParam());
     kit->build({190, 190}, 0);
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     m.totWidth = 380;
     m.ResetScroll();
     EXPECT_EQ(kit->bar->maximum(), GetParam() == GridKind::Single ? 0 : 0);
@@ -408,7 +408,7 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
     // later must not show the removed one's grid lines before the next redraw.
     auto kit = makeKit(GetParam());
     kit->build({100, 80, 120}, 2);
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     m.document().settings().setVerticalBorder(3);
     m.document().settings().setHorizontalBorder(2);
     m.DrawList();
@@ -454,11 +454,11 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     ListBoxExM &g = *kit.g;
     const auto held = [&g] { return g.Cell.bytes() + g.CellCheck.bytes(); };
     const size_t filled = held();
-    commands::insertColumn(g.tableModel(), 1, QString(), 100);
+    commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
     EXPECT_EQ(g.CellText(2999, 2), QStringLiteral("B2999"));
-    commands::removeColumn(g.tableModel(), 1);
-    commands::removeColumn(g.tableModel(), 1);
+    commands::removeColumn(g.columnLayout().tableModel(), 1);
+    commands::removeColumn(g.columnLayout().tableModel(), 1);
     EXPECT_LT(g.Cell.bytes(), filled * 3 / 4);
     EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
     g.DeleteAllRows();
@@ -490,7 +490,7 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.columns(), 2);
     t.setText(1, 1, u"from the table");
     t.setCheck(0, 0, true);
-    EXPECT_EQ(kit->model->cmText(1, 1), QStringLiteral("from the table"));
+    EXPECT_EQ(kit->model->grid().cmText(1, 1), QStringLiteral("from the table"));
     EXPECT_TRUE(kit->model->tableModel().check(0, 0));
     commands::insertColumn(kit->model->tableModel(), 0, QString(), 60);
     EXPECT_EQ(t.columns(), 3);
@@ -522,7 +522,7 @@ QImage shownAfterDrawing(GridKit &kit)
 TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
 {
     auto kit = makeKit(GetParam());
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     const QImage before = shownAfterDrawing(*kit);
     {
         const model::TableModel::Batch batch(m.tableModel());
@@ -536,7 +536,7 @@ TEST_P(ColumnLayer, TheGridShowsWhatItsTableBecomes)
 TEST_P(ColumnLayer, LooksToldToTheTableAreOnTheCellsAndDrawnWithoutARedrawByHand)
 {
     auto kit = makeKit(GetParam());
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     const QImage before = shownAfterDrawing(*kit);
     const int textType = kit->cellType(1, 0);
     ASSERT_EQ(m.looks().kind[0], 0);
@@ -553,7 +553,7 @@ TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)
 {
     auto kit = makeKit(GetParam());
     kit->build({100, 100, 100}, 2);
-    ColumnModel &m = *kit->model;
+    ColumnLayout &m = *kit->model;
     m.myHeadingIndex = 1;
     std::unique_ptr<model::TableModel> t;
     if (GetParam() == GridKind::Single)

@@ -31,7 +31,7 @@ struct GridKit {
     model::ColumnTable &columnTable = static_cast<model::ColumnTable &>(columnDocument.table());
     QWidget host;
     QScrollBar *bar = nullptr;
-    ColumnModel *model = nullptr;
+    ColumnLayout *model = nullptr;
     CanvasHeaderBase *head = nullptr;
     QWidget *gridWidget = nullptr;
 
@@ -123,7 +123,7 @@ struct SingleKit : GridKit {
         h = new CanvasHeader(&host);
         h->mylist = g;
         h->kind = 1;
-        model = g;
+        model = &g->columnLayout();
         head = h;
         gridWidget = g;
     }
@@ -157,7 +157,7 @@ struct MultiKit : GridKit {
         g->ScrollbarV = vbar;
         h->mylist = g;
         h->kind = 1;
-        model = g;
+        model = &g->columnLayout();
         head = h;
         gridWidget = g;
     }

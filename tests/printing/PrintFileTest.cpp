@@ -8,7 +8,7 @@
 #include "window/ListWinM.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
@@ -106,7 +106,7 @@ protected:
     // cols columns 100 wide headed "h0", "h1", ..., rows rows of cells "r<row>c<col>".
     void table(int cols, int rows)
     {
-        ColumnModel *g = win->columns();
+        ColumnLayout *g = win->columns();
         commands::addColumns(g->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
             commands::addColumns(g->tableModel(), 1, 100);
@@ -209,7 +209,7 @@ TEST_P(PrintWindow, ADocumentClosedWhilePrintingEndsThePrintAndKeepsNoFile)
 TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
 {
     table(3, 2);
-    ColumnModel *g = win->columns();
+    ColumnLayout *g = win->columns();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.width[1] = 150; });
     g->CalcColWidth();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
@@ -541,7 +541,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         win->InitApp();
         const int cols = int(k.widths.size());
         table(cols, 2);
-        ColumnModel *g = win->columns();
+        ColumnLayout *g = win->columns();
         for (int c = 0; c < cols; ++c)
             editLooks(*g, [&](model::ColumnLooks &edit) { edit.width[c] = k.widths[size_t(c)]; });
         g->CalcColWidth();
@@ -580,7 +580,7 @@ TEST_P(PrintWindow, PrintedTextReadsBackAsTheCharactersPrinted)
 {
     QUELMO_NEEDS_TOOL("pdftotext");
     table(3, 2);
-    ColumnModel *g = win->columns();
+    ColumnLayout *g = win->columns();
     const QString words[] = {QStringLiteral("山田太郎"), QStringLiteral("髙①Ⅲ㎝"), QStringLiteral("ｶﾀｶﾅ")};
     for (int c = 0; c < 3; ++c)
         g->tableModel().setText(0, c, words[c]);
@@ -1147,7 +1147,7 @@ TEST_P(PrintWindow, GreysChosenInThePrintDialogPrintWithoutColour)
 {
     QUELMO_NEEDS_TOOL("pdftoppm");
     table(2, 20);
-    ColumnModel *g = win->columns();
+    ColumnLayout *g = win->columns();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(220, 0, 0); });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[1] = QColor(0, 0, 220); });
     settings.setPrintGridLines(1);

@@ -13,7 +13,7 @@
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
@@ -131,7 +131,7 @@ struct MemoryGrid {
     // The fields from what the window's grid shows.
     void takeFrom(ListWinBase &w)
     {
-        const ColumnModel &g = *w.columns();
+        const ColumnLayout &g = *w.columns();
         const model::TableModel &m = g.tableModel();
         columnFlag = w.headerHasColumns();
         defHeight = w.gridDefaultRowHeight();

@@ -10,7 +10,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
@@ -40,7 +40,7 @@ ListWinBase *newWindow(bool multi)
 }
 
 // Cell access through the column layer, the same on both grids.
-QString text(ListWinBase *w, int r, int c) { return w->columns()->cmText(r, c); }
+QString text(ListWinBase *w, int r, int c) { return w->columns()->grid().cmText(r, c); }
 
 void addRow(ListWinBase *w, const QString &first)
 {
@@ -78,7 +78,7 @@ protected:
     ListWinBase *filled()
     {
         ListWinBase *w = make(GetParam().multi);
-        ColumnModel *cm = w->columns();
+        ColumnLayout *cm = w->columns();
         w->header()->Column = true;
         commands::addColumns(cm->tableModel(), 1, 90);
         commands::addColumns(cm->tableModel(), 1, 60);
@@ -148,7 +148,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         o->document().table().removeListener(&heard);
         EXPECT_EQ(heard.take(), QStringList{"reset"});
         WindowStorage(*o).LoadFileRscs();
-        ColumnModel *cm = o->columns();
+        ColumnLayout *cm = o->columns();
         EXPECT_TRUE(o->header()->Column);
         EXPECT_EQ(cm->tableModel().columns(), 2);
         EXPECT_EQ(cm->tableModel().rows(), 3);
@@ -554,7 +554,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
     EXPECT_EQ(g->CellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.
-    g->DrawList();
+    g->columnLayout().DrawList();
     EXPECT_EQ(looks(), opened);
     Globals::ResetAll();
 }

@@ -13,7 +13,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -620,7 +620,7 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
             EXPECT_FALSE(w->document().isModified());
         } else {
             EXPECT_TRUE(testsupport::shownMessages().isEmpty());
-            EXPECT_EQ(w->columns()->cmText(c.editor[0], c.editor[1]), QStringLiteral("p"));
+            EXPECT_EQ(w->columns()->grid().cmText(c.editor[0], c.editor[1]), QStringLiteral("p"));
             w->columns()->tableModel().setText(c.editor[0], c.editor[1], QString());
         }
         EXPECT_EQ(fw::testing::unanswered(), 0);
@@ -1058,18 +1058,18 @@ TEST(ListWinM, NewDocumentGridTakesTheModeAndSystemHighlight)
     EXPECT_EQ(w->grid()->ScrollbarV, w->control<QScrollBar>(QStringLiteral("ScrollBar1")));
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
-    EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
-    EXPECT_EQ(w->grid()->documentFont(), QStringLiteral("osaka"));
-    EXPECT_EQ(w->grid()->documentFontSize(), 12);
-    EXPECT_EQ(w->grid()->borderCodeBottom(), 2);
-    EXPECT_EQ(w->grid()->borderCodeRight(), 2);
+    EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->columnLayout().documentFontSize(), 12);
+    EXPECT_EQ(w->grid()->columnLayout().borderCodeBottom(), 2);
+    EXPECT_EQ(w->grid()->columnLayout().borderCodeRight(), 2);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_TRUE(w->grid()->looks().width.isEmpty());
-    EXPECT_EQ(w->grid()->totWidth, w->grid()->ColumnWidthDefault);
+    EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
+    EXPECT_EQ(w->grid()->columnLayout().totWidth, w->grid()->columnLayout().ColumnWidthDefault);
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
-    EXPECT_EQ(w->grid()->vMargin, off);
+    EXPECT_EQ(w->grid()->columnLayout().vMargin, off);
     delete w;
 }
 
@@ -1081,11 +1081,11 @@ TEST(ListWin, NewDocumentGridIsLinkedAndSetUp)
     w->InitApp();
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
-    EXPECT_EQ(w->grid()->hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->ListCount(), 0);
-    EXPECT_EQ(w->grid()->documentFont(), QStringLiteral("osaka"));
-    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
     EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -1184,7 +1184,7 @@ TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
 TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
 {
     ListWinBase *w = open();
-    ColumnModel *g = w->columns();
+    ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 100);
     for (int i = 0; i < 4; ++i)
         commands::addColumns(g->tableModel(), 1, 100);
@@ -1202,7 +1202,7 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
 TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
 {
     ListWinBase *w = open();
-    ColumnModel *g = w->columns();
+    ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 300);
     commands::addColumns(g->tableModel(), 1, 300);
     w->header()->Column = true;
@@ -1281,7 +1281,7 @@ bool hasPixel(const QImage &img, const QRect &r, const std::function<bool(QColor
 TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
 {
     ListWinBase *w = open();
-    ColumnModel *g = w->columns();
+    ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 100);
     commands::addColumns(g->tableModel(), 1, 100);
     w->header()->Column = true;

@@ -21,9 +21,9 @@ namespace {
 template <class Grid>
 QStringList shownByColumnView(const Grid &g)
 {
-    QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.totWidth),
-                    g.hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
-    const model::TableModel &t = g.tableModel();
+    QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.columnLayout().totWidth),
+                    g.columnLayout().hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
+    const model::TableModel &t = g.columnLayout().tableModel();
     for (int c = 0; c < t.columns(); ++c)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
@@ -60,11 +60,11 @@ protected:
         second.reset();
         Windows::TearDown();
     }
-    ColumnModel *secondLayer() const
+    ColumnLayout *secondLayer() const
     {
         if (multi())
-            return static_cast<ListBoxExM *>(secondGrid);
-        return static_cast<ListBoxEx *>(secondGrid);
+            return &static_cast<ListBoxExM *>(secondGrid)->columnLayout();
+        return &static_cast<ListBoxEx *>(secondGrid)->columnLayout();
     }
     QStringList shownByFirst() const
     {

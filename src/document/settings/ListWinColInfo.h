@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class ClrCanvas;
-class ColumnModel;
+class ColumnLayout;
 
 class ListWinColInfo : public SettingsDialog {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
     // The instance in use, or null when none is open.
     static ListWinColInfo *Live();
 
-    ColumnModel *pListBoxS = nullptr; // the grid whose column the questions look into (either kind)
+    ColumnLayout *pListBoxS = nullptr; // the grid whose column the questions look into (either kind)
     int32_t pColNo = 0;
     int32_t pCheck = 0;               // 0 nothing, 1 clear the column's texts, 2 its check marks after OK
     QString pTmpChk;                  // kind word in force: "text", "check" or "url"

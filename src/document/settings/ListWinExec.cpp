@@ -6,7 +6,7 @@
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,7 +16,7 @@
 
 int32_t ListWinExec::selectedColumn() const
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     if (!g || !g->hasColumns())
         return -1;
     const int32_t c = g->myHeadingIndex;
@@ -78,7 +78,7 @@ int64_t saturatingAdd(int64_t a, int64_t b)
 
 QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) const
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     if (!g)
         return QString();
     // Rows outside the grid (a block left from before rows were removed) hold nothing to add.
@@ -88,7 +88,7 @@ QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) 
     // Totals are kept in 64 bits: a long column does not wrap around.
     int64_t total = 0;
     for (int32_t row = first; row <= last; ++row) {
-        const QString text = g->cmText(row, column);
+        const QString text = g->grid().cmText(row, column);
         if (decimal)
             total = saturatingAdd(total, thousandths(text));
         else
@@ -106,7 +106,7 @@ QString ListWinExec::sumText(int32_t column, int32_t firstRow, int32_t lastRow) 
 void ListWinExec::Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol,
                        int32_t lastCol)
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     const int32_t column = selectedColumn();
     if (column < 0)
         return;

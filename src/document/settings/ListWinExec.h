@@ -13,7 +13,7 @@
 #include <QString>
 
 class CanvasHeaderBase;
-class ColumnModel;
+class ColumnLayout;
 class QWidget;
 
 class ListWinExec {
@@ -21,7 +21,7 @@ public:
     // What the commands act on, none of it owned: the grid (either kind), its header and the
     // window showing them, which owns the dialogs and messages.
     struct View {
-        ColumnModel *grid = nullptr;
+        ColumnLayout *grid = nullptr;
         CanvasHeaderBase *header = nullptr;
         QWidget *owner = nullptr;
         bool singleLine = false;
@@ -105,7 +105,7 @@ public:
     virtual bool ResetColWidth2(const QString &widthText);
 
     // The grid and header of this object's kind.
-    ColumnModel *grid() const { return view_.grid; }
+    ColumnLayout *grid() const { return view_.grid; }
     CanvasHeaderBase *header() const { return view_.header; }
     // The grid's selected column when the grid has it with all its per-column settings, else -1.
     int32_t selectedColumn() const;

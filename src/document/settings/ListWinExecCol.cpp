@@ -9,7 +9,7 @@
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
 #include "grid/CanvasHeaderBase.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,7 +43,7 @@ const char *kindWord(int32_t kind)
 
 ListWinExec::ColumnChoice ListWinExec::columnChoice(int32_t c) const
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     ColumnChoice k;
     k.column = c;
     k.heading = g->tableModel().heading(c);
@@ -66,7 +66,7 @@ void ListWinExec::applyColumn(const ColumnChoice &k)
 
 void ListWinExec::applyColumn(const ColumnChoice &k, int32_t clearing)
 {
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     const int32_t c = k.column;
     if (!g || c < 0 || c >= g->describedColumns())
         return;
@@ -152,7 +152,7 @@ std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
 void ListWinExec::ShowRowInfoDlg2(int32_t column)
 {
     ListWinColInfo *d = ListWinColInfo::Live();
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     if (!d || !g || column < 0 || column >= g->describedColumns())
         return;
     setColumnWidth(column, widthOf(d->EditField3->text()));
@@ -165,7 +165,7 @@ void ListWinExec::setColumnWidth(int32_t column, int32_t width)
 
 std::optional<int32_t> ListWinExec::ResetColWidth()
 {
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     if (!g)
         return std::nullopt;
     ListWinColW *d = ListWinColW::Instance();
@@ -183,7 +183,7 @@ std::optional<int32_t> ListWinExec::ResetColWidth()
 
 bool ListWinExec::ResetColWidth2(const QString &widthText)
 {
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     if (!g)
         return false;
     // The list is built from the widths themselves, so that the grid draws what the header

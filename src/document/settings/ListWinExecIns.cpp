@@ -8,7 +8,7 @@
 #include "document/settings/ListWinColIns.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +27,7 @@ struct Span {
     int32_t last = -1;
 };
 
-Span within(const ColumnModel *g, int32_t column, int32_t firstRow, int32_t lastRow)
+Span within(const ColumnLayout *g, int32_t column, int32_t firstRow, int32_t lastRow)
 {
     Span s;
     if (!g || column < 0 || column >= g->tableModel().columns())
@@ -41,7 +41,7 @@ Span within(const ColumnModel *g, int32_t column, int32_t firstRow, int32_t last
 
 std::optional<ListWinExec::Insertion> ListWinExec::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
 {
-    ColumnModel *g = grid();
+    ColumnLayout *g = grid();
     // Without a selected column there is nothing to fill (the menu item is off then; the header's
     // context menu may still get here).
     if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->tableModel().columns())
@@ -96,11 +96,11 @@ std::optional<ListWinExec::Insertion> ListWinExec::ShowRowInsDlg(int32_t firstRo
 
 bool ListWinExec::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastRow)
 {
-    const ColumnModel *g = grid();
+    const ColumnLayout *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
     bool filled = false;
     for (int32_t row = rows.first; row <= rows.last && !filled; ++row)
-        filled = !g->cmText(row, column).isEmpty();
+        filled = !g->grid().cmText(row, column).isEmpty();
     if (!filled)
         return true;
     bool show = false;
@@ -120,7 +120,7 @@ namespace {
 
 // The column's rows first..last filled as the insertion says; the grid follows from the table's
 // notification, once.
-void runAutoInsertion(ColumnModel *g, commands::AutoInsertion a, int32_t column, int32_t firstRow,
+void runAutoInsertion(ColumnLayout *g, commands::AutoInsertion a, int32_t column, int32_t firstRow,
                       int32_t lastRow)
 {
     if (!g)

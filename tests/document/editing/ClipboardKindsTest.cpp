@@ -5,7 +5,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/KeyMap.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "model/AllocationFault.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
@@ -76,7 +76,7 @@ protected:
             return s->grid()->ActiveCell();
         return w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
     }
-    QString cell(int r, int c) const { return w->columns()->cmText(r, c); }
+    QString cell(int r, int c) const { return w->columns()->grid().cmText(r, c); }
     ListWinBase *w = nullptr;
     scenes::SceneClock clock; // the clicks come apart, as a person's do
 };

@@ -307,17 +307,17 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
         g->SetCell(r, 0, cells[r]);
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->looks().decimals[0], 2);
+    EXPECT_EQ(g->columnLayout().looks().decimals[0], 2);
     g->SetCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->document().setSavePoint();
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->looks().decimals[0], 3);
+    EXPECT_EQ(g->columnLayout().looks().decimals[0], 3);
     // Off: the places stay as set.
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[0] = 9; });
     w->document().setSavePoint();
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->looks().decimals[0], 9);
+    EXPECT_EQ(g->columnLayout().looks().decimals[0], 9);
     EXPECT_FALSE(w->document().isModified());
 }
 
@@ -329,8 +329,8 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     g->SetCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
     w->SetPeriodExpansion(0);
-    EXPECT_EQ(g->looks().decimals[0], 63);
-    EXPECT_EQ(g->looks().align[0], 3);
+    EXPECT_EQ(g->columnLayout().looks().decimals[0], 63);
+    EXPECT_EQ(g->columnLayout().looks().align[0], 3);
     g->SetCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
@@ -338,8 +338,8 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().message,
               QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
-    EXPECT_EQ(g->looks().align[0], 0);
-    EXPECT_EQ(g->looks().decimals[0], 0);
+    EXPECT_EQ(g->columnLayout().looks().align[0], 0);
+    EXPECT_EQ(g->columnLayout().looks().decimals[0], 0);
     // The alignment is a saved look: the document now differs from its file.
     EXPECT_TRUE(w->document().isModified());
 }
@@ -690,7 +690,7 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
-    w->grid()->myHeadingIndex = 1;
+    w->grid()->columnLayout().myHeadingIndex = 1;
     w->ListInsCol();
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
@@ -698,14 +698,14 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,1"));
     EXPECT_TRUE(bool(w->grid()->CellCheck(0, 2)));
     EXPECT_TRUE(w->grid()->CellText(0, 1).isEmpty());
-    const int total = w->grid()->totWidth;
+    const int total = w->grid()->columnLayout().totWidth;
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
-    w->grid()->totWidth = total - 100 + 40;
-    w->grid()->myHeadingIndex = 3;
+    w->grid()->columnLayout().totWidth = total - 100 + 40;
+    w->grid()->columnLayout().myHeadingIndex = 3;
     w->ListRemoveCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 3);
-    EXPECT_EQ(w->grid()->totWidth, total - 100);
-    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().totWidth, total - 100);
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     fw::testing::pushButton(2);
     w->ListRemoveCol();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい列を選択して下さい。"));
@@ -714,11 +714,11 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
 TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
 {
     table(2, 1);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     w->ListRemoveCol();
     EXPECT_FALSE(w->header()->Column);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_FALSE(w->grid()->hasColumns());
+    EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_TRUE(w->header()->Column);
@@ -736,7 +736,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
     for (const Case &c : cases) {
         while (w->grid()->ListCount < c.rows)
             w->grid()->AddRow(QString());
-        w->grid()->myHeadingIndex = c.heading;
+        w->grid()->columnLayout().myHeadingIndex = c.heading;
         fw::testing::pushButton(2);
         w->ListInsCol();
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
@@ -753,13 +753,13 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     EXPECT_FALSE(w->header()->Column);
     EXPECT_EQ(w->grid()->ListCount, 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->looks().width.value(0), w->grid()->ColumnWidthDefault);
+    EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().ColumnWidthDefault);
     EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
 }
 
@@ -793,7 +793,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         }
         w->grid()->table().setCheck(0, 0, true);
         w->wChanged(false);
-        w->grid()->myHeadingIndex = 1;
+        w->grid()->columnLayout().myHeadingIndex = 1;
         if (c.ascending)
             w->SortA(c.text);
         else
@@ -804,7 +804,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         const int at = texts(0).indexOf(QStringLiteral("0"));
         EXPECT_TRUE(bool(w->grid()->CellCheck(at, 0)));
     }
-    w->grid()->myHeadingIndex = -1;
+    w->grid()->columnLayout().myHeadingIndex = -1;
     fw::testing::pushButton(2);
     w->SortA(true);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
@@ -819,7 +819,7 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     w->grid()->table().setCheck(0, 0, true);
     w->grid()->table().setRowHeight(0, 3 * w->grid()->RowHeight(1));
     const QStringList before0 = texts(0), before1 = texts(1);
-    w->grid()->myHeadingIndex = 1;
+    w->grid()->columnLayout().myHeadingIndex = 1;
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "numbers");
         w->wChanged(false);
@@ -852,7 +852,7 @@ TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
     w->grid()->SetCell(0, 0, QStringLiteral("3"));
     w->grid()->SetCell(1, 0, QStringLiteral("12"));
     int result = 99;
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     w->SortA(true); // by text: "12" comes first
     EXPECT_FALSE(w->ListBox1_CompareRows(0, 1, 0, result));
     EXPECT_EQ(result, 99);
@@ -866,7 +866,7 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     table(1, 3);
     const QStringList heads = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("1")};
     for (int c = 0; c < 3; ++c)
-        w->grid()->tableModel().setHeading(c, heads[c]);
+        w->grid()->columnLayout().tableModel().setHeading(c, heads[c]);
     w->SortCol(true, true);
     EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
                                                         QStringLiteral("10")}));
@@ -893,11 +893,11 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     EXPECT_EQ(w->GetListColNo(51), 1);
     EXPECT_EQ(w->GetListColNo(-60), -1);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     w->ListMoveCol(2);
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,1"));
-    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
     w->ListMoveCol(1);
@@ -907,7 +907,7 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
 TEST_F(MultiEdit, MovingAColumnWithoutRowsIsRefused)
 {
     table(0, 2);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     fw::testing::pushButton(2);
     w->ListMoveCol(1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行がないと、入れ替えはできません。"));
@@ -917,7 +917,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
 {
     table(2, 2);
     w->grid()->table().setCheck(1, 1, true);
-    w->grid()->myHeadingIndex = 1;
+    w->grid()->columnLayout().myHeadingIndex = 1;
     fw::testing::pushButton(1);
     w->ClearCol();
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
@@ -934,7 +934,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_EQ(w->grid()->ListCount, 2);
     // Without a selected column nothing is asked.
-    w->grid()->myHeadingIndex = -1;
+    w->grid()->columnLayout().myHeadingIndex = -1;
     const auto asked = fw::testing::asked().size();
     w->ClearCol();
     EXPECT_EQ(fw::testing::asked().size(), asked);
@@ -944,7 +944,7 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
 {
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    w->grid()->myHeadingIndex = 1;
+    w->grid()->columnLayout().myHeadingIndex = 1;
     w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
@@ -968,7 +968,7 @@ TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
     table(2, 4);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     ticks->advance(600);
     w->head_MouseDown(50, 10);
     w->head_MouseDrag(120, 10);
@@ -1093,9 +1093,9 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
 {
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     EXPECT_EQ(w->headerMenuItems().size(), 8);
-    w->grid()->myHeadingIndex = 1;
+    w->grid()->columnLayout().myHeadingIndex = 1;
     EXPECT_EQ(w->headerMenuItems(),
               (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
                            QStringLiteral("全てクリアする")}));
@@ -1108,7 +1108,7 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
 TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
 {
     table(2, 4);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     ticks->advance(600);
     w->head_MouseDown(50, 10);
     w->head_MouseDrag(120, 10);
@@ -1122,7 +1122,7 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
                            w->grid()->CellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
-    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -1135,11 +1135,11 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     ASSERT_EQ(block(), (QList<int>{0, 0, 0, 2}));
     ASSERT_EQ(w->grid()->editRow(), 0);
     editor()->setPlainText(QStringLiteral("kept"));
-    w->grid()->myHeadingIndex = 1;
+    w->grid()->columnLayout().myHeadingIndex = 1;
     QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
-    EXPECT_EQ(w->grid()->myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     EXPECT_EQ(editorCell(), QList<int>{});
     EXPECT_EQ(edited(), QList<int>{});
     // As in the single-line window: no current cell or selected row is left either.
@@ -1205,7 +1205,7 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
 {
     table(2, 2);
     click(1, 1);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     w->SortD(true);
     // Record 1 went first; the edit goes on on it.
     EXPECT_EQ(edited(), (QList<int>{0, 1}));
@@ -1246,7 +1246,7 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
 {
     table(2, 4);
     click(1, 0);
-    w->grid()->myHeadingIndex = 0;
+    w->grid()->columnLayout().myHeadingIndex = 0;
     w->ListMoveCol(2);
     EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));

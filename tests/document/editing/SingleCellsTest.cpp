@@ -109,7 +109,7 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
 {
     table(2, 8);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g()->DrawList();
+    g()->columnLayout().DrawList();
     click(1, 1);
     EXPECT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{1, 1}));
     EXPECT_FALSE(g()->editorOpen());
@@ -132,7 +132,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 0, names[r]);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g()->DrawList();
+    g()->columnLayout().DrawList();
     click(2, 1);
     ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{2, 1}));
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
@@ -146,7 +146,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
         return img.pixelColor(1, 1);
     };
     ASSERT_EQ(shown(2, 1), hl);
-    g()->myHeadingIndex = 0;
+    g()->columnLayout().myHeadingIndex = 0;
     for (const bool ascending : {true, false}) {
         if (ascending)
             win->SortA(true);
@@ -191,11 +191,11 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     table(3, 3);
     click(0, 0);
     click(2, 2, Qt::ShiftModifier);
-    g()->myHeadingIndex = 1;
+    g()->columnLayout().myHeadingIndex = 1;
     QTest::mouseClick(win->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_EQ(scenes::block(win), QList<int>{});
-    EXPECT_EQ(g()->myHeadingIndex, -1);
+    EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
     EXPECT_EQ(scenes::current(win), QList<int>{});
     EXPECT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
     EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
@@ -265,7 +265,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
 TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
 {
     table(2, 1000);
-    g()->myHeadingIndex = 1;
+    g()->columnLayout().myHeadingIndex = 1;
     win->CheckAllCell(true);
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));
@@ -372,28 +372,28 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
         for (int r = 0; r < 3; ++r)
             g()->setCell(r, 0, c.cells[r]);
         win->SetPeriodExpansion(0);
-        EXPECT_EQ(g()->looks().decimals[0], c.places) << c.cells.join('|').toStdString();
-        EXPECT_EQ(g()->looks().align[0], 3);
+        EXPECT_EQ(g()->columnLayout().looks().decimals[0], c.places) << c.cells.join('|').toStdString();
+        EXPECT_EQ(g()->columnLayout().looks().align[0], 3);
     }
     // A fixed column keeps its places.
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[0] = 1; });
     g()->setCell(0, 0, QStringLiteral("1.12345"));
     win->SetPeriodExpansion(0);
-    EXPECT_EQ(g()->looks().decimals[0], 1);
+    EXPECT_EQ(g()->columnLayout().looks().decimals[0], 1);
     // Sixty-four places turn the column left-aligned, automatic or not.
     g()->setCell(0, 0, "1." + QString(64, '1'));
     win->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(Globals::CautionAction);
     win->SetPeriodExpansion(0);
     EXPECT_EQ(lastMessage(), QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
-    EXPECT_EQ(g()->looks().align[0], 0);
-    EXPECT_EQ(g()->looks().decimals[0], 0);
+    EXPECT_EQ(g()->columnLayout().looks().align[0], 0);
+    EXPECT_EQ(g()->columnLayout().looks().decimals[0], 0);
     // The alignment is a saved look: the document now differs from its file.
     EXPECT_TRUE(win->document().isModified());
     // Other alignments are never looked at.
     win->SetPeriodExpansion(1);
-    EXPECT_EQ(g()->looks().align[1], 0);
+    EXPECT_EQ(g()->columnLayout().looks().align[1], 0);
 }
 
 TEST_F(SingleCells, TabAndReturnMoveTheEditorWithinTheTable)

@@ -86,7 +86,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
         EXPECT_EQ(win->document().isModified(), moved) << c.dropX;
         EXPECT_EQ(scenes::block(win).isEmpty(), moved);
         if (moved) {
-            EXPECT_EQ(g()->myHeadingIndex, -1);
+            EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
             EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 4列 x 2行"));
         }
         EXPECT_FALSE(markerDrawn());
@@ -99,7 +99,7 @@ TEST_F(SingleHeader, MoveRefusals)
     fw::testing::pushButton(Globals::CautionAction);
     win->ListMoveCol(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
-    g()->myHeadingIndex = 0;
+    g()->columnLayout().myHeadingIndex = 0;
     fw::testing::pushButton(Globals::CautionAction);
     win->ListMoveCol(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
@@ -155,7 +155,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
     table(3, 2);
     noDoubleClick();
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::LeftButton, {}, QPoint(150, 5));
-    EXPECT_EQ(g()->myHeadingIndex, 1);
+    EXPECT_EQ(g()->columnLayout().myHeadingIndex, 1);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
     fw::testing::pushButton(0); // the column settings, cancelled
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::LeftButton, {}, QPoint(152, 6));
@@ -169,7 +169,7 @@ TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
 {
     table(3, 4);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g()->DrawList();
+    g()->columnLayout().DrawList();
     // A check-box column: three items; "全てチェックする" checks every row.
     fw::testing::pushText(QStringLiteral("全てチェックする"));
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::RightButton, {}, QPoint(150, 5));

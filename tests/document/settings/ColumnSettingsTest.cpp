@@ -25,7 +25,7 @@ protected:
         table(3, 2);
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width = {100, 80, 120}; });
         g()->CalcColWidth();
-        g()->cmSetWidthText(g()->widthText());
+        g()->grid().cmSetWidthText(g()->widthText());
         g()->myHeadingIndex = 1;
         win->document().setSavePoint(); // the columns as set up are the document as saved
     }
@@ -96,7 +96,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     EXPECT_EQ(g()->looks().width[1], 150);
     EXPECT_EQ(g()->totWidth, 370);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
-    EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->cmWidth() + g()->cmScrollAllowance()));
+    EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->grid().cmWidth() + g()->grid().cmScrollAllowance()));
     EXPECT_EQ(g()->looks().align[1], 2);
     EXPECT_EQ(g()->looks().decimals[1], 1);
     EXPECT_TRUE(g()->looks().bold[1]);
@@ -234,7 +234,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
             EXPECT_EQ(asked[1].buttons, buttons) << c.name;
         }
         EXPECT_EQ(g()->looks().kind[1], c.wantKind) << c.name;
-        EXPECT_EQ(g()->cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
+        EXPECT_EQ(g()->grid().cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
         EXPECT_EQ(g()->tableModel().check(1, 1), c.marks && !c.marksCleared) << c.name;
         TearDown();
     }

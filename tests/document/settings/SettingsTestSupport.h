@@ -9,7 +9,7 @@
 #include "window/ListWinM.h"
 #include "fw/Testing.h"
 #include "support/OwnSettings.h"
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 
@@ -85,7 +85,7 @@ protected:
         Globals::ResetAll();
     }
     bool multi() const { return win->kind() == ListWinBase::KindMulti; }
-    ColumnModel *g() const { return win->columns(); }
+    ColumnLayout *g() const { return win->columns(); }
     ListWinExec *lw() const { return win->commands(); }
     void addRow()
     {
@@ -116,7 +116,7 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < g()->tableModel().rows(); ++r)
-            out << g()->cmText(r, c);
+            out << g()->grid().cmText(r, c);
         return out;
     }
     QPointer<ListWinBase> win;

@@ -131,7 +131,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
 // shows, each column's heading, looks and width, and every cell's text and mark (a star).
 QStringList columnState(ListWinBase &w)
 {
-    ColumnModel &g = *w.columns();
+    ColumnLayout &g = *w.columns();
     const model::TableModel &t = w.document().table();
     const model::ColumnLooks &k = t.looks();
     QStringList out{QStringLiteral("%1 x %2 | %3 = %4 | %5 %6 %7 %8 %9")
@@ -210,7 +210,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
         table(k.columns, 4);
         // Columns named d, b, c, a: each with looks, a width, long texts and marks of its own,
         // so that every piece that arrives in a wrong place shows.
-        ColumnModel &m = *g();
+        ColumnLayout &m = *g();
         for (int c = 0; c < k.columns; ++c) {
             m.tableModel().setHeading(c, QString(QChar(u"dbca"[c])));
             editLooks(m, [&](model::ColumnLooks &edit) { edit.colors[c] = QColor(10 * c, 20, 30); });
@@ -228,7 +228,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
             }
         }
         m.CalcColWidth();
-        m.cmSetWidthText(m.widthText());
+        m.grid().cmSetWidthText(m.widthText());
         m.DrawList();
         m.myHeadingIndex = k.selected;
         win->wChanged(false);

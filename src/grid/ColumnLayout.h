@@ -1,12 +1,13 @@
 #pragma once
-// The column layer that both document grids carry: the widths as shown and their total, the
-// selected column, the horizontal scroll bar, and the cells' looks drawn from their columns'.
+// The column layout that both document grids own (columnLayout()): the widths as shown and their
+// total, the selected column, the horizontal scroll bar, and the cells' looks drawn from their
+// columns'.
 //
 // It is written once. The cells, check marks, headings, borders and column looks are the grid's
 // table's (tableModel()), which the grid follows as a listener: the column commands change the
 // table (commands/ColumnCommands.h), and the layer follows (followLooks). What is the grid's own
 // (its width list, the cell looks it draws, its editor, its width and scroll) goes through the
-// small set of cm* calls below.
+// small set of cm* calls of ColumnLayoutGrid, which the grid implements.
 //
 // Two states: with no columns the grid shows one placeholder column while the table's looks
 // describe none (hasColumns() false); with n real columns the looks describe all n.
@@ -26,23 +27,86 @@
 #include <functional>
 #include <vector>
 
-class ColumnModel {
+// What the column layout asks of the grid it lays out: the grid's own width list, the cell looks
+// it draws, its editor, its width and scroll. Both grids implement it and hand themselves to
+// their layout.
+class ColumnLayoutGrid {
+public:
+    ColumnLayoutGrid() = default;
+    ColumnLayoutGrid(const ColumnLayoutGrid &) = delete;
+    ColumnLayoutGrid &operator=(const ColumnLayoutGrid &) = delete;
+
+    virtual void cmSetWidthText(const QString &text) = 0;
+    // Before the document replaces the table: what the grid keeps of the table that goes (the
+    // editor) is put away; the column count and row range follow the table's reset.
+    virtual void cmPrepareForNewTable() = 0;
+    // A cell's text as the grid shows it: an edit in progress counts in a grid that keeps its
+    // editor's text apart from the cell until it is committed. Every other read and write of
+    // the cells, check marks, headings and borders goes to the table itself.
+    virtual QString cmText(int row, int column) const = 0;
+    // The same text without a copy, for passes over every cell (saving, exporting): valid until
+    // that cell is next written.
+    virtual QStringView cmTextView(int row, int column) const = 0;
+    // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
+    virtual void cmApplyFont() = 0;
+    virtual void cmSetCheckboxCell(int row, int column) = 0;
+    virtual void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+                               bool underline) = 0;
+    // One column's looks for rows 0..rows-1 at once: a check-box or a styled text cell each,
+    // with the given borders. A grid that keeps looks by column sets them in one step; otherwise
+    // ColumnLayout::setColumnLooksCellByCell does it through the writers above.
+    virtual void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                                  bool italic, bool underline, int right, int bottom) = 0;
+    // Every column's looks at once (looks[c], the look every cell of column c takes); otherwise
+    // ColumnLayout::setAllColumnLooksByColumn does it column by column.
+    struct ColumnCellLook {
+        bool checkbox = false;
+        int align = 0, offset = 0;
+        bool bold = false, italic = false, underline = false;
+        int right = 0, bottom = 0;
+    };
+    virtual void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) = 0;
+    virtual void cmRefresh() = 0;
+    // The grid control's own width and the allowance its scroll maximum adds.
+    virtual int cmWidth() const = 0;
+    virtual int cmScrollAllowance() const = 0;
+    virtual void cmAfterResetScroll() {}
+    // Ends an edit in progress, storing its text in the cell it belongs to. Called before cells
+    // move between columns: an editor left open would afterwards write into whatever cell has
+    // taken the edited one's place.
+    virtual void cmCommitEdit() {}
+    // Stores the text of an edit in progress into its cell and goes on editing; true when the
+    // cell's text changed.
+    virtual bool cmStoreEdit() = 0;
+
+protected:
+    ~ColumnLayoutGrid() = default;
+};
+
+class ColumnLayout {
     // The document the grid shows: its settings hold the font and the border codes, its table
     // the column looks (under the names below) and the cells, reached through it or through the
     // cm* hooks.
     model::TableDocument &document_;
     model::TableModel &table_;
+    // The grid laid out, which owns this layout.
+    ColumnLayoutGrid &grid_;
 
 public:
-    explicit ColumnModel(model::TableDocument &document) : document_(document), table_(document.table()) {}
-    virtual ~ColumnModel() = default;
-    ColumnModel(const ColumnModel &) = delete;
-    ColumnModel &operator=(const ColumnModel &) = delete;
+    ColumnLayout(model::TableDocument &document, ColumnLayoutGrid &grid)
+        : document_(document), table_(document.table()), grid_(grid)
+    {
+    }
+    ColumnLayout(const ColumnLayout &) = delete;
+    ColumnLayout &operator=(const ColumnLayout &) = delete;
 
     model::TableModel &tableModel() { return table_; }
     const model::TableModel &tableModel() const { return table_; }
     model::TableDocument &document() { return document_; }
     const model::TableDocument &document() const { return document_; }
+    // The grid laid out, whichever its kind: the text it shows, its editor, its width.
+    ColumnLayoutGrid &grid() { return grid_; }
+    const ColumnLayoutGrid &grid() const { return grid_; }
 
     // The document font and the border codes of the vertical (right) and horizontal (bottom)
     // lines, as the document's settings hold them.
@@ -63,11 +127,11 @@ public:
 
     // ---- layout and display ----------------------------------------------------------------
     // The cells take their columns' looks (applyColumnLooks) and the grid is drawn again.
-    virtual void DrawList();
-    virtual void ResetScroll();
-    virtual void CalcColWidth();
-    virtual void InitApp();
-    virtual int32_t PeriodOffset(int32_t decimals);
+    void DrawList();
+    void ResetScroll();
+    void CalcColWidth();
+    void InitApp();
+    int32_t PeriodOffset(int32_t decimals);
     // The columns or their looks changed in the table (a command, a load, another view's
     // change): the widths, their total and the scroll range follow, and the cells take their
     // looks again unless only widths changed (a column edge dragged: restyling every cell at
@@ -93,49 +157,11 @@ public:
     // How many columns the layer can describe safely: the grid's count, bounded by looks().width.
     int describedColumns() const;
 
-    // ---- the grid under the layer --------------------------------------------------------
-    virtual void cmSetWidthText(const QString &text) = 0;
-    // Before the document replaces the table: what the grid keeps of the table that goes (the
-    // editor) is put away; the column count and row range follow the table's reset.
-    virtual void cmPrepareForNewTable() = 0;
-    // A cell's text as the grid shows it: an edit in progress counts in a grid that keeps its
-    // editor's text apart from the cell until it is committed. Every other read and write of
-    // the cells, check marks, headings and borders goes to the table itself (tableModel()).
-    virtual QString cmText(int row, int column) const { return table_.text(row, column); }
-    // The same text without a copy, for passes over every cell (saving, exporting): valid until
-    // that cell is next written.
-    virtual QStringView cmTextView(int row, int column) const { return table_.textView(row, column); }
-    // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
-    virtual void cmApplyFont() = 0;
-    virtual void cmSetCheckboxCell(int row, int column) = 0;
-    virtual void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
-                               bool underline) = 0;
-    // One column's looks for rows 0..rows-1 at once: a check-box or a styled text cell each,
-    // with the given borders. By default cell by cell through the writers above; a grid that
-    // keeps looks by column sets them in one step.
-    virtual void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+    // The writers' defaults for a grid that keeps looks cell by cell: one column's looks cell
+    // by cell, and every column's column by column (through the grid's cmSetColumnLooks).
+    void setColumnLooksCellByCell(int column, int rows, bool checkbox, int align, int offset, bool bold,
                                   bool italic, bool underline, int right, int bottom);
-    // Every column's looks at once (looks[c], the look every cell of column c takes); by default
-    // column by column.
-    struct ColumnCellLook {
-        bool checkbox = false;
-        int align = 0, offset = 0;
-        bool bold = false, italic = false, underline = false;
-        int right = 0, bottom = 0;
-    };
-    virtual void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks);
-    virtual void cmRefresh() = 0;
-    // The grid control's own width and the allowance its scroll maximum adds.
-    virtual int cmWidth() const = 0;
-    virtual int cmScrollAllowance() const = 0;
-    virtual void cmAfterResetScroll() {}
-    // Ends an edit in progress, storing its text in the cell it belongs to. Called before cells
-    // move between columns: an editor left open would afterwards write into whatever cell has
-    // taken the edited one's place.
-    virtual void cmCommitEdit() {}
-    // Stores the text of an edit in progress into its cell and goes on editing; true when the
-    // cell's text changed.
-    virtual bool cmStoreEdit() = 0;
+    void setAllColumnLooksByColumn(int rows, const std::vector<ColumnLayoutGrid::ColumnCellLook> &looks);
 
 private:
     // What the cells' looks were last drawn from, the widths left out.

@@ -1,4 +1,4 @@
-#include "grid/ColumnModel.h"
+#include "grid/ColumnLayout.h"
 
 #include "common/FontDescent.h"
 #include "fw/Fonts.h"
@@ -11,7 +11,7 @@
 
 // ---- set-up ------------------------------------------------------------------------------
 
-void ColumnModel::InitApp()
+void ColumnLayout::InitApp()
 {
     ResizeBuffer = 2;
     myHeadingIndex = -1;
@@ -22,49 +22,49 @@ void ColumnModel::InitApp()
     hMargin = 2;
 }
 
-int ColumnModel::describedColumns() const
+int ColumnLayout::describedColumns() const
 {
     return std::max(0, std::min<int>(table_.columns(), int(looks().width.size())));
 }
 
-QString ColumnModel::widthText() const
+QString ColumnLayout::widthText() const
 {
     return table_.looks().widthText(describedColumns());
 }
 
-void ColumnModel::followNewTable(const std::function<void()> &replace)
+void ColumnLayout::followNewTable(const std::function<void()> &replace)
 {
-    cmPrepareForNewTable();
+    grid_.cmPrepareForNewTable();
     replace();
     myHeadingIndex = -1;
     CalcColWidth();
-    cmSetWidthText(widthText());
+    grid_.cmSetWidthText(widthText());
     ResetScroll();
     DrawList();
 }
 
 // ---- display -----------------------------------------------------------------------------
 
-void ColumnModel::followLooks()
+void ColumnLayout::followLooks()
 {
     // Without real columns the placeholder shows at the default width.
     const QString widths = hasColumns() ? widthText() : QString();
     if (widths.isEmpty()) {
-        cmSetWidthText(QString::number(ColumnWidthDefault));
+        grid_.cmSetWidthText(QString::number(ColumnWidthDefault));
         totWidth = ColumnWidthDefault;
         myHeadingIndex = -1; // no column to select
     } else {
-        cmSetWidthText(widths);
+        grid_.cmSetWidthText(widths);
         CalcColWidth();
     }
     ResetScroll();
     if (drawnFrom() == drawn_)
-        cmRefresh();
+        grid_.cmRefresh();
     else
         DrawList();
 }
 
-ColumnModel::DrawnFrom ColumnModel::drawnFrom() const
+ColumnLayout::DrawnFrom ColumnLayout::drawnFrom() const
 {
     DrawnFrom d{looks(), documentFont(), documentFontSize(), borderCodeRight(), borderCodeBottom(),
                 table_.columns()};
@@ -72,33 +72,33 @@ ColumnModel::DrawnFrom ColumnModel::drawnFrom() const
     return d;
 }
 
-void ColumnModel::DrawList()
+void ColumnLayout::DrawList()
 {
     if (applyColumnLooks())
-        cmRefresh();
+        grid_.cmRefresh();
 }
 
-bool ColumnModel::applyColumnLooks()
+bool ColumnLayout::applyColumnLooks()
 {
     const model::ColumnLooks &k = looks();
     drawn_ = drawnFrom();
     if (k.decimals.isEmpty())
         return false;
-    cmApplyFont();
+    grid_.cmApplyFont();
     const int columns = std::min<int>(table_.columns(), int(k.decimals.size()));
     const int rows = table_.rows();
-    std::vector<ColumnCellLook> cellLooks;
+    std::vector<ColumnLayoutGrid::ColumnCellLook> cellLooks;
     for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c)
         cellLooks.push_back({k.kind[c] == 1, k.align[c] + 1, PeriodOffset(k.decimals[c]), k.bold.value(c),
                              k.italic.value(c), k.underline.value(c), borderCodeRight(), borderCodeBottom()});
     {
         const model::TableModel::Batch batch(table_); // the grid follows once
-        cmSetAllColumnLooks(rows, cellLooks);
+        grid_.cmSetAllColumnLooks(rows, cellLooks);
     }
     return true;
 }
 
-bool ColumnModel::applyRowLooks(int from, int to)
+bool ColumnLayout::applyRowLooks(int from, int to)
 {
     const model::ColumnLooks &k = looks();
     if (k.decimals.isEmpty())
@@ -112,9 +112,9 @@ bool ColumnModel::applyRowLooks(int from, int to)
         const int offset = checkbox ? 0 : PeriodOffset(k.decimals[c]);
         for (int r = from; r <= to; ++r) {
             if (checkbox)
-                cmSetCheckboxCell(r, c);
+                grid_.cmSetCheckboxCell(r, c);
             else
-                cmSetTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
+                grid_.cmSetTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
             // Written only where they differ: the row's insert is what its listeners hear.
             if (table_.cellBorderRight(r, c) != borderCodeRight() || table_.cellBorderBottom(r, c) != borderCodeBottom())
                 table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
@@ -123,33 +123,33 @@ bool ColumnModel::applyRowLooks(int from, int to)
     return true;
 }
 
-void ColumnModel::cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks)
+void ColumnLayout::setAllColumnLooksByColumn(int rows, const std::vector<ColumnLayoutGrid::ColumnCellLook> &looks)
 {
     for (size_t c = 0; c < looks.size(); ++c) {
-        const ColumnCellLook &k = looks[c];
-        cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
-                         k.bottom);
+        const ColumnLayoutGrid::ColumnCellLook &k = looks[c];
+        grid_.cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
+                               k.bottom);
     }
 }
 
-void ColumnModel::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                                   bool italic, bool underline, int right, int bottom)
+void ColumnLayout::setColumnLooksCellByCell(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                                            bool italic, bool underline, int right, int bottom)
 {
     for (int r = 0; r < rows; ++r) {
         if (checkbox)
-            cmSetCheckboxCell(r, column);
+            grid_.cmSetCheckboxCell(r, column);
         else
-            cmSetTextCell(r, column, align, offset, bold, italic, underline);
+            grid_.cmSetTextCell(r, column, align, offset, bold, italic, underline);
         table_.setCellBorders(r, column, right, bottom);
     }
 }
 
-int32_t ColumnModel::PeriodOffset(int32_t decimals)
+int32_t ColumnLayout::PeriodOffset(int32_t decimals)
 {
     return fw::decimalPointOffset(documentFont(), documentFontSize(), hMargin, decimals);
 }
 
-void ColumnModel::CalcColWidth()
+void ColumnLayout::CalcColWidth()
 {
     totWidth = 0;
     const int n = describedColumns();
@@ -157,15 +157,15 @@ void ColumnModel::CalcColWidth()
         totWidth += looks().width[i];
 }
 
-void ColumnModel::ResetScroll()
+void ColumnLayout::ResetScroll()
 {
     if (hScroll) {
-        hScroll->setMaximum(std::max(0, totWidth - cmWidth() + cmScrollAllowance()));
+        hScroll->setMaximum(std::max(0, totWidth - grid_.cmWidth() + grid_.cmScrollAllowance()));
         // With no width at all there is no meaningful page; keep the one the bar has.
         if (totWidth > 0) {
             const double w = hScroll->width();
             hScroll->setPageStep(int(w * (w / double(totWidth))));
         }
     }
-    cmAfterResetScroll();
+    grid_.cmAfterResetScroll();
 }
