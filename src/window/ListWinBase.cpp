@@ -5,7 +5,7 @@
 #include "common/SettingsInUse.h"
 #include "common/ValueCodes.h"
 #include "common/MenuBar1.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "window/WindowStorage.h"
 #include "window/WindowImport.h"
 #include "model/RowTable.h"

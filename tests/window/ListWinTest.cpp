@@ -9,7 +9,7 @@
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "docfile/DocumentFile.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"

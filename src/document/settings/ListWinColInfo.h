@@ -8,9 +8,9 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 
 class ClrCanvas;
-class ColumnModel;
 
 class ListWinColInfo : public SettingsDialog {
     Q_OBJECT
@@ -20,7 +20,9 @@ public:
     // The instance in use, or null when none is open.
     static ListWinColInfo *Live();
 
-    ColumnModel *pListBoxS = nullptr; // the grid whose column the questions look into (either kind)
+    // Whether the column holds what a change of kind would lose: check marks (true) or texts
+    // (false). The caller looks into its grid; unset, there is nothing to lose.
+    std::function<bool(bool marks)> columnHolds;
     int32_t pColNo = 0;
     int32_t pCheck = 0;               // 0 nothing, 1 clear the column's texts, 2 its check marks after OK
     QString pTmpChk;                  // kind word in force: "text", "check" or "url"

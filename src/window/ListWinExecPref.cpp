@@ -1,6 +1,6 @@
 // The document settings command.
 #include "common/AppHost.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 
 #include "common/ClrCanvas.h"
 #include "common/FontDescent.h"
