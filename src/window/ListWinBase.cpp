@@ -3,7 +3,7 @@
 #include "commands/ColumnCommands.h"
 #include "common/FontDescent.h"
 #include "common/SettingsInUse.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "window/ListWinExec.h"
 #include "window/WindowStorage.h"

@@ -3,7 +3,7 @@
 
 #include "commands/ColumnCommands.h"
 #include "common/ClrCanvas.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "document/settings/ListWinColInfo.h"
 #include "document/settings/ListWinColW.h"
 #include "document/settings/SettingsText.h"

@@ -5,7 +5,7 @@
 #include "common/ClrCanvas.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "document/settings/ListWinPref.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"

@@ -5,7 +5,7 @@
 #include "support/LookEdits.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
 #include "docfile/DocumentFile.h"

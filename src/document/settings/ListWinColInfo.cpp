@@ -2,7 +2,7 @@
 
 #include "common/ClrCanvas.h"
 #include "common/CautionDlg.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
