@@ -100,7 +100,6 @@ std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
                 return true;
         return false;
     };
-    d->pColNo = c;
     d->ColNo->setText(QString::number(c + 1));
     d->EditField1->setText(k.heading);
     d->EditField3->setText(QString::number(k.width));

@@ -23,7 +23,6 @@ public:
     // Whether the column holds what a change of kind would lose: check marks (true) or texts
     // (false). The caller looks into its grid; unset, there is nothing to lose.
     std::function<bool(bool marks)> columnHolds;
-    int32_t pColNo = 0;
     int32_t pCheck = 0;               // 0 nothing, 1 clear the column's texts, 2 its check marks after OK
     QString pTmpChk;                  // kind word in force: "text", "check" or "url"
     QString pOpenKind;                // kind word the column had when the dialog opened
