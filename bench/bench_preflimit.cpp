@@ -10,7 +10,7 @@
 #include "app/App.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
-#include "fw/BinaryStream.h"
+#include "fw/core/BinaryStream.h"
 #include "fw/Testing.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "BenchHome.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "docfile/DocumentFile.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"

@@ -2,7 +2,7 @@
 // the key-assignment dialog shows them.
 #include "app/PrefFiles.h"
 #include "common/CheckKeyDown.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 
 #include <cstdint>
 

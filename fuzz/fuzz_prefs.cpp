@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the preferences file reader and decodes its texts as start-up does.
 #include "app/PrefFiles.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <cstdint>
 

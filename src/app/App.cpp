@@ -10,7 +10,7 @@
 #include "common/MenuBar1.h"
 #include "dialogs/AboutPanel.h"
 #include "dialogs/FindWin.h"
-#include "fw/FilePath.h"
+#include "fw/core/FilePath.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
 #include "fw/Ticks.h"

@@ -1,6 +1,6 @@
 // The application's preference and key-assignment dialogs, as the application starts them.
 #include "app/App.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "dialogs/PrefDlg.h"
 #include "dialogs/ShortCutDlg.h"
 #include "fw/KeyMap.h"

@@ -20,7 +20,7 @@
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/MessageDialog.h"
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 
 #include <QAction>
 #include <QApplication>

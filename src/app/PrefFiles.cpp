@@ -1,8 +1,8 @@
 #include "app/PrefFiles.h"
 
 #include "docfile/DocumentFile.h"
-#include "fw/BinaryStream.h"
-#include "fw/FileRead.h"
+#include "fw/core/BinaryStream.h"
+#include "fw/core/FileRead.h"
 
 #include <QFile>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "common/MenuBar1.h"
 #include "common/TextEnco.h"
 #include "fw/Application.h"
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 
 #include <QApplication>
 

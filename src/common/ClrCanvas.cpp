@@ -1,6 +1,6 @@
 #include "common/ClrCanvas.h"
 
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/FileDialog.h"
 
 ClrCanvas::ClrCanvas(QWidget *parent) : fw::Canvas(parent)

@@ -7,7 +7,7 @@
 // caller when a character could not be mapped (a '?' or U+FFFD stands in for it), or when an
 // unknown or impossible conversion left the text unchanged.
 
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <QByteArray>
 #include <QString>

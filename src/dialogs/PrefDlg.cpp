@@ -5,7 +5,7 @@
 #include "common/FileTypes.h"
 #include "common/CautionDlg.h"
 #include "common/SettingsInUse.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "document/settings/ListWinPref.h"
 #include "fw/FileDialog.h"
 #include "fw/Fonts.h"

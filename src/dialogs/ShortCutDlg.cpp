@@ -2,7 +2,7 @@
 
 #include "common/CheckKeyDown.h"
 #include "common/CautionDlg.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/Fonts.h"
 #include "fw/KeyMap.h"
 #include "fw/Menu.h"

@@ -1,6 +1,6 @@
 #include "docfile/DocumentFileTable.h"
 
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "docfile/DocumentFileText.h"
 
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

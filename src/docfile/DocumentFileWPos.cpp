@@ -1,7 +1,7 @@
 #include "docfile/DocumentFileWPos.h"
 
 #include "docfile/DocumentFile.h"
-#include "fw/FilePath.h"
+#include "fw/core/FilePath.h"
 
 #include <QFile>
 

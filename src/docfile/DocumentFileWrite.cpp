@@ -1,7 +1,7 @@
 #include "docfile/DocumentFile.h"
 
 #include "docfile/DocumentFileText.h"
-#include "fw/BinaryStream.h"
+#include "fw/core/BinaryStream.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "common/CautionDlg.h"
 #include "common/MenuBar1.h"
-#include "fw/FileRead.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/FileRead.h"
+#include "fw/core/TextEncoding.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "exchange/Addons.h"
 
 #include "common/TextEnco.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 namespace exchange {
 

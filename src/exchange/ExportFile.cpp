@@ -8,7 +8,7 @@
 #include "fw/FileDialog.h"
 #include "fw/LongTask.h"
 #include "fw/Menu.h"
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 #include "model/TableModel.h"
 
 #include <QAction>

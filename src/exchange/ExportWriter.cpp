@@ -1,8 +1,8 @@
 #include "exchange/ExportWriter.h"
 
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "common/TextEnco.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 #include "model/TableModel.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "exchange/ImportRules.h"
 
 #include "common/TextEnco.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "common/SettingsInUse.h"
 #include "fw/LongTask.h"
 #include "fw/ModalDialog.h"
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"

@@ -1,6 +1,6 @@
 #include "printing/PrintRenderers.h"
 
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/ShownText.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "window/ListWin.h"
 
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "grid/ListBoxCanvasText.h"
 
 #include <QKeyEvent>

@@ -12,7 +12,7 @@
 
 #include "common/DocumentList.h"
 #include "dialogs/FindWin.h"
-#include "fw/FileRead.h"
+#include "fw/core/FileRead.h"
 #include "fw/Menu.h"
 #include "model/CellRollback.h"
 #include "model/DocumentSettings.h"

@@ -1,6 +1,6 @@
 #include "window/ListWinM.h"
 
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/Fonts.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 
 #include "common/MenuBar1.h"
 #include "dialogs/FindWin.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "window/WindowStorage.h"
 
 #include <QAction>

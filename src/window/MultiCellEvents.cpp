@@ -8,7 +8,7 @@
 #include "common/CautionDlg.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "fw/PopupMenu.h"
 #include "grid/GridPictures.h"
 #include "model/CellRollback.h"

@@ -6,7 +6,7 @@
 
 #include "commands/ColumnCommands.h"
 #include "dialogs/TextInputDlg.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "grid/CanvasHeader.h"

@@ -1,5 +1,5 @@
 // The commands offered by the cell and header context menus of both window kinds.
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "window/ListWinBase.h"
 
 bool ListWinBase::contextItemAllowed(const QString &item) const

@@ -4,7 +4,7 @@
 #include "window/ListWinBase.h"
 
 #include "common/Globals.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "fw/PopupMenu.h"
 #include "grid/CanvasHeaderBase.h"
 #include "grid/ColumnLayout.h"

@@ -8,7 +8,7 @@
 #include "common/CautionDlg.h"
 #include "dialogs/TextInputDlg.h"
 #include "docfile/DocumentFile.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/Val.h"

@@ -5,7 +5,7 @@
 #include "common/SettingsInUse.h"
 #include "window/ListWinBase.h"
 #include "common/FontDescent.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/FileDialog.h"
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"

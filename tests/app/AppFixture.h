@@ -8,7 +8,7 @@
 #include "common/MenuBar1.h"
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
-#include "fw/BinaryStream.h"
+#include "fw/core/BinaryStream.h"
 #include "fw/Testing.h"
 
 #include <QAction>

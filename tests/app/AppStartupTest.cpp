@@ -8,7 +8,7 @@
 #include "common/CheckKeyDown.h"
 #include "dialogs/FindWin.h"
 #include "fw/MessageDialog.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 #include "printing/PageSetup.h"
 
 #include <QApplication>

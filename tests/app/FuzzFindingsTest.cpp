@@ -5,7 +5,7 @@
 #include "common/CheckKeyDown.h"
 #include "common/DebugConsoleModule.h"
 #include "common/SettingsInUse.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "docfile/DocumentFile.h"
 #include "window/ListWin.h"
 #include "exchange/Addons.h"

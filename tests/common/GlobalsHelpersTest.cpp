@@ -2,7 +2,7 @@
 #include "common/FontDescent.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/Ticks.h"
 #include "support/OwnSettings.h"
 

@@ -15,7 +15,7 @@
 #include "dialogs/PrefDlg.h"
 #include "dialogs/ShortCutDlg.h"
 #include "dialogs/TextInputDlg.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/FileDialog.h"

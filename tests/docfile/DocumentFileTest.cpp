@@ -1,8 +1,8 @@
 // The document file codec on its own: exact bytes, round trips, and damaged or hostile files.
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileText.h"
-#include "fw/BinaryStream.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/BinaryStream.h"
+#include "fw/core/TextEncoding.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

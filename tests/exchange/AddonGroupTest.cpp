@@ -3,7 +3,7 @@
 // descriptions before its window shows.
 #include "app/DocumentWindows.h"
 #include "ExchangeFixture.h"
-#include "fw/FileRead.h"
+#include "fw/core/FileRead.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "exchange/ExchangeDialogs.h"
 #include "exchange/ImportLoad.h"
-#include "fw/FileRead.h"
+#include "fw/core/FileRead.h"
 #include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
 #include "model/RowTable.h"

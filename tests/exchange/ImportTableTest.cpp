@@ -2,7 +2,7 @@
 // line wherever the pieces are cut.
 #include "exchange/ImportLoad.h"
 #include "fw/LongTask.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 #include "model/RowTable.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "fw/BinaryStream.h"
-#include "fw/TextEncoding.h"
+#include "fw/core/BinaryStream.h"
+#include "fw/core/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

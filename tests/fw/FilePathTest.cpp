@@ -1,5 +1,5 @@
-#include "fw/FilePath.h"
-#include "fw/FileRead.h"
+#include "fw/core/FilePath.h"
+#include "fw/core/FileRead.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Qt's own texts in Japanese, and the reasons of failed file operations in Japanese.
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

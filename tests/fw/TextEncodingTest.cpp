@@ -1,4 +1,4 @@
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <QBuffer>
 #include <QList>

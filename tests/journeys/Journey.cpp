@@ -2,7 +2,7 @@
 
 #include "app/DocumentWindows.h"
 #include "common/Globals.h"
-#include "fw/BinaryStream.h"
+#include "fw/core/BinaryStream.h"
 
 #include <QAction>
 #include <QElapsedTimer>

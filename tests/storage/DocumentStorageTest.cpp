@@ -4,7 +4,7 @@
 #include "support/LookEdits.h"
 #include "common/DocumentList.h"
 #include "common/Globals.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "docfile/DocumentFileWPos.h"
 #include "storage/DocumentStorage.h"
 #include "window/WindowStorage.h"

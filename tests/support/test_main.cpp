@@ -2,7 +2,7 @@
 // no test touches the real preferences, the fonts of tests/fonts.conf whatever the machine has
 // installed, and scripted dialogs whose queue is checked after each test.
 #include "fw/Application.h"
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 #include "fw/Testing.h"
 
 #include <QApplication>

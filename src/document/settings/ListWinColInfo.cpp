@@ -2,12 +2,11 @@
 
 #include "common/ClrCanvas.h"
 #include "common/CautionDlg.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "common/NumberField.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Fonts.h"
 #include "fw/Val.h"
-#include "grid/ColumnLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -169,15 +168,7 @@ bool ListWinColInfo::FillCheck(const QString &kind)
     // Nothing to lose: no kind to change from, the same kind, or a link column becoming text.
     if (code == 0 || code == 5)
         return true;
-    const ColumnLayout *g = pListBoxS;
-    if (!g || pColNo < 0 || pColNo >= g->tableModel().columns())
-        return true;
-    const bool marks = code == 3 || code == 4;
-    bool found = false;
-    const int rows = g->tableModel().rows();
-    for (int row = 0; row < rows && !found; ++row)
-        found = marks ? g->tableModel().check(row, pColNo) : !g->grid().cmText(row, pColNo).isEmpty();
-    if (!found)
+    if (!columnHolds || !columnHolds(code == 3 || code == 4))
         return true;
     return code == 2 ? FillCheck2() : FillCheck3(code);
 }

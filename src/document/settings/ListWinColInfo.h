@@ -8,9 +8,9 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 
 class ClrCanvas;
-class ColumnLayout;
 
 class ListWinColInfo : public SettingsDialog {
     Q_OBJECT
@@ -20,8 +20,9 @@ public:
     // The instance in use, or null when none is open.
     static ListWinColInfo *Live();
 
-    ColumnLayout *pListBoxS = nullptr; // the grid whose column the questions look into (either kind)
-    int32_t pColNo = 0;
+    // Whether the column holds what a change of kind would lose: check marks (true) or texts
+    // (false). The caller looks into its grid; unset, there is nothing to lose.
+    std::function<bool(bool marks)> columnHolds;
     int32_t pCheck = 0;               // 0 nothing, 1 clear the column's texts, 2 its check marks after OK
     QString pTmpChk;                  // kind word in force: "text", "check" or "url"
     QString pOpenKind;                // kind word the column had when the dialog opened

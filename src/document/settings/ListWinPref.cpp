@@ -2,7 +2,7 @@
 
 #include "common/ClrCanvas.h"
 #include "common/SettingsInUse.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "fw/Fonts.h"
 
 #include <QButtonGroup>

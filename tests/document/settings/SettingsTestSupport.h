@@ -4,7 +4,7 @@
 #include "commands/ColumnCommands.h"
 #include "common/CautionDlg.h"
 #include "common/Globals.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/Testing.h"

@@ -1,6 +1,6 @@
-#include "fw/BinaryStream.h"
+#include "fw/core/BinaryStream.h"
 
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <QtEndian>
 #include <algorithm>

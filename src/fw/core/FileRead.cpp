@@ -1,7 +1,7 @@
-#include "fw/FileRead.h"
+#include "fw/core/FileRead.h"
 
-#include "fw/FilePath.h"
-#include "fw/SystemText.h"
+#include "fw/core/FilePath.h"
+#include "fw/core/SystemText.h"
 
 #include <QFile>
 #include <algorithm>

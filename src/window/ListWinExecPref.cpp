@@ -1,11 +1,11 @@
 // The document settings command.
 #include "common/AppHost.h"
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 
 #include "common/ClrCanvas.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "document/settings/ListWinPref.h"
 #include "document/settings/SettingsText.h"
 #include "fw/Val.h"

@@ -1,6 +1,6 @@
 // Which encoding a Japanese text file is in, from its bytes alone: marks, escapes and zero bytes
 // first, then how the bytes read as Shift-JIS, EUC-JP and UTF-8.
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 
 #include "common/AppHost.h"
 #include "common/CautionDlg.h"

@@ -1,9 +1,9 @@
 // The column settings command and the column-width reset.
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/ClrCanvas.h"
-#include "common/ValueCodes.h"
+#include "model/ValueCodes.h"
 #include "document/settings/ListWinColInfo.h"
 #include "document/settings/ListWinColW.h"
 #include "document/settings/SettingsText.h"
@@ -91,8 +91,15 @@ std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
     ListWinColInfo *d = ListWinColInfo::Instance();
     // Both grids keep the same column settings, so the width and the kind are offered for a
     // multi-line column as well, and the kind questions look into its cells.
-    d->pListBoxS = grid();
-    d->pColNo = c;
+    d->columnHolds = [g = grid(), c](bool marks) {
+        if (!g || c >= g->tableModel().columns())
+            return false;
+        const int rows = g->tableModel().rows();
+        for (int row = 0; row < rows; ++row)
+            if (marks ? g->tableModel().check(row, c) : !g->cmText(row, c).isEmpty())
+                return true;
+        return false;
+    };
     d->ColNo->setText(QString::number(c + 1));
     d->EditField1->setText(k.heading);
     d->EditField3->setText(QString::number(k.width));

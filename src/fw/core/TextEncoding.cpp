@@ -1,6 +1,6 @@
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
-#include "fw/EucJpMs.h"
+#include "fw/core/EucJpMs.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

@@ -1,4 +1,4 @@
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
 // The forms in which text is handed to the Japanese tables: the characters they lack given the
 // Windows forms whose bytes they hold, kana with a combining sound mark composed, and the control
 // codes the IBM Shift-JIS table moves; and the little guesses about UTF-16 byte order.
-#include "fw/TextEncoding.h"
+#include "fw/core/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

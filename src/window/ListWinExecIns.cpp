@@ -1,6 +1,6 @@
 // The automatic insertion: its dialog road, the overwrite question and the five kinds of fill,
 // which the table document runs (commands::autoInsert).
-#include "document/settings/ListWinExec.h"
+#include "window/ListWinExec.h"
 
 #include "commands/AutoInsertCommand.h"
 #include "common/CautionDlg.h"

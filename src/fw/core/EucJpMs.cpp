@@ -1,4 +1,4 @@
-#include "fw/EucJpMs.h"
+#include "fw/core/EucJpMs.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #pragma once
-// The document's command object: runs the column settings, document settings, automatic
-// insertion, column width and column sum against the grid and header it is given, with the window
-// that shows them as the owner of its dialogs. Every dialog command answers with what it did: the
-// settings, column or width the user confirmed, or nothing when the dialog was cancelled (or there
-// was nothing to act on). The document settings dialog changes nothing itself; the window applies
-// what comes back.
+// The document window's command object for its settings dialogs: runs the column settings,
+// document settings, automatic insertion, column width and column sum against the grid and header
+// it is given, with the window that shows them as the owner of its dialogs. Every dialog command
+// answers with what it did: the settings, column or width the user confirmed, or nothing when the
+// dialog was cancelled (or there was nothing to act on). The document settings dialog changes
+// nothing itself; the window applies what comes back.
 
 #include "model/DocumentSettings.h"
 

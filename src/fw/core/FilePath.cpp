@@ -1,6 +1,6 @@
-#include "fw/FilePath.h"
+#include "fw/core/FilePath.h"
 
-#include "fw/SystemText.h"
+#include "fw/core/SystemText.h"
 
 #include <QRandomGenerator>
 
