@@ -96,7 +96,7 @@ std::optional<ListWinExec::ColumnChoice> ListWinExec::ShowRowInfoDlg()
             return false;
         const int rows = g->tableModel().rows();
         for (int row = 0; row < rows; ++row)
-            if (marks ? g->tableModel().check(row, c) : !g->cmText(row, c).isEmpty())
+            if (marks ? g->tableModel().check(row, c) : !g->grid().cmText(row, c).isEmpty())
                 return true;
         return false;
     };
