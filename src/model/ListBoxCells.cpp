@@ -146,6 +146,11 @@ void ListBoxCells::layOutInRowOrder() noexcept
 {
     if (live_ == 0 && current_ == 0)
         return;
+    // In one pass a long table would lie in memory twice by its end.
+    if (live_ > 2 * kLayoutBucket) {
+        layOutThroughBuckets();
+        return;
+    }
     try {
         // Each block copied whole, in row order, one after another.
         rebuild([this](uint32_t h) {
@@ -158,6 +163,67 @@ void ListBoxCells::layOutInRowOrder() noexcept
     } catch (const std::bad_alloc &) {
         // Every row stays where it was.
     }
+}
+
+bool ListBoxCells::layOutThroughBuckets() noexcept
+{
+    // Two passes of copies. The first takes the blocks region by region, each into the bucket of
+    // the rows near its row, and an old region goes back as soon as its last block has left: at
+    // most one old region's blocks lie twice. The second takes the buckets one after another into
+    // new regions in row order, and a bucket goes back as it empties: at most one bucket lies
+    // twice. Every row names its block all along, wherever that lies, so memory running short on
+    // the way leaves every text in place, the blocks only partly laid out.
+    const size_t count = rows_.size();
+    try {
+        allocationPoint();
+        const size_t buckets = std::clamp<size_t>(live_ / kLayoutBucket + 1, 1, 64);
+        // The rows by the region their block lies in (a region's rows in their new order).
+        std::vector<uint32_t> firstOf(kSlots + 1, 0);
+        for (const uint32_t h : rows_)
+            if (h)
+                ++firstOf[(h >> kSlotShift) + 1];
+        for (size_t s = 1; s <= kSlots; ++s)
+            firstOf[s] += firstOf[s - 1];
+        std::vector<uint32_t> byRegion(firstOf[kSlots]);
+        for (size_t r = 0; r < count; ++r)
+            if (rows_[r])
+                byRegion[firstOf[rows_[r] >> kSlotShift]++] = uint32_t(r);
+        std::vector<uint32_t> bucketCurrent(buckets, 0);
+        const auto move = [this](size_t r) {
+            const uint32_t h = rows_[r];
+            const char16_t *b = at(h);
+            const size_t units = blockUnits(b);
+            const uint32_t n = allocate(units);
+            std::memcpy(at(n), b, units * sizeof(char16_t));
+            rows_[r] = n;
+            releaseUnits(h, units);
+        };
+        // New regions as large as a handle can place blocks in: what is never written is never
+        // backed by memory.
+        rebuildWant_ = kLargestRegion;
+        current_ = 0; // the region rows were added to goes too once it empties
+        for (size_t i = 0; i < byRegion.size(); ++i) {
+            if (i + 8 < byRegion.size())
+                __builtin_prefetch(at(rows_[byRegion[i + 8]]));
+            const size_t r = byRegion[i], k = size_t(uint64_t(r) * buckets / count);
+            current_ = bucketCurrent[k];
+            move(r);
+            bucketCurrent[k] = current_;
+        }
+        current_ = 0;
+        for (size_t r = 0; r < count; ++r) {
+            if (r + 8 < count && rows_[r + 8])
+                __builtin_prefetch(at(rows_[r + 8]));
+            if (rows_[r])
+                move(r);
+        }
+    } catch (const std::bad_alloc &) {
+        // The blocks stay where they were moved to; rows added next go where blocks went last.
+        rebuildWant_ = 0;
+        return false;
+    }
+    rebuildWant_ = 0;
+    return true;
 }
 
 // ---- blocks --------------------------------------------------------------------------------
