@@ -195,14 +195,15 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
         // Each bucket's regions, by slot (-1: none); the slot each bucket writes in.
         std::vector<int8_t> bucketOf(kSlots, -1);
         std::vector<uint32_t> bucketSlot(buckets, 0);
-        // Row r's block copied to the end of the region in slot (a new one when it is full).
-        const auto copyTo = [this](uint32_t &slot, size_t r) {
+        // Row r's block copied to the end of the region in slot (a new one of want units when it
+        // is full).
+        const auto copyTo = [this](uint32_t &slot, size_t r, size_t want) {
             allocationPoint();
             const char16_t *b = at(rows_[r]);
             const size_t units = blockUnits(b);
             Region *g = slot ? &regions_[slot] : nullptr;
             if (!g || g->used >= kLargestRegion || g->room - g->used < units) {
-                slot = newRegion(units, kLargestRegion);
+                slot = newRegion(units, want);
                 g = &regions_[slot];
             }
             std::memcpy(g->base + g->used, b, units * sizeof(char16_t));
@@ -210,6 +211,10 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
             g->used += units;
             g->live += units;
         };
+        // A bucket's region holds about its share, a little more for the rows' varied lengths; the
+        // new ones are as large as a handle can place blocks in: what is never written is never
+        // backed by memory.
+        const size_t bucketWant = std::clamp(live_ / buckets + live_ / buckets / 4, kFirstRegion, kLargestRegion);
         current_ = 0;
         for (size_t s = 1; s < kSlots; ++s) {
             for (uint32_t i = firstOf[s]; i < firstOf[s + 1]; ++i) {
@@ -217,7 +222,7 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
                     __builtin_prefetch(at(rows_[byRegion[i + 8]]));
                 const size_t r = byRegion[i], k = size_t(uint64_t(r) * buckets / count);
                 const uint32_t was = bucketSlot[k];
-                copyTo(bucketSlot[k], r);
+                copyTo(bucketSlot[k], r, bucketWant);
                 if (bucketSlot[k] != was)
                     bucketOf[bucketSlot[k]] = int8_t(k);
             }
@@ -244,7 +249,7 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
             if (!rows_[r])
                 continue;
             const uint32_t was = slot;
-            copyTo(slot, r);
+            copyTo(slot, r, kLargestRegion);
             if (slot != was)
                 bucketOf[slot] = kLaidOut;
         }
