@@ -20,7 +20,11 @@
 //                             sorts, column and row commands, find, save after an edit, and the
 //                             program opening a document from its command line to its first paint,
 //                             each in five fresh processes; run after the main road by default
-//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory> doc.qlm
+//   bench_mainroad --interactive-memory [rows [runs]]
+//                             the interactive table's memory lines alone (1 000 000 rows, 5 runs):
+//                             both window kinds after 一列挿入 and 全削除 against a new empty window,
+//                             and a text sort's peak (see memoryLines)
+//   --command <sort-text|sort-again|sort-number|insert-column|move-column|remove-column|insert-row|remove-row|find|type-commit|save|memory|sort-memory|empty-window> doc.qlm
 //   --command-single <the same> doc.qlm
 //                             one command alone, in a multi-line or a single-line window, for a profiler;
 //                             with --shuffled after the document, on the rows after a session of sorts
@@ -354,6 +358,24 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             fw::testing::pushButton(Globals::CautionAction);
             w->ListDelAll();
             report("clearedKb", double(statusKb("VmRSS")));
+            // What the window holds once the events the command left behind ran, as a person
+            // sees it a moment later.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            report("clearedLaterKb", double(statusKb("VmRSS")));
+            report("clearedAnonKb", double(statusKb("RssAnon")));
+        };
+    } else if (command == QLatin1String("sort-memory")) {
+        // The names sorted, the process's peak counted from the sort's start (where the system
+        // lets it be reset; else it is the open's too).
+        g->myHeadingIndex = 1;
+        act = [w] {
+            if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+                std::fputs("5", f);
+                std::fclose(f);
+            }
+            w->SortA(true);
+            report("sortPeakKb", double(statusKb("VmHWM")));
         };
     } else {
         return 4;
@@ -393,6 +415,16 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
 int childCommand(int argc, char **argv, const QString &command, const QString &qlm, bool single, bool shuffled)
 {
     ChildProgram program(argc, argv, single ? QStringLiteral("Quelmo") : QString());
+    if (command == QLatin1String("empty-window")) {
+        // The program with a new empty document window (ファイル → 新規), drawn.
+        program.app.GenWinDoc(QString());
+        QCoreApplication::processEvents();
+        report("emptyKb", double(statusKb("VmRSS")));
+        report("emptyAnonKb", double(statusKb("RssAnon")));
+        report("wall", 0);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     program.app.Event_OpenDocument(qlm);
     if (single) {
         for (const auto &s : DocumentWindows::gIwinS)
@@ -708,7 +740,8 @@ Paired pairedWithFloor(const QStringList &args, const QString &csv, int n)
 // ---- the interactive table, from the parent -----------------------------------------------
 
 struct CommandFigures {
-    Spread wall, user, system, cpu, faults, inserted, cleared, open;
+    Spread wall, user, system, cpu, faults, inserted, cleared, open, empty, clearedLater, sortPeak, emptyAnon,
+        clearedAnon;
     bool ok = false;
 };
 
@@ -717,7 +750,8 @@ struct CommandFigures {
 std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each, int runs, const char *timeKey)
 {
     struct Figures {
-        std::vector<double> wall, user, system, cpu, faults, inserted, cleared, open;
+        std::vector<double> wall, user, system, cpu, faults, inserted, cleared, open, empty, clearedLater, sortPeak,
+            emptyAnon, clearedAnon;
     };
     std::vector<Figures> got(each.size());
     std::vector<CommandFigures> out(each.size());
@@ -739,6 +773,11 @@ std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each,
             f.inserted.push_back(r.v.value(QStringLiteral("insertedKb"), -1) / 1024.0);
             f.cleared.push_back(r.v.value(QStringLiteral("clearedKb"), -1) / 1024.0);
             f.open.push_back(r.v.value(QStringLiteral("openKb"), -1) / 1024.0);
+            f.empty.push_back(r.v.value(QStringLiteral("emptyKb"), -1) / 1024.0);
+            f.clearedLater.push_back(r.v.value(QStringLiteral("clearedLaterKb"), -1) / 1024.0);
+            f.sortPeak.push_back(r.v.value(QStringLiteral("sortPeakKb"), -1) / 1024.0);
+            f.emptyAnon.push_back(r.v.value(QStringLiteral("emptyAnonKb"), -1) / 1024.0);
+            f.clearedAnon.push_back(r.v.value(QStringLiteral("clearedAnonKb"), -1) / 1024.0);
         }
     }
     for (size_t k = 0; k < each.size(); ++k) {
@@ -752,9 +791,70 @@ std::vector<CommandFigures> commandFigures(const std::vector<QStringList> &each,
         f.inserted = spreadOf(g.inserted);
         f.cleared = spreadOf(g.cleared);
         f.open = spreadOf(g.open);
+        f.empty = spreadOf(g.empty);
+        f.clearedLater = spreadOf(g.clearedLater);
+        f.sortPeak = spreadOf(g.sortPeak);
+        f.emptyAnon = spreadOf(g.emptyAnon);
+        f.clearedAnon = spreadOf(g.clearedAnon);
         f.ok = true;
     }
     return out;
+}
+
+// The memory of a big table's window in both window kinds, each figure in `runs` fresh processes
+// of each kind taking turns: the program with a new empty document window (the figure to come back
+// to), and with the document opened, after 一列挿入 and after 全削除 (right after it and once its
+// events ran), with the anonymous part (what the program holds; the rest are file pages: code,
+// fonts and collation data read in once); then the peak of a text sort of the names, the
+// single-line window's against the multi-line one's. The number of failures.
+int memoryLines(const QString &qlm, int runs)
+{
+    const auto args = [&qlm](bool single, const char *command) {
+        return QStringList{single ? QStringLiteral("--command-single") : QStringLiteral("--command"),
+                           QString::fromLatin1(command), qlm};
+    };
+    const std::vector<CommandFigures> m = commandFigures(
+        {args(false, "empty-window"), args(false, "memory"), args(true, "empty-window"), args(true, "memory")}, runs,
+        "wall");
+    const std::vector<CommandFigures> s =
+        commandFigures({args(false, "sort-memory"), args(true, "sort-memory")}, runs, "wall");
+    int failures = 0;
+    for (size_t k = 0; k < 2; ++k) {
+        const char *kind = k ? "single-line" : "multi-line ";
+        const CommandFigures &e = m[2 * k], &f = m[2 * k + 1];
+        if (!e.ok || !f.ok) {
+            std::printf("   resident memory, %s window: FAILED\n", kind);
+            ++failures;
+            continue;
+        }
+        std::printf("   resident memory, %s window: new empty window %.1f MiB [%.1f-%.1f] (anonymous %.1f), opened "
+                    "%.0f MiB, after 一列挿入 %.0f MiB [%.0f-%.0f]\n",
+                    kind, e.empty.median, e.empty.low, e.empty.high, e.emptyAnon.median, f.open.median,
+                    f.inserted.median, f.inserted.low, f.inserted.high);
+        std::printf("      after 全削除 %.1f MiB [%.1f-%.1f], once its events ran %.1f MiB [%.1f-%.1f] (anonymous "
+                    "%.1f): %+.1f MiB against the new empty window (anonymous %+.1f)  %s\n",
+                    f.cleared.median, f.cleared.low, f.cleared.high, f.clearedLater.median, f.clearedLater.low,
+                    f.clearedLater.high, f.clearedAnon.median, f.clearedLater.median - e.empty.median,
+                    f.clearedAnon.median - e.emptyAnon.median,
+                    f.clearedLater.median - e.empty.median <= 10.0 ? "ok (within 10 MiB)" : "OVER 10 MiB");
+    }
+    for (size_t k = 0; k < 2; ++k) {
+        if (!s[k].ok) {
+            std::printf("   text sort (names), %s window: FAILED\n", k ? "single-line" : "multi-line ");
+            ++failures;
+            continue;
+        }
+        std::printf("   text sort (names), %s window: peak %.0f MiB [%.0f-%.0f] (opened %.0f MiB); %.3f s [%.3f-%.3f]  "
+                    "user %.3f s  system %.3f s  faults %.0f",
+                    k ? "single-line" : "multi-line ", s[k].sortPeak.median, s[k].sortPeak.low, s[k].sortPeak.high,
+                    s[k].open.median, s[k].wall.median, s[k].wall.low, s[k].wall.high, s[k].user.median,
+                    s[k].system.median, s[k].faults.median);
+        if (k && s[0].ok)
+            std::printf(", %.2fx the multi-line window's  %s", s[k].sortPeak.median / s[0].sortPeak.median,
+                        s[k].sortPeak.median <= 1.2 * s[0].sortPeak.median ? "ok (within 1.2x)" : "OVER 1.2x");
+        std::printf("\n");
+    }
+    return failures;
 }
 
 // The commands a person gives a big table, each timed alone in fresh processes, at each size,
@@ -833,15 +933,7 @@ int interactiveTable(const QList<int> &sizes, QTemporaryDir &dir)
                 }
             }
         }
-        const CommandFigures m =
-            commandFigures({{QStringLiteral("--command"), QStringLiteral("memory"), qlm}}, kRuns, "wall").front();
-        if (m.ok)
-            std::printf("   resident memory: opened %.0f MiB, after 一列挿入 %.0f MiB [%.0f-%.0f], after 全削除 %.0f MiB "
-                        "[%.0f-%.0f]\n",
-                        m.open.median, m.inserted.median, m.inserted.low, m.inserted.high, m.cleared.median,
-                        m.cleared.low, m.cleared.high);
-        else
-            ++failures;
+        failures += memoryLines(qlm, kRuns);
         std::fflush(stdout);
     }
     if (sizes.size() >= 2) {
@@ -1364,6 +1456,24 @@ int main(int argc, char **argv)
             return commandTurns(QString::fromLatin1(kind).remove(QStringLiteral("-turns")),
                                 QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]),
                                 argc >= 5 ? std::max(1, std::atoi(argv[4])) : 4);
+    if (argc >= 2 && std::strcmp(argv[1], "--interactive-memory") == 0) {
+        const int rows = argc >= 3 ? std::atoi(argv[2]) : 1000000;
+        const int runs = argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5;
+        QTemporaryDir memoryDir;
+        const QString csv = memoryDir.filePath(QStringLiteral("table.csv"));
+        const QString qlm = memoryDir.filePath(QStringLiteral("table.qlm"));
+        {
+            QFile f(csv);
+            if (!f.open(QIODevice::WriteOnly) || f.write(makeCsv(rows)) <= 0)
+                return 1;
+        }
+        if (!runChild({QStringLiteral("--import-save"), csv, qlm}).ok)
+            return 1;
+        std::printf("== memory of the interactive table's window, %d rows x 10 columns; medians of %d runs "
+                    "[lowest-highest]\n",
+                    rows, runs);
+        return memoryLines(qlm, runs) ? 1 : 0;
+    }
     const bool interactiveOnly = argc >= 2 && std::strcmp(argv[1], "--interactive") == 0;
     QList<int> sizes;
     for (int i = interactiveOnly ? 2 : 1; i < argc; ++i)

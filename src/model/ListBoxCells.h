@@ -218,6 +218,12 @@ private:
     void shrunk(uint32_t h, size_t from, size_t to) noexcept;
     // Lays the rows out again when replaced blocks outweigh the live ones.
     void tidy() noexcept;
+    // layOutInRowOrder for a long table, in two passes that hold little of it twice; false when
+    // memory ran short on the way (every row then still holds its block, wherever it lies).
+    bool layOutThroughBuckets() noexcept;
+    // Each region's live units, and the table's live and dead ones, counted from the rows; a
+    // region no row's block lies in goes back (the one rows are added to stays).
+    void recountRegions() noexcept;
     void freeRegions() noexcept;
     // Every row rebuilt through make (row, its handle, the new regions' allocator) into fresh
     // regions taken beside the old ones; then the old ones go. Memory running short leaves the

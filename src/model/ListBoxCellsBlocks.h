@@ -23,6 +23,9 @@ inline constexpr size_t kFirstRegion = size_t(8) << 10;
 inline constexpr size_t kLargestRegion = size_t(1) << 24;
 // Blocks let go of are laid out again once they outweigh the live ones and this many units.
 inline constexpr size_t kDeadToTidy = size_t(1) << 19;
+// A table laid out again holds at most about this many units twice at once: a longer one goes
+// through buckets of rows of about this size.
+inline constexpr size_t kLayoutBucket = size_t(1) << 23;
 
 // An empty view may carry no pointer at all, which memcpy must not be given.
 inline void put(char16_t *to, QStringView t)
