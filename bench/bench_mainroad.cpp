@@ -78,6 +78,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -320,8 +321,9 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         // row was looked at.
         const QString key = g->tableModel().text(rows - 1, roles.unique);
         find = FindWin::Instance();
-        find->EditField1->setText(key);
-        act = [find] { find->DoFind(); };
+        find->findChild<QLineEdit *>(QStringLiteral("findField"))->setText(key);
+        QPushButton *button = find->findChild<QPushButton *>(QStringLiteral("findButton"));
+        act = [button] { button->click(); };
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
         g->tableModel().setText(5, 9, QStringLiteral("編集しました"));
@@ -376,7 +378,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("user", after.user - before.user);
     report("system", after.system - before.system);
     report("faults", double(after.faults - before.faults));
-    if (command == QLatin1String("find") && find && find->pCnt != 1)
+    if (command == QLatin1String("find") && find && !FindWin::foundMatch())
         return 5;
     if (command == QLatin1String("insert-column") && g->tableModel().columns() != 11)
         return 6;
