@@ -427,8 +427,8 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
 {
     BenchHome env;
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(App::buildEdition());
-    QApplication::setApplicationDisplayName(App::buildEdition());
+    QApplication::setApplicationName(AppHost::editionName(App::buildEdition()));
+    QApplication::setApplicationDisplayName(AppHost::editionName(App::buildEdition()));
     QApplication::setQuitOnLastWindowClosed(false);
     struct FirstPaint : QObject {
         int64_t start;

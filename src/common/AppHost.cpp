@@ -23,3 +23,11 @@ QString AppHost::editionName()
 {
     return g_edition ? editionName(*g_edition) : QString();
 }
+
+std::optional<Edition> AppHost::editionNamed(const QString &name)
+{
+    for (const Edition e : {Edition::MultiLine, Edition::SingleLine})
+        if (name == editionName(e))
+            return e;
+    return std::nullopt;
+}

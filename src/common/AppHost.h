@@ -22,6 +22,8 @@ public:
     static QString editionName(Edition e);
     // The running edition's name; empty while there is none.
     static QString editionName();
+    // The edition of that name (as editionName gives it), or none.
+    static std::optional<Edition> editionNamed(const QString &name);
 
     AppHost() = delete;
 };

@@ -149,6 +149,20 @@ TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
     EXPECT_EQ(app->settings().keyCodes[7], 48);
 }
 
+TEST(EditionNames, EachEditionHasItsNameAndOnlyThoseNamesAreEditions)
+{
+    const struct {
+        Edition edition;
+        const char *name;
+    } editions[] = {{Edition::MultiLine, "Zudirevivav"}, {Edition::SingleLine, "Quelmo"}};
+    for (const auto &e : editions) {
+        EXPECT_EQ(AppHost::editionName(e.edition), QString::fromLatin1(e.name));
+        EXPECT_EQ(AppHost::editionNamed(QString::fromLatin1(e.name)), e.edition);
+    }
+    for (const char *other : {"", "quelmo", "Other"})
+        EXPECT_EQ(AppHost::editionNamed(QString::fromLatin1(other)), std::nullopt) << other;
+}
+
 TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
 {
     app.reset();

@@ -210,8 +210,8 @@ TEST_P(SecondViewColumns, AColumnCommandShortOfMemoryLeavesBothGridsAndTheDocume
         const auto answer = [item] {
             if (QString::fromLatin1(item) == QStringLiteral("TableGenCol"))
                 fw::testing::pushAct([](QWidget *d) {
-                    setText(d, "EditField1", QStringLiteral("2"));
-                    click(d, "PushButton2");
+                    QTest::keyClicks(ctl<QLineEdit>(d, "countField"), QStringLiteral("2"));
+                    QTest::mouseClick(ctl<QPushButton>(d, "okButton"), Qt::LeftButton);
                 });
             else if (QString::fromLatin1(item) == QStringLiteral("OpSetCol"))
                 fw::testing::pushAct([](QWidget *d) {
