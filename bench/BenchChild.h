@@ -237,8 +237,8 @@ struct ChildProgramOf {
     ChildProgramOf(int &argc, char **argv, const QString &edition = QString(), Start start = Start::DefaultView)
         : qapp(argc, argv), prepared(prepare())
     {
-        if (!edition.isEmpty())
-            app.setEdition(edition);
+        if (const std::optional<Edition> named = AppHost::editionNamed(edition))
+            app.setEdition(*named);
         if (start == Start::DefaultView) {
             app.MakeDefaultView();
             app.Event_Open();

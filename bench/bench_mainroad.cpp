@@ -82,6 +82,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -324,8 +325,9 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         // row was looked at.
         const QString key = g->columnLayout().tableModel().text(rows - 1, roles.unique);
         find = FindWin::Instance();
-        find->EditField1->setText(key);
-        act = [find] { find->DoFind(); };
+        find->findChild<QLineEdit *>(QStringLiteral("findField"))->setText(key);
+        QPushButton *button = find->findChild<QPushButton *>(QStringLiteral("findButton"));
+        act = [button] { button->click(); };
     } else if (command == QLatin1String("save")) {
         // One cell typed into, then saved over the same file.
         g->columnLayout().tableModel().setText(5, 9, QStringLiteral("編集しました"));
@@ -398,7 +400,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("user", after.user - before.user);
     report("system", after.system - before.system);
     report("faults", double(after.faults - before.faults));
-    if (command == QLatin1String("find") && find && find->pCnt != 1)
+    if (command == QLatin1String("find") && find && !FindWin::foundMatch())
         return 5;
     if (command == QLatin1String("insert-column") && g->columnLayout().tableModel().columns() != 11)
         return 6;
@@ -457,8 +459,8 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
 {
     BenchHome env;
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(App::buildEdition());
-    QApplication::setApplicationDisplayName(App::buildEdition());
+    QApplication::setApplicationName(AppHost::editionName(App::buildEdition()));
+    QApplication::setApplicationDisplayName(AppHost::editionName(App::buildEdition()));
     QApplication::setQuitOnLastWindowClosed(false);
     struct FirstPaint : QObject {
         int64_t start;

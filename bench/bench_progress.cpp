@@ -459,8 +459,8 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
         for (QWidget *t : QApplication::topLevelWidgets())
             if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
                 find = t;
-        auto *field = find ? find->findChild<QLineEdit *>(QStringLiteral("EditField1")) : nullptr;
-        auto *button = find ? find->findChild<QPushButton *>(QStringLiteral("PushButton1")) : nullptr;
+        auto *field = find ? find->findChild<QLineEdit *>(QStringLiteral("findField")) : nullptr;
+        auto *button = find ? find->findChild<QPushButton *>(QStringLiteral("findButton")) : nullptr;
         if (field && button) {
             field->setText(uniqueOf(rows));
             person.give(onColumn("検索 of the last row", roles.unique).c_str(), [button] {

@@ -27,7 +27,7 @@
 #include <QUrl>
 
 #ifndef QUELMO_EDITION
-#define QUELMO_EDITION "Zudirevivav"
+#define QUELMO_EDITION MultiLine
 #endif
 #ifndef QUELMO_HOME_PAGE
 #define QUELMO_HOME_PAGE ""
@@ -97,17 +97,17 @@ App *App::instance()
     return g_app;
 }
 
-QString App::buildEdition()
+Edition App::buildEdition()
 {
-    return QString::fromUtf8(QUELMO_EDITION);
+    return Edition::QUELMO_EDITION;
 }
 
-QString App::programName(const QString &edition)
+QString App::programName(Edition edition)
 {
-    return edition.toLower();
+    return AppHost::editionName(edition).toLower();
 }
 
-QIcon App::programIcon(const QString &edition)
+QIcon App::programIcon(Edition edition)
 {
     initIconResources();
     QIcon icon;
@@ -222,10 +222,10 @@ void App::InitVal()
     DocumentWindows::gIcntS = 0;
     DocumentWindows::gIcntM = 0;
     MenuBar1 *bar = MenuBar1::instance();
-    bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::edition() + QStringLiteral("について..."));
-    bar->item(QStringLiteral("AppleHome"))->setText(AppHost::edition() + QStringLiteral("のホームページに接続..."));
+    bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::editionName() + QStringLiteral("について..."));
+    bar->item(QStringLiteral("AppleHome"))->setText(AppHost::editionName() + QStringLiteral("のホームページに接続..."));
     if (window1_)
-        window1_->setWindowTitle(AppHost::edition());
+        window1_->setWindowTitle(AppHost::editionName());
     pWcnt_ = 0;
 }
 
@@ -394,16 +394,14 @@ bool App::_AddonInfo_Action()
 void App::GenAboutPanel()
 {
     AboutPanel panel;
-    panel.setText(panel.StaticText1, QStringLiteral("Version 1.0") + Globals::gCR + QStringLiteral("for") +
-                                         Globals::gCR + QStringLiteral("Linux"));
-    panel.setText(panel.StaticText5, Globals::gCR + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
-                                         QStringLiteral(" で作成されています"));
-    if (AppHost::isEdition("Zudirevivav"))
-        panel.setText(panel.StaticText2, QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") +
-                                             Globals::gCR + Globals::gCR +
-                                             QStringLiteral("連絡先：プロジェクトの README をご覧下さい") +
-                                             Globals::gCR.repeated(7) +
-                                             QStringLiteral("プロジェクトのライセンスに従って配布されています"));
+    panel.setVersion(QStringLiteral("Version 1.0") + Globals::gCR + QStringLiteral("for") + Globals::gCR +
+                     QStringLiteral("Linux"));
+    panel.setBuildCredit(Globals::gCR + QStringLiteral("Qt ") + QString::fromLatin1(qVersion()) +
+                         QStringLiteral(" で作成されています"));
+    if (AppHost::isEdition(Edition::MultiLine))
+        panel.setCredits(QStringLiteral("Zudirevivav : セル内で改行できる表エディタ") + Globals::gCR + Globals::gCR +
+                         QStringLiteral("連絡先：プロジェクトの README をご覧下さい") + Globals::gCR.repeated(7) +
+                         QStringLiteral("プロジェクトのライセンスに従って配布されています"));
     panel.ShowModal();
     panel.close();
 }
@@ -422,7 +420,7 @@ void App::ConnectHP()
     }
     const int32_t answer = Globals::gCautionDlg(
         nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-        AppHost::edition() + QStringLiteral("のホームページに接続しますか？"), QString());
+        AppHost::editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)
         return;
     QDesktopServices::openUrl(url);

@@ -8,6 +8,7 @@
 // QStandardPaths test mode.
 
 #include "app/WindowCascade.h"
+#include "common/AppHost.h"
 #include "common/AppSettings.h"
 #include "common/DocumentList.h"
 #include "fw/Menu.h"
@@ -34,15 +35,15 @@ public:
     // The one application object (null before it is made and after it is gone).
     static App *instance();
 
-    // The edition this build makes: "Zudirevivav" (multi-line documents) unless the build chose
-    // "Quelmo". Tests may pick the other edition before start-up.
-    static QString buildEdition();
-    void setEdition(const QString &edition) { edition_ = edition; }
+    // The edition this build makes: the multi-line one unless the build chose the single-line
+    // one. Tests may pick the other edition before start-up.
+    static Edition buildEdition();
+    void setEdition(Edition edition) { edition_ = edition; }
     // The name an edition is installed under (its program, desktop entry, icon and document
     // type files), so that the two editions can be installed side by side.
-    static QString programName(const QString &edition);
+    static QString programName(Edition edition);
     // An edition's own icon, at every size it is drawn in.
-    static QIcon programIcon(const QString &edition);
+    static QIcon programIcon(Edition edition);
     // The maker's home page address: a build setting, empty unless the build gave one.
     void setHomePage(const QString &address) { homePage_ = address; }
 
@@ -167,7 +168,7 @@ private:
 
     AppSettings settings_;
     DocumentList documentList_;
-    QString edition_;
+    Edition edition_;
     QString homePage_;
     int32_t pWcnt_ = 0;
     int32_t pWEcnt_ = 0;

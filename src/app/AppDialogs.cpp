@@ -85,24 +85,18 @@ void App::ShowPrefDlg()
 
 void App::ShowShortCutDlg()
 {
-    ShortCutDlg *d = ShortCutDlg::Instance();
-    d->SetColumnWidths(QStringLiteral("50%,50%"));
-    for (int i = 0; i <= 7; ++i) {
-        d->AddRow(settings_.keyItems[size_t(i)]);
-        d->SetCell(i, 1, ShowShortCutDlgDecode(i));
-        d->SetCell(i, 2, QString::number(settings_.keyCodes[size_t(i)]));
+    QList<ShortCutDlg::Assignment> rows;
+    for (int i = 0; i <= 7; ++i)
+        rows.append({settings_.keyItems[size_t(i)], ShowShortCutDlgDecode(i), settings_.keyCodes[size_t(i)]});
+    const std::optional<QList<ShortCutDlg::Assignment>> chosen = ShortCutDlg::Ask(rows);
+    if (!chosen)
+        return;
+    // The user may have sorted the list by a heading: rows are matched by their labels.
+    for (const ShortCutDlg::Assignment &row : *chosen) {
+        for (int i = 0; i <= 7; ++i)
+            if (settings_.keyItems[size_t(i)] == row.command) {
+                settings_.keyCodes[size_t(i)] = row.code;
+                break;
+            }
     }
-    d->ShowModal();
-    if (d->pReturn) {
-        // The user may have sorted the list by a heading: rows are matched by their labels.
-        for (int r = 0; r < d->RowCount(); ++r) {
-            const QString label = d->Cell(r, 0);
-            for (int i = 0; i <= 7; ++i)
-                if (settings_.keyItems[size_t(i)] == label) {
-                    settings_.keyCodes[size_t(i)] = int32_t(d->Cell(r, 2).toDouble());
-                    break;
-                }
-        }
-    }
-    d->Close();
 }

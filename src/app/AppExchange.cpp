@@ -24,12 +24,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRadioButton>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
@@ -137,14 +135,11 @@ void ShowImportDlgTxt(const ImportOptions &o)
 
 void PluginsImport(int index)
 {
-    auto dlg = std::make_unique<ListWinImport>();
-    for (QRadioButton *b : {dlg->RadioButton1, dlg->RadioButton2, dlg->RadioButton3})
-        b->setEnabled(false);
-    const bool confirmed = dlg->ShowModal();
-    const ImportOptions o = dlg->options();
+    auto dlg = std::make_unique<ListWinImport>(ListWinImport::For::Addon);
+    const std::optional<ImportOptions> o = dlg->ask();
     dlg.reset();
-    if (confirmed)
-        PluginsImportExec(index, o);
+    if (o)
+        PluginsImportExec(index, *o);
 }
 
 void PluginsImportExec(int index, const ImportOptions &o)
@@ -238,11 +233,10 @@ void App::InitPlugins()
 void App::ShowImportDlg()
 {
     auto dlg = std::make_unique<exchange::ListWinImport>();
-    const bool confirmed = dlg->ShowModal();
-    const exchange::ImportOptions o = dlg->options();
+    const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
-    if (confirmed)
-        exchange::ShowImportDlgTxt(o);
+    if (o)
+        exchange::ShowImportDlgTxt(*o);
 }
 
 void App::Plugins(int32_t index)

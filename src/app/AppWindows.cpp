@@ -336,7 +336,7 @@ void App::GenWinDoc(const QString &path)
     // The document's window is made before its file is read: the progress window of the open
     // stands by the command's clock, not by the reading's.
     fw::LongTask::commandStarts();
-    const bool single = AppHost::isEdition("Quelmo");
+    const bool single = AppHost::isEdition(Edition::SingleLine);
     const int32_t index = single ? ChkWinOpenS(path) : ChkWinOpenM(path);
     if (index >= 0) {
         if (single)
@@ -396,7 +396,7 @@ bool App::GenWinDoc2SHead(const QString &path)
         Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), absolute(path));
         return false;
     }
-    if (AppHost::isEdition("Quelmo") && head.pref[docfile::SetRowHeightMode] != 0) {
+    if (AppHost::isEdition(Edition::SingleLine) && head.pref[docfile::SetRowHeightMode] != 0) {
         const int32_t answer = Globals::gCautionDlg(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),

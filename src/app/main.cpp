@@ -2,6 +2,7 @@
 // the bar while no document is open, then the event loop. Files named on the command line open
 // as documents; without any, the start-up action of the preferences runs.
 #include "app/App.h"
+#include "common/AppHost.h"
 #include "common/DebugConsoleModule.h"
 #include "common/MenuBar1.h"
 #include "common/TextEnco.h"
@@ -13,8 +14,8 @@
 int main(int argc, char **argv)
 {
     fw::Application qapp(argc, argv);
-    QApplication::setApplicationName(App::buildEdition());
-    QApplication::setApplicationDisplayName(App::buildEdition());
+    QApplication::setApplicationName(AppHost::editionName(App::buildEdition()));
+    QApplication::setApplicationDisplayName(AppHost::editionName(App::buildEdition()));
     // The desktop entry the edition installs, whose icon and name the desktop shows for it.
     QApplication::setDesktopFileName(App::programName(App::buildEdition()));
     // Qt's own dialogs (files, printing, colours) and standard buttons speak Japanese too.

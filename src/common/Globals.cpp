@@ -37,7 +37,7 @@ int64_t gTicDbg = 0;
 void ResetAll()
 {
     gSettings() = AppSettings{};
-    AppHost::useEdition(QString());
+    AppHost::useEdition(std::nullopt);
     gListCre.clear();
     gPrefName.clear();
     gCR.clear();

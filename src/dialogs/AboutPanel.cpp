@@ -13,14 +13,14 @@ AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setObjectName(QStringLiteral("AboutPanel"));
     setFixedSize(400, 240);
     setModal(true);
-    StaticText2 = makeLabel(QStringLiteral("StaticText2"), 30, 85, 340, 150, 10, QColor(51, 0, 0), false);
-    setText(StaticText2, QStringLiteral("Quelmo") + QString(QChar(13)) + QString(QChar(13)) +
-                             QStringLiteral("Quelmo の作者たち"));
-    StaticText5 = makeLabel(QStringLiteral("StaticText5"), 30, 141, 340, 50, 10, QColor(51, 0, 0), false);
-    StaticText1 = makeLabel(QStringLiteral("StaticText1"), 280, 20, 100, 50, 10, QColor(0, 51, 102), false);
+    creditsLabel_ = makeLabel(QStringLiteral("creditsLabel"), 30, 85, 340, 150, 10, QColor(51, 0, 0), false);
+    setText(creditsLabel_, QStringLiteral("Quelmo") + QString(QChar(13)) + QString(QChar(13)) +
+                               QStringLiteral("Quelmo の作者たち"));
+    buildLabel_ = makeLabel(QStringLiteral("buildLabel"), 30, 141, 340, 50, 10, QColor(51, 0, 0), false);
+    versionLabel_ = makeLabel(QStringLiteral("versionLabel"), 280, 20, 100, 50, 10, QColor(0, 51, 102), false);
     // Wide enough for the longer edition name in its italic size.
-    StaticText3 = makeLabel(QStringLiteral("StaticText3"), 90, 25, 190, 50, 32, QColor(0, 0, 255), true);
-    Event_Open();
+    editionLabel_ = makeLabel(QStringLiteral("editionLabel"), 90, 25, 190, 50, 32, QColor(0, 0, 255), true);
+    showEditionName();
 }
 
 QLabel *AboutPanel::makeLabel(const QString &name, int left, int top, int width, int height, int points,
@@ -49,28 +49,21 @@ void AboutPanel::setText(QLabel *label, const QString &text)
     label->setText(t);
 }
 
-void AboutPanel::Event_Open()
+void AboutPanel::showEditionName()
 {
-    setText(StaticText3, AppHost::edition());
+    setText(editionLabel_, AppHost::editionName());
     // The box has no title bar; the name still shows where windows are listed.
-    setWindowTitle(AppHost::edition() + QStringLiteral("について"));
+    setWindowTitle(AppHost::editionName() + QStringLiteral("について"));
 }
 
-bool AboutPanel::Event_MouseDown(int, int)
+void AboutPanel::mousePressEvent(QMouseEvent *)
 {
     hide();
-    return false;
-}
-
-void AboutPanel::mousePressEvent(QMouseEvent *e)
-{
-    const QPoint p = e->position().toPoint();
-    Event_MouseDown(p.x(), p.y());
 }
 
 void AboutPanel::ShowModal()
 {
     fw::ModalScript script;
-    script.title = StaticText3->text();
+    script.title = editionLabel_->text();
     fw::ExecModal(this, script);
 }

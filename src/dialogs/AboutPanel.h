@@ -12,23 +12,26 @@ class AboutPanel : public QDialog {
 public:
     explicit AboutPanel(QWidget *parent = nullptr);
 
-    QLabel *StaticText2 = nullptr; // credits block
-    QLabel *StaticText5 = nullptr; // build credit line
-    QLabel *StaticText1 = nullptr; // version block
-    QLabel *StaticText3 = nullptr; // the edition name
-
-    // Label texts use carriage returns as line breaks, as the rest of the program does.
-    static void setText(QLabel *label, const QString &text);
+    // The texts of the box; carriage returns in them are line breaks, as in the rest of the
+    // program.
+    void setVersion(const QString &text) { setText(versionLabel_, text); }
+    void setBuildCredit(const QString &text) { setText(buildLabel_, text); }
+    void setCredits(const QString &text) { setText(creditsLabel_, text); }
     // Shows the box modally; returns once it has been dismissed.
     void ShowModal();
-
-    void Event_Open();
-    bool Event_MouseDown(int x, int y);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    static void setText(QLabel *label, const QString &text);
+    void showEditionName();
+
+    QLabel *creditsLabel_ = nullptr;
+    QLabel *buildLabel_ = nullptr;
+    QLabel *versionLabel_ = nullptr;
+    QLabel *editionLabel_ = nullptr;
+
     QLabel *makeLabel(const QString &name, int left, int top, int width, int height, int points,
                       const QColor &colour, bool italic);
 };

@@ -230,40 +230,40 @@ void FindWin::CreateControls()
 {
     setFont(fw::dialogFont());
 
-    EditField1 = new QLineEdit(this);
-    EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setGeometry(90, 15, 330, 21);
+    findField_ = new QLineEdit(this);
+    findField_->setObjectName(QStringLiteral("findField"));
+    findField_->setGeometry(90, 15, 330, 21);
 
-    StaticText1 = new QLabel(QStringLiteral("検索文字列"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(7, 17, 75, 21);
-    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    findLabel_ = new QLabel(QStringLiteral("検索文字列"), this);
+    findLabel_->setObjectName(QStringLiteral("findLabel"));
+    findLabel_->setGeometry(7, 17, 75, 21);
+    findLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    PushButton1 = new QPushButton(QStringLiteral("検索"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(274, 60, 70, 20);
-    PushButton1->setDefault(true);
-    PushButton1->setEnabled(false);
+    findButton_ = new QPushButton(QStringLiteral("検索"), this);
+    findButton_->setObjectName(QStringLiteral("findButton"));
+    findButton_->setGeometry(274, 60, 70, 20);
+    findButton_->setDefault(true);
+    findButton_->setEnabled(false);
 
-    PushButton2 = new QPushButton(QStringLiteral("次を検索"), this);
-    PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setGeometry(356, 60, 70, 20);
-    PushButton2->setAutoDefault(false);
-    PushButton2->setEnabled(false);
+    findNextButton_ = new QPushButton(QStringLiteral("次を検索"), this);
+    findNextButton_->setObjectName(QStringLiteral("findNextButton"));
+    findNextButton_->setGeometry(356, 60, 70, 20);
+    findNextButton_->setAutoDefault(false);
+    findNextButton_->setEnabled(false);
 
-    setTabOrder(EditField1, PushButton1);
-    setTabOrder(PushButton1, PushButton2);
+    setTabOrder(findField_, findButton_);
+    setTabOrder(findButton_, findNextButton_);
 
-    connect(EditField1, &QLineEdit::textChanged, this, [this] { EditField1_TextChange(); });
+    connect(findField_, &QLineEdit::textChanged, this, [this] { followFindText(); });
     // A plain window has no default-button handling of its own: Return in the field presses
     // "検索" while it is enabled.
-    connect(EditField1, &QLineEdit::returnPressed, this, [this] {
-        if (PushButton1->isEnabled())
-            PushButton1->click();
+    connect(findField_, &QLineEdit::returnPressed, this, [this] {
+        if (findButton_->isEnabled())
+            findButton_->click();
     });
-    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-    EditField1->setFocus();
+    connect(findButton_, &QPushButton::clicked, this, [this] { DoFind(); });
+    connect(findNextButton_, &QPushButton::clicked, this, [this] { DoFindNext(); });
+    findField_->setFocus();
 }
 
 void FindWin::AddMenuHandlers()
@@ -289,20 +289,10 @@ void FindWin::Event_EnableMenuItems()
     }
 }
 
-void FindWin::EditField1_TextChange()
+void FindWin::followFindText()
 {
-    PushButton1->setEnabled(!EditField1->text().isEmpty());
-    PushButton2->setEnabled(false);
-}
-
-void FindWin::PushButton1_Action()
-{
-    DoFind();
-}
-
-void FindWin::PushButton2_Action()
-{
-    DoFindNext();
+    findButton_->setEnabled(!findField_->text().isEmpty());
+    findNextButton_->setEnabled(false);
 }
 
 bool FindWin::_FileClose_Action()
@@ -429,7 +419,7 @@ void FindWin::FindContentCurrent()
         doc->storeEditor();
     // The search text is taken once; the cells are read in place, without a copy each. A view
     // is used at once, before the next pause lets anything write to the table.
-    const QString needle = EditField1->text();
+    const QString needle = findField_->text();
     const FirstUnits firstUnits(needle);
     bool missed = false;
     unsigned sincePause = 0;
@@ -450,7 +440,7 @@ void FindWin::FindContentCurrent()
         const bool passOver = firstColumn < columns && cells.rowTextsView(row, all) && !firstUnits.mayMatch(all);
         if (passOver && !missed) {
             missed = true;
-            PushButton2->setEnabled(false);
+            findNextButton_->setEnabled(false);
             s_foundMatch = false;
         }
         for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
@@ -467,13 +457,13 @@ void FindWin::FindContentCurrent()
                 ++pCnt;
                 pStCol = column + 1;
                 pStRow = row;
-                PushButton2->setEnabled(true);
+                findNextButton_->setEnabled(true);
                 s_foundMatch = true;
                 return;
             }
             if (!missed) {
                 missed = true;
-                PushButton2->setEnabled(false);
+                findNextButton_->setEnabled(false);
                 s_foundMatch = false;
             }
         }

@@ -71,29 +71,12 @@ public:
 
     ~FindWin() override;
 
-    int32_t pCnt = 0;    // matches found by the current step (0 or 1)
-    int32_t pWin = 0;    // place of the target among the document windows (0 = frontmost)
-    int32_t pStCol = 0;  // resume column in the resume row
-    int32_t pStRow = 0;  // resume row
-
-    QLineEdit *EditField1 = nullptr;
-    QLabel *StaticText1 = nullptr;
-    QPushButton *PushButton1 = nullptr; // "検索"
-    QPushButton *PushButton2 = nullptr; // "次を検索"
-
-    void EditField1_TextChange();
-    void PushButton1_Action();
-    void PushButton2_Action();
-    void Event_EnableMenuItems() override;
-    bool _FileClose_Action();
-    bool _OpFindNext_Action();
-
-    void DoFind();
+    // "次を検索": the next match after the last one, in the document in front.
     void DoFindNext();
-    void FindContentCurrent();
-    bool ChkWinPresent();
 
-    // The window of the target the last ChkWinPresent found (null when none, or when it has gone
+    void Event_EnableMenuItems() override;
+
+    // The window of the target the last search step found (null when none, or when it has gone
     // since).
     QWidget *target() const { return target_; }
 
@@ -109,6 +92,24 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void letEventsThrough();
+    // "検索" is offered once there is a text to find; a new text has no next match yet.
+    void followFindText();
+    bool _FileClose_Action();
+    bool _OpFindNext_Action();
+    // "検索": the first match from the first cell.
+    void DoFind();
+    void FindContentCurrent();
+    bool ChkWinPresent();
+
+    int32_t pCnt = 0;   // matches found by the current step (0 or 1)
+    int32_t pWin = 0;   // place of the target among the document windows (0 = frontmost)
+    int32_t pStCol = 0; // resume column in the resume row
+    int32_t pStRow = 0; // resume row
+
+    QLineEdit *findField_ = nullptr;
+    QLabel *findLabel_ = nullptr;
+    QPushButton *findButton_ = nullptr;     // "検索"
+    QPushButton *findNextButton_ = nullptr; // "次を検索"
 
     QPointer<QWidget> target_;
     QElapsedTimer sincePause_;

@@ -34,6 +34,37 @@ ShortCutDlg *ShortCutDlg::Instance()
     return s_instance;
 }
 
+std::optional<QList<ShortCutDlg::Assignment>> ShortCutDlg::Ask(const QList<Assignment> &rows,
+                                                               const QString &columnWidths)
+{
+    ShortCutDlg *d = Instance();
+    d->SetColumnWidths(columnWidths);
+    for (int i = 0; i < rows.size(); ++i) {
+        d->AddRow(rows[i].command);
+        d->SetCell(i, 1, rows[i].keys);
+        d->SetCell(i, 2, QString::number(rows[i].code));
+    }
+    d->accepted_ = false;
+    d->ShowModal();
+    std::optional<QList<Assignment>> out;
+    if (d->accepted_) {
+        out.emplace();
+        for (int r = 0; r < d->RowCount(); ++r)
+            out->append({d->Cell(r, 0), d->Cell(r, 1), int32_t(d->Cell(r, 2).toDouble())});
+    }
+    d->Close();
+    return out;
+}
+
+void ShortCutDlg::setHoldTime(int milliseconds)
+{
+    s_holdTime = milliseconds;
+    if (s_instance && s_instance->capturing_) {
+        const qint64 left = std::max<qint64>(0, milliseconds - s_instance->captureClock_.elapsed());
+        s_instance->captureTimer_->start(int(left));
+    }
+}
+
 ShortCutDlg::ShortCutDlg() : QDialog(nullptr)
 {
     setObjectName(QStringLiteral("ShortCutDlg"));
@@ -50,55 +81,55 @@ void ShortCutDlg::CreateControls()
 {
     setFont(fw::dialogFont());
 
-    PushButton1 = new QPushButton(QStringLiteral("保存"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(306, 250, 69, 20);
-    PushButton1->setDefault(true);
+    saveButton_ = new QPushButton(QStringLiteral("保存"), this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    saveButton_->setGeometry(306, 250, 69, 20);
+    saveButton_->setDefault(true);
 
-    PushButton2 = new QPushButton(QStringLiteral("キャンセル"), this);
-    PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setGeometry(212, 250, 82, 20);
-    PushButton2->setAutoDefault(false);
+    cancelButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setGeometry(212, 250, 82, 20);
+    cancelButton_->setAutoDefault(false);
 
-    ListBox1 = new QTableWidget(0, 3, this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(10, 10, 380, 220);
-    ListBox1->setHorizontalHeaderLabels({QStringLiteral("処理"), QStringLiteral("キーアサイン"), QStringLiteral("内部コード")});
-    ListBox1->verticalHeader()->hide();
+    keyList_ = new QTableWidget(0, 3, this);
+    keyList_->setObjectName(QStringLiteral("keyList"));
+    keyList_->setGeometry(10, 10, 380, 220);
+    keyList_->setHorizontalHeaderLabels({QStringLiteral("処理"), QStringLiteral("キーアサイン"), QStringLiteral("内部コード")});
+    keyList_->verticalHeader()->hide();
     // Rows as tall as the text needs, so that all eight commands show without scrolling.
-    ListBox1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListBox1->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setShowGrid(true);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ListBox1->setDragEnabled(false);
-    ListBox1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ListBox1->horizontalHeader()->setSectionsClickable(true);
-    connect(ListBox1, &QTableWidget::itemSelectionChanged, this, [this] { ListBox1_Change(); });
+    keyList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    keyList_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+    keyList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    keyList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keyList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    keyList_->setShowGrid(true);
+    keyList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keyList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keyList_->setDragEnabled(false);
+    keyList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    keyList_->horizontalHeader()->setSectionsClickable(true);
+    connect(keyList_, &QTableWidget::itemSelectionChanged, this, [this] { followSelection(); });
     // A click on a heading sorts by that column; the caller matches rows by their labels when
     // it reads them back, so the order does not matter to it.
-    connect(ListBox1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    connect(keyList_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { sortByColumn(column); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(2000);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
+    captureTimer_ = new QTimer(this);
+    captureTimer_->setObjectName(QStringLiteral("captureTimer"));
+    captureTimer_->setInterval(s_holdTime);
+    captureTimer_->setSingleShot(true);
+    connect(captureTimer_, &QTimer::timeout, this, [this] { takeHeldKeys(); });
 
-    BevelButton1 = new QPushButton(kCaptureCaption, this);
-    BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
-    BevelButton1->setGeometry(12, 240, 160, 32);
-    BevelButton1->setEnabled(false);
-    BevelButton1->setFocusPolicy(Qt::NoFocus);
-    BevelButton1->setAutoDefault(false);
+    captureButton_ = new QPushButton(kCaptureCaption, this);
+    captureButton_->setObjectName(QStringLiteral("captureButton"));
+    captureButton_->setGeometry(12, 240, 160, 32);
+    captureButton_->setEnabled(false);
+    captureButton_->setFocusPolicy(Qt::NoFocus);
+    captureButton_->setAutoDefault(false);
 
-    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-    connect(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(captureButton_, &QPushButton::clicked, this, [this] { startCapture(); });
 }
 
 void ShortCutDlg::SetColumnWidths(const QString &widths)
@@ -106,8 +137,8 @@ void ShortCutDlg::SetColumnWidths(const QString &widths)
     const QStringList parts = widths.split(QLatin1Char(','), Qt::SkipEmptyParts);
     // The list's inner width, known before the list is first laid out: its width less the
     // frame and the vertical scroll bar, which is always there.
-    const int total = ListBox1->width() - 2 * ListBox1->frameWidth() - ListBox1->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < ListBox1->columnCount(); ++c) {
+    const int total = keyList_->width() - 2 * keyList_->frameWidth() - keyList_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < keyList_->columnCount(); ++c) {
         int w = 0;
         if (c < parts.size()) {
             QString p = parts[c].trimmed();
@@ -117,53 +148,53 @@ void ShortCutDlg::SetColumnWidths(const QString &widths)
                 w = p.toInt();
         }
         // A column left without width is not shown at all (not even as a sliver to drag open).
-        ListBox1->setColumnHidden(c, w <= 0);
+        keyList_->setColumnHidden(c, w <= 0);
         if (w > 0)
-            ListBox1->setColumnWidth(c, w);
+            keyList_->setColumnWidth(c, w);
     }
 }
 
 void ShortCutDlg::AddRow(const QString &label)
 {
-    const int row = ListBox1->rowCount();
-    ListBox1->insertRow(row);
+    const int row = keyList_->rowCount();
+    keyList_->insertRow(row);
     for (int c = 0; c < 3; ++c)
-        ListBox1->setItem(row, c, new QTableWidgetItem(c == 0 ? label : QString()));
+        keyList_->setItem(row, c, new QTableWidgetItem(c == 0 ? label : QString()));
 }
 
 int ShortCutDlg::RowCount() const
 {
-    return ListBox1->rowCount();
+    return keyList_->rowCount();
 }
 
 QString ShortCutDlg::Cell(int row, int column) const
 {
-    const QTableWidgetItem *it = ListBox1->item(row, column);
+    const QTableWidgetItem *it = keyList_->item(row, column);
     return it ? it->text() : QString();
 }
 
 void ShortCutDlg::SetCell(int row, int column, const QString &text)
 {
-    if (row < 0 || row >= ListBox1->rowCount() || column < 0 || column >= ListBox1->columnCount())
+    if (row < 0 || row >= keyList_->rowCount() || column < 0 || column >= keyList_->columnCount())
         return;
-    if (QTableWidgetItem *it = ListBox1->item(row, column))
+    if (QTableWidgetItem *it = keyList_->item(row, column))
         it->setText(text);
     else
-        ListBox1->setItem(row, column, new QTableWidgetItem(text));
+        keyList_->setItem(row, column, new QTableWidgetItem(text));
 }
 
 int ShortCutDlg::SelectedRow() const
 {
-    const auto rows = ListBox1->selectionModel()->selectedRows();
+    const auto rows = keyList_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void ShortCutDlg::ListBox1_Change()
+void ShortCutDlg::followSelection()
 {
-    BevelButton1->setEnabled(SelectedRow() >= 0);
+    captureButton_->setEnabled(SelectedRow() >= 0);
 }
 
-bool ShortCutDlg::ListBox1_CompareRows(int row1, int row2, int column, int32_t &result) const
+bool ShortCutDlg::compareRows(int row1, int row2, int column, int32_t &result) const
 {
     if (column != 2)
         return false;
@@ -174,16 +205,16 @@ bool ShortCutDlg::ListBox1_CompareRows(int row1, int row2, int column, int32_t &
 
 void ShortCutDlg::sortByColumn(int column)
 {
-    if (capturing_ || column < 0 || column >= ListBox1->columnCount())
+    if (capturing_ || column < 0 || column >= keyList_->columnCount())
         return;
     sortAscending_ = sortColumn_ == column ? !sortAscending_ : true;
     sortColumn_ = column;
-    const int n = ListBox1->rowCount();
+    const int n = keyList_->rowCount();
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         int32_t r = 0;
-        if (!ListBox1_CompareRows(a, b, column, r))
+        if (!compareRows(a, b, column, r))
             r = QString::compare(Cell(a, column), Cell(b, column));
         return sortAscending_ ? r < 0 : r > 0;
     });
@@ -200,12 +231,12 @@ void ShortCutDlg::sortByColumn(int column)
             newSelected = r;
     }
     if (newSelected >= 0)
-        ListBox1->selectRow(newSelected);
-    ListBox1->horizontalHeader()->setSortIndicatorShown(true);
-    ListBox1->horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+        keyList_->selectRow(newSelected);
+    keyList_->horizontalHeader()->setSortIndicatorShown(true);
+    keyList_->horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void ShortCutDlg::BevelButton1_Action()
+void ShortCutDlg::startCapture()
 {
     // A second press while waiting would only restart the wait the user is already in.
     if (capturing_)
@@ -213,17 +244,18 @@ void ShortCutDlg::BevelButton1_Action()
     capturing_ = true;
     // The keys held for the capture never act on the dialog, nor on a message it shows.
     fw::KeyState::instance().beginCapture(this);
-    PushButton1->setEnabled(false);
-    PushButton2->setEnabled(false);
-    Timer1->start();
-    BevelButton1->setText(kHoldCaption);
+    saveButton_->setEnabled(false);
+    cancelButton_->setEnabled(false);
+    captureTimer_->start(s_holdTime);
+    captureClock_.start();
+    captureButton_->setText(kHoldCaption);
 }
 
-void ShortCutDlg::Timer1_Action()
+void ShortCutDlg::takeHeldKeys()
 {
     if (!capturing_)
         return;
-    Timer1->stop();
+    captureTimer_->stop();
     fw::KeyState &keys = fw::KeyState::instance();
     keys.readKeyboard();
     const int32_t code = CheckKeyDown::gGetKeyCode();
@@ -235,7 +267,7 @@ void ShortCutDlg::Timer1_Action()
     } else {
         // The keys go to the row selected now; with none selected they have nowhere to go.
         const int row = SelectedRow();
-        if (row >= 0 && KeepDespiteMenu(code)) {
+        if (row >= 0 && keepDespiteMenu(code)) {
             SetCell(row, 1, DecodeKeyCode(code));
             SetCell(row, 2, QString::number(code));
         }
@@ -243,7 +275,7 @@ void ShortCutDlg::Timer1_Action()
     endCapture();
 }
 
-bool ShortCutDlg::KeepDespiteMenu(int32_t code)
+bool ShortCutDlg::keepDespiteMenu(int32_t code)
 {
     fw::MenuBar *bar = fw::MenuBar::shared();
     const QAction *item = bar ? bar->itemForKeyCombo(code) : nullptr;
@@ -264,9 +296,9 @@ void ShortCutDlg::endCapture()
 {
     fw::KeyState::instance().endCapture();
     capturing_ = false;
-    BevelButton1->setText(kCaptureCaption);
-    PushButton1->setEnabled(true);
-    PushButton2->setEnabled(true);
+    captureButton_->setText(kCaptureCaption);
+    saveButton_->setEnabled(true);
+    cancelButton_->setEnabled(true);
 }
 
 QString ShortCutDlg::DecodeKeyCode(int32_t code)
@@ -283,7 +315,7 @@ QString ShortCutDlg::DecodeKeyCode(int32_t code)
     return out + CheckKeyDown::gGetKeyName(code & 255);
 }
 
-bool ShortCutDlg::ChkDublBook() const
+bool ShortCutDlg::hasDuplicateKeys() const
 {
     const int n = RowCount();
     for (int i = 0; i <= n - 2; ++i)
@@ -293,19 +325,19 @@ bool ShortCutDlg::ChkDublBook() const
     return false;
 }
 
-void ShortCutDlg::PushButton1_Action()
+void ShortCutDlg::save()
 {
-    if (ChkDublBook()) {
+    if (hasDuplicateKeys()) {
         Globals::gCautionDlg1(this, QStringLiteral("キーアサインが重複しています。"), QStringLiteral("再設定して下さい。"));
         return;
     }
-    pReturn = true;
+    accepted_ = true;
     hide();
 }
 
-void ShortCutDlg::PushButton2_Action()
+void ShortCutDlg::cancel()
 {
-    pReturn = false;
+    accepted_ = false;
     hide();
 }
 
@@ -315,17 +347,17 @@ void ShortCutDlg::reject()
 {
     if (capturing_)
         return;
-    PushButton2_Action();
+    cancel();
     QDialog::reject();
 }
 
 void ShortCutDlg::ShowModal()
 {
     fw::ModalScript script;
-    script.buttons = {PushButton2->text(), PushButton1->text()};
+    script.buttons = {cancelButton_->text(), saveButton_->text()};
     script.onScreen = true;
-    script.accept = [this](const QString &) { PushButton1_Action(); };
-    script.reject = [this] { PushButton2_Action(); };
+    script.accept = [this](const QString &) { save(); };
+    script.reject = [this] { cancel(); };
     fw::ExecModal(this, script);
 }
 
@@ -333,7 +365,7 @@ void ShortCutDlg::Close()
 {
     if (s_instance == this)
         s_instance = nullptr;
-    Timer1->stop();
+    captureTimer_->stop();
     if (capturing_)
         endCapture();
     hide();

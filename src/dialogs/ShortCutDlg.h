@@ -5,9 +5,12 @@
 // "保存" refuses a table in which two commands share a key.
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QPushButton;
 class QTableWidget;
@@ -15,59 +18,75 @@ class QTimer;
 
 class ShortCutDlg : public QDialog {
 public:
+    // One row of the list: a command, its key combination as shown, and the combination's code.
+    struct Assignment {
+        QString command;
+        QString keys;
+        int32_t code = 0;
+    };
+
+    // Shows the list (widths as "50%,50%": each entry a percentage of the list's width or a
+    // number of pixels; columns without an entry get no width and are not seen) and lets the user
+    // capture new combinations. The rows as the list shows them when "保存" ended it, else
+    // nothing. In scripted mode the test's answer acts on the dialog (request kind
+    // "dialog:ShortCutDlg").
+    static std::optional<QList<Assignment>> Ask(const QList<Assignment> &rows,
+                                                const QString &columnWidths = QStringLiteral("50%,50%"));
+
+    static QString DecodeKeyCode(int32_t code);
+
+    // How long a capture waits before it reads the keys held, in milliseconds. Changed while a
+    // capture waits, the new time counts from the start of that wait (a time already past ends
+    // the wait at once).
+    static constexpr int kHoldTime = 2000;
+    static void setHoldTime(int milliseconds);
+
+protected:
+    // Escape and the close box mean "キャンセル", but not while a capture waits.
+    void reject() override;
+
+private:
+    ShortCutDlg();
     // The one live instance, created with an empty list when none is open; Close ends it.
     static ShortCutDlg *Instance();
-
-    bool pReturn = false;
-
-    QTableWidget *ListBox1 = nullptr;
-    QPushButton *BevelButton1 = nullptr; // "キー取得"
-    QPushButton *PushButton2 = nullptr;  // "キャンセル"
-    QPushButton *PushButton1 = nullptr;  // "保存"
-    QTimer *Timer1 = nullptr;            // 2000 ms, one firing per capture
-
-    // ---- the list, as the caller fills and reads it ------------------------------------------
-    // Widths as "50%,50%": each entry a percentage of the list's width or a number of pixels;
-    // columns without an entry get no width and are not seen.
+    void CreateControls();
     void SetColumnWidths(const QString &widths);
     void AddRow(const QString &label);
     int RowCount() const;
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString &text);
     int SelectedRow() const; // -1 when none
-    bool Capturing() const { return capturing_; }
-
-    // ---- handlers ------------------------------------------------------------------------------
-    void PushButton1_Action();
-    void PushButton2_Action();
-    // Orders two rows by the code column's numbers; false for the other columns (text order).
-    bool ListBox1_CompareRows(int row1, int row2, int column, int32_t &result) const;
-    void ListBox1_Change();
-    void Timer1_Action();
-    void BevelButton1_Action();
-
-    static QString DecodeKeyCode(int32_t code);
-    // A combination that a menu item's shortcut already uses: says which item and asks whether
-    // to assign it all the same. True to assign.
-    bool KeepDespiteMenu(int32_t code);
-    bool ChkDublBook() const;
-
-    // Shows the dialog modally; returns when it has hidden itself. In scripted mode the test's
-    // answer acts on the dialog instead (request kind "dialog:ShortCutDlg").
+    // Shows the dialog modally; returns when it has hidden itself.
     void ShowModal();
     void Close();
 
-protected:
-    void reject() override;
-
-private:
-    ShortCutDlg();
-    void CreateControls();
+    void save();
+    void cancel();
+    // Orders two rows by the code column's numbers; false for the other columns (text order).
+    bool compareRows(int row1, int row2, int column, int32_t &result) const;
+    // "キー取得" is offered while a row is selected.
+    void followSelection();
+    void startCapture();
+    // The keys held when the wait is over go into the selected row.
+    void takeHeldKeys();
+    // A combination that a menu item's shortcut already uses: says which item and asks whether
+    // to assign it all the same. True to assign.
+    bool keepDespiteMenu(int32_t code);
+    bool hasDuplicateKeys() const;
     void sortByColumn(int column);
     void endCapture();
 
+    bool accepted_ = false;
     bool capturing_ = false;
+    QElapsedTimer captureClock_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     static QPointer<ShortCutDlg> s_instance;
+    static inline int s_holdTime = kHoldTime;
+
+    QTableWidget *keyList_ = nullptr;
+    QPushButton *captureButton_ = nullptr; // "キー取得"
+    QPushButton *cancelButton_ = nullptr;  // "キャンセル"
+    QPushButton *saveButton_ = nullptr;    // "保存"
+    QTimer *captureTimer_ = nullptr;       // one firing per capture
 };

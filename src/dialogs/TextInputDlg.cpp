@@ -28,13 +28,13 @@ std::optional<QString> TextInputDlg::Ask(const QString &prompt, int32_t most, co
 {
     TextInputDlg *d = Instance();
     if (!prompt.isEmpty())
-        d->StaticText1->setText(prompt);
-    d->pMost = most;
-    d->pTooMany = tooMany;
+        d->promptLabel_->setText(prompt);
+    d->most_ = most;
+    d->tooMany_ = tooMany;
     d->ShowModal();
     std::optional<QString> result;
-    if (d->pReturn)
-        result = d->EditField1->text();
+    if (d->accepted_)
+        result = d->countField_->text();
     d->Close();
     return result;
 }
@@ -53,78 +53,78 @@ void TextInputDlg::CreateControls()
     setFont(fw::dialogFont());
 
     // Created first, so it is first in the tab order and has the focus when the dialog opens.
-    EditField1 = new QLineEdit(this);
-    EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setGeometry(15, 40, 200, 22);
-    EditField1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    countField_ = new QLineEdit(this);
+    countField_->setObjectName(QStringLiteral("countField"));
+    countField_->setGeometry(15, 40, 200, 22);
+    countField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    StaticText1 = new QLabel(DefaultPrompt(), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(20, 15, 200, 20);
-    StaticText1->setTextFormat(Qt::PlainText);
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    promptLabel_ = new QLabel(DefaultPrompt(), this);
+    promptLabel_->setObjectName(QStringLiteral("promptLabel"));
+    promptLabel_->setGeometry(20, 15, 200, 20);
+    promptLabel_->setTextFormat(Qt::PlainText);
+    promptLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    PushButton1 = new QPushButton(QStringLiteral("キャンセル"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(52, 75, 82, 20);
-    PushButton1->setAutoDefault(false);
+    cancelButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setGeometry(52, 75, 82, 20);
+    cancelButton_->setAutoDefault(false);
 
-    PushButton2 = new QPushButton(QStringLiteral("設定"), this);
-    PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setGeometry(146, 75, 70, 20);
-    PushButton2->setDefault(true);
+    okButton_ = new QPushButton(QStringLiteral("設定"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(146, 75, 70, 20);
+    okButton_->setDefault(true);
 
-    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-    EditField1->setFocus();
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { acceptCount(); });
+    countField_->setFocus();
 }
 
-void TextInputDlg::PushButton1_Action()
+void TextInputDlg::cancel()
 {
-    pReturn = false;
+    accepted_ = false;
     hide();
 }
 
-void TextInputDlg::PushButton2_Action()
+void TextInputDlg::acceptCount()
 {
-    const std::optional<double> n = fw::fieldNumber(EditField1->text());
-    const bool tooMany = pMost < 1 || (n && std::trunc(*n) > pMost);
+    const std::optional<double> n = fw::fieldNumber(countField_->text());
+    const bool tooMany = most_ < 1 || (n && std::trunc(*n) > most_);
     if (!n || std::trunc(*n) < 1 || tooMany) {
         Globals::gCautionDlg1(this,
-                              tooMany && !pTooMany.isEmpty()
-                                  ? pTooMany
-                                  : QStringLiteral("1〜%1の数を入力して下さい。").arg(pMost),
+                              tooMany && !tooMany_.isEmpty()
+                                  ? tooMany_
+                                  : QStringLiteral("1〜%1の数を入力して下さい。").arg(most_),
                               QString());
-        EditField1->setFocus();
-        EditField1->selectAll();
+        countField_->setFocus();
+        countField_->selectAll();
         return;
     }
-    EditField1->setText(fw::asciiNumberText(EditField1->text()));
-    pReturn = true;
+    countField_->setText(fw::asciiNumberText(countField_->text()));
+    accepted_ = true;
     hide();
 }
 
 // Escape and the window's close box count as "キャンセル".
 void TextInputDlg::reject()
 {
-    PushButton1_Action();
+    cancel();
     QDialog::reject();
 }
 
 void TextInputDlg::ShowModal()
 {
-    EditField1->setFocus();
+    countField_->setFocus();
     fw::ModalScript script;
-    script.message = StaticText1->text();
-    script.buttons = {PushButton1->text(), PushButton2->text()};
+    script.message = promptLabel_->text();
+    script.buttons = {cancelButton_->text(), okButton_->text()};
     script.onScreen = true;
-    script.shown = [this] { EditField1->setFocus(); };
+    script.shown = [this] { countField_->setFocus(); };
     // The plain scripted answer: type the text, press "設定".
     script.accept = [this](const QString &text) {
-        EditField1->setText(text);
-        PushButton2_Action();
+        countField_->setText(text);
+        acceptCount();
     };
-    script.reject = [this] { PushButton1_Action(); };
+    script.reject = [this] { cancel(); };
     fw::ExecModal(this, script);
 }
 

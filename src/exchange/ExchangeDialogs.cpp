@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace exchange {
@@ -46,13 +47,13 @@ W *labelled(QWidget *parent, const char *name, const QString &text, int left, in
 }
 
 // Shown modally; a scripted answer's button runs "実行" (Accepted) or "キャンセル".
-template <class D>
-void execWithButtons(D *d)
+void execWithButtons(QDialog *d, const QPushButton *cancel, const QPushButton *ok,
+                     const std::function<void()> &confirm, const std::function<void()> &giveUp)
 {
     fw::ModalScript script;
-    script.buttons = {d->Cancel->text(), d->Save->text()};
-    script.accept = [d](const QString &) { d->Save_Action(); };
-    script.reject = [d] { d->Cancel_Action(); };
+    script.buttons = {cancel->text(), ok->text()};
+    script.accept = [confirm](const QString &) { confirm(); };
+    script.reject = giveUp;
     script.unanswered = script.reject;
     fw::ExecModal(d, script);
 }
@@ -74,81 +75,84 @@ void fillEncodingPopup(QComboBox *popup)
 
 // ---- import options --------------------------------------------------------------------------
 
-ListWinImport::ListWinImport(QWidget *parent) : QDialog(parent)
+ListWinImport::ListWinImport(For use, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ListWinImport"));
     setWindowTitle(QStringLiteral("読み込み設定"));
     setFixedSize(380, 340);
     setFont(fw::fontFor(QStringLiteral("System"), 12));
     setModal(true);
-    Cancel = labelled<QPushButton>(this, "Cancel", QStringLiteral("キャンセル"), 192, 300, 82, 20);
-    Save = labelled<QPushButton>(this, "Save", QStringLiteral("実行"), 286, 300, 70, 20);
-    Save->setDefault(true);
-    GroupBox1 = make<QGroupBox>(this, "GroupBox1", 30, 45, 280, 130);
-    GroupBox1->setTitle(QStringLiteral("区切り"));
-    RadioButton1 = labelled<QRadioButton>(GroupBox1, "RadioButton1", QStringLiteral("カンマ"), 50, 70, 80, 20, GroupBox1);
-    RadioButton2 = labelled<QRadioButton>(GroupBox1, "RadioButton2", QStringLiteral("タブ"), 50, 95, 80, 20, GroupBox1);
-    RadioButton3 = labelled<QRadioButton>(GroupBox1, "RadioButton3", QStringLiteral("複合"), 50, 120, 80, 20, GroupBox1);
-    RadioButton1->setChecked(true);
-    CheckBoxC = labelled<QCheckBox>(GroupBox1, "CheckBoxC", QStringLiteral("カンマ"), 70, 145, 70, 20, GroupBox1);
-    CheckBoxT = labelled<QCheckBox>(GroupBox1, "CheckBoxT", QStringLiteral("タブ"), 145, 145, 60, 20, GroupBox1);
-    CheckBoxS = labelled<QCheckBox>(GroupBox1, "CheckBoxS", QStringLiteral("スペース"), 210, 145, 70, 20, GroupBox1);
-    for (QCheckBox *b : {CheckBoxC, CheckBoxT, CheckBoxS})
+    cancelButton_ = labelled<QPushButton>(this, "cancelButton", QStringLiteral("キャンセル"), 192, 300, 82, 20);
+    okButton_ = labelled<QPushButton>(this, "okButton", QStringLiteral("実行"), 286, 300, 70, 20);
+    okButton_->setDefault(true);
+    separatorGroup_ = make<QGroupBox>(this, "separatorGroup", 30, 45, 280, 130);
+    separatorGroup_->setTitle(QStringLiteral("区切り"));
+    commaButton_ = labelled<QRadioButton>(separatorGroup_, "commaButton", QStringLiteral("カンマ"), 50, 70, 80, 20, separatorGroup_);
+    tabButton_ = labelled<QRadioButton>(separatorGroup_, "tabButton", QStringLiteral("タブ"), 50, 95, 80, 20, separatorGroup_);
+    mixedButton_ = labelled<QRadioButton>(separatorGroup_, "mixedButton", QStringLiteral("複合"), 50, 120, 80, 20, separatorGroup_);
+    commaButton_->setChecked(true);
+    mixedCommaBox_ = labelled<QCheckBox>(separatorGroup_, "mixedCommaBox", QStringLiteral("カンマ"), 70, 145, 70, 20, separatorGroup_);
+    mixedTabBox_ = labelled<QCheckBox>(separatorGroup_, "mixedTabBox", QStringLiteral("タブ"), 145, 145, 60, 20, separatorGroup_);
+    mixedSpaceBox_ = labelled<QCheckBox>(separatorGroup_, "mixedSpaceBox", QStringLiteral("スペース"), 210, 145, 70, 20, separatorGroup_);
+    for (QCheckBox *b : {mixedCommaBox_, mixedTabBox_, mixedSpaceBox_})
         b->setEnabled(false);
-    CheckBox1 = labelled<QCheckBox>(this, "CheckBox1", QStringLiteral("先頭行をヘッダにする"), 40, 180, 150, 20);
-    CheckBox1->setChecked(true);
-    StaticText1 = labelled<QLabel>(this, "StaticText1", QStringLiteral("テキストエンコーディング"), 30, 17, 150, 20);
-    PopupMenu1 = make<QComboBox>(this, "PopupMenu1", 195, 15, 110, 20);
-    fillEncodingPopup(PopupMenu1);
-    CheckBox2 = labelled<QCheckBox>(this, "CheckBox2", QStringLiteral("ダブルクォーテーションを削除する（CSV時）"), 40, 210, 290, 20);
-    CheckBox2->setChecked(true);
-    CheckBox3 = labelled<QCheckBox>(this, "CheckBox3", QStringLiteral("数値の余分な0を削除する（CSV時）"), 40, 235, 240, 20);
-    CheckBox4 = labelled<QCheckBox>(this, "CheckBox4", QStringLiteral("バックスラッシュ＋カンマは区切り記号としない"), 40, 265, 300, 20);
-    CheckBox4->setChecked(true);
-    setTabOrder(Cancel, Save);
+    headerBox_ = labelled<QCheckBox>(this, "headerBox", QStringLiteral("先頭行をヘッダにする"), 40, 180, 150, 20);
+    headerBox_->setChecked(true);
+    encodingLabel_ = labelled<QLabel>(this, "encodingLabel", QStringLiteral("テキストエンコーディング"), 30, 17, 150, 20);
+    encodingPopup_ = make<QComboBox>(this, "encodingPopup", 195, 15, 110, 20);
+    fillEncodingPopup(encodingPopup_);
+    removeQuotesBox_ = labelled<QCheckBox>(this, "removeQuotesBox", QStringLiteral("ダブルクォーテーションを削除する（CSV時）"), 40, 210, 290, 20);
+    removeQuotesBox_->setChecked(true);
+    removeZerosBox_ = labelled<QCheckBox>(this, "removeZerosBox", QStringLiteral("数値の余分な0を削除する（CSV時）"), 40, 235, 240, 20);
+    backslashCommaBox_ = labelled<QCheckBox>(this, "backslashCommaBox", QStringLiteral("バックスラッシュ＋カンマは区切り記号としない"), 40, 265, 300, 20);
+    backslashCommaBox_->setChecked(true);
+    setTabOrder(cancelButton_, okButton_);
 
-    connect(Cancel, &QPushButton::clicked, this, &ListWinImport::Cancel_Action);
-    connect(Save, &QPushButton::clicked, this, &ListWinImport::Save_Action);
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { SetBtnStat(1); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { SetBtnStat(2); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { SetBtnStat(3); });
+    connect(cancelButton_, &QPushButton::clicked, this, &ListWinImport::cancel);
+    connect(okButton_, &QPushButton::clicked, this, &ListWinImport::confirm);
+    for (QRadioButton *b : {commaButton_, tabButton_, mixedButton_})
+        connect(b, &QRadioButton::clicked, this, &ListWinImport::followSeparator);
+    if (use == For::Addon) {
+        for (QRadioButton *b : {commaButton_, tabButton_, mixedButton_})
+            b->setEnabled(false);
+    }
 }
 
-void ListWinImport::Save_Action()
+void ListWinImport::confirm()
 {
-    pReturn = true;
+    confirmed_ = true;
     QDialog::accept();
 }
 
-void ListWinImport::Cancel_Action()
+void ListWinImport::cancel()
 {
-    pReturn = false;
+    confirmed_ = false;
     QDialog::reject();
 }
 
 void ListWinImport::reject()
 {
-    Cancel_Action();
+    cancel();
 }
 
-void ListWinImport::SetBtnStat(int32_t choice)
+void ListWinImport::followSeparator()
 {
-    if (choice == 1 || choice == 2) {
-        for (QCheckBox *b : {CheckBoxC, CheckBoxT, CheckBoxS}) {
+    if (!mixedButton_->isChecked()) {
+        for (QCheckBox *b : {mixedCommaBox_, mixedTabBox_, mixedSpaceBox_}) {
             b->setChecked(false);
             b->setEnabled(false);
         }
     } else {
-        for (QCheckBox *b : {CheckBoxC, CheckBoxT, CheckBoxS})
+        for (QCheckBox *b : {mixedCommaBox_, mixedTabBox_, mixedSpaceBox_})
             b->setEnabled(true);
     }
 }
 
 int32_t ListWinImport::sepCode() const
 {
-    if (RadioButton3->isChecked())
-        return 100 * CheckBoxC->isChecked() + 10 * CheckBoxT->isChecked() + CheckBoxS->isChecked();
-    if (RadioButton2->isChecked())
+    if (mixedButton_->isChecked())
+        return 100 * mixedCommaBox_->isChecked() + 10 * mixedTabBox_->isChecked() + mixedSpaceBox_->isChecked();
+    if (tabButton_->isChecked())
         return -2;
     return -1;
 }
@@ -157,24 +161,26 @@ ImportOptions ListWinImport::options() const
 {
     ImportOptions o;
     o.sepCode = sepCode();
-    o.header = CheckBox1->isChecked();
-    o.encoding = PopupMenu1->currentText();
-    o.cutQuotes = CheckBox2->isChecked();
-    o.cutZeros = CheckBox3->isChecked();
-    o.backslashComma = CheckBox4->isChecked();
+    o.header = headerBox_->isChecked();
+    o.encoding = encodingPopup_->currentText();
+    o.cutQuotes = removeQuotesBox_->isChecked();
+    o.cutZeros = removeZerosBox_->isChecked();
+    o.backslashComma = backslashCommaBox_->isChecked();
     return o;
 }
 
-bool ListWinImport::ShowModal()
+std::optional<ImportOptions> ListWinImport::ask()
 {
-    pReturn = false;
-    execWithButtons(this);
-    return pReturn;
+    confirmed_ = false;
+    execWithButtons(this, cancelButton_, okButton_, [this] { confirm(); }, [this] { cancel(); });
+    if (!confirmed_)
+        return std::nullopt;
+    return options();
 }
 
 // ---- export options --------------------------------------------------------------------------
 
-ListWinExport::ListWinExport(QWidget *parent) : QDialog(parent)
+ListWinExport::ListWinExport(For use, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ListWinExport"));
     setWindowTitle(QStringLiteral("書き出し設定"));
@@ -183,115 +189,116 @@ ListWinExport::ListWinExport(QWidget *parent) : QDialog(parent)
     setMaximumSize(32000, 32000);
     setFont(fw::fontFor(QStringLiteral("System"), 12));
     setModal(true);
-    Cancel = labelled<QPushButton>(this, "Cancel", QStringLiteral("キャンセル"), 172, 280, 82, 20);
-    Save = labelled<QPushButton>(this, "Save", QStringLiteral("実行"), 266, 280, 70, 20);
-    Save->setDefault(true);
-    GroupBox1 = make<QGroupBox>(this, "GroupBox1", 30, 45, 280, 155);
-    GroupBox1->setTitle(QStringLiteral("区切り"));
-    RadioButton1 = labelled<QRadioButton>(GroupBox1, "RadioButton1", QStringLiteral("カンマ"), 50, 70, 80, 20, GroupBox1);
-    RadioButton1->setChecked(true);
-    RadioButton2 = labelled<QRadioButton>(GroupBox1, "RadioButton2", QStringLiteral("タブ"), 50, 145, 80, 20, GroupBox1);
-    CheckBoxR = labelled<QCheckBox>(GroupBox1, "CheckBoxR", QStringLiteral("行末にカンマを付加"), 70, 95, 150, 20, GroupBox1);
-    CheckBoxNR = labelled<QCheckBox>(GroupBox1, "CheckBoxNR", QStringLiteral("改行しない"), 90, 120, 100, 20, GroupBox1);
-    CheckBoxNR->setEnabled(false);
-    RadioButton3 = labelled<QRadioButton>(GroupBox1, "RadioButton3", QStringLiteral("スペース"), 50, 170, 80, 20, GroupBox1);
-    EditField1 = labelled<QLineEdit>(GroupBox1, "EditField1", QStringLiteral("1"), 135, 170, 40, 22, GroupBox1);
-    EditField1->setEnabled(false);
-    EditField1->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
-    StaticText2 = labelled<QLabel>(GroupBox1, "StaticText2", QStringLiteral("個"), 180, 173, 30, 20, GroupBox1);
-    StaticText1 = labelled<QLabel>(this, "StaticText1", QStringLiteral("テキストエンコーディング"), 30, 17, 150, 20);
-    PopupMenu1 = make<QComboBox>(this, "PopupMenu1", 195, 15, 110, 20);
-    fillEncodingPopup(PopupMenu1);
-    CheckBoxH = labelled<QCheckBox>(this, "CheckBoxH", QStringLiteral("ヘッダを書き出し"), 40, 205, 150, 20);
-    CheckBoxH->setChecked(true);
-    CheckBox1 = labelled<QCheckBox>(this, "CheckBox1", QStringLiteral("行列を転置（ヘッダは無視）"), 40, 230, 190, 20);
-    CheckBox2 = labelled<QCheckBox>(this, "CheckBox2", QStringLiteral("列の修飾情報をコマンドラインの引数経由で渡す"), 40, 255, 300, 20);
-    CheckBox2->setChecked(true);
+    cancelButton_ = labelled<QPushButton>(this, "cancelButton", QStringLiteral("キャンセル"), 172, 280, 82, 20);
+    okButton_ = labelled<QPushButton>(this, "okButton", QStringLiteral("実行"), 266, 280, 70, 20);
+    okButton_->setDefault(true);
+    separatorGroup_ = make<QGroupBox>(this, "separatorGroup", 30, 45, 280, 155);
+    separatorGroup_->setTitle(QStringLiteral("区切り"));
+    commaButton_ = labelled<QRadioButton>(separatorGroup_, "commaButton", QStringLiteral("カンマ"), 50, 70, 80, 20, separatorGroup_);
+    commaButton_->setChecked(true);
+    tabButton_ = labelled<QRadioButton>(separatorGroup_, "tabButton", QStringLiteral("タブ"), 50, 145, 80, 20, separatorGroup_);
+    lineEndCommaBox_ = labelled<QCheckBox>(separatorGroup_, "lineEndCommaBox", QStringLiteral("行末にカンマを付加"), 70, 95, 150, 20, separatorGroup_);
+    noLineBreaksBox_ = labelled<QCheckBox>(separatorGroup_, "noLineBreaksBox", QStringLiteral("改行しない"), 90, 120, 100, 20, separatorGroup_);
+    noLineBreaksBox_->setEnabled(false);
+    spaceButton_ = labelled<QRadioButton>(separatorGroup_, "spaceButton", QStringLiteral("スペース"), 50, 170, 80, 20, separatorGroup_);
+    spaceCountField_ = labelled<QLineEdit>(separatorGroup_, "spaceCountField", QStringLiteral("1"), 135, 170, 40, 22, separatorGroup_);
+    spaceCountField_->setEnabled(false);
+    spaceCountField_->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
+    spaceUnitLabel_ = labelled<QLabel>(separatorGroup_, "spaceUnitLabel", QStringLiteral("個"), 180, 173, 30, 20, separatorGroup_);
+    encodingLabel_ = labelled<QLabel>(this, "encodingLabel", QStringLiteral("テキストエンコーディング"), 30, 17, 150, 20);
+    encodingPopup_ = make<QComboBox>(this, "encodingPopup", 195, 15, 110, 20);
+    fillEncodingPopup(encodingPopup_);
+    headerBox_ = labelled<QCheckBox>(this, "headerBox", QStringLiteral("ヘッダを書き出し"), 40, 205, 150, 20);
+    headerBox_->setChecked(true);
+    transposeBox_ = labelled<QCheckBox>(this, "transposeBox", QStringLiteral("行列を転置（ヘッダは無視）"), 40, 230, 190, 20);
+    columnAttrsBox_ = labelled<QCheckBox>(this, "columnAttrsBox", QStringLiteral("列の修飾情報をコマンドラインの引数経由で渡す"), 40, 255, 300, 20);
+    columnAttrsBox_->setChecked(true);
 
-    connect(Cancel, &QPushButton::clicked, this, &ListWinExport::Cancel_Action);
-    connect(Save, &QPushButton::clicked, this, &ListWinExport::Save_Action);
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { SetBtnStat(1); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { SetBtnStat(2); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { SetBtnStat(3); });
-    connect(CheckBoxR, &QCheckBox::clicked, this, &ListWinExport::CheckBoxR_Action);
-    connect(CheckBox1, &QCheckBox::clicked, this, &ListWinExport::CheckBox1_Action);
+    connect(cancelButton_, &QPushButton::clicked, this, &ListWinExport::cancel);
+    connect(okButton_, &QPushButton::clicked, this, &ListWinExport::confirm);
+    for (QRadioButton *b : {commaButton_, tabButton_, spaceButton_})
+        connect(b, &QRadioButton::clicked, this, &ListWinExport::followSeparator);
+    connect(lineEndCommaBox_, &QCheckBox::clicked, this, &ListWinExport::followLineEndComma);
+    connect(transposeBox_, &QCheckBox::clicked, this, &ListWinExport::followTranspose);
+    if (use == For::Addon) {
+        for (QWidget *c : std::initializer_list<QWidget *>{commaButton_, tabButton_, spaceButton_, lineEndCommaBox_,
+                                                           spaceUnitLabel_})
+            c->setEnabled(false);
+    } else {
+        // Only an add-on takes the columns' attributes.
+        columnAttrsBox_->setVisible(false);
+    }
 }
 
-void ListWinExport::Save_Action()
+void ListWinExport::confirm()
 {
     // The count matters only when spaces separate the fields; none at all joins them.
-    if (RadioButton3->isChecked()
-        && !NumberField::read(this, EditField1, QStringLiteral("スペースの個数"), 0, kMaxSpaceCount))
+    if (spaceButton_->isChecked()
+        && !NumberField::read(this, spaceCountField_, QStringLiteral("スペースの個数"), 0, kMaxSpaceCount))
         return;
-    pReturn = true;
+    confirmed_ = true;
     QDialog::accept();
 }
 
-void ListWinExport::Cancel_Action()
+void ListWinExport::cancel()
 {
-    pReturn = false;
+    confirmed_ = false;
     QDialog::reject();
 }
 
 void ListWinExport::reject()
 {
-    Cancel_Action();
+    cancel();
 }
 
-void ListWinExport::SetBtnStat(int32_t kind)
+void ListWinExport::followSeparator()
 {
-    switch (kind) {
-    case 1:
-        CheckBoxR->setEnabled(true);
-        EditField1->setEnabled(false);
-        break;
-    case 2:
-    case 3:
-        CheckBoxR->setChecked(false);
-        CheckBoxNR->setChecked(false);
-        CheckBoxR->setEnabled(false);
-        CheckBoxNR->setEnabled(false);
-        EditField1->setEnabled(kind == 3);
-        break;
-    default:
-        break;
+    if (commaButton_->isChecked()) {
+        lineEndCommaBox_->setEnabled(true);
+        spaceCountField_->setEnabled(false);
+        return;
+    }
+    lineEndCommaBox_->setChecked(false);
+    noLineBreaksBox_->setChecked(false);
+    lineEndCommaBox_->setEnabled(false);
+    noLineBreaksBox_->setEnabled(false);
+    spaceCountField_->setEnabled(spaceButton_->isChecked());
+}
+
+void ListWinExport::followLineEndComma()
+{
+    if (lineEndCommaBox_->isChecked()) {
+        noLineBreaksBox_->setEnabled(true);
+    } else {
+        noLineBreaksBox_->setEnabled(false);
+        noLineBreaksBox_->setChecked(false);
     }
 }
 
-void ListWinExport::CheckBoxR_Action()
+void ListWinExport::followTranspose()
 {
-    if (CheckBoxR->isChecked()) {
-        CheckBoxNR->setEnabled(true);
+    if (transposeBox_->isChecked()) {
+        attrsBeforeTranspose_ = columnAttrsBox_->isChecked();
+        columnAttrsBox_->setChecked(false);
+        columnAttrsBox_->setEnabled(false);
     } else {
-        CheckBoxNR->setEnabled(false);
-        CheckBoxNR->setChecked(false);
-    }
-}
-
-void ListWinExport::CheckBox1_Action()
-{
-    if (CheckBox1->isChecked()) {
-        pCparam = CheckBox2->isChecked();
-        CheckBox2->setChecked(false);
-        CheckBox2->setEnabled(false);
-    } else {
-        CheckBox2->setChecked(pCparam);
-        CheckBox2->setEnabled(true);
+        columnAttrsBox_->setChecked(attrsBeforeTranspose_);
+        columnAttrsBox_->setEnabled(true);
     }
 }
 
 int32_t ListWinExport::sepKind() const
 {
-    if (RadioButton2->isChecked())
+    if (tabButton_->isChecked())
         return 2;
-    if (RadioButton3->isChecked())
+    if (spaceButton_->isChecked())
         return 3;
     return 1;
 }
 
-int32_t ListWinExport::spaceCount() const
+int32_t spaceCountOf(const QString &typed)
 {
-    const double v = fw::Val(EditField1->text());
+    const double v = fw::Val(typed);
     if (std::isnan(v))
         return 0;
     const double clamped = std::clamp(std::trunc(v), double(std::numeric_limits<int32_t>::min()),
@@ -303,20 +310,22 @@ ExportOptions ListWinExport::options() const
 {
     ExportOptions o;
     o.sepKind = sepKind();
-    o.transpose = CheckBox1->isChecked();
-    o.header = CheckBoxH->isChecked();
-    o.lineEndComma = CheckBoxR->isChecked();
-    o.noLineBreaks = CheckBoxNR->isChecked();
-    o.spaceCount = spaceCount();
-    o.encoding = PopupMenu1->currentText();
+    o.transpose = transposeBox_->isChecked();
+    o.header = headerBox_->isChecked();
+    o.lineEndComma = lineEndCommaBox_->isChecked();
+    o.noLineBreaks = noLineBreaksBox_->isChecked();
+    o.spaceCount = spaceCountOf(spaceCountField_->text());
+    o.encoding = encodingPopup_->currentText();
     return o;
 }
 
-bool ListWinExport::ShowModal()
+std::optional<ExportAnswer> ListWinExport::ask()
 {
-    pReturn = false;
-    execWithButtons(this);
-    return pReturn;
+    confirmed_ = false;
+    execWithButtons(this, cancelButton_, okButton_, [this] { confirm(); }, [this] { cancel(); });
+    if (!confirmed_)
+        return std::nullopt;
+    return ExportAnswer{options(), columnAttrsBox_->isChecked()};
 }
 
 // ---- add-on information ----------------------------------------------------------------------
@@ -328,44 +337,44 @@ AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
     setFixedSize(400, 260);
     setModal(true);
     setFont(fw::fontFor(QStringLiteral("System"), 12));
-    ListBox1 = make<QTableWidget>(this, "ListBox1", 10, 10, 380, 200);
-    ListBox1->setColumnCount(4);
-    ListBox1->setHorizontalHeaderLabels({QStringLiteral("名前"), QStringLiteral("バージョン"),
-                                         QStringLiteral("種別"), QStringLiteral("エンコーディング")});
-    ListBox1->verticalHeader()->hide();
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ListBox1->horizontalHeader()->setStretchLastSection(true);
-    const int inner = 380 - 2 * ListBox1->frameWidth();
+    addonList_ = make<QTableWidget>(this, "addonList", 10, 10, 380, 200);
+    addonList_->setColumnCount(4);
+    addonList_->setHorizontalHeaderLabels({QStringLiteral("名前"), QStringLiteral("バージョン"),
+                                           QStringLiteral("種別"), QStringLiteral("エンコーディング")});
+    addonList_->verticalHeader()->hide();
+    addonList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    addonList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    addonList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    addonList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    addonList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    addonList_->horizontalHeader()->setStretchLastSection(true);
+    const int inner = 380 - 2 * addonList_->frameWidth();
     for (int c = 0; c < 3; ++c)
-        ListBox1->setColumnWidth(c, inner * 24 / 100);
-    StaticText1 = labelled<QLabel>(this, "StaticText1",
-                                   QStringLiteral("エンコーディングはQuelmo〜アドオン間の遣り取り用であり、\n"
-                                                  "エンドユーザは意識する必要はありません。"),
-                                   12, 216, 290, 38);
-    StaticText1->setWordWrap(false);
-    StaticText1->setFont(fw::fontFor(QStringLiteral("System"), 10));
-    StaticText1->setStyleSheet(QStringLiteral("color: rgb(50, 50, 50);"));
-    PushButton1 = labelled<QPushButton>(this, "PushButton1", QStringLiteral("閉じる"), 306, 220, 70, 20);
-    PushButton1->setDefault(true);
-    connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+        addonList_->setColumnWidth(c, inner * 24 / 100);
+    encodingNote_ = labelled<QLabel>(this, "encodingNote",
+                                     QStringLiteral("エンコーディングはQuelmo〜アドオン間の遣り取り用であり、\n"
+                                                    "エンドユーザは意識する必要はありません。"),
+                                     12, 216, 290, 38);
+    encodingNote_->setWordWrap(false);
+    encodingNote_->setFont(fw::fontFor(QStringLiteral("System"), 10));
+    encodingNote_->setStyleSheet(QStringLiteral("color: rgb(50, 50, 50);"));
+    closeButton_ = labelled<QPushButton>(this, "closeButton", QStringLiteral("閉じる"), 306, 220, 70, 20);
+    closeButton_->setDefault(true);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void AddonInfoDlg::addRow(const QStringList &fields)
 {
-    const int row = ListBox1->rowCount();
-    ListBox1->insertRow(row);
+    const int row = addonList_->rowCount();
+    addonList_->insertRow(row);
     for (int c = 0; c < 4; ++c)
-        ListBox1->setItem(row, c, new QTableWidgetItem(fields.value(c)));
+        addonList_->setItem(row, c, new QTableWidgetItem(fields.value(c)));
 }
 
 void AddonInfoDlg::ShowModal()
 {
     fw::ModalScript script;
-    script.buttons = {PushButton1->text()};
+    script.buttons = {closeButton_->text()};
     fw::ExecModal(this, script);
 }
 

@@ -2,15 +2,16 @@
 // The dialogs of text import, text export and the add-ons. Each is made anew for every use and
 // deleted after it, so every import and export starts from the layout's defaults.
 //
-// Controls carry their names as objectName. Shown through ShowModal(), which in scripted mode
-// (tests) asks fw::testing (kind "dialog:<class name>") and runs the answer's act on the dialog;
-// an answer without act presses "実行" for button 1 (or QDialog::Accepted) and "キャンセル"
+// Controls carry their names as objectName. Shown through ask(), which in scripted mode (tests)
+// asks fw::testing (kind "dialog:<class name>") and runs the answer's act on the dialog; an
+// answer without act presses "実行" for button 1 (or QDialog::Accepted) and "キャンセル"
 // otherwise.
 
 #include "exchange/ExportWriter.h"
 #include "exchange/ImportRules.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,10 @@ class QTableWidget;
 
 namespace exchange {
 
+// A space count as typed in the export dialog: the leading number, truncated toward zero (0 when
+// there is none; bounded to the 32-bit range).
+int32_t spaceCountOf(const QString &typed);
+
 // The encodings of TextEnco::kEncodings: "Shift-JIS", "UTF-8", "UTF-16", a separator line, "JIS",
 // "EUC".
 void fillEncodingPopup(QComboBox *popup);
@@ -30,78 +35,93 @@ void fillEncodingPopup(QComboBox *popup);
 class ListWinImport : public QDialog {
     Q_OBJECT
 public:
-    explicit ListWinImport(QWidget *parent = nullptr);
+    // What the options are for: an add-on splits the file's fields itself, so its import offers
+    // no separators.
+    enum class For { Text, Addon };
+    explicit ListWinImport(For use = For::Text, QWidget *parent = nullptr);
 
-    bool pReturn = false;
-
-    QPushButton *Cancel, *Save;
-    QGroupBox *GroupBox1;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QCheckBox *CheckBoxC, *CheckBoxT, *CheckBoxS;
-    QCheckBox *CheckBox1;
-    QLabel *StaticText1;
-    QComboBox *PopupMenu1;
-    QCheckBox *CheckBox2, *CheckBox3, *CheckBox4;
-
-    void Save_Action();
-    void Cancel_Action();
-    void SetBtnStat(int32_t choice);
-    // The separator code of the controls as they stand.
-    int32_t sepCode() const;
-    // The options as the controls stand.
-    ImportOptions options() const;
-    // Runs the dialog; returns pReturn.
-    bool ShowModal();
-
-    // Escape and the close box count as "キャンセル".
-    void reject() override;
-};
-
-class ListWinExport : public QDialog {
-    Q_OBJECT
-public:
-    explicit ListWinExport(QWidget *parent = nullptr);
-
-    bool pReturn = false;
-
-    QPushButton *Cancel, *Save;
-    QGroupBox *GroupBox1;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QCheckBox *CheckBoxR, *CheckBoxNR;
-    QLineEdit *EditField1;
-    QLabel *StaticText2, *StaticText1;
-    QComboBox *PopupMenu1;
-    QCheckBox *CheckBoxH, *CheckBox1, *CheckBox2;
-
-    void Save_Action();
-    void Cancel_Action();
-    void SetBtnStat(int32_t kind);
-    void CheckBoxR_Action();
-    void CheckBox1_Action();
-    int32_t sepKind() const;
-    // The space count as typed: the leading number, truncated toward zero (0 when there is none;
-    // bounded to the 32-bit range).
-    int32_t spaceCount() const;
-    ExportOptions options() const;
-    bool ShowModal();
+    // Shows the dialog; the options as the controls stand when "実行" ended it, else nothing.
+    std::optional<ImportOptions> ask();
 
     // Escape and the close box count as "キャンセル".
     void reject() override;
 
 private:
-    bool pCparam = false;
+    void confirm();
+    void cancel();
+    // Mixed separators let the kinds be ticked; a single one clears and locks them.
+    void followSeparator();
+    // The separator code of the controls as they stand.
+    int32_t sepCode() const;
+    ImportOptions options() const;
+
+    bool confirmed_ = false;
+
+    QPushButton *cancelButton_, *okButton_;
+    QGroupBox *separatorGroup_;
+    QRadioButton *commaButton_, *tabButton_, *mixedButton_;
+    QCheckBox *mixedCommaBox_, *mixedTabBox_, *mixedSpaceBox_;
+    QCheckBox *headerBox_;
+    QLabel *encodingLabel_;
+    QComboBox *encodingPopup_;
+    QCheckBox *removeQuotesBox_, *removeZerosBox_, *backslashCommaBox_;
+};
+
+// What the export dialog was left with: the options, and for an add-on whether the columns'
+// attributes go on its command line.
+struct ExportAnswer {
+    ExportOptions options;
+    bool columnAttrs = false;
+};
+
+class ListWinExport : public QDialog {
+    Q_OBJECT
+public:
+    // What the options are for: an add-on writes the fields itself, so its export offers no
+    // separators; only an add-on takes the columns' attributes.
+    enum class For { Text, Addon };
+    explicit ListWinExport(For use = For::Text, QWidget *parent = nullptr);
+
+    // Shows the dialog; the choices as the controls stand when "実行" ended it, else nothing.
+    std::optional<ExportAnswer> ask();
+
+    // Escape and the close box count as "キャンセル".
+    void reject() override;
+
+private:
+    void confirm();
+    void cancel();
+    void followSeparator();
+    void followLineEndComma();
+    void followTranspose();
+    int32_t sepKind() const;
+    ExportOptions options() const;
+
+    bool confirmed_ = false;
+    bool attrsBeforeTranspose_ = false;
+
+    QPushButton *cancelButton_, *okButton_;
+    QGroupBox *separatorGroup_;
+    QRadioButton *commaButton_, *tabButton_, *spaceButton_;
+    QCheckBox *lineEndCommaBox_, *noLineBreaksBox_;
+    QLineEdit *spaceCountField_;
+    QLabel *spaceUnitLabel_, *encodingLabel_;
+    QComboBox *encodingPopup_;
+    QCheckBox *headerBox_, *transposeBox_, *columnAttrsBox_;
 };
 
 class AddonInfoDlg : public QDialog {
     Q_OBJECT
 public:
     explicit AddonInfoDlg(QWidget *parent = nullptr);
-    QTableWidget *ListBox1;
-    QLabel *StaticText1;
-    QPushButton *PushButton1;
     // Adds one row: the four fields of a description line.
     void addRow(const QStringList &fields);
     void ShowModal();
+
+private:
+    QTableWidget *addonList_;
+    QLabel *encodingNote_;
+    QPushButton *closeButton_;
 };
 
 } // namespace exchange

@@ -12,13 +12,8 @@
 #include "model/TableModel.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <memory>
 
@@ -139,18 +134,12 @@ bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const Export
 
 void PluginsExport(QWidget *owner, const model::TableModel &table, int index)
 {
-    auto dlg = std::make_unique<ListWinExport>(owner);
-    for (QWidget *c : std::initializer_list<QWidget *>{dlg->RadioButton1, dlg->RadioButton2, dlg->RadioButton3,
-                                                      dlg->CheckBoxR, dlg->StaticText2})
-        c->setEnabled(false);
-    const bool confirmed = dlg->ShowModal();
-    const bool header = dlg->CheckBoxH->isChecked();
-    const QString encoding = dlg->PopupMenu1->currentText();
-    const bool transpose = dlg->CheckBox1->isChecked();
-    const bool attrs = dlg->CheckBox2->isChecked();
+    auto dlg = std::make_unique<ListWinExport>(ListWinExport::For::Addon, owner);
+    const std::optional<ExportAnswer> answer = dlg->ask();
     dlg.reset();
-    if (confirmed)
-        PluginsExportExec(owner, table, index, header, encoding, transpose, attrs);
+    if (answer)
+        PluginsExportExec(owner, table, index, answer->options.header, answer->options.encoding,
+                          answer->options.transpose, answer->columnAttrs);
 }
 
 void PluginsExportExec(QWidget *owner, const model::TableModel &table, int index, bool header,

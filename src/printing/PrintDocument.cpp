@@ -11,7 +11,6 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintOptDlg.h"
 
-#include <QCheckBox>
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
@@ -20,7 +19,6 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -263,25 +261,18 @@ void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src
 // holds the choices.
 bool optionsChosen(const AppSettings &app, PrintOptions &opt)
 {
-    PrintOptDlg *dlg = PrintOptDlg::instance();
     // The boxes take any digit above 0, which the print without the dialog would not.
     const HeaderFooterDigits d = headerFooterDigits(app.printHeaderFooter());
-    dlg->CheckPname->setChecked(d.name >= 1);
-    dlg->CheckPdate->setChecked(d.date >= 1);
-    dlg->CheckPpage->setChecked(d.page >= 1);
-    dlg->CheckPline->setChecked(app.printGridLines() >= 1);
-    if (app.printRenderer() == 0)
-        dlg->RadioButton7->setChecked(true);
-    else
-        dlg->RadioButton8->setChecked(true);
-    dlg->ShowModal();
-    if (!dlg->pReturn)
+    PrintOptions preset;
+    preset.name = d.name >= 1;
+    preset.date = d.date >= 1;
+    preset.page = d.page >= 1;
+    preset.frames = app.printGridLines() >= 1;
+    preset.quality = app.printRenderer() != 0;
+    const std::optional<PrintOptions> chosen = PrintOptDlg::instance()->choose(preset);
+    if (!chosen)
         return false;
-    opt.name = dlg->CheckPname->isChecked();
-    opt.date = dlg->CheckPdate->isChecked();
-    opt.page = dlg->CheckPpage->isChecked();
-    opt.frames = dlg->CheckPline->isChecked();
-    opt.quality = !dlg->RadioButton7->isChecked();
+    opt = *chosen;
     return true;
 }
 

@@ -57,64 +57,76 @@ PrintOptDlg::PrintOptDlg() : QDialog(nullptr)
 
 void PrintOptDlg::CreateControls()
 {
-    Save = make<QPushButton>(this, "Save", QStringLiteral("実行"), 266, 185, 70, 20);
-    Save->setDefault(true);
-    Save->setAutoDefault(true);
-    connect(Save, &QPushButton::clicked, this, &PrintOptDlg::Save_Action);
-    Cancel = make<QPushButton>(this, "Cancel", QStringLiteral("キャンセル"), 172, 185, 82, 20);
-    Cancel->setAutoDefault(false);
-    connect(Cancel, &QPushButton::clicked, this, &PrintOptDlg::Cancel_Action);
-    CheckPname = make<QCheckBox>(this, "CheckPname", QStringLiteral("書類名"), 45, 95, 80, 20);
-    CheckPdate = make<QCheckBox>(this, "CheckPdate", QStringLiteral("日付"), 215, 95, 80, 20);
-    CheckPpage = make<QCheckBox>(this, "CheckPpage", QStringLiteral("ページ"), 125, 125, 80, 20);
-    CheckPline = make<QCheckBox>(this, "CheckPline", QStringLiteral("枠線を印刷する"), 45, 155, 120, 20);
-    GroupBox3 = make<QGroupBox>(this, "GroupBox3", QStringLiteral("ヘッダ・フッタ"), 25, 75, 280, 75);
-    GroupBox4 = make<QGroupBox>(this, "GroupBox4", QStringLiteral("印刷モード"), 25, 15, 280, 50);
+    okButton_ = make<QPushButton>(this, "okButton", QStringLiteral("実行"), 266, 185, 70, 20);
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &PrintOptDlg::confirm);
+    cancelButton_ = make<QPushButton>(this, "cancelButton", QStringLiteral("キャンセル"), 172, 185, 82, 20);
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &PrintOptDlg::cancel);
+    documentNameBox_ = make<QCheckBox>(this, "documentNameBox", QStringLiteral("書類名"), 45, 95, 80, 20);
+    dateBox_ = make<QCheckBox>(this, "dateBox", QStringLiteral("日付"), 215, 95, 80, 20);
+    pageNumberBox_ = make<QCheckBox>(this, "pageNumberBox", QStringLiteral("ページ"), 125, 125, 80, 20);
+    gridLinesBox_ = make<QCheckBox>(this, "gridLinesBox", QStringLiteral("枠線を印刷する"), 45, 155, 120, 20);
+    headerFooterGroup_ = make<QGroupBox>(this, "headerFooterGroup", QStringLiteral("ヘッダ・フッタ"), 25, 75, 280, 75);
+    printModeGroup_ = make<QGroupBox>(this, "printModeGroup", QStringLiteral("印刷モード"), 25, 15, 280, 50);
     // The check boxes only lie within the group's frame; they stay above it.
-    GroupBox3->lower();
+    headerFooterGroup_->lower();
     // Radio buttons are children of their group; their places are given in window terms.
-    RadioButton7 = make<QRadioButton>(GroupBox4, "RadioButton7", QStringLiteral("レイアウト優先"),
-                                      45 - 25, 36 - 15, 120, 20);
-    RadioButton8 = make<QRadioButton>(GroupBox4, "RadioButton8", QStringLiteral("品質優先"),
-                                      175 - 25, 36 - 15, 90, 20);
+    layoutFirstButton_ = make<QRadioButton>(printModeGroup_, "layoutFirstButton", QStringLiteral("レイアウト優先"),
+                                            45 - 25, 36 - 15, 120, 20);
+    qualityFirstButton_ = make<QRadioButton>(printModeGroup_, "qualityFirstButton", QStringLiteral("品質優先"),
+                                             175 - 25, 36 - 15, 90, 20);
     auto *modes = new QButtonGroup(this);
-    modes->addButton(RadioButton7);
-    modes->addButton(RadioButton8);
-    setTabOrder(Save, Cancel);
-    setTabOrder(Cancel, CheckPname);
-    setTabOrder(CheckPname, CheckPdate);
-    setTabOrder(CheckPdate, CheckPpage);
-    setTabOrder(CheckPpage, CheckPline);
-    setTabOrder(CheckPline, RadioButton7);
-    setTabOrder(RadioButton7, RadioButton8);
+    modes->addButton(layoutFirstButton_);
+    modes->addButton(qualityFirstButton_);
+    setTabOrder(okButton_, cancelButton_);
+    setTabOrder(cancelButton_, documentNameBox_);
+    setTabOrder(documentNameBox_, dateBox_);
+    setTabOrder(dateBox_, pageNumberBox_);
+    setTabOrder(pageNumberBox_, gridLinesBox_);
+    setTabOrder(gridLinesBox_, layoutFirstButton_);
+    setTabOrder(layoutFirstButton_, qualityFirstButton_);
 }
 
-void PrintOptDlg::Save_Action()
+void PrintOptDlg::confirm()
 {
-    pReturn = true;
+    accepted_ = true;
     ended_ = true;
     done(QDialog::Accepted);
 }
 
-void PrintOptDlg::Cancel_Action()
+void PrintOptDlg::cancel()
 {
-    pReturn = false;
+    accepted_ = false;
     ended_ = true;
     done(QDialog::Rejected);
 }
 
-void PrintOptDlg::ShowModal()
+std::optional<printing::PrintOptions> PrintOptDlg::choose(const printing::PrintOptions &preset)
 {
+    documentNameBox_->setChecked(preset.name);
+    dateBox_->setChecked(preset.date);
+    pageNumberBox_->setChecked(preset.page);
+    gridLinesBox_->setChecked(preset.frames);
+    (preset.quality ? qualityFirstButton_ : layoutFirstButton_)->setChecked(true);
     ended_ = false;
     fw::ModalScript script;
-    script.buttons = {Save->text(), Cancel->text()};
-    // An answer that ended the dialog itself has set pReturn.
+    script.buttons = {okButton_->text(), cancelButton_->text()};
+    // An answer that ended the dialog itself has set accepted_.
     script.accept = [this](const QString &) {
         if (!ended_)
-            pReturn = ended_ = true;
+            accepted_ = ended_ = true;
     };
     fw::ExecModal(this, script);
     // Closed any other way (the window's close box, Escape, no answer): not confirmed.
-    if (!ended_)
-        pReturn = false;
+    if (!ended_ || !accepted_)
+        return std::nullopt;
+    printing::PrintOptions chosen;
+    chosen.name = documentNameBox_->isChecked();
+    chosen.date = dateBox_->isChecked();
+    chosen.page = pageNumberBox_->isChecked();
+    chosen.frames = gridLinesBox_->isChecked();
+    chosen.quality = !layoutFirstButton_->isChecked();
+    return chosen;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The print options dialog: renderer, header and footer parts, frames, for one print. The print
-// job presets the controls before every showing and reads them back; the dialog is only ever
-// hidden, so one instance serves every print of the run.
+// job hands it the preferences' choices for every showing and takes back the choices made; the
+// dialog is only ever hidden, so one instance serves every print of the run.
+
+#include "printing/PrintJob.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,31 +20,30 @@ public:
     // The one instance, made on first use.
     static PrintOptDlg *instance();
 
-    bool pReturn = false; // ended with "実行"
-
-    QPushButton *Save = nullptr;
-    QPushButton *Cancel = nullptr;
-    QCheckBox *CheckPname = nullptr;
-    QCheckBox *CheckPdate = nullptr;
-    QCheckBox *CheckPpage = nullptr;
-    QCheckBox *CheckPline = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    QGroupBox *GroupBox4 = nullptr;
-    QRadioButton *RadioButton7 = nullptr;
-    QRadioButton *RadioButton8 = nullptr;
-
-    // Shows the dialog modally; returns when it has been hidden.
-    void ShowModal();
-
-    void Save_Action();
-    void Cancel_Action();
+    // Shows the dialog modally with the controls preset from preset; the choices as the user
+    // left them when "実行" ended it, else nothing.
+    std::optional<printing::PrintOptions> choose(const printing::PrintOptions &preset);
 
 protected:
-    void reject() override { Cancel_Action(); }
+    void reject() override { cancel(); }
 
 private:
     PrintOptDlg();
     void CreateControls();
+    void confirm();
+    void cancel();
 
+    bool accepted_ = false; // ended with "実行"
     bool ended_ = false;
+
+    QPushButton *okButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QCheckBox *documentNameBox_ = nullptr;
+    QCheckBox *dateBox_ = nullptr;
+    QCheckBox *pageNumberBox_ = nullptr;
+    QCheckBox *gridLinesBox_ = nullptr;
+    QGroupBox *headerFooterGroup_ = nullptr;
+    QGroupBox *printModeGroup_ = nullptr;
+    QRadioButton *layoutFirstButton_ = nullptr;
+    QRadioButton *qualityFirstButton_ = nullptr;
 };

@@ -32,9 +32,9 @@ QWidget *ListWinExec::messageOwner(bool &show) const
     // Messages follow the edition, not the kind of window: a window of the other edition's kind
     // has no owner for them, so its messages stand free.
     show = true;
-    if (AppHost::isEdition("Quelmo"))
+    if (AppHost::isEdition(Edition::SingleLine))
         return view_.singleLine ? view_.owner : nullptr;
-    if (AppHost::isEdition("Zudirevivav"))
+    if (AppHost::isEdition(Edition::MultiLine))
         return !view_.singleLine ? view_.owner : nullptr;
     show = false;
     return nullptr;

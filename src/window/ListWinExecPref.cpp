@@ -34,7 +34,7 @@ std::optional<DocumentSettings> ListWinExec::ShowPrefDlg(DocumentSettings pPref)
     d->Canvas1->Clr = pPref.stripeColour();
     const int32_t mode = pPref.rowHeightMode();
     (mode == 2 ? d->RadioButton7 : mode == 1 ? d->RadioButton6 : d->RadioButton5)->setChecked(true);
-    if (AppHost::isEdition("Quelmo")) {
+    if (AppHost::isEdition(Edition::SingleLine)) {
         d->RadioButton5->setEnabled(false);
         d->RadioButton6->setEnabled(false);
         d->RadioButton7->setEnabled(false);

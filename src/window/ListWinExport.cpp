@@ -6,18 +6,16 @@
 #include "exchange/ExchangeDialogs.h"
 #include "grid/ColumnLayout.h"
 
-#include <QCheckBox>
 #include <memory>
 
 void ListWinBase::ShowExportDlg()
 {
-    auto dlg = std::make_unique<exchange::ListWinExport>(this);
-    dlg->CheckBox2->setVisible(false);
-    const bool confirmed = dlg->ShowModal();
-    const exchange::ExportOptions o = dlg->options();
+    auto dlg = std::make_unique<exchange::ListWinExport>(exchange::ListWinExport::For::Text, this);
+    const std::optional<exchange::ExportAnswer> answer = dlg->ask();
     dlg.reset();
-    if (!confirmed)
+    if (!answer)
         return;
+    const exchange::ExportOptions &o = answer->options;
     if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
         Globals::gCautionDlg1(this, QStringLiteral("スペースの個数が多すぎます。"),
                               QStringLiteral("1000以下の数を指定してください。"));

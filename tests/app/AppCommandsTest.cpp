@@ -110,29 +110,32 @@ TEST(PageSetupText, RoundTripsAndRefusesGarbage)
 
 TEST_F(AppCommandsTest, AboutBoxNamesTheEditionAndGoesOnAClick)
 {
-    for (const char *edition : {"Zudirevivav", "Quelmo"}) {
-        SCOPED_TRACE(edition);
-        AppHost::useEdition(QString::fromLatin1(edition));
+    const struct {
+        Edition edition;
+        const char *name;
+    } editions[] = {{Edition::MultiLine, "Zudirevivav"}, {Edition::SingleLine, "Quelmo"}};
+    for (const auto &edition : editions) {
+        SCOPED_TRACE(edition.name);
+        AppHost::useEdition(edition.edition);
         QString name, credits, version;
         bool hidden = false;
         fw::testing::pushAct([&](QWidget *w) {
-            auto *panel = static_cast<AboutPanel *>(w);
-            name = panel->StaticText3->text();
-            credits = panel->StaticText2->text();
-            version = panel->StaticText1->text();
-            panel->show();
-            QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, 200));
-            hidden = !panel->isVisible();
+            name = w->findChild<QLabel *>(QStringLiteral("editionLabel"))->text();
+            credits = w->findChild<QLabel *>(QStringLiteral("creditsLabel"))->text();
+            version = w->findChild<QLabel *>(QStringLiteral("versionLabel"))->text();
+            w->show();
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 200));
+            hidden = !w->isVisible();
         });
         bar()->choose("AppleAbout");
-        EXPECT_EQ(name, QString::fromLatin1(edition));
+        EXPECT_EQ(name, QString::fromLatin1(edition.name));
         EXPECT_TRUE(hidden);
         EXPECT_EQ(version.count('\n'), 2);
         EXPECT_TRUE(version.contains("\nfor\n"));
-        if (AppHost::isEdition("Zudirevivav"))
+        if (edition.edition == Edition::MultiLine)
             EXPECT_EQ(credits.count('\n'), 9);
         else
-            EXPECT_EQ(credits, AboutPanel().StaticText2->text());
+            EXPECT_EQ(credits, AboutPanel().findChild<QLabel *>(QStringLiteral("creditsLabel"))->text());
     }
 }
 

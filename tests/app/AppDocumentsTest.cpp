@@ -68,7 +68,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
     MenuBar1::release();
     Globals::ResetAll();
     app = std::make_unique<App>();
-    app->setEdition("Quelmo");
+    app->setEdition(Edition::SingleLine);
     app->setQuitHandler([] {});
     app->Startup({});
     EXPECT_EQ(item("AppleAbout")->text(), QString("Quelmoについて..."));
@@ -151,7 +151,7 @@ TEST_F(AppDocumentsTest, AFileWithTheHeaderButAnotherNameIsADocument)
 
 TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
 {
-    AppHost::useEdition(QStringLiteral("Quelmo"));
+    AppHost::useEdition(Edition::SingleLine);
     const QString multi = doc("multi.qlm", documentBytes("quelm:1", 2));
     const QString single = doc("single.qlm", documentBytes("quelm:1", 0));
     fw::testing::pushButton(Globals::CautionCancel);
@@ -166,7 +166,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionAsksBeforeOpeningAMultiLineDocument)
     EXPECT_EQ(DocumentWindows::gIwinS.size(), 3);
     EXPECT_EQ(fw::testing::asked().size(), 2);
     // The multi-line edition opens both kinds alike.
-    AppHost::useEdition(QStringLiteral("Zudirevivav"));
+    AppHost::useEdition(Edition::MultiLine);
     app->GenWinDoc(single);
     EXPECT_EQ(DocumentWindows::gIwinM.size(), 2);
 }

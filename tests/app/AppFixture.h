@@ -27,7 +27,7 @@ protected:
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
         // The tests describe the multi-line edition whichever edition the build makes.
-        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setEdition(Edition::MultiLine);
         app->setQuitHandler([this] { ++quits; });
     }
 

@@ -123,7 +123,7 @@ TEST_F(AppStartupTest, FirstStartCreatesTheFolderSilentlyAndKeepsTheDefaults)
     }
     for (int i = 0; i <= 20; ++i)
         EXPECT_EQ(app->settings().strings[i], i == 10 ? QString("ttxt") : i == 11 ? QString("osaka") : QString()) << i;
-    EXPECT_EQ(AppHost::edition(), QString("Zudirevivav"));
+    EXPECT_EQ(AppHost::edition(), Edition::MultiLine);
     EXPECT_EQ(Globals::gListCre, QString("Wvk5"));
     EXPECT_EQ(Globals::gPrefName, QString("Quelmo初期設定"));
     EXPECT_EQ(item("AppleAbout")->text(), QString("Zudirevivavについて..."));
@@ -143,10 +143,24 @@ TEST_F(AppStartupTest, RunLeavesTheOpenEventToTheEventLoop)
 {
     app->Run({});
     ASSERT_NE(app->defaultWindow(), nullptr);
-    EXPECT_TRUE(AppHost::edition().isEmpty());
-    EXPECT_TRUE(testsupport::waitFor([] { return !AppHost::edition().isEmpty(); }));
-    EXPECT_EQ(AppHost::edition(), QString("Zudirevivav"));
+    EXPECT_FALSE(AppHost::edition().has_value());
+    EXPECT_TRUE(testsupport::waitFor([] { return AppHost::edition().has_value(); }));
+    EXPECT_EQ(AppHost::edition(), Edition::MultiLine);
     EXPECT_EQ(app->settings().keyCodes[7], 48);
+}
+
+TEST(EditionNames, EachEditionHasItsNameAndOnlyThoseNamesAreEditions)
+{
+    const struct {
+        Edition edition;
+        const char *name;
+    } editions[] = {{Edition::MultiLine, "Zudirevivav"}, {Edition::SingleLine, "Quelmo"}};
+    for (const auto &e : editions) {
+        EXPECT_EQ(AppHost::editionName(e.edition), QString::fromLatin1(e.name));
+        EXPECT_EQ(AppHost::editionNamed(QString::fromLatin1(e.name)), e.edition);
+    }
+    for (const char *other : {"", "quelmo", "Other"})
+        EXPECT_EQ(AppHost::editionNamed(QString::fromLatin1(other)), std::nullopt) << other;
 }
 
 TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
@@ -156,8 +170,7 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
     auto fresh = std::make_unique<App>();
     fresh->Startup({});
     EXPECT_EQ(AppHost::edition(), App::buildEdition());
-    EXPECT_TRUE(App::buildEdition() == QLatin1String("Zudirevivav") || App::buildEdition() == QLatin1String("Quelmo"));
-    EXPECT_EQ(item("AppleAbout")->text(), App::buildEdition() + QStringLiteral("について..."));
+    EXPECT_EQ(item("AppleAbout")->text(), AppHost::editionName(App::buildEdition()) + QStringLiteral("について..."));
 }
 
 // What one run of the application keeps for its whole length starts anew with the next one: the
@@ -706,7 +719,7 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
         Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
-        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setEdition(Edition::MultiLine);
         app->setQuitHandler([this] { ++quits; });
         // The other file is a good one, read as ever.
         const QString path = c.keyFile ? keyPath() : prefPath();
@@ -805,14 +818,14 @@ TEST_F(AppStartupTest, ClosingTheMenuWindowIsTheQuitCommand)
 
 namespace {
 
-class AppIconTest : public AppFixture, public ::testing::WithParamInterface<const char *> {};
+class AppIconTest : public AppFixture, public ::testing::WithParamInterface<Edition> {};
 
 } // namespace
 
 // Every window of the program shows its edition's own icon, drawn for every size a desktop asks.
 TEST_P(AppIconTest, EveryWindowShowsTheEditionsIcon)
 {
-    const QString edition = QString::fromLatin1(GetParam());
+    const Edition edition = GetParam();
     QApplication::setWindowIcon(QIcon());
     app->setEdition(edition);
     app->Startup({});
@@ -823,8 +836,8 @@ TEST_P(AppIconTest, EveryWindowShowsTheEditionsIcon)
     ASSERT_NE(app->defaultWindow(), nullptr);
     const QImage shown = app->defaultWindow()->windowIcon().pixmap(QSize(48, 48)).toImage();
     EXPECT_EQ(shown, App::programIcon(edition).pixmap(QSize(48, 48)).toImage());
-    const QString other = edition == QLatin1String("Quelmo") ? QStringLiteral("Zudirevivav") : QStringLiteral("Quelmo");
+    const Edition other = edition == Edition::SingleLine ? Edition::MultiLine : Edition::SingleLine;
     EXPECT_NE(shown, App::programIcon(other).pixmap(QSize(48, 48)).toImage()) << "the editions look alike";
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, AppIconTest, ::testing::Values("Zudirevivav", "Quelmo"));
+INSTANTIATE_TEST_SUITE_P(Editions, AppIconTest, ::testing::Values(Edition::MultiLine, Edition::SingleLine));

@@ -189,7 +189,8 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     QSet<QString> taken;
-    for (const QString &edition : {QStringLiteral("Zudirevivav"), QStringLiteral("Quelmo")}) {
+    for (const Edition value : {Edition::MultiLine, Edition::SingleLine}) {
+        const QString edition = AppHost::editionName(value);
         const Installed in = installEdition(edition, work.path());
         if (in.error == QStringLiteral("no cmake"))
             GTEST_SKIP() << "needs cmake";
@@ -198,7 +199,7 @@ TEST(DesktopEntryTest, BothEditionsInstallSideBySideEachWithItsOwnNamesAndIcons)
             EXPECT_FALSE(taken.contains(f)) << f.toStdString() << " is installed by both editions";
             taken << f;
         }
-        const QString name = App::programName(edition);
+        const QString name = App::programName(value);
         const QString bin = QStringLiteral("bin/") + name;
         const QString desktop = QStringLiteral("share/applications/%1.desktop").arg(name);
         EXPECT_TRUE(in.files.contains(bin)) << in.files.join(u' ').toStdString();

@@ -19,6 +19,7 @@
 #include "window/ListWin.h"
 #include "window/ListWinM.h"
 #include "fw/FileDialog.h"
+#include "fw/KeyMap.h"
 #include "fw/LongTask.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
@@ -368,13 +369,13 @@ public:
         MenuBar1::release();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
-        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setEdition(Edition::MultiLine);
         app->setQuitHandler([] {});
         app->InitVal();
         app->InitColor();
         app->InitPref();
         app->InitShortCut();
-        AppHost::useEdition(QStringLiteral("Zudirevivav"));
+        AppHost::useEdition(Edition::MultiLine);
         shots = qEnvironmentVariable("QUELMO_DIALOG_SHOTS");
         fw::testing::setObserver([this](const fw::testing::Request &r) { look(r); });
     }
@@ -520,7 +521,7 @@ const Row kRows[] = {
     {"about box", "dialog:AboutPanel", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint) << "the box has no title bar";
-             EXPECT_EQ(w->windowTitle(), AppHost::edition() + QStringLiteral("について"));
+             EXPECT_EQ(w->windowTitle(), AppHost::editionName() + QStringLiteral("について"));
          });
          t.app->GenAboutPanel();
      }},
@@ -641,7 +642,7 @@ const Row kRows[] = {
      }},
     {"save as", "save", onDocument("FileSaveAs")},
     {"text import file", "open", [](Walk &t) {
-         pressIn("Save");
+         pressIn("okButton");
          t.app->_FileImport_Action();
      }},
     {"folder choice", "folder", [](Walk &) {
@@ -662,20 +663,31 @@ const Row kRows[] = {
          t.app->_FilePageSetup_Action();
      }},
     // Questions and refusals of the program's own dialogs.
-    {"key used by a menu", "message", [](Walk &) {
+    {"key used by a menu", "message", [](Walk &t) {
          MenuBar1::instance();
-         fw::testing::setDeclineWhenEmpty(true);
-         ShortCutDlg *d = ShortCutDlg::Instance();
-         d->KeepDespiteMenu(0x23 + 1024); // Control + P
-         d->Close();
+         ShortCutDlg::setHoldTime(0);
+         fw::testing::pushAct([](QWidget *d) {
+             fw::testing::setDeclineWhenEmpty(true);
+             auto *list = d->findChild<QTableWidget *>(QStringLiteral("keyList"));
+             auto *capture = d->findChild<QPushButton *>(QStringLiteral("captureButton"));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(0, 0)).center());
+             QTest::mouseClick(capture, Qt::LeftButton);
+             fw::KeyState::instance().press(fw::mackey::Control); // Control + P
+             fw::KeyState::instance().press(0x23);
+             EXPECT_TRUE(QTest::qWaitFor([capture] { return capture->text() == QStringLiteral("キー取得"); }, 5000));
+             fw::KeyState::instance().clear();
+             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+         });
+         t.app->ShowShortCutDlg();
+         ShortCutDlg::setHoldTime(ShortCutDlg::kHoldTime);
      }},
     {"count refused", "message", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              fw::testing::setDeclineWhenEmpty(true);
-             auto *d = static_cast<TextInputDlg *>(w);
-             d->EditField1->setText(QStringLiteral("abc"));
-             d->PushButton2->click();
-             d->PushButton1->click();
+             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("countField")), QStringLiteral("abc"));
+             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
          });
          t.document(false)->runMenuHandler(QStringLiteral("TableGenCol"), 0);
      }},

@@ -14,6 +14,7 @@
 #include "support/OwnSettings.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +28,37 @@ namespace {
 
 const QString kNotFound = QStringLiteral("検索文字列は、見つかりませんでした。");
 const QString kNoWindow = QStringLiteral("対象ウィンドウがみつかりません。");
+
+// The find window's controls, by their names.
+QLineEdit *findField(const QWidget *f)
+{
+    return f->findChild<QLineEdit *>(QStringLiteral("findField"));
+}
+
+QPushButton *findButton(const QWidget *f)
+{
+    return f->findChild<QPushButton *>(QStringLiteral("findButton"));
+}
+
+QPushButton *findNextButton(const QWidget *f)
+{
+    return f->findChild<QPushButton *>(QStringLiteral("findNextButton"));
+}
+
+// Replaces the search text as a person does: all of it selected, then the new text committed by
+// the input method (typed keys reach ASCII letters only), or deleted.
+void retype(QWidget *f, const QString &text)
+{
+    QLineEdit *field = findField(f);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+}
 
 struct KindCase {
     const char *name;
@@ -105,7 +137,7 @@ protected:
         EXPECT_NE(f, nullptr);
         // The find window is now in front; its buttons act on the document behind it.
         MenuBar1::instance()->setFrontmostOverride(f);
-        QTest::keyClicks(f->EditField1, text);
+        QTest::keyClicks(findField(f), text);
         return f;
     }
     // Presses a button of the find window; a message expected answers the not-found case.
@@ -138,39 +170,22 @@ TEST(FindWinLayout, ControlsAndWindow)
     EXPECT_EQ(f->windowTitle(), "検索");
     EXPECT_EQ(f->size(), QSize(450, 100));
     EXPECT_EQ(f->minimumSize(), f->maximumSize()) << "not resizable";
-    EXPECT_EQ(f->EditField1->geometry(), QRect(90, 15, 330, 21));
-    EXPECT_EQ(f->StaticText1->geometry(), QRect(7, 17, 75, 21));
-    EXPECT_EQ(f->StaticText1->text(), "検索文字列");
-    EXPECT_EQ(f->PushButton1->geometry(), QRect(274, 60, 70, 20));
-    EXPECT_EQ(f->PushButton2->geometry(), QRect(356, 60, 70, 20));
-    EXPECT_EQ(f->PushButton1->text(), "検索");
-    EXPECT_EQ(f->PushButton2->text(), "次を検索");
-    EXPECT_TRUE(f->PushButton1->isDefault());
-    EXPECT_FALSE(f->PushButton1->isEnabled());
-    EXPECT_FALSE(f->PushButton2->isEnabled());
-    EXPECT_TRUE(f->EditField1->text().isEmpty());
+    EXPECT_EQ(findField(f)->geometry(), QRect(90, 15, 330, 21));
+    auto *label = f->findChild<QLabel *>(QStringLiteral("findLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->geometry(), QRect(7, 17, 75, 21));
+    EXPECT_EQ(label->text(), "検索文字列");
+    EXPECT_EQ(findButton(f)->geometry(), QRect(274, 60, 70, 20));
+    EXPECT_EQ(findNextButton(f)->geometry(), QRect(356, 60, 70, 20));
+    EXPECT_EQ(findButton(f)->text(), "検索");
+    EXPECT_EQ(findNextButton(f)->text(), "次を検索");
+    EXPECT_TRUE(findButton(f)->isDefault());
+    EXPECT_FALSE(findButton(f)->isEnabled());
+    EXPECT_FALSE(findNextButton(f)->isEnabled());
+    EXPECT_TRUE(findField(f)->text().isEmpty());
     EXPECT_EQ(FindWin::Instance(), f) << "at most one";
     delete f;
     EXPECT_EQ(FindWin::Existing(), nullptr);
-}
-
-TEST(FindWinLayout, TextChangeSetsButtons)
-{
-    FindWin *f = FindWin::Instance();
-    struct Step {
-        QString text;
-        bool find;
-    };
-    const Step steps[] = {{"a", true}, {"ab", true}, {"", false}, {"x", true}};
-    for (const Step &s : steps) {
-        f->PushButton2->setEnabled(true); // as after a match
-        FindWin::setFoundMatch(true);
-        f->EditField1->setText(s.text);
-        EXPECT_EQ(f->PushButton1->isEnabled(), s.find) << s.text.toStdString();
-        EXPECT_FALSE(f->PushButton2->isEnabled());
-        EXPECT_TRUE(FindWin::foundMatch()) << "the flag is the steps' alone";
-    }
-    delete f;
 }
 
 TEST(FindWinLayout, ContainsIgnoresCaseAndEmptyMatchesNothing)
@@ -187,27 +202,51 @@ TEST(FindWinLayout, ContainsIgnoresCaseAndEmptyMatchesNothing)
             << c.cell << " / " << c.search;
 }
 
+TEST_P(Find, TextChangeSetsButtons)
+{
+    ListWinBase *w = document({{"a", "ab"}, {"x", ""}});
+    FindWin *f = findFrom(w, QString());
+    struct Step {
+        QString text;
+        bool find;
+    };
+    const Step steps[] = {{"a", true}, {"ab", true}, {"", false}, {"x", true}};
+    for (const Step &s : steps) {
+        // A match first, which offers "次を検索".
+        retype(f, QStringLiteral("b"));
+        press(findButton(f));
+        ASSERT_TRUE(findNextButton(f)->isEnabled());
+        ASSERT_TRUE(FindWin::foundMatch());
+        retype(f, s.text);
+        EXPECT_EQ(findButton(f)->isEnabled(), s.find) << s.text.toStdString();
+        EXPECT_FALSE(findNextButton(f)->isEnabled());
+        EXPECT_TRUE(FindWin::foundMatch()) << "the flag is the steps' alone";
+    }
+}
+
 TEST_P(Find, WalksMatchesToTheEndThenStartsOver)
 {
     ListWinBase *w = document({{"abc", "xbcx"}, {"bc", "q"}});
     FindWin *f = findFrom(w, "bc");
-    press(f->PushButton1);
+    press(findButton(f));
     EXPECT_EQ(editing(w), Cell(0, 0));
-    EXPECT_TRUE(f->PushButton2->isEnabled());
+    EXPECT_TRUE(findNextButton(f)->isEnabled());
     EXPECT_TRUE(FindWin::foundMatch());
-    press(f->PushButton2);
+    press(findNextButton(f));
     EXPECT_EQ(editing(w), Cell(0, 1));
-    press(f->PushButton2);
+    press(findNextButton(f));
     EXPECT_EQ(editing(w), Cell(1, 0));
-    EXPECT_EQ(f->pStRow, 1);
-    EXPECT_EQ(f->pStCol, 1);
-    press(f->PushButton2, 1); // examines (1, 1)
+    press(findNextButton(f), 1); // examines (1, 1)
     EXPECT_EQ(messages(), QStringList{kNotFound});
-    EXPECT_FALSE(f->PushButton2->isEnabled());
+    EXPECT_FALSE(findNextButton(f)->isEnabled());
     EXPECT_FALSE(FindWin::foundMatch());
-    EXPECT_EQ(f->pStRow, 1) << "the resume position stays";
-    EXPECT_EQ(f->pStCol, 1);
-    press(f->PushButton1);
+    // The resume position stays: the find window's own "次を検索..." (Ctrl+G) finds nothing
+    // after (1, 0) again rather than starting over.
+    fw::testing::pushButton(1);
+    MenuBar1::instance()->dispatch(QStringLiteral("OpFindNext"));
+    EXPECT_EQ(messages(), QStringList({kNotFound, kNotFound}));
+    EXPECT_EQ(editing(w), Cell(1, 0));
+    press(findButton(f));
     EXPECT_EQ(editing(w), Cell(0, 0));
     EXPECT_EQ(FindWin::Existing(), f) << "the find window stays open";
 }
@@ -216,14 +255,14 @@ TEST_P(Find, MatchInLastCellLeavesNextEnabled)
 {
     ListWinBase *w = document({{"a", "bc"}});
     FindWin *f = findFrom(w, "bc");
-    press(f->PushButton1);
+    press(findButton(f));
     EXPECT_EQ(editing(w), Cell(0, 1));
     for (int i = 0; i < 2; ++i) {
         // The document's own "次を検索..." gives the same message each time.
         fw::testing::pushButton(1);
         MenuBar1::instance()->setFrontmostOverride(w);
         w->FindNext();
-        EXPECT_TRUE(f->PushButton2->isEnabled());
+        EXPECT_TRUE(findNextButton(f)->isEnabled());
         EXPECT_TRUE(FindWin::foundMatch());
     }
     EXPECT_EQ(messages(), QStringList({kNotFound, kNotFound}));
@@ -233,11 +272,12 @@ TEST_P(Find, TwiceInOneCellIsOneMatch)
 {
     ListWinBase *w = document({{"bcbc", "a"}, {"x", "bc"}});
     FindWin *f = findFrom(w, "BC");
-    press(f->PushButton1);
+    press(findButton(f));
     EXPECT_EQ(editing(w), Cell(0, 0));
-    EXPECT_EQ(f->pCnt, 1);
-    press(f->PushButton2);
+    EXPECT_TRUE(messages().isEmpty());
+    press(findNextButton(f));
     EXPECT_EQ(editing(w), Cell(1, 1));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
@@ -264,14 +304,15 @@ TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
         SCOPED_TRACE(c.search.toStdString());
         ListWinBase *w = document(c.rows);
         FindWin *f = findFrom(w, QString());
-        f->EditField1->setText(c.search); // typed keys reach ASCII letters only
+        retype(f, c.search);
+        fw::testing::reset();
         for (qsizetype i = 0; i < c.found.size(); ++i) {
-            press(i ? f->PushButton2 : f->PushButton1);
-            EXPECT_EQ(f->pCnt, 1);
+            press(i ? findNextButton(f) : findButton(f));
+            EXPECT_TRUE(messages().isEmpty());
             EXPECT_EQ(editing(w), c.found[i]);
         }
-        press(f->PushButton2, 1);
-        EXPECT_EQ(f->pCnt, 0) << "nothing more";
+        press(findNextButton(f), 1);
+        EXPECT_EQ(messages(), QStringList{kNotFound}) << "nothing more";
         delete f;
         w->wChanged(false);
         w->close();
@@ -280,13 +321,16 @@ TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
 
 TEST_P(Find, DocumentWithoutRowsChangesNothing)
 {
+    // A match in another document first, which offers "次を検索".
+    ListWinBase *other = document({{"a"}});
     ListWinBase *w = document({});
-    FindWin *f = findFrom(w, "a");
-    f->PushButton2->setEnabled(true);
-    FindWin::setFoundMatch(true);
-    press(f->PushButton1, 1);
+    FindWin *f = findFrom(other, "a");
+    press(findButton(f));
+    ASSERT_TRUE(findNextButton(f)->isEnabled());
+    MenuBar1::instance()->setFrontmostOverride(w);
+    press(findButton(f), 1);
     EXPECT_EQ(messages(), QStringList{kNotFound});
-    EXPECT_TRUE(f->PushButton2->isEnabled());
+    EXPECT_TRUE(findNextButton(f)->isEnabled());
     EXPECT_TRUE(FindWin::foundMatch());
 }
 
@@ -294,15 +338,15 @@ TEST_P(Find, ChangedTextKeepsResumePosition)
 {
     ListWinBase *w = document({{"abc", "xyz"}, {"y", "abc"}});
     FindWin *f = findFrom(w, "abc");
-    press(f->PushButton1);
+    press(findButton(f));
     EXPECT_EQ(editing(w), Cell(0, 0));
-    f->EditField1->setText("y");
-    EXPECT_FALSE(f->PushButton2->isEnabled());
+    retype(f, QStringLiteral("y"));
+    EXPECT_FALSE(findNextButton(f)->isEnabled());
     // The find window's own "次を検索..." (Ctrl+G while it is in front).
     EXPECT_TRUE(MenuBar1::instance()->dispatch(QStringLiteral("OpFindNext")) == false);
     EXPECT_EQ(editing(w), Cell(0, 1));
-    EXPECT_EQ(f->pStRow, 0);
-    EXPECT_EQ(f->pStCol, 2);
+    press(findNextButton(f));
+    EXPECT_EQ(editing(w), Cell(1, 0)) << "on from (0, 1)";
 }
 
 TEST_P(Find, AnotherDocumentContinuesFromTheSamePlace)
@@ -310,8 +354,8 @@ TEST_P(Find, AnotherDocumentContinuesFromTheSamePlace)
     ListWinBase *a = document({{"k", "k"}, {"k", "k"}});
     ListWinBase *b = document({{"k", "k"}, {"k", "k"}});
     FindWin *f = findFrom(a, "k");
-    press(f->PushButton1);
-    press(f->PushButton2);
+    press(findButton(f));
+    press(findNextButton(f));
     EXPECT_EQ(editing(a), Cell(0, 1));
     // b comes to the front and its "次を検索..." goes on at (1, 0).
     MenuBar1::instance()->setFrontmostOverride(b);
@@ -324,7 +368,7 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
 {
     ListWinBase *w = document({{"a", "b"}});
     FindWin *f = findFrom(w, "b");
-    press(f->PushButton1);
+    press(findButton(f));
     EXPECT_TRUE(FindWin::foundMatch());
     QPointer<FindWin> old = f;
     // Ctrl+W while the find window is in front.
@@ -338,7 +382,7 @@ TEST_P(Find, ClosedFindWindowStartsAfreshFromTheDocument)
     w->FindNext(); // a fresh, empty window: the empty text matches no cell
     FindWin *fresh = FindWin::Existing();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->EditField1->text().isEmpty());
+    EXPECT_TRUE(findField(fresh)->text().isEmpty());
     EXPECT_TRUE(fresh->isVisible());
     EXPECT_EQ(messages(), QStringList{kNotFound});
     EXPECT_FALSE(FindWin::foundMatch());
@@ -348,11 +392,13 @@ TEST_P(Find, SearchTextOpenedAgainWhenShownAgain)
 {
     ListWinBase *w = document({{"a", "b"}});
     FindWin *f = findFrom(w, "b");
-    press(f->PushButton1);
+    press(findButton(f));
     w->ShowFindWin();
     EXPECT_EQ(FindWin::Existing(), f);
-    EXPECT_EQ(f->EditField1->text(), "b");
-    EXPECT_EQ(f->pStCol, 2);
+    EXPECT_EQ(findField(f)->text(), "b");
+    // On from the match, not from the start: nothing more.
+    press(findNextButton(f), 1);
+    EXPECT_EQ(messages(), QStringList{kNotFound});
 }
 
 TEST_P(Find, FindWindowEnablesItsTwoMenuItems)
@@ -394,10 +440,10 @@ TEST(FindWinNoDocument, BothMessagesInOrder)
     FindWin::setFoundMatch(false);
     FindWin *f = FindWin::Instance();
     MenuBar1::instance()->setFrontmostOverride(f);
-    f->EditField1->setText("a");
+    QTest::keyClicks(findField(f), "a");
     fw::testing::pushButton(1);
     fw::testing::pushButton(1);
-    f->PushButton1->click();
+    QTest::mouseClick(findButton(f), Qt::LeftButton);
     QStringList seen;
     for (const auto &r : fw::testing::asked())
         seen << r.message;
@@ -416,15 +462,15 @@ TEST_P(Find, DocumentMenuCommandsReachTheFindWindow)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     MenuBar1::instance()->setFrontmostOverride(f);
-    QTest::keyClicks(f->EditField1, "FIND");
-    QTest::keyClick(f->EditField1, Qt::Key_Return); // "検索" is the default button
+    QTest::keyClicks(findField(f), "FIND");
+    QTest::keyClick(findField(f), Qt::Key_Return); // "検索" is the default button
     EXPECT_EQ(editing(w), Cell(0, 1));
     EXPECT_TRUE(FindWin::foundMatch());
     // A second "検索..." only brings the same window forward.
     MenuBar1::instance()->setFrontmostOverride(w);
     MenuBar1::instance()->dispatch(QStringLiteral("OpFind"));
     EXPECT_EQ(FindWin::Existing(), f);
-    EXPECT_EQ(f->EditField1->text(), "FIND");
+    EXPECT_EQ(findField(f)->text(), "FIND");
     // The close box ends the window.
     f->close();
     EXPECT_EQ(FindWin::Existing(), nullptr);
@@ -447,7 +493,7 @@ TEST_P(Find, TargetClosedDuringAStepEndsItQuietly)
         }
     });
     fw::testing::pushButton(1);
-    f->PushButton1->click();
+    QTest::mouseClick(findButton(f), Qt::LeftButton);
     EXPECT_TRUE(doc.isNull());
     EXPECT_EQ(f->target(), nullptr);
     EXPECT_EQ(messages(), QStringList{kNotFound});
@@ -467,7 +513,7 @@ TEST_P(Find, FindWindowClosedDuringAStepEndsItQuietly)
         if (win)
             win->close();
     });
-    f->PushButton1->click();
+    QTest::mouseClick(findButton(f), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(win.isNull());
     EXPECT_EQ(FindWin::Existing(), nullptr);

@@ -9,6 +9,8 @@
 #include "fw/Testing.h"
 
 #include <QHeaderView>
+#include <algorithm>
+#include <array>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -23,6 +25,54 @@ namespace mk = fw::mackey;
 namespace {
 
 const std::array<int32_t, 8> kDefaults = {1139, 3187, 3191, 1143, 4132, 36, 4144, 48};
+const QString kCaptureCaption = QStringLiteral("キー取得");
+
+QTableWidget *keyListOf(const QWidget *d)
+{
+    return d->findChild<QTableWidget *>(QStringLiteral("keyList"));
+}
+
+QPushButton *shortcutButton(const QWidget *d, const char *name)
+{
+    return d->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+QString keyCell(const QWidget *d, int row, int column)
+{
+    const QTableWidgetItem *it = keyListOf(d)->item(row, column);
+    return it ? it->text() : QString();
+}
+
+int selectedKeyRow(const QWidget *d)
+{
+    const auto rows = keyListOf(d)->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// Clicks a row of the list; with Control held, a click on the selected row takes its selection.
+void clickKeyRow(const QWidget *d, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QTableWidget *list = keyListOf(d);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(list->model()->index(row, 0)).center());
+}
+
+void clickKeyHeading(const QWidget *d, int column)
+{
+    QHeaderView *header = keyListOf(d)->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+bool captureWaits(const QWidget *d)
+{
+    return shortcutButton(d, "captureButton")->text() != kCaptureCaption;
+}
+
+// Lets the wait of a capture run out; the capture reads the keys held then.
+void waitForCapture(const QWidget *d)
+{
+    EXPECT_TRUE(QTest::qWaitFor([d] { return !captureWaits(d); }, 5000)) << "the capture never ended";
+}
 
 class ShortCut : public testing::Test {
 protected:
@@ -33,33 +83,47 @@ protected:
         app = std::make_unique<App>();
         app->InitShortCut();
         fw::KeyState::instance().clear();
+        // The length of the wait is not under test.
+        ShortCutDlg::setHoldTime(1);
     }
     void TearDown() override
     {
+        ShortCutDlg::setHoldTime(ShortCutDlg::kHoldTime);
         fw::KeyState::instance().clear();
         app.reset();
         MenuBar1::release();
         Globals::ResetAll();
     }
     // Runs the application's driver; act plays the user, who dismisses as many messages.
-    void run(std::function<void(ShortCutDlg *)> act, int messages = 0)
+    void run(std::function<void(QWidget *)> act, int messages = 0)
     {
-        fw::testing::pushAct([act](QWidget *w) { act(static_cast<ShortCutDlg *>(w)); });
+        fw::testing::pushAct([act = std::move(act)](QWidget *d) {
+            settle(d);
+            act(d);
+        });
         for (int i = 0; i < messages; ++i)
             fw::testing::pushButton(1);
         app->ShowShortCutDlg();
     }
-    // Selects a row, presses "キー取得", holds the keys and lets the timer fire.
-    static void capture(ShortCutDlg *d, int row, const QList<int> &keys)
+    // The dialog active first: the window system's activation of it, arriving during a capture's
+    // wait, would forget the keys held.
+    static void settle(QWidget *d)
     {
-        d->ListBox1->selectRow(row);
-        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    }
+    // Selects a row, presses "キー取得" and holds the keys until the wait is over.
+    static void capture(QWidget *d, int row, const QList<int> &keys)
+    {
+        clickKeyRow(d, row);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
         for (int k : keys)
             fw::KeyState::instance().press(k);
-        d->Timer1_Action();
+        waitForCapture(d);
         for (int k : keys)
             fw::KeyState::instance().release(k);
     }
+    static void click(QWidget *d, const char *button) { QTest::mouseClick(shortcutButton(d, button), Qt::LeftButton); }
     static QStringList messages()
     {
         QStringList out;
@@ -75,36 +139,40 @@ protected:
 
 TEST_F(ShortCut, OpensWithTheTableInItsOrder)
 {
-    run([this](ShortCutDlg *d) {
+    ShortCutDlg::setHoldTime(ShortCutDlg::kHoldTime);
+    run([this](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), "キーアサイン設定");
         EXPECT_EQ(d->size(), QSize(400, 290));
-        ASSERT_EQ(d->RowCount(), 8);
+        QTableWidget *list = keyListOf(d);
+        ASSERT_EQ(list->rowCount(), 8);
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(d->Cell(i, 0), app->settings().keyItems[size_t(i)]);
-            EXPECT_EQ(d->Cell(i, 2), QString::number(kDefaults[size_t(i)]));
+            EXPECT_EQ(keyCell(d, i, 0), app->settings().keyItems[size_t(i)]);
+            EXPECT_EQ(keyCell(d, i, 2), QString::number(kDefaults[size_t(i)]));
         }
-        EXPECT_EQ(d->Cell(0, 1), "Control + Home");
-        EXPECT_EQ(d->Cell(4, 1), "Shift + Return");
-        EXPECT_EQ(d->Cell(7, 1), "Tab");
-        EXPECT_FALSE(d->ListBox1->isColumnHidden(0));
-        EXPECT_FALSE(d->ListBox1->isColumnHidden(1));
-        EXPECT_TRUE(d->ListBox1->isColumnHidden(2)) << "the code column is not seen";
-        EXPECT_EQ(d->ListBox1->columnWidth(0), d->ListBox1->columnWidth(1));
-        const int inner = d->ListBox1->width() - 2 * d->ListBox1->frameWidth() -
-                          d->ListBox1->verticalScrollBar()->sizeHint().width();
-        EXPECT_EQ(d->ListBox1->columnWidth(0), inner / 2) << "the two visible columns share the width";
-        EXPECT_FALSE(d->BevelButton1->isEnabled());
-        EXPECT_TRUE(d->PushButton1->isEnabled());
-        EXPECT_TRUE(d->PushButton2->isEnabled());
-        EXPECT_TRUE(d->PushButton1->isDefault());
-        EXPECT_EQ(d->Timer1->interval(), 2000);
-        EXPECT_TRUE(d->Timer1->isSingleShot());
-        EXPECT_FALSE(d->Timer1->isActive());
-        d->ListBox1->selectRow(3);
-        EXPECT_TRUE(d->BevelButton1->isEnabled());
-        d->ListBox1->clearSelection();
-        EXPECT_FALSE(d->BevelButton1->isEnabled());
-        QTest::mouseClick(d->PushButton2, Qt::LeftButton);
+        EXPECT_EQ(keyCell(d, 0, 1), "Control + Home");
+        EXPECT_EQ(keyCell(d, 4, 1), "Shift + Return");
+        EXPECT_EQ(keyCell(d, 7, 1), "Tab");
+        EXPECT_FALSE(list->isColumnHidden(0));
+        EXPECT_FALSE(list->isColumnHidden(1));
+        EXPECT_TRUE(list->isColumnHidden(2)) << "the code column is not seen";
+        EXPECT_EQ(list->columnWidth(0), list->columnWidth(1));
+        const int inner = list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width();
+        EXPECT_EQ(list->columnWidth(0), inner / 2) << "the two visible columns share the width";
+        EXPECT_FALSE(shortcutButton(d, "captureButton")->isEnabled());
+        EXPECT_TRUE(shortcutButton(d, "saveButton")->isEnabled());
+        EXPECT_TRUE(shortcutButton(d, "cancelButton")->isEnabled());
+        EXPECT_TRUE(shortcutButton(d, "saveButton")->isDefault());
+        auto *timer = d->findChild<QTimer *>(QStringLiteral("captureTimer"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), 2000);
+        EXPECT_TRUE(timer->isSingleShot());
+        EXPECT_FALSE(timer->isActive());
+        clickKeyRow(d, 3);
+        EXPECT_TRUE(shortcutButton(d, "captureButton")->isEnabled());
+        clickKeyRow(d, 3, Qt::ControlModifier);
+        EXPECT_EQ(selectedKeyRow(d), -1);
+        EXPECT_FALSE(shortcutButton(d, "captureButton")->isEnabled());
+        click(d, "cancelButton");
     });
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(app->settings().keyCodes[size_t(i)], kDefaults[size_t(i)]);
@@ -130,24 +198,24 @@ TEST_F(ShortCut, CaptureWritesTheHeldCombination)
     };
     for (const Case &c : cases) {
         fw::testing::reset();
-        run([&c](ShortCutDlg *d) {
-            d->ListBox1->selectRow(2);
-            QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
-            EXPECT_EQ(d->BevelButton1->text(), "キーを押し続けて下さい");
-            EXPECT_FALSE(d->PushButton1->isEnabled());
-            EXPECT_FALSE(d->PushButton2->isEnabled());
-            EXPECT_TRUE(d->BevelButton1->isEnabled());
-            EXPECT_TRUE(d->Timer1->isActive());
+        run([&c](QWidget *d) {
+            clickKeyRow(d, 2);
+            QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+            EXPECT_EQ(shortcutButton(d, "captureButton")->text(), "キーを押し続けて下さい");
+            EXPECT_FALSE(shortcutButton(d, "saveButton")->isEnabled());
+            EXPECT_FALSE(shortcutButton(d, "cancelButton")->isEnabled());
+            EXPECT_TRUE(shortcutButton(d, "captureButton")->isEnabled());
+            EXPECT_TRUE(d->findChild<QTimer *>(QStringLiteral("captureTimer"))->isActive());
             for (int k : c.keys)
                 fw::KeyState::instance().press(k);
-            d->Timer1_Action();
+            waitForCapture(d);
             fw::KeyState::instance().clear();
-            EXPECT_EQ(d->BevelButton1->text(), "キー取得");
-            EXPECT_TRUE(d->PushButton1->isEnabled());
-            EXPECT_TRUE(d->PushButton2->isEnabled());
-            EXPECT_EQ(d->Cell(2, 1), c.text.isEmpty() ? QString("Control + Option + End") : c.text) << c.name;
-            EXPECT_EQ(d->Cell(2, 2), QString::number(c.text.isEmpty() ? 3191 : c.code)) << c.name;
-            d->PushButton2_Action();
+            EXPECT_EQ(shortcutButton(d, "captureButton")->text(), "キー取得");
+            EXPECT_TRUE(shortcutButton(d, "saveButton")->isEnabled());
+            EXPECT_TRUE(shortcutButton(d, "cancelButton")->isEnabled());
+            EXPECT_EQ(keyCell(d, 2, 1), c.text.isEmpty() ? QString("Control + Option + End") : c.text) << c.name;
+            EXPECT_EQ(keyCell(d, 2, 2), QString::number(c.text.isEmpty() ? 3191 : c.code)) << c.name;
+            click(d, "cancelButton");
         }, c.text.isEmpty() ? 1 : 0);
         EXPECT_EQ(messages(), c.text.isEmpty() ? QStringList{"無効なキーアサインです。"} : QStringList{}) << c.name;
         if (c.text.isEmpty()) {
@@ -159,35 +227,48 @@ TEST_F(ShortCut, CaptureWritesTheHeldCombination)
 
 TEST_F(ShortCut, TheRealTimerEndsTheCapture)
 {
-    run([](ShortCutDlg *d) {
+    run([](QWidget *d) {
         // Let the window system settle first: an application deactivation forgets held keys.
         QTest::qWait(20);
-        d->ListBox1->selectRow(7);
-        d->BevelButton1_Action();
-        d->Timer1->setInterval(1); // the wait itself is not under test
-        d->Timer1->start();
+        clickKeyRow(d, 7);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
         fw::KeyState::instance().press(mk::Space);
-        QTRY_VERIFY_WITH_TIMEOUT(!d->Capturing(), 2000);
-        EXPECT_EQ(d->Cell(7, 2), QString::number(mk::Space));
-        d->PushButton1_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(!captureWaits(d), 2000);
+        EXPECT_EQ(keyCell(d, 7, 2), QString::number(mk::Space));
+        click(d, "saveButton");
+    });
+    EXPECT_EQ(app->settings().keyCodes[7], mk::Space);
+}
+
+TEST_F(ShortCut, AHoldTimeChangedDuringTheWaitCountsFromItsStart)
+{
+    ShortCutDlg::setHoldTime(3600 * 1000);
+    run([](QWidget *d) {
+        clickKeyRow(d, 7);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        fw::KeyState::instance().press(mk::Space);
+        EXPECT_FALSE(QTest::qWaitFor([d] { return !captureWaits(d); }, 50)) << "an hour is not over yet";
+        ShortCutDlg::setHoldTime(0);
+        waitForCapture(d);
+        EXPECT_EQ(keyCell(d, 7, 2), QString::number(mk::Space));
+        click(d, "saveButton");
     });
     EXPECT_EQ(app->settings().keyCodes[7], mk::Space);
 }
 
 TEST_F(ShortCut, DuplicateRefusedUntilCapturedAgain)
 {
-    run([](ShortCutDlg *d) {
+    run([](QWidget *d) {
         capture(d, 0, {mk::Return}); // row 5 holds Return already
-        EXPECT_EQ(d->Cell(0, 2), "36");
-        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        EXPECT_EQ(keyCell(d, 0, 2), "36");
+        click(d, "saveButton");
         EXPECT_TRUE(d->isVisible()) << "stays open";
-        EXPECT_FALSE(d->pReturn);
-        EXPECT_EQ(d->Cell(0, 2), "36") << "rows as they were";
+        EXPECT_EQ(keyCell(d, 0, 2), "36") << "rows as they were";
         capture(d, 5, {mk::Down});
-        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
-        EXPECT_TRUE(d->pReturn);
+        click(d, "saveButton");
         EXPECT_FALSE(d->isVisible());
-    }, 1);
+    },
+        1);
     EXPECT_EQ(messages(), QStringList{"キーアサインが重複しています。"});
     const std::array<int32_t, 8> expected = {36, 3187, 3191, 1143, 4132, mk::Down, 4144, 48};
     for (int i = 0; i < 8; ++i)
@@ -197,71 +278,93 @@ TEST_F(ShortCut, DuplicateRefusedUntilCapturedAgain)
 TEST_F(ShortCut, TableWithDuplicateFromFileCanStillBeCancelled)
 {
     app->settings().keyCodes[3] = 48;
-    run([](ShortCutDlg *d) {
-        d->PushButton1_Action();
-        EXPECT_FALSE(d->pReturn);
-        d->PushButton2_Action();
+    run([](QWidget *d) {
+        click(d, "saveButton");
+        EXPECT_TRUE(d->isVisible()) << "refused";
+        click(d, "cancelButton");
         EXPECT_FALSE(d->isVisible());
-    }, 1);
+    },
+        1);
+    EXPECT_EQ(messages(), QStringList{"キーアサインが重複しています。"});
     EXPECT_EQ(app->settings().keyCodes[3], 48);
 }
 
-TEST_F(ShortCut, SortingByCodeIsNumericAndReadBackFollowsLabels)
+TEST_F(ShortCut, SortingByALabelAndReadBackFollowsLabels)
 {
-    run([this](ShortCutDlg *d) {
-        d->ListBox1->setColumnHidden(2, false); // a heading the user can click
-        auto *header = d->ListBox1->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
-        QStringList codes;
-        for (int r = 0; r < d->RowCount(); ++r)
-            codes << d->Cell(r, 2);
-        EXPECT_EQ(codes, QStringList({"36", "48", "1139", "1143", "3187", "3191", "4132", "4144"}));
-        // "下のセルへ移動" (36) is now the first row; give it another key and save.
-        EXPECT_EQ(d->Cell(0, 0), app->settings().keyItems[5]);
-        capture(d, 0, {mk::Down});
-        d->PushButton1_Action();
+    const QString moveDown = app->settings().keyItems[5];
+    run([&moveDown](QWidget *d) {
+        clickKeyHeading(d, 0);
+        QStringList shown;
+        for (int r = 0; r < keyListOf(d)->rowCount(); ++r)
+            shown << keyCell(d, r, 0);
+        QStringList sorted = shown;
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+        EXPECT_EQ(shown, sorted);
+        // Give row 5's command, wherever it shows now, another key and save.
+        const int row = int(shown.indexOf(moveDown));
+        ASSERT_GE(row, 0);
+        capture(d, row, {mk::Down});
+        click(d, "saveButton");
     });
     const std::array<int32_t, 8> expected = {1139, 3187, 3191, 1143, 4132, mk::Down, 4144, 48};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(app->settings().keyCodes[size_t(i)], expected[size_t(i)]) << i;
 }
 
-TEST_F(ShortCut, CompareRowsOnlyForTheCodeColumn)
+TEST(ShortCutList, TheCodeColumnSortsByNumberTheOthersByText)
 {
-    ShortCutDlg *d = ShortCutDlg::Instance();
-    d->AddRow("a");
-    d->AddRow("b");
-    d->SetCell(0, 2, "1139");
-    d->SetCell(1, 2, "36");
-    int32_t r = 99;
-    EXPECT_TRUE(d->ListBox1_CompareRows(0, 1, 2, r));
-    EXPECT_EQ(r, 1);
-    EXPECT_TRUE(d->ListBox1_CompareRows(1, 0, 2, r));
-    EXPECT_EQ(r, -1);
-    EXPECT_TRUE(d->ListBox1_CompareRows(0, 0, 2, r));
-    EXPECT_EQ(r, 0);
-    EXPECT_FALSE(d->ListBox1_CompareRows(0, 1, 0, r));
-    d->Close();
-    EXPECT_NE(ShortCutDlg::Instance(), d) << "closing ends the instance";
-    EXPECT_EQ(ShortCutDlg::Instance()->RowCount(), 0);
-    ShortCutDlg::Instance()->Close();
+    const QList<ShortCutDlg::Assignment> rows = {{"b", "x", 1139}, {"a", "z", 36}, {"c", "y", 200}};
+    fw::testing::pushAct([](QWidget *d) {
+        auto column = [d](int c) {
+            QStringList out;
+            for (int r = 0; r < keyListOf(d)->rowCount(); ++r)
+                out << keyCell(d, r, c);
+            return out;
+        };
+        clickKeyHeading(d, 2);
+        EXPECT_EQ(column(2), QStringList({"36", "200", "1139"})) << "by number, not by text";
+        clickKeyHeading(d, 2);
+        EXPECT_EQ(column(2), QStringList({"1139", "200", "36"}));
+        clickKeyHeading(d, 1);
+        EXPECT_EQ(column(1), QStringList({"x", "y", "z"}));
+        clickKeyHeading(d, 0);
+        EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+        clickKeyHeading(d, 0);
+        EXPECT_EQ(column(0), QStringList({"c", "b", "a"}));
+        QTest::mouseClick(shortcutButton(d, "saveButton"), Qt::LeftButton);
+    });
+    const auto saved = ShortCutDlg::Ask(rows, QStringLiteral("30%,30%,30%"));
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->size(), 3);
+    EXPECT_EQ((*saved)[0].command, "c");
+    EXPECT_EQ((*saved)[0].code, 200);
+    EXPECT_EQ((*saved)[2].command, "a");
+    EXPECT_EQ((*saved)[2].keys, "z");
+    // Every use starts from a fresh list: only the rows it was given.
+    fw::testing::pushAct([](QWidget *d) {
+        EXPECT_EQ(keyListOf(d)->rowCount(), 1);
+        QTest::mouseClick(shortcutButton(d, "cancelButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(ShortCutDlg::Ask({{"only", "A", 0}}), std::nullopt);
 }
 
 TEST_F(ShortCut, NoRowSelectedWhenTheTimerFiresChangesNothing)
 {
-    run([](ShortCutDlg *d) {
-        d->ListBox1->selectRow(1);
-        d->BevelButton1_Action();
-        d->BevelButton1_Action(); // a second press while waiting changes nothing
-        d->ListBox1->clearSelection();
+    ShortCutDlg::setHoldTime(3600 * 1000);
+    run([](QWidget *d) {
+        clickKeyRow(d, 1);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton); // a second press while waiting changes nothing
+        clickKeyRow(d, 1, Qt::ControlModifier);
+        EXPECT_EQ(selectedKeyRow(d), -1);
         fw::KeyState::instance().press(0x00);
-        d->Timer1_Action();
+        ShortCutDlg::setHoldTime(0);
+        waitForCapture(d);
         for (int r = 0; r < 8; ++r)
-            EXPECT_EQ(d->Cell(r, 2), QString::number(kDefaults[size_t(r)]));
-        EXPECT_FALSE(d->Capturing());
-        EXPECT_TRUE(d->PushButton1->isEnabled());
-        d->PushButton1_Action();
+            EXPECT_EQ(keyCell(d, r, 2), QString::number(kDefaults[size_t(r)]));
+        EXPECT_FALSE(captureWaits(d));
+        EXPECT_TRUE(shortcutButton(d, "saveButton")->isEnabled());
+        click(d, "saveButton");
     });
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(app->settings().keyCodes[size_t(i)], kDefaults[size_t(i)]);
@@ -269,19 +372,20 @@ TEST_F(ShortCut, NoRowSelectedWhenTheTimerFiresChangesNothing)
 
 TEST_F(ShortCut, KeysDuringCaptureNeitherCancelNorMoveTheSelection)
 {
-    run([](ShortCutDlg *d) {
-        d->ListBox1->selectRow(4);
-        d->BevelButton1_Action();
-        QTest::keyClick(d->ListBox1, Qt::Key_Down);
+    ShortCutDlg::setHoldTime(3600 * 1000);
+    run([](QWidget *d) {
+        clickKeyRow(d, 4);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        QTest::keyClick(keyListOf(d), Qt::Key_Down);
         QTest::keyClick(d, Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(d->SelectedRow(), 4);
+        EXPECT_EQ(selectedKeyRow(d), 4);
         fw::KeyState::instance().press(mk::Escape);
-        d->Timer1_Action();
-        EXPECT_EQ(d->Cell(4, 2), QString::number(mk::Escape));
+        ShortCutDlg::setHoldTime(0);
+        waitForCapture(d);
+        EXPECT_EQ(keyCell(d, 4, 2), QString::number(mk::Escape));
         QTest::keyClick(d, Qt::Key_Escape); // now it is キャンセル
         EXPECT_FALSE(d->isVisible());
-        EXPECT_FALSE(d->pReturn);
     });
     EXPECT_EQ(app->settings().keyCodes[4], 4132);
 }
@@ -301,24 +405,25 @@ TEST(ShortCutDecode, PrefixesInFixedOrder)
 
 TEST_F(ShortCut, RealKeyEventsHeldThroughTheWait)
 {
-    run([](ShortCutDlg *d) {
+    run([](QWidget *d) {
         QTest::qWait(20); // let activation settle: a deactivation forgets held keys
-        d->ListBox1->selectRow(6);
-        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
-        QTest::keyPress(d->ListBox1, Qt::Key_Shift, Qt::ShiftModifier);
-        QTest::keyPress(d->ListBox1, Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(d->SelectedRow(), 6) << "held keys do not move the selection";
-        d->Timer1_Action();
-        QTest::keyRelease(d->ListBox1, Qt::Key_Backtab, Qt::ShiftModifier);
-        QTest::keyRelease(d->ListBox1, Qt::Key_Shift, Qt::NoModifier);
-        EXPECT_EQ(d->Cell(6, 1), "Shift + Tab");
-        EXPECT_EQ(d->Cell(6, 2), "4144");
+        clickKeyRow(d, 6);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        QTest::keyPress(keyListOf(d), Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyPress(keyListOf(d), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(selectedKeyRow(d), 6) << "held keys do not move the selection";
+        waitForCapture(d);
+        QTest::keyRelease(keyListOf(d), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyRelease(keyListOf(d), Qt::Key_Shift, Qt::NoModifier);
+        EXPECT_EQ(keyCell(d, 6, 1), "Shift + Tab");
+        EXPECT_EQ(keyCell(d, 6, 2), "4144");
         // The keys are up now: a second capture finds nothing held.
-        d->BevelButton1_Action();
-        d->Timer1_Action();
-        EXPECT_EQ(d->Cell(6, 2), "4144");
-        d->PushButton2_Action();
-    }, 1);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        waitForCapture(d);
+        EXPECT_EQ(keyCell(d, 6, 2), "4144");
+        click(d, "cancelButton");
+    },
+        1);
     EXPECT_EQ(messages(), QStringList{"無効なキーアサインです。"});
 }
 
@@ -341,11 +446,11 @@ TEST_F(ShortCut, AKeyAMenuItemUsesIsAskedAboutAndKeptOnlyWhenTheUserSaysSo)
     };
     for (const auto &c : cases) {
         fw::testing::reset();
-        fw::testing::pushAct([&c](QWidget *w) {
-            auto *d = static_cast<ShortCutDlg *>(w);
+        fw::testing::pushAct([&c](QWidget *d) {
+            settle(d);
             capture(d, 2, c.keys);
-            EXPECT_EQ(d->Cell(2, 1), c.text) << c.name;
-            d->PushButton2_Action();
+            EXPECT_EQ(keyCell(d, 2, 1), c.text) << c.name;
+            click(d, "cancelButton");
         });
         if (c.answer >= 0)
             fw::testing::pushButton(c.answer);
@@ -364,21 +469,21 @@ TEST_F(ShortCut, AKeyAMenuItemUsesIsAskedAboutAndKeptOnlyWhenTheUserSaysSo)
 
 TEST_F(ShortCut, AKeyWhoseReleaseWentElsewhereIsNotHeldForTheNextCapture)
 {
-    fw::testing::pushAct([](QWidget *w) {
-        auto *d = static_cast<ShortCutDlg *>(w);
+    fw::testing::pushAct([](QWidget *d) {
         QTest::qWait(20); // let activation settle: a deactivation forgets held keys
-        d->ListBox1->selectRow(6);
-        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
-        d->Timer1_Action(); // nothing held: refused, and the message goes on Return
-        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
-        d->Timer1_Action(); // still nothing held
-        EXPECT_EQ(d->Cell(6, 2), "4144") << "the Return that closed the message is not held";
-        QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
-        QTest::keyPress(d->ListBox1, Qt::Key_K, Qt::ControlModifier);
-        d->Timer1_Action();
-        QTest::keyRelease(d->ListBox1, Qt::Key_K, Qt::ControlModifier);
-        EXPECT_EQ(d->Cell(6, 1), "Control + K");
-        d->PushButton1_Action();
+        settle(d);
+        clickKeyRow(d, 6);
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        waitForCapture(d); // nothing held: refused, and the message goes on Return
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        waitForCapture(d); // still nothing held
+        EXPECT_EQ(keyCell(d, 6, 2), "4144") << "the Return that closed the message is not held";
+        QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
+        QTest::keyPress(keyListOf(d), Qt::Key_K, Qt::ControlModifier);
+        waitForCapture(d);
+        QTest::keyRelease(keyListOf(d), Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(keyCell(d, 6, 1), "Control + K");
+        click(d, "saveButton");
     });
     // The message box goes on the press; its release reaches no window of the program.
     fw::testing::pushAct([](QWidget *box) {
@@ -409,32 +514,33 @@ TEST_F(ShortCut, KeysHeldForACaptureNeverActOnTheDialog)
         fw::testing::reset();
         fw::KeyState::instance().clear();
         bool stayed = false;
-        fw::testing::pushAct([&](QWidget *w) {
-            auto *d = static_cast<ShortCutDlg *>(w);
+        fw::testing::pushAct([&](QWidget *d) {
+            QTableWidget *list = keyListOf(d);
             QTest::qWait(20);
-            d->ListBox1->setFocus();
-            d->ListBox1->selectRow(2);
-            QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
+            settle(d);
+            clickKeyRow(d, 2);
+            list->setFocus();
+            QTest::mouseClick(shortcutButton(d, "captureButton"), Qt::LeftButton);
             auto hold = [&](bool press, bool repeat) {
-                QTest::simulateEvent(d->ListBox1, press, c.key, c.mods, QString(), repeat);
+                QTest::simulateEvent(list, press, c.key, c.mods, QString(), repeat);
             };
             if (c.mods & Qt::ShiftModifier)
-                QTest::simulateEvent(d->ListBox1, true, Qt::Key_Shift, Qt::ShiftModifier, QString(), false);
+                QTest::simulateEvent(list, true, Qt::Key_Shift, Qt::ShiftModifier, QString(), false);
             hold(true, false);
             hold(true, true);
-            d->Timer1_Action();
+            waitForCapture(d);
             for (int i = 0; i < 3; ++i) {
                 hold(false, true);
                 hold(true, true);
             }
             hold(false, false);
             if (c.mods & Qt::ShiftModifier)
-                QTest::simulateEvent(d->ListBox1, false, Qt::Key_Shift, {}, QString(), false);
+                QTest::simulateEvent(list, false, Qt::Key_Shift, {}, QString(), false);
             stayed = d->isVisible();
-            EXPECT_EQ(d->SelectedRow(), 2) << c.name;
-            EXPECT_EQ(d->Cell(2, 1), c.text) << c.name;
+            EXPECT_EQ(selectedKeyRow(d), 2) << c.name;
+            EXPECT_EQ(keyCell(d, 2, 1), c.text) << c.name;
             // Released: keys act again, so Escape is キャンセル once more.
-            QTest::keyClick(d->ListBox1, Qt::Key_Escape);
+            QTest::keyClick(list, Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible()) << c.name;
         });
         app->ShowShortCutDlg();

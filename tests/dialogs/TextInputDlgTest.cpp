@@ -17,16 +17,30 @@ namespace {
 const QString kRowPrompt = QStringLiteral("行数を入力して下さい。(1〜999)");
 const QString kColPrompt = QStringLiteral("列数を入力して下さい。(総計64迄)");
 
+QLineEdit *countFieldOf(QWidget *d)
+{
+    return d->findChild<QLineEdit *>(QStringLiteral("countField"));
+}
+
+QLabel *promptOf(QWidget *d)
+{
+    return d->findChild<QLabel *>(QStringLiteral("promptLabel"));
+}
+
+QPushButton *countButton(QWidget *d, const char *name)
+{
+    return d->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
 // Types into the real field, as the input method commits text, and ends the dialog with a real
 // key press.
 void typeAndPress(const QString &text, Qt::Key key)
 {
-    fw::testing::pushAct([text, key](QWidget *w) {
-        auto *d = static_cast<TextInputDlg *>(w);
+    fw::testing::pushAct([text, key](QWidget *d) {
         QInputMethodEvent commit;
         commit.setCommitString(text);
-        QCoreApplication::sendEvent(d->EditField1, &commit);
-        QTest::keyClick(d->EditField1, key);
+        QCoreApplication::sendEvent(countFieldOf(d), &commit);
+        QTest::keyClick(countFieldOf(d), key);
     });
 }
 
@@ -34,21 +48,20 @@ void typeAndPress(const QString &text, Qt::Key key)
 
 TEST(TextInputDlg, LayoutState)
 {
-    TextInputDlg *d = TextInputDlg::Instance();
-    EXPECT_EQ(d->objectName(), "TextInputDlg");
-    EXPECT_EQ(d->size(), QSize(240, 115));
-    EXPECT_EQ(d->StaticText1->text(), kRowPrompt);
-    EXPECT_EQ(d->StaticText1->geometry(), QRect(20, 15, 200, 20));
-    EXPECT_EQ(d->EditField1->geometry(), QRect(15, 40, 200, 22));
-    EXPECT_EQ(d->PushButton1->geometry(), QRect(52, 75, 82, 20));
-    EXPECT_EQ(d->PushButton2->geometry(), QRect(146, 75, 70, 20));
-    EXPECT_EQ(d->PushButton1->text(), "キャンセル");
-    EXPECT_EQ(d->PushButton2->text(), "設定");
-    EXPECT_TRUE(d->PushButton2->isDefault());
-    EXPECT_FALSE(d->pReturn);
-    EXPECT_TRUE(d->EditField1->text().isEmpty());
-    EXPECT_EQ(d, TextInputDlg::Instance()) << "one live instance";
-    d->Close();
+    fw::testing::pushAct([](QWidget *d) {
+        EXPECT_EQ(d->objectName(), "TextInputDlg");
+        EXPECT_EQ(d->size(), QSize(240, 115));
+        EXPECT_EQ(promptOf(d)->text(), kRowPrompt);
+        EXPECT_EQ(promptOf(d)->geometry(), QRect(20, 15, 200, 20));
+        EXPECT_EQ(countFieldOf(d)->geometry(), QRect(15, 40, 200, 22));
+        EXPECT_EQ(countButton(d, "cancelButton")->geometry(), QRect(52, 75, 82, 20));
+        EXPECT_EQ(countButton(d, "okButton")->geometry(), QRect(146, 75, 70, 20));
+        EXPECT_EQ(countButton(d, "cancelButton")->text(), "キャンセル");
+        EXPECT_EQ(countButton(d, "okButton")->text(), "設定");
+        EXPECT_TRUE(countButton(d, "okButton")->isDefault());
+        EXPECT_TRUE(countFieldOf(d)->text().isEmpty());
+    });
+    EXPECT_EQ(TextInputDlg::Ask(), std::nullopt) << "closed without a button";
 }
 
 TEST(TextInputDlg, EndingKeysAndTexts)
@@ -87,21 +100,20 @@ TEST(TextInputDlg, ACountOutsideTheRangeIsRefusedAndTheDialogStaysOpen)
     };
     for (const Case &c : cases) {
         fw::testing::reset();
-        fw::testing::pushAct([&c](QWidget *w) {
-            auto *d = static_cast<TextInputDlg *>(w);
-            QTest::keyClicks(d->EditField1, c.typed);
-            QTest::keyClick(d->EditField1, Qt::Key_Return);
+        fw::testing::pushAct([&c](QWidget *d) {
+            QTest::keyClicks(countFieldOf(d), c.typed);
+            QTest::keyClick(countFieldOf(d), Qt::Key_Return);
             EXPECT_TRUE(d->isVisible()) << c.typed.toStdString();
             ASSERT_EQ(fw::testing::asked().size(), 2);
             EXPECT_EQ(fw::testing::asked().last().message, c.message) << c.typed.toStdString();
             // The field is selected for typing over.
-            EXPECT_EQ(d->EditField1->selectedText(), d->EditField1->text());
+            EXPECT_EQ(countFieldOf(d)->selectedText(), countFieldOf(d)->text());
             if (c.most < 1) {
-                QTest::keyClick(d->EditField1, Qt::Key_Escape);
+                QTest::keyClick(countFieldOf(d), Qt::Key_Escape);
                 return;
             }
-            QTest::keyClicks(d->EditField1, "1");
-            QTest::keyClick(d->EditField1, Qt::Key_Return);
+            QTest::keyClicks(countFieldOf(d), "1");
+            QTest::keyClick(countFieldOf(d), Qt::Key_Return);
         });
         fw::testing::pushButton(1); // the message's OK
         const auto got = TextInputDlg::Ask(kColPrompt, c.most, c.most == 60 || c.most < 1 ? tooMany : QString());
@@ -112,16 +124,12 @@ TEST(TextInputDlg, ACountOutsideTheRangeIsRefusedAndTheDialogStaysOpen)
 TEST(TextInputDlg, ButtonsSetReturn)
 {
     for (bool ok : {true, false}) {
-        fw::testing::pushAct([ok](QWidget *w) {
-            auto *d = static_cast<TextInputDlg *>(w);
-            d->EditField1->setText("3");
-            QTest::mouseClick(ok ? d->PushButton2 : d->PushButton1, Qt::LeftButton);
+        fw::testing::pushAct([ok](QWidget *d) {
+            QTest::keyClicks(countFieldOf(d), "3");
+            QTest::mouseClick(countButton(d, ok ? "okButton" : "cancelButton"), Qt::LeftButton);
             EXPECT_FALSE(d->isVisible());
         });
-        TextInputDlg *d = TextInputDlg::Instance();
-        d->ShowModal();
-        EXPECT_EQ(d->pReturn, ok);
-        d->Close();
+        EXPECT_EQ(TextInputDlg::Ask(), ok ? std::optional<QString>("3") : std::nullopt);
     }
 }
 
@@ -129,13 +137,12 @@ TEST(TextInputDlg, PromptsAndFreshFieldEachUse)
 {
     // Column generation, then row generation: the row prompt is back and the field empty.
     QStringList seenPrompts, seenFields;
-    auto record = [&](QWidget *w) {
-        auto *d = static_cast<TextInputDlg *>(w);
-        seenPrompts << d->StaticText1->text();
-        seenFields << d->EditField1->text();
-        EXPECT_EQ(QApplication::focusWidget() == d->EditField1 || d->focusWidget() == d->EditField1, true);
-        d->EditField1->setText("9");
-        d->PushButton2_Action();
+    auto record = [&](QWidget *d) {
+        seenPrompts << promptOf(d)->text();
+        seenFields << countFieldOf(d)->text();
+        EXPECT_EQ(QApplication::focusWidget() == countFieldOf(d) || d->focusWidget() == countFieldOf(d), true);
+        QTest::keyClicks(countFieldOf(d), "9");
+        QTest::mouseClick(countButton(d, "okButton"), Qt::LeftButton);
     };
     fw::testing::pushAct(record);
     fw::testing::pushAct(record);
@@ -163,16 +170,16 @@ TEST(TextInputDlg, RealModalLoopEndsOnReturnAndEscape)
 {
     fw::testing::setScripted(false);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        TextInputDlg *d = TextInputDlg::Instance();
-        QTimer::singleShot(0, d, [d, key] {
-            QTest::keyClicks(d->EditField1, "4");
-            QTest::keyClick(d->EditField1, key);
+        // Typed once the dialog's own modal loop runs.
+        QTimer::singleShot(0, [key] {
+            QWidget *d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->objectName(), "TextInputDlg");
+            QTest::keyClicks(countFieldOf(d), "4");
+            QTest::keyClick(countFieldOf(d), key);
         });
-        d->ShowModal();
-        EXPECT_FALSE(d->isVisible());
-        EXPECT_EQ(d->pReturn, key == Qt::Key_Return);
-        EXPECT_EQ(d->EditField1->text(), "4");
-        d->Close();
+        EXPECT_EQ(TextInputDlg::Ask(), key == Qt::Key_Return ? std::optional<QString>("4") : std::nullopt);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     fw::testing::setScripted(true);
 }

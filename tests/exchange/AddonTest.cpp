@@ -8,6 +8,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeDialogs.h"
 #include "fw/core/TextEncoding.h"
+#include "support/DialogHands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,13 +78,13 @@ TEST_F(Addons, StartUpListsEveryVisibleAddonInNameOrder)
     EXPECT_TRUE(addonItem(4)->isEnabled());
 
     // The information window lists the same four fields.
-    fw::testing::pushAct([&](QWidget *w) {
-        auto *d = static_cast<exchange::AddonInfoDlg *>(w);
-        ASSERT_EQ(d->ListBox1->rowCount(), 5);
+    fw::testing::pushAct([&](QWidget *d) {
+        auto *list = hands::control<QTableWidget>(d, "addonList");
+        ASSERT_EQ(list->rowCount(), 5);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 4; ++c)
-                EXPECT_EQ(d->ListBox1->item(r, c)->text(), infos[r][c]);
-        EXPECT_EQ(d->ListBox1->horizontalHeaderItem(3)->text(), QStringLiteral("エンコーディング"));
+                EXPECT_EQ(list->item(r, c)->text(), infos[r][c]);
+        EXPECT_EQ(list->horizontalHeaderItem(3)->text(), QStringLiteral("エンコーディング"));
     });
     app->ShowAddonInfo();
 }
@@ -93,7 +94,7 @@ TEST_F(Addons, AnAddonCalledLikeThePlaceholderIsNeitherEnabledNorListed)
     writeAddon(MenuBar1::noneText(), "N,1,import,UTF-8");
     start();
     ASSERT_EQ(app->pAcnt, 1);
-    fw::testing::pushAct([](QWidget *w) { EXPECT_EQ(static_cast<exchange::AddonInfoDlg *>(w)->ListBox1->rowCount(), 0); });
+    fw::testing::pushAct([](QWidget *d) { EXPECT_EQ(hands::control<QTableWidget>(d, "addonList")->rowCount(), 0); });
     app->ShowAddonInfo();
 }
 
@@ -108,11 +109,11 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
     // An input name the shell would have run as a command stays a plain argument.
     const QString input = files.filePath(QStringLiteral("sales $(touch pwned) \"q\".xls"));
     writeFile(input, "binary");
-    fw::testing::pushAct([](QWidget *w) {
-        auto *d = static_cast<exchange::ListWinImport *>(w);
-        EXPECT_FALSE(d->RadioButton1->isEnabled() || d->RadioButton2->isEnabled() || d->RadioButton3->isEnabled());
-        d->PopupMenu1->setCurrentText(QStringLiteral("EUC"));
-        d->Save->click();
+    fw::testing::pushAct([](QWidget *d) {
+        for (const char *separator : {"commaButton", "tabButton", "mixedButton"})
+            EXPECT_FALSE(hands::control(d, separator)->isEnabled()) << separator;
+        hands::choose(d, "encodingPopup", QStringLiteral("EUC"));
+        hands::click(d, "okButton");
     });
     fw::testing::pushText(input);
     const int windows = int(DocumentWindows::gIwinS.size());
@@ -193,11 +194,10 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
 
     const QString out = files.filePath(QStringLiteral("list $HOME.html"));
     fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<exchange::ListWinExport *>(d);
-        EXPECT_FALSE(e->RadioButton1->isEnabled() || e->CheckBoxR->isEnabled());
-        EXPECT_TRUE(e->CheckBox2->isVisible() || !e->isVisible());
-        e->PopupMenu1->setCurrentText(QStringLiteral("JIS"));
-        e->Save->click();
+        EXPECT_FALSE(hands::control(d, "commaButton")->isEnabled() || hands::control(d, "lineEndCommaBox")->isEnabled());
+        EXPECT_FALSE(hands::control(d, "columnAttrsBox")->isHidden());
+        hands::choose(d, "encodingPopup", QStringLiteral("JIS"));
+        hands::click(d, "okButton");
     });
     fw::testing::pushText(out);
     app->Plugins(0);
@@ -207,10 +207,9 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
 
     // Transposed, without headings and attributes; the add-on's failure is reported with its code.
     fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<exchange::ListWinExport *>(d);
-        e->CheckBoxH->setChecked(false);
-        e->CheckBox1->click();
-        e->Save->click();
+        hands::tick(d, "headerBox", false);
+        hands::click(d, "transposeBox");
+        hands::click(d, "okButton");
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
@@ -325,10 +324,9 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"N", "1", "import", "UTF-8"}));
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
-    fw::testing::pushAct([](QWidget *w) {
-        auto *d = static_cast<exchange::ListWinImport *>(w);
-        d->CheckBox1->setChecked(false);
-        d->Save->click();
+    fw::testing::pushAct([](QWidget *d) {
+        hands::tick(d, "headerBox", false);
+        hands::click(d, "okButton");
     });
     fw::testing::pushText(input);
     app->Plugins(0);
@@ -361,9 +359,8 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     ASSERT_NE(w, nullptr);
     app->MenuCheckDoc(w->windowMenuRow());
     fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<exchange::ListWinExport *>(d);
-        e->CheckBox2->setChecked(false);
-        e->Save->click();
+        hands::tick(d, "columnAttrsBox", false);
+        hands::click(d, "okButton");
     });
     fw::testing::pushText(files.filePath(QStringLiteral("out.html")));
     app->Plugins(0);
@@ -374,10 +371,9 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
     fw::testing::pushAct([](QWidget *d) {
-        auto *i = static_cast<exchange::ListWinImport *>(d);
-        i->CheckBox1->setChecked(false);
-        i->PopupMenu1->setCurrentText(QStringLiteral("Shift-JIS"));
-        i->Save->click();
+        hands::tick(d, "headerBox", false);
+        hands::choose(d, "encodingPopup", QStringLiteral("Shift-JIS"));
+        hands::click(d, "okButton");
     });
     fw::testing::pushText(input);
     app->Plugins(1);

@@ -50,7 +50,7 @@ protected:
         QDir(App::prefFolder()).removeRecursively();
         QDir(exchange::addonFolder()).removeRecursively();
         app = std::make_unique<App>();
-        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setEdition(Edition::MultiLine);
         app->setQuitHandler([] {});
     }
 

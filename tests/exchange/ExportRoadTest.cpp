@@ -10,6 +10,7 @@
 #include "exchange/ExportWriter.h"
 #include "fw/LongTask.h"
 #include "grid/ColumnLayout.h"
+#include "support/DialogHands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,15 +40,14 @@ protected:
         return exchange::openTextImport(o, path, QStringLiteral("t"));
     }
     // Runs File > text export on w with the dialog set up by setup; returns the bytes written.
-    QByteArray exportWith(ListWinBase *w, std::function<void(ListWinExport *)> setup)
+    QByteArray exportWith(ListWinBase *w, std::function<void(QWidget *)> setup)
     {
         const QString out = files.filePath(QStringLiteral("out.txt"));
         QFile::remove(out);
-        fw::testing::pushAct([setup](QWidget *d) {
-            auto *e = static_cast<ListWinExport *>(d);
+        fw::testing::pushAct([setup](QWidget *e) {
             if (setup)
                 setup(e);
-            e->Save->click();
+            hands::click(e, "okButton");
         });
         fw::testing::pushText(out);
         w->RunMenuCommand(QStringLiteral("FileExport"));
@@ -59,17 +59,25 @@ TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
 {
     ListWin *w = sample();
     ASSERT_NE(w, nullptr);
-    struct Case { std::function<void(ListWinExport *)> setup; QByteArray bytes; };
+    struct Case {
+        std::function<void(QWidget *)> setup;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {{}, "A,B\n1,2\n3,4\n"},
-        {[](ListWinExport *d) { d->RadioButton2->click(); }, "A\tB\n1\t2\n3\t4\n"},
-        {[](ListWinExport *d) { d->RadioButton3->click(); d->EditField1->setText("2"); d->CheckBoxH->setChecked(false); }, "1  2\n3  4\n"},
+        {[](QWidget *d) { hands::click(d, "tabButton"); }, "A\tB\n1\t2\n3\t4\n"},
+        {[](QWidget *d) { hands::click(d, "spaceButton"); hands::typeInto(d, "spaceCountField", "2"); hands::tick(d, "headerBox", false); }, "1  2\n3  4\n"},
         // No space at all joins the fields.
-        {[](ListWinExport *d) { d->RadioButton3->click(); d->EditField1->setText("0"); d->CheckBoxH->setChecked(false); }, "12\n34\n"},
-        {[](ListWinExport *d) { d->CheckBoxR->click(); d->CheckBoxNR->click(); }, "A,B\n1,2,3,4,\n"},
-        {[](ListWinExport *d) { d->CheckBox1->click(); d->CheckBoxR->click(); }, "1,3,\n2,4,\n"},
-        {[](ListWinExport *d) { d->PopupMenu1->setCurrentText("UTF-16"); d->CheckBoxH->setChecked(false); },
-         QByteArray("\xFE\xFF\x00" "1\x00,\x00" "2\x00\n\x00" "3\x00,\x00" "4\x00\n", 18)},
+        {[](QWidget *d) { hands::click(d, "spaceButton"); hands::typeInto(d, "spaceCountField", "0"); hands::tick(d, "headerBox", false); }, "12\n34\n"},
+        {[](QWidget *d) { hands::click(d, "lineEndCommaBox"); hands::click(d, "noLineBreaksBox"); }, "A,B\n1,2,3,4,\n"},
+        {[](QWidget *d) { hands::click(d, "transposeBox"); hands::click(d, "lineEndCommaBox"); }, "1,3,\n2,4,\n"},
+        {[](QWidget *d) { hands::choose(d, "encodingPopup", "UTF-16"); hands::tick(d, "headerBox", false); },
+         QByteArray("\xFE\xFF\x00"
+                    "1\x00,\x00"
+                    "2\x00\n\x00"
+                    "3\x00,\x00"
+                    "4\x00\n",
+                    18)},
     };
     for (const Case &k : cases)
         EXPECT_EQ(exportWith(w, k.setup), k.bytes);
@@ -85,7 +93,7 @@ TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
     w->grid()->ActiveCell()->setText(QStringLiteral("typed"));
     // The command itself, not the menu bar (which stores the edit before any command).
     const QString out = files.filePath(QStringLiteral("typed.txt"));
-    fw::testing::pushAct([](QWidget *d) { static_cast<ListWinExport *>(d)->Save->click(); });
+    fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); });
     fw::testing::pushText(out);
     w->ShowExportDlg();
     EXPECT_EQ(readFile(out), QByteArray("A,B\n1,2\ntyped,4\n"));
@@ -153,13 +161,12 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
     ASSERT_NE(w, nullptr);
     for (const char *typed : {"2000000000", "1001", "-1", "", "abc"}) {
         fw::testing::reset();
-        fw::testing::pushAct([typed](QWidget *d) {
-            auto *e = static_cast<ListWinExport *>(d);
-            e->RadioButton3->click();
-            e->EditField1->setText(QString::fromUtf8(typed));
-            e->Save->click();
-            EXPECT_FALSE(e->pReturn) << typed; // still open
-            e->Cancel->click();
+        fw::testing::pushAct([typed](QWidget *e) {
+            hands::click(e, "spaceButton");
+            hands::typeInto(e, "spaceCountField", QString::fromUtf8(typed));
+            hands::click(e, "okButton");
+            EXPECT_NE(qobject_cast<QDialog *>(e)->result(), QDialog::Accepted) << typed; // still open
+            hands::click(e, "cancelButton");
         });
         fw::testing::pushButton(1);
         w->RunMenuCommand(QStringLiteral("FileExport"));
@@ -186,91 +193,147 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     EXPECT_EQ(exportWith(m, {}), QByteArray("A,B\nx\ry,true\n"));
 }
 
-TEST(ExportDialog, ControlsFollowTheSeparatorAndTranspose)
+namespace {
+
+// The export dialog for this use answered by a person's act; what it gave back.
+std::optional<exchange::ExportAnswer> askExport(ListWinExport::For use, std::function<void(QWidget *)> act)
 {
-    ListWinExport d;
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("書き出し設定"));
-    exchange::ExportOptions o = d.options();
+    fw::testing::pushAct(std::move(act));
+    return ListWinExport(use).ask();
+}
+
+bool enabledIn(QWidget *d, const char *name)
+{
+    return hands::control(d, name)->isEnabled();
+}
+
+bool tickedIn(QWidget *d, const char *name)
+{
+    return hands::control<QAbstractButton>(d, name)->isChecked();
+}
+
+} // namespace
+
+TEST(ExportDialog, ControlsFollowTheSeparator)
+{
+    const auto plain = askExport(ListWinExport::For::Text, [](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("書き出し設定"));
+        EXPECT_FALSE(enabledIn(d, "noLineBreaksBox"));
+        EXPECT_FALSE(enabledIn(d, "spaceCountField"));
+        EXPECT_TRUE(hands::control(d, "columnAttrsBox")->isHidden()) << "a text export passes no attributes";
+        hands::click(d, "okButton");
+    });
+    ASSERT_TRUE(plain.has_value());
+    const exchange::ExportOptions &o = plain->options;
     EXPECT_EQ(o.sepKind, 1);
     EXPECT_FALSE(o.transpose);
     EXPECT_TRUE(o.header);
     EXPECT_FALSE(o.lineEndComma || o.noLineBreaks);
     EXPECT_EQ(o.spaceCount, 1);
     EXPECT_EQ(o.encoding, QStringLiteral("Shift-JIS"));
-    EXPECT_FALSE(d.CheckBoxNR->isEnabled());
-    EXPECT_FALSE(d.EditField1->isEnabled());
-    EXPECT_TRUE(d.CheckBox2->isChecked());
 
-    d.CheckBoxR->click();
-    EXPECT_TRUE(d.CheckBoxNR->isEnabled());
-    d.CheckBoxNR->click();
-    d.RadioButton2->click();
-    EXPECT_FALSE(d.CheckBoxR->isChecked() || d.CheckBoxR->isEnabled());
-    EXPECT_FALSE(d.CheckBoxNR->isChecked() || d.CheckBoxNR->isEnabled());
-    EXPECT_EQ(d.sepKind(), 2);
-    d.RadioButton3->click();
-    EXPECT_TRUE(d.EditField1->isEnabled());
-    EXPECT_EQ(d.sepKind(), 3);
-    d.RadioButton1->click();
-    EXPECT_TRUE(d.CheckBoxR->isEnabled());
-    EXPECT_FALSE(d.CheckBoxR->isChecked());
-    EXPECT_FALSE(d.CheckBoxNR->isEnabled());
-    EXPECT_FALSE(d.EditField1->isEnabled());
-    // Turning line-end commas off takes "no line breaks" with it.
-    d.CheckBoxR->click();
-    d.CheckBoxNR->click();
-    d.CheckBoxR->click();
-    EXPECT_FALSE(d.CheckBoxNR->isChecked() || d.CheckBoxNR->isEnabled());
+    const auto followed = askExport(ListWinExport::For::Text, [](QWidget *d) {
+        hands::click(d, "lineEndCommaBox");
+        EXPECT_TRUE(enabledIn(d, "noLineBreaksBox"));
+        hands::click(d, "noLineBreaksBox");
+        hands::click(d, "tabButton");
+        EXPECT_FALSE(tickedIn(d, "lineEndCommaBox") || enabledIn(d, "lineEndCommaBox"));
+        EXPECT_FALSE(tickedIn(d, "noLineBreaksBox") || enabledIn(d, "noLineBreaksBox"));
+        hands::click(d, "spaceButton");
+        EXPECT_TRUE(enabledIn(d, "spaceCountField"));
+        hands::click(d, "commaButton");
+        EXPECT_TRUE(enabledIn(d, "lineEndCommaBox"));
+        EXPECT_FALSE(tickedIn(d, "lineEndCommaBox"));
+        EXPECT_FALSE(enabledIn(d, "noLineBreaksBox"));
+        EXPECT_FALSE(enabledIn(d, "spaceCountField"));
+        // Turning line-end commas off takes "no line breaks" with it.
+        hands::click(d, "lineEndCommaBox");
+        hands::click(d, "noLineBreaksBox");
+        hands::click(d, "lineEndCommaBox");
+        EXPECT_FALSE(tickedIn(d, "noLineBreaksBox") || enabledIn(d, "noLineBreaksBox"));
+        hands::click(d, "okButton");
+    });
+    ASSERT_TRUE(followed.has_value());
+    EXPECT_EQ(followed->options.sepKind, 1);
+    EXPECT_FALSE(followed->options.lineEndComma || followed->options.noLineBreaks);
 
-    // Transpose clears the column-attribute box and gives back its value afterwards.
-    for (bool before : {true, false}) {
-        d.CheckBox2->setChecked(before);
-        d.CheckBox1->click();
-        EXPECT_FALSE(d.CheckBox2->isChecked() || d.CheckBox2->isEnabled());
-        d.CheckBox1->click();
-        EXPECT_EQ(d.CheckBox2->isChecked(), before);
-        EXPECT_TRUE(d.CheckBox2->isEnabled());
+    // Each separator as the dialog gives it back.
+    const std::pair<const char *, int> separators[] = {{"commaButton", 1}, {"tabButton", 2}, {"spaceButton", 3}};
+    for (const auto &[button, kind] : separators) {
+        const auto chosen = askExport(ListWinExport::For::Text, [button = button](QWidget *d) {
+            hands::click(d, button);
+            hands::click(d, "okButton");
+        });
+        ASSERT_TRUE(chosen.has_value()) << button;
+        EXPECT_EQ(chosen->options.sepKind, kind) << button;
     }
+}
+
+TEST(ExportDialog, TransposeClearsTheColumnAttributesAndGivesThemBack)
+{
+    const auto addon = askExport(ListWinExport::For::Addon, [](QWidget *d) {
+        for (const char *c : {"commaButton", "tabButton", "spaceButton", "lineEndCommaBox", "spaceUnitLabel"})
+            EXPECT_FALSE(enabledIn(d, c)) << c;
+        EXPECT_TRUE(tickedIn(d, "columnAttrsBox"));
+        for (bool before : {true, false}) {
+            hands::tick(d, "columnAttrsBox", before);
+            hands::click(d, "transposeBox");
+            EXPECT_FALSE(tickedIn(d, "columnAttrsBox") || enabledIn(d, "columnAttrsBox"));
+            hands::click(d, "transposeBox");
+            EXPECT_EQ(tickedIn(d, "columnAttrsBox"), before);
+            EXPECT_TRUE(enabledIn(d, "columnAttrsBox"));
+        }
+        hands::click(d, "okButton");
+    });
+    ASSERT_TRUE(addon.has_value());
+    EXPECT_FALSE(addon->columnAttrs);
+    EXPECT_FALSE(addon->options.transpose);
 }
 
 TEST(ExportDialog, CaptionsAndPlaces)
 {
-    ListWinExport d;
+    ListWinExport d(ListWinExport::For::Addon);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("書き出し設定"));
     EXPECT_EQ(d.size(), QSize(360, 320));
-    expectLayout(&d, {{"Cancel", "キャンセル", 172, 280, 82, 20},
-                      {"Save", "実行", 266, 280, 70, 20},
-                      {"GroupBox1", "区切り", 30, 45, 280, 155},
-                      {"RadioButton1", "カンマ", 50, 70, 80, 20},
-                      {"RadioButton2", "タブ", 50, 145, 80, 20},
-                      {"CheckBoxR", "行末にカンマを付加", 70, 95, 150, 20},
-                      {"CheckBoxNR", "改行しない", 90, 120, 100, 20},
-                      {"RadioButton3", "スペース", 50, 170, 80, 20},
-                      {"EditField1", "1", 135, 170, 40, 22},
-                      {"StaticText2", "個", 180, 173, 30, 20},
-                      {"StaticText1", "テキストエンコーディング", 30, 17, 150, 20},
-                      {"PopupMenu1", "", 195, 15, 110, 20},
-                      {"CheckBoxH", "ヘッダを書き出し", 40, 205, 150, 20},
-                      {"CheckBox1", "行列を転置（ヘッダは無視）", 40, 230, 190, 20},
-                      {"CheckBox2", "列の修飾情報をコマンドラインの引数経由で渡す", 40, 255, 300, 20}});
-    EXPECT_TRUE(d.Save->isDefault());
+    expectLayout(&d, {{"cancelButton", "キャンセル", 172, 280, 82, 20},
+                      {"okButton", "実行", 266, 280, 70, 20},
+                      {"separatorGroup", "区切り", 30, 45, 280, 155},
+                      {"commaButton", "カンマ", 50, 70, 80, 20},
+                      {"tabButton", "タブ", 50, 145, 80, 20},
+                      {"lineEndCommaBox", "行末にカンマを付加", 70, 95, 150, 20},
+                      {"noLineBreaksBox", "改行しない", 90, 120, 100, 20},
+                      {"spaceButton", "スペース", 50, 170, 80, 20},
+                      {"spaceCountField", "1", 135, 170, 40, 22},
+                      {"spaceUnitLabel", "個", 180, 173, 30, 20},
+                      {"encodingLabel", "テキストエンコーディング", 30, 17, 150, 20},
+                      {"encodingPopup", "", 195, 15, 110, 20},
+                      {"headerBox", "ヘッダを書き出し", 40, 205, 150, 20},
+                      {"transposeBox", "行列を転置（ヘッダは無視）", 40, 230, 190, 20},
+                      {"columnAttrsBox", "列の修飾情報をコマンドラインの引数経由で渡す", 40, 255, 300, 20}});
+    EXPECT_TRUE(hands::control<QPushButton>(&d, "okButton")->isDefault());
+    auto *popup = hands::control<QComboBox>(&d, "encodingPopup");
     QStringList items;
-    for (int i = 0; i < d.PopupMenu1->count(); ++i)
-        items << d.PopupMenu1->itemText(i);
+    for (int i = 0; i < popup->count(); ++i)
+        items << popup->itemText(i);
     EXPECT_EQ(items, (QStringList{"Shift-JIS", "UTF-8", "UTF-16", "", "JIS", "EUC"}));
-    EXPECT_EQ(d.PopupMenu1->currentText(), QStringLiteral("Shift-JIS"));
+    EXPECT_EQ(popup->currentText(), QStringLiteral("Shift-JIS"));
 }
 
 TEST(ExportDialog, SpaceCountReadsTheLeadingNumber)
 {
-    ListWinExport d;
     const std::pair<const char *, int> cases[] = {
         {"1", 1}, {"3", 3}, {"", 0}, {"abc", 0}, {"0", 0}, {"-2", -2}, {"2.9", 2}, {"4x", 4},
         {"99999999999", 2147483647}};
-    for (const auto &[text, n] : cases) {
-        d.EditField1->setText(QString::fromLatin1(text));
-        EXPECT_EQ(d.spaceCount(), n) << text;
-    }
+    for (const auto &[text, n] : cases)
+        EXPECT_EQ(exchange::spaceCountOf(QString::fromLatin1(text)), n) << text;
+    // As typed into the dialog.
+    const auto typed = askExport(ListWinExport::For::Text, [](QWidget *d) {
+        hands::click(d, "spaceButton");
+        hands::typeInto(d, "spaceCountField", QStringLiteral("2.9"));
+        hands::click(d, "okButton");
+    });
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->options.spaceCount, 2);
 }
 
 TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
@@ -279,10 +342,9 @@ TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("😀"));
     const QString out = files.filePath(QStringLiteral("sub.txt"));
-    fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<ListWinExport *>(d);
-        e->CheckBoxH->setChecked(false);
-        e->Save->click();
+    fw::testing::pushAct([](QWidget *e) {
+        hands::tick(e, "headerBox", false);
+        hands::click(e, "okButton");
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
@@ -308,10 +370,9 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
     w->grid()->setCell(0, 1, QStringLiteral("か\u309A"));
     w->grid()->setCell(1, 0, QStringLiteral("a\u200Bb"));
     const QString out = files.filePath(QStringLiteral("kana.txt"));
-    fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<ListWinExport *>(d);
-        e->CheckBoxH->setChecked(false);
-        e->Save->click();
+    fw::testing::pushAct([](QWidget *e) {
+        hands::tick(e, "headerBox", false);
+        hands::click(e, "okButton");
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
@@ -327,10 +388,9 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
     w->grid()->setCell(0, 1, QStringLiteral("2"));
     fw::testing::reset();
     const QString second = files.filePath(QStringLiteral("zw.txt"));
-    fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<ListWinExport *>(d);
-        e->CheckBoxH->setChecked(false);
-        e->Save->click();
+    fw::testing::pushAct([](QWidget *e) {
+        hands::tick(e, "headerBox", false);
+        hands::click(e, "okButton");
     });
     fw::testing::pushText(second);
     w->RunMenuCommand(QStringLiteral("FileExport"));
@@ -356,9 +416,9 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
     };
     for (const auto &s : samples) {
         SCOPED_TRACE(s.encoding);
-        const QByteArray bytes = exportWith(w, [&](ListWinExport *e) {
-            e->CheckBoxH->setChecked(false);
-            e->PopupMenu1->setCurrentText(QString::fromUtf8(s.encoding));
+        const QByteArray bytes = exportWith(w, [&](QWidget *e) {
+            hands::tick(e, "headerBox", false);
+            hands::choose(e, "encodingPopup", QString::fromUtf8(s.encoding));
         });
         EXPECT_EQ(bytes, s.bytes);
         EXPECT_TRUE(messages().isEmpty());
@@ -366,11 +426,10 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
     // What unreadable bytes became is no character of Shift-JIS: written as "?" and reported.
     w->grid()->setCell(0, 0, QStringLiteral("x\uFFFD"));
     const QString out = files.filePath(QStringLiteral("fffd.txt"));
-    fw::testing::pushAct([](QWidget *d) {
-        auto *e = static_cast<ListWinExport *>(d);
-        e->CheckBoxH->setChecked(false);
-        e->PopupMenu1->setCurrentText(QStringLiteral("Shift-JIS"));
-        e->Save->click();
+    fw::testing::pushAct([](QWidget *e) {
+        hands::tick(e, "headerBox", false);
+        hands::choose(e, "encodingPopup", QStringLiteral("Shift-JIS"));
+        hands::click(e, "okButton");
     });
     fw::testing::pushText(out);
     fw::testing::pushButton(2);
@@ -385,7 +444,7 @@ TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("ｶﾀｶﾅ"));
     w->grid()->setCell(0, 1, QStringLiteral("漢字ｶﾞｲﾄﾞ"));
-    const QByteArray bytes = exportWith(w, [](ListWinExport *e) { e->PopupMenu1->setCurrentText(QStringLiteral("JIS")); });
+    const QByteArray bytes = exportWith(w, [](QWidget *e) { hands::choose(e, "encodingPopup", QStringLiteral("JIS")); });
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(bytes.contains("\x1B(I"));
     exchange::ImportOptions o;
@@ -414,10 +473,9 @@ TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
 
     fw::LongTask::setShowAfter(0);
     const auto exportShowing = [&](const QString &encoding, std::function<void(QProgressDialog *)> act) {
-        fw::testing::pushAct([encoding](QWidget *d) {
-            auto *e = static_cast<ListWinExport *>(d);
-            e->PopupMenu1->setCurrentText(encoding);
-            e->Save->click();
+        fw::testing::pushAct([encoding](QWidget *e) {
+            hands::choose(e, "encodingPopup", encoding);
+            hands::click(e, "okButton");
         });
         fw::testing::pushText(out);
         fw::testing::Answer a;
@@ -458,7 +516,7 @@ TEST_F(ExportRoad, TheProgressWindowIsGoneBeforeMissingCharactersAreReported)
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("😀"));
     fw::LongTask::setShowAfter(0);
-    fw::testing::pushAct([](QWidget *d) { static_cast<ListWinExport *>(d)->Save->click(); });
+    fw::testing::pushAct([](QWidget *d) { hands::click(d, "okButton"); });
     fw::testing::pushText(files.filePath(QStringLiteral("sub.txt")));
     fw::testing::Answer progress;
     progress.expectKind = QStringLiteral("progress");

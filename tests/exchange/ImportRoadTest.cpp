@@ -8,6 +8,7 @@
 #include "fw/LongTask.h"
 #include "grid/CanvasHeaderBase.h"
 #include "model/RowTable.h"
+#include "support/DialogHands.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -30,14 +31,13 @@ using exchange::ListWinImport;
 namespace {
 
 // The scripted person confirms the import dialog after setting it up.
-void answerImport(const QString &encoding, std::function<void(ListWinImport *)> more = {})
+void answerImport(const QString &encoding, std::function<void(QWidget *)> more = {})
 {
-    fw::testing::pushAct([encoding, more](QWidget *w) {
-        auto *d = static_cast<ListWinImport *>(w);
-        d->PopupMenu1->setCurrentText(encoding);
+    fw::testing::pushAct([encoding, more](QWidget *d) {
+        hands::choose(d, "encodingPopup", encoding);
         if (more)
             more(d);
-        d->Save->click();
+        hands::click(d, "okButton");
     });
 }
 
@@ -78,7 +78,7 @@ protected:
     }
     // Imports a file of these bytes under this name; the window it made, if any.
     ListWin *import(const QString &name, const QByteArray &bytes, const QString &encoding = QStringLiteral("UTF-8"),
-                    std::function<void(ListWinImport *)> more = {}, bool answersMessage = false)
+                    std::function<void(QWidget *)> more = {}, bool answersMessage = false)
     {
         const QString path = files.filePath(name);
         writeFile(path, bytes);
@@ -136,19 +136,25 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
     struct Case {
         const char *name;
         QByteArray bytes;
-        std::function<void(ListWinImport *)> setup;
+        std::function<void(QWidget *)> setup;
         const char *title;
         QStringList headings;
         QList<QStringList> rows;
     };
-    const auto noHeader = [](ListWinImport *d) { d->CheckBox1->setChecked(false); };
-    const auto tab = [](ListWinImport *d) { d->RadioButton2->click(); d->CheckBox1->setChecked(false); };
-    const auto spaces = [](ListWinImport *d) {
-        d->RadioButton3->click();
-        d->CheckBoxS->setChecked(true);
-        d->CheckBox1->setChecked(false);
+    const auto noHeader = [](QWidget *d) { hands::tick(d, "headerBox", false); };
+    const auto tab = [](QWidget *d) {
+        hands::click(d, "tabButton");
+        hands::tick(d, "headerBox", false);
     };
-    const auto zeros = [](ListWinImport *d) { d->CheckBox3->setChecked(true); d->CheckBox1->setChecked(false); };
+    const auto spaces = [](QWidget *d) {
+        hands::click(d, "mixedButton");
+        hands::tick(d, "mixedSpaceBox", true);
+        hands::tick(d, "headerBox", false);
+    };
+    const auto zeros = [](QWidget *d) {
+        hands::tick(d, "removeZerosBox", true);
+        hands::tick(d, "headerBox", false);
+    };
     const Case cases[] = {
         {"list.csv", "a,b\n1,2\n", {}, "list.csv", {"a", "b"}, {{"1", "2"}}},
         {"a.b.txt", "a,b\n1,2", {}, "a.b", {"a", "b"}, {{"1", "2"}}},
@@ -185,8 +191,9 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
         for (int i = 0; i < fields; ++i)
             f << QString::number(i);
         const qsizetype before = messages().size();
-        ListWin *w = import(QStringLiteral("wide.txt"), (f.join(u',') + QStringLiteral("\n1,2\n")).toUtf8(),
-                            QStringLiteral("UTF-8"), [](ListWinImport *d) { d->CheckBox1->setChecked(false); }, true);
+        ListWin *w = import(
+            QStringLiteral("wide.txt"), (f.join(u',') + QStringLiteral("\n1,2\n")).toUtf8(),
+            QStringLiteral("UTF-8"), [](QWidget *d) { hands::tick(d, "headerBox", false); }, true);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->grid()->ColumnCount(), 64);
         EXPECT_EQ(w->grid()->Cell(0, 63), QStringLiteral("63"));
@@ -331,16 +338,16 @@ TEST_F(ImportRoadSlow, ALongLineCostsASmallMultipleOfItsText)
     const struct {
         const char *name;
         QByteArray unit;
-        std::function<void(ListWinImport *)> setup;
+        std::function<void(QWidget *)> setup;
         bool wide;
     } cases[] = {
         {"no separator", "abcdefgh", {}, false},
         {"commas", "1234567,", {}, true},
         {"escaped commas", "12\\,456,", {}, true},
         {"spaces", "12  567 ",
-         [](ListWinImport *d) {
-             d->RadioButton3->click();
-             d->CheckBoxS->setChecked(true);
+         [](QWidget *d) {
+             hands::click(d, "mixedButton");
+             hands::tick(d, "mixedSpaceBox", true);
          },
          true},
     };
@@ -376,8 +383,8 @@ TEST_F(ImportRoad, ShiftJisAndUtf16FilesReadAlike)
 
 TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
 {
-    const auto mixedNone = [](ListWinImport *d) { d->RadioButton3->click(); };
-    const std::pair<QByteArray, std::function<void(ListWinImport *)>> cases[] = {
+    const auto mixedNone = [](QWidget *d) { hands::click(d, "mixedButton"); };
+    const std::pair<QByteArray, std::function<void(QWidget *)>> cases[] = {
         {"", {}}, {"\n\n\n", {}}, {"a,b\n", mixedNone}};
     for (const auto &[bytes, setup] : cases) {
         const int windows = int(DocumentWindows::gIwinS.size());
@@ -489,75 +496,116 @@ TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)
     EXPECT_EQ(app->pWcnt(), rows + 2);
 }
 
+namespace {
+
+// The import dialog answered by a person's act; the options it gave back.
+std::optional<exchange::ImportOptions> askImport(std::function<void(QWidget *)> act)
+{
+    fw::testing::pushAct(std::move(act));
+    return ListWinImport().ask();
+}
+
+} // namespace
+
 TEST(ImportDialog, DefaultsAndSeparatorControls)
 {
-    ListWinImport d;
-    const exchange::ImportOptions o = d.options();
-    EXPECT_EQ(o.sepCode, -1);
-    EXPECT_TRUE(o.header);
-    EXPECT_EQ(o.encoding, QStringLiteral("Shift-JIS"));
-    EXPECT_TRUE(o.cutQuotes);
-    EXPECT_FALSE(o.cutZeros);
-    EXPECT_TRUE(o.backslashComma);
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("読み込み設定"));
-    EXPECT_EQ(d.size(), QSize(380, 340));
-    for (QCheckBox *b : {d.CheckBoxC, d.CheckBoxT, d.CheckBoxS})
-        EXPECT_FALSE(b->isEnabled());
+    const auto o = askImport([](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("読み込み設定"));
+        EXPECT_EQ(d->size(), QSize(380, 340));
+        for (const char *box : {"mixedCommaBox", "mixedTabBox", "mixedSpaceBox"})
+            EXPECT_FALSE(hands::control(d, box)->isEnabled()) << box;
+        // The separator line of the encoding list cannot be chosen.
+        auto *popup = hands::control<QComboBox>(d, "encodingPopup");
+        QStringList items;
+        for (int i = 0; i < popup->count(); ++i)
+            items << popup->itemText(i);
+        EXPECT_EQ(items, (QStringList{"Shift-JIS", "UTF-8", "UTF-16", "", "JIS", "EUC"}));
+        auto *model = qobject_cast<QStandardItemModel *>(popup->model());
+        ASSERT_NE(model, nullptr);
+        EXPECT_FALSE(model->item(3)->isEnabled());
+        hands::click(d, "okButton");
+    });
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->sepCode, -1);
+    EXPECT_TRUE(o->header);
+    EXPECT_EQ(o->encoding, QStringLiteral("Shift-JIS"));
+    EXPECT_TRUE(o->cutQuotes);
+    EXPECT_FALSE(o->cutZeros);
+    EXPECT_TRUE(o->backslashComma);
 
-    // Mixed: the boxes count 100, 10 and 1.
-    struct Case { bool c, t, s; int code; };
-    for (const Case &k : {Case{0, 0, 0, 0}, Case{1, 0, 0, 100}, Case{0, 1, 1, 11}, Case{1, 1, 1, 111}, Case{1, 0, 1, 101}}) {
-        d.RadioButton3->click();
-        d.CheckBoxC->setChecked(k.c), d.CheckBoxT->setChecked(k.t), d.CheckBoxS->setChecked(k.s);
-        EXPECT_EQ(d.sepCode(), k.code);
+    // Tab, and mixed: the boxes count 100, 10 and 1.
+    struct Case {
+        const char *separator;
+        bool c, t, s;
+        int code;
+    };
+    for (const Case &k : {Case{"tabButton", 0, 0, 0, -2}, Case{"mixedButton", 0, 0, 0, 0},
+                          Case{"mixedButton", 1, 0, 0, 100}, Case{"mixedButton", 0, 1, 1, 11},
+                          Case{"mixedButton", 1, 1, 1, 111}, Case{"mixedButton", 1, 0, 1, 101}}) {
+        const auto chosen = askImport([&k](QWidget *d) {
+            hands::click(d, k.separator);
+            if (k.separator == std::string("mixedButton")) {
+                hands::tick(d, "mixedCommaBox", k.c);
+                hands::tick(d, "mixedTabBox", k.t);
+                hands::tick(d, "mixedSpaceBox", k.s);
+            }
+            hands::click(d, "okButton");
+        });
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->sepCode, k.code) << k.separator << k.c << k.t << k.s;
     }
-    // Leaving the mixed choice unticks and disables the boxes; coming back enables them unticked.
-    d.RadioButton2->click();
-    EXPECT_EQ(d.sepCode(), -2);
-    for (QCheckBox *b : {d.CheckBoxC, d.CheckBoxT, d.CheckBoxS})
-        EXPECT_FALSE(b->isEnabled() || b->isChecked());
-    d.RadioButton3->click();
-    for (QCheckBox *b : {d.CheckBoxC, d.CheckBoxT, d.CheckBoxS})
-        EXPECT_TRUE(b->isEnabled() && !b->isChecked());
-    d.RadioButton1->click();
-    EXPECT_EQ(d.sepCode(), -1);
 
-    // The separator line of the encoding list cannot be chosen.
-    QStringList items;
-    for (int i = 0; i < d.PopupMenu1->count(); ++i)
-        items << d.PopupMenu1->itemText(i);
-    EXPECT_EQ(items, (QStringList{"Shift-JIS", "UTF-8", "UTF-16", "", "JIS", "EUC"}));
-    auto *model = qobject_cast<QStandardItemModel *>(d.PopupMenu1->model());
-    ASSERT_NE(model, nullptr);
-    EXPECT_FALSE(model->item(3)->isEnabled());
+    // Leaving the mixed choice unticks and disables the boxes; coming back enables them unticked.
+    const auto back = askImport([](QWidget *d) {
+        hands::click(d, "mixedButton");
+        for (const char *box : {"mixedCommaBox", "mixedTabBox", "mixedSpaceBox"})
+            hands::tick(d, box, true);
+        hands::click(d, "tabButton");
+        for (const char *box : {"mixedCommaBox", "mixedTabBox", "mixedSpaceBox"}) {
+            auto *b = hands::control<QCheckBox>(d, box);
+            EXPECT_FALSE(b->isEnabled() || b->isChecked()) << box;
+        }
+        hands::click(d, "mixedButton");
+        for (const char *box : {"mixedCommaBox", "mixedTabBox", "mixedSpaceBox"}) {
+            auto *b = hands::control<QCheckBox>(d, box);
+            EXPECT_TRUE(b->isEnabled() && !b->isChecked()) << box;
+        }
+        hands::click(d, "commaButton");
+        hands::click(d, "okButton");
+    });
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->sepCode, -1);
 }
 
 TEST(ImportDialog, CaptionsAndPlaces)
 {
     ListWinImport d;
-    expectLayout(&d, {{"Cancel", "キャンセル", 192, 300, 82, 20},
-                      {"Save", "実行", 286, 300, 70, 20},
-                      {"GroupBox1", "区切り", 30, 45, 280, 130},
-                      {"RadioButton1", "カンマ", 50, 70, 80, 20},
-                      {"RadioButton2", "タブ", 50, 95, 80, 20},
-                      {"RadioButton3", "複合", 50, 120, 80, 20},
-                      {"CheckBoxC", "カンマ", 70, 145, 70, 20},
-                      {"CheckBoxT", "タブ", 145, 145, 60, 20},
-                      {"CheckBoxS", "スペース", 210, 145, 70, 20},
-                      {"CheckBox1", "先頭行をヘッダにする", 40, 180, 150, 20},
-                      {"StaticText1", "テキストエンコーディング", 30, 17, 150, 20},
-                      {"PopupMenu1", "", 195, 15, 110, 20},
-                      {"CheckBox2", "ダブルクォーテーションを削除する（CSV時）", 40, 210, 290, 20},
-                      {"CheckBox3", "数値の余分な0を削除する（CSV時）", 40, 235, 240, 20},
-                      {"CheckBox4", "バックスラッシュ＋カンマは区切り記号としない", 40, 265, 300, 20}});
-    EXPECT_TRUE(d.Save->isDefault());
+    expectLayout(&d, {{"cancelButton", "キャンセル", 192, 300, 82, 20},
+                      {"okButton", "実行", 286, 300, 70, 20},
+                      {"separatorGroup", "区切り", 30, 45, 280, 130},
+                      {"commaButton", "カンマ", 50, 70, 80, 20},
+                      {"tabButton", "タブ", 50, 95, 80, 20},
+                      {"mixedButton", "複合", 50, 120, 80, 20},
+                      {"mixedCommaBox", "カンマ", 70, 145, 70, 20},
+                      {"mixedTabBox", "タブ", 145, 145, 60, 20},
+                      {"mixedSpaceBox", "スペース", 210, 145, 70, 20},
+                      {"headerBox", "先頭行をヘッダにする", 40, 180, 150, 20},
+                      {"encodingLabel", "テキストエンコーディング", 30, 17, 150, 20},
+                      {"encodingPopup", "", 195, 15, 110, 20},
+                      {"removeQuotesBox", "ダブルクォーテーションを削除する（CSV時）", 40, 210, 290, 20},
+                      {"removeZerosBox", "数値の余分な0を削除する（CSV時）", 40, 235, 240, 20},
+                      {"backslashCommaBox", "バックスラッシュ＋カンマは区切り記号としない", 40, 265, 300, 20}});
+    EXPECT_TRUE(hands::control<QPushButton>(&d, "okButton")->isDefault());
 }
 
 TEST(ImportDialog, EscapeCancels)
 {
-    ListWinImport d;
-    d.reject();
-    EXPECT_FALSE(d.pReturn);
+    EXPECT_EQ(askImport([](QWidget *d) {
+                  hands::tick(d, "headerBox", false);
+                  QTest::keyClick(d, Qt::Key_Escape);
+                  EXPECT_FALSE(d->isVisible());
+              }),
+              std::nullopt);
 }
 
 TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)

@@ -7,6 +7,7 @@
 #include "exchange/ExchangeDialogs.h"
 #include "fw/Testing.h"
 #include "grid/ListBoxEx.h"
+#include "support/DialogHands.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -138,10 +139,9 @@ protected:
         const QString path = files.filePath(QStringLiteral("list%1.csv").arg(cols));
         writeFile(path, benchRealCsv(list, rows, cols));
         const int before = int(DocumentWindows::gIwinS.size());
-        fw::testing::pushAct([](QWidget *w) {
-            auto *d = static_cast<exchange::ListWinImport *>(w);
-            d->PopupMenu1->setCurrentText(QStringLiteral("Shift-JIS"));
-            d->Save->click();
+        fw::testing::pushAct([](QWidget *d) {
+            hands::choose(d, "encodingPopup", QStringLiteral("Shift-JIS"));
+            hands::click(d, "okButton");
         });
         fw::testing::pushText(path);
         app->ShowImportDlg();

@@ -70,7 +70,7 @@ TEST_P(CellEditorKinds, AFortyThousandCharacterCellEditedAtItsEndKeepsEveryChara
     shape.multiLine = GetParam().multiLine;
     shape.cell = [&](int r, int c) { return r == 0 && c == 0 ? longText : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("長い.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
 
     click(0, 0);
     ASSERT_NE(editor(), nullptr);
@@ -95,7 +95,7 @@ TEST_P(CellEditorKinds, ADoubleClickPutsTheCaretWhereASingleClickDoesAndSelectsN
     shape.columns = 2;
     shape.cell = [](int r, int c) { return c == 0 ? QStringLiteral("a21 bcd efg") : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("二度.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     QWindow *window = front()->windowHandle();
     ASSERT_NE(window, nullptr);
     // A point on the middle word of the cell: the first word's width past its left edge.
@@ -206,7 +206,7 @@ TEST_P(CaretJourney, AClickBetweenTwoCharactersPutsTheCaretThere)
         info.align = c == 1 ? k.align : 0;
         info.decimals = c == 1 && k.align == 3 ? 1 : 0;
     });
-    start({path}, QString::fromLatin1(kind.edition));
+    start({path}, kind.edition);
 
     // Another cell of the column is edited first, as a person goes from cell to cell.
     click(1, 1);
@@ -287,7 +287,7 @@ TEST_P(HugeCaretJourney, AClickPutsTheCaretBetweenTheCharactersItFellBetween)
         info.align = c == 1 ? k.align : 0;
         info.decimals = c == 1 && k.align == 3 ? 1 : 0;
     });
-    start({path}, QString::fromLatin1(kind.edition));
+    start({path}, kind.edition);
 
     if (k.scrolled) {
         auto *sideways = front()->findChild<QScrollBar *>(QStringLiteral("hscrollbar"));
@@ -367,7 +367,7 @@ TEST_P(MoveJourney, TheCellTheKeysReachIsOnScreenAndTakesWhatIsTyped)
     shape.columns = 10;
     shape.rows = 999;
     const QString path = writeDocument(QStringLiteral("千行.qlm"), shape);
-    start({path}, QString::fromLatin1(k.multiLine ? "Zudirevivav" : "Quelmo"));
+    start({path}, k.multiLine ? Edition::MultiLine : Edition::SingleLine);
 
     click(0, 0);
     ASSERT_NE(editor(), nullptr);
@@ -399,7 +399,7 @@ TEST_P(CellEditorKinds, FindBringsAMatchFarDownIntoViewAndOpensItForTyping)
         return r == 5000 && c == 6 ? QStringLiteral("みつけた") : QStringLiteral("r%1c%2").arg(r).arg(c);
     };
     const QString path = writeDocument(QStringLiteral("検索.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
 
     findWithTheFindWindow(QStringLiteral("つけ"));
     ASSERT_FALSE(HasFatalFailure());
@@ -443,7 +443,7 @@ TEST_P(RowJourney, ARowChosenFromTheCellMenuIsTheOneTheRowCommandTakes)
     shape.multiLine = false;
     shape.cell = [](int r, int c) { return c == 0 ? QStringLiteral("r%1").arg(r) : QStringLiteral("x"); };
     const QString path = writeDocument(QStringLiteral("行.qlm"), shape);
-    start({path}, QStringLiteral("Quelmo"));
+    start({path}, Edition::SingleLine);
 
     click(2, 1);
     ASSERT_NE(editor(), nullptr);

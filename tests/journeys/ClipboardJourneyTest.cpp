@@ -21,7 +21,7 @@ protected:
             return QStringLiteral("r%1c%2").arg(r).arg(c);
         };
         const QString path = writeDocument(name, shape);
-        start({path}, QString::fromLatin1(GetParam().edition));
+        start({path}, GetParam().edition);
         return path;
     }
 };

@@ -26,7 +26,7 @@ TEST_P(DialogJourney, AWidthTypedInFullWidthSetsEveryColumnAfterOneWithoutANumbe
 {
     DocShape shape;
     shape.multiLine = GetParam().multiLine;
-    start({writeDocument(QStringLiteral("幅.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    start({writeDocument(QStringLiteral("幅.qlm"), shape)}, GetParam().edition);
     ASSERT_EQ(cellRect(0, 1).left() - cellRect(0, 0).left(), 100);
 
     fw::testing::pushAct([](QWidget *d) {

@@ -38,7 +38,7 @@ protected:
     void startRefused(const QStringList &files)
     {
         app = std::make_unique<App>();
-        app->setEdition(QStringLiteral("Zudirevivav"));
+        app->setEdition(Edition::MultiLine);
         app->setQuitHandler([] {});
         app->Run(files);
         ASSERT_TRUE(QTest::qWaitFor([] { return !fw::testing::asked().isEmpty(); }, 10000))

@@ -50,7 +50,7 @@ TEST_P(DocumentListeners, EachChangeMadeThroughTheWindowIsHeardOnce)
     DocShape shape;
     shape.multiLine = multiLine;
     const QString path = writeDocument(QStringLiteral("聞く.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     listen();
 
     click(1, 1);
@@ -94,7 +94,7 @@ TEST_P(DocumentListeners, EachColumnCommandIsHeardOnce)
     DocShape shape;
     shape.multiLine = GetParam().multiLine;
     const QString path = writeDocument(QStringLiteral("列を聞く.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     listen();
 
     // Column 1 becomes a check-box column; the person lets its texts go.

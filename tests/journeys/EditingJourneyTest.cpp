@@ -15,7 +15,7 @@ TEST_P(EditingJourney, TypingIntoAClickedCellOfAnOpenedDocumentIsSaved)
     shape.multiLine = GetParam().multiLine;
     shape.cell = [](int r, int c) { return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     EXPECT_EQ(title(), QStringLiteral("表.qlm"));
 
     click(1, 1);
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(BothWindowKinds, EditingJourney,
 
 TEST_P(EditingJourney, TypingIntoANewDocumentRightAwayIsSavedUnderTheChosenName)
 {
-    start({}, QString::fromLatin1(GetParam().edition));
+    start({}, GetParam().edition);
     choose(QStringLiteral("ファイル"), QStringLiteral("新規"));
     ASSERT_NE(front(), nullptr);
     choose(QStringLiteral("表"), QStringLiteral("一列生成"));

@@ -23,7 +23,7 @@ protected:
         };
         path = writeDocument(QStringLiteral("表.qlm"), shape);
         before = fileBytes(path);
-        start({path}, QString::fromLatin1(GetParam().edition));
+        start({path}, GetParam().edition);
         ASSERT_EQ(title(), QStringLiteral("表.qlm"));
     }
     // Clicks the empty cell (1, 1) and types into it, staying in the cell.
@@ -130,7 +130,7 @@ TEST_P(EditorTextJourney, TheColumnSumCountsTheNumberBeingTyped)
     shape.rows = 3;
     shape.cell = [](int r, int c) { return c == 0 && r < 2 ? QString::number(r + 1) : QString(); };
     const QString file = writeDocument(QStringLiteral("数.qlm"), shape);
-    start({file}, QString::fromLatin1(GetParam().edition));
+    start({file}, GetParam().edition);
     fw::testing::setDeclineWhenEmpty(true); // the message that shows the sum
 
     // The first column holds 1 and 2; its last cell gets 30 typed into it.
@@ -153,7 +153,7 @@ TEST_P(EditorTextJourney, FindNextSeesTheTextBeingTyped)
     shape.cell = [](int r, int c) {
         return r == 0 && c == 0 ? QStringLiteral("qqq") : r == 1 && c == 1 ? QString() : QStringLiteral("x");
     };
-    start({writeDocument(QStringLiteral("探す.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    start({writeDocument(QStringLiteral("探す.qlm"), shape)}, GetParam().edition);
     fw::testing::setDeclineWhenEmpty(true); // a not-found message, if one comes
 
     // qqq is found in the first cell through the find window.
@@ -165,11 +165,11 @@ TEST_P(EditorTextJourney, FindNextSeesTheTextBeingTyped)
     ASSERT_NE(find, nullptr) << "no find window";
     find->activateWindow(); // the person turns to it
     ASSERT_TRUE(QTest::qWaitForWindowActive(find));
-    QWidget *field = find->findChild<QWidget *>(QStringLiteral("EditField1"));
+    QWidget *field = find->findChild<QWidget *>(QStringLiteral("findField"));
     ASSERT_NE(field, nullptr);
     clickAt(field, field->rect().center());
     type(QStringLiteral("qqq"));
-    auto *button = find->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    auto *button = find->findChild<QPushButton *>(QStringLiteral("findButton"));
     ASSERT_NE(button, nullptr);
     clickAt(button, button->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowActive(front()));

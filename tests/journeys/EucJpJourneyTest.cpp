@@ -23,13 +23,16 @@ TEST_F(Journey, AnEucJpListFromLinuxToolsImportsItsKanjiWhole)
         ASSERT_TRUE(iconv.waitForFinished());
         ASSERT_EQ(iconv.exitCode(), 0);
     }
-    start({}, QStringLiteral("Quelmo"));
+    start({}, Edition::SingleLine);
     // 実行, with EUC chosen as the text's encoding.
     fw::testing::pushAct([](QWidget *d) {
-        auto *encoding = d->findChild<QComboBox *>(QStringLiteral("PopupMenu1"));
+        auto *encoding = d->findChild<QComboBox *>(QStringLiteral("encodingPopup"));
         ASSERT_TRUE(encoding);
-        encoding->setCurrentIndex(encoding->findText(QStringLiteral("EUC")));
-    }, 1);
+        // Typed on the closed pop-up, whose keyboard search picks the entry.
+        QTest::keyClicks(encoding, QStringLiteral("EUC"));
+        ASSERT_EQ(encoding->currentText(), QStringLiteral("EUC"));
+    },
+                         1);
     fw::testing::pushText(csv);
     choose(QStringLiteral("ファイル"), QStringLiteral("テキスト読み込み..."));
     settle();

@@ -80,7 +80,7 @@ TEST_P(ExchangeFolderJourney, ChoosersOpenWhereTheLastFileWasChosenAndExportsPro
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("a,b\n1,2\n");
     }
-    start({document}, QString::fromLatin1(GetParam().edition));
+    start({document}, GetParam().edition);
 
     // Nothing chosen yet: home. Comma-separated text is a CSV file named after the document.
     const Shown first = exportAs(QStringLiteral("カンマ"), QDir(out).filePath(QStringLiteral("売上.csv")));

@@ -15,7 +15,7 @@ protected:
     {
         DocShape shape;
         shape.multiLine = GetParam().multiLine;
-        start({writeDocument(QStringLiteral("探す.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+        start({writeDocument(QStringLiteral("探す.qlm"), shape)}, GetParam().edition);
     }
     // The find window that "検索..." brings up, once it has the keyboard.
     QWidget *openFindWindow()

@@ -21,7 +21,7 @@ protected:
             return r == 0 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c);
         };
         path = writeDocument(QStringLiteral("列.qlm"), shape);
-        start({path}, QString::fromLatin1(GetParam().edition));
+        start({path}, GetParam().edition);
     }
     QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }
     // The middle of a column's heading, in the header's coordinates.

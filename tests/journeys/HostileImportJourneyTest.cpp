@@ -36,7 +36,7 @@ protected:
 
 TEST_F(HostileImportJourney, APipeIsRefusedAtOnceWithTheReason)
 {
-    start({}, QStringLiteral("Quelmo"));
+    start({}, Edition::SingleLine);
     const int windows = documentWindows();
     const QString pipe = dir.filePath(QStringLiteral("データ.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -49,7 +49,7 @@ TEST_F(HostileImportJourney, APipeIsRefusedAtOnceWithTheReason)
 
 TEST_F(HostileImportJourney, AWideTableComesInWithSixtyFourColumnsAndSaves)
 {
-    start({}, QStringLiteral("Quelmo"));
+    start({}, Edition::SingleLine);
     QStringList heads, cells;
     for (int c = 0; c < 70; ++c) {
         heads << QStringLiteral("h%1").arg(c);

@@ -139,7 +139,7 @@ protected:
             return (r == 1 && c >= 1) || (r == 2 && c == 1) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c);
         };
         path = writeDocument(QStringLiteral("表.qlm"), shape);
-        start({path}, QString::fromLatin1(GetParam().edition));
+        start({path}, GetParam().edition);
         ASSERT_EQ(title(), QStringLiteral("表.qlm"));
     }
     QString saved(int row, int column) const { return readDocument(path).cells.value(row * 3 + column); }
@@ -209,7 +209,7 @@ TEST_P(InputMethodEchoJourney, TheConversionLandsOnceWhateverTheEngineDoesOnARes
                 findWin->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kPatience));
                 settle();
-                auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
+                auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("findField"));
                 ASSERT_NE(field, nullptr);
                 EXPECT_EQ(field->text(), QString()) << "the conversion went on into the find field";
                 QPointer<QWidget> closing = findWin;

@@ -21,7 +21,7 @@ protected:
         shape.multiLine = GetParam().multiLine;
         shape.cell = [](int r, int c) { return r == 1 && c == 1 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
         path = writeDocument(QStringLiteral("表.qlm"), shape);
-        start({path}, QString::fromLatin1(GetParam().edition));
+        start({path}, GetParam().edition);
         ASSERT_EQ(title(), QStringLiteral("表.qlm"));
     }
     // What the input method sends to the field with the keyboard focus: a conversion shown
@@ -198,7 +198,7 @@ TEST_P(InputMethodJourney, TheSegmentBeingConvertedStaysInSightInANarrowCell)
     shape.multiLine = GetParam().multiLine;
     shape.columnWidth = 60;
     shape.cell = [](int, int) { return QStringLiteral("abcdefghijklmnopqrstuvwxyz"); };
-    start({writeDocument(QStringLiteral("狭.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    start({writeDocument(QStringLiteral("狭.qlm"), shape)}, GetParam().edition);
     click(1, 1);
     key(Qt::Key_End);
     QWidget *field = editor();

@@ -91,7 +91,7 @@ QString Journey::writeDocument(const QString &name, const DocShape &shape)
     return path;
 }
 
-void Journey::start(const QStringList &files, const QString &edition)
+void Journey::start(const QStringList &files, Edition edition)
 {
     app = std::make_unique<App>();
     app->setEdition(edition);
@@ -347,8 +347,8 @@ void Journey::findWithTheFindWindow(const QString &text)
         return findWin != nullptr;
     };
     ASSERT_TRUE(QTest::qWaitFor(shown, kPatience));
-    auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
-    auto *button = findWin->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    auto *field = findWin->findChild<QLineEdit *>(QStringLiteral("findField"));
+    auto *button = findWin->findChild<QPushButton *>(QStringLiteral("findButton"));
     ASSERT_NE(field, nullptr);
     ASSERT_NE(button, nullptr);
     findWin->activateWindow();

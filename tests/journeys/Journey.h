@@ -36,10 +36,10 @@ namespace journey {
 
 // The two window kinds, each in the edition that makes it, for journeys run in both.
 struct Kind {
-    const char *edition;
+    Edition edition;
     bool multiLine;
 };
-inline constexpr Kind kBothKinds[] = {{"Zudirevivav", true}, {"Quelmo", false}};
+inline constexpr Kind kBothKinds[] = {{Edition::MultiLine, true}, {Edition::SingleLine, false}};
 inline std::string kindName(const ::testing::TestParamInfo<Kind> &info)
 {
     return info.param.multiLine ? "MultiLine" : "SingleLine";
@@ -80,10 +80,10 @@ protected:
     // ---- starting ----------------------------------------------------------------------------
     // A document file in the journey's folder.
     QString writeDocument(const QString &name, const DocShape &shape);
-    // The program started with these files on its command line, in the given edition
-    // ("Quelmo" makes single-line windows, "Zudirevivav" multi-line ones); returns once the
-    // front document window is shown and active.
-    void start(const QStringList &files, const QString &edition = QStringLiteral("Zudirevivav"));
+    // The program started with these files on its command line, in the given edition (the
+    // single-line edition makes single-line windows, the multi-line one multi-line ones); returns
+    // once the front document window is shown and active.
+    void start(const QStringList &files, Edition edition = Edition::MultiLine);
 
     // ---- what a person sees --------------------------------------------------------------------
     // The document window in front.

@@ -18,7 +18,7 @@ protected:
         if (cell)
             shape.cell = std::move(cell);
         path = writeDocument(QStringLiteral("表.qlm"), shape);
-        start({path}, QString::fromLatin1(multiLine ? "Zudirevivav" : "Quelmo"));
+        start({path}, multiLine ? Edition::MultiLine : Edition::SingleLine);
         return path;
     }
     QWidget *head() const { return front()->findChild<QWidget *>(QStringLiteral("head")); }

@@ -114,7 +114,7 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
         return c == 1 ? QString::number(r * 7919 % 701) : QStringLiteral("r%1c%2").arg(r).arg(c);
     };
     const QString path = writeDocument(QStringLiteral("長い表.qlm"), shape);
-    start({path}, QString::fromLatin1(kind.edition));
+    start({path}, kind.edition);
     ListWinBase *document = front();
     if (command.onColumn) {
         pause();

@@ -59,7 +59,7 @@ TEST_P(LongExportJourney, CancelLeavesTheOldFileAsItWasAndALetRunExportIsWhole)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the file that was there\n");
     }
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     // The export here is short; the window comes up the first time the work looks at the clock,
     // as it does a second into a long one.
     fw::LongTask::setShowAfter(0);
@@ -105,7 +105,7 @@ TEST_P(LongExportJourney, CancelAtTheLastPieceStillLeavesTheOldFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     fw::LongTask::setShowAfter(0);
     fw::LongTask::setYieldEvery(0); // the window follows every piece
 
@@ -149,7 +149,7 @@ TEST_P(LongExportJourney, ALongTablesWindowStandsFromTheStartOverItsDocument)
     shape.multiLine = GetParam().multiLine;
     const QString path = writeDocument(QStringLiteral("書き出す表.qlm"), shape);
     const QString target = QFileInfo(path).dir().filePath(QStringLiteral("表.txt"));
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     ListWinBase *document = front();
     fw::LongTask::setShowAfter(1 << 30);
     fw::LongTask::setRowsAhead(1);

@@ -41,7 +41,7 @@ TEST_P(LongOpenJourney, CancelLeavesNoWindowAndTheFileOpensWholeWhenLetRun)
     shape.multiLine = GetParam().multiLine;
     const QString path = writeDocument(QStringLiteral("大きな表.qlm"), shape);
     const QByteArray before = fileBytes(path);
-    start({}, QString::fromLatin1(GetParam().edition));
+    start({}, GetParam().edition);
     // The open here is short; the window comes up the first time the work looks at the clock,
     // as it does a second into a long one.
     fw::LongTask::setShowAfter(0);

@@ -14,7 +14,7 @@ using namespace journey;
 
 namespace {
 
-class LongSaveJourney : public Journey, public ::testing::WithParamInterface<const char *> {
+class LongSaveJourney : public Journey, public ::testing::WithParamInterface<Edition> {
 protected:
     void TearDown() override
     {
@@ -30,10 +30,10 @@ TEST_P(LongSaveJourney, CancelLeavesTheOldFileWholeAndTheDocumentChanged)
     DocShape shape;
     shape.columns = 4;
     shape.rows = 3000;
-    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     const QString path = writeDocument(QStringLiteral("保存する表.qlm"), shape);
     const QByteArray before = fileBytes(path);
-    start({path}, QString::fromLatin1(GetParam()));
+    start({path}, GetParam());
     // A change to save: a new row at the end.
     choose(QStringLiteral("表"), QStringLiteral("一行生成"));
     ASSERT_TRUE(title().endsWith(QStringLiteral("*"))) << qPrintable(title());
@@ -69,9 +69,9 @@ TEST_P(LongSaveJourney, CancelLeavesTheOldFileWholeAndTheDocumentChanged)
     EXPECT_TRUE(statusLine().endsWith(QStringLiteral("4列 x 3001行"))) << qPrintable(statusLine());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongSaveJourney, ::testing::Values("Zudirevivav", "Quelmo"),
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, LongSaveJourney, ::testing::Values(Edition::MultiLine, Edition::SingleLine),
                          [](const auto &info) {
-                             return std::string(QString::fromLatin1(info.param) == QLatin1String("Quelmo")
+                             return std::string(info.param == Edition::SingleLine
                                                     ? "SingleLine"
                                                     : "MultiLine");
                          });
@@ -82,9 +82,9 @@ TEST_P(LongSaveJourney, TheProgressWindowStandsOverItsDocument)
 {
     DocShape shape;
     shape.rows = 2000;
-    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam()));
+    start({path}, GetParam());
     choose(QStringLiteral("表"), QStringLiteral("一行生成"));
     fw::LongTask::setShowAfter(0);
     QRect progress;
@@ -113,12 +113,12 @@ TEST_P(LongSaveJourney, CancelWhileTheFileIsWrittenLeavesTheOldFileWhole)
     DocShape shape;
     shape.columns = 4;
     shape.rows = 3000;
-    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     const QString path = writeDocument(QStringLiteral("書き込み中.qlm"), shape);
     const QByteArray before = fileBytes(path);
     const QDir folder = QFileInfo(path).absoluteDir();
     const QStringList there = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    start({path}, QString::fromLatin1(GetParam()));
+    start({path}, GetParam());
     choose(QStringLiteral("表"), QStringLiteral("一行生成"));
     fw::LongTask::setShowAfter(0);
     int windows = 0;
@@ -148,9 +148,9 @@ TEST_P(LongSaveJourney, SavingWhileTypingInACellLeavesNoChangeMark)
     DocShape shape;
     shape.columns = 4;
     shape.rows = 3000;
-    shape.multiLine = QString::fromLatin1(GetParam()) != QLatin1String("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     const QString path = writeDocument(QStringLiteral("入力中.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam()));
+    start({path}, GetParam());
     click(1, 1);
     ASSERT_NE(editor(), nullptr);
     key(Qt::Key_End);

@@ -131,7 +131,7 @@ TEST_P(LooksJourney, AColumnSetToTheRightShowsItsTextsAtTheRightAtOnce)
 {
     DocShape shape;
     shape.multiLine = GetParam().multiLine;
-    start({writeDocument(QStringLiteral("右.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    start({writeDocument(QStringLiteral("右.qlm"), shape)}, GetParam().edition);
     const auto left = [](const QRect &cell) { return QRect(cell.left(), cell.top(), cell.width() / 3, cell.height()); };
     const auto right = [](const QRect &cell) {
         return QRect(cell.right() - cell.width() / 3, cell.top(), cell.width() / 3, cell.height());

@@ -24,7 +24,7 @@ using namespace journey;
 
 namespace {
 
-class PrintJourney : public Journey, public ::testing::WithParamInterface<const char *> {
+class PrintJourney : public Journey, public ::testing::WithParamInterface<Edition> {
 protected:
     // 編集 > 環境設定..., the dialog's controls set by `set`, then saved.
     void setPreferences(const std::function<void(QWidget *)> &set)
@@ -79,7 +79,7 @@ TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
     DocShape shape;
     shape.columns = 2;
     shape.rows = 2;
-    shape.multiLine = GetParam() != std::string("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     docfile::Document d = readDocument(writeDocument(QStringLiteral("名簿.qlm"), shape));
     docfile::ColumnInfo wide;
     wide.width = 700;
@@ -95,7 +95,7 @@ TEST_P(PrintJourney, AColumnAfterAVeryWideOneIsPrintedAndTheTextReadsBack)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(docfile::write(d));
     }
-    start({path}, QString::fromLatin1(GetParam()));
+    start({path}, GetParam());
 
     const QString pdf = printToPdf(QStringLiteral("名簿.pdf"));
     // The print dialog proposes the document's name for the file.
@@ -128,9 +128,9 @@ TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
     shape.columns = 3;
     shape.rows = 100;
     shape.columnWidth = 300;
-    shape.multiLine = GetParam() != std::string("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     shape.cell = [](int r, int c) { return QStringLiteral("第%1行%2列").arg(r).arg(QChar(u"一二三"[c])); };
-    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, GetParam());
 
     // The preferences: quality-first, frames.
     setPreferences([](QWidget *w) {
@@ -169,8 +169,8 @@ TEST_P(PrintJourney, APrintOnAFullDiskIsToldAndThePdfPrintedBeforeStaysWhole)
     DocShape shape;
     shape.columns = 4;
     shape.rows = 300;
-    shape.multiLine = GetParam() != std::string("Quelmo");
-    start({writeDocument(QStringLiteral("名簿.qlm"), shape)}, QString::fromLatin1(GetParam()));
+    shape.multiLine = GetParam() != Edition::SingleLine;
+    start({writeDocument(QStringLiteral("名簿.qlm"), shape)}, GetParam());
 
     // The PDFs go to a disk of their own, which fills up; made where the system lets the test
     // mount one (as root).
@@ -277,7 +277,7 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
     const auto listed = [](const QString &latin, const QString &japanese) {
         return QFontDatabase::families().contains(japanese) ? japanese : latin;
     };
-    start({}, QString::fromLatin1(GetParam()));
+    start({}, GetParam());
     const Case cases[] = {{QString(), false}, {QStringLiteral("Noto Serif CJK JP"), true},
         {listed(QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")), true}};
     int n = 0;
@@ -285,7 +285,7 @@ TEST_P(PrintJourney, ThePrintedTextReadsBackAsTypedAndAMinchoDocumentPrintsInMin
         DocShape shape;
         shape.columns = int(typed.size());
         shape.rows = 1;
-        shape.multiLine = GetParam() != std::string("Quelmo");
+        shape.multiLine = GetParam() != Edition::SingleLine;
         shape.cell = [&](int, int c) { return typed[c]; };
         const QString name = QStringLiteral("文書%1.qlm").arg(++n);
         docfile::Document d = readDocument(writeDocument(name, shape));
@@ -330,8 +330,8 @@ TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
     shape.columns = 8;
     shape.rows = 60;
     shape.rowHeight = 20;
-    shape.multiLine = GetParam() != std::string("Quelmo");
-    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
+    shape.multiLine = GetParam() != Edition::SingleLine;
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, GetParam());
     // The preferences: the page number at the foot of every sheet.
     setPreferences([](QWidget *w) {
         w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
@@ -360,8 +360,8 @@ TEST_P(PrintJourney, PagesTheDocumentDoesNotHaveAreToldAndNothingIsPrinted)
     shape.columns = 8;
     shape.rows = 60;
     shape.rowHeight = 20;
-    shape.multiLine = GetParam() != std::string("Quelmo");
-    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam()));
+    shape.multiLine = GetParam() != Edition::SingleLine;
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, GetParam());
 
     // Four sheets; pages 5 to 9 typed into the print dialog.
     const QString pdf = dir.filePath(QStringLiteral("表.pdf"));
@@ -387,7 +387,7 @@ TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
     DocShape shape;
     shape.columns = 2;
     shape.rows = 3;
-    shape.multiLine = GetParam() != std::string("Quelmo");
+    shape.multiLine = GetParam() != Edition::SingleLine;
     docfile::Document d = readDocument(writeDocument(QStringLiteral("長い.qlm"), shape));
     QStringList lines;
     for (int i = 0; i < 100; ++i)
@@ -400,7 +400,7 @@ TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(docfile::write(d));
     }
-    start({path}, QString::fromLatin1(GetParam()));
+    start({path}, GetParam());
     setPreferences([](QWidget *w) {
         w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
         w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
@@ -435,7 +435,7 @@ TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
     EXPECT_TRUE(pdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("行0")));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWindowKinds, PrintJourney, ::testing::Values("Zudirevivav", "Quelmo"),
+INSTANTIATE_TEST_SUITE_P(BothWindowKinds, PrintJourney, ::testing::Values(Edition::MultiLine, Edition::SingleLine),
                          [](const auto &info) {
-                             return std::string(info.param == std::string("Quelmo") ? "SingleLine" : "MultiLine");
+                             return std::string(info.param == Edition::SingleLine ? "SingleLine" : "MultiLine");
                          });

@@ -39,7 +39,7 @@ TEST_P(RowHeightJourney, ImportedRowsAreSavedAndReopenedAtTheHeightShown)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("name,city\nsato,tokyo\nsuzuki,osaka\nito,nagoya\n");
     }
-    start({}, QString::fromLatin1(GetParam().edition));
+    start({}, GetParam().edition);
     fw::testing::pushButton(1); // 実行, the options as they stand
     fw::testing::pushText(list);
     choose(QStringLiteral("ファイル"), QStringLiteral("テキスト読み込み..."));

@@ -25,7 +25,7 @@ TEST_P(ShortageMessageJourney, TheMessageNamesTheCommandThatWasNotDone)
 {
     DocShape shape;
     shape.multiLine = GetParam().multiLine;
-    start({writeDocument(QStringLiteral("表.qlm"), shape)}, QString::fromLatin1(GetParam().edition));
+    start({writeDocument(QStringLiteral("表.qlm"), shape)}, GetParam().edition);
     fw::testing::pushButton(1);
     model::testing::failAllocationAt(0);
     choose(QStringLiteral("表"), QStringLiteral("一行生成"));

@@ -14,7 +14,7 @@ protected:
         shape.multiLine = multiLine;
         shape.columns = columns;
         const QString path = writeDocument(QStringLiteral("行.qlm"), shape);
-        start({path}, QString::fromLatin1(multiLine ? "Zudirevivav" : "Quelmo"));
+        start({path}, multiLine ? Edition::MultiLine : Edition::SingleLine);
         return path;
     }
     // "行を選択" from the cell menu of the cell being edited: in the single-line window over its

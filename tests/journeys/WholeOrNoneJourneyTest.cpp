@@ -22,7 +22,7 @@ protected:
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
         Journey::TearDown();
     }
-    void startWith(const QString &path) { start({path}, QString::fromLatin1(GetParam().edition)); }
+    void startWith(const QString &path) { start({path}, GetParam().edition); }
     QString document(int rows)
     {
         DocShape shape;

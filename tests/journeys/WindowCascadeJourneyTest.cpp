@@ -52,7 +52,7 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
     const QString b = writeDocument(QStringLiteral("b.qlm"), shape);
     const QString placed = writeDocument(QStringLiteral("placed.qlm"), shape);
     const bool keepsPlaces = docfile::writeWPos(placed, docfile::kWPosBounds, "310\t170\t430\t400");
-    start({a, b, placed}, QString::fromLatin1(GetParam().edition));
+    start({a, b, placed}, GetParam().edition);
     ListWinBase *first = titled(QStringLiteral("a.qlm")), *second = titled(QStringLiteral("b.qlm"));
     ASSERT_TRUE(first && second);
 

@@ -41,7 +41,7 @@ TEST_P(WindowMenuJourney, TheEntriesFollowTheFrontDocumentItsNewNameAndItsClosin
     shape.multiLine = GetParam().multiLine;
     const QString first = writeDocument(QStringLiteral("一つ目.qlm"), shape);
     const QString second = writeDocument(QStringLiteral("二つ目.qlm"), shape);
-    start({first, second}, QString::fromLatin1(GetParam().edition));
+    start({first, second}, GetParam().edition);
 
     // Chosen from the menu, each document comes to the front and takes the mark.
     choose(QStringLiteral("ウィンドウ"), QStringLiteral("一つ目.qlm"));

@@ -73,6 +73,23 @@ int pdfPages(const QString &path)
     return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
 }
 
+// A control of the print options dialog, found by its name as a person finds it by its label.
+template <class T>
+T *printOptionsControl(QWidget *dialog, const char *name)
+{
+    T *control = dialog->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Sets a check box of the print options dialog by clicking it when it shows otherwise.
+void clickPrintOptionTo(QWidget *dialog, const char *name, bool checked)
+{
+    auto *box = printOptionsControl<QCheckBox>(dialog, name);
+    if (box->isChecked() != checked)
+        QTest::mouseClick(box, Qt::LeftButton);
+}
+
 QStringList askedKinds()
 {
     QStringList out;
@@ -270,10 +287,11 @@ TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
 {
     table(2, 3);
     settings.setPrintOptionsDialog(1);
-    fw::testing::pushAct([](QWidget *w) { static_cast<PrintOptDlg *>(w)->Cancel->click(); });
+    fw::testing::pushAct([](QWidget *w) {
+        QTest::mouseClick(printOptionsControl<QPushButton>(w, "cancelButton"), Qt::LeftButton);
+    });
     win->PrintFile();
     EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptDlg"});
-    EXPECT_FALSE(PrintOptDlg::instance()->pReturn);
     EXPECT_FALSE(PrintOptDlg::instance()->isVisible());
 }
 
@@ -289,24 +307,23 @@ TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
         settings.setPrintRenderer(k.mode);
         settings.setPrintOptionsDialog(1);
         bool seen = false;
-        fw::testing::pushAct([&](QWidget *w) {
-            auto *d = static_cast<PrintOptDlg *>(w);
+        fw::testing::pushAct([&](QWidget *d) {
             seen = true;
-            EXPECT_EQ(d->CheckPname->isChecked(), k.name) << k.v;
-            EXPECT_EQ(d->CheckPdate->isChecked(), k.date) << k.v;
-            EXPECT_EQ(d->CheckPpage->isChecked(), k.page) << k.v;
-            EXPECT_EQ(d->CheckPline->isChecked(), k.line) << k.v;
-            EXPECT_EQ(d->RadioButton8->isChecked(), k.quality) << k.v;
-            EXPECT_NE(d->RadioButton7->isChecked(), k.quality) << k.v;
+            EXPECT_EQ(printOptionsControl<QCheckBox>(d, "documentNameBox")->isChecked(), k.name) << k.v;
+            EXPECT_EQ(printOptionsControl<QCheckBox>(d, "dateBox")->isChecked(), k.date) << k.v;
+            EXPECT_EQ(printOptionsControl<QCheckBox>(d, "pageNumberBox")->isChecked(), k.page) << k.v;
+            EXPECT_EQ(printOptionsControl<QCheckBox>(d, "gridLinesBox")->isChecked(), k.line) << k.v;
+            EXPECT_EQ(printOptionsControl<QRadioButton>(d, "qualityFirstButton")->isChecked(), k.quality) << k.v;
+            EXPECT_NE(printOptionsControl<QRadioButton>(d, "layoutFirstButton")->isChecked(), k.quality) << k.v;
             // Choices made now apply to this print only.
-            d->CheckPname->setChecked(!k.name);
-            d->RadioButton8->setChecked(true);
-            d->Save->click();
+            clickPrintOptionTo(d, "documentNameBox", !k.name);
+            QTest::mouseClick(printOptionsControl<QRadioButton>(d, "qualityFirstButton"), Qt::LeftButton);
+            QTest::mouseClick(printOptionsControl<QPushButton>(d, "okButton"), Qt::LeftButton);
         });
         fw::testing::pushText(pdf, QDialog::Rejected);
         win->PrintFile();
         EXPECT_TRUE(seen);
-        EXPECT_TRUE(PrintOptDlg::instance()->pReturn);
+        EXPECT_EQ(askedKinds().last(), "dialog:PrintDialog") << "confirmed, the print goes on";
     }
     EXPECT_EQ(settings.printHeaderFooter(), 10); // the preferences keep their values
 }
@@ -355,51 +372,67 @@ TEST(PrintOptDlgWindow, LayoutOfTheControls)
     EXPECT_EQ(d, PrintOptDlg::instance());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷オプション"));
     EXPECT_EQ(d->size(), QSize(360, 225));
-    struct Control { QWidget *w; const char *name; QString caption; QRect rect; };
+    struct Control {
+        const char *name;
+        QString caption;
+        QRect rect;
+    };
     const Control controls[] = {
-        {d->Save, "Save", "実行", QRect(266, 185, 70, 20)},
-        {d->Cancel, "Cancel", "キャンセル", QRect(172, 185, 82, 20)},
-        {d->CheckPname, "CheckPname", "書類名", QRect(45, 95, 80, 20)},
-        {d->CheckPdate, "CheckPdate", "日付", QRect(215, 95, 80, 20)},
-        {d->CheckPpage, "CheckPpage", "ページ", QRect(125, 125, 80, 20)},
-        {d->CheckPline, "CheckPline", "枠線を印刷する", QRect(45, 155, 120, 20)},
-        {d->GroupBox3, "GroupBox3", "ヘッダ・フッタ", QRect(25, 75, 280, 75)},
-        {d->GroupBox4, "GroupBox4", "印刷モード", QRect(25, 15, 280, 50)},
-        {d->RadioButton7, "RadioButton7", "レイアウト優先", QRect(45, 36, 120, 20)},
-        {d->RadioButton8, "RadioButton8", "品質優先", QRect(175, 36, 90, 20)},
+        {"okButton", "実行", QRect(266, 185, 70, 20)},
+        {"cancelButton", "キャンセル", QRect(172, 185, 82, 20)},
+        {"documentNameBox", "書類名", QRect(45, 95, 80, 20)},
+        {"dateBox", "日付", QRect(215, 95, 80, 20)},
+        {"pageNumberBox", "ページ", QRect(125, 125, 80, 20)},
+        {"gridLinesBox", "枠線を印刷する", QRect(45, 155, 120, 20)},
+        {"headerFooterGroup", "ヘッダ・フッタ", QRect(25, 75, 280, 75)},
+        {"printModeGroup", "印刷モード", QRect(25, 15, 280, 50)},
+        {"layoutFirstButton", "レイアウト優先", QRect(45, 36, 120, 20)},
+        {"qualityFirstButton", "品質優先", QRect(175, 36, 90, 20)},
     };
     for (const Control &c : controls) {
-        ASSERT_TRUE(c.w) << c.name;
-        EXPECT_EQ(c.w->objectName(), QString::fromLatin1(c.name));
-        EXPECT_EQ(d->findChild<QWidget *>(QString::fromLatin1(c.name)), c.w);
-        const QString caption = c.w->property(qobject_cast<QGroupBox *>(c.w) ? "title" : "text").toString();
+        auto *w = d->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w) << c.name;
+        const QString caption = w->property(qobject_cast<QGroupBox *>(w) ? "title" : "text").toString();
         EXPECT_EQ(caption, c.caption) << c.name;
-        EXPECT_EQ(QRect(c.w->mapTo(d, QPoint(0, 0)), c.w->size()), c.rect) << c.name;
+        EXPECT_EQ(QRect(w->mapTo(d, QPoint(0, 0)), w->size()), c.rect) << c.name;
     }
-    EXPECT_EQ(d->RadioButton7->parentWidget(), d->GroupBox4);
-    EXPECT_EQ(d->CheckPname->parentWidget(), d);
-    EXPECT_TRUE(d->Save->isDefault());
+    EXPECT_EQ(printOptionsControl<QWidget>(d, "layoutFirstButton")->parentWidget(),
+              printOptionsControl<QWidget>(d, "printModeGroup"));
+    EXPECT_EQ(printOptionsControl<QWidget>(d, "documentNameBox")->parentWidget(), d);
+    EXPECT_TRUE(printOptionsControl<QPushButton>(d, "okButton")->isDefault());
 }
 
 TEST(PrintOptDlgWindow, RadioButtonsExcludeEachOtherAndKeysEndTheDialog)
 {
+    fw::testing::setScripted(false);
     PrintOptDlg *d = PrintOptDlg::instance();
-    d->RadioButton7->setChecked(true);
-    d->RadioButton8->setChecked(true);
-    EXPECT_FALSE(d->RadioButton7->isChecked());
-    d->RadioButton7->click();
-    EXPECT_FALSE(d->RadioButton8->isChecked());
-
-    struct Case { Qt::Key key; bool ret; };
+    struct Case {
+        Qt::Key key;
+        bool confirmed;
+    };
     for (const Case &k : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
-        d->pReturn = !k.ret;
-        d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-        d->CheckPline->setFocus();
-        QTest::keyClick(d->CheckPline, k.key);
-        EXPECT_EQ(d->pReturn, k.ret);
+        // A person's clicks and key once the dialog's own modal loop runs.
+        QTimer::singleShot(0, d, [d, k] {
+            auto *layout = printOptionsControl<QRadioButton>(d, "layoutFirstButton");
+            auto *quality = printOptionsControl<QRadioButton>(d, "qualityFirstButton");
+            QTest::mouseClick(quality, Qt::LeftButton);
+            EXPECT_FALSE(layout->isChecked());
+            QTest::mouseClick(layout, Qt::LeftButton);
+            EXPECT_FALSE(quality->isChecked());
+            auto *lines = printOptionsControl<QCheckBox>(d, "gridLinesBox");
+            lines->setFocus();
+            QTest::keyClick(lines, k.key);
+        });
+        printing::PrintOptions preset;
+        preset.quality = true;
+        const auto chosen = d->choose(preset);
+        EXPECT_EQ(chosen.has_value(), k.confirmed);
+        if (chosen) {
+            EXPECT_FALSE(chosen->quality) << "the layout-first button was clicked last";
+        }
         EXPECT_FALSE(d->isVisible());
     }
+    fw::testing::setScripted(true);
 }
 
 namespace {
@@ -453,12 +486,11 @@ TEST_P(PrintWindow, TheHeaderLineAndPageNumberFollowTheOptionsChosenForThePrint)
         settings.setPrintOptionsDialog(k.ask ? 1 : 0);
         if (k.ask) {
             // The dialog's choices, not the preferences, decide this print.
-            fw::testing::pushAct([k](QWidget *w) {
-                auto *d = static_cast<PrintOptDlg *>(w);
-                d->CheckPname->setChecked(k.name);
-                d->CheckPdate->setChecked(k.date);
-                d->CheckPpage->setChecked(k.page);
-                d->Save->click();
+            fw::testing::pushAct([k](QWidget *d) {
+                clickPrintOptionTo(d, "documentNameBox", k.name);
+                clickPrintOptionTo(d, "dateBox", k.date);
+                clickPrintOptionTo(d, "pageNumberBox", k.page);
+                QTest::mouseClick(printOptionsControl<QPushButton>(d, "okButton"), Qt::LeftButton);
             });
         }
         QFile::remove(pdf);

@@ -56,16 +56,16 @@ protected:
 TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
 {
     struct Case {
-        const char *edition;
+        Edition edition;
         bool multi;
     };
-    for (const Case &c : {Case{"Zudirevivav", true}, Case{"Quelmo", false}}) {
-        AppHost::useEdition(QString::fromLatin1(c.edition));
+    for (const Case &c : {Case{Edition::MultiLine, true}, Case{Edition::SingleLine, false}}) {
+        AppHost::useEdition(c.edition);
         const qsizetype singles = DocumentWindows::gIwinS.size(), multis = DocumentWindows::gIwinM.size();
         MenuBar1::instance()->dispatch(QStringLiteral("FileNew"));
         ListWinBase *w = c.multi ? static_cast<ListWinBase *>(DocumentWindows::gIwinM.value(multis).data())
                                  : static_cast<ListWinBase *>(DocumentWindows::gIwinS.value(singles).data());
-        ASSERT_NE(w, nullptr) << c.edition;
+        ASSERT_NE(w, nullptr) << AppHost::editionName(c.edition).toStdString();
         EXPECT_EQ(DocumentWindows::gIwinS.size(), singles + (c.multi ? 0 : 1));
         EXPECT_EQ(DocumentWindows::gIwinM.size(), multis + (c.multi ? 1 : 0));
         EXPECT_TRUE(w->isVisible());
@@ -80,7 +80,7 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
 
 TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 {
-    AppHost::useEdition(QStringLiteral("Zudirevivav"));
+    AppHost::useEdition(Edition::MultiLine);
     app->GenWinDoc2M(QString());
     app->GenWinDoc2M(QString());
     ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
@@ -102,7 +102,7 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 
 TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 {
-    AppHost::useEdition(QStringLiteral("Quelmo"));
+    AppHost::useEdition(Edition::SingleLine);
     app->GenWinDoc2S(QString());
     QPointer<ListWin> w = DocumentWindows::gIwinS.last().data();
     ASSERT_TRUE(w);
@@ -118,7 +118,7 @@ TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 
 TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
 {
-    AppHost::useEdition(QStringLiteral("Zudirevivav"));
+    AppHost::useEdition(Edition::MultiLine);
     docfile::Document doc;
     doc.pref[3] = 2;
     doc.pref[15] = doc.pref[16] = 2;
@@ -154,7 +154,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
 {
     // The file holds heights another rule gave the rows (a row of three lines too short for
     // them, a row of one line too tall); the window shows each row as its lines size it.
-    AppHost::useEdition(QStringLiteral("Zudirevivav"));
+    AppHost::useEdition(Edition::MultiLine);
     docfile::Document doc;
     doc.pref[3] = 1; // heights follow the lines
     doc.pref[15] = doc.pref[16] = 2;

@@ -9,7 +9,9 @@
 #include "model/AllocationFault.h"
 #include "support/HeardChanges.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 using namespace settingstest;
@@ -108,8 +110,8 @@ const ColumnCommandCase kColumnCommands[] = {
     {"一列生成", "TableAddCol", [] {}, {"columns", "looks"}, 4},
     {"ｎ列生成", "TableGenCol", [] {
          fw::testing::pushAct([](QWidget *d) {
-             setText(d, "EditField1", QStringLiteral("2"));
-             click(d, "PushButton2");
+             QTest::keyClicks(ctl<QLineEdit>(d, "countField"), QStringLiteral("2"));
+             QTest::mouseClick(ctl<QPushButton>(d, "okButton"), Qt::LeftButton);
          });
      },
      {"columns", "looks"},
@@ -171,8 +173,8 @@ TEST_P(SecondViewColumns, ACancelledColumnCommandLeavesBothGridsAndTheDocumentAs
         {"ｎ列生成", "TableGenCol",
          [] {
              fw::testing::pushAct([](QWidget *d) {
-                 setText(d, "EditField1", QStringLiteral("3"));
-                 click(d, "PushButton2");
+                 QTest::keyClicks(ctl<QLineEdit>(d, "countField"), QStringLiteral("3"));
+                 QTest::mouseClick(ctl<QPushButton>(d, "okButton"), Qt::LeftButton);
              });
          }},
     };
@@ -208,8 +210,8 @@ TEST_P(SecondViewColumns, AColumnCommandShortOfMemoryLeavesBothGridsAndTheDocume
         const auto answer = [item] {
             if (QString::fromLatin1(item) == QStringLiteral("TableGenCol"))
                 fw::testing::pushAct([](QWidget *d) {
-                    setText(d, "EditField1", QStringLiteral("2"));
-                    click(d, "PushButton2");
+                    QTest::keyClicks(ctl<QLineEdit>(d, "countField"), QStringLiteral("2"));
+                    QTest::mouseClick(ctl<QPushButton>(d, "okButton"), Qt::LeftButton);
                 });
             else if (QString::fromLatin1(item) == QStringLiteral("OpSetCol"))
                 fw::testing::pushAct([](QWidget *d) {

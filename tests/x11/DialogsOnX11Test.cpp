@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -139,24 +140,32 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         GTEST_SKIP() << "the X server has no test extension";
 
     bool stayedOpen = false;
-    fw::testing::pushAct([&](QWidget *w) {
-        auto *d = static_cast<ShortCutDlg *>(w);
+    // The capture reads the keyboard once it holds the keys (the length of the wait is not
+    // under test, and a busy server takes its time with them): the wait ends when the keys are
+    // down.
+    ShortCutDlg::setHoldTime(3600 * 1000);
+    auto restoreHoldTime = qScopeGuard([] { ShortCutDlg::setHoldTime(ShortCutDlg::kHoldTime); });
+    fw::testing::pushAct([&](QWidget *d) {
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d, kPatience));
-        // The capture reads the keyboard once it holds the keys (the length of the wait is not
-        // under test, and a busy server takes its time with them).
-        d->Timer1->setInterval(3600 * 1000);
+        auto *list = d->findChild<QTableWidget *>(QStringLiteral("keyList"));
+        auto *captureButton = d->findChild<QPushButton *>(QStringLiteral("captureButton"));
+        ASSERT_TRUE(list && captureButton);
+        const QString idle = captureButton->text();
+        auto cell = [list](int row, int column) { return list->item(row, column)->text(); };
         auto capture = [&](int row, const std::function<void()> &during) {
-            d->ListBox1->selectRow(row);
-            QTest::mouseClick(d->BevelButton1, Qt::LeftButton);
-            ASSERT_TRUE(d->Capturing());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 0)).center());
+            QTest::mouseClick(captureButton, Qt::LeftButton);
+            ASSERT_NE(captureButton->text(), idle) << "no capture began";
             during();
-            d->Timer1->start(0);
-            EXPECT_TRUE(QTest::qWaitFor([d] { return !d->Capturing(); }, kPatience));
+            ShortCutDlg::setHoldTime(0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return captureButton->text() == idle; }, kPatience));
+            ShortCutDlg::setHoldTime(3600 * 1000);
         };
         // A Return press whose release went elsewhere: the keyboard holds nothing.
-        capture(6, [&] { QTest::keyPress(d->ListBox1, Qt::Key_Return); });
-        EXPECT_EQ(d->Cell(6, 2), "4144");
+        capture(6, [&] { QTest::keyPress(list, Qt::Key_Return); });
+        EXPECT_EQ(cell(6, 2), "4144");
         capture(6, [&] {
             keyboard.press(kControl);
             keyboard.press(kK);
@@ -165,7 +174,7 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         keyboard.release(kK);
         keyboard.release(kControl);
         EXPECT_TRUE(keyboard.waitUntil({kControl, kK}, false));
-        EXPECT_EQ(d->Cell(6, 1), "Control + K");
+        EXPECT_EQ(cell(6, 1), "Control + K");
         // Escape held well past the capture (auto-repeating) is no キャンセル.
         EscapeCounter escapes;
         capture(0, [&] {
@@ -192,8 +201,8 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
         (void)QTest::qWaitFor([&] { return escapes.releases > released + 1 || !d->isVisible(); }, kPatience);
         settle(0);
         stayedOpen = d->isVisible();
-        EXPECT_EQ(d->Cell(0, 1), "Esc");
-        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        EXPECT_EQ(cell(0, 1), "Esc");
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
     });
     // The refusal goes on the Return key, pressed and released at the keyboard.
     fw::testing::pushAct([&](QWidget *box) {

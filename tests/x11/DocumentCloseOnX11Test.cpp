@@ -119,7 +119,7 @@ TEST_P(DocumentCloseOnX11, TheDocumentLeftTakesTheKeyboardAndTheMark)
     shape.cell = [](int r, int c) { return r == 2 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString first = writeDocument(QStringLiteral("a.qlm"), shape);
     const QString second = writeDocument(QStringLiteral("b.qlm"), shape);
-    start({first, second}, QString::fromLatin1(kind.edition));
+    start({first, second}, kind.edition);
 
     choose(QStringLiteral("ウィンドウ"), QStringLiteral("a.qlm"));
     QPointer<ListWinBase> kept = front();

@@ -98,7 +98,7 @@ TEST_P(FindWinCloseOnX11, TheDocumentTakesTheKeyboardAgain)
     shape.multiLine = kind.multiLine;
     shape.cell = [](int r, int c) { return r == 2 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("a.qlm"), shape);
-    start({path}, QString::fromLatin1(kind.edition));
+    start({path}, kind.edition);
     ListWinBase *doc = front();
 
     choose(QStringLiteral("操作"), QStringLiteral("検索..."));
@@ -177,7 +177,7 @@ TEST_P(LongSaveOnX11, AfterTheProgressWindowTheDocumentTakesItsKeysAndOffersItsF
     shape.rows = 2000;
     shape.cell = [](int r, int c) { return r < 2 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("a.qlm"), shape);
-    start({path}, QString::fromLatin1(GetParam().edition));
+    start({path}, GetParam().edition);
     ListWinBase *doc = front();
     const QStringList offBefore = disabledItems(QStringLiteral("ファイル"));
     click(0, 0);

@@ -204,12 +204,12 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
     const char *const roadNames[] = {", 保存", ", 別のセルをクリック", ", 検索ウインドウへ"};
     for (const Kind &kind : kBothKinds) {
         for (const Road road : {Save, ClickAnotherCell, FindWindow}) {
-            SCOPED_TRACE(std::string(kind.edition) + roadNames[road]);
+            SCOPED_TRACE(std::string(kind.multiLine ? "MultiLine " : "SingleLine ") + roadNames[road]);
             DocShape shape;
             shape.multiLine = kind.multiLine;
             shape.cell = [](int r, int c) { return c == 1 && (r == 1 || r == 2) ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
             path = writeDocument(QStringLiteral("表.qlm"), shape);
-            start({path}, QString::fromLatin1(kind.edition));
+            start({path}, kind.edition);
             ASSERT_TRUE(QTest::qWaitFor([this] { return front()->isActiveWindow(); }, kSessionPatience));
             click(1, 1);
             QWidget *field = editor();
@@ -240,7 +240,7 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
                 // As a window manager brings a new window forward (the test server has none).
                 findWin->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(findWin, kSessionPatience));
-                auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("EditField1"));
+                auto *find = findWin->findChild<QLineEdit *>(QStringLiteral("findField"));
                 ASSERT_NE(find, nullptr);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return find->hasFocus(); }, kSessionPatience));
                 typeKeys(QStringLiteral("umi"));

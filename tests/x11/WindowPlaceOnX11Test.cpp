@@ -43,7 +43,7 @@ const PlaceCase kPlaces[] = {
 
 void PrintTo(const PlaceCase &c, std::ostream *os)
 {
-    *os << c.kind.edition << (c.moved ? " moved" : " as opened");
+    *os << (c.kind.multiLine ? "MultiLine" : "SingleLine") << (c.moved ? " moved" : " as opened");
 }
 
 std::string placeName(const ::testing::TestParamInfo<PlaceCase> &info)
@@ -66,7 +66,7 @@ TEST_P(WindowPlaceOnX11, AReopenedDocumentComesBackWhereItWasSaved)
     journey::DocShape shape;
     shape.multiLine = k.kind.multiLine;
     const QString path = writeDocument(QStringLiteral("place.qlm"), shape);
-    start({path}, QString::fromLatin1(k.kind.edition));
+    start({path}, k.kind.edition);
     if (k.moved) {
         QWidget *w = front();
         dragWindowTo(w, k.to);

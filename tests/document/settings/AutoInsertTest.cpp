@@ -303,7 +303,7 @@ TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)
 {
     table(1, 2);
     fill(0, {"a", ""});
-    AppHost::useEdition(QStringLiteral("Other"));
+    AppHost::useEdition(std::nullopt);
     EXPECT_FALSE(lw()->ShowRowInsDlg2(0, 0, 1));
     EXPECT_TRUE(lw()->ShowRowInsDlg2(0, 1, 1));
     EXPECT_TRUE(fw::testing::asked().isEmpty());

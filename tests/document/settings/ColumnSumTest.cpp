@@ -95,19 +95,20 @@ TEST_P(ColumnSum, MessageOwnerFollowsTheEdition)
 {
     table(1, 1);
     fill(0, {"5"});
-    for (const char *edition : {"Zudirevivav", "Quelmo", "Other"}) {
-        AppHost::useEdition(QString::fromLatin1(edition));
-        const bool ownKind = (AppHost::edition() == "Quelmo") == !multi();
+    for (const std::optional<Edition> edition : {std::optional(Edition::MultiLine), std::optional(Edition::SingleLine),
+                                                 std::optional<Edition>()}) {
+        AppHost::useEdition(edition);
+        const bool ownKind = (edition == Edition::SingleLine) == !multi();
         const QWidget *expected = ownKind ? static_cast<QWidget *>(win.data()) : nullptr;
         bool show = false;
-        EXPECT_EQ(lw()->messageOwner(show), AppHost::edition() == "Other" ? nullptr : expected);
-        EXPECT_EQ(show, AppHost::edition() != "Other");
+        EXPECT_EQ(lw()->messageOwner(show), !edition ? nullptr : expected);
+        EXPECT_EQ(show, edition.has_value());
         const int before = int(fw::testing::asked().size());
         if (show)
             fw::testing::pushButton(Globals::CautionAction);
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
         lw()->Calc(false, 0, 0, 0, 0);
-        EXPECT_EQ(int(fw::testing::asked().size()) - before, show ? 1 : 0) << edition;
+        EXPECT_EQ(int(fw::testing::asked().size()) - before, show ? 1 : 0) << AppHost::editionName().toStdString();
         EXPECT_EQ(clip(), QStringLiteral("5"));
     }
 }

@@ -207,7 +207,7 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
 
 TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 {
-    AppHost::useEdition(QStringLiteral("Quelmo"));
+    AppHost::useEdition(Edition::SingleLine);
     win->document().settings().setRowHeightMode(2);
     fw::testing::pushAct([&](QWidget *d) {
         for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})

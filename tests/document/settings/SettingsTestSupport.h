@@ -43,7 +43,7 @@ inline void setDefaults(AppSettings &settings)
     settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
     settings.setDefaultFontSize(12);
     settings.setDefaultFontName(QStringLiteral("osaka"));
-    AppHost::useEdition(QStringLiteral("Zudirevivav"));
+    AppHost::useEdition(Edition::MultiLine);
     Globals::gYY = 2024;
     Globals::gMM = 2;
     Globals::gDD = 28;
