@@ -104,7 +104,7 @@ public:
     virtual QString cmText(int row, int column) const { return table_.text(row, column); }
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
-    virtual QStringView cmTextView(int row, int column) const { return table_.textView(row, column); }
+    virtual model::CellView cmTextView(int row, int column) const { return table_.textView(row, column); }
     // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
     virtual void cmApplyFont() = 0;
     virtual void cmSetCheckboxCell(int row, int column) = 0;

@@ -301,7 +301,7 @@ DocumentStorage::SaveResult DocumentStorage::writeTo(const QString &path, const 
         doc.cellText = [&goOn, &cancelled, &done, total, &readCell](int32_t r, int32_t c) {
             if (cancelled || !goOn(++done, total)) {
                 cancelled = true;
-                return QStringView();
+                return model::CellView();
             }
             return readCell(r, c);
         };
