@@ -173,7 +173,7 @@ SortOutcome sortRows(model::TableModel &t, int column, int direction, SortKey ke
         for (int r = 0; r < n; ++r) {
             if (goOn && (r & 0xFFF) == 0 && !goOn(r, n))
                 return stopped();
-            keys[size_t(r)] = fw::Val(textAt(size_t(r)));
+            keys[size_t(r)] = fw::Val(model::CellUtf16(textAt(size_t(r))));
         }
         // A column in that order already is left as it is, at the cost of one pass.
         if (numbersInOrder(keys, direction))

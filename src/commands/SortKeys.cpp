@@ -275,10 +275,38 @@ std::vector<int> stableOrderByText(const TextSortKeys &keys, int direction)
     return order;
 }
 
+namespace {
+
+// The texts in UTF-16 for their collation keys: the wide ones viewed where they lie, the narrow
+// ones widened back to back into `widened`.
+std::vector<QStringView> distinctUtf16(const std::vector<model::CellView> &texts, std::vector<char16_t> &widened)
+{
+    size_t units = 0;
+    for (const model::CellView &t : texts)
+        units += t.isLatin1() ? size_t(t.size()) : 0;
+    widened.resize(units);
+    std::vector<QStringView> out(texts.size());
+    char16_t *to = widened.data();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const model::CellView t = texts[i];
+        if (!t.isLatin1()) {
+            out[i] = t.utf16();
+            continue;
+        }
+        const QLatin1String bytes = t.latin1();
+        std::transform(bytes.begin(), bytes.end(), to, [](char b) { return char16_t(uchar(b)); });
+        out[i] = QStringView(to, bytes.size());
+        to += bytes.size();
+    }
+    return out;
+}
+
+} // namespace
+
 std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int direction, const Progress &progress)
 {
     return stableOrderByText(
-        texts.size(), [&texts](size_t r) { return texts[r]; }, direction, progress);
+        texts.size(), [&texts](size_t r) { return model::CellView(texts[r]); }, direction, progress);
 }
 
 namespace {
@@ -287,8 +315,8 @@ namespace {
 // each text): an open-addressed table that starts small and doubles with the distinct texts, so
 // a column of a million rows holding a few hundred texts never touches megabytes of table. False
 // when progress gives up.
-bool distinctTextsOfRows(size_t n, const std::function<QStringView(size_t row)> &textAt, const Progress &progress,
-                         std::vector<int> &textOf, std::vector<QStringView> &distinct)
+bool distinctTextsOfRows(size_t n, const std::function<model::CellView(size_t row)> &textAt, const Progress &progress,
+                         std::vector<int> &textOf, std::vector<model::CellView> &distinct)
 {
     textOf.resize(n);
     std::vector<size_t> distinctHash;
@@ -307,8 +335,8 @@ bool distinctTextsOfRows(size_t n, const std::function<QStringView(size_t row)> 
         }
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
             return false;
-        const QStringView t = textAt(r);
-        const size_t h = qHash(t);
+        const model::CellView t = textAt(r);
+        const size_t h = t.isLatin1() ? qHash(model::CellUtf16(t).view()) : qHash(t.utf16());
         size_t i = h & (buckets - 1);
         for (;; i = (i + 1) & (buckets - 1)) {
             const int d = table[i];
@@ -360,7 +388,7 @@ int collationRanksOfTexts(const TextSortKeys &keys, std::vector<int> &rank)
 
 } // namespace
 
-std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                    const Progress &progress)
 {
     std::vector<int> order(n);
@@ -368,7 +396,7 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
     if ((direction != 1 && direction != -1) || n < 2)
         return order;
     std::vector<int> textOf;
-    std::vector<QStringView> distinct;
+    std::vector<model::CellView> distinct;
     if (!distinctTextsOfRows(n, textAt, progress, textOf, distinct))
         return {};
 
@@ -377,14 +405,17 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
     // progress.
     if (progress && !progress(int64_t(n), int64_t(2 * n)))
         return {};
+    std::vector<char16_t> widened;
+    const std::vector<QStringView> utf16 = distinctUtf16(distinct, widened);
+    distinct = std::vector<model::CellView>();
     const TextSortKeys keys = [&] {
-        if (!progress || distinct.size() < 0x10000)
-            return TextSortKeys(distinct);
-        return TextSortKeys(distinct, [&](size_t done) {
-            return progress(int64_t(n + done * n / distinct.size()), int64_t(2 * n));
+        if (!progress || utf16.size() < 0x10000)
+            return TextSortKeys(utf16);
+        return TextSortKeys(utf16, [&](size_t done) {
+            return progress(int64_t(n + done * n / utf16.size()), int64_t(2 * n));
         });
     }();
-    if (keys.size() != distinct.size())
+    if (keys.size() != utf16.size())
         return {};
     std::vector<int> rank;
     const int ranks = collationRanksOfTexts(keys, rank);
@@ -407,32 +438,34 @@ bool numbersInOrder(const std::vector<double> &keys, int direction)
     return true;
 }
 
-std::optional<bool> textsInOrder(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                  const Progress &progress)
 {
     UCollator *col = collator();
-    QStringView before = n > 0 ? textAt(0) : QStringView();
+    model::CellView before = n > 0 ? textAt(0) : model::CellView();
     for (size_t r = 1; r < n; ++r) {
         if (progress && (r & 0xFFF) == 0 && !progress(int64_t(r), int64_t(2 * n)))
             return std::nullopt;
-        const QStringView t = textAt(r);
-        if (t != before) {
+        const model::CellView now = textAt(r);
+        if (now != before) {
+            const model::CellUtf16 wideBefore(before), wideNow(now);
+            const QStringView was = wideBefore, t = wideNow;
             int c;
             if (col) {
-                const auto *a = reinterpret_cast<const UChar *>(before.isEmpty() ? u"" : before.utf16());
+                const auto *a = reinterpret_cast<const UChar *>(was.isEmpty() ? u"" : was.utf16());
                 const auto *b = reinterpret_cast<const UChar *>(t.isEmpty() ? u"" : t.utf16());
-                c = ucol_strcoll(col, a, int32_t(before.size()), b, int32_t(t.size()));
+                c = ucol_strcoll(col, a, int32_t(was.size()), b, int32_t(t.size()));
             } else {
                 // The keys without a collation are the texts' bytes as they lie.
-                const size_t la = size_t(before.size()) * 2, lb = size_t(t.size()) * 2;
-                c = std::memcmp(before.utf16(), t.utf16(), std::min(la, lb));
+                const size_t la = size_t(was.size()) * 2, lb = size_t(t.size()) * 2;
+                c = std::memcmp(was.utf16(), t.utf16(), std::min(la, lb));
                 if (c == 0)
                     c = la < lb ? -1 : (la > lb ? 1 : 0);
             }
             if (direction == -1 ? c < 0 : c > 0)
                 return false;
         }
-        before = t;
+        before = now;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 // Sort keys for comparing cells as text under one collation, and the stable orders of rows by
 // text or by number that the row sort works out before anything moves.
 
+#include "model/CellView.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -48,7 +50,7 @@ std::vector<int> stableOrderByText(const std::vector<QStringView> &texts, int di
 // The same for n rows whose texts textAt gives, each asked for once, in row order: a long
 // table's texts are read where they lie, with no list of them made beside the table. The
 // views it gives must stay valid until the order is made.
-std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+std::vector<int> stableOrderByText(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                    const Progress &progress = {});
 
 // Whether a stable sort of these keys in that direction (1 ascending, -1 descending) would leave
@@ -58,7 +60,7 @@ std::vector<int> stableOrderByText(size_t n, const std::function<QStringView(siz
 bool numbersInOrder(const std::vector<double> &keys, int direction);
 // The same for n rows' texts under the collation the text order uses; textAt as for
 // stableOrderByText. With progress, asked now and then: stopped, the answer is empty.
-std::optional<bool> textsInOrder(size_t n, const std::function<QStringView(size_t row)> &textAt, int direction,
+std::optional<bool> textsInOrder(size_t n, const std::function<model::CellView(size_t row)> &textAt, int direction,
                                  const Progress &progress = {});
 
 } // namespace commands

@@ -444,7 +444,8 @@ void FindWin::FindContentCurrent()
             s_foundMatch = false;
         }
         for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
-            const QStringView text = cells.textView(row, column);
+            const model::CellUtf16 cell(cells.textView(row, column));
+            const QStringView text = cell;
             const qsizetype at = needle.isEmpty() || text.size() < needle.size()
                                      ? -1
                                      : text.indexOf(needle, 0, Qt::CaseInsensitive);

@@ -15,6 +15,8 @@
 // parsed completely, every count and length checked against what is left of it, before anything
 // of it is handed on.
 
+#include "model/CellView.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -106,7 +108,7 @@ struct Document {
     QList<int32_t> rowHeights; // one per row
     // When set, the writer takes each cell's text from here (a grid read in place) and cells
     // stays empty: a save then makes no second copy of a million texts.
-    std::function<QStringView(int32_t row, int32_t col)> cellText;
+    std::function<model::CellView(int32_t row, int32_t col)> cellText;
     // Likewise each row's height, when set before resize: rowHeights then stays empty and the
     // rows are what resize was given, so that a save makes no copy of a million heights.
     std::function<int32_t(int32_t row)> rowHeight;

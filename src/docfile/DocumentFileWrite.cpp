@@ -95,11 +95,11 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
     const int32_t C = doc.columns();
     const int32_t R = C > 0 ? doc.rows() : 0;
     const qsizetype piece = std::max<qsizetype>(pieceBytes, 1);
-    const auto cellText = [&doc](int32_t row, int32_t col) -> QStringView {
+    const auto cellText = [&doc](int32_t row, int32_t col) -> model::CellView {
         if (doc.cellText)
             return doc.cellText(row, col);
         const qsizetype i = qsizetype(row) * doc.columns() + col;
-        return i < doc.cells.size() ? QStringView(doc.cells[i]) : QStringView();
+        return i < doc.cells.size() ? model::CellView(doc.cells[i]) : model::CellView();
     };
 
     PieceBuffer out(settingsBytes(doc, C, R), piece, put, result);
@@ -124,6 +124,23 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
             qToBigEndian<qint32>(qint32(n), at);
             out.made(4 + n);
         };
+        // A narrow text of plain characters is its own bytes; any other is encoded as UTF-16.
+        const auto countedCell = [&](model::CellView text, int32_t row, int32_t col) {
+            if (!text.isLatin1()) {
+                counted(text.utf16(), row, col);
+                return;
+            }
+            const QLatin1String bytes = text.latin1();
+            if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) >= 0x80; })) {
+                counted(model::CellUtf16(text), row, col);
+                return;
+            }
+            char *at = out.room(4 + bytes.size());
+            if (!bytes.isEmpty())
+                std::memcpy(at + 4, bytes.data(), size_t(bytes.size()));
+            qToBigEndian<qint32>(qint32(bytes.size()), at);
+            out.made(4 + bytes.size());
+        };
         for (int32_t c = 0; c < C; ++c) {
             out.int32(doc.rinfo.value(c));
             counted(doc.headings.value(c), -1, c);
@@ -138,7 +155,7 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
                 if (isCheck[size_t(c)])
                     counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
                 else
-                    counted(cellText(y, c), y, c);
+                    countedCell(cellText(y, c), y, c);
             }
             if (out.total() > limit) {
                 result.tooLarge = true;

@@ -233,7 +233,7 @@ UnmappableFound findUnmappable(const model::TableModel &t, const QString &encodi
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (!(checkMarks && cellKind(t, c) == 1))
-                scan(t.textView(r, c), r, c);
+                scan(model::CellUtf16(t.textView(r, c)), r, c);
     return found;
 }
 

@@ -46,7 +46,7 @@ public:
     virtual QString cmText(int row, int column) const = 0;
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
-    virtual QStringView cmTextView(int row, int column) const = 0;
+    virtual model::CellView cmTextView(int row, int column) const = 0;
     // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
     virtual void cmApplyFont() = 0;
     virtual void cmSetCheckboxCell(int row, int column) = 0;

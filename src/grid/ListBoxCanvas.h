@@ -64,7 +64,7 @@ public:
     // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
     QString CellText(int row, int column) const { return Cell.text(row, column); }
-    QStringView CellView(int row, int column) const { return Cell.view(row, column); }
+    model::CellView CellView(int row, int column) const { return Cell.view(row, column); }
     // Through the table, whose listeners (this grid among them) hear of the change.
     void SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
     void SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }

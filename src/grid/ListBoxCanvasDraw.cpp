@@ -314,7 +314,7 @@ void ListBoxCanvas::drawCellOn(fw::Graphics &g, int row, int column, const QStri
     else
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
         // until the next write, and a cell of millions of characters is not copied for a paint.
-        xDrawCell2(g, row, column, text ? QStringView(*text) : CellView(row, column));
+        xDrawCell2(g, row, column, text ? QStringView(*text) : model::CellUtf16(CellView(row, column)).view());
     p->restore();
 }
 

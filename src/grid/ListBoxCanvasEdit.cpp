@@ -472,7 +472,7 @@ void ListBoxCanvas::placeEditor(int row, int column)
     matchCellLayout();
     windowed_ = false;
     // Nothing below writes a cell: the view stays valid.
-    fillEditorWindow(CellView(row, column), 0, 0);
+    fillEditorWindow(model::CellUtf16(CellView(row, column)), 0, 0);
     fillingEditor_ = false;
     fitEditorHeight();
     ActiveCell->setFocus(Qt::OtherFocusReason);
@@ -534,7 +534,8 @@ int ListBoxCanvas::CharacterAt(int row, int column, int x, int y) const
     if (row < 0 || column < 0 || row >= ListCount || column >= ColumnCount())
         return 0;
     // Nothing below writes a cell: the view stays valid.
-    const QStringView text = CellView(row, column);
+    const model::CellUtf16 cell(CellView(row, column));
+    const QStringView text = cell;
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
     const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);

@@ -97,7 +97,7 @@ void ListBoxCanvas::xRowHeightAutoResize(int row, int column, const QString &tex
         return;
     int m = 0;
     for (int c = 0; c < ColumnCount(); ++c)
-        m = std::max(m, grid::lineCount(c == column ? QStringView(text) : CellView(row, c)));
+        m = std::max(m, grid::lineCount(c == column ? model::CellView(text) : CellView(row, c)));
     const int h = rowHeightForLines(m);
     if (RowHeight.at(row) < h) {
         table_.setRowHeight(row, h);

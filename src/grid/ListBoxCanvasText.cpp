@@ -1,12 +1,14 @@
 #include "grid/ListBoxCanvasText.h"
 
+#include <algorithm>
+
 namespace grid {
 
-int lineCount(QStringView text)
+int lineCount(model::CellView text)
 {
     if (text.isEmpty())
         return 0;
-    return int(text.count(QLatin1Char('\r'))) + 1;
+    return text.visit([](auto v) { return int(std::count(v.begin(), v.end(), '\r')); }) + 1;
 }
 
 } // namespace grid

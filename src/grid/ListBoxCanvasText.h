@@ -13,7 +13,8 @@
 namespace grid {
 
 // The number of CR-separated lines: 0 for an empty text, else one more than the CRs.
-int lineCount(QStringView text);
+int lineCount(model::CellView text);
+inline int lineCount(QStringView text) { return lineCount(model::CellView(text)); }
 
 // The sort keys and orders are the row sort's (commands/SortKeys.h), under their old names here.
 using commands::Progress;

@@ -19,7 +19,7 @@ public:
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
     QString cmText(int row, int column) const override { return Cell(row, column); }
-    QStringView cmTextView(int row, int column) const override { return CellView(row, column); }
+    model::CellView cmTextView(int row, int column) const override { return CellView(row, column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

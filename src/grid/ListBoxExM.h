@@ -22,7 +22,7 @@ public:
     void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
     void cmPrepareForNewTable() override { prepareForNewTable(); }
     QString cmText(int row, int column) const override { return table().text(row, column); }
-    QStringView cmTextView(int row, int column) const override { return table().textView(row, column); }
+    model::CellView cmTextView(int row, int column) const override { return table().textView(row, column); }
     void cmApplyFont() override;
     void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
     void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,

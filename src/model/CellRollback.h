@@ -51,7 +51,7 @@ public:
 
     void setText(int r, int c, QStringView text)
     {
-        const QStringView now = t_.textView(r, c);
+        const CellView now = t_.textView(r, c);
         if (now == text)
             return;
         others_ = others_ || t_.stamp() != last_;

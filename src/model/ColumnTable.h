@@ -26,7 +26,7 @@ public:
 
     int rows() const override { return rowCount_; }
     int columns() const override { return columnCount_; }
-    QStringView textView(int r, int c) const override { return contains(r, c) ? cells_.view(r, c) : QStringView(); }
+    CellView textView(int r, int c) const override { return contains(r, c) ? cells_.view(r, c) : CellView(); }
     bool check(int r, int c) const override { return contains(r, c) && checks_(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? bordersRight_(r, c) : 0; }
     int cellBorderBottom(int r, int c) const override { return contains(r, c) ? bordersBottom_(r, c) : 0; }

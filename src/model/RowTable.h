@@ -93,7 +93,7 @@ public:
 
     int rows() const override { return cells_.rows(); }
     int columns() const override { return cells_.columns(); }
-    QStringView textView(int r, int c) const override { return contains(r, c) ? cells_.text(r, c) : QStringView(); }
+    CellView textView(int r, int c) const override { return contains(r, c) ? CellView(cells_.text(r, c)) : CellView(); }
     bool rowTextsView(int r, QStringView &all) const override
     {
         all = r >= 0 && r < rows() ? cells_.rowTexts(r) : QStringView();

@@ -20,6 +20,7 @@
 // border codes every cell is drawn with are the document's settings (model::TableDocument), not
 // the table's; the document tells the table's views when they change.
 
+#include "model/CellView.h"
 #include "model/ColumnLooks.h"
 
 #include <QString>
@@ -82,7 +83,7 @@ public:
     bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < columns(); }
 
     // ---- cells -----------------------------------------------------------------------------
-    virtual QStringView textView(int r, int c) const = 0;
+    virtual CellView textView(int r, int c) const = 0;
     QString text(int r, int c) const { return textView(r, c).toString(); }
     // Row r's cell texts back to back in one view (valid as a textView is), for a search that
     // passes over a row holding nothing it looks for without reading the cells one by one.

@@ -15,6 +15,7 @@
 // change, clear): a write may move the column's block.
 
 #include "model/AllocationFault.h"
+#include "model/CellView.h"
 #include "model/ChangedRows.h"
 #include "model/PlainArray.h"
 
@@ -51,7 +52,7 @@ public:
     int cols() const { return int(cols_.size()); }
     bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows_ && c < cols(); }
 
-    QStringView view(int r, int c) const
+    CellView view(int r, int c) const
     {
         if (!contains(r, c))
             return {};
@@ -73,7 +74,18 @@ public:
     // Writes a cell; an index outside the table is dropped. The text may be a view of this table.
     // Rewrites the cell's group of rows and nothing else: in place when the group lies last in
     // its column's block or does not grow, else laid anew at the block's end.
-    void set(int r, int c, QStringView t)
+    void set(int r, int c, CellView t)
+    {
+        if (!t.isLatin1()) {
+            setUtf16(r, c, t.utf16());
+            return;
+        }
+        const CellUtf16 wide(t);
+        setUtf16(r, c, wide.view());
+    }
+    void set(int r, int c, QStringView t) { set(r, c, CellView(t)); }
+    void set(int r, int c, const QString &t) { set(r, c, CellView(t)); }
+    void setUtf16(int r, int c, QStringView t)
     {
         if (!contains(r, c))
             return;
@@ -253,10 +265,8 @@ public:
             if ((e & kPos) <= s)
                 continue;
             int m = 1;
-            if (breaks) {
-                const QStringView v = view(int(r), c);
-                m += int(std::count(v.begin(), v.end(), u'\r'));
-            }
+            if (breaks)
+                m += view(int(r), c).visit([](auto v) { return int(std::count(v.begin(), v.end(), '\r')); });
             lines[r] = std::max(lines[r], m);
         }
     }

@@ -194,7 +194,8 @@ std::unique_ptr<PrintPicture> PrintFileLList(const PrintSource &src, int firstRo
                     const fw::ShownEnd which = align == 1                ? fw::ShownEnd::Middle
                                                : align == 2 || align == 3 ? fw::ShownEnd::End
                                                                           : fw::ShownEnd::Start;
-                    fw::TextLines lines(box ? QStringView(word) : src.textView(r, c));
+                    const model::CellUtf16 cell(box ? model::CellView() : src.textView(r, c));
+                    fw::TextLines lines(box ? QStringView(word) : cell.view());
                     QStringView line;
                     for (int64_t li = 0; lines.next(line); ++li) {
                         const int64_t lineBase = baseline + fw::linePitch(size) * li;
@@ -273,7 +274,8 @@ void PrintFileCellLines(PrintGraphics &g, const PrintSource &src, int r, int c, 
     const int s = g.textSize();
     const int64_t reach = glyphReach(s);
     const int64_t room = sheetRoom(w, widthLimit);
-    fw::TextLines lines(src.textView(r, c));
+    const model::CellUtf16 cell(src.textView(r, c));
+    fw::TextLines lines(cell.view());
     QStringView line;
     for (int64_t i = 0; lines.next(line); ++i) {
         const int64_t lineBase = base + fw::linePitch(s) * i;

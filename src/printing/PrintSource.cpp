@@ -37,7 +37,7 @@ PrintSource::PrintSource(const model::TableDocument &document, const PrintMetric
 const QString &PrintSource::font() const { return document_->settings().fontName(); }
 int PrintSource::fontSize() const { return document_->settings().fontSize(); }
 QString PrintSource::text(int r, int c) const { return table_->text(r, c); }
-QStringView PrintSource::textView(int r, int c) const { return table_->textView(r, c); }
+model::CellView PrintSource::textView(int r, int c) const { return table_->textView(r, c); }
 bool PrintSource::check(int r, int c) const { return table_->check(r, c); }
 QString PrintSource::heading(int c) const { return table_->heading(c); }
 QColor PrintSource::color(int c) const { return table_->looks().colors.value(c, QColor(0, 0, 0)); }

@@ -7,6 +7,8 @@
 // from the document as each sheet is drawn. While printing runs the user cannot reach the
 // window (see the print job), so the document stays as it was taken.
 
+#include "model/CellView.h"
+
 #include <QColor>
 #include <QString>
 #include <cstdint>
@@ -51,7 +53,7 @@ public:
     QString text(int r, int c) const;
     // The cell's text where the model keeps it, valid while the model is unchanged: a cell of
     // millions of characters is not copied to print the part of it a sheet shows.
-    QStringView textView(int r, int c) const;
+    model::CellView textView(int r, int c) const;
     bool check(int r, int c) const;
     QString heading(int c) const;
     QColor color(int c) const;

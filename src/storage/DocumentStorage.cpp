@@ -291,7 +291,7 @@ public:
             doc_.cellText = [this, total](int32_t r, int32_t c) {
                 if (cancelled_ || !options_.goOn(++done_, total)) {
                     cancelled_ = true;
-                    return QStringView();
+                    return model::CellView();
                 }
                 return readCell_(r, c);
             };
@@ -402,7 +402,7 @@ private:
     SaveResult failure() const { return {refused_.value_or(SaveStatus::Failed), refused_ ? QString() : why_}; }
 
     docfile::Document doc_;
-    const std::function<QStringView(int32_t row, int32_t col)> readCell_;
+    const std::function<model::CellView(int32_t row, int32_t col)> readCell_;
     const DocumentStorage::SaveOptions &options_;
     bool cancelled_;
     qint64 done_ = 0;

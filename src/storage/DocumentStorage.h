@@ -41,7 +41,7 @@ struct StorageView {
     int32_t defaultRowHeight = 0;     // kept with the document
     int32_t defaultColumnWidth = 100; // for a column the file gives no width
     // The cells as the view shows them (an edit in progress counts); none: the table's own.
-    std::function<QStringView(int32_t, int32_t)> cellText;
+    std::function<model::CellView(int32_t, int32_t)> cellText;
 };
 
 // The preferences a save or a load follows, as they are when it starts.

@@ -338,7 +338,8 @@ void ListWinM::SetPeriodExpansion(int32_t column)
         return;
     int longest = 0;
     for (int r = 0; r < g->ListCount; ++r) {
-        const QStringView t = g->CellView(r, column);
+        const model::CellUtf16 cell(g->CellView(r, column));
+        const QStringView t = cell;
         const qsizetype dot = t.indexOf(QLatin1Char('.'));
         if (dot < 0)
             continue;

@@ -12,8 +12,8 @@ bool ListWinM::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, 
 {
     if (docState.pSort)
         return false;
-    const double a = fw::Val(grid()->CellView(row1, column));
-    const double b = fw::Val(grid()->CellView(row2, column));
+    const double a = fw::Val(model::CellUtf16(grid()->CellView(row1, column)));
+    const double b = fw::Val(model::CellUtf16(grid()->CellView(row2, column)));
     result = a == b ? 0 : (a > b ? 1 : -1);
     return true;
 }

@@ -39,9 +39,19 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
         t.setHeading(c, rows.heading(c));
     t.beginLoad(std::vector<int>(size_t(rows.rows()), rowHeight));
     std::vector<QStringView> texts(static_cast<size_t>(n));
+    std::vector<QString> widened(static_cast<size_t>(n)); // the narrow texts in UTF-16
     for (int r = 0; r < rows.rows(); ++r) {
-        for (int c = 0; c < n; ++c)
-            texts[size_t(c)] = rows.textView(r, c);
+        for (int c = 0; c < n; ++c) {
+            const model::CellView v = rows.textView(r, c);
+            if (!v.isLatin1()) {
+                texts[size_t(c)] = v.utf16();
+                continue;
+            }
+            QString &own = widened[size_t(c)];
+            own.resize(0);
+            own.append(v.latin1());
+            texts[size_t(c)] = own;
+        }
         t.loadRow(r, texts.data(), n);
     }
     rows.clearRows();

@@ -292,7 +292,7 @@ public:
         // before the command.
         QString fromCell;
         if (op.what == Do::SetTextFromCell && t_->contains(op.c, op.d)) {
-            const QStringView v = t_->textView(op.c, op.d);
+            const model::CellView v = t_->textView(op.c, op.d);
             fromCell = v.mid(std::min<qsizetype>(op.e, v.size()), op.f).toString();
         }
         bool took = true;
@@ -343,9 +343,9 @@ public:
             for (int c = 0; c < p_.cols; ++c) {
                 const Cell &k = p_.rows[size_t(r)][size_t(c)];
                 const auto where = [&] { return QStringLiteral("cell (%1, %2)").arg(r).arg(c); };
-                const QStringView v = t.textView(r, c);
+                const model::CellView v = t.textView(r, c);
                 if (v != k.text)
-                    return where() + QStringLiteral(" holds %1, not %2").arg(shown(v), shown(k.text));
+                    return where() + QStringLiteral(" holds %1, not %2").arg(shown(v.toString()), shown(k.text));
                 if (t.check(r, c) != k.check)
                     return where() + QStringLiteral(" is %1checked").arg(k.check ? QStringLiteral("not ") : QString());
                 const int right = t.cellBorderRight(r, c), bottom = t.cellBorderBottom(r, c);
@@ -396,8 +396,8 @@ private:
         switch (op.what) {
         case Do::SetText: t.setText(op.a, op.b, op.text); break;
         case Do::SetTextFromCell: {
-            const QStringView v = t.textView(op.c, op.d);
-            t.setText(op.a, op.b, v.mid(std::min<qsizetype>(op.e, v.size()), op.f));
+            const model::CellView v = t.textView(op.c, op.d);
+            t.setText(op.a, op.b, model::CellUtf16(v.mid(std::min<qsizetype>(op.e, v.size()), op.f)));
             break;
         }
         case Do::SetCheck: t.setCheck(op.a, op.b, op.c); break;

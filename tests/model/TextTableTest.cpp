@@ -42,7 +42,7 @@ TEST(TextTable, RandomOperationsReadBackAsAPlainTable)
                 ref(r, c) = s;
             } else if (op < 14) { // a text taken from the table itself, whole or in part
                 const int r2 = pick(ref.rows()), c2 = pick(ref.cols());
-                const QStringView v = t.view(r2, c2);
+                const model::CellView v = t.view(r2, c2);
                 const int from = pick(int(v.size()) + 1);
                 const QString expect = ref(r2, c2).mid(from);
                 t.set(r, c, v.mid(from));
@@ -156,7 +156,7 @@ TEST(TextTable, AfterASortTheTextsLieInTheirRowsOrder)
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r + 1 < kRows; ++r) {
             ASSERT_EQ(t.text(r, c), QStringLiteral("行%1列%2").arg(order[size_t(r)]).arg(c));
-            ASSERT_EQ(t.view(r + 1, c).data(), t.view(r, c).data() + t.view(r, c).size()) << r << "," << c;
+            ASSERT_EQ(t.view(r + 1, c).utf16().data(), t.view(r, c).utf16().data() + t.view(r, c).size()) << r << "," << c;
         }
 }
 

@@ -1,0 +1,69 @@
+// A cell handed to the writer one byte a character is saved as the same bytes as its UTF-16 form.
+
+#include "docfile/DocumentFile.h"
+#include "model/CellView.h"
+
+#include <QString>
+#include <vector>
+#include <gtest/gtest.h>
+
+namespace {
+
+docfile::Document narrowWriteDocument(const std::vector<QByteArray> &latin1, bool narrow)
+{
+    docfile::Document d;
+    d.cellText = [latin1, narrow](int32_t r, int32_t) -> model::CellView {
+        const QByteArray &b = latin1[size_t(r)];
+        static thread_local std::vector<QString> wide;
+        if (narrow)
+            return model::CellView(QLatin1String(b.constData(), b.size()));
+        wide.resize(latin1.size());
+        wide[size_t(r)] = QString::fromLatin1(b);
+        return model::CellView(wide[size_t(r)]);
+    };
+    d.resize(1, int32_t(latin1.size()));
+    d.rinfo = {0};
+    d.headings = {QStringLiteral("a")};
+    d.colours = {0};
+    d.rowHeights.fill(18, int32_t(latin1.size()));
+    return d;
+}
+
+TEST(NarrowCellWrite, SavesTheBytesOfTheWideForm)
+{
+    // Plain ASCII, Latin-1 beyond ASCII (é, ×, a no-break space), empty, and one long text.
+    const std::vector<QByteArray> cells = {"A-00017", "2024/03/05", "caf\xe9", "3\xd7"
+                                                                               "4",
+                                           "\xa0", "",
+                                           QByteArray(300, 'z'), "\"q,uo\"te"};
+    QList<docfile::Unmappable> badWide, badNarrow;
+    const QByteArray wide = docfile::write(narrowWriteDocument(cells, false), &badWide);
+    const QByteArray narrow = docfile::write(narrowWriteDocument(cells, true), &badNarrow);
+    ASSERT_FALSE(wide.isEmpty());
+    EXPECT_EQ(narrow, wide);
+    EXPECT_EQ(badNarrow.size(), badWide.size());
+}
+
+TEST(NarrowCellWrite, ViewsCompareAndWidenAcrossForms)
+{
+    const model::CellView narrow(QLatin1String("caf\xe9 3\xd7"
+                                               "4"));
+    const QString wide = QStringLiteral(u"café 3×4");
+    EXPECT_TRUE(narrow == model::CellView(wide));
+    EXPECT_FALSE(narrow == model::CellView(QStringLiteral(u"cafe 3×4")));
+    EXPECT_EQ(narrow.toString(), wide);
+    EXPECT_EQ(QStringView(model::CellUtf16(narrow)), QStringView(wide));
+    EXPECT_EQ(narrow.mid(5).toString(), QStringLiteral(u"3×4"));
+    EXPECT_EQ(narrow.mid(2, 2).toString(), QStringLiteral(u"fé"));
+    EXPECT_EQ(narrow.mid(7, 9).toString(), QStringLiteral(u"4"));
+    EXPECT_EQ(narrow.at(3), u'é');
+    QString out = QStringLiteral("<");
+    out += narrow;
+    EXPECT_EQ(out, QStringLiteral(u"<café 3×4"));
+    const QString longText(600, u'x');
+    const QByteArray longBytes(600, 'x');
+    const model::CellUtf16 widened(model::CellView(QLatin1String(longBytes.constData(), longBytes.size())));
+    EXPECT_EQ(widened.view(), QStringView(longText));
+}
+
+} // namespace
