@@ -10,6 +10,7 @@
 #include "exchange/ExportWriter.h"
 #include "fw/LongTask.h"
 #include "grid/ColumnModel.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,7 +179,7 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     commands::addColumns(g->tableModel(), 1, 100);
     g->tableModel().setHeading(0, QStringLiteral("A"));
     g->tableModel().setHeading(1, QStringLiteral("B"));
-    g->AddRow(QStringLiteral("x\ry"));
+    tablerows::addRow(*g, QStringLiteral("x\ry"));
     g->tableModel().setText(0, 1, QStringLiteral("2"));
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g->tableModel().setCheck(0, 1, true);

@@ -18,6 +18,7 @@
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 #include "support/WindowScenes.h"
+#include "support/TableRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -983,7 +984,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
         GTEST_SKIP() << "the single-line window has one row height";
     m->ListAddCol();
     for (int r = 0; r < 3; ++r)
-        m->grid()->AddRow(QString());
+        tablerows::addRow(*m->grid(), QString());
     m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
     m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
     ScriptedExec *lw = script(w);
@@ -1288,13 +1289,13 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(200, 0, 0); });
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         for (int i = 0; i < 3; ++i)
-            m->grid()->AddRow(QString());
+            tablerows::addRow(*m->grid(), QString());
         m->grid()->SetCell(0, 0, QStringLiteral("■■■"));
         m->grid()->SetCell(1, 0, QStringLiteral("■■■"));
     } else {
         auto *s = static_cast<ListWin *>(w);
         for (int i = 0; i < 3; ++i)
-            s->grid()->AddRow(QString());
+            tablerows::addRow(*s->grid(), QString());
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
@@ -1328,9 +1329,9 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
     w->header()->Column = true;
     for (int i = 0; i < 5; ++i) {
         if (auto *m = qobject_cast<ListWinM *>(w))
-            m->grid()->AddRow(QString());
+            tablerows::addRow(*m->grid(), QString());
         else
-            static_cast<ListWin *>(w)->grid()->AddRow(QString());
+            tablerows::addRow(*static_cast<ListWin *>(w)->grid(), QString());
     }
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);

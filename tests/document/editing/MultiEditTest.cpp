@@ -11,6 +11,7 @@
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 #include "support/WindowScenes.h"
+#include "support/TableRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -590,7 +591,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
     table(0, 1);
     for (const Case &c : cases) {
         fw::testing::reset();
-        w->grid()->DeleteAllRows();
+        tablerows::removeAllRows(*w->grid());
         w->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
@@ -735,7 +736,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
     table(0, 2);
     for (const Case &c : cases) {
         while (w->grid()->ListCount < c.rows)
-            w->grid()->AddRow(QString());
+            tablerows::addRow(*w->grid(), QString());
         w->grid()->myHeadingIndex = c.heading;
         fw::testing::pushButton(2);
         w->ListInsCol();
@@ -785,9 +786,9 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
     table(0, 2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        w->grid()->DeleteAllRows();
+        tablerows::removeAllRows(*w->grid());
         for (int r = 0; r < c.in.size(); ++r) {
-            w->grid()->AddRow(QString());
+            tablerows::addRow(*w->grid(), QString());
             w->grid()->SetCell(r, 1, c.in[r]);
             w->grid()->SetCell(r, 0, QString::number(r));
         }

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "document/settings/ListWinColW.h"
+#include "support/TableRows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,7 +57,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
     table(1, 0);
     for (const Case &c : cases) {
         fw::testing::reset();
-        g()->DeleteAllRows();
+        tablerows::removeAllRows(*g());
         win->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)

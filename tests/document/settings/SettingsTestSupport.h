@@ -12,6 +12,7 @@
 #include "grid/ColumnModel.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "support/TableRows.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -90,7 +91,7 @@ protected:
     void addRow()
     {
         if (auto *m = qobject_cast<ListWinM *>(win.data()))
-            m->grid()->AddRow(QString());
+            tablerows::addRow(*m->grid(), QString());
         else
             static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
     }
