@@ -115,7 +115,7 @@ protected:
             if (auto *m = qobject_cast<ListWinM *>(win.data()))
                 tablerows::addRow(*m->grid(), QString());
             else
-                static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+                tablerows::addRow(*static_cast<ListWin *>(win.data())->grid());
         }
         for (int c = 0; c < cols; ++c)
             g->tableModel().setHeading(c, QStringLiteral("h%1").arg(c));

@@ -93,7 +93,7 @@ protected:
         if (auto *m = qobject_cast<ListWinM *>(win.data()))
             tablerows::addRow(*m->grid(), QString());
         else
-            static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+            tablerows::addRow(*static_cast<ListWin *>(win.data())->grid());
     }
     // cols columns of width 100 and rows empty rows; column 0 selected.
     void table(int cols, int rows)
