@@ -173,6 +173,9 @@ public:
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
     void replaceEditorText(const QString &text);
+    // The open editor shows its cell's text again (after the cell was written through the
+    // table), caret first: not an edit of the cell, so no EditorTextChange.
+    void showCellInEditor();
     // The open editor's selection onto the clipboard (lines broken by LF), and taken away when
     // cutting; and the selection taken away before a text goes in its place. A selection in a
     // huge cell may reach past the part the edit field holds: these act on all of it.
