@@ -601,7 +601,8 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
-        EXPECT_TRUE(w->document().isModified());
+        // Changed only where rows were made.
+        EXPECT_EQ(w->document().isModified(), c.added > 0) << c.typed;
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -636,7 +637,8 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
             EXPECT_EQ(fw::testing::asked().last().message,
                       QStringLiteral("作成できる列は最大６４列迄です。"));
         }
-        EXPECT_TRUE(w->document().isModified());
+        // Changed only where columns were made.
+        EXPECT_EQ(w->document().isModified(), c.after != c.present) << c.present << " " << c.typed;
     }
 }
 
