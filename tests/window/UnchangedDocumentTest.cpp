@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace settingstest;
-
 class UnchangedDocument : public settingstest::Windows {
 protected:
     // Each case on a window of its own, as a document just opened.
@@ -40,9 +38,9 @@ TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
         {"自動挿入 of the numbers there", "OpAutoIns", 1,
          [] {
              fw::testing::pushAct([](QWidget *d) {
-                 setText(d, "EditField11", "4");
-                 setText(d, "EditField12", "-1");
-                 click(d, "Save");
+                 settingstest::setText(d, "EditField11", "4");
+                 settingstest::setText(d, "EditField12", "-1");
+                 settingstest::click(d, "Save");
              });
              // The column holds texts already: the person goes on.
              fw::testing::pushButton(Globals::CautionAction);
