@@ -24,14 +24,14 @@ constexpr int kColumns = 10;
 void addRows(ListBoxEx &g)
 {
     for (int r = 0; r < kRows; ++r)
-        g.AddRow(QString());
+        g.table().insertRows(r, 1, 0);
 }
 
 // The canvas grid is given its rows in one step (its arrays sized at once), so that the set-up
 // does not dominate the run.
 void addRows(ListBoxExM &g)
 {
-    g.appendRows(kRows);
+    g.table().insertRows(0, kRows, g.DefaultRowHeight());
 }
 
 template <typename Grid>

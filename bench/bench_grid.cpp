@@ -74,8 +74,7 @@ std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
         widths << QStringLiteral("80");
     g->setColumnWidths(widths.join(QLatin1Char(',')));
     g->setTextSize(12);
-    for (int r = 0; r < rows; ++r)
-        g->AddRow(QString());
+    g->table().insertRows(0, rows, g->DefaultRowHeight());
     if (text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
@@ -219,7 +218,8 @@ int demo()
     grid->setTextSize(12);
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
-        grid->AddRow(QString::number(r + 1));
+        grid->table().insertRows(r, 1, grid->DefaultRowHeight());
+        grid->SetCell(r, 0, QString::number(r + 1));
         grid->SetCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->SetCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
         grid->table().applyCellAlignment(r, 2, 3, grid->CellAlignmentOffset(r, 2));

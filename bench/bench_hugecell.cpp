@@ -111,10 +111,8 @@ int main(int argc, char **argv)
         look.align = 2;
         w->columns()->tableModel().setColumnLook(1, look);
     }
-    for (int r = 0; r < 3; ++r) {
-        single->grid()->AddRow(QString());
-        multi->grid()->AddRow(QString());
-    }
+    single->grid()->table().insertRows(0, 3, 0);
+    multi->grid()->table().insertRows(0, 3, multi->grid()->DefaultRowHeight());
     fw::ListBox *lb = single->grid();
     ListBoxExM *canvas = multi->grid();
     const Window windows[] = {

@@ -32,8 +32,7 @@ ListWinM *makeWindow()
     w->grid()->xDrawMode = 0;
     for (int c = 0; c < kCols; ++c)
         w->ListAddCol();
-    for (int r = 0; r < kRows; ++r)
-        w->grid()->AddRow(QString());
+    w->grid()->table().insertRows(0, kRows, w->grid()->DefaultRowHeight());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             w->grid()->SetCell(r, c, QString::number((r * 7919 + c * 104729) % 100003) + ".25");

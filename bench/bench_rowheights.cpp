@@ -125,7 +125,7 @@ int largeTable(int rows)
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
             w->ListAddCol();
-        g->appendRows(rows);
+        g->table().insertRows(0, rows, g->DefaultRowHeight());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 QString t = benchTableField(r + 1, c);

@@ -105,57 +105,6 @@ void ListBox::columnsReshaped(int n)
     repaintCells();
 }
 
-void ListBox::AddRow(const QString &text)
-{
-    InsertRow(ListCount(), text, 0);
-}
-
-void ListBox::InsertRow(int row, const QString &text, int)
-{
-    row = std::clamp(row, 0, ListCount());
-    {
-        // Through the table, one change whatever the text; the row's height entry comes too.
-        const model::TableModel::Batch batch(m_table);
-        m_table.insertRows(row, 1, 0);
-        if (!text.isEmpty())
-            m_table.setText(row, 0, text);
-    }
-    if (m_editRow >= row)
-        ++m_editRow;
-    if (m_listIndex >= row)
-        ++m_listIndex;
-    updateVerticalRange();
-    placeEditor();
-    repaintCells();
-}
-
-void ListBox::RemoveRow(int row)
-{
-    if (row < 0 || row >= ListCount())
-        return;
-    if (m_editRow == row)
-        closeEditor(false);
-    m_table.removeRows(row, 1); // with the row's height entry
-    if (m_editRow > row)
-        --m_editRow;
-    if (m_listIndex == row)
-        m_listIndex = -1;
-    else if (m_listIndex > row)
-        --m_listIndex;
-    updateVerticalRange();
-    placeEditor();
-    repaintCells();
-}
-
-void ListBox::DeleteAllRows()
-{
-    closeEditor(false);
-    m_table.clearRows(); // with the height entries
-    m_listIndex = -1;
-    updateVerticalRange();
-    repaintCells();
-}
-
 void ListBox::setColumnWidths(const QString &text)
 {
     m_widthText = text;

@@ -81,10 +81,6 @@ public:
     // At least one; a new count is written through the table, which tells its listeners.
     void setColumnCount(int n);
     int ListCount() const { return m_cells.rows(); }
-    virtual void AddRow(const QString &text);
-    virtual void InsertRow(int row, const QString &text, int indent = 0);
-    virtual void RemoveRow(int row);
-    virtual void DeleteAllRows();
 
     // The width list: pixel widths joined by ","; a field ending in "%" is a share of the
     // control's width. Columns without a field get the width of the last field (100 when empty).

@@ -144,13 +144,6 @@ public:
     // Stores the open editor's text into its cell and leaves the editor open over it; true when
     // the cell's text changed (CellTextChange has then been raised).
     bool storeEditor();
-    virtual void AddRow(const QString &text);
-    // n empty rows at the end, as n calls of AddRow with empty text would leave them, with every
-    // table sized once: the loader's road for a whole document.
-    void appendRows(int n);
-    virtual void RemoveRow(int row);
-    virtual void InsertRow(int row, const QString &text);
-    virtual void DeleteAllRows();
     virtual void InvalidateCell(int row1, int column1, int row2, int column2);
 
     virtual void setColumnCount(int count);                 // =ColumnCount
@@ -180,6 +173,9 @@ public:
     qsizetype editorSelectionAnchor() const { return editorAnchor(); }
     // The open editor holds this text (lines joined by CR) instead of what it held, caret first.
     void replaceEditorText(const QString &text);
+    // The open editor shows its cell's text again (after the cell was written through the
+    // table), caret first: not an edit of the cell, so no EditorTextChange.
+    void showCellInEditor();
     // The open editor's selection onto the clipboard (lines broken by LF), and taken away when
     // cutting; and the selection taken away before a text goes in its place. A selection in a
     // huge cell may reach past the part the edit field holds: these act on all of it.
@@ -309,6 +305,7 @@ private:
     // The cells take their columns' looks again (the owner's DrawList) and are drawn.
     void looksChanged() override;
     void followTable();
+    void followStoreWidth();
     // What the grid keeps per column (widths, styles, sort directions) for count columns.
     void layOutColumns(int count);
     // The largest number of lines among the row's cells (0 when all are empty).

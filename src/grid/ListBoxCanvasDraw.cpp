@@ -72,12 +72,7 @@ void ListBoxCanvas::xDrawList(const QString &tag, bool full, int row1, int colum
     // names repainted, and a highlight frame is drawn on top of them. The DrawMode only says
     // when: -1 (a window behind, loading or printing) puts the repaint off until the control is
     // next painted, so that a long run of changes costs one repaint.
-    // Row operations come in runs (a paste, an import, a generated column); the first paint
-    // after the run shows its end.
-    const bool rowOperation = tag == QLatin1String("AddRow") || tag == QLatin1String("InsertRow")
-                              || tag == QLatin1String("RemoveRow")
-                              || tag == QLatin1String("DeleteAllrows");
-    if (xDrawMode == -1 || rowOperation) {
+    if (xDrawMode == -1) {
         stale_ = true;
         update();
         return;

@@ -262,6 +262,13 @@ void ListBoxCanvas::replaceEditorText(const QString &text)
         EditorTextChange(xEditRow, xEditCol);
 }
 
+void ListBoxCanvas::showCellInEditor()
+{
+    if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount || xEditCol >= ColumnCount())
+        return;
+    fillEditorWindow(CellView(xEditRow, xEditCol), 0, 0);
+}
+
 void ListBoxCanvas::dropEditorWindow()
 {
     windowed_ = false;

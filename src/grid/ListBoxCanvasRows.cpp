@@ -1,62 +1,10 @@
-// The canvas grid: the four row operations. Each is one operation of the table, which keeps
-// every per-cell array at ListCount rows and RowHeight at one entry per row and tells its
-// listeners (this grid, the document) once.
+// The canvas grid following its table's rows: the rows come and go through the table's
+// operations (the document's commands), which keep every per-cell array at ListCount rows and
+// RowHeight at one entry per row; the grid hears of each change once and follows it here.
 #include "grid/ListBoxCanvas.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
-
-void ListBoxCanvas::AddRow(const QString &text)
-{
-    const QStringView first(text);
-    table_.appendRows(&first, 1, 1, xDefaultRowHeight);
-    // What the grid keeps per column follows the stores' width, as after any row operation.
-    xRedimArrays(ListCount - 1, ColumnCount() - 1);
-    xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
-    xResetScrollV();
-}
-
-void ListBoxCanvas::appendRows(int n)
-{
-    if (n <= 0)
-        return;
-    table_.insertRows(ListCount, n, xDefaultRowHeight);
-    xRedimArrays(ListCount - 1, ColumnCount() - 1);
-    xDrawList(QStringLiteral("AddRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
-    xResetScrollV();
-}
-
-void ListBoxCanvas::RemoveRow(int row)
-{
-    // A row that does not exist (the owner's ListIndex may point one past the end after the
-    // last row went) removes nothing.
-    if (row < 0 || row >= ListCount)
-        return;
-    EditCell(-1, -1);
-    // The stores stay as wide as they are: narrowing them would copy a whole store, and memory
-    // running out there would end the command with the row already gone.
-    table_.removeRows(row, 1);
-    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
-    xDrawList(QStringLiteral("RemoveRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
-    xResetScrollV();
-}
-
-void ListBoxCanvas::InsertRow(int row, const QString &text)
-{
-    if (row < 0)
-        row = 0;
-    EditCell(-1, -1);
-    {
-        const model::TableModel::Batch batch(table_); // one change, whatever the text
-        table_.insertRows(std::min(row, ListCount), 1, xDefaultRowHeight);
-        // The only caller passes an empty text; a text given here goes into column 0, as AddRow does.
-        if (!text.isEmpty() && ColumnCount() > 0)
-            SetCell(std::min(row, ListCount - 1), 0, text);
-    }
-    xRedimArrays(ListCount - 1, ColumnCount() - 1);
-    xDrawList(QStringLiteral("InsertRow"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
-    xResetScrollV();
-}
+#include <algorithm>
 
 void ListBoxCanvas::parkEditor()
 {
@@ -79,13 +27,25 @@ void ListBoxCanvas::cellsChanged(int, int, int, int)
     update();
 }
 
-void ListBoxCanvas::rowsInserted(int, int)
+void ListBoxCanvas::rowsInserted(int at, int count)
 {
+    // The open editor stays on its cell, which moved down with its row.
+    if (xEditRow >= at)
+        xEditRow += count;
+    followStoreWidth();
     followTable();
 }
 
-void ListBoxCanvas::rowsRemoved(int, int)
+void ListBoxCanvas::rowsRemoved(int at, int count)
 {
+    // An editor on a row that went is parked without storing: its text has nowhere to go, and
+    // keeping the position would store it into whatever row comes there next. Below them, it
+    // follows its cell up.
+    if (xEditRow >= at + count)
+        xEditRow -= count;
+    else if (xEditRow >= at)
+        parkEditor();
+    followStoreWidth();
     followTable();
 }
 
@@ -113,10 +73,14 @@ void ListBoxCanvas::columnsChanged()
 void ListBoxCanvas::reset()
 {
     fitted_ = false;
+    // Every row gone (or a table of other rows): an editor past the rows has no cell left.
+    if (xEditRow >= ListCount || xEditCol >= table_.columns())
+        parkEditor();
     // A table taken whole may bring another column count: what the grid keeps per column is
     // made anew.
     if (int(xColumnWidth.size()) != table_.columns())
         layOutColumns(table_.columns());
+    followStoreWidth();
     followTable();
 }
 
@@ -125,24 +89,17 @@ void ListBoxCanvas::looksChanged()
     DrawList();
 }
 
+void ListBoxCanvas::followStoreWidth()
+{
+    // What the grid keeps per column follows the stores' width, which a row operation may have
+    // narrowed to the column count (columns lowered before it do not come back after it).
+    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+}
+
 void ListBoxCanvas::followTable()
 {
     xRowHeightRefresh();
     xResetScrollV();
     stale_ = true;
     update();
-}
-
-void ListBoxCanvas::DeleteAllRows()
-{
-    // The cell under the editor is gone with its row. Its text has nowhere to go, and keeping
-    // the position would commit it into whatever row is added there next; so the editor is
-    // parked and forgets its cell, without a commit.
-    parkEditor();
-    table_.clearRows();
-    xRedimArrays(-1, ColumnCount() - 1);
-    if (ScrollbarV)
-        ScrollbarV->setMaximum(0);
-    xVscroll = false;
-    xDrawList(QStringLiteral("DeleteAllrows"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
 }

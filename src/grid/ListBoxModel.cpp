@@ -72,14 +72,31 @@ void ListBox::cellsChanged(int, int, int, int)
     repaintCells();
 }
 
-void ListBox::rowsInserted(int, int)
+void ListBox::rowsInserted(int at, int count)
 {
+    // The editor and the selected row stay on their rows, which moved down.
+    if (m_editRow >= at)
+        m_editRow += count;
+    if (m_listIndex >= at)
+        m_listIndex += count;
     followTable();
+    placeEditor();
 }
 
-void ListBox::rowsRemoved(int, int)
+void ListBox::rowsRemoved(int at, int count)
 {
+    // An editor on a row that went closes without storing (its cell is gone); a selected row
+    // that went leaves none selected. Below them, both follow their rows up.
+    if (m_editRow >= at + count)
+        m_editRow -= count;
+    else if (m_editRow >= at)
+        closeEditor(false);
+    if (m_listIndex >= at + count)
+        m_listIndex -= count;
+    else if (m_listIndex >= at)
+        m_listIndex = -1;
     followTable();
+    placeEditor();
 }
 
 void ListBox::rowsPermuted()
@@ -94,7 +111,11 @@ void ListBox::columnsChanged()
 
 void ListBox::reset()
 {
+    // Every row gone (or a table of other rows): what stood past the rows has no row left.
+    if (m_listIndex >= ListCount())
+        m_listIndex = -1;
     followTable();
+    placeEditor();
 }
 
 void ListBox::looksChanged()

@@ -51,8 +51,9 @@ void ListWinBase::SetChanged(bool done)
 
 void ListWinBase::SetDone()
 {
+    // What the command changed, the table told the document; a command that found nothing to
+    // change leaves the document as it was.
     showTableSize(gridColumnCount(), gridRowCount());
-    wChanged(true);
 }
 
 void ListWinBase::showTableSize(int32_t columns, int32_t rows)

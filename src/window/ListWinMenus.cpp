@@ -214,13 +214,15 @@ bool ListWinBase::_EditPaste2_Action() { return EditMenuPaste(); }
 bool ListWinBase::_OpSetCol_Action()
 {
     endEditBeforeCommand();
-    SetChanged(pLw->ShowRowInfoDlg().has_value());
+    if (pLw->ShowRowInfoDlg())
+        headerDrawCanvas();
     return false;
 }
 
 bool ListWinBase::_OpAutoIns_Action()
 {
-    SetChanged(ShowAutoInsDlg());
+    if (ShowAutoInsDlg())
+        headerDrawCanvas();
     return false;
 }
 

@@ -6,9 +6,10 @@
 
 void ListWinM::editorShowsCell(int32_t row, int32_t column)
 {
-    // The editor stores its text into its cell when it closes.
+    // The editor stores its text into its cell when it closes. Showing what the cell holds is no
+    // edit: the document changed through the table, if at all.
     if (grid()->editRow() == row && grid()->editColumn() == column)
-        grid()->replaceEditorText(grid()->columnLayout().tableModel().text(row, column));
+        grid()->showCellInEditor();
 }
 
 void ListWinM::editorClip(EditorClip op, const QString &text)

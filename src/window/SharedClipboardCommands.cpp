@@ -61,7 +61,6 @@ void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
     const bool editorHere = cellEditor.pEditCell && r0 <= er && er <= r1 && c0 <= ec && ec <= c1;
     if (editorHere)
         storeEditor();
-    const bool changed = document().isModified();
     try {
         const model::TableModel::Batch batch(table); // the grid follows once
         // When memory runs out part way, the cells written so far (and the one that failed) get
@@ -79,9 +78,6 @@ void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
                 editorShowsCell(er, ec);
         } catch (...) {
         }
-        // The texts written and put back marked the window; it is as it was.
-        if (!changed)
-            wChanged(false);
         throw;
     }
     if (editorHere)
@@ -99,9 +95,8 @@ void ListWinBase::clipCommand(EditorClip op)
     } else {
         editorClip(op);
     }
-    // The block stays highlighted; Copy leaves the document as it is.
-    if (op != EditorClip::Copy)
-        wChanged(true);
+    // The block stays highlighted. The cells written changed the document through the table, a
+    // text taken from the editor as typing does.
 }
 
 bool ListWinBase::EditMenuCopy()
@@ -140,8 +135,8 @@ bool ListWinBase::EditMenuPasteAs(bool option)
         return true;
     if (mode == clipblock::Mode::Plain && !option) {
         // Whatever program it came from and however it ends its lines, the first line.
+        // A change of the editor's text, as typing is.
         editorClip(EditorClip::Insert, clipblock::firstLine(text));
-        wChanged(true);
         return true;
     }
     // A block, ours or (with Option) any text: as many rows and fields as the text holds,
@@ -165,7 +160,6 @@ bool ListWinBase::EditMenuPasteAs(bool option)
             return true;
         });
     }
-    wChanged(true);
     return true;
 }
 

@@ -23,9 +23,11 @@ void ListWinBase::contextCommand(const QString &item)
     storeEditor();
     if (item == QStringLiteral("列設定...")) {
         endEditBeforeCommand();
-        SetChanged(pLw->ShowRowInfoDlg().has_value());
+        if (pLw->ShowRowInfoDlg())
+            headerDrawCanvas();
     } else if (item == QStringLiteral("自動挿入...")) {
-        SetChanged(ShowAutoInsDlg());
+        if (ShowAutoInsDlg())
+            headerDrawCanvas();
     } else if (item == QStringLiteral("列の値を合計")) {
         pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
     } else if (item == QStringLiteral("昇順にソート")) {

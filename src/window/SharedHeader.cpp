@@ -118,7 +118,8 @@ void ListWinBase::head_MouseUp(int32_t x, int32_t y)
             runCommand(
                 [this] {
                     endEditBeforeCommand();
-                    SetChanged(pLw->ShowRowInfoDlg().has_value());
+                    if (pLw->ShowRowInfoDlg())
+                        headerDrawCanvas();
                 },
                 QStringLiteral("列設定..."));
         }

@@ -370,7 +370,6 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
         if constexpr (kRowBlocks<Grid>)
             if (g->columnLayout().tableModel().rows() >= 2)
                 gridSetListIndex(-1);
-        wChanged(true);
     }
     backToEdit(place);
 }
@@ -462,9 +461,7 @@ void ListWinKind<Grid, Header>::ClearCol()
     // Every row of a long column is written: the window stands from the start.
     if (!task.passAhead(g->columnLayout().tableModel().rows()))
         return;
-    if (!commands::clearColumn(g->columnLayout().tableModel(), c, [&task](qint64 done, qint64 total) { return task.step(done, total); }))
-        return;
-    wChanged(true);
+    commands::clearColumn(g->columnLayout().tableModel(), c, [&task](qint64 done, qint64 total) { return task.step(done, total); });
 }
 
 template <class Grid, class Header>
@@ -487,9 +484,7 @@ void ListWinKind<Grid, Header>::ClearAll()
     const auto goOn = [&task](qint64 done, qint64 total) {
         return done < total ? task.step(done, total) : task.report(done, total);
     };
-    if (!commands::clearAll(g->columnLayout().tableModel(), goOn))
-        return;
-    wChanged(true);
+    commands::clearAll(g->columnLayout().tableModel(), goOn);
 }
 
 template <class Grid, class Header>
@@ -500,8 +495,7 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
     if (c < 0)
         return;
     // The marks are stored with the document: new ones are offered for saving.
-    if (commands::checkColumn(g->columnLayout().tableModel(), c, state))
-        wChanged(true);
+    commands::checkColumn(g->columnLayout().tableModel(), c, state);
 }
 
 // ---- the highlighted block --------------------------------------------------------------------

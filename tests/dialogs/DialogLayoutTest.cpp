@@ -27,6 +27,7 @@
 #include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "support/TableRows.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -445,9 +446,9 @@ public:
         w->header()->Column = true;
         for (int r = 0; r < 2; ++r) {
             if (auto *m = qobject_cast<ListWinM *>(w))
-                m->grid()->AddRow(QString());
+                tablerows::addRow(*m->grid(), QString());
             else
-                static_cast<ListWin *>(w)->grid()->AddRow(QString());
+                tablerows::addRow(*static_cast<ListWin *>(w)->grid(), QString());
         }
         g->tableModel().setText(0, 1, QStringLiteral("12.5"));
         g->myHeadingIndex = 1;

@@ -12,6 +12,7 @@
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
 #include "support/OwnSettings.h"
+#include "support/TableRows.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
@@ -113,9 +114,9 @@ protected:
         w->header()->Column = true;
         for (int r = 0; r < rows.size(); ++r) {
             if (auto *m = qobject_cast<ListWinM *>(w))
-                m->grid()->AddRow(QString());
+                tablerows::addRow(*m->grid(), QString());
             else
-                static_cast<ListWin *>(w)->grid()->AddRow(QString());
+                tablerows::addRow(*static_cast<ListWin *>(w)->grid(), QString());
             for (int c = 0; c < cols; ++c)
                 g->tableModel().setText(r, c, rows[r][c]);
         }

@@ -11,6 +11,7 @@
 #include "fw/LongTask.h"
 #include "grid/ColumnLayout.h"
 #include "support/DialogHands.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +186,7 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
     commands::addColumns(g->columnLayout().tableModel(), 1, 100);
     g->columnLayout().tableModel().setHeading(0, QStringLiteral("A"));
     g->columnLayout().tableModel().setHeading(1, QStringLiteral("B"));
-    g->AddRow(QStringLiteral("x\ry"));
+    tablerows::addRow(*g, QStringLiteral("x\ry"));
     g->columnLayout().tableModel().setText(0, 1, QStringLiteral("2"));
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     g->columnLayout().tableModel().setCheck(0, 1, true);

@@ -12,6 +12,7 @@
 #include "fw/Fonts.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
+#include "support/TableRows.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -461,7 +462,7 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     commands::removeColumn(g.columnLayout().tableModel(), 1);
     EXPECT_LT(g.Cell.bytes(), filled * 3 / 4);
     EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
-    g.DeleteAllRows();
+    tablerows::removeAllRows(g);
     EXPECT_LE(held() + g.RowHeight.heights().capacity() * sizeof(int), 1024u);
 }
 

@@ -11,6 +11,7 @@
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
+#include "support/TableRows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,7 +128,7 @@ struct SingleKit : GridKit {
         head = h;
         gridWidget = g;
     }
-    void addRow(const QString &text) override { g->AddRow(text); }
+    void addRow(const QString &text) override { tablerows::addRow(*g, text); }
     int cellType(int r, int c) const override { return g->CellType(r, c); }
     int cellAlign(int r, int c) const override { return g->CellAlignment(r, c); }
     int cellOffset(int r, int c) const override { return g->CellAlignmentOffset(r, c); }
@@ -161,7 +162,7 @@ struct MultiKit : GridKit {
         head = h;
         gridWidget = g;
     }
-    void addRow(const QString &text) override { g->AddRow(text); }
+    void addRow(const QString &text) override { tablerows::addRow(*g, text); }
     int cellType(int r, int c) const override { return g->CellType(r, c); }
     int cellAlign(int r, int c) const override { return g->CellAlignment(r, c); }
     int cellOffset(int r, int c) const override { return g->CellAlignmentOffset(r, c); }

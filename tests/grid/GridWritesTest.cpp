@@ -4,6 +4,7 @@
 #include "grid/ListBoxC.h"
 #include "grid/ListBoxCanvasOwner.h"
 #include "support/HeardChanges.h"
+#include "support/TableRows.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -24,10 +25,10 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
         QStringList said;
     };
     const Case cases[] = {
-        {"a row added", [](GridOwner &o) { o.grid->AddRow(QStringLiteral("x")); }, {"inserted 4+1"}},
-        {"rows added", [](GridOwner &o) { o.grid->appendRows(3); }, {"inserted 4+3"}},
-        {"a row inserted", [](GridOwner &o) { o.grid->InsertRow(1, QString()); }, {"inserted 1+1"}},
-        {"a row removed", [](GridOwner &o) { o.grid->RemoveRow(2); }, {"removed 2+1"}},
+        {"a row added", [](GridOwner &o) { tablerows::addRow(*o.grid, QStringLiteral("x")); }, {"inserted 4+1"}},
+        {"rows added", [](GridOwner &o) { tablerows::appendRows(*o.grid, 3); }, {"inserted 4+3"}},
+        {"a row inserted", [](GridOwner &o) { tablerows::insertRow(*o.grid, 1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](GridOwner &o) { tablerows::removeRow(*o.grid, 2); }, {"removed 2+1"}},
         {"an edit committed",
          [](GridOwner &o) {
              o.grid->EditCell(1, 1);
@@ -60,7 +61,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
              o.grid->setHeadingIndex(0);
          },
          {"permuted"}},
-        {"every row deleted", [](GridOwner &o) { o.grid->DeleteAllRows(); }, {"reset"}},
+        {"every row deleted", [](GridOwner &o) { tablerows::removeAllRows(*o.grid); }, {"reset"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -82,9 +83,9 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
         QStringList said;
     };
     const Case cases[] = {
-        {"a row added", [](ListBoxC &b) { b.AddRow(QStringLiteral("x")); }, {"inserted 3+1"}},
-        {"a row inserted", [](ListBoxC &b) { b.InsertRow(1, QString()); }, {"inserted 1+1"}},
-        {"a row removed", [](ListBoxC &b) { b.RemoveRow(2); }, {"removed 2+1"}},
+        {"a row added", [](ListBoxC &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
+        {"a row inserted", [](ListBoxC &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](ListBoxC &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
         {"an edit committed",
          [](ListBoxC &b) {
              b.EditCell(1, 1);
@@ -107,7 +108,7 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
              b.setHeadingIndex(0);
          },
          {"permuted"}},
-        {"every row deleted", [](ListBoxC &b) { b.DeleteAllRows(); }, {"reset"}},
+        {"every row deleted", [](ListBoxC &b) { tablerows::removeAllRows(b); }, {"reset"}},
         {"columns added", [](ListBoxC &b) { b.setColumnCount(5); }, {"columns"}},
         {"columns dropped", [](ListBoxC &b) { b.setColumnCount(2); }, {"columns"}},
         {"the count it has", [](ListBoxC &b) { b.setColumnCount(3); }, {}},
@@ -124,7 +125,7 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
         b->setGeometry(0, 0, 400, 200);
         b->setColumnCount(3);
         for (int r = 0; r < 3; ++r)
-            b->AddRow(QStringLiteral("r%1").arg(r));
+            tablerows::addRow(*b, QStringLiteral("r%1").arg(r));
         host.show();
         HeardChanges heard;
         b->table().addListener(&heard);

@@ -4,6 +4,7 @@
 #include "grid/GridPictures.h"
 
 #include "fw/Fonts.h"
+#include "support/TableRows.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -43,8 +44,8 @@ TEST(ListBoxCanvasDraw, FromTheFirstRequestEveryPaintRepaints)
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
     // Row operations come in runs: the next paint shows the end of the run.
-    g.AddRow("a");
-    g.AddRow("b");
+    tablerows::addRow(g, "a");
+    tablerows::addRow(g, "b");
     EXPECT_EQ(g.repaintCount(), 0);
     g.Event_Paint(g.graphics());
     EXPECT_EQ(g.repaintCount(), 1);
@@ -93,8 +94,8 @@ TEST(ListBoxCanvasDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     const int blits = g.blitCount(), repaints = g.repaintCount();
     g.Event_Paint(g.graphics());
     g.InvalidateCell(0, 0, 1, 1);
-    g.AddRow("");
-    g.DeleteAllRows();
+    tablerows::addRow(g, "");
+    tablerows::removeAllRows(g);
     EXPECT_EQ(g.blitCount(), blits);
     EXPECT_EQ(g.repaintCount(), repaints);
     g.InvalidateCell(-1, -1, 0, 0);
@@ -136,7 +137,7 @@ TEST(ListBoxCanvasDraw, DottedLinesEveryOtherPixel)
     TestGrid &g = *o.grid;
     g.setColumnCount(1);
     g.setColumnWidths("7");
-    g.AddRow("");
+    tablerows::addRow(g, "");
     g.table().setRowHeight(0, 6);
     g.table().applyCellBorders(0, 0, g.CellBorderRight(0, 0), 2);
     g.table().applyCellBorders(0, 0, 2, g.CellBorderBottom(0, 0));
@@ -246,7 +247,7 @@ TEST(ListBoxCanvasDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndShowsThem
         g.MultiLine = 1;
         g.setTextSize(12);
         for (int r = 0; r < 21; ++r)
-            g.AddRow(QString());
+            tablerows::addRow(g, QString());
         QString text = QStringLiteral("H");
         text.reserve(2 * qsizetype(lines));
         for (int i = 1; i < lines; ++i)
@@ -501,7 +502,7 @@ TEST(ListBoxCanvasDraw, VerticalScrollBarFollowsTheTotalHeight)
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_FALSE(g.verticalScrollActive());
     for (int i = 0; i < 50; ++i)
-        g.AddRow("");
+        tablerows::addRow(g, "");
     const int64_t tot = g.totalHeight();
     EXPECT_EQ(o.vbar->maximum(), tot - 300);
     EXPECT_TRUE(g.verticalScrollActive());
@@ -509,7 +510,7 @@ TEST(ListBoxCanvasDraw, VerticalScrollBarFollowsTheTotalHeight)
     EXPECT_EQ(o.vbar->pageStep(), 300);
     EXPECT_EQ(o.vbar->singleStep(), g.DefaultRowHeight());
     // Without rows a page is still the height shown.
-    g.DeleteAllRows();
+    tablerows::removeAllRows(g);
     g.xResetScrollV();
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_EQ(o.vbar->pageStep(), 300);
@@ -524,7 +525,7 @@ TEST(ListBoxCanvasDraw, EmptyAndDegenerateGridsDrawWithoutTrouble)
     g.InvalidateCell(5, 5, 9, 9);      // a block outside the table
     g.setColumnCount(2);
     g.setColumnWidths("1,0");
-    g.AddRow("x");
+    tablerows::addRow(g, "x");
     g.table().setRowHeight(0, 1);
     g.InvalidateCell(-1, -1, 0, 0);
     g.InvalidateCell(0, -1, 0, 3);
@@ -553,8 +554,8 @@ TEST(ListBoxCanvasDraw, InsertRowTextGoesIntoColumnZero)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.InsertRow(1, "new");
-    g.InsertRow(9, "end");
+    tablerows::insertRow(g, 1, "new");
+    tablerows::insertRow(g, 9, "end");
     EXPECT_EQ(g.CellText(1, 0), "new");
     EXPECT_EQ(g.CellText(3, 0), "end");
     EXPECT_EQ(g.CellText(2, 0), "1,0");

@@ -1,5 +1,6 @@
 // The canvas grid's in-place editing in the owner's edit field, and rows growing with their lines.
 #include "grid/ListBoxCanvasOwner.h"
+#include "support/TableRows.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -121,7 +122,7 @@ TEST(ListBoxCanvasEdit, OpensAsSoonAsTheGridHasACell)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
-    g.AddRow("a");
+    tablerows::addRow(g, "a");
     g.EditCell(0, 0);
     EXPECT_EQ(g.xEditRow, 0);
     EXPECT_EQ(o.edit->toPlainText(), "a");

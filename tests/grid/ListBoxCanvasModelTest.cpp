@@ -4,6 +4,7 @@
 #include "model/LookArray.h"
 #include "model/RowHeightList.h"
 #include "grid/ListBoxCanvasText.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(ListBoxCanvasModel, ColumnCountSetsHeadingsWidthsAndArrays)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.AddRow("a");
+    tablerows::addRow(g, "a");
     g.setColumnCount(3);
     EXPECT_EQ(g.Heading, QStringList({"0", "1", "2"}));
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
@@ -62,9 +63,9 @@ TEST(ListBoxCanvasModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryCol
     g.setColumnCount(3);
     g.table().setHeading(2, "third");
     g.setColumnCount(2);
-    g.AddRow("x");
-    g.RemoveRow(0);
-    g.AddRow("y");
+    tablerows::addRow(g, "x");
+    tablerows::removeRow(g, 0);
+    tablerows::addRow(g, "y");
     g.setColumnCount(3);
     EXPECT_EQ(g.Heading[2], "third");
     ASSERT_GE(g.Cell.cols(), 3);
@@ -135,8 +136,8 @@ TEST(ListBoxCanvasModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
         g.setColumnCount(1);
         g.MultiLine = mode;
         g.setDefaultRowHeight(19);
-        g.AddRow("a");
-        g.AddRow("b\rc");
+        tablerows::addRow(g, "a");
+        tablerows::addRow(g, "b\rc");
         g.setTextSize(20);
         EXPECT_EQ(g.TextSize(), 20);
         EXPECT_EQ(g.DefaultRowHeight(), 19) << mode;
@@ -151,8 +152,8 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
-    g.AddRow("");
-    g.AddRow("");
+    tablerows::addRow(g, "");
+    tablerows::addRow(g, "");
     g.SetCell(1, 1, "a\rb\rc");
     g.table().setRowHeight(0, 30);
     g.table().setRowHeight(1, 40);
@@ -161,7 +162,7 @@ TEST(ListBoxCanvasModel, DefaultRowHeightByMode)
     g.setDefaultRowHeight(20);
     EXPECT_EQ(g.RowHeight(0), 30);
     EXPECT_EQ(g.totalHeight(), 70);
-    g.AddRow("");
+    tablerows::addRow(g, "");
     EXPECT_EQ(g.RowHeight(2), 20);
 
     // A row of three lines stands three default heights high; rows of empty cells one.
@@ -219,14 +220,14 @@ TEST(ListBoxCanvasModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.SetCell(2, 0, QString());
          }},
         {"a row inserted", [](GridOwner &, TestGrid &g) {
-             g.InsertRow(3, "");
+             tablerows::insertRow(g, 3, "");
              g.SetCell(3, 1, "p\rq");
-             g.InsertRow(0, "");
+             tablerows::insertRow(g, 0, "");
          }},
-        {"a row added with lines", [](GridOwner &, TestGrid &g) { g.AddRow("1\r2\r3"); }},
+        {"a row added with lines", [](GridOwner &, TestGrid &g) { tablerows::addRow(g, "1\r2\r3"); }},
         {"rows removed", [](GridOwner &, TestGrid &g) {
-             g.RemoveRow(1);
-             g.RemoveRow(1); // the row of two lines
+             tablerows::removeRow(g, 1);
+             tablerows::removeRow(g, 1); // the row of two lines
              g.SetCell(0, 0, "a\rb");
          }},
         {"sorted", [](GridOwner &, TestGrid &g) {
@@ -286,7 +287,7 @@ TEST(ListBoxCanvasModel, RowHeightRefreshAfterDirectWrites)
     TestGrid &g = *o.grid;
     g.setColumnCount(1);
     for (int i = 0; i < 3; ++i)
-        g.AddRow("");
+        tablerows::addRow(g, "");
     g.table().setRowHeight(0, 17);
     g.table().setRowHeight(1, 34);
     g.table().setRowHeight(2, 51);
@@ -449,7 +450,7 @@ TEST(ListBoxCanvasModel, OutOfRangeCellsReadEmptyAndDropWrites)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
-    g.AddRow("a");
+    tablerows::addRow(g, "a");
     EXPECT_EQ(g.CellText(5, 0), QString());
     g.SetCell(5, 0, "lost");
     g.SetCell(-1, -1, "lost");
@@ -465,7 +466,7 @@ TEST(ListBoxCanvasModel, LoweredColumnsComeBackUntilARowOperation)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(3);
-    g.AddRow("a");
+    tablerows::addRow(g, "a");
     g.SetCell(0, 2, "kept");
     g.setCellBold(0, 2, true);
     g.setColumnCount(2);
@@ -473,7 +474,7 @@ TEST(ListBoxCanvasModel, LoweredColumnsComeBackUntilARowOperation)
     EXPECT_EQ(g.CellText(0, 2), "kept");
     EXPECT_TRUE(g.xBold[2]);
     g.setColumnCount(2);
-    g.AddRow("b"); // the arrays now hold two columns
+    tablerows::addRow(g, "b"); // the arrays now hold two columns
     EXPECT_EQ(g.Cell.cols(), 2);
     g.setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "");

@@ -3,6 +3,7 @@
 #include "grid/ListBoxCanvasOwner.h"
 
 #include "fw/Ticks.h"
+#include "support/TableRows.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -255,7 +256,7 @@ TEST_F(ListBoxCanvasMouse, RowEdgeDragWhileAFrameIsShownStillShowsTheNewHeights)
 TEST_F(ListBoxCanvasMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheNewTable)
 {
     for (int i = 0; i < 34; ++i)
-        g.AddRow("");
+        tablerows::addRow(g, "");
     g.xResetScrollV();
     o.vbar->setValue(o.vbar->maximum()); // 40 rows of 17 in 300 pixels: 380
     ASSERT_EQ(g.ScrollPosition(), 380);
@@ -279,7 +280,7 @@ TEST_F(ListBoxCanvasMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheNewTabl
 TEST_F(ListBoxCanvasMouse, ScrolledClicksHitTheRowOnScreen)
 {
     for (int i = 0; i < 40; ++i)
-        g.AddRow("");
+        tablerows::addRow(g, "");
     g.xResetScrollV();
     ASSERT_TRUE(g.verticalScrollActive());
     o.vbar->setValue(34); // two rows up: the window hands the value to the grid

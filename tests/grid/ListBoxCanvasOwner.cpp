@@ -1,4 +1,5 @@
 #include "grid/ListBoxCanvasOwner.h"
+#include "support/TableRows.h"
 
 GridOwner::GridOwner(int w, int h, bool attachHandlers)
 {
@@ -74,7 +75,7 @@ void GridOwner::fill(int rows, int cols, int borders)
     grid->setColumnWidths(widths.join(QLatin1Char(',')));
     grid->setTextSize(12);
     for (int r = 0; r < rows; ++r)
-        grid->AddRow(QString());
+        tablerows::addRow(*grid, QString());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             grid->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));

@@ -4,6 +4,7 @@
 #include "grid/ListBoxCanvasOwner.h"
 
 #include "fw/Ticks.h"
+#include "support/TableRows.h"
 
 #include <QTest>
 #include <array>
@@ -44,12 +45,12 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
     const std::vector<Poke> pokes = {
         {"rows out of range",
          [](GridOwner &, TestGrid &g) {
-             g.RemoveRow(-1);
-             g.RemoveRow(g.ListCount);
-             g.RemoveRow(1 << 30);
-             g.InsertRow(-7, "x");
-             g.InsertRow(1 << 30, "");
-             g.RemoveRow(g.ListCount - 1);
+             tablerows::removeRow(g, -1);
+             tablerows::removeRow(g, g.ListCount);
+             tablerows::removeRow(g, 1 << 30);
+             tablerows::insertRow(g, -7, "x");
+             tablerows::insertRow(g, 1 << 30, "");
+             tablerows::removeRow(g, g.ListCount - 1);
          }},
         {"cells out of range",
          [](GridOwner &, TestGrid &g) {
@@ -151,7 +152,7 @@ TEST(ListBoxCanvasRobust, NoOwnerInputCrashesTheGrid)
                                   g.mapToGlobal(QPointF(p + QPoint(0, -40))), Qt::NoButton,
                                   Qt::LeftButton, Qt::NoModifier);
                  QApplication::sendEvent(&g, &drag);
-                 g.DeleteAllRows(); // rows gone under a pending drag or click
+                 tablerows::removeAllRows(g); // rows gone under a pending drag or click
                  QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, p + QPoint(0, -40));
                  o.fill(3, 2);
              }

@@ -1,6 +1,7 @@
 // The canvas grid's row operations.
 #include "grid/ListBoxCanvasOwner.h"
 #include "model/AllocationFault.h"
+#include "support/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(ListBoxCanvasRows, AddRowPutsTheTextInColumnZero)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(3);
-    g.AddRow("word");
+    tablerows::addRow(g, "word");
     EXPECT_EQ(g.ListCount, 1);
     EXPECT_EQ(g.CellText(0, 0), "word");
     EXPECT_EQ(g.CellText(0, 1), "");
@@ -43,11 +44,11 @@ TEST(ListBoxCanvasRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWithoutCo
     GridOwner o;
     TestGrid &g = *o.grid;
     g.MultiLine = 1;
-    g.AddRow("text"); // no columns: a row, no text
+    tablerows::addRow(g, "text"); // no columns: a row, no text
     EXPECT_EQ(g.ListCount, 1);
     EXPECT_EQ(g.RowHeight(0), 17);
     g.setColumnCount(1);
-    g.AddRow("a\rb");
+    tablerows::addRow(g, "a\rb");
     EXPECT_EQ(g.RowHeight(1), 17);
     EXPECT_EQ(g.CellText(1, 0), "a\rb");
 }
@@ -64,9 +65,9 @@ TEST(ListBoxCanvasRows, RemoveRowKeepsTheOtherRowsHeights)
         TestGrid &g = *o.grid;
         g.setColumnCount(1);
         for (const char *t : {"A", "B", "C"})
-            g.AddRow(t);
+            tablerows::addRow(g, t);
         heights(g, {10, 20, 30});
-        g.RemoveRow(c.remove);
+        tablerows::removeRow(g, c.remove);
         EXPECT_EQ(heightsOf(g), c.left);
         EXPECT_EQ(g.totalHeight(), c.total);
         EXPECT_EQ(g.ListCount, 2);
@@ -82,11 +83,11 @@ TEST(ListBoxCanvasRows, RemovingARowAfterAColumnWentNeedsNoMemory)
     TestGrid &g = *o.grid;
     g.setColumnCount(3);
     for (const char *t : {"A", "B", "C"})
-        g.AddRow(t);
+        tablerows::addRow(g, t);
     g.SetCell(2, 1, "C1");
     g.setColumnCount(2);
     model::testing::failAllocationAt(0);
-    EXPECT_NO_THROW(g.RemoveRow(1));
+    EXPECT_NO_THROW(tablerows::removeRow(g, 1));
     EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
     model::testing::failAllocationAt(-1);
     EXPECT_EQ(g.ListCount, 2);
@@ -101,14 +102,14 @@ TEST(ListBoxCanvasRows, RemoveRowOutsideTheTableRemovesNothing)
     GridOwner o;
     TestGrid &g = *o.grid;
     g.setColumnCount(1);
-    g.AddRow("A");
-    g.RemoveRow(0);
+    tablerows::addRow(g, "A");
+    tablerows::removeRow(g, 0);
     EXPECT_EQ(g.ListCount, 0);
     EXPECT_TRUE(g.RowHeight.empty());
     EXPECT_EQ(g.totalHeight(), 0);
     // The window's ListIndex may still say 0 (or anything) after the last row went.
     for (int bad : {0, 1, -1, 99}) {
-        g.RemoveRow(bad);
+        tablerows::removeRow(g, bad);
         EXPECT_EQ(g.ListCount, 0);
         EXPECT_EQ(g.totalHeight(), 0);
     }
@@ -120,7 +121,7 @@ TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
     TestGrid &g = *o.grid;
     g.setColumnCount(2);
     for (const char *t : {"A", "B", "C"})
-        g.AddRow(t);
+        tablerows::addRow(g, t);
     heights(g, {10, 20, 30});
     g.table().setCheck(1, 1, true);
     g.setCellType(1, 1, 2);
@@ -128,7 +129,7 @@ TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
     g.table().applyCellAlignment(2, 0, g.CellAlignment(2, 0), -20);
     g.table().applyCellBorders(1, 0, g.CellBorderRight(1, 0), 2);
     g.table().applyCellBorders(1, 1, 3, g.CellBorderBottom(1, 1));
-    g.InsertRow(1, "");
+    tablerows::insertRow(g, 1, "");
     EXPECT_EQ(g.ListCount, 4);
     EXPECT_EQ(g.CellText(0, 0), "A");
     EXPECT_EQ(g.CellText(1, 0), "");
@@ -145,7 +146,7 @@ TEST(ListBoxCanvasRows, InsertRowMovesEveryArrayWithItsRow)
     EXPECT_EQ(g.CellBorderBottom(2, 0), 2);
     EXPECT_EQ(g.CellBorderRight(2, 1), 3);
 
-    g.InsertRow(g.ListCount, "");
+    tablerows::insertRow(g, g.ListCount, "");
     EXPECT_EQ(g.ListCount, 5);
     EXPECT_EQ(g.RowHeight(4), 17);
     EXPECT_EQ(g.CellText(4, 0), "");
@@ -158,15 +159,15 @@ TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
     g.setColumnCount(2);
     g.setColumnWidths("40,60");
     g.setCellBold(0, 1, true);
-    g.AddRow("A");
+    tablerows::addRow(g, "A");
     g.table().setCheck(0, 0, true);
     o.vbar->setMaximum(50);
-    g.DeleteAllRows();
+    tablerows::removeAllRows(g);
     EXPECT_EQ(g.ListCount, 0);
     EXPECT_EQ(g.totalHeight(), 0);
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_FALSE(g.verticalScrollActive());
-    g.AddRow("");
+    tablerows::addRow(g, "");
     EXPECT_FALSE(g.CellCheck(0, 0));
     EXPECT_EQ(g.CellText(0, 0), "");
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
@@ -174,35 +175,54 @@ TEST(ListBoxCanvasRows, DeleteAllRowsKeepsTheColumns)
     EXPECT_TRUE(g.xBold[1]);
 }
 
-TEST(ListBoxCanvasRows, RemoveAndInsertCommitTheEditorAddKeepsItDeleteAllForgetsIt)
+// Rows that come and go through the table (another view's command, a load) move the open editor
+// with its cell; when its own row goes it is parked without storing.
+TEST(ListBoxCanvasRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(4, 2);
+    g.EditCell(1, 0);
+    o.edit->setPlainText("typed");
+    tablerows::addRow(g);
+    EXPECT_EQ(g.xEditRow, 1);
+    tablerows::insertRow(g, 0);
+    EXPECT_EQ(g.xEditRow, 2);
+    tablerows::appendRows(g, 2);
+    tablerows::removeRow(g, 1);
+    EXPECT_EQ(g.xEditRow, 1);
+    g.EditCell(-1, -1);
+    EXPECT_EQ(g.CellText(1, 0), "typed");
+    EXPECT_EQ(g.CellText(2, 0), "2,0");
+
+    g.EditCell(2, 1);
+    o.edit->setPlainText("again");
+    o.log.clear();
+    tablerows::removeRow(g, 2);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_LT(o.edit->y(), 0);
+    g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
+    EXPECT_EQ(g.CellText(2, 1), "3,1");
+    EXPECT_FALSE(o.log.contains("CellTextChange 2 1"));
+}
+
+TEST(ListBoxCanvasRows, EveryRowGoneForgetsTheEditedCell)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(3, 2);
-    g.EditCell(1, 0);
-    o.edit->setPlainText("typed");
-    g.AddRow("");
-    EXPECT_EQ(g.xEditRow, 1);
-    g.InsertRow(0, "");
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.CellText(2, 0), "typed");
-
-    g.EditCell(2, 1);
-    o.edit->setPlainText("again");
-    g.RemoveRow(0);
-    EXPECT_EQ(g.xEditRow, -1);
-    EXPECT_EQ(g.CellText(1, 1), "again");
 
     // Deleting every row commits nothing (the cell is gone) and forgets the edited cell, so the
     // typed text never lands in a row added afterwards.
     g.EditCell(0, 0);
     o.edit->setPlainText("from a deleted row");
     o.log.clear();
-    g.DeleteAllRows();
+    tablerows::removeAllRows(g);
     EXPECT_EQ(g.xEditRow, -1);
     EXPECT_EQ(g.xEditCol, -1);
     EXPECT_LT(o.edit->y(), 0);
-    g.AddRow("");
+    tablerows::addRow(g, "");
     g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
     EXPECT_EQ(g.CellText(0, 0), "");
     EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));

@@ -8,6 +8,7 @@
 #include "grid/ListBoxEditorWindow.h"
 #include "model/AllocationFault.h"
 #include "model/RowTable.h"
+#include "support/TableRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -33,7 +35,7 @@ struct Box {
         lb->setColumnCount(3);
         lb->setColumnWidths("100,80,120");
         for (int r = 0; r < 5; ++r) {
-            lb->AddRow(QString("r%1").arg(r));
+            tablerows::addRow(*lb, QString("r%1").arg(r));
             for (int c = 1; c < 3; ++c)
                 lb->setCell(r, c, QString("%1.%2").arg(r).arg(c));
         }
@@ -263,7 +265,7 @@ TEST(ListBox, PaintingCostsWhatIsVisible)
     lb->setColumnCount(20);
     lb->setColumnWidths("100");
     for (int r = 0; r < 100000; ++r)
-        lb->AddRow("x");
+        tablerows::addRow(*lb, "x");
     int backgrounds = 0, texts = 0, maxRow = 0;
     lb->ev.CellBackgroundPaint = [&](QPainter &, int row, int) {
         ++backgrounds;
@@ -408,7 +410,7 @@ TEST(ListBox, RevealCellShowsTheWholeCell)
 {
     Box b;
     for (int r = 5; r < 100; ++r)
-        b.lb->AddRow(QString("r%1").arg(r));
+        tablerows::addRow(*b.lb, QString("r%1").arg(r));
     b.host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
     const int shown = b.lb->viewport()->height() / 20; // whole rows the grid shows
@@ -440,7 +442,7 @@ TEST(ListBoxC, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
     model::RowTable table;
     ListBoxC lb(table);
     for (int r = 0; r < 5; ++r) {
-        lb.AddRow(QString::number(r));
+        tablerows::addRow(lb, QString::number(r));
         lb.table().setRowHeight(r, 100 + r);
     }
     const auto rows = [&] {
@@ -479,16 +481,16 @@ TEST(ListBoxC, RowHeightsFollowTheRows)
     EXPECT_EQ(lb.RowHeight(100), 0);
     lb.xRowHeightRefresh();
     for (int r = 0; r < 150; ++r)
-        lb.AddRow(QString::number(r));
+        tablerows::addRow(lb, QString::number(r));
     ASSERT_EQ(lb.RowHeight.size(), 150);
     for (int r = 0; r < 150; ++r)
         lb.table().setRowHeight(r, 100 + r);
-    lb.InsertRow(1, "new");
+    tablerows::insertRow(lb, 1, "new");
     EXPECT_EQ(lb.RowHeight(0), 100);
     EXPECT_EQ(lb.RowHeight(1), 0);
     EXPECT_EQ(lb.RowHeight(2), 101);
     EXPECT_EQ(lb.RowHeight(150), 249);
-    lb.RemoveRow(0);
+    tablerows::removeRow(lb, 0);
     EXPECT_EQ(lb.RowHeight(0), 0);
     EXPECT_EQ(lb.RowHeight(149), 249);
     EXPECT_EQ(lb.RowHeight.size(), 150);
@@ -504,9 +506,48 @@ TEST(ListBoxC, RowHeightsFollowTheRows)
     // Past the end reads 0 and writes are dropped.
     lb.table().setRowHeight(5000, 7);
     EXPECT_EQ(lb.RowHeight(5000), 0);
-    lb.DeleteAllRows();
+    tablerows::removeAllRows(lb);
     EXPECT_EQ(lb.RowHeight.size(), 101);
     EXPECT_EQ(lb.RowHeight(3), 0);
+}
+
+// Rows that come and go through the table (another view's command, a load) keep the selected row
+// and the open editor on their rows; a row that goes takes them with it, without storing.
+TEST(ListBoxC, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsComeAndGo)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ListBoxC &)> change;
+        int selected, edited; // afterwards, -1 none
+    };
+    const Case cases[] = {
+        {"a row inserted above", [](ListBoxC &b) { tablerows::insertRow(b, 0); }, 3, 4},
+        {"a row inserted between", [](ListBoxC &b) { tablerows::insertRow(b, 3); }, 2, 4},
+        {"rows added after", [](ListBoxC &b) { tablerows::appendRows(b, 3); }, 2, 3},
+        {"a row removed above", [](ListBoxC &b) { tablerows::removeRow(b, 0); }, 1, 2},
+        {"the selected row removed", [](ListBoxC &b) { tablerows::removeRow(b, 2); }, -1, 2},
+        {"the edited row removed", [](ListBoxC &b) { tablerows::removeRow(b, 3); }, 2, -1},
+        {"every row removed", [](ListBoxC &b) { tablerows::removeAllRows(b); }, -1, -1},
+    };
+    for (const Case &c : cases) {
+        Box b;
+        b.host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+        b.lb->setListIndex(2);
+        b.lb->EditCell(3, 1);
+        b.lb->ActiveCell()->setText("typed");
+        c.change(*b.lb);
+        EXPECT_EQ(b.lb->ListIndex(), c.selected) << c.name;
+        EXPECT_EQ(b.lb->editRow(), c.edited) << c.name;
+        if (c.edited >= 0) {
+            // The typed text lands in its own cell.
+            b.lb->EditCell(-1, -1);
+            EXPECT_EQ(b.lb->Cell(c.edited, 1), "typed") << c.name;
+        } else {
+            for (int r = 0; r < b.lb->ListCount(); ++r)
+                EXPECT_NE(b.lb->Cell(r, 1), "typed") << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
+#include "support/TableRows.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -129,9 +130,9 @@ protected:
             commands::addColumns(g->tableModel(), 1, 100);
         for (int r = 0; r < rows; ++r) {
             if (auto *m = qobject_cast<ListWinM *>(win.data()))
-                m->grid()->AddRow(QString());
+                tablerows::addRow(*m->grid(), QString());
             else
-                static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+                tablerows::addRow(*static_cast<ListWin *>(win.data())->grid());
         }
         for (int c = 0; c < cols; ++c)
             g->tableModel().setHeading(c, QStringLiteral("h%1").arg(c));

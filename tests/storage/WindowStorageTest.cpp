@@ -14,6 +14,7 @@
 #include "grid/ListBoxEx.h"
 #include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
+#include "support/TableRows.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,9 +46,9 @@ QString text(ListWinBase *w, int r, int c) { return w->columns()->grid().cmText(
 void addRow(ListWinBase *w, const QString &first)
 {
     if (auto *s = qobject_cast<ListWin *>(w))
-        s->grid()->AddRow(first);
+        tablerows::addRow(*s->grid(), first);
     else
-        qobject_cast<ListWinM *>(w)->grid()->AddRow(first);
+        tablerows::addRow(*qobject_cast<ListWinM *>(w)->grid(), first);
 }
 
 class WindowStorageTest : public testing::TestWithParam<StorageKind> {

@@ -18,6 +18,7 @@
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 #include "support/WindowScenes.h"
+#include "support/TableRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,11 +415,18 @@ TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
     EXPECT_TRUE(w->isWindowModified());
 }
 
-TEST_P(WindowKinds, SetDoneShowsTheCountsAndMarksTheDocument)
+// The mark is the table's: SetDone tells the counts after a command, whose change (if any) the
+// table told the document already.
+TEST_P(WindowKinds, SetDoneShowsTheCountsAndLeavesTheMarkToTheTable)
 {
     ListWinBase *w = open();
     w->SetDone();
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    w->columns()->tableModel().insertRows(0, 1, 17);
+    w->SetDone();
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 1行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -913,17 +921,26 @@ struct ScriptedExec : ListWinExec {
     {
         return onPrefDlg ? onPrefDlg(current) : std::nullopt;
     }
+    // The table the confirmed dialogs change, as the real ones do.
+    model::TableModel *table = nullptr;
     std::optional<ColumnChoice> ShowRowInfoDlg() override
     {
         ++columnDialogs;
-        return confirmColumn ? std::optional<ColumnChoice>(ColumnChoice{}) : std::nullopt;
+        if (!confirmColumn)
+            return std::nullopt;
+        table->setHeading(0, QStringLiteral("heading %1").arg(columnDialogs));
+        return ColumnChoice{};
     }
     bool confirmInsert = false;
     QList<QPair<int, int>> insertCalls;
     std::optional<Insertion> ShowRowInsDlg(int32_t first, int32_t last) override
     {
         insertCalls.append({first, last});
-        return confirmInsert ? std::optional<Insertion>(Insertion{0, first, last, 1}) : std::nullopt;
+        if (!confirmInsert)
+            return std::nullopt;
+        for (int32_t r = first; r <= last; ++r)
+            table->setText(r, 0, QString::number(r - first + 1));
+        return Insertion{0, first, last, 1};
     }
     void Calc(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
     {
@@ -935,6 +952,7 @@ ScriptedExec *script(ListWinBase *w)
 {
     auto fake = std::make_unique<ScriptedExec>(w->commands()->view());
     ScriptedExec *raw = fake.get();
+    raw->table = &w->columns()->tableModel();
     w->setCommands(std::move(fake));
     return raw;
 }
@@ -983,7 +1001,7 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
         GTEST_SKIP() << "the single-line window has one row height";
     m->ListAddCol();
     for (int r = 0; r < 3; ++r)
-        m->grid()->AddRow(QString());
+        tablerows::addRow(*m->grid(), QString());
     m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
     m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
     ScriptedExec *lw = script(w);
@@ -1145,7 +1163,7 @@ TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
-    w->SetDone();
+    w->ListAddRow();
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
 }
@@ -1288,13 +1306,13 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(200, 0, 0); });
     if (auto *m = qobject_cast<ListWinM *>(w)) {
         for (int i = 0; i < 3; ++i)
-            m->grid()->AddRow(QString());
+            tablerows::addRow(*m->grid(), QString());
         m->grid()->SetCell(0, 0, QStringLiteral("■■■"));
         m->grid()->SetCell(1, 0, QStringLiteral("■■■"));
     } else {
         auto *s = static_cast<ListWin *>(w);
         for (int i = 0; i < 3; ++i)
-            s->grid()->AddRow(QString());
+            tablerows::addRow(*s->grid(), QString());
         s->grid()->setCell(0, 0, QStringLiteral("■■■"));
         s->grid()->setCell(1, 0, QStringLiteral("■■■"));
     }
@@ -1328,9 +1346,9 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
     w->header()->Column = true;
     for (int i = 0; i < 5; ++i) {
         if (auto *m = qobject_cast<ListWinM *>(w))
-            m->grid()->AddRow(QString());
+            tablerows::addRow(*m->grid(), QString());
         else
-            static_cast<ListWin *>(w)->grid()->AddRow(QString());
+            tablerows::addRow(*static_cast<ListWin *>(w)->grid(), QString());
     }
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);

@@ -103,6 +103,36 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     EXPECT_TRUE(w->document().isModified());
 }
 
+// A block pasted with the editor open on its corner: the document is changed only where a cell
+// takes another text; the editor showing what its cell holds afterwards is no edit.
+TEST_P(ClipboardKinds, ABlockPastedOverTheSameTextsLeavesTheDocumentUnchanged)
+{
+    const struct {
+        const char *clipboard;
+        bool changed;
+    } cases[] = {
+        {"r1c0\tr1c1\nr2c0\n", false},
+        {"r1c0\tother\n", true},
+        {"other\tr1c1\n", true},
+    };
+    table(3, 4);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.clipboard);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                w->columns()->tableModel().setText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        w->wChanged(false);
+        edit(1, 0);
+        clipblock::put(QString::fromUtf8(k.clipboard));
+        w->RunMenuCommand(QStringLiteral("EditPaste2"));
+        EXPECT_EQ(scenes::edited(w), (QList<int>{1, 0}));
+        EXPECT_EQ(w->document().isModified(), k.changed);
+        EXPECT_EQ(w->isWindowModified(), k.changed);
+        edit(-1, -1);
+        EXPECT_EQ(w->document().isModified(), k.changed);
+    }
+}
+
 // Memory running out in the middle of a block's Cut, Clear or Paste: each allocation the command
 // makes fails in turn; every time the command stops with 「メモリが足りません。」 and every cell holds
 // what it held, the document not marked changed. Then the command goes through.

@@ -11,6 +11,7 @@
 #include "support/OwnSettings.h"
 #include "support/TestSupport.h"
 #include "support/WindowScenes.h"
+#include "support/TableRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -590,7 +591,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
     table(0, 1);
     for (const Case &c : cases) {
         fw::testing::reset();
-        w->grid()->DeleteAllRows();
+        tablerows::removeAllRows(*w->grid());
         w->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
@@ -600,7 +601,8 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
-        EXPECT_TRUE(w->document().isModified());
+        // Changed only where rows were made.
+        EXPECT_EQ(w->document().isModified(), c.added > 0) << c.typed;
         EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -635,7 +637,8 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
             EXPECT_EQ(fw::testing::asked().last().message,
                       QStringLiteral("作成できる列は最大６４列迄です。"));
         }
-        EXPECT_TRUE(w->document().isModified());
+        // Changed only where columns were made.
+        EXPECT_EQ(w->document().isModified(), c.after != c.present) << c.present << " " << c.typed;
     }
 }
 
@@ -735,8 +738,8 @@ TEST_F(MultiEdit, InsertColumnMessages)
     table(0, 2);
     for (const Case &c : cases) {
         while (w->grid()->ListCount < c.rows)
-            w->grid()->AddRow(QString());
-        w->grid()->columnLayout().myHeadingIndex = c.heading;
+            tablerows::addRow(*w->grid(), QString());
+        w->grid()->myHeadingIndex = c.heading;
         fw::testing::pushButton(2);
         w->ListInsCol();
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
@@ -785,9 +788,9 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
     table(0, 2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        w->grid()->DeleteAllRows();
+        tablerows::removeAllRows(*w->grid());
         for (int r = 0; r < c.in.size(); ++r) {
-            w->grid()->AddRow(QString());
+            tablerows::addRow(*w->grid(), QString());
             w->grid()->SetCell(r, 1, c.in[r]);
             w->grid()->SetCell(r, 0, QString::number(r));
         }

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "document/settings/ListWinColW.h"
+#include "support/TableRows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,7 +57,7 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
     table(1, 0);
     for (const Case &c : cases) {
         fw::testing::reset();
-        g()->DeleteAllRows();
+        tablerows::removeAllRows(*g());
         win->wChanged(false);
         fw::testing::pushText(QString::fromUtf8(c.typed), c.ok ? 1 : 0);
         if (c.refused)
@@ -66,8 +67,8 @@ TEST_F(SingleTable, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
-        // Refreshed and marked changed in every case.
-        EXPECT_TRUE(win->document().isModified());
+        // Refreshed in every case; changed only where rows were made.
+        EXPECT_EQ(win->document().isModified(), c.added > 0) << c.typed;
         EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x %1行").arg(c.added));
     }
 }
@@ -101,8 +102,9 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
                                     r.message == QStringLiteral("列数を入力して下さい。(総計64迄)"));
         EXPECT_TRUE(prompted);
         EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
-        EXPECT_TRUE(win->document().isModified());
-        EXPECT_EQ(g()->columnLayout().looks().width.size(), c.after);
+        // Changed only where columns were made.
+        EXPECT_EQ(win->document().isModified(), c.after != c.present) << c.present << c.typed;
+        EXPECT_EQ(g()->looks().width.size(), c.after);
     }
 }
 

@@ -270,7 +270,7 @@ TEST_P(AutoInsert, DismissingTheQuestionDeclines)
     EXPECT_EQ(column(0), QStringList({"old"}));
 }
 
-TEST_P(AutoInsert, EmptyGridAsksNothingYetCounts)
+TEST_P(AutoInsert, EmptyGridAsksNothingAndChangesNothing)
 {
     table(1, 0);
     QStringList seen;
@@ -282,7 +282,7 @@ TEST_P(AutoInsert, EmptyGridAsksNothingYetCounts)
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"1", "0"}));
-    EXPECT_TRUE(win->document().isModified());
+    EXPECT_FALSE(win->document().isModified());
     EXPECT_EQ(g()->tableModel().rows(), 0);
 }
 

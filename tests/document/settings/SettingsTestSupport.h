@@ -12,6 +12,7 @@
 #include "grid/ColumnLayout.h"
 #include "grid/ListBoxEx.h"
 #include "grid/ListBoxExM.h"
+#include "support/TableRows.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -90,9 +91,9 @@ protected:
     void addRow()
     {
         if (auto *m = qobject_cast<ListWinM *>(win.data()))
-            m->grid()->AddRow(QString());
+            tablerows::addRow(*m->grid(), QString());
         else
-            static_cast<ListWin *>(win.data())->grid()->AddRow(QString());
+            tablerows::addRow(*static_cast<ListWin *>(win.data())->grid());
     }
     // cols columns of width 100 and rows empty rows; column 0 selected.
     void table(int cols, int rows)

@@ -1,0 +1,78 @@
+// Commands that find nothing to change (a column already in order, the texts already there, an
+// empty column cleared, a dialog cancelled) leave the document as it was saved: nothing to save,
+// no modified mark on the window.
+#include "common/CautionDlg.h"
+#include "document/settings/SettingsTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class UnchangedDocument : public settingstest::Windows {
+protected:
+    // Each case on a window of its own, as a document just opened.
+    void freshWindow()
+    {
+        win->wChanged(false);
+        win->close();
+        delete win;
+        win = GetParam().make();
+        win->InitApp();
+    }
+};
+
+struct UnchangedCase {
+    const char *name;
+    const char *item;             // the menu item
+    int column;                   // the selected column
+    std::function<void()> answer; // what the person answers to its dialogs
+};
+
+TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
+{
+    const UnchangedCase cases[] = {
+        {"昇順にソート of a column in order", "OpSortA", 0, [] {}},
+        {"降順にソート（数値） of a column in order", "OpSortDn", 1, [] {}},
+        {"自動挿入 of the numbers there", "OpAutoIns", 1,
+         [] {
+             fw::testing::pushAct([](QWidget *d) {
+                 settingstest::setText(d, "EditField11", "4");
+                 settingstest::setText(d, "EditField12", "-1");
+                 settingstest::click(d, "Save");
+             });
+             // The column holds texts already: the person goes on.
+             fw::testing::pushButton(Globals::CautionAction);
+         }},
+        {"列クリア of an empty column", "OpClrCol", 2, [] { fw::testing::pushButton(Globals::CautionAction); }},
+        {"ｎ行生成 cancelled", "TableGenRow", 0, [] { fw::testing::pushText(QStringLiteral("3"), 0); }},
+        {"ｎ列生成 cancelled", "TableGenCol", 0, [] { fw::testing::pushText(QStringLiteral("3"), 0); }},
+    };
+    for (const UnchangedCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        freshWindow();
+        table(3, 4);
+        fill(0, {"a", "b", "c", "d"});
+        fill(1, {"4", "3", "2", "1"});
+        const QStringList before[] = {column(0), column(1), column(2)};
+        g()->myHeadingIndex = k.column;
+        ASSERT_FALSE(win->document().isModified());
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        k.answer();
+        win->runMenuHandler(QString::fromUtf8(k.item), 0);
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        EXPECT_EQ(column(0), before[0]);
+        EXPECT_EQ(column(1), before[1]);
+        EXPECT_EQ(column(2), before[2]);
+        EXPECT_EQ(win->columns()->tableModel().rows(), 4);
+        EXPECT_FALSE(win->document().isModified());
+        EXPECT_FALSE(win->isWindowModified());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, UnchangedDocument, testing::ValuesIn(settingstest::kKinds),
+                         [](const testing::TestParamInfo<settingstest::KindCase> &i) { return std::string(i.param.name); });
+
+} // namespace
