@@ -277,6 +277,12 @@ private:
     // The regions give back the room left at their ends. The blocks of the rows not set aside
     // must lie in row order.
     void narrowInPlace(Narrowing &k, const RowsAside *aside = nullptr) noexcept;
+    // Its steps: the rows not set aside, in their order (whether any keeps words); the rows set
+    // aside after them; the regions' counts and their pages past the last block.
+    struct NarrowingCursors;
+    bool narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept;
+    void placeRowsAside(const RowsAside &aside, NarrowingCursors &cursors) noexcept;
+    void settleNarrowedRegions(const NarrowingCursors &cursors) noexcept;
     // What a row's block becomes with an empty column before column at: the looks after it
     // (columns() + 1), and room for the old block's ends and the new block's words, sized before
     // a pass begins so that the pass itself needs no memory.
@@ -300,6 +306,15 @@ private:
     // also false with stopped set when goOn stopped it. Memory running short throws with nothing
     // changed.
     bool widenInPlace(Widening &w, const std::function<bool(qint64, qint64)> &goOn, bool &stopped);
+    // Its steps: what it takes, read with nothing changed (false: the rows do not allow it, or
+    // goOn stopped it); the rows that move out, written to region out; the others widened where
+    // they lie; the regions' counts.
+    struct WideningPlan;
+    bool planWidening(WideningPlan &p, const Widening &w, const std::function<bool(qint64, qint64)> &goOn,
+                      bool &stopped) const;
+    void moveOutWidened(const WideningPlan &p, Widening &w, uint32_t out) noexcept;
+    void widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) noexcept;
+    void settleWidenedRegions(const WideningPlan &p) noexcept;
     // Row r's block made with words, if it has none; the row's words then.
     char16_t *ownWords(int r);
     // Row r's block without its words when they say what its columns' looks say.

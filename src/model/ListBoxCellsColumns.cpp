@@ -156,12 +156,17 @@ void ListBoxCells::setAside(RowsAside &aside, Narrowing &k) const
     }
 }
 
-void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
+// Where the next block goes in each region while the rows are narrowed.
+struct ListBoxCells::NarrowingCursors {
+    std::array<size_t, kSlots> at{};
+};
+
+bool ListBoxCells::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept
 {
     // Each new block starts at or before its old one and is no longer, so it covers none of the
     // blocks after it, which lie further on in their region.
-    std::array<size_t, kSlots> cursor{};
-    bool words = aside && aside->words;
+    std::array<size_t, kSlots> &cursor = cursors.at;
+    bool words = false;
     const int n = cols_, m = n - 1, cutAt = k.at;
     size_t nextAside = 0;
     const size_t asideCount = aside ? aside->rows.size() : 0;
@@ -213,20 +218,31 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
         cursor[slot] += k.units;
     }
+    return words;
+}
+
+void ListBoxCells::placeRowsAside(const RowsAside &aside, NarrowingCursors &cursors) noexcept
+{
     // The rows set aside follow the others in their own regions: each region held their old
     // blocks, which were no shorter, so they fit in what it used before.
-    for (size_t i = 0, off = 0; i < asideCount; off += aside->units[i], ++i) {
-        uint32_t &h = rows_[aside->rows[i]];
-        const size_t units = aside->units[i];
+    std::array<size_t, kSlots> &cursor = cursors.at;
+    for (size_t i = 0, off = 0; i < aside.rows.size(); off += aside.units[i], ++i) {
+        uint32_t &h = rows_[aside.rows[i]];
+        const size_t units = aside.units[i];
         if (!units) {
             h = 0;
             continue;
         }
         const size_t slot = h >> kSlotShift;
-        std::memcpy(regions_[slot].base + cursor[slot], aside->blocks.data() + off, units * sizeof(char16_t));
+        std::memcpy(regions_[slot].base + cursor[slot], aside.blocks.data() + off, units * sizeof(char16_t));
         h = uint32_t(slot << kSlotShift) | uint32_t(cursor[slot]);
         cursor[slot] += units;
     }
+}
+
+void ListBoxCells::settleNarrowedRegions(const NarrowingCursors &cursors) noexcept
+{
+    const std::array<size_t, kSlots> &cursor = cursors.at;
     const size_t page = fw::pages::smallPageSize();
     live_ = dead_ = 0;
     for (size_t s = 1; s < regions_.size(); ++s) {
@@ -247,6 +263,17 @@ void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
                 fw::pages::discard(from, size_t(end - from));
         }
     }
+}
+
+void ListBoxCells::narrowInPlace(Narrowing &k, const RowsAside *aside) noexcept
+{
+    NarrowingCursors cursors;
+    bool words = narrowRowsInOrder(k, aside, cursors);
+    if (aside) {
+        words |= aside->words;
+        placeRowsAside(*aside, cursors);
+    }
+    settleNarrowedRegions(cursors);
     wordRows_ = words;
 }
 
@@ -325,9 +352,23 @@ void ListBoxCells::writeWidened(char16_t *to, const char16_t *b, Widening &w) co
         to[m - 1] |= kWords;
 }
 
-bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qint64)> &goOn, bool &stopped)
+// What widening the rows where they lie takes, read before anything changes: the rows set aside
+// for being out of their order; what each region's rows gain, where its last kept block will
+// end, the units its rows moving out give up there, and from which place on its rows would no
+// longer fit in it (past its room or past the places a handle names); whether it holds rows;
+// and the units of the rows that move out.
+struct ListBoxCells::WideningPlan {
+    static constexpr size_t kNone = ~size_t(0);
+    RowsAside aside;
+    std::array<size_t, kSlots> gain{}, end{}, given{}, outFrom;
+    std::array<bool, kSlots> holds{};
+    size_t outUnits = 0;
+    WideningPlan() { outFrom.fill(kNone); }
+};
+
+bool ListBoxCells::planWidening(WideningPlan &p, const Widening &w,
+                                const std::function<bool(qint64, qint64)> &goOn, bool &stopped) const
 {
-    stopped = false;
     size_t held = 0;
     for (const Region &g : regions_)
         held += g.base != nullptr;
@@ -340,25 +381,17 @@ bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qi
     // A few rows written again since the rows were laid out (a text made longer, a row inserted
     // under styled columns) lie out of their order: they follow the others in the new region,
     // as the rows that no longer fit do. Any other disorder: the rows are laid out anew.
-    RowsAside aside;
     if (!blocksInRowOrder()) {
         try {
-            if (!fewRowsOutOfOrder(aside, count / 64 + 16))
+            if (!fewRowsOutOfOrder(p.aside, count / 64 + 16))
                 return false;
         } catch (const std::bad_alloc &) {
             return false;
         }
     }
-    const std::vector<uint32_t> &outOfOrder = aside.rows;
-    constexpr size_t kNone = ~size_t(0);
-    // Read first, nothing changed: what each region's rows gain, where its last kept block will
-    // end, and from which place on its rows would no longer fit in it (past its room or past the
-    // places a handle names): those move out, to a region of their own, and their old blocks are
-    // given up. A region never moves or grows, so the rows that stay keep their pages.
-    std::array<size_t, kSlots> gain{}, end{}, given{}, outFrom;
-    std::array<bool, kSlots> holds{};
-    outFrom.fill(kNone);
-    size_t outUnits = 0;
+    const std::vector<uint32_t> &outOfOrder = p.aside.rows;
+    // Those that move out go to a region of their own, and their old blocks are given up. A
+    // region never moves or grows, so the rows that stay keep their pages.
     for (size_t r = 0, next = 0; r < count; ++r) {
         if (goOn && !goOn(qint64(r), qint64(count))) {
             stopped = true;
@@ -380,53 +413,54 @@ bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qi
                 return false;
             units = blockUnits(b);
         }
-        holds[slot] = true;
-        if (!apart && outFrom[slot] == kNone && (place + gain[slot] > kPlaceMask || place + gain[slot] + units + grow > regions_[slot].room))
-            outFrom[slot] = place;
-        if (apart || place >= outFrom[slot]) {
-            outUnits += units + grow;
-            given[slot] += units;
+        p.holds[slot] = true;
+        if (!apart && p.outFrom[slot] == WideningPlan::kNone &&
+            (place + p.gain[slot] > kPlaceMask || place + p.gain[slot] + units + grow > regions_[slot].room))
+            p.outFrom[slot] = place;
+        if (apart || place >= p.outFrom[slot]) {
+            p.outUnits += units + grow;
+            p.given[slot] += units;
             continue;
         }
-        gain[slot] += grow;
-        end[slot] = place + gain[slot] + units;
+        p.gain[slot] += grow;
+        p.end[slot] = place + p.gain[slot] + units;
     }
-    if (outUnits > kLargestRegion)
-        return false; // a table this long is laid out anew
-    // The only memory taken: a region for the rows that move out.
-    uint32_t out = 0;
-    if (outUnits) {
-        allocationPoint();
-        out = newRegion(outUnits, outUnits);
+    return true;
+}
+
+void ListBoxCells::moveOutWidened(const WideningPlan &p, Widening &w, uint32_t out) noexcept
+{
+    // In their order, while their blocks are whole.
+    const std::vector<uint32_t> &outOfOrder = p.aside.rows;
+    const size_t count = rows_.size();
+    Region &g = regions_[out];
+    size_t cursor = 0;
+    for (size_t r = 0, next = 0; r < count; ++r) {
+        uint32_t &h = rows_[r];
+        if (!h)
+            continue;
+        const bool apart = next < outOfOrder.size() && outOfOrder[next] == r;
+        next += apart;
+        if (!apart && (h & kPlaceMask) < p.outFrom[h >> kSlotShift])
+            continue;
+        const char16_t *b = at(h);
+        size_t grow = 0;
+        widenedGrowth(b, w, grow);
+        const size_t units = blockUnits(b) + grow;
+        writeWidened(g.base + cursor, b, w);
+        h = (out << kSlotShift) | uint32_t(cursor);
+        cursor += units;
     }
-    // Nothing can fail from here on. The rows that move out go first, in their order, while their
-    // blocks are whole.
-    if (out) {
-        Region &g = regions_[out];
-        size_t cursor = 0;
-        for (size_t r = 0, next = 0; r < count; ++r) {
-            uint32_t &h = rows_[r];
-            if (!h)
-                continue;
-            const bool apart = next < outOfOrder.size() && outOfOrder[next] == r;
-            next += apart;
-            if (!apart && (h & kPlaceMask) < outFrom[h >> kSlotShift])
-                continue;
-            const char16_t *b = at(h);
-            size_t grow = 0;
-            widenedGrowth(b, w, grow);
-            const size_t units = blockUnits(b) + grow;
-            writeWidened(g.base + cursor, b, w);
-            h = (out << kSlotShift) | uint32_t(cursor);
-            cursor += units;
-        }
-        g.used = g.live = cursor;
-    }
-    // Then every other row, from the last: its block moves up by what the rows before it in its
-    // region gain, over room the rows after it have left already.
-    std::array<size_t, kSlots> before = gain;
-    const int col = w.at;
-    for (size_t r = count; r-- > 0;) {
+    g.used = g.live = cursor;
+}
+
+void ListBoxCells::widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) noexcept
+{
+    // Every row from the last: its block moves up by what the rows before it in its region gain,
+    // over room the rows after it have left already.
+    std::array<size_t, kSlots> before = p.gain;
+    const int n = cols_, col = w.at;
+    for (size_t r = rows_.size(); r-- > 0;) {
         uint32_t &h = rows_[r];
         if (!h)
             continue;
@@ -456,24 +490,50 @@ bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qi
         }
         h = uint32_t(slot << kSlotShift) | uint32_t(place + before[slot]);
     }
+}
+
+void ListBoxCells::settleWidenedRegions(const WideningPlan &p) noexcept
+{
     live_ = dead_ = 0;
     for (size_t s = 1; s < regions_.size(); ++s) {
         Region &g = regions_[s];
         if (!g.base)
             continue;
-        if (holds[s]) {
+        if (p.holds[s]) {
             // Past its last kept block lies only room given up (the kept rows' gain mostly
             // covers what moved out, so no pages are left to give back).
-            g.live = g.live + gain[s] - given[s];
+            g.live = g.live + p.gain[s] - p.given[s];
             if (g.live == 0 && s != current_) {
                 freeSlot(s);
                 continue;
             }
-            g.used = end[s];
+            g.used = p.end[s];
         }
         live_ += g.live;
         dead_ += g.used - g.live;
     }
+}
+
+bool ListBoxCells::widenInPlace(Widening &w, const std::function<bool(qint64, qint64)> &goOn, bool &stopped)
+{
+    stopped = false;
+    // Read first, nothing changed.
+    WideningPlan p;
+    if (!planWidening(p, w, goOn, stopped))
+        return false;
+    if (p.outUnits > kLargestRegion)
+        return false; // a table this long is laid out anew
+    // The only memory taken: a region for the rows that move out.
+    uint32_t out = 0;
+    if (p.outUnits) {
+        allocationPoint();
+        out = newRegion(p.outUnits, p.outUnits);
+    }
+    // Nothing can fail from here on. The rows that move out go first.
+    if (out)
+        moveOutWidened(p, w, out);
+    widenKeptRows(p, w, out);
+    settleWidenedRegions(p);
     return true;
 }
 
