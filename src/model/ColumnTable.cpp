@@ -163,7 +163,8 @@ void ColumnTable::fitRowHeights(int h, Fit fit)
 {
     const int n = heights_.size();
     int first = n, last = -1;
-    for (int r = 0; r < n; ++r) {
+    // Rows that already all have the height (a column inserted or removed) cost nothing a row.
+    for (int r = heights_.allAre(h) ? n : 0; r < n; ++r) {
         if (heights_.at(r) != h) {
             first = std::min(first, r);
             last = r;

@@ -115,12 +115,17 @@ public:
         n_ += n;
         rebuild();
     }
+    // Whether every row has height h (true for no rows): at once while the rows share one height.
+    bool allAre(int h) const
+    {
+        if (n_ == 0 || flat_)
+            return n_ == 0 || flatH_ == h;
+        return std::all_of(h_.begin(), h_.end(), [h](int v) { return v == h; });
+    }
     // Every row height h; nothing is rebuilt when they all are already.
     void fill(int h)
     {
-        if (n_ == 0 || (flat_ && flatH_ == h))
-            return;
-        if (!flat_ && std::all_of(h_.begin(), h_.end(), [h](int v) { return v == h; }))
+        if (allAre(h))
             return;
         changedRows.markAll();
         flatten(h);

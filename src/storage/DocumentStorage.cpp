@@ -287,12 +287,12 @@ public:
         : doc_(std::move(doc)), readCell_(doc_.cellText), options_(options), cancelled_(cancelled)
     {
         if (doc_.cellText && options_.goOn) {
-            const qint64 total = qint64(std::max(doc_.rows(), 0)) * std::max(doc_.columns(), 0);
-            doc_.cellText = [this, total](int32_t r, int32_t c) {
-                if (cancelled_ || !options_.goOn(++done_, total)) {
-                    cancelled_ = true;
+            total_ = qint64(std::max(doc_.rows(), 0)) * std::max(doc_.columns(), 0);
+            // The progress is asked every so many cells (and once at the end): often enough for
+            // a cancel and the window to answer at once, seldom enough to cost nothing a cell.
+            doc_.cellText = [this](int32_t r, int32_t c) {
+                if (cancelled_ || ((++done_ & (kCellsAStep - 1)) == 0 && !tell()))
                     return model::CellView();
-                }
                 return readCell_(r, c);
             };
         }
@@ -374,7 +374,7 @@ private:
     // the file does not take a piece (failed, the reason in why_).
     docfile::WriteResult write(const std::function<bool(QByteArrayView)> &put)
     {
-        return docfile::writeTo(
+        docfile::WriteResult r = docfile::writeTo(
             doc_,
             [&](QByteArrayView piece) {
                 if (cancelled_)
@@ -383,6 +383,19 @@ private:
                 return !failed_;
             },
             &bad_, 5, true);
+        // The cells read since the last report are told before the bytes count as written.
+        if (!cancelled_ && done_ != told_)
+            tell();
+        return r;
+    }
+
+    // The cells read so far to the progress; false (and the save given up) when it says stop.
+    bool tell()
+    {
+        told_ = done_;
+        if (!options_.goOn(done_, total_))
+            cancelled_ = true;
+        return !cancelled_;
     }
 
     // Whether the bytes made may take the old file's place; if not, why not (refused_).
@@ -405,7 +418,10 @@ private:
     const std::function<model::CellView(int32_t row, int32_t col)> readCell_;
     const DocumentStorage::SaveOptions &options_;
     bool cancelled_;
+    static constexpr qint64 kCellsAStep = 256;
+    qint64 total_ = 0;
     qint64 done_ = 0;
+    qint64 told_ = 0;
     QList<docfile::Unmappable> bad_;
     bool failed_ = false; // the file would not take the bytes: the reason is in why_
     QString why_;

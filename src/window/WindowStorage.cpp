@@ -113,7 +113,8 @@ DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QStri
             task->passAhead(total);
             return true;
         }
-        return task->step(done, total);
+        // The save asks every so many cells already: each report looks at the clock.
+        return task->report(done, total);
     };
     o.replaceUnmappable = [&](const QList<docfile::Unmappable> &where) {
         if (task)

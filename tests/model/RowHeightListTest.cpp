@@ -149,3 +149,38 @@ TEST(RowHeightList, RowsOfOneHeightKeepNothingARow)
     EXPECT_LT(t.bytes(), size_t(64) << 10);
     EXPECT_EQ(t.heights().top(kRows), int64_t(kRows) * 20);
 }
+
+// Whether every row has one height, asked of a list of one height and of one that keeps a height a
+// row (a row set apart and back again).
+TEST(RowHeightList, KnowsWhetherEveryRowHasAHeight)
+{
+    struct Case {
+        const char *name;
+        std::function<void(model::RowHeightList &)> make;
+        int asked;
+        bool all;
+    };
+    const Case cases[] = {
+        {"no rows", [](model::RowHeightList &) {}, 18, true},
+        {"one height", [](model::RowHeightList &l) { l.appendMany(5, 18); }, 18, true},
+        {"another height", [](model::RowHeightList &l) { l.appendMany(5, 18); }, 20, false},
+        {"set apart and back",
+         [](model::RowHeightList &l) {
+             l.appendMany(5, 18);
+             l.set(2, 40);
+             l.set(2, 18);
+         },
+         18, true},
+        {"one row apart",
+         [](model::RowHeightList &l) {
+             l.appendMany(5, 18);
+             l.set(4, 40);
+         },
+         18, false},
+    };
+    for (const Case &c : cases) {
+        model::RowHeightList l;
+        c.make(l);
+        EXPECT_EQ(l.allAre(c.asked), c.all) << c.name;
+    }
+}

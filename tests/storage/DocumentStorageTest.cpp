@@ -1232,10 +1232,16 @@ TEST(DocumentStorageAlone, ADocumentWithoutAWindowIsSavedAndOpenedAgain)
         view.defaultRowHeight = 16;
         DocumentStorage::SaveOptions o;
         o.newFile = true;
-        qint64 told = 0;
-        o.goOn = [&told](qint64, qint64) { return ++told > 0; };
+        std::vector<std::pair<qint64, qint64>> told;
+        o.goOn = [&told](qint64 done, qint64 total) {
+            told.emplace_back(done, total);
+            return true;
+        };
         ASSERT_EQ(DocumentStorage(doc, view).saveTo(file, o).status, DocumentStorage::SaveStatus::Saved) << multi;
-        EXPECT_GT(told, 2) << multi; // the rows, then each cell
+        // The rows first, then the cells written, the last report all of them.
+        ASSERT_GE(told.size(), size_t(2)) << multi;
+        EXPECT_EQ(told.front(), std::make_pair(qint64(0), qint64(2))) << multi;
+        EXPECT_EQ(told.back(), std::make_pair(qint64(4), qint64(4))) << multi;
         EXPECT_FALSE(doc.isModified());
         EXPECT_EQ(doc.path(), file);
         EXPECT_TRUE(doc.fileIdentity().known);

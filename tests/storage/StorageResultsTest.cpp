@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 QByteArray resultsFileBytes(const QString &path)
@@ -118,6 +121,45 @@ TEST_P(StorageResults, ATableOfMoreColumnsThanOpenTakesIsNotWritten)
     EXPECT_EQ(DocumentStorage(wide, resultsView()).saveTo(dir.filePath("広い.qlm"), o).status, Status::TooManyColumns);
     EXPECT_FALSE(told); // refused before any progress
     EXPECT_FALSE(QFile::exists(dir.filePath("広い.qlm")));
+}
+
+// A long table's save tells the progress every so many cells and once at the end; a stop told at
+// one of those reports gives the save up with the old file as it was.
+TEST_P(StorageResults, ALongSaveReportsItsCellsAndStopsWhereTold)
+{
+    constexpr int kRows = 300;
+    std::unique_ptr<model::TableModel> t = resultsTable(GetParam(), 2);
+    t->beginLoad(std::vector<int>(size_t(kRows), 16));
+    const QStringView row[] = {u"一", u"二"};
+    for (int r = 0; r < kRows; ++r)
+        t->loadRow(r, row, 2);
+    model::TableDocument longDoc(std::move(t));
+    const qint64 rows = longDoc.table().rows(), cells = 2 * rows;
+    ASSERT_GE(rows, kRows);
+    const QString longFile = dir.filePath("長い.qlm");
+    using Told = std::vector<std::pair<qint64, qint64>>;
+    Told told;
+    DocumentStorage::SaveOptions o;
+    o.newFile = true;
+    o.goOn = [&told](qint64 done, qint64 total) {
+        told.emplace_back(done, total);
+        return true;
+    };
+    ASSERT_EQ(DocumentStorage(longDoc, resultsView()).saveTo(longFile, o).status, Status::Saved);
+    EXPECT_EQ(told, (Told{{0, rows}, {256, cells}, {512, cells}, {cells, cells}}));
+    const QByteArray before = resultsFileBytes(longFile);
+
+    longDoc.table().setText(int(rows) - 1, 1, u"変更");
+    told.clear();
+    DocumentStorage::SaveOptions stop;
+    stop.goOn = [&told](qint64 done, qint64 total) {
+        told.emplace_back(done, total);
+        return done < 256;
+    };
+    EXPECT_EQ(DocumentStorage(longDoc, resultsView()).save(stop).status, Status::Cancelled);
+    EXPECT_EQ(told, (Told{{0, rows}, {256, cells}}));
+    EXPECT_EQ(resultsFileBytes(longFile), before);
+    EXPECT_TRUE(longDoc.isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageResults, testing::Values(false, true),
