@@ -266,7 +266,7 @@ void ListBoxCanvas::showCellInEditor()
 {
     if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount || xEditCol >= ColumnCount())
         return;
-    fillEditorWindow(CellView(xEditRow, xEditCol), 0, 0);
+    fillEditorWindow(model::CellUtf16(CellView(xEditRow, xEditCol)), 0, 0);
 }
 
 void ListBoxCanvas::dropEditorWindow()

@@ -739,7 +739,7 @@ TEST_F(MultiEdit, InsertColumnMessages)
     for (const Case &c : cases) {
         while (w->grid()->ListCount < c.rows)
             tablerows::addRow(*w->grid(), QString());
-        w->grid()->myHeadingIndex = c.heading;
+        w->grid()->columnLayout().myHeadingIndex = c.heading;
         fw::testing::pushButton(2);
         w->ListInsCol();
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));

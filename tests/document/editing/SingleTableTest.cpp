@@ -104,7 +104,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
         // Changed only where columns were made.
         EXPECT_EQ(win->document().isModified(), c.after != c.present) << c.present << c.typed;
-        EXPECT_EQ(g()->looks().width.size(), c.after);
+        EXPECT_EQ(g()->columnLayout().looks().width.size(), c.after);
     }
 }
 
