@@ -370,7 +370,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("sort-memory")) {
         // The names sorted, the process's peak counted from the sort's start (where the system
         // lets it be reset; else it is the open's too).
-        g->myHeadingIndex = 1;
+        g->columnLayout().myHeadingIndex = 1;
         act = [w] {
             if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
                 std::fputs("5", f);
@@ -599,9 +599,9 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         report("sortPeakKb", double(statusKb("VmHWM")));
         // The names in order: the first row's is no later than the last's, in the sort's own
         // collation (not the texts' code units: a name's kanji need not sort as their codes do).
-        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{g->columnLayout().tableModel().textView(0, 1),
-                                                                    g->columnLayout().tableModel().textView(rows - 1, 1)})
-                                .compare(0, 1) > 0)
+        const model::CellUtf16 firstName(g->columnLayout().tableModel().textView(0, 1));
+        const model::CellUtf16 lastName(g->columnLayout().tableModel().textView(std::max(rows - 1, 0), 1));
+        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{firstName.view(), lastName.view()}).compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);
         std::_Exit(0);

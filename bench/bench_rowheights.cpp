@@ -157,7 +157,7 @@ int largeTable(int rows)
         const bench::Samples scroll = bench::repeat(5, [&] { scrollPage(w); });
         int row = rows / 2;
         const bench::Samples type = bench::repeat(5, [&] { typeAndCommit(w, row++, 1); });
-        if (!g->CellView(row - 1, 1).endsWith(QLatin1Char('x')))
+        if (!g->CellView(row - 1, 1).toString().endsWith(QLatin1Char('x')))
             std::printf("   THE CHARACTER TYPED IS NOT IN THE CELL\n");
         const bench::Samples redraw = bench::repeat(5, [&] {
             g->columnLayout().document().settingsChanged();
@@ -255,7 +255,7 @@ int hugeCell(const QString &dir, int lines, int mode)
             g->EditCell(-1, -1);
             settle();
         }));
-        typed = typed && g->CellView(kRow, kCol).startsWith(QLatin1String("x0000000001"));
+        typed = typed && g->CellView(kRow, kCol).toString().startsWith(QLatin1String("x0000000001"));
         w->document().setSavePoint(); // nothing to ask when it closes
         w->close();
         settle();
