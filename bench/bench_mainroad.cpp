@@ -565,9 +565,8 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         report("sortPeakKb", double(statusKb("VmHWM")));
         // The names in order: the first row's is no later than the last's, in the sort's own
         // collation (not the texts' code units: a name's kanji need not sort as their codes do).
-        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{g->tableModel().textView(0, 1),
-                                                                    g->tableModel().textView(rows - 1, 1)})
-                                .compare(0, 1) > 0)
+        const model::CellUtf16 first(g->tableModel().textView(0, 1)), last(g->tableModel().textView(rows - 1, 1));
+        if (rows > 1 && grid::TextSortKeys(std::vector<QStringView>{first.view(), last.view()}).compare(0, 1) > 0)
             return 4;
         std::fflush(stdout);
         std::_Exit(0);
