@@ -75,9 +75,8 @@ double passSeconds(const model::TableModel &t)
     size_t sum = 0;
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < t.columns(); ++c) {
-            const model::CellUtf16 wide(t.textView(r, c));
-            const QStringView v = wide.view();
-            sum += size_t(v.size()) + (v.isEmpty() ? 0 : v.back().unicode());
+            const model::CellView v = t.textView(r, c);
+            sum += size_t(v.size()) + (v.isEmpty() ? 0 : v.at(v.size() - 1));
         }
     passSink = sum;
     return cpuSeconds() - start;
@@ -161,7 +160,9 @@ Figures measure(bool multi, int rows)
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&, key = benchColumns().text](int a, int b) { return model::CellUtf16(t->textView(a, key)).view() < model::CellUtf16(t->textView(b, key)).view(); });
+                     [&, key = benchColumns().text](int a, int b) {
+                         return model::CellUtf16(t->textView(a, key)).view() < model::CellUtf16(t->textView(b, key)).view();
+                     });
     start = cpuSeconds();
     t->permuteRows(order);
     f.sort = cpuSeconds() - start;
@@ -283,11 +284,15 @@ ColumnSession singleLineColumnSession(int rows)
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&, key = benchColumns().text](int a, int b) { return model::CellUtf16(t.textView(a, key)).view() < model::CellUtf16(t.textView(b, key)).view(); });
+                     [&, key = benchColumns().text](int a, int b) {
+                         return model::CellUtf16(t.textView(a, key)).view() < model::CellUtf16(t.textView(b, key)).view();
+                     });
     t.permuteRows(order);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return model::CellUtf16(t.textView(a, 0)).view().toInt() < model::CellUtf16(t.textView(b, 0)).view().toInt(); });
+                     [&](int a, int b) {
+                         return model::CellUtf16(t.textView(a, 0)).view().toInt() < model::CellUtf16(t.textView(b, 0)).view().toInt();
+                     });
     t.permuteRows(order);
     order = std::vector<int>();
     double start = cpuSeconds();

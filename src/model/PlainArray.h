@@ -200,11 +200,8 @@ private:
 // A cell's text copied to where it goes. Most are a few units long, and for such a copy the
 // compiler's own (a string move, when it knows the length is short) takes longer to start than
 // to do: those go in a few moves of 8 bytes instead, the last overlapping the one before.
-inline void copyUnits(char16_t *to, const char16_t *from, size_t n) noexcept
+inline void copyBytes(char *d, const char *s, size_t bytes) noexcept
 {
-    const size_t bytes = n * sizeof(char16_t);
-    char *d = reinterpret_cast<char *>(to);
-    const char *s = reinterpret_cast<const char *>(from);
     if (bytes >= 8 && bytes <= 512) {
         for (size_t i = 0; i + 8 < bytes; i += 8) {
             uint64_t v;
@@ -220,11 +217,21 @@ inline void copyUnits(char16_t *to, const char16_t *from, size_t n) noexcept
         std::memcpy(&b, s + bytes - 4, 4);
         std::memcpy(d, &a, 4);
         std::memcpy(d + bytes - 4, &b, 4);
-    } else if (bytes == 2) {
-        *to = *from;
+    } else if (bytes >= 2 && bytes < 4) {
+        uint16_t a, b;
+        std::memcpy(&a, s, 2);
+        std::memcpy(&b, s + bytes - 2, 2);
+        std::memcpy(d, &a, 2);
+        std::memcpy(d + bytes - 2, &b, 2);
+    } else if (bytes == 1) {
+        *d = *s;
     } else if (bytes > 512) {
         std::memcpy(d, s, bytes);
     }
+}
+inline void copyUnits(char16_t *to, const char16_t *from, size_t n) noexcept
+{
+    copyBytes(reinterpret_cast<char *>(to), reinterpret_cast<const char *>(from), n * sizeof(char16_t));
 }
 
 } // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 // The cell texts of the canvas grid, kept in bulk and by column: each column's texts live in one
-// UTF-16 block, group of rows after group of rows (128 rows a group, each group's texts one after
+// block (one byte a character while every text of the column fits in one, as in a column of IDs,
+// dates or amounts; else UTF-16), group of rows after group of rows (128 rows a group, each group's texts one after
 // another in row order), and each cell holds only where its text ends in its group, in 16 bits: a
 // cell costs its text and two bytes. A million cells cost a few large allocations instead of a
 // million small ones; a column is a unit of its own, so that inserting, removing or moving a
@@ -64,10 +65,12 @@ public:
         const uint32_t s = startOf(col, size_t(r)), end = e & kPos;
         if (end <= s)
             return {};
-        const char16_t *at = col.text.data() + col.bases[size_t(r) >> kShift] + s;
+        const char *at = col.text.at(col.bases[size_t(r) >> kShift] + s);
         if (e & kEscape)
-            return QStringView(col.escapes[slotAt(at)]);
-        return QStringView(at, qsizetype(end - s));
+            return QStringView(col.escapes[slotAt(col, at)]);
+        if (col.text.wide())
+            return QStringView(reinterpret_cast<const char16_t *>(at), qsizetype(end - s));
+        return QLatin1String(at, qsizetype(end - s));
     }
     QString text(int r, int c) const { return view(r, c).toString(); }
 
@@ -75,17 +78,6 @@ public:
     // Rewrites the cell's group of rows and nothing else: in place when the group lies last in
     // its column's block or does not grow, else laid anew at the block's end.
     void set(int r, int c, CellView t)
-    {
-        if (!t.isLatin1()) {
-            setUtf16(r, c, t.utf16());
-            return;
-        }
-        const CellUtf16 wide(t);
-        setUtf16(r, c, wide.view());
-    }
-    void set(int r, int c, QStringView t) { set(r, c, CellView(t)); }
-    void set(int r, int c, const QString &t) { set(r, c, CellView(t)); }
-    void setUtf16(int r, int c, QStringView t)
     {
         if (!contains(r, c))
             return;
@@ -101,7 +93,7 @@ public:
         const uint16_t was = col.ends[size_t(r)];
         const uint32_t s = startOf(col, size_t(r)), e = was & kPos;
         const bool hadEscape = (was & kEscape) && e > s;
-        const uint32_t oldSlot = hadEscape ? slotAt(col.text.data() + col.bases[size_t(r) >> kShift] + s) : 0;
+        const uint32_t oldSlot = hadEscape ? slotAt(col, col.text.at(col.bases[size_t(r) >> kShift] + s)) : 0;
         const bool escape = n > kInlineMax;
         if (escape && hadEscape) {
             // A long text in place of a long text: only the text's own block changes.
@@ -110,41 +102,29 @@ public:
             col.escapes[oldSlot] = std::move(own);
             return;
         }
-        const char16_t *src = reinterpret_cast<const char16_t *>(t.utf16());
-        if (!escape && n && src >= col.text.data() && src < col.text.data() + col.text.size()) {
+        if (!escape && n && col.text.holds(t.visit([](auto v) { return static_cast<const void *>(v.data()); }))) {
             // The text lies in this column's block, which moves or changes under the write.
             allocationPoint();
             const QString own = t.toString();
             set(r, c, QStringView(own));
             return;
         }
-        // What needs memory comes first: a long text's own block and its slot, then room in the
-        // column's block. Memory running out leaves the cell and the table as they were.
-        uint32_t slot = 0;
-        char16_t units[2];
-        if (escape) {
-            allocationPoint();
-            slot = takeSlot(col, t.toString());
-            std::memcpy(units, &slot, sizeof slot);
-            src = units;
-        }
-        const uint32_t m = escape ? 2 : uint32_t(n);
+        // A narrow column takes a wide text (or more long texts than its slot numbers hold) as
+        // a wide one, laid out wide first; running out of memory later puts the narrow block back.
+        const bool widen = !col.text.wide() && (escape ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(t));
+        TextBlock narrow;
+        if (widen)
+            narrow = widened(col);
         try {
-            place(col, size_t(r), s, e, src, m);
+            write(col, size_t(r), s, e, t, hadEscape, oldSlot);
         } catch (...) {
-            if (escape)
-                dropSlot(col, slot);
+            if (widen)
+                col.text.swap(narrow);
             throw;
         }
-        if (hadEscape)
-            dropSlot(col, oldSlot);
-        // The ends of the group's rows from r on move with the new length.
-        const int32_t delta = int32_t(m) - int32_t(e - s);
-        col.ends[size_t(r)] = uint16_t((s + m) | (escape ? kEscape : 0));
-        for (size_t j = size_t(r) + 1, last = lastRowOfGroup(size_t(r) >> kShift); j <= last; ++j)
-            col.ends[j] = uint16_t(col.ends[j] + delta);
-        col.live = size_t(int64_t(col.live) + delta);
     }
+    void set(int r, int c, QStringView t) { set(r, c, CellView(t)); }
+    void set(int r, int c, const QString &t) { set(r, c, CellView(t)); }
 
     // The bulk road of a load: row r's texts, the first n columns (the others empty), rows given
     // in order from 0 into a table that held no text. Each column's block then only grows at its
@@ -173,11 +153,16 @@ public:
                 col.bases[g] = uint32_t(col.text.size());
             const uint32_t s = first ? 0 : col.ends[size_t(r) - 1] & kPos;
             uint16_t end = uint16_t(s);
-            if (size_t(t.size()) > kInlineMax) {
+            const size_t n = size_t(t.size());
+            const char16_t *from = reinterpret_cast<const char16_t *>(t.utf16());
+            // A column loads narrow until its first wide text, then widens once and stays wide.
+            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(from, n)))
+                widened(col);
+            if (n > kInlineMax) {
                 allocationPoint();
                 const uint32_t slot = takeSlot(col, t.toString());
-                char16_t units[2];
-                std::memcpy(units, &slot, sizeof slot);
+                char units[4];
+                putSlot(col, units, slot);
                 try {
                     grow(col.text, 2);
                 } catch (...) {
@@ -186,12 +171,15 @@ public:
                 }
                 col.text.append(units, 2);
                 end = uint16_t((s + 2) | kEscape);
-            } else if (!t.isEmpty()) {
+            } else if (n) {
                 const size_t had = col.text.size();
-                grow(col.text, size_t(t.size()));
-                copyUnits(col.text.data() + had, reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
-                col.text.setSize(had + size_t(t.size()));
-                end = uint16_t(s + uint32_t(t.size()));
+                grow(col.text, n);
+                if (col.text.wide())
+                    copyUnits(reinterpret_cast<char16_t *>(col.text.at(had)), from, n);
+                else
+                    narrowUnits(col.text.at(had), from, n);
+                col.text.setSize(had + n);
+                end = uint16_t(s + uint32_t(n));
             }
             col.ends[size_t(r)] = end;
             col.live += (end & kPos) - s;
@@ -256,7 +244,7 @@ public:
             return;
         const Column &col = *cols_[size_t(c)].p;
         const size_t n = std::min(lines.size(), size_t(rows_));
-        bool breaks = std::find(col.text.begin(), col.text.end(), u'\r') != col.text.end();
+        bool breaks = col.text.contains(u'\r');
         for (const QString &s : col.escapes)
             breaks = breaks || s.contains(u'\r');
         for (size_t r = 0; r < n; ++r) {
@@ -270,7 +258,7 @@ public:
             lines[r] = std::max(lines[r], m);
         }
     }
-    // Makes room for chars more UTF-16 units in column c (a load knows roughly what comes).
+    // Makes room for chars more characters in column c (a load knows roughly what comes).
     void reserve(int c, size_t chars)
     {
         if (c >= 0 && c < cols() && cols_[size_t(c)].p)
@@ -283,7 +271,7 @@ public:
             if (!slot.p)
                 continue;
             const Column &col = *slot.p;
-            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) + col.text.capacity() * sizeof(char16_t) + col.escapes.capacity() * sizeof(QString) + col.freeSlots.capacity() * sizeof(uint32_t);
+            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) + col.text.byteCapacity() + col.escapes.capacity() * sizeof(QString) + col.freeSlots.capacity() * sizeof(uint32_t);
             for (const QString &s : col.escapes)
                 b += size_t(s.capacity()) * sizeof(char16_t);
         }
@@ -305,12 +293,56 @@ private:
     static constexpr uint16_t kPos = 0x7fff;
     // How many rows ahead a pass in no order asks for what it reads.
     static constexpr size_t kAhead = 8;
+    // A narrow column's slot numbers take two bytes: it widens before it holds more long texts.
+    static constexpr size_t kNarrowSlots = 0xffff;
     static_assert(kGroupRows * kInlineMax <= kPos);
+
+    // A column's texts: one byte a character while every text fits in one (Latin-1), else UTF-16.
+    // Sizes and places count in characters, in either form.
+    class TextBlock {
+    public:
+        size_t width() const { return w_; }
+        bool wide() const { return w_ == 2; }
+        size_t size() const { return b_.size() / w_; }
+        size_t capacity() const { return b_.capacity() / w_; }
+        size_t byteCapacity() const { return b_.capacity(); }
+        char *at(size_t i) { return b_.data() + i * w_; }
+        const char *at(size_t i) const { return b_.data() + i * w_; }
+        void reserve(size_t n) { b_.reserve(n * w_); }
+        void reserveBytes(size_t bytes) { b_.reserve(bytes); }
+        void setSize(size_t n) { b_.setSize(n * w_); }
+        // n characters of this block's form from src (outside the block, or within its capacity).
+        void append(const char *src, size_t n) { b_.append(src, n * w_); }
+        void shrinkToFit() noexcept { b_.shrinkToFit(); }
+        void swap(TextBlock &o) noexcept
+        {
+            b_.swap(o.b_);
+            std::swap(w_, o.w_);
+        }
+        // The form of an empty block.
+        void setWidth(size_t w) { w_ = uint8_t(w); }
+        bool holds(const void *p) const
+        {
+            const char *q = static_cast<const char *>(p);
+            return b_.size() && q >= b_.data() && q < b_.data() + b_.size();
+        }
+        bool contains(char16_t u) const
+        {
+            if (!wide())
+                return b_.size() && std::memchr(b_.data(), int(u), b_.size());
+            const char16_t *p = reinterpret_cast<const char16_t *>(b_.data());
+            return std::find(p, p + size(), u) != p + size();
+        }
+
+    private:
+        PlainArray<char> b_;
+        uint8_t w_ = 1;
+    };
 
     struct Column {
         PlainArray<uint16_t> ends;  // one per row; empty while the column holds no text at all
         PlainArray<uint32_t> bases; // one per group: where its texts start in the block
-        PlainArray<char16_t> text;
+        TextBlock text;
         std::vector<QString> escapes;    // the long texts; a free slot holds a null string
         std::vector<uint32_t> freeSlots; // never shorter in capacity than escapes
         size_t live = 0;                 // units the groups hold
@@ -340,12 +372,49 @@ private:
     static size_t groupCount(int rows) { return (size_t(rows) + kMask) >> kShift; }
     size_t lastRowOfGroup(size_t g) const { return std::min(size_t(rows_), (g + 1) << kShift) - 1; }
     static uint32_t startOf(const Column &col, size_t r) { return (r & kMask) ? col.ends[r - 1] & kPos : 0; }
-    static uint32_t slotAt(const char16_t *p)
+    // A long text's slot number, two characters in the block in either form.
+    static uint32_t slotAt(const Column &col, const char *p)
     {
-        uint32_t k;
+        if (col.text.wide()) {
+            uint32_t k;
+            std::memcpy(&k, p, sizeof k);
+            return k;
+        }
+        uint16_t k;
         std::memcpy(&k, p, sizeof k);
         return k;
     }
+    static void putSlot(const Column &col, char *to, uint32_t k)
+    {
+        if (col.text.wide()) {
+            std::memcpy(to, &k, sizeof k);
+            return;
+        }
+        const uint16_t narrow = uint16_t(k);
+        std::memcpy(to, &narrow, sizeof narrow);
+    }
+    static bool fitsLatin1(const char16_t *p, size_t n)
+    {
+        char16_t any = 0;
+        for (size_t i = 0; i < n; ++i)
+            any |= p[i];
+        return any < 0x100;
+    }
+    static bool fitsLatin1(CellView t) { return t.isLatin1() || fitsLatin1(reinterpret_cast<const char16_t *>(t.utf16().utf16()), size_t(t.size())); }
+    static void narrowUnits(char *to, const char16_t *from, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = char(from[i]);
+    }
+    static void widenUnits(char *to, const char *from, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t u = char16_t((unsigned char)from[i]);
+            std::memcpy(to + 2 * i, &u, 2);
+        }
+    }
+    // The column laid out wide, whole or not at all; gives back its narrow block.
+    static TextBlock widened(Column &col);
     bool hasText() const
     {
         return std::any_of(cols_.begin(), cols_.end(), [](const Slot &c) { return bool(c.p); });
@@ -359,7 +428,7 @@ private:
         col->bases.assignZero(groupCount(rows_));
         slot.p = std::move(col);
     }
-    static void grow(PlainArray<char16_t> &text, size_t more)
+    static void grow(TextBlock &text, size_t more)
     {
         if (text.size() + more > text.capacity()) {
             allocationPoint();
@@ -396,14 +465,53 @@ private:
         if ((e & kPos) <= s)
             return 0;
         if (e & kEscape)
-            dropSlot(col, slotAt(col.text.data() + col.bases[r >> kShift] + s));
+            dropSlot(col, slotAt(col, col.text.at(col.bases[r >> kShift] + s)));
         return (e & kPos) - s;
     }
-    // Row r's units [s, e) in its group become the m units at src (not in the block); the ends
-    // are the caller's to change. Whole or nothing.
-    void place(Column &col, size_t r, uint32_t s, uint32_t e, const char16_t *src, uint32_t m)
+    // Row r's text [s, e) in its group becomes t, in the column's form (wide enough for it); the
+    // ends of the group's rows from r on move with the new length. Whole or nothing.
+    void write(Column &col, size_t r, uint32_t s, uint32_t e, CellView t, bool hadEscape, uint32_t oldSlot)
     {
-        const size_t g = r >> kShift;
+        const size_t n = size_t(t.size());
+        const bool escape = n > kInlineMax;
+        char units[2 * kInlineMax];
+        const char *src = units;
+        uint32_t slot = 0;
+        if (escape) {
+            // What needs memory comes first: a long text's own block and its slot.
+            allocationPoint();
+            slot = takeSlot(col, t.toString());
+            putSlot(col, units, slot);
+        } else if (col.text.wide() && !t.isLatin1()) {
+            src = reinterpret_cast<const char *>(t.utf16().utf16());
+        } else if (!col.text.wide() && t.isLatin1()) {
+            src = t.latin1().data();
+        } else if (col.text.wide()) {
+            widenUnits(units, t.latin1().data(), n);
+        } else {
+            narrowUnits(units, reinterpret_cast<const char16_t *>(t.utf16().utf16()), n);
+        }
+        const uint32_t m = escape ? 2 : uint32_t(n);
+        try {
+            place(col, r, s, e, src, m);
+        } catch (...) {
+            if (escape)
+                dropSlot(col, slot);
+            throw;
+        }
+        if (hadEscape)
+            dropSlot(col, oldSlot);
+        const int32_t delta = int32_t(m) - int32_t(e - s);
+        col.ends[r] = uint16_t((s + m) | (escape ? kEscape : 0));
+        for (size_t j = r + 1, last = lastRowOfGroup(r >> kShift); j <= last; ++j)
+            col.ends[j] = uint16_t(col.ends[j] + delta);
+        col.live = size_t(int64_t(col.live) + delta);
+    }
+    // Row r's characters [s, e) in its group become the m characters at src (in the column's
+    // form, not in the block); the ends are the caller's to change. Whole or nothing.
+    void place(Column &col, size_t r, uint32_t s, uint32_t e, const char *src, uint32_t m)
+    {
+        const size_t g = r >> kShift, w = col.text.width();
         const uint32_t used = col.ends[lastRowOfGroup(g)] & kPos;
         const int64_t delta = int64_t(m) - int64_t(e - s);
         if (used == 0)
@@ -418,21 +526,21 @@ private:
             const size_t last = size_t(int64_t(base + used) + delta);
             if (last > col.text.size())
                 grow(col.text, last - col.text.size());
-            char16_t *p = col.text.data() + base;
+            char *p = col.text.at(base);
             if (used != e) // an empty block has no data to move within
-                std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
+                std::memmove(p + (s + m) * w, p + e * w, (used - e) * w);
             if (m)
-                std::memcpy(p + s, src, m * sizeof(char16_t));
+                std::memcpy(p + s * w, src, m * w);
             col.text.setSize(last);
             col.ordered = col.ordered && g >= col.tail;
             col.tail = std::max(col.tail, g);
             return;
         }
         if (delta <= 0) {
-            char16_t *p = col.text.data() + base;
+            char *p = col.text.at(base);
             if (m)
-                std::memcpy(p + s, src, m * sizeof(char16_t));
-            std::memmove(p + s + m, p + e, (used - e) * sizeof(char16_t));
+                std::memcpy(p + s * w, src, m * w);
+            std::memmove(p + (s + m) * w, p + e * w, (used - e) * w);
             return;
         }
         // Laid anew at the block's end. The block is laid out again first (with room for the
@@ -446,14 +554,15 @@ private:
         } else {
             grow(col.text, grown);
         }
-        const char16_t *old = col.text.data() + base;
+        const char *old = col.text.at(base);
         const size_t at = col.text.size();
         col.text.append(old, s);
         col.text.append(src, m);
-        col.text.append(col.text.data() + base + e, used - e);
+        col.text.append(col.text.at(base + e), used - e);
         col.bases[g] = uint32_t(at);
         col.ordered = false;
     }
+    static size_t liveBytes(const Column &col) { return col.live * col.text.width(); }
     // Keeps only the groups' texts, in group order, with room for `more` units after them.
     static void compact(Column &col, size_t more);
     // Where the texts of an ordered column of `rows` rows end: the end of its last group that
@@ -512,7 +621,7 @@ public:
     // and hands its old blocks on as the room for the next, largest first.
     class OrderRoom {
         friend class TextTable;
-        PlainArray<char16_t> text;
+        TextBlock text;
         PlainArray<uint16_t> ends;
         PlainArray<uint32_t> bases;
         std::vector<int> columns; // the columns with text, largest first

@@ -178,7 +178,8 @@ void TextTable::permuteColumns(const std::vector<int> &src)
 
 void TextTable::compact(Column &col, size_t more)
 {
-    PlainArray<char16_t> next;
+    TextBlock next;
+    next.setWidth(col.text.width());
     allocationPoint();
     next.reserve(col.live + more);
     const size_t rows = col.ends.size();
@@ -187,7 +188,7 @@ void TextTable::compact(Column &col, size_t more)
         const size_t last = std::min(rows, (g + 1) << kShift) - 1;
         const uint32_t used = col.ends[last] & kPos;
         const uint32_t at = uint32_t(next.size());
-        next.append(col.text.data() + col.bases[g], used);
+        next.append(col.text.at(col.bases[g]), used);
         col.bases[g] = at;
         if (used)
             tail = g;
@@ -209,8 +210,8 @@ size_t TextTable::usedEnd(const Column &col, size_t rows)
 
 void TextTable::closeGaps(Column &col) noexcept
 {
-    const size_t rows = col.ends.size();
-    char16_t *text = col.text.data();
+    const size_t rows = col.ends.size(), w = col.text.width();
+    char *text = col.text.at(0);
     size_t to = 0, tail = 0;
     for (size_t g = 0; g < col.bases.size(); ++g) {
         const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
@@ -219,7 +220,7 @@ void TextTable::closeGaps(Column &col) noexcept
             continue;
         }
         if (col.bases[g] != to)
-            std::memmove(text + to, text + col.bases[g], used * sizeof(char16_t));
+            std::memmove(text + to * w, text + col.bases[g] * w, used * w);
         col.bases[g] = uint32_t(to);
         to += used;
         tail = g;
@@ -238,7 +239,8 @@ void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcep
     }
     uint16_t *ends = col.ends.data();
     uint32_t *bases = col.bases.data();
-    char16_t *text = col.text.data();
+    char *text = col.text.at(0);
+    const size_t w = col.text.width();
     size_t tail = g0 ? std::min(col.tail, g0 - 1) : 0;
     // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
     // group x and the first rows of the next. Their ends move as they are, less where the
@@ -261,7 +263,7 @@ void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcep
         if (part && rest) {
             const uint32_t next = bases[x + 1];
             if (next != at0 + part)
-                std::memmove(text + at0 + part, text + next, rest * sizeof(char16_t));
+                std::memmove(text + (at0 + part) * w, text + next * w, rest * w);
             bases[g] = at0;
         } else {
             bases[g] = part ? at0 : rest ? bases[x + 1]
@@ -305,7 +307,7 @@ void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcep
         uint32_t to = made ? stretches[0].from + stretches[0].units : 0;
         for (size_t m = 1; m < made; ++m) {
             if (stretches[m].from != to)
-                std::memmove(text + to, text + stretches[m].from, stretches[m].units * sizeof(char16_t));
+                std::memmove(text + to * w, text + stretches[m].from * w, stretches[m].units * w);
             to += stretches[m].units;
         }
         bases[g] = made ? stretches[0].from : 0;
@@ -329,6 +331,32 @@ void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcep
     col.tail = tail;
 }
 
+TextTable::TextBlock TextTable::widened(Column &col)
+{
+    TextBlock wide;
+    wide.setWidth(2);
+    allocationPoint();
+    // Room for the write that widens it too.
+    wide.reserve(std::max(col.text.capacity(), col.text.size() + 2 * kInlineMax));
+    const size_t n = col.text.size();
+    if (n)
+        widenUnits(wide.at(0), col.text.at(0), n);
+    wide.setSize(n);
+    // A long text's slot number stays two characters: two bytes become four.
+    const size_t rows = col.ends.size();
+    for (size_t r = 0; r < rows; ++r) {
+        const uint16_t e = col.ends[r];
+        const uint32_t s = startOf(col, r);
+        if (!(e & kEscape) || (e & kPos) <= s)
+            continue;
+        const size_t at = col.bases[r >> kShift] + s;
+        const uint32_t k = slotAt(col, col.text.at(at));
+        std::memcpy(wide.at(at), &k, sizeof k);
+    }
+    col.text.swap(wide);
+    return wide;
+}
+
 TextTable::OrderRoom TextTable::orderRoom() const
 {
     OrderRoom room;
@@ -339,13 +367,14 @@ TextTable::OrderRoom TextTable::orderRoom() const
     for (size_t c = 0; c < cols_.size(); ++c)
         if (cols_[c].p) {
             room.columns.push_back(int(c));
-            most = std::max(most, cols_[c].p->live);
+            most = std::max(most, liveBytes(*cols_[c].p));
         }
+    // Largest in bytes first: each column's old block is room enough for the next, narrow or wide.
     std::stable_sort(room.columns.begin(), room.columns.end(),
-                     [this](int a, int b) { return cols_[size_t(a)].p->live > cols_[size_t(b)].p->live; });
+                     [this](int a, int b) { return liveBytes(*cols_[size_t(a)].p) > liveBytes(*cols_[size_t(b)].p); });
     room.ends.reserve(size_t(rows_));
     room.bases.reserve(groupCount(rows_));
-    room.text.reserve(std::max<size_t>(most, 1));
+    room.text.reserveBytes(std::max<size_t>(most, 1));
     return room;
 }
 
@@ -362,12 +391,14 @@ void TextTable::permuteRows(const std::vector<int> &order, OrderRoom &room) noex
         if (!cols_[size_t(c)].p)
             continue;
         Column &col = *cols_[size_t(c)].p;
-        if (room.ends.capacity() < rows || room.bases.capacity() < groups || room.text.capacity() < col.live)
+        if (room.ends.capacity() < rows || room.bases.capacity() < groups || room.text.byteCapacity() < liveBytes(col))
             continue; // not the table the room was made for
+        const size_t w = col.text.width();
         room.ends.setSize(rows);
         room.bases.setSize(groups);
         room.text.setSize(0);
-        char16_t *to = room.text.data();
+        room.text.setWidth(w);
+        char *to = room.text.at(0);
         uint32_t off = 0, base = 0;
         size_t tail = 0;
         const uint16_t *ends = col.ends.data();
@@ -378,7 +409,7 @@ void TextTable::permuteRows(const std::vector<int> &order, OrderRoom &room) noex
                 __builtin_prefetch(ends + order[r + 2 * kAhead]);
             if (r + kAhead < rows) {
                 const size_t ahead = size_t(order[r + kAhead]);
-                __builtin_prefetch(col.text.data() + col.bases[ahead >> kShift] + startOf(col, ahead));
+                __builtin_prefetch(col.text.at(col.bases[ahead >> kShift] + startOf(col, ahead)));
             }
             if ((r & kMask) == 0) {
                 base = off;
@@ -389,7 +420,7 @@ void TextTable::permuteRows(const std::vector<int> &order, OrderRoom &room) noex
             const uint32_t s = startOf(col, from);
             if ((e & kPos) > s) {
                 const uint32_t len = (e & kPos) - s;
-                copyUnits(to + off, col.text.data() + col.bases[from >> kShift] + s, len);
+                copyBytes(to + off * w, col.text.at(col.bases[from >> kShift] + s), len * w);
                 off += len;
                 tail = r >> kShift;
             }
