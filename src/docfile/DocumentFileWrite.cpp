@@ -84,6 +84,60 @@ private:
     WriteResult &result_;
 };
 
+// Texts, each as its byte count and then its bytes, made into the buffer; characters the file's
+// encoding lacks are substituted and the first of them reported.
+class CountedTextWriter {
+public:
+    CountedTextWriter(PieceBuffer &out, QList<Unmappable> *unmappable, int maxReported)
+        : out_(out), unmappable_(unmappable), maxReported_(maxReported)
+    {
+    }
+    // A count's place is kept, the text encoded after it, and the count filled in.
+    void counted(QStringView text, int32_t row, int32_t col)
+    {
+        char *at = out_.room(4 + 2 * text.size());
+        qsizetype n = ShiftJisCodec::encodeInto(text, at + 4);
+        if (n < 0) {
+            // A character the lookup lacks: the codec's own road, with its substitutes.
+            longRoad_.resize(0);
+            QString bad;
+            const auto e = codec_.encodeAppend(text, longRoad_, unmappable_ ? &bad : nullptr);
+            if (e.bad && unmappable_ && unmappable_->size() < maxReported_)
+                unmappable_->append({row, col, bad});
+            n = longRoad_.size();
+            at = out_.room(4 + n);
+            std::memcpy(at + 4, longRoad_.constData(), size_t(n));
+        }
+        qToBigEndian<qint32>(qint32(n), at);
+        out_.made(4 + n);
+    }
+    // A narrow text of plain characters is its own bytes; any other is encoded as UTF-16.
+    void countedCell(model::CellView text, int32_t row, int32_t col)
+    {
+        if (!text.isLatin1()) {
+            counted(text.utf16(), row, col);
+            return;
+        }
+        const QLatin1String bytes = text.latin1();
+        if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) >= 0x80; })) {
+            counted(model::CellUtf16(text), row, col);
+            return;
+        }
+        char *at = out_.room(4 + bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(at + 4, bytes.data(), size_t(bytes.size()));
+        qToBigEndian<qint32>(qint32(bytes.size()), at);
+        out_.made(4 + bytes.size());
+    }
+
+private:
+    PieceBuffer &out_;
+    QList<Unmappable> *const unmappable_;
+    const int maxReported_;
+    ShiftJisCodec codec_;
+    QByteArray longRoad_;
+};
+
 } // namespace
 
 WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView piece)> &put,
@@ -104,46 +158,10 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
 
     PieceBuffer out(settingsBytes(doc, C, R), piece, put, result);
     if (C > 0) {
-        ShiftJisCodec codec;
-        QByteArray longRoad;
-        // A count's place is kept, the text encoded after it, and the count filled in.
-        const auto counted = [&](QStringView text, int32_t row, int32_t col) {
-            char *at = out.room(4 + 2 * text.size());
-            qsizetype n = ShiftJisCodec::encodeInto(text, at + 4);
-            if (n < 0) {
-                // A character the lookup lacks: the codec's own road, with its substitutes.
-                longRoad.resize(0);
-                QString bad;
-                const auto e = codec.encodeAppend(text, longRoad, unmappable ? &bad : nullptr);
-                if (e.bad && unmappable && unmappable->size() < maxReported)
-                    unmappable->append({row, col, bad});
-                n = longRoad.size();
-                at = out.room(4 + n);
-                std::memcpy(at + 4, longRoad.constData(), size_t(n));
-            }
-            qToBigEndian<qint32>(qint32(n), at);
-            out.made(4 + n);
-        };
-        // A narrow text of plain characters is its own bytes; any other is encoded as UTF-16.
-        const auto countedCell = [&](model::CellView text, int32_t row, int32_t col) {
-            if (!text.isLatin1()) {
-                counted(text.utf16(), row, col);
-                return;
-            }
-            const QLatin1String bytes = text.latin1();
-            if (std::any_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) >= 0x80; })) {
-                counted(model::CellUtf16(text), row, col);
-                return;
-            }
-            char *at = out.room(4 + bytes.size());
-            if (!bytes.isEmpty())
-                std::memcpy(at + 4, bytes.data(), size_t(bytes.size()));
-            qToBigEndian<qint32>(qint32(bytes.size()), at);
-            out.made(4 + bytes.size());
-        };
+        CountedTextWriter enc{out, unmappable, maxReported};
         for (int32_t c = 0; c < C; ++c) {
             out.int32(doc.rinfo.value(c));
-            counted(doc.headings.value(c), -1, c);
+            enc.counted(doc.headings.value(c), -1, c);
         }
         for (int32_t c = 0; c < C; ++c)
             out.int32(doc.colours.value(c));
@@ -153,9 +171,9 @@ WriteResult writeTo(const Document &doc, const std::function<bool(QByteArrayView
         for (int32_t y = 0; y < R; ++y) {
             for (int32_t c = 0; c < C; ++c) {
                 if (isCheck[size_t(c)])
-                    counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
+                    enc.counted(doc.isChecked(y, c) ? QStringView(u"true") : QStringView(u"false"), y, c);
                 else
-                    countedCell(cellText(y, c), y, c);
+                    enc.countedCell(cellText(y, c), y, c);
             }
             if (out.total() > limit) {
                 result.tooLarge = true;
