@@ -589,6 +589,7 @@ private:
     // for a removal), and their texts, which lie in at most three stretches with dead units
     // between them, are moved up against the first stretch. Needs no memory.
     void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept;
+    struct RowShift;
     // A load's group left part filled (the load stopped or failed in its middle): the rows not
     // reached end where the rows before them end, as empty rows do.
     void settle() noexcept

@@ -229,23 +229,21 @@ void TextTable::closeGaps(Column &col) noexcept
     col.tail = tail;
 }
 
-void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept
-{
-    const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
-    const size_t g0 = at >> kShift, groups = groupCount(int(now));
-    if (insert) {
-        col.ends.setSize(now);
-        col.bases.setSize(groups);
-    }
-    uint16_t *ends = col.ends.data();
-    uint32_t *bases = col.bases.data();
-    char *text = col.text.at(0);
-    const size_t w = col.text.width();
-    size_t tail = g0 ? std::min(col.tail, g0 - 1) : 0;
+// One shiftRows over one column: where its rows lie, and the last group that holds text.
+struct TextTable::RowShift {
+    const size_t at, n, now;
+    const bool insert;
+    uint16_t *const ends;
+    uint32_t *const bases;
+    char *const text;
+    const size_t w;
+    size_t tail;
+
     // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
     // group x and the first rows of the next. Their ends move as they are, less where the
     // first begins in x, or plus what comes from x: a copy and an addition, in vectors.
-    const auto shifted = [&](size_t g) {
+    void shifted(size_t g)
+    {
         const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
         const size_t src = insert ? first - n : first + n, x = src >> kShift, k = src & kMask;
         const size_t head = std::min(count, kGroupRows - k);
@@ -271,8 +269,11 @@ void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcep
         }
         if (part || rest)
             tail = std::max(tail, g);
-    };
-    const auto group = [&](size_t g) {
+    }
+
+    // The new group g, made from the old rows that come to it.
+    void group(size_t g)
+    {
         const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
         if (first >= (insert ? at + n : at)) {
             shifted(g);
@@ -318,17 +319,36 @@ void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcep
         }
         if (made)
             tail = std::max(tail, g);
-    };
+    }
+};
+
+void TextTable::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept
+{
+    const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
+    const size_t g0 = at >> kShift, groups = groupCount(int(now));
     if (insert) {
-        for (size_t g = groups; g-- > g0;)
-            group(g);
-    } else {
-        for (size_t g = g0; g < groups; ++g)
-            group(g);
         col.ends.setSize(now);
         col.bases.setSize(groups);
     }
-    col.tail = tail;
+    RowShift shift{at,
+                   n,
+                   now,
+                   insert,
+                   col.ends.data(),
+                   col.bases.data(),
+                   col.text.at(0),
+                   col.text.width(),
+                   g0 ? std::min(col.tail, g0 - 1) : 0};
+    if (insert) {
+        for (size_t g = groups; g-- > g0;)
+            shift.group(g);
+    } else {
+        for (size_t g = g0; g < groups; ++g)
+            shift.group(g);
+        col.ends.setSize(now);
+        col.bases.setSize(groups);
+    }
+    col.tail = shift.tail;
 }
 
 TextTable::TextBlock TextTable::widened(Column &col)
