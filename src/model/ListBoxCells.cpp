@@ -165,6 +165,53 @@ void ListBoxCells::layOutInRowOrder() noexcept
     }
 }
 
+void ListBoxCells::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const
+{
+    // The rows by the region their block lies in (a region's rows in their new order).
+    firstOf.assign(kSlots + 1, 0);
+    for (const uint32_t h : rows_)
+        if (h)
+            ++firstOf[(h >> kSlotShift) + 1];
+    for (size_t s = 1; s <= kSlots; ++s)
+        firstOf[s] += firstOf[s - 1];
+    byRegion.resize(firstOf[kSlots]);
+    std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r])
+            byRegion[next[rows_[r] >> kSlotShift]++] = uint32_t(r);
+}
+
+void ListBoxCells::copyBlockTo(uint32_t &slot, size_t r, size_t want)
+{
+    allocationPoint();
+    const char16_t *b = at(rows_[r]);
+    const size_t units = blockUnits(b);
+    Region *g = slot ? &regions_[slot] : nullptr;
+    if (!g || g->used >= kLargestRegion || g->room - g->used < units) {
+        slot = newRegion(units, want);
+        g = &regions_[slot];
+    }
+    std::memcpy(g->base + g->used, b, units * sizeof(char16_t));
+    rows_[r] = (slot << kSlotShift) | uint32_t(g->used);
+    g->used += units;
+    g->live += units;
+}
+
+void ListBoxCells::keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept
+{
+    // Every row's block lies in the new regions, whole: a region no row's block lay in (the one
+    // rows were added to, emptied) goes too.
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        if (!regions_[s].base)
+            continue;
+        if (bucketOf[s] != laidOut)
+            freeSlot(s);
+        else
+            live_ += regions_[s].live;
+    }
+}
+
 bool ListBoxCells::layOutThroughBuckets() noexcept
 {
     // Two passes of copies. The first takes the blocks region by region, each into the bucket of
@@ -178,39 +225,11 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
     try {
         allocationPoint();
         const size_t buckets = std::clamp<size_t>(live_ / kLayoutBucket + 1, 1, 64);
-        // The rows by the region their block lies in (a region's rows in their new order).
-        std::vector<uint32_t> firstOf(kSlots + 1, 0);
-        for (const uint32_t h : rows_)
-            if (h)
-                ++firstOf[(h >> kSlotShift) + 1];
-        for (size_t s = 1; s <= kSlots; ++s)
-            firstOf[s] += firstOf[s - 1];
-        std::vector<uint32_t> byRegion(firstOf[kSlots]);
-        {
-            std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
-            for (size_t r = 0; r < count; ++r)
-                if (rows_[r])
-                    byRegion[next[rows_[r] >> kSlotShift]++] = uint32_t(r);
-        }
+        std::vector<uint32_t> firstOf, byRegion;
+        rowsByRegion(firstOf, byRegion);
         // Each bucket's regions, by slot (-1: none); the slot each bucket writes in.
         std::vector<int8_t> bucketOf(kSlots, -1);
         std::vector<uint32_t> bucketSlot(buckets, 0);
-        // Row r's block copied to the end of the region in slot (a new one of want units when it
-        // is full).
-        const auto copyTo = [this](uint32_t &slot, size_t r, size_t want) {
-            allocationPoint();
-            const char16_t *b = at(rows_[r]);
-            const size_t units = blockUnits(b);
-            Region *g = slot ? &regions_[slot] : nullptr;
-            if (!g || g->used >= kLargestRegion || g->room - g->used < units) {
-                slot = newRegion(units, want);
-                g = &regions_[slot];
-            }
-            std::memcpy(g->base + g->used, b, units * sizeof(char16_t));
-            rows_[r] = (slot << kSlotShift) | uint32_t(g->used);
-            g->used += units;
-            g->live += units;
-        };
         // A bucket's region holds about its share, a little more for the rows' varied lengths; the
         // new ones are as large as a handle can place blocks in: what is never written is never
         // backed by memory.
@@ -222,7 +241,7 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
                     __builtin_prefetch(at(rows_[byRegion[i + 8]]));
                 const size_t r = byRegion[i], k = size_t(uint64_t(r) * buckets / count);
                 const uint32_t was = bucketSlot[k];
-                copyTo(bucketSlot[k], r, bucketWant);
+                copyBlockTo(bucketSlot[k], r, bucketWant);
                 if (bucketSlot[k] != was)
                     bucketOf[bucketSlot[k]] = int8_t(k);
             }
@@ -249,23 +268,13 @@ bool ListBoxCells::layOutThroughBuckets() noexcept
             if (!rows_[r])
                 continue;
             const uint32_t was = slot;
-            copyTo(slot, r, kLargestRegion);
+            copyBlockTo(slot, r, kLargestRegion);
             if (slot != was)
                 bucketOf[slot] = kLaidOut;
         }
         while (k < buckets)
             dropBucket(k++);
-        // Every row's block lies in the new regions, whole: a region no row's block lay in (the
-        // one rows were added to, emptied) goes too.
-        live_ = dead_ = 0;
-        for (size_t s = 1; s < regions_.size(); ++s) {
-            if (!regions_[s].base)
-                continue;
-            if (bucketOf[s] != kLaidOut)
-                freeSlot(s);
-            else
-                live_ += regions_[s].live;
-        }
+        keepLaidOutRegions(bucketOf, kLaidOut);
         current_ = slot;
         return true;
     } catch (const std::bad_alloc &) {

@@ -221,6 +221,13 @@ private:
     // layOutInRowOrder for a long table, in two passes that hold little of it twice; false when
     // memory ran short on the way (every row then still holds its block, wherever it lies).
     bool layOutThroughBuckets() noexcept;
+    // Its steps: firstOf[s] is where region s's rows begin in byRegion, which lists the rows by
+    // the region their block lies in; row r's block copied to the end of the region in slot (a
+    // new one of want units when it is full); the regions marked laidOut in bucketOf kept and
+    // counted, every other one let go.
+    void rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const;
+    void copyBlockTo(uint32_t &slot, size_t r, size_t want);
+    void keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept;
     // Each region's live units, and the table's live and dead ones, counted from the rows; a
     // region no row's block lies in goes back (the one rows are added to stays).
     void recountRegions() noexcept;
