@@ -181,7 +181,8 @@ void ListBoxCells::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint
             byRegion[next[rows_[r] >> kSlotShift]++] = uint32_t(r);
 }
 
-void ListBoxCells::copyBlockTo(uint32_t &slot, size_t r, size_t want)
+// Once a row in both passes of the layout: kept in them rather than called.
+[[gnu::always_inline]] inline void ListBoxCells::copyBlockTo(uint32_t &slot, size_t r, size_t want)
 {
     allocationPoint();
     const char16_t *b = at(rows_[r]);
