@@ -81,6 +81,9 @@ void removeRow(model::TableModel &t, int r)
 
 void removeAllRows(model::TableModel &t)
 {
+    // No rows to delete: nothing changes, and a saved document stays saved.
+    if (t.rows() == 0)
+        return;
     model::Transaction tx(t);
     t.clearRows();
     tx.commit();

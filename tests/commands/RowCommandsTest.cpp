@@ -171,6 +171,16 @@ TEST_P(RowCommandsRows, CheckingAColumnThatHoldsTheMarksChangesNothing)
     EXPECT_TRUE(t->check(0, 1) && t->check(1, 1));
 }
 
+TEST_P(RowCommandsRows, DeletingEveryRowOfATableWithNoneChangesNothing)
+{
+    auto t = commandtest::twoColumnTable(GetParam(), {});
+    ASSERT_EQ(t->rows(), 0);
+    const uint64_t stamp = t->stamp();
+    commands::removeAllRows(*t);
+    EXPECT_EQ(t->stamp(), stamp);
+    EXPECT_EQ(t->rows(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, RowCommandsRows, testing::ValuesIn(commandtest::kTableKinds),
                          [](const testing::TestParamInfo<commandtest::TableKind> &i) { return std::string(i.param.name); });
 
