@@ -12,12 +12,12 @@
 #include "BenchChild.h"
 #include "BenchDocument.h"
 #include "BenchHome.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "window/WindowStorage.h"
 #include "fw/Testing.h"
 
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     for (const bool multi : {false, true}) {
         bench::Samples seconds;
         for (int run = 0; run < runs; ++run) {
-            ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+            DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
             w->InitApp();
             w->setSourceFile(path);
             if (!WindowStorage(*w).LoadFile()) {

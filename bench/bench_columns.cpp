@@ -6,8 +6,8 @@
 #include "BenchChild.h"
 #include "commands/ColumnCommands.h"
 #include "BenchTable.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kColumns = 10;
 
-void addRows(ListBoxEx &g)
+void addRows(SingleLineGrid &g)
 {
     for (int r = 0; r < kRows; ++r)
         g.table().insertRows(r, 1, 0);
@@ -29,7 +29,7 @@ void addRows(ListBoxEx &g)
 
 // The canvas grid is given its rows in one step (its arrays sized at once), so that the set-up
 // does not dominate the run.
-void addRows(ListBoxExM &g)
+void addRows(MultiLineGrid &g)
 {
     g.table().insertRows(0, kRows, g.DefaultRowHeight());
 }
@@ -66,11 +66,11 @@ constexpr double kLimitMs = 100.0;
 template <typename Grid>
 struct TableOf;
 template <>
-struct TableOf<ListBoxEx> {
+struct TableOf<SingleLineGrid> {
     using type = model::RowTable;
 };
 template <>
-struct TableOf<ListBoxExM> {
+struct TableOf<MultiLineGrid> {
     using type = model::ColumnTable;
 };
 
@@ -130,8 +130,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchPrintData();
     // Both kinds always run; a figure over its limit is reported, not fatal.
-    const bool single = run<ListBoxEx>("ListBoxEx");
-    const bool multi = run<ListBoxExM>("ListBoxExM");
+    const bool single = run<SingleLineGrid>("SingleLineGrid");
+    const bool multi = run<MultiLineGrid>("MultiLineGrid");
     std::printf("%s\n", single && multi ? "within limits" : "OVER LIMIT");
     return 0;
 }

@@ -25,7 +25,7 @@
 #include "app/App.h"
 #include "BenchChild.h"
 #include "BenchHome.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "BenchCsv.h"
@@ -33,12 +33,12 @@
 #include "exchange/Exchange.h"
 #include "app/AppExchange.h"
 #include "fw/Application.h"
-#include "grid/ListBox.h"
-#include "grid/ListBoxCanvas.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "docfile/DocumentFile.h"
 #include "window/WindowStorage.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
 
@@ -110,13 +110,13 @@ Probe probe()
 // The person in front of the program: menus chosen by their text, a column chosen by a click on
 // its heading.
 struct Hands {
-    ListWinBase *front() const
+    DocumentWindow *front() const
     {
-        if (auto *w = qobject_cast<ListWinBase *>(QApplication::activeWindow()); w && w->isVisible())
+        if (auto *w = qobject_cast<DocumentWindow *>(QApplication::activeWindow()); w && w->isVisible())
             return w;
-        ListWinBase *last = nullptr;
+        DocumentWindow *last = nullptr;
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+            if (auto *w = qobject_cast<DocumentWindow *>(t); w && w->isVisible())
                 last = w;
         return last;
     }
@@ -164,15 +164,15 @@ struct Hands {
     }
     void chooseColumn(int column) const
     {
-        ListWinBase *w = front();
+        DocumentWindow *w = front();
         QWidget *g = w->findChild<QWidget *>(QStringLiteral("ListBox1"));
         QWidget *surface = g;
         if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
             surface = area->viewport();
         int x = 0;
-        if (auto *lb = dynamic_cast<fw::ListBox *>(g))
+        if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
             x = lb->cellRect(0, column).center().x();
-        else if (auto *canvas = dynamic_cast<ListBoxCanvas *>(g))
+        else if (auto *canvas = dynamic_cast<MultiLineGridWidget *>(g))
             x = int(canvas->columnLeft(column) - canvas->ScrollPositionX() + canvas->columnWidth(column) / 2);
         QWidget *head = w->findChild<QWidget *>(QStringLiteral("head"));
         const QPoint at = head->mapFrom(w, surface->mapTo(w, QPoint(x, 1)));
@@ -218,7 +218,7 @@ void cancelAt(int permille, int *at)
 int childImportSave(int &argc, char **argv, const QString &csv, const QString &qlm)
 {
     bench::ChildProgram program(argc, argv);
-    ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("table"));
+    SingleLineWindow *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("table"));
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
@@ -237,7 +237,7 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
     Hands hands;
     if (!Hands::waitFor([&] { return hands.front() != nullptr; }))
         return 2;
-    QPointer<ListWinBase> smallWin = hands.front();
+    QPointer<DocumentWindow> smallWin = hands.front();
     const auto say = [](const char *key, const Probe &p) {
         report((std::string(key) + "Mib").c_str(), p.resident);
         report((std::string(key) + "Heap").c_str(), p.heap);
@@ -249,22 +249,22 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
     // A new empty window beside it: what an emptied window comes back to.
     if (!hands.menu(QStringLiteral("ファイル"), QStringLiteral("新規")) || !Hands::waitFor([&] { return hands.front() && hands.front() != smallWin; }))
         return 3;
-    QPointer<ListWinBase> empty = hands.front();
+    QPointer<DocumentWindow> empty = hands.front();
     say("empty", probe());
     hands.menu(QStringLiteral("ファイル"), QStringLiteral("閉じる"));
     if (!Hands::waitFor([&] { return empty.isNull(); }))
         return 4;
 
-    const auto open = [&]() -> ListWinBase * {
+    const auto open = [&]() -> DocumentWindow * {
         fw::testing::pushText(qlm);
         if (!hands.menu(QStringLiteral("ファイル"), QStringLiteral("開く...")) || !Hands::waitFor([&] { return hands.front() && hands.front() != smallWin; }))
             return nullptr;
-        ListWinBase *w = hands.front();
+        DocumentWindow *w = hands.front();
         w->activateWindow();
         w->grab(); // painted once, as a person sees it
         return w;
     };
-    const auto close = [&](QPointer<ListWinBase> w) {
+    const auto close = [&](QPointer<DocumentWindow> w) {
         fw::testing::pushButton(Globals::CautionAlternate); // 保存しない, when it asks
         hands.menu(QStringLiteral("ファイル"), QStringLiteral("閉じる"));
         const bool closed = Hands::waitFor([&] { return w.isNull(); });
@@ -273,7 +273,7 @@ int childWindowMemory(int &argc, char **argv, const QString &edition, const QStr
         fw::testing::setDeclineWhenEmpty(true);
         return closed;
     };
-    QPointer<ListWinBase> big = open();
+    QPointer<DocumentWindow> big = open();
     if (!big)
         return 5;
     say("fresh", probe());
@@ -473,7 +473,7 @@ int main(int argc, char **argv)
         bench::Samples opens, saves;
         bool ok = true;
         for (int run = 0; run < 5; ++run) {
-            ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+            DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
             w->InitApp();
             w->setSourceFile(path);
             opens.add(bench::measure([&] { ok = WindowStorage(*w).LoadFile() && ok; }));

@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExportWriter.h"
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
             exchange::ImportOptions o;
             o.encoding = enc;
             o.cutZeros = true;
-            ListWin *w = nullptr;
+            SingleLineWindow *w = nullptr;
             imports.add(bench::measure([&] { w = exchange::openTextImport(o, path, QStringLiteral("big")); }));
             if (!w || w->grid()->ListCount() != rows) {
                 std::printf("import %s: wrong result\n", qPrintable(enc));

@@ -11,7 +11,7 @@
 #include "BenchChild.h"
 #include "BenchTable.h"
 #include "commands/RowCommands.h"
-#include "grid/ListBoxCanvas.h"
+#include "grid/MultiLineGridWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,11 +50,11 @@ long currentRssKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
+std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
 {
     // The tables outlive every grid made here.
     static std::deque<model::ColumnTable> tables;
-    auto g = std::make_unique<ListBoxCanvas>(tables.emplace_back());
+    auto g = std::make_unique<MultiLineGridWidget>(tables.emplace_back());
     g->resize(800, 600);
     g->open();
     g->CellTextPaint = [](fw::Graphics &gr, int, int, int, int) {
@@ -87,7 +87,7 @@ std::unique_ptr<ListBoxCanvas> makeGrid(int rows, int cols, bool text)
 
 // A repaint of the screen, scrolled to the middle of the table: five batches of 40 repaints,
 // each batch's figures given a repaint.
-bench::Samples paintSeconds(ListBoxCanvas &g)
+bench::Samples paintSeconds(MultiLineGridWidget &g)
 {
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
@@ -166,7 +166,7 @@ int demo()
     QWidget win;
     win.setWindowTitle(QStringLiteral("grid demo"));
     win.resize(860, 640);
-    auto *grid = new ListBoxCanvas(table, &win);
+    auto *grid = new MultiLineGridWidget(table, &win);
     grid->setGeometry(0, 30, 820, 600);
     auto *edit = new QPlainTextEdit(&win);
     edit->setFrameShape(QFrame::NoFrame);

@@ -10,11 +10,11 @@
 #include "BenchChild.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,16 +95,16 @@ int main(int argc, char **argv)
     const QString oneLine(10000000, QLatin1Char('a'));
 
     // Column 0 left-aligned, column 1 right-aligned, column 2 the cell the editor leaves for.
-    auto *single = new ListWin;
+    auto *single = new SingleLineWindow;
     single->InitApp();
     single->resize(800, 600);
     single->show();
-    auto *multi = new ListWinM;
+    auto *multi = new MultiLineWindow;
     multi->InitApp();
     multi->resize(800, 600);
     multi->show();
     multi->grid()->xDrawMode = 0;
-    for (ListWinBase *w : {static_cast<ListWinBase *>(single), static_cast<ListWinBase *>(multi)}) {
+    for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 3; ++c)
             w->ListAddCol();
         model::ColumnLook look = w->columns()->looks().at(1);
@@ -113,8 +113,8 @@ int main(int argc, char **argv)
     }
     single->grid()->table().insertRows(0, 3, 0);
     multi->grid()->table().insertRows(0, 3, multi->grid()->DefaultRowHeight());
-    fw::ListBox *lb = single->grid();
-    ListBoxExM *canvas = multi->grid();
+    fw::SingleLineGridWidget *lb = single->grid();
+    MultiLineGrid *canvas = multi->grid();
     const Window windows[] = {
         {"single-line window", lb->viewport(),
          [lb](int row, int column) { return lb->cellRect(row, column).topLeft() + QPoint(20, 5); },

@@ -21,9 +21,9 @@
 #include "app/App.h"
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 #include "app/AppExchange.h"
 #include "window/WindowStorage.h"
 #include "exchange/Exchange.h"
@@ -166,7 +166,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
     say("startFile", double(startFile) / 1048576.0);
     say("startHeap", double(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0);
     watch.step = 1;
-    ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+    SingleLineWindow *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
     if (!w)
         return 2;
     const long importPeak = watch.peak.load();
@@ -309,7 +309,7 @@ int main(int argc, char **argv)
     for (int cycle = 1; cycle <= 3; ++cycle) {
         QElapsedTimer t;
         t.start();
-        QPointer<ListWin> w = exchange::openTextImport(o, path, QStringLiteral("big"));
+        QPointer<SingleLineWindow> w = exchange::openTextImport(o, path, QStringLiteral("big"));
         if (!w || w->grid()->ListCount() != rows) {
             std::printf("cycle %d: import failed\n", cycle);
             return 1;
@@ -372,7 +372,7 @@ int main(int argc, char **argv)
                 watch->start(0);
             };
             fw::testing::push(a);
-            const QPointer<ListWin> w = exchange::openTextImport(o, bigPath, QStringLiteral("million"));
+            const QPointer<SingleLineWindow> w = exchange::openTextImport(o, bigPath, QStringLiteral("million"));
             settle();
             if (w) {
                 std::printf("cycle %d: the import was not cancelled\n", cycle);
@@ -403,7 +403,7 @@ int main(int argc, char **argv)
         const double cpu = cpuSeconds();
         exchange::ImportOptions lo = o;
         lo.header = false;
-        QPointer<ListWin> w = exchange::openTextImport(lo, linePath, QStringLiteral("line"));
+        QPointer<SingleLineWindow> w = exchange::openTextImport(lo, linePath, QStringLiteral("line"));
         if (!w)
             return 1;
         w->grab();

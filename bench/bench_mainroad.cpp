@@ -58,17 +58,17 @@
 #include "BenchCsv.h"
 #include "BenchHome.h"
 #include "common/DebugConsoleModule.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "dialogs/FindWin.h"
+#include "dialogs/FindDialog.h"
 #include "window/WindowStorage.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "fw/Testing.h"
-#include "grid/ListBoxCanvasText.h"
-#include "grid/ListBoxExM.h"
+#include "grid/MultiLineGridWidgetText.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -151,7 +151,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
     report("startKb", double(statusKb("VmHWM")));
 
     exchange::ImportOptions o; // the import dialog's defaults
-    ListWin *w = timed("import", [&] { return exchange::openTextImport(o, csv, QStringLiteral("big")); });
+    SingleLineWindow *w = timed("import", [&] { return exchange::openTextImport(o, csv, QStringLiteral("big")); });
     if (!w)
         return 2;
     report("rows", w->grid()->ListCount());
@@ -181,7 +181,7 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
 int childImportSave(int argc, char **argv, const QString &csv, const QString &qlm)
 {
     ChildProgram program(argc, argv);
-    ListWin *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+    SingleLineWindow *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
     if (!w)
         return 2;
     fw::testing::pushText(qlm);
@@ -295,7 +295,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("rows", rows);
     report("openKb", double(statusKb("VmRSS")));
     std::function<void()> act;
-    FindWin *find = nullptr;
+    FindDialog *find = nullptr;
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
         g->columnLayout().myHeadingIndex = text ? 1 : roles.number; // the names; a number of many values
@@ -324,7 +324,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         // The last row's unique value (its ID, or the old table's code), found after every other
         // row was looked at.
         const QString key = g->columnLayout().tableModel().text(rows - 1, roles.unique);
-        find = FindWin::Instance();
+        find = FindDialog::Instance();
         find->findChild<QLineEdit *>(QStringLiteral("findField"))->setText(key);
         QPushButton *button = find->findChild<QPushButton *>(QStringLiteral("findButton"));
         act = [button] { button->click(); };
@@ -400,7 +400,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     report("user", after.user - before.user);
     report("system", after.system - before.system);
     report("faults", double(after.faults - before.faults));
-    if (command == QLatin1String("find") && find && !FindWin::foundMatch())
+    if (command == QLatin1String("find") && find && !FindDialog::foundMatch())
         return 5;
     if (command == QLatin1String("insert-column") && g->columnLayout().tableModel().columns() != 11)
         return 6;
@@ -431,8 +431,8 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     if (single) {
         for (const auto &s : DocumentWindows::gIwinS)
             if (s)
-                return commandIn<ListWin>(
-                    s, command, qlm, [](ListWin *w, int row) {
+                return commandIn<SingleLineWindow>(
+                    s, command, qlm, [](SingleLineWindow *w, int row) {
                         // The list box keeps a row only as "行を選択" chooses it, from the cell
                         // menu of a cell clicked in the row.
                         w->ListBox1_CellClick(row, 0, 0, 0);
@@ -444,8 +444,8 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
     }
     for (const auto &m : DocumentWindows::gIwinM)
         if (m)
-            return commandIn<ListWinM>(
-                m, command, qlm, [](ListWinM *w, int row) {
+            return commandIn<MultiLineWindow>(
+                m, command, qlm, [](MultiLineWindow *w, int row) {
                     w->grid()->ListIndex = row;
                     return row;
                 },
@@ -467,7 +467,7 @@ int childFirstPaint(int argc, char **argv, const QString &qlm, int64_t startNs)
         explicit FirstPaint(int64_t s) : start(s) {}
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (e->type() == QEvent::Paint && dynamic_cast<ListBoxCanvas *>(o)) {
+            if (e->type() == QEvent::Paint && dynamic_cast<MultiLineGridWidget *>(o)) {
                 report("firstPaint", double(monotonicNs() - start) / 1e9);
                 std::fflush(stdout);
                 std::_Exit(0);
@@ -541,7 +541,7 @@ int childScaleImportSave(int argc, char **argv, const QString &csv, const QStrin
 {
     const long warmMiB = warmArgument(argc, argv, 4);
     ChildProgram program(argc, argv);
-    ListWin *w = scalePhase("import", warmMiB, [&] {
+    SingleLineWindow *w = scalePhase("import", warmMiB, [&] {
         return exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
     });
     if (!w)

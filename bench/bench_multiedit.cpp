@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/SharedClipboard.h"
-#include "window/ListWinM.h"
+#include "window/MultiLineWindow.h"
 #include "fw/KeyMap.h"
 #include "fw/Testing.h"
 
@@ -25,9 +25,9 @@ namespace {
 constexpr int kRows = 100000, kCols = 10;
 
 // A fresh window holding the table: every cell a number of its own with two decimals.
-ListWinM *makeWindow()
+MultiLineWindow *makeWindow()
 {
-    auto *w = new ListWinM;
+    auto *w = new MultiLineWindow;
     w->InitApp();
     w->grid()->xDrawMode = 0;
     for (int c = 0; c < kCols; ++c)
@@ -46,9 +46,9 @@ int main(int argc, char **argv)
     bench::WindowsProcess process(argc, argv);
 
     // The steps in their order, each on what the one before left.
-    const std::vector<std::pair<const char *, std::function<void(ListWinM *)>>> steps = {
+    const std::vector<std::pair<const char *, std::function<void(MultiLineWindow *)>>> steps = {
         {"copy a whole column (block)",
-         [](ListWinM *w) {
+         [](MultiLineWindow *w) {
              // A click on the column's first cell and a Shift-click on its last.
              w->ListBox1_CellClick(0, 3, 0, 0);
              fw::KeyState::instance().press(fw::mackey::Shift);
@@ -57,19 +57,19 @@ int main(int argc, char **argv)
              w->EditMenuCopy();
          }},
         {"paste it as a block into column 4",
-         [](ListWinM *w) {
+         [](MultiLineWindow *w) {
              // A click on the first cell of column 4 ends the block and opens the editor there.
              w->ListBox1_CellClick(0, 4, 0, 0);
              w->EditMenuPasteAs(true);
          }},
         {"sort rows by column 2 as numbers",
-         [](ListWinM *w) {
+         [](MultiLineWindow *w) {
              w->grid()->columnLayout().myHeadingIndex = 2;
              w->SortA(false);
          }},
-        {"sort rows by column 2 as text", [](ListWinM *w) { w->SortD(true); }},
+        {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->SortD(true); }},
         {"decimal places of an automatic column",
-         [](ListWinM *w) {
+         [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(5);
              look.align = 3;
              look.autoDecimals = true;
@@ -77,16 +77,16 @@ int main(int argc, char **argv)
              w->SetPeriodExpansion(5);
          }},
         {"check all of a check-box column",
-         [](ListWinM *w) {
+         [](MultiLineWindow *w) {
              model::ColumnLook look = w->grid()->columnLayout().looks().at(6);
              look.kind = 1;
              w->grid()->columnLayout().tableModel().setColumnLook(6, look);
              w->grid()->columnLayout().myHeadingIndex = 6;
              w->CheckAllCell(true);
          }},
-        {"order columns by heading", [](ListWinM *w) { w->SortCol(false, true); }},
+        {"order columns by heading", [](MultiLineWindow *w) { w->SortCol(false, true); }},
         {"clear every text",
-         [](ListWinM *w) {
+         [](MultiLineWindow *w) {
              fw::testing::pushButton(2);
              w->ClearAll();
          }},
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     constexpr int kRuns = 5;
     std::vector<bench::Samples> figures(steps.size());
     for (int run = 0; run < kRuns; ++run) {
-        ListWinM *w = makeWindow();
+        MultiLineWindow *w = makeWindow();
         for (size_t i = 0; i < steps.size(); ++i)
             figures[i].add(bench::measure([&] { steps[i].second(w); }));
         w->document().setSavePoint(); // nothing to ask when it closes

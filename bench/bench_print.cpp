@@ -27,8 +27,8 @@
 #include "common/SettingsInUse.h"
 #include "docfile/DocumentFile.h"
 #include "window/WindowStorage.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ int childPrint(int argc, char **argv)
     const bool frames = std::atoi(argv[4]) != 0;
     const QString pdf = QString::fromLocal8Bit(argv[5]);
     const bool single = argc > 6 && std::strcmp(argv[6], "single") == 0;
-    ListWinBase *w = single ? static_cast<ListWinBase *>(new ListWin) : new ListWinM;
+    DocumentWindow *w = single ? static_cast<DocumentWindow *>(new SingleLineWindow) : new MultiLineWindow;
     w->InitApp();
     w->setSourceFile(doc);
     if (!WindowStorage(*w).LoadFile()) {

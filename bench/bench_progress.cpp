@@ -23,13 +23,13 @@
 #include "BenchCsv.h"
 #include "BenchTable.h"
 #include "BenchHome.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "window/ListWinBase.h"
-#include "grid/ListBox.h"
+#include "window/DocumentWindow.h"
+#include "grid/SingleLineGridWidget.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
-#include "grid/ListBoxCanvas.h"
+#include "grid/MultiLineGridWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -161,19 +161,19 @@ public:
         });
     }
 
-    ListWinBase *front() const
+    DocumentWindow *front() const
     {
-        if (auto *w = qobject_cast<ListWinBase *>(QApplication::activeWindow()))
+        if (auto *w = qobject_cast<DocumentWindow *>(QApplication::activeWindow()))
             return w;
-        ListWinBase *last = nullptr;
+        DocumentWindow *last = nullptr;
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+            if (auto *w = qobject_cast<DocumentWindow *>(t); w && w->isVisible())
                 last = w;
         return last;
     }
     QMainWindow *menuWindow() const
     {
-        if (ListWinBase *w = front())
+        if (DocumentWindow *w = front())
             return w;
         for (QWidget *t : QApplication::topLevelWidgets())
             if (auto *w = qobject_cast<QMainWindow *>(t); w && w->isVisible() && w->menuBar())
@@ -227,9 +227,9 @@ public:
     QPoint cellCentre(int row, int column) const
     {
         QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
-        if (auto *lb = dynamic_cast<fw::ListBox *>(g))
+        if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
             return lb->cellRect(row, column).center();
-        auto *canvas = dynamic_cast<ListBoxCanvas *>(g);
+        auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
         if (!canvas)
             return {};
         const int64_t x = canvas->columnLeft(column) - canvas->ScrollPositionX() + canvas->columnWidth(column) / 2;
@@ -258,7 +258,7 @@ public:
     void chooseRow(int row)
     {
         clickAt(gridSurface(), cellCentre(row, 1));
-        if (dynamic_cast<fw::ListBox *>(front()->findChild<QWidget *>(QStringLiteral("ListBox1")))) {
+        if (dynamic_cast<fw::SingleLineGridWidget *>(front()->findChild<QWidget *>(QStringLiteral("ListBox1")))) {
             QWidget *f = QApplication::focusWidget();
             if (!f)
                 return;
@@ -457,7 +457,7 @@ int runEdition(int &argc, char **argv, const QString &edition, int rows)
         Person::settle();
         QWidget *find = nullptr;
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
                 find = t;
         auto *field = find ? find->findChild<QLineEdit *>(QStringLiteral("findField")) : nullptr;
         auto *button = find ? find->findChild<QPushButton *>(QStringLiteral("findButton")) : nullptr;

@@ -18,11 +18,11 @@
 #include "BenchHome.h"
 #include "common/FontDescent.h"
 #include "common/Globals.h"
-#include "window/ListWinExec.h"
+#include "window/SettingsCommands.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWinM.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
-#include "grid/ListBoxExM.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,17 +49,17 @@ double seconds(const std::function<void()> &step)
 
 // The document settings dialog answered with OK: the font kept, another row-height mode; the
 // window applies it as it applies what the dialog returns.
-struct ModeExec : ListWinExec {
-    using ListWinExec::ListWinExec;
+struct ModeExec : SettingsCommands {
+    using SettingsCommands::SettingsCommands;
     int mode = 2;
-    std::optional<DocumentSettings> ShowPrefDlg(DocumentSettings current) override
+    std::optional<DocumentSettings> ShowPreferencesDialog(DocumentSettings current) override
     {
         current.setRowHeightMode(mode);
         return current;
     }
 };
 
-void switchMode(ListWinM *w, int mode)
+void switchMode(MultiLineWindow *w, int mode)
 {
     auto exec = std::make_unique<ModeExec>(w->commands()->view());
     exec->mode = mode;
@@ -78,14 +78,14 @@ void key(QWidget *to, int k, const QString &text = QString())
 void settle() { QCoreApplication::processEvents(); }
 
 // A full repaint of what the grid shows, drawn on the screen.
-void paintVisible(ListWinM *w)
+void paintVisible(MultiLineWindow *w)
 {
     w->grid()->InvalidateCell(-1, -1, 0, 0);
     w->grid()->repaint();
 }
 
 // One page down (back to the top when at the end), drawn.
-void scrollPage(ListWinM *w)
+void scrollPage(MultiLineWindow *w)
 {
     QScrollBar *v = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
     const int to = v->value() + v->pageStep() > v->maximum() ? 0 : v->value() + v->pageStep();
@@ -94,7 +94,7 @@ void scrollPage(ListWinM *w)
 }
 
 // The vertical bar moved to a pixel offset, as far as it reaches, and the grid drawn there.
-void scrollTo(ListWinM *w, int64_t y)
+void scrollTo(MultiLineWindow *w, int64_t y)
 {
     QScrollBar *v = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
     v->setValue(int(std::min<int64_t>(y, v->maximum())));
@@ -102,9 +102,9 @@ void scrollTo(ListWinM *w, int64_t y)
 }
 
 // A cell edited as a person does it: the editor placed on it, one character typed, Return.
-void typeAndCommit(ListWinM *w, int row, int column)
+void typeAndCommit(MultiLineWindow *w, int row, int column)
 {
-    ListBoxExM *g = w->grid();
+    MultiLineGrid *g = w->grid();
     g->EditCell(row, column);
     QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
     e->moveCursor(QTextCursor::End);
@@ -116,12 +116,12 @@ void typeAndCommit(ListWinM *w, int row, int column)
 int largeTable(int rows)
 {
     constexpr int kCols = 10;
-    auto *w = new ListWinM;
+    auto *w = new MultiLineWindow;
     w->InitApp();
     w->resize(1000, 700);
     w->show();
     settle();
-    ListBoxExM *g = w->grid();
+    MultiLineGrid *g = w->grid();
     const double fill = seconds([&] {
         for (int c = 0; c < kCols; ++c)
             w->ListAddCol();
@@ -218,7 +218,7 @@ int hugeCell(const QString &dir, int lines, int mode)
             app.Event_OpenDocument(path);
             settle();
         }));
-        ListWinM *w = nullptr;
+        MultiLineWindow *w = nullptr;
         for (const auto &m : DocumentWindows::gIwinM)
             if (m)
                 w = m;
@@ -230,7 +230,7 @@ int hugeCell(const QString &dir, int lines, int mode)
         }
         w->resize(1000, 700);
         settle();
-        ListBoxExM *g = w->grid();
+        MultiLineGrid *g = w->grid();
         height = int(g->RowHeight(kRow));
         figures[1].add(bench::measure([&] { paintVisible(w); }));
         figures[2].add(bench::measure([&] { scrollPage(w); }));

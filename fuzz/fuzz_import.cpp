@@ -3,8 +3,8 @@
 // byte chooses the import options, the rest is the file.
 #include "app/DocumentWindows.h"
 #include "common/DebugConsoleModule.h"
-#include "common/TextEnco.h"
-#include "window/ListWin.h"
+#include "common/JapaneseEncodings.h"
+#include "window/SingleLineWindow.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
 #include "exchange/ImportRules.h"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     // Detection on its own, as the guess of the file's encoding.
-    (void)TextEnco::decode(bytes, QStringLiteral("Auto"));
+    (void)JapaneseEncodings::decode(bytes, QStringLiteral("Auto"));
 
     const QString path = g_dir->filePath(QStringLiteral("in.txt"));
     {
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fw::testing::reset();
     fw::testing::setDeclineWhenEmpty(true);
-    ListWin *w = exchange::openTextImport(options, path, QStringLiteral("in"));
+    SingleLineWindow *w = exchange::openTextImport(options, path, QStringLiteral("in"));
     if (w) {
         if (w->gridColumnCount() < 1)
             std::abort();

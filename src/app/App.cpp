@@ -1,15 +1,15 @@
 #include "app/App.h"
 
 #include "app/DocumentWindows.h"
-#include "app/Window1.h"
+#include "app/AppHostWindow.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
-#include "common/MenuBar1.h"
+#include "common/AppMenuBar.h"
 #include "dialogs/AboutPanel.h"
-#include "dialogs/FindWin.h"
+#include "dialogs/FindDialog.h"
 #include "fw/core/FilePath.h"
 #include "fw/Memory.h"
 #include "fw/ModalDialog.h"
@@ -55,11 +55,11 @@ App::App()
     g_app = this;
     DocumentWindows::Reset();
     PageSetup::setCurrent(QString());
-    FindWin::setFoundMatch(false);
+    FindDialog::setFoundMatch(false);
     Globals::gUseSettings(&settings_);
     // _InitFileTypes, then the application object with its menu bar, then the twelve bindings.
     FileTypes::_Initialize();
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     bar->setApplicationTarget(this);
     AddMenuHandlers();
     connect(&documentList_, &DocumentList::inFront, this, &App::documentInFront);
@@ -69,7 +69,7 @@ App::App()
     bar->setFallbackAction(QStringLiteral("FileQuit"), [this] { Quit(); });
     // A command stopped for want of memory says so as every caution does (with its beep).
     fw::setMemoryShortageReporter([](QWidget *owner, const QString &explanation) {
-        Globals::gCautionDlg1(owner, fw::memoryShortageMessage(), explanation);
+        Globals::gShowCaution(owner, fw::memoryShortageMessage(), explanation);
     }); // A table whose views could not hear of a change for want of memory keeps the failure for
     // the command that made the change to end with.
     fw::setKeptShortageCheck([] { return model::TableModel::takeListenersFailure(); });
@@ -77,7 +77,7 @@ App::App()
 
 App::~App()
 {
-    if (MenuBar1 *bar = MenuBar1::instance()) {
+    if (AppMenuBar *bar = AppMenuBar::instance()) {
         bar->setFallbackAction(QStringLiteral("FileQuit"), {});
         if (bar->applicationTarget() == this)
             bar->setApplicationTarget(nullptr);
@@ -140,11 +140,11 @@ void App::MakeDefaultView()
     // Every window of the program shows the edition's icon (title bars, task bars, switchers).
     QApplication::setWindowIcon(programIcon(edition_));
     if (!window1_)
-        window1_ = new Window1();
+        window1_ = new AppHostWindow();
     updateDefaultWindow();
 }
 
-Window1 *App::defaultWindow() const
+AppHostWindow *App::defaultWindow() const
 {
     return window1_;
 }
@@ -164,7 +164,7 @@ void App::HandleStartupRequest(const QStringList &documents)
         const QString path = commandLinePath(d);
         // Refused by the name the user gave: among several files, the one that did not open.
         if (path.isEmpty() && !d.isEmpty())
-            Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), d);
+            Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), d);
         else
             Event_OpenDocument(path);
     }
@@ -221,7 +221,7 @@ void App::InitVal()
     Globals::InitValues();
     DocumentWindows::gIcntS = 0;
     DocumentWindows::gIcntM = 0;
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::editionName() + QStringLiteral("について..."));
     bar->item(QStringLiteral("AppleHome"))->setText(AppHost::editionName() + QStringLiteral("のホームページに接続..."));
     if (window1_)
@@ -299,17 +299,17 @@ void App::AddMenuHandlers()
 
 void App::Event_EnableMenuItems()
 {
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     for (const char *name : {"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup"})
         bar->item(QString::fromLatin1(name))->setEnabled(true);
     bar->item(QStringLiteral("EditSep1"))->setVisible(false);
     for (const char *name : {"EditPref", "EditKey", "AddonInfo"})
         bar->item(QString::fromLatin1(name))->setEnabled(true);
     for (int i = 0; i < pAcnt; ++i)
-        if (QAction *a = bar->item(QStringLiteral("AddonName"), i); a && a->text() != MenuBar1::noneText())
+        if (QAction *a = bar->item(QStringLiteral("AddonName"), i); a && a->text() != AppMenuBar::noneText())
             a->setEnabled(true);
     for (int i = 0; i < pWcnt_; ++i)
-        if (QAction *a = bar->item(QStringLiteral("WinDoc"), i); a && a->text() != MenuBar1::noneText())
+        if (QAction *a = bar->item(QStringLiteral("WinDoc"), i); a && a->text() != AppMenuBar::noneText())
             a->setEnabled(true);
 }
 
@@ -321,7 +321,7 @@ bool App::_AppleAbout_Action()
 
 bool App::_EditPref_Action()
 {
-    ShowPrefDlg();
+    ShowPreferencesDialog();
     return false;
 }
 
@@ -367,7 +367,7 @@ bool App::_FileQuit_Action()
 
 bool App::_EditKey_Action()
 {
-    ShowShortCutDlg();
+    ShowShortcutDialog();
     return false;
 }
 
@@ -415,10 +415,10 @@ void App::ConnectHP()
     const bool web = url.isValid() && !url.host().isEmpty() &&
                      (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
     if (!web) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ホームページのアドレスが設定されていません。"), QString());
+        Globals::gShowCaution(nullptr, QStringLiteral("ホームページのアドレスが設定されていません。"), QString());
         return;
     }
-    const int32_t answer = Globals::gCautionDlg(
+    const int32_t answer = Globals::gAskCaution(
         nullptr, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
         AppHost::editionName() + QStringLiteral("のホームページに接続しますか？"), QString());
     if (answer != Globals::CautionAction)

@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <functional>
 
-class ListWinBase;
-class Window1;
+class DocumentWindow;
+class AppHostWindow;
 
 class App : public QObject, public fw::MenuTarget {
     Q_OBJECT
@@ -76,7 +76,7 @@ public:
     // What ends the event loop; tests replace it.
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
     bool quitting() const { return quitting_; }
-    Window1 *defaultWindow() const;
+    AppHostWindow *defaultWindow() const;
 
     // ---- menu commands ------------------------------------------------------------------------
     void AddMenuHandlers(); // the twelve bindings
@@ -95,8 +95,8 @@ public:
     bool _AddonInfo_Action();
 
     // Commands whose dialogs come with their own parts of the program.
-    void ShowPrefDlg();
-    void ShowShortCutDlg();
+    void ShowPreferencesDialog();
+    void ShowShortcutDialog();
     void ShowImportDlg();
     void Plugins(int32_t index);
     void ShowAddonInfo();
@@ -151,7 +151,7 @@ public:
     void InitShortCut();
     void OpenShortCut();
     void SaveShortCut();
-    QString ShowShortCutDlgDecode(int32_t row) const;
+    QString shortcutKeyText(int32_t row) const;
 
 private:
     template <class W>
@@ -174,7 +174,7 @@ private:
     int32_t pWEcnt_ = 0;
     // Window-menu rows of the open documents, the one most recently in front first.
     QList<int32_t> frontRows_;
-    QPointer<Window1> window1_;
+    QPointer<AppHostWindow> window1_;
     WindowCascade cascade_;
     bool quitting_ = false;
     std::function<void()> quitHandler_;

@@ -1,8 +1,8 @@
 // The application's preference and key-assignment dialogs, as the application starts them.
 #include "app/App.h"
 #include "model/ValueCodes.h"
-#include "dialogs/PrefDlg.h"
-#include "dialogs/ShortCutDlg.h"
+#include "dialogs/PreferencesDialog.h"
+#include "dialogs/ShortcutDialog.h"
 #include "fw/KeyMap.h"
 #include "printing/PrintJob.h"
 
@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-void App::ShowPrefDlg()
+void App::ShowPreferencesDialog()
 {
     using namespace Globals;
-    auto *d = new PrefDlg();
+    auto *d = new PreferencesDialog();
     switch (settings_.startupAction()) {
     case 0: d->RadioButton4->setChecked(true); break;
     case 1: d->RadioButton1->setChecked(true); break;
@@ -83,16 +83,16 @@ void App::ShowPrefDlg()
     d->Close();
 }
 
-void App::ShowShortCutDlg()
+void App::ShowShortcutDialog()
 {
-    QList<ShortCutDlg::Assignment> rows;
+    QList<ShortcutDialog::Assignment> rows;
     for (int i = 0; i <= 7; ++i)
-        rows.append({settings_.keyItems[size_t(i)], ShowShortCutDlgDecode(i), settings_.keyCodes[size_t(i)]});
-    const std::optional<QList<ShortCutDlg::Assignment>> chosen = ShortCutDlg::Ask(rows);
+        rows.append({settings_.keyItems[size_t(i)], shortcutKeyText(i), settings_.keyCodes[size_t(i)]});
+    const std::optional<QList<ShortcutDialog::Assignment>> chosen = ShortcutDialog::Ask(rows);
     if (!chosen)
         return;
     // The user may have sorted the list by a heading: rows are matched by their labels.
-    for (const ShortCutDlg::Assignment &row : *chosen) {
+    for (const ShortcutDialog::Assignment &row : *chosen) {
         for (int i = 0; i <= 7; ++i)
             if (settings_.keyItems[size_t(i)] == row.command) {
                 settings_.keyCodes[size_t(i)] = row.code;

@@ -5,12 +5,12 @@
 #include "app/App.h"
 
 #include "app/DocumentWindows.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/FileNames.h"
 #include "common/SettingsInUse.h"
-#include "common/MenuBar1.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "common/AppMenuBar.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "exchange/ImportLoad.h"
 #include "model/RowTable.h"
 #include "exchange/Addons.h"
@@ -54,7 +54,7 @@ QString unreadText(const ImportRead &read, const QString &encoding)
     return lines.join(u'\n');
 }
 
-ListWin *importWindow(const ImportOptions &o, const QString &path, const QString &title)
+SingleLineWindow *importWindow(const ImportOptions &o, const QString &path, const QString &title)
 {
     // The file is read into its table before any window exists: a file that cannot be read, or
     // an import cancelled, leaves nothing half made behind. It is read in pieces with the progress
@@ -70,22 +70,22 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
     if (!read.ok())
         return nullptr;
     if (read.widest == 0) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
+        Globals::gShowCaution(nullptr, QStringLiteral("列のないデータは開けません。"), QString());
         return nullptr;
     }
     // Bytes that are no text of the chosen encoding (most often: another encoding was chosen)
     // would otherwise turn into replacement marks without a word, and a save would keep them.
     // The table still opens, so that the user can look at what was read.
     if (!read.whole)
-        Globals::gCautionDlg1(nullptr, QStringLiteral("読めない文字がありました。"), unreadText(read, o.encoding));
+        Globals::gShowCaution(nullptr, QStringLiteral("読めない文字がありました。"), unreadText(read, o.encoding));
     // A table wider than a document holds could be edited but never saved: the user hears of it
     // now, and the table keeps the columns it can save.
     if (read.widest > kMaxImportColumns)
-        Globals::gCautionDlg1(nullptr, QStringLiteral("作成できる列は最大６４列迄です。"),
+        Globals::gShowCaution(nullptr, QStringLiteral("作成できる列は最大６４列迄です。"),
                               QStringLiteral("このファイルには%1列の行があります。先頭の６４列だけを読み込み、残りの列は読み込みませんでした。")
                                   .arg(read.widest));
     App *app = App::instance();
-    auto *w = new ListWin();
+    auto *w = new SingleLineWindow();
     DocumentWindows::gIwinS.append(w);
     DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     w->joinDocumentList(app ? &app->documentList() : nullptr, app ? app->pWcnt() : 0);
@@ -108,9 +108,9 @@ ListWin *importWindow(const ImportOptions &o, const QString &path, const QString
 
 } // namespace
 
-ListWin *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
+SingleLineWindow *openTextImport(const ImportOptions &o, const QString &path, const QString &title)
 {
-    ListWin *w = nullptr;
+    SingleLineWindow *w = nullptr;
     // Running out of memory stops this import alone; what it read goes with it, and the open
     // documents stay as they are.
     const bool outOfMemory = fw::runsOutOfMemory([&] { w = importWindow(o, path, title); });
@@ -135,7 +135,7 @@ void ShowImportDlgTxt(const ImportOptions &o)
 
 void PluginsImport(int index)
 {
-    auto dlg = std::make_unique<ListWinImport>(ListWinImport::For::Addon);
+    auto dlg = std::make_unique<ImportOptionsDialog>(ImportOptionsDialog::For::Addon);
     const std::optional<ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
@@ -158,7 +158,7 @@ void PluginsImportExec(int index, const ImportOptions &o)
     QDir().mkpath(App::prefFolder());
     QTemporaryFile file(QDir(App::prefFolder()).filePath(body + QStringLiteral(".XXXXXX.txt")));
     if (!file.open()) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
+        Globals::gShowCaution(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
                               file.fileTemplate() + QStringLiteral("\n") + fw::fileErrorReason(file));
         return;
     }
@@ -168,7 +168,7 @@ void PluginsImportExec(int index, const ImportOptions &o)
     if (run.cancelled)
         return;
     if (run.failure == AddonFailure::TooMuchOutput) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。"),
+        Globals::gShowCaution(nullptr, QStringLiteral("アドオン・ソフトウェアの出力が大きすぎるので読み込みを中止しました。"),
                               failureText(run));
         return;
     }
@@ -177,9 +177,8 @@ void PluginsImportExec(int index, const ImportOptions &o)
         return;
     }
     if (run.failure == AddonFailure::OutputNotKept || !file.flush()) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
-                              file.fileName() + QStringLiteral("\n")
-                                  + (run.outputError.isEmpty() ? fw::fileErrorReason(file) : run.outputError));
+        Globals::gShowCaution(nullptr, QStringLiteral("ファイルを書き出せませんでした。"),
+                              file.fileName() + QStringLiteral("\n") + (run.outputError.isEmpty() ? fw::fileErrorReason(file) : run.outputError));
         return;
     }
     file.close();
@@ -214,7 +213,7 @@ void App::InitPlugins()
     exchange::describeAddons(items, [self, items](const QList<std::optional<exchange::AddonInfoLine>> &infos) {
         if (!self)
             return;
-        MenuBar1 *bar = MenuBar1::instance();
+        AppMenuBar *bar = AppMenuBar::instance();
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (!infos.value(i))
                 continue;
@@ -232,7 +231,7 @@ void App::InitPlugins()
 
 void App::ShowImportDlg()
 {
-    auto dlg = std::make_unique<exchange::ListWinImport>();
+    auto dlg = std::make_unique<exchange::ImportOptionsDialog>();
     const std::optional<exchange::ImportOptions> o = dlg->ask();
     dlg.reset();
     if (o)
@@ -250,12 +249,12 @@ void App::Plugins(int32_t index)
         return;
     const int32_t row = MenuCurrentNo();
     if (row < 0 || row >= DocumentWindows::gMenuStat.size()) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
+        Globals::gShowCaution(nullptr, QStringLiteral("書類が開かれていない状態では利用できません。"),
                               QStringLiteral("まず、書類を開いてください。"));
         return;
     }
     const auto [windowIndex, kind] = DocumentWindows::gMenuStat[row];
-    ListWinBase *w = nullptr;
+    DocumentWindow *w = nullptr;
     if (kind == 1)
         w = DocumentWindows::gIwinS.value(windowIndex).data();
     else if (kind == 2)
@@ -269,10 +268,10 @@ void App::Plugins(int32_t index)
 
 void App::ShowAddonInfo()
 {
-    auto dlg = std::make_unique<exchange::AddonInfoDlg>();
+    auto dlg = std::make_unique<exchange::AddonInfoDialog>();
     for (int32_t i = 0; i < pAcnt; ++i) {
         const QAction *a = exchange::addonItem(i);
-        if (!a || a->text() == MenuBar1::noneText())
+        if (!a || a->text() == AppMenuBar::noneText())
             continue;
         dlg->addRow(exchange::addonInfo(i).fields());
     }

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class ListWin;
+class SingleLineWindow;
 
 namespace exchange {
 
@@ -14,7 +14,7 @@ namespace exchange {
 // from the start, refuses a text without fields, keeps at most kMaxImportColumns columns (saying so), then
 // makes, loads, titles and lists the window. Null when nothing was opened (the user has been told
 // why, or cancelled); what a cancelled import had taken goes back to the system.
-ListWin *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
+SingleLineWindow *openTextImport(const ImportOptions &options, const QString &path, const QString &title);
 
 // The text import command after its dialog: asks for the file and opens it.
 void ShowImportDlgTxt(const ImportOptions &options);

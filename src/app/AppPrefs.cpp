@@ -6,11 +6,11 @@
 #include "app/PrefFiles.h"
 #include "common/AliasPath.h"
 #include "common/CheckKeyDown.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "model/ValueCodes.h"
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 #include "docfile/DocumentFile.h"
 #include "fw/core/BinaryStream.h"
 #include "fw/core/FileRead.h"
@@ -49,7 +49,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 
 void reportWriteFailure(const QString &path)
 {
-    Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを保存できませんでした。"),
+    Globals::gShowCaution(nullptr, QStringLiteral("ファイルを保存できませんでした。"),
                           QDir::toNativeSeparators(path));
 }
 
@@ -297,7 +297,7 @@ void App::SaveShortCut()
         reportWriteFailure(path);
 }
 
-QString App::ShowShortCutDlgDecode(int32_t row) const
+QString App::shortcutKeyText(int32_t row) const
 {
     if (row < 0 || row >= Globals::kKeyCount)
         return QString();

@@ -5,14 +5,14 @@
 #include "common/AliasPath.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/FileNames.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
-#include "common/MenuBar1.h"
+#include "common/AppMenuBar.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/FileDialog.h"
 #include "fw/core/FilePath.h"
 #include "fw/core/FileRead.h"
@@ -84,7 +84,7 @@ bool refusedAsNonRegular(const QString &path)
 {
     if (!fw::isNonRegularFile(path))
         return false;
-    Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"),
+    Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"),
                           absolute(path) + QLatin1Char('\n') + fw::notRegularReason());
     return true;
 }
@@ -98,7 +98,7 @@ constexpr qint64 kHeaderBytes = 4096;
 
 void App::MenuAddDoc(const QString &title, int32_t kind)
 {
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     QAction *entry = pWcnt_ == 0 ? bar->item(QStringLiteral("WinDoc"), 0) : bar->AppendClone(QStringLiteral("WinDoc"));
     entry->setText(menuText(title));
     // The table grows with the menu: there is no fixed number of documents.
@@ -126,13 +126,13 @@ void App::MenuDelDoc(int32_t row)
     // A window that has already left the menu (its row freed) must not take another's place.
     if (row >= 0 && row < pWcnt_ && row < DocumentWindows::gMenuStat.size() && DocumentWindows::gMenuStat[row][1] == 0)
         return;
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     if (pWEcnt_ == 1) {
         for (int i = pWcnt_ - 1; i >= 1; --i)
             bar->RemoveEntry(QStringLiteral("WinDoc"), i);
         QAction *first = bar->item(QStringLiteral("WinDoc"), 0);
         first->setVisible(true);
-        first->setText(MenuBar1::noneText());
+        first->setText(AppMenuBar::noneText());
         fw::MenuBar::setChecked(first, false);
         pWcnt_ = 0;
         pWEcnt_ = 0;
@@ -152,7 +152,7 @@ void App::MenuDelDoc(int32_t row)
 
 void App::MenuCheckDoc(int32_t row)
 {
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     for (int i = 0; i < pWcnt_; ++i)
         if (QAction *entry = bar->item(QStringLiteral("WinDoc"), i))
             fw::MenuBar::setChecked(entry, i == row);
@@ -162,7 +162,7 @@ void App::MenuRenameDoc(int32_t row, const QString &title)
 {
     if (row < 0 || row >= pWcnt_)
         return;
-    if (QAction *entry = MenuBar1::instance()->item(QStringLiteral("WinDoc"), row))
+    if (QAction *entry = AppMenuBar::instance()->item(QStringLiteral("WinDoc"), row))
         entry->setText(menuText(title));
 }
 
@@ -170,7 +170,7 @@ int32_t App::MenuCurrentNo() const
 {
     if (pWcnt_ < 1)
         return -1;
-    MenuBar1 *bar = MenuBar1::instance();
+    AppMenuBar *bar = AppMenuBar::instance();
     for (int i = 0; i < pWcnt_; ++i) {
         const QAction *entry = bar->item(QStringLiteral("WinDoc"), i);
         if (entry && entry->isVisible() && entry->isChecked())
@@ -277,7 +277,7 @@ void App::Event_NewDocument()
         if (refusedAsNonRegular(path))
             return;
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
-            Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+            Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;
         }
         GenWinDoc(absolute(path));
@@ -289,7 +289,7 @@ void App::Event_NewDocument()
         if (chosen.isEmpty() || refusedAsNonRegular(chosen))
             return;
         if (!QFileInfo(chosen).isFile()) {
-            Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+            Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
             return;
         }
         GenWinDoc(absolute(chosen));
@@ -307,7 +307,7 @@ void App::Event_OpenDocument(const QString &path)
     // A name on the command line may point at nothing at all. Each refusal names the file:
     // several may be named at once.
     if (!fw::pathExists(path)) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), absolute(path));
+        Globals::gShowCaution(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), absolute(path));
         return;
     }
     if (refusedAsNonRegular(path))
@@ -315,7 +315,7 @@ void App::Event_OpenDocument(const QString &path)
     if (Globals::gFileMatch(path, Globals::gListCre, QStringLiteral("Quel")))
         GenWinDoc(absolute(path));
     else
-        Globals::gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), absolute(path));
+        Globals::gShowCaution(nullptr, QStringLiteral("未登録のファイルタイプです。"), absolute(path));
 }
 
 void App::GenWinOpen()
@@ -328,7 +328,7 @@ void App::GenWinOpen()
         GenWinDoc(absolute(chosen));
     else
         // Files carry no creator and type here.
-        Globals::gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QStringLiteral("????:????"));
+        Globals::gShowCaution(nullptr, QStringLiteral("未登録のファイルタイプです。"), QStringLiteral("????:????"));
 }
 
 void App::GenWinDoc(const QString &path)
@@ -384,7 +384,7 @@ bool App::GenWinDoc2SHead(const QString &path)
     // Opened without waiting: what was a document a moment ago may be a pipe by now.
     QFile f;
     if (const fw::FileBytes opened = fw::openRegularFile(path, f); !opened.ok()) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"),
+        Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"),
                               opened.status == fw::FileBytes::NotRegular
                                   ? absolute(path) + QLatin1Char('\n') + opened.reason
                                   : absolute(path));
@@ -393,11 +393,11 @@ bool App::GenWinDoc2SHead(const QString &path)
     const docfile::HeaderInfo head = docfile::peekHeader(f.read(kHeaderBytes));
     f.close();
     if (!head.versionOk) {
-        Globals::gCautionDlg1(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), absolute(path));
+        Globals::gShowCaution(nullptr, QStringLiteral("このバージョンでは読み込めないフォーマットです。"), absolute(path));
         return false;
     }
     if (AppHost::isEdition(Edition::SingleLine) && head.pref[docfile::SetRowHeightMode] != 0) {
-        const int32_t answer = Globals::gCautionDlg(
+        const int32_t answer = Globals::gAskCaution(
             nullptr, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
             QStringLiteral("この書類はマルチラインです。それでも開きますか？"),
             QStringLiteral("マルチライン書類をQuelmoで開くことは推奨していません。"));
@@ -412,7 +412,7 @@ void App::createDocumentWindow(const QString &path, int32_t kind)
     if (!path.isEmpty() && !GenWinDoc2SHead(path))
         return;
     auto *w = new W();
-    if constexpr (std::is_same_v<W, ListWin>) {
+    if constexpr (std::is_same_v<W, SingleLineWindow>) {
         DocumentWindows::gIwinS.append(w);
         DocumentWindows::gIcntS = static_cast<int32_t>(DocumentWindows::gIwinS.size()) - 1;
     } else {
@@ -455,10 +455,10 @@ void App::placeNewWindow(QWidget *w)
 
 void App::GenWinDoc2S(const QString &path)
 {
-    createDocumentWindow<ListWin>(path, 1);
+    createDocumentWindow<SingleLineWindow>(path, 1);
 }
 
 void App::GenWinDoc2M(const QString &path)
 {
-    createDocumentWindow<ListWinM>(path, 2);
+    createDocumentWindow<MultiLineWindow>(path, 2);
 }

@@ -1,12 +1,12 @@
 #include "app/DocumentWindows.h"
 
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 
 namespace DocumentWindows {
 
-QList<QPointer<ListWin>> gIwinS{nullptr};
-QList<QPointer<ListWinM>> gIwinM{nullptr};
+QList<QPointer<SingleLineWindow>> gIwinS{nullptr};
+QList<QPointer<MultiLineWindow>> gIwinM{nullptr};
 int32_t gIcntS = 0;
 int32_t gIcntM = 0;
 QList<std::array<int32_t, 2>> gMenuStat(kMenuStatRows, std::array<int32_t, 2>{0, 0});

@@ -7,15 +7,15 @@
 #include <array>
 #include <cstdint>
 
-class ListWin;
-class ListWinM;
+class SingleLineWindow;
+class MultiLineWindow;
 
 namespace DocumentWindows {
 
 // Element 0 stays null; windows are appended and never removed. QPointer: a window that has been
 // deleted reads as null rather than dangling.
-extern QList<QPointer<ListWin>> gIwinS;
-extern QList<QPointer<ListWinM>> gIwinM;
+extern QList<QPointer<SingleLineWindow>> gIwinS;
+extern QList<QPointer<MultiLineWindow>> gIwinM;
 extern int32_t gIcntS; // index of the last window appended to gIwinS
 extern int32_t gIcntM; // index of the last window appended to gIwinM
 

@@ -4,8 +4,8 @@
 #include "app/App.h"
 #include "common/AppHost.h"
 #include "common/DebugConsoleModule.h"
-#include "common/MenuBar1.h"
-#include "common/TextEnco.h"
+#include "common/AppMenuBar.h"
+#include "common/JapaneseEncodings.h"
 #include "fw/Application.h"
 #include "fw/core/SystemText.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         result = QApplication::exec();
     }
     DebugConsoleModule::Release();
-    MenuBar1::release();
-    TextEnco::gEncRelease();
+    AppMenuBar::release();
+    JapaneseEncodings::gEncRelease();
     return result;
 }

@@ -55,7 +55,7 @@ QStringList LogLines::lines() const
     return QStringList(lines_.begin(), lines_.end());
 }
 
-StatListBox::StatListBox(QWidget *parent) : QListView(parent), lines_(this)
+DebugLogView::DebugLogView(QWidget *parent) : QListView(parent), lines_(this)
 {
     setObjectName(QStringLiteral("StatLB"));
     setFont(fw::fontFor(QStringLiteral("Osaka"), 10));
@@ -65,29 +65,29 @@ StatListBox::StatListBox(QWidget *parent) : QListView(parent), lines_(this)
     setModel(&lines_);
 }
 
-void StatListBox::Print(const QString &text)
+void DebugLogView::Print(const QString &text)
 {
     lines_.append(text);
     setCurrentIndex(lines_.index(lines_.rowCount() - 1));
     viewport()->update();
 }
 
-int StatListBox::count() const
+int DebugLogView::count() const
 {
     return lines_.rowCount();
 }
 
-int StatListBox::currentRow() const
+int DebugLogView::currentRow() const
 {
     return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
-QStringList StatListBox::lines() const
+QStringList DebugLogView::lines() const
 {
     return lines_.lines();
 }
 
-bool StatListBox::SaveLog(const QString &defaultName)
+bool DebugLogView::SaveLog(const QString &defaultName)
 {
     const QString path = fw::GetSaveFile(window(), QStringLiteral("ログ保存"), defaultName);
     if (path.isEmpty())
@@ -113,7 +113,7 @@ DebugConsole::DebugConsole(QWidget *parent) : QWidget(parent, Qt::Tool)
     setWindowTitle(QStringLiteral("デバッグ情報"));
     resize(160, 200);
     setMinimumSize(64, 64);
-    StatLB = new StatListBox(this);
+    StatLB = new DebugLogView(this);
     LogSavePB = new QPushButton(QStringLiteral("ログ保存..."), this);
     LogSavePB->setObjectName(QStringLiteral("LogSavePB"));
     LogSavePB->setFont(fw::fontFor(QStringLiteral("Osaka"), 10));

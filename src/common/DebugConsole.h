@@ -30,10 +30,10 @@ private:
 };
 
 // The console's list: one row per line.
-class StatListBox : public QListView {
+class DebugLogView : public QListView {
     Q_OBJECT
 public:
-    explicit StatListBox(QWidget *parent = nullptr);
+    explicit DebugLogView(QWidget *parent = nullptr);
     // Appends a row, selects it (which brings it into view) and repaints. The oldest lines go
     // once the log is full.
     void Print(const QString &text);
@@ -53,7 +53,7 @@ class DebugConsole : public QWidget {
     Q_OBJECT
 public:
     explicit DebugConsole(QWidget *parent = nullptr);
-    StatListBox *StatLB = nullptr;
+    DebugLogView *StatLB = nullptr;
     QPushButton *LogSavePB = nullptr;
 
     void LogSavePB_Action();

@@ -2,7 +2,7 @@
 #include "common/AppHost.h"
 #include "common/SettingsInUse.h"
 
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 #include "fw/FileDialog.h"
 #include "fw/KeyMap.h"
 #include "fw/Ticks.h"
@@ -64,7 +64,7 @@ void InitValues()
     gMM = today.month();
     gDD = today.day();
     gTic = fw::Ticks();
-    TextEnco::gEncInit();
+    JapaneseEncodings::gEncInit();
     fw::KeyState::install(); // key state is tracked from the first key event on
 }
 

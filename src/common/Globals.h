@@ -2,7 +2,7 @@
 // Application-wide values that outlive any window, and the date and clock helpers. The variables
 // are read and written directly by name, on the GUI thread only. The settings in use, the
 // confirmation questions, the value codes, file names and font rows have headers of their own
-// (SettingsInUse.h, CautionDlg.h, model/ValueCodes.h, FileNames.h, FontDescent.h): most files need
+// (SettingsInUse.h, CautionDialog.h, model/ValueCodes.h, FileNames.h, FontDescent.h): most files need
 // one of them only, and each is far cheaper to parse than all of them together.
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "common/NumberField.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "fw/Val.h"
 
 #include <QLineEdit>
@@ -27,7 +27,7 @@ std::optional<int32_t> read(QWidget *owner, QLineEdit *field, const QString &nam
         say = QStringLiteral("%1には%2以上の数を入力して下さい。").arg(name).arg(min);
     else if (say.isEmpty())
         say = QStringLiteral("%1には%2〜%3の数を入力して下さい。").arg(name).arg(min).arg(max);
-    Globals::gCautionDlg1(owner, say, QString());
+    Globals::gShowCaution(owner, say, QString());
     field->setFocus();
     field->selectAll();
     return std::nullopt;

@@ -1,7 +1,7 @@
 #include "exchange/Addons.h"
 
-#include "common/CautionDlg.h"
-#include "common/MenuBar1.h"
+#include "common/CautionDialog.h"
+#include "common/AppMenuBar.h"
 #include "fw/core/FileRead.h"
 #include "fw/core/TextEncoding.h"
 
@@ -52,12 +52,12 @@ QString locateProgram(const QString &itemName, QWidget *owner)
 {
     const QFileInfo item(QDir(addonFolder()).filePath(itemName));
     if (itemName.isEmpty() || !item.exists()) {
-        Globals::gCautionDlg1(owner, QStringLiteral("アドオン・プログラムを取得できませんでした。"), itemName);
+        Globals::gShowCaution(owner, QStringLiteral("アドオン・プログラムを取得できませんでした。"), itemName);
         return QString();
     }
     const QString program = programOf(item);
     if (program.isEmpty()) {
-        Globals::gCautionDlg1(owner, QStringLiteral("アドオン・ソフトウェアを取得できませんでした。"), itemName);
+        Globals::gShowCaution(owner, QStringLiteral("アドオン・ソフトウェアを取得できませんでした。"), itemName);
         return QString();
     }
     return program;
@@ -65,7 +65,7 @@ QString locateProgram(const QString &itemName, QWidget *owner)
 
 QAction *addonItem(int index)
 {
-    return MenuBar1::instance()->item(QStringLiteral("AddonName"), index);
+    return AppMenuBar::instance()->item(QStringLiteral("AddonName"), index);
 }
 
 AddonInfoLine addonInfo(int index)
@@ -79,7 +79,7 @@ AddonInfoLine addonInfo(int index)
 
 void reportAddonError(QWidget *owner, int code)
 {
-    Globals::gCautionDlg1(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"),
+    Globals::gShowCaution(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"),
                           QStringLiteral("code = ") + QString::number(code));
 }
 
@@ -158,7 +158,7 @@ void reportAddonError(QWidget *owner, const AddonRun &run)
     QString explanation = failureText(run);
     if (!run.errorText.isEmpty())
         explanation += QStringLiteral("\nアドオン・ソフトウェアのメッセージ：\n") + run.errorText;
-    Globals::gCautionDlg1(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"), explanation);
+    Globals::gShowCaution(owner, QStringLiteral("アドオン・ソフトウェア内でエラーが発生しました。"), explanation);
 }
 
 } // namespace exchange

@@ -2,7 +2,7 @@
 // cut into four fields. Kept apart from the running, so that it can be checked on any bytes.
 #include "exchange/Addons.h"
 
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 #include "fw/core/TextEncoding.h"
 
 namespace exchange {
@@ -15,7 +15,7 @@ AddonInfoLine AddonInfoLine::parse(const QString &line)
 
 AddonInfoLine AddonInfoLine::fallback(const QString &itemName)
 {
-    return {itemName, QStringLiteral("unknown"), QStringLiteral("import"), TextEnco::defaultEncodingName()};
+    return {itemName, QStringLiteral("unknown"), QStringLiteral("import"), JapaneseEncodings::defaultEncodingName()};
 }
 
 QString firstLine(const QString &out)

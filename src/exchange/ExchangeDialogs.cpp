@@ -1,7 +1,7 @@
 #include "exchange/ExchangeDialogs.h"
 
 #include "common/NumberField.h"
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 #include "exchange/ExportWriter.h"
 #include "fw/Fonts.h"
 #include "fw/ModalDialog.h"
@@ -63,7 +63,7 @@ void execWithButtons(QDialog *d, const QPushButton *cancel, const QPushButton *o
 void fillEncodingPopup(QComboBox *popup)
 {
     bool line = false;
-    for (const TextEnco::NamedEncoding &e : TextEnco::kEncodings) {
+    for (const JapaneseEncodings::NamedEncoding &e : JapaneseEncodings::kEncodings) {
         if (e.rare && !line) {
             popup->insertSeparator(popup->count()); // the "-" line, which cannot be chosen
             line = true;
@@ -75,9 +75,9 @@ void fillEncodingPopup(QComboBox *popup)
 
 // ---- import options --------------------------------------------------------------------------
 
-ListWinImport::ListWinImport(For use, QWidget *parent) : QDialog(parent)
+ImportOptionsDialog::ImportOptionsDialog(For use, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ListWinImport"));
+    setObjectName(QStringLiteral("ImportOptionsDialog"));
     setWindowTitle(QStringLiteral("読み込み設定"));
     setFixedSize(380, 340);
     setFont(fw::fontFor(QStringLiteral("System"), 12));
@@ -108,34 +108,34 @@ ListWinImport::ListWinImport(For use, QWidget *parent) : QDialog(parent)
     backslashCommaBox_->setChecked(true);
     setTabOrder(cancelButton_, okButton_);
 
-    connect(cancelButton_, &QPushButton::clicked, this, &ListWinImport::cancel);
-    connect(okButton_, &QPushButton::clicked, this, &ListWinImport::confirm);
+    connect(cancelButton_, &QPushButton::clicked, this, &ImportOptionsDialog::cancel);
+    connect(okButton_, &QPushButton::clicked, this, &ImportOptionsDialog::confirm);
     for (QRadioButton *b : {commaButton_, tabButton_, mixedButton_})
-        connect(b, &QRadioButton::clicked, this, &ListWinImport::followSeparator);
+        connect(b, &QRadioButton::clicked, this, &ImportOptionsDialog::followSeparator);
     if (use == For::Addon) {
         for (QRadioButton *b : {commaButton_, tabButton_, mixedButton_})
             b->setEnabled(false);
     }
 }
 
-void ListWinImport::confirm()
+void ImportOptionsDialog::confirm()
 {
     confirmed_ = true;
     QDialog::accept();
 }
 
-void ListWinImport::cancel()
+void ImportOptionsDialog::cancel()
 {
     confirmed_ = false;
     QDialog::reject();
 }
 
-void ListWinImport::reject()
+void ImportOptionsDialog::reject()
 {
     cancel();
 }
 
-void ListWinImport::followSeparator()
+void ImportOptionsDialog::followSeparator()
 {
     if (!mixedButton_->isChecked()) {
         for (QCheckBox *b : {mixedCommaBox_, mixedTabBox_, mixedSpaceBox_}) {
@@ -148,7 +148,7 @@ void ListWinImport::followSeparator()
     }
 }
 
-int32_t ListWinImport::sepCode() const
+int32_t ImportOptionsDialog::sepCode() const
 {
     if (mixedButton_->isChecked())
         return 100 * mixedCommaBox_->isChecked() + 10 * mixedTabBox_->isChecked() + mixedSpaceBox_->isChecked();
@@ -157,7 +157,7 @@ int32_t ListWinImport::sepCode() const
     return -1;
 }
 
-ImportOptions ListWinImport::options() const
+ImportOptions ImportOptionsDialog::options() const
 {
     ImportOptions o;
     o.sepCode = sepCode();
@@ -169,7 +169,7 @@ ImportOptions ListWinImport::options() const
     return o;
 }
 
-std::optional<ImportOptions> ListWinImport::ask()
+std::optional<ImportOptions> ImportOptionsDialog::ask()
 {
     confirmed_ = false;
     execWithButtons(this, cancelButton_, okButton_, [this] { confirm(); }, [this] { cancel(); });
@@ -180,9 +180,9 @@ std::optional<ImportOptions> ListWinImport::ask()
 
 // ---- export options --------------------------------------------------------------------------
 
-ListWinExport::ListWinExport(For use, QWidget *parent) : QDialog(parent)
+ExportOptionsDialog::ExportOptionsDialog(For use, QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ListWinExport"));
+    setObjectName(QStringLiteral("ExportOptionsDialog"));
     setWindowTitle(QStringLiteral("書き出し設定"));
     resize(360, 320);
     setMinimumSize(64, 64);
@@ -214,12 +214,12 @@ ListWinExport::ListWinExport(For use, QWidget *parent) : QDialog(parent)
     columnAttrsBox_ = labelled<QCheckBox>(this, "columnAttrsBox", QStringLiteral("列の修飾情報をコマンドラインの引数経由で渡す"), 40, 255, 300, 20);
     columnAttrsBox_->setChecked(true);
 
-    connect(cancelButton_, &QPushButton::clicked, this, &ListWinExport::cancel);
-    connect(okButton_, &QPushButton::clicked, this, &ListWinExport::confirm);
+    connect(cancelButton_, &QPushButton::clicked, this, &ExportOptionsDialog::cancel);
+    connect(okButton_, &QPushButton::clicked, this, &ExportOptionsDialog::confirm);
     for (QRadioButton *b : {commaButton_, tabButton_, spaceButton_})
-        connect(b, &QRadioButton::clicked, this, &ListWinExport::followSeparator);
-    connect(lineEndCommaBox_, &QCheckBox::clicked, this, &ListWinExport::followLineEndComma);
-    connect(transposeBox_, &QCheckBox::clicked, this, &ListWinExport::followTranspose);
+        connect(b, &QRadioButton::clicked, this, &ExportOptionsDialog::followSeparator);
+    connect(lineEndCommaBox_, &QCheckBox::clicked, this, &ExportOptionsDialog::followLineEndComma);
+    connect(transposeBox_, &QCheckBox::clicked, this, &ExportOptionsDialog::followTranspose);
     if (use == For::Addon) {
         for (QWidget *c : std::initializer_list<QWidget *>{commaButton_, tabButton_, spaceButton_, lineEndCommaBox_,
                                                            spaceUnitLabel_})
@@ -230,7 +230,7 @@ ListWinExport::ListWinExport(For use, QWidget *parent) : QDialog(parent)
     }
 }
 
-void ListWinExport::confirm()
+void ExportOptionsDialog::confirm()
 {
     // The count matters only when spaces separate the fields; none at all joins them.
     if (spaceButton_->isChecked()
@@ -240,18 +240,18 @@ void ListWinExport::confirm()
     QDialog::accept();
 }
 
-void ListWinExport::cancel()
+void ExportOptionsDialog::cancel()
 {
     confirmed_ = false;
     QDialog::reject();
 }
 
-void ListWinExport::reject()
+void ExportOptionsDialog::reject()
 {
     cancel();
 }
 
-void ListWinExport::followSeparator()
+void ExportOptionsDialog::followSeparator()
 {
     if (commaButton_->isChecked()) {
         lineEndCommaBox_->setEnabled(true);
@@ -265,7 +265,7 @@ void ListWinExport::followSeparator()
     spaceCountField_->setEnabled(spaceButton_->isChecked());
 }
 
-void ListWinExport::followLineEndComma()
+void ExportOptionsDialog::followLineEndComma()
 {
     if (lineEndCommaBox_->isChecked()) {
         noLineBreaksBox_->setEnabled(true);
@@ -275,7 +275,7 @@ void ListWinExport::followLineEndComma()
     }
 }
 
-void ListWinExport::followTranspose()
+void ExportOptionsDialog::followTranspose()
 {
     if (transposeBox_->isChecked()) {
         attrsBeforeTranspose_ = columnAttrsBox_->isChecked();
@@ -287,7 +287,7 @@ void ListWinExport::followTranspose()
     }
 }
 
-int32_t ListWinExport::sepKind() const
+int32_t ExportOptionsDialog::sepKind() const
 {
     if (tabButton_->isChecked())
         return 2;
@@ -306,7 +306,7 @@ int32_t spaceCountOf(const QString &typed)
     return int32_t(clamped);
 }
 
-ExportOptions ListWinExport::options() const
+ExportOptions ExportOptionsDialog::options() const
 {
     ExportOptions o;
     o.sepKind = sepKind();
@@ -319,7 +319,7 @@ ExportOptions ListWinExport::options() const
     return o;
 }
 
-std::optional<ExportAnswer> ListWinExport::ask()
+std::optional<ExportAnswer> ExportOptionsDialog::ask()
 {
     confirmed_ = false;
     execWithButtons(this, cancelButton_, okButton_, [this] { confirm(); }, [this] { cancel(); });
@@ -330,9 +330,9 @@ std::optional<ExportAnswer> ListWinExport::ask()
 
 // ---- add-on information ----------------------------------------------------------------------
 
-AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
+AddonInfoDialog::AddonInfoDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AddonInfoDlg"));
+    setObjectName(QStringLiteral("AddonInfoDialog"));
     setWindowTitle(QStringLiteral("アドオンの情報"));
     setFixedSize(400, 260);
     setModal(true);
@@ -363,7 +363,7 @@ AddonInfoDlg::AddonInfoDlg(QWidget *parent) : QDialog(parent)
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void AddonInfoDlg::addRow(const QStringList &fields)
+void AddonInfoDialog::addRow(const QStringList &fields)
 {
     const int row = addonList_->rowCount();
     addonList_->insertRow(row);
@@ -371,7 +371,7 @@ void AddonInfoDlg::addRow(const QStringList &fields)
         addonList_->setItem(row, c, new QTableWidgetItem(fields.value(c)));
 }
 
-void AddonInfoDlg::ShowModal()
+void AddonInfoDialog::ShowModal()
 {
     fw::ModalScript script;
     script.buttons = {closeButton_->text()};

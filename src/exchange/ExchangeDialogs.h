@@ -28,17 +28,17 @@ namespace exchange {
 // there is none; bounded to the 32-bit range).
 int32_t spaceCountOf(const QString &typed);
 
-// The encodings of TextEnco::kEncodings: "Shift-JIS", "UTF-8", "UTF-16", a separator line, "JIS",
+// The encodings of JapaneseEncodings::kEncodings: "Shift-JIS", "UTF-8", "UTF-16", a separator line, "JIS",
 // "EUC".
 void fillEncodingPopup(QComboBox *popup);
 
-class ListWinImport : public QDialog {
+class ImportOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // What the options are for: an add-on splits the file's fields itself, so its import offers
     // no separators.
     enum class For { Text, Addon };
-    explicit ListWinImport(For use = For::Text, QWidget *parent = nullptr);
+    explicit ImportOptionsDialog(For use = For::Text, QWidget *parent = nullptr);
 
     // Shows the dialog; the options as the controls stand when "実行" ended it, else nothing.
     std::optional<ImportOptions> ask();
@@ -74,13 +74,13 @@ struct ExportAnswer {
     bool columnAttrs = false;
 };
 
-class ListWinExport : public QDialog {
+class ExportOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // What the options are for: an add-on writes the fields itself, so its export offers no
     // separators; only an add-on takes the columns' attributes.
     enum class For { Text, Addon };
-    explicit ListWinExport(For use = For::Text, QWidget *parent = nullptr);
+    explicit ExportOptionsDialog(For use = For::Text, QWidget *parent = nullptr);
 
     // Shows the dialog; the choices as the controls stand when "実行" ended it, else nothing.
     std::optional<ExportAnswer> ask();
@@ -110,10 +110,10 @@ private:
     QCheckBox *headerBox_, *transposeBox_, *columnAttrsBox_;
 };
 
-class AddonInfoDlg : public QDialog {
+class AddonInfoDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AddonInfoDlg(QWidget *parent = nullptr);
+    explicit AddonInfoDialog(QWidget *parent = nullptr);
     // Adds one row: the four fields of a description line.
     void addRow(const QStringList &fields);
     void ShowModal();

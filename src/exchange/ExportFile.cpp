@@ -1,6 +1,6 @@
 // Text export of a document's table, and export through an add-on. The table is read from the
 // document's model, whichever kind of grid shows it.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/SettingsInUse.h"
 #include "exchange/Addons.h"
 #include "exchange/Exchange.h"
@@ -77,7 +77,7 @@ void reportUnmappable(QWidget *owner, const model::TableModel &table, const QStr
     // Characters that were only left out (nothing stands for them) are no replacement to tell of.
     if (found.total == 0)
         return;
-    Globals::gCautionDlg1(owner, QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
+    Globals::gShowCaution(owner, QStringLiteral("書き出し先のエンコーディングにない文字は「?」に置き換えました。"),
                           unmappableText(table, encoding, found));
 }
 
@@ -121,7 +121,7 @@ bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const Export
     case Written::Cancelled:
         return false;
     case Written::Failed:
-        Globals::gCautionDlg1(owner, QStringLiteral("ファイルを書き出せませんでした。"),
+        Globals::gShowCaution(owner, QStringLiteral("ファイルを書き出せませんでした。"),
                               path + QStringLiteral("\n") + why);
         return false;
     case Written::Done:
@@ -134,7 +134,7 @@ bool WriteExportTxt(QWidget *owner, const model::TableModel &table, const Export
 
 void PluginsExport(QWidget *owner, const model::TableModel &table, int index)
 {
-    auto dlg = std::make_unique<ListWinExport>(ListWinExport::For::Addon, owner);
+    auto dlg = std::make_unique<ExportOptionsDialog>(ExportOptionsDialog::For::Addon, owner);
     const std::optional<ExportAnswer> answer = dlg->ask();
     dlg.reset();
     if (answer)

@@ -1,10 +1,10 @@
 #include "exchange/ImportLoad.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "exchange/ImportRules.h"
 #include "fw/core/FileRead.h"
 #include "fw/core/TextEncoding.h"
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 #include "model/RowTable.h"
 
 #include <QScopeGuard>
@@ -299,7 +299,7 @@ namespace {
 // start: little).
 fw::TextEncoding importEncoding(const QString &path, const ImportOptions &o, bool &little)
 {
-    fw::TextEncoding enc = TextEnco::gEncGet(o.encoding);
+    fw::TextEncoding enc = JapaneseEncodings::gEncGet(o.encoding);
     little = false;
     if (o.encoding == u"Auto" || enc.kind() == fw::TextEncoding::UTF16) {
         QFile f;
@@ -428,7 +428,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     if (!in.ok()) {
         // A file that is not there says no more than its name.
         const QString why = in.status == fw::FileBytes::CannotOpen ? QString() : u'\n' + in.reason;
-        Globals::gCautionDlg1(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
+        Globals::gShowCaution(nullptr, QStringLiteral("ファイルを開けませんでした。"), path + why);
         return ended(ImportRead::Failed);
     }
     return build.finish(whole, unread);

@@ -4,7 +4,7 @@
 
 #include "exchange/ImportRules.h"
 #include "fw/LongTask.h"
-#include "model/ListBoxCells.h"
+#include "model/RowStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,7 +74,7 @@ private:
     ImportOptions o_;
     FieldSplitter split_;
     fw::LongTask *task_;
-    model::ListBoxCells cells_; // the rows read so far, made into a table at the end
+    model::RowStore cells_; // the rows read so far, made into a table at the end
     QStringList headings_;
     QString carry_;          // the start of a line the last piece cut
     bool skipLf_ = false;    // the last piece ended in CR: a LF that comes next ends no line

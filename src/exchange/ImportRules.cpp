@@ -1,6 +1,6 @@
 #include "exchange/ImportRules.h"
 
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 #include "fw/core/TextEncoding.h"
 
 #include <algorithm>
@@ -193,7 +193,7 @@ bool decodePieces(const QByteArray &bytes, const QString &encoding, qsizetype pi
     using fw::TextEncoding;
     const TextEncoding enc = encoding == u"Auto"
                                  ? TextEncoding::guessJapanese(bytes).value_or(TextEncoding::systemDefault())
-                                 : TextEnco::gEncGet(encoding);
+                                 : JapaneseEncodings::gEncGet(encoding);
     // UTF-16 without a mark is read in the byte order the whole text shows.
     const bool little = enc.kind() == TextEncoding::UTF16 && fw::textenc::looksLittleEndian(bytes.constData(), bytes.size());
     fw::TextDecoder decoder(enc, little);

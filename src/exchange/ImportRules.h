@@ -55,7 +55,7 @@ QString LoadFileTextCSV2(const QString &field);
 // The most columns an import keeps: a table of more could never be saved.
 inline constexpr int kMaxImportColumns = 64;
 
-// Decodes bytes as TextEnco::decode does, without a leading byte-order mark, in pieces of
+// Decodes bytes as JapaneseEncodings::decode does, without a leading byte-order mark, in pieces of
 // pieceBytes cut anywhere (a character cut between two pieces is read whole), and tells
 // progress(bytes decoded, all bytes) between pieces. Nothing when progress said stop. whole,
 // when given, is false when some bytes were no text of the encoding (each such place then holds

@@ -2,7 +2,7 @@
 // The part of a cell's text that can show in a cell of a given width, so that a text far longer
 // than any cell is wide (an imported line of millions of characters) is never measured or drawn
 // whole: a glyph is at least half a pixel wide, so more than twice the width in characters never
-// shows. Which part depends on the alignment (ListBox::Align*): the start, the end, or the middle.
+// shows. Which part depends on the alignment (SingleLineGridWidget::Align*): the start, the end, or the middle.
 // The grid and the printed sheets draw cells of many lines with the finer measures below: the
 // lines taken one at a time, and of each only the characters its width can show.
 

@@ -1,6 +1,6 @@
 #pragma once
 // The table of multi-line documents, kept by column: each column's texts in one block
-// (TextTable), the per-cell looks as runs down a column (LookArray), the check marks, and the row
+// (ColumnStore), the per-cell looks as runs down a column (LookArray), the check marks, and the row
 // heights with their running sums. The canvas grid draws it and puts the columns' looks on its
 // cells directly (looks derived from the columns, nothing of the document's own); every change of
 // cells, check marks, rows, heights and columns goes through TableModel, which tells the listeners.
@@ -12,7 +12,7 @@
 #include "model/LookArray.h"
 #include "model/RowHeightList.h"
 #include "model/TableModel.h"
-#include "model/TextTable.h"
+#include "model/ColumnStore.h"
 
 #include <QStringList>
 #include <utility>
@@ -40,7 +40,7 @@ public:
     // themselves, no copies. The stores may be wider than columns() and keep rows of their own
     // past rows() (see above); the cell readers of TableModel read within the table only.
     const int &rowCountRef() const { return rowCount_; }
-    const TextTable &cellTexts() const { return cells_; }         // lines separated by CR
+    const ColumnStore &cellTexts() const { return cells_; }       // lines separated by CR
     const Array2D<Flag> &checkMarks() const { return checks_; }   // of check-box cells
     const LookArray<int> &cellTypes() const { return cellType_; } // 0 text, 2 check box
     // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
@@ -151,7 +151,7 @@ private:
 
     int rowCount_ = 0;                     // rows
     int columnCount_ = 0;                  // columns shown
-    TextTable cells_{1, 1};                // texts, lines separated by CR
+    ColumnStore cells_{1, 1};              // texts, lines separated by CR
     Array2D<Flag> checks_{1, 1};           // check marks of check-box cells
     LookArray<int> cellType_{1, 1};        // 0 text, 2 check box
     LookArray<int> alignment_{1, 1};       // 1 left, 2 centre, 3 right, 4 decimal point, 0 left

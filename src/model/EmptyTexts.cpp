@@ -11,7 +11,7 @@ namespace model {
 EmptyTexts::EmptyTexts(ColumnTable &t) : t_(t), columns_(&t)
 {
     // As wide and long as the stores, each column without a text: no pass over the rows.
-    texts_ = std::make_unique<TextTable>(t.cells_.rows(), t.cells_.cols());
+    texts_ = std::make_unique<ColumnStore>(t.cells_.rows(), t.cells_.cols());
     made_ = true;
 }
 
@@ -22,9 +22,9 @@ EmptyTexts::EmptyTexts(RowTable &t, const std::function<bool(qint64, qint64)> &g
     // its rows show it (after the rows, which are then made holding nothing): else every such
     // row would keep a look of its own, tens of megabytes at a million rows. Where most rows
     // are plain under it, the column stays plain and those rows hold nothing either.
-    const ListBoxCells &from = t.cells_;
-    cells_ = std::make_unique<ListBoxCells>();
-    ListBoxCells &to = *cells_;
+    const RowStore &from = t.cells_;
+    cells_ = std::make_unique<RowStore>();
+    RowStore &to = *cells_;
     const int n = from.rows(), cols = from.columns();
     to.setColumns(cols);
     to.appendEmptyRows(n);

@@ -15,10 +15,10 @@
 namespace model {
 
 class ColumnTable;
-class ListBoxCells;
+class RowStore;
 class RowTable;
 class TableModel;
-class TextTable;
+class ColumnStore;
 
 class EmptyTexts {
 public:
@@ -42,8 +42,8 @@ private:
     TableModel &t_;
     ColumnTable *columns_ = nullptr;
     RowTable *rows_ = nullptr;
-    std::unique_ptr<TextTable> texts_;
-    std::unique_ptr<ListBoxCells> cells_;
+    std::unique_ptr<ColumnStore> texts_;
+    std::unique_ptr<RowStore> cells_;
     uint64_t stamp_ = 0;
     bool made_ = false;
     bool in_ = false;

@@ -185,7 +185,7 @@ void RowTable::loadRow(int r, const QStringView *texts, int n)
         cells_.setRowTexts(r, texts, n);
 }
 
-void RowTable::takeCells(ListBoxCells &&cells, int n, const QStringList &headings)
+void RowTable::takeCells(RowStore &&cells, int n, const QStringList &headings)
 {
     cells_.swap(cells);
     resizeColumns(n);

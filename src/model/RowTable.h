@@ -1,11 +1,11 @@
 #pragma once
 // The table of single-line documents, kept by row: each row's texts and looks in one block
-// (ListBoxCells), the headings, and a height per row. The list box grid draws it and puts the
+// (RowStore), the headings, and a height per row. The list box grid draws it and puts the
 // columns' looks on its cells directly; the cells, check marks, rows and headings change through
 // TableModel, which tells the listeners. The table always has at least one column, as the list box
 // always shows one.
 
-#include "model/ListBoxCells.h"
+#include "model/RowStore.h"
 #include "model/TableModel.h"
 
 #include <QStringList>
@@ -108,7 +108,7 @@ public:
     void giveBackRoom() override { cells_.fitBlocks(); }
 
     // ---- the stores, read only (for the list box's drawing and the readers; no copies) --------
-    const ListBoxCells &cells() const { return cells_; }
+    const RowStore &cells() const { return cells_; }
     const QStringList &headings() const { return headings_; }
     const RowHeightArray &heights() const { return heights_; }
 
@@ -129,7 +129,7 @@ public:
     // The bulk road of an import: a table without rows takes cells read aside whole, with n
     // columns (at least one), the first headings these (the rest numbered) and a height entry
     // per row. Listeners are not told: a table is filled this way before anything shows it.
-    void takeCells(ListBoxCells &&cells, int n, const QStringList &headings);
+    void takeCells(RowStore &&cells, int n, const QStringList &headings);
 
 private:
     friend class EmptyTexts;
@@ -156,7 +156,7 @@ private:
     bool storeInsertColumnCells(int at, const std::function<bool(qint64, qint64)> &goOn) override;
     void storeRemoveColumnCells(int at) override;
 
-    ListBoxCells cells_;
+    RowStore cells_;
     QStringList headings_{QStringLiteral("0")};
     RowHeightArray heights_;
 };

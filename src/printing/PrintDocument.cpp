@@ -2,14 +2,14 @@
 // with its progress window. The document is known only by its title and its table.
 #include "printing/PrintDocument.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/SettingsInUse.h"
 #include "fw/LongTask.h"
 #include "fw/ModalDialog.h"
 #include "fw/core/SystemText.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintOptDlg.h"
+#include "printing/PrintOptionsDialog.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -190,7 +190,7 @@ private:
 // The paper leaves no room for the headings and one row: the print is refused, with the reason.
 void tellNoRoom(QWidget *window)
 {
-    Globals::gCautionDlg1(window, QStringLiteral("用紙にプリントできる範囲がありません。"),
+    Globals::gShowCaution(window, QStringLiteral("用紙にプリントできる範囲がありません。"),
                           QStringLiteral("余白が大きすぎるか用紙が小さすぎます。ページ設定で用紙の大きさか余白を変えてください。"));
 }
 
@@ -221,7 +221,7 @@ void printToFile(QWidget *owner, const QPrinter &printer, const PrintSource &src
     QPointer<QWidget> self(owner);
     PdfFileOutput file(printer.outputFileName());
     const auto tell = [&] {
-        Globals::gCautionDlg1(self, QStringLiteral("ファイルにプリントできませんでした。"),
+        Globals::gShowCaution(self, QStringLiteral("ファイルにプリントできませんでした。"),
                               file.path() + QStringLiteral("\n") + file.failure());
     };
     if (!file.start()) {
@@ -269,7 +269,7 @@ bool optionsChosen(const AppSettings &app, PrintOptions &opt)
     preset.page = d.page >= 1;
     preset.frames = app.printGridLines() >= 1;
     preset.quality = app.printRenderer() != 0;
-    const std::optional<PrintOptions> chosen = PrintOptDlg::instance()->choose(preset);
+    const std::optional<PrintOptions> chosen = PrintOptionsDialog::instance()->choose(preset);
     if (!chosen)
         return false;
     opt = *chosen;
@@ -358,7 +358,7 @@ void printDocument(QWidget *owner, const QString &title, const model::TableDocum
     }
     const SheetRun run = runOf(printer);
     if (const int sheets = sheetCount(src, opt, sheet); runSheetCount(sheets, run) == 0) {
-        Globals::gCautionDlg1(owner, QStringLiteral("指定されたページはありません。"),
+        Globals::gShowCaution(owner, QStringLiteral("指定されたページはありません。"),
                               QStringLiteral("この書類のページは 1 から %1 までです。").arg(sheets));
         return;
     }

@@ -1,14 +1,14 @@
 // The multi-line window's answers to its grid: clicks on cells, the end of an edit, the
 // highlighted block, the cell editor's placing and keys, the context menu, the decimal places of
 // automatic columns, the column-move marker and opening links.
-#include "window/ListWinM.h"
+#include "window/MultiLineWindow.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/CheckKeyDown.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
-#include "window/ListWinExec.h"
+#include "window/SettingsCommands.h"
 #include "fw/PopupMenu.h"
 #include "grid/GridPictures.h"
 #include "model/CellRollback.h"
@@ -30,7 +30,7 @@
 
 // ---- cell events --------------------------------------------------------------------------------
 
-bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+bool MultiLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
     if (selection.pRCsel) {
         // The release of the click that chose "select row/column": the block stays.
@@ -83,19 +83,19 @@ bool ListWinM::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_
     return false;
 }
 
-void ListWinM::ListBox1_CellLostFocus(int32_t row, int32_t column)
+void MultiLineWindow::ListBox1_CellLostFocus(int32_t row, int32_t column)
 {
     SetPeriodExpansion(column);
     if (column >= 0 && column < grid()->ColumnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
 }
 
-void ListWinM::ListBox1_CellTextChange(int32_t, int32_t)
+void MultiLineWindow::ListBox1_CellTextChange(int32_t, int32_t)
 {
     wChanged(true);
 }
 
-void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
+void MultiLineWindow::ListBox1_CellAction(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
     if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
@@ -111,12 +111,12 @@ void ListWinM::ListBox1_CellAction(int32_t row, int32_t column)
     selection.pMultiCheck = -1;
 }
 
-void ListWinM::ListBox1_Change()
+void MultiLineWindow::ListBox1_Change()
 {
     grid()->ListIndex = -1;
 }
 
-bool ListWinM::ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const
+bool MultiLineWindow::ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const
 {
     // The frame surrounds the block itself, never the striped rows around it.
     if (!selection.pHighLight) {
@@ -131,7 +131,7 @@ bool ListWinM::ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &
     return true;
 }
 
-void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
+void MultiLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
 {
     // The cell under the pointer, counted from 1 (0 outside the cells).
     const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
@@ -168,7 +168,7 @@ void ListWinM::ListBox1_MouseMove(int32_t x, int32_t y)
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
 
-bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
+bool MultiLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
 {
     if (!gridContextPress_)
         return false;
@@ -194,7 +194,7 @@ bool ListWinM::ListBox1_MouseDown(int32_t x, int32_t y)
 
 // ---- placing the cell editor --------------------------------------------------------------------
 
-int32_t ListWinM::SetCellAlign(int32_t column) const
+int32_t MultiLineWindow::SetCellAlign(int32_t column) const
 {
     if (column < 0 || column >= grid()->columnLayout().looks().align.size())
         return 0;
@@ -225,7 +225,7 @@ void setEditorAlignment(QPlainTextEdit *e, int32_t code)
 
 } // namespace
 
-void ListWinM::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
+void MultiLineWindow::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
 {
     setEditorAlignment(EditField1, SetCellAlign(column));
     // The caret goes between the characters the click fell between, as the cell showed its
@@ -235,7 +235,7 @@ void ListWinM::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
 
 // ---- keys of the cell editor --------------------------------------------------------------------
 
-bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t code)
+bool MultiLineWindow::xCellKeyDown(const QString &control, const QString &text, int32_t code)
 {
     (void)control;
     (void)text;
@@ -291,7 +291,7 @@ bool ListWinM::xCellKeyDown(const QString &control, const QString &text, int32_t
     }
 }
 
-bool ListWinM::eventFilter(QObject *watched, QEvent *e)
+bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && (watched == EditField1 || watched == DmyField)) {
         auto *k = static_cast<QKeyEvent *>(e);
@@ -321,14 +321,14 @@ bool ListWinM::eventFilter(QObject *watched, QEvent *e)
         gridContextPress_ = m->button() == Qt::RightButton ||
                             (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier));
     }
-    return ListWinBase::eventFilter(watched, e);
+    return DocumentWindow::eventFilter(watched, e);
 }
 
 // ---- the context menu ---------------------------------------------------------------------------
 
 // ---- decimal places of automatic columns --------------------------------------------------------
 
-void ListWinM::SetPeriodExpansion(int32_t column)
+void MultiLineWindow::SetPeriodExpansion(int32_t column)
 {
     auto *g = grid();
     if (column < 0 || column >= g->ColumnCount() || column >= g->columnLayout().looks().align.size() ||
@@ -358,7 +358,7 @@ void ListWinM::SetPeriodExpansion(int32_t column)
         g->columnLayout().tableModel().showDecimals(column, longest);
         return;
     }
-    Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"),
+    Globals::gShowCaution(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"),
                           QString());
     commands::leftAlignColumn(g->columnLayout().tableModel(), column);
 }
@@ -367,7 +367,7 @@ void ListWinM::SetPeriodExpansion(int32_t column)
 
 // ---- links --------------------------------------------------------------------------------------
 
-std::function<void(const QUrl &)> &ListWinM::linkOpener()
+std::function<void(const QUrl &)> &MultiLineWindow::linkOpener()
 {
     static std::function<void(const QUrl &)> opener = [](const QUrl &url) {
         QDesktopServices::openUrl(url);
@@ -375,7 +375,7 @@ std::function<void(const QUrl &)> &ListWinM::linkOpener()
     return opener;
 }
 
-void ListWinM::ExecInetAction(int32_t row, int32_t column)
+void MultiLineWindow::ExecInetAction(int32_t row, int32_t column)
 {
     if (row < 0 || column < 0 || row >= grid()->ListCount || column >= grid()->ColumnCount())
         return;

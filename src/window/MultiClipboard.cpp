@@ -1,10 +1,10 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
 // multi-line window: its cell editor EditField1, and an editor open on a written cell.
-#include "window/ListWinM.h"
+#include "window/MultiLineWindow.h"
 
 #include <QPlainTextEdit>
 
-void ListWinM::editorShowsCell(int32_t row, int32_t column)
+void MultiLineWindow::editorShowsCell(int32_t row, int32_t column)
 {
     // The editor stores its text into its cell when it closes. Showing what the cell holds is no
     // edit: the document changed through the table, if at all.
@@ -12,7 +12,7 @@ void ListWinM::editorShowsCell(int32_t row, int32_t column)
         grid()->showCellInEditor();
 }
 
-void ListWinM::editorClip(EditorClip op, const QString &text)
+void MultiLineWindow::editorClip(EditorClip op, const QString &text)
 {
     switch (op) {
     // Through the grid: in a huge cell the selection may reach past the part the field holds.

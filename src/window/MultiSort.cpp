@@ -1,6 +1,6 @@
 // The multi-line window's answer to the canvas grid's own sort by a heading: whether to compare
 // numbers (the window's row sort is the document's command, commands/RowCommands.h).
-#include "window/ListWinM.h"
+#include "window/MultiLineWindow.h"
 
 #include "fw/Val.h"
 
@@ -8,7 +8,7 @@
 
 // ---- sorting --------------------------------------------------------------------------------------
 
-bool ListWinM::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
+bool MultiLineWindow::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
 {
     if (docState.pSort)
         return false;

@@ -3,9 +3,9 @@
 // desktop's spreadsheet form (SharedClipboard.h). The cells are written through the table; each
 // kind says how its own cell editor copies, cuts, empties and takes a text (editorClip) and how an
 // editor open on a written cell comes to show the cell's text (editorShowsCell).
-#include "window/ListWinBase.h"
+#include "window/DocumentWindow.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "document/editing/SharedClipboard.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnLayout.h"
@@ -14,23 +14,23 @@
 #include <algorithm>
 #include <vector>
 
-int32_t ListWinBase::tableColumns() const
+int32_t DocumentWindow::tableColumns() const
 {
     return headerHasColumns() ? gridColumnCount() : 0;
 }
 
-int32_t ListWinBase::pasteRow() const
+int32_t DocumentWindow::pasteRow() const
 {
     // The paste goes where the editor stands: the keys move it without moving the current cell.
     return cellEditor.pPosCellRow >= 0 ? cellEditor.pPosCellRow : selection.pPosRow;
 }
 
-int32_t ListWinBase::pasteColumn() const
+int32_t DocumentWindow::pasteColumn() const
 {
     return cellEditor.pPosCellRow >= 0 ? cellEditor.pPosCellCol : selection.pPosCol;
 }
 
-void ListWinBase::copyBlock(bool cut)
+void DocumentWindow::copyBlock(bool cut)
 {
     const ColumnLayout *cells = columns();
     // The clipboard has the texts before a cut empties their cells: memory running out on the
@@ -41,7 +41,7 @@ void ListWinBase::copyBlock(bool cut)
         emptyBlock();
 }
 
-void ListWinBase::emptyBlock()
+void DocumentWindow::emptyBlock()
 {
     writeCells(std::max(selection.pHighStRow, 0), std::max(selection.pHighStCol, 0),
                std::min(selection.pHighEdRow, gridRowCount() - 1), std::min(selection.pHighEdCol, tableColumns() - 1),
@@ -51,8 +51,8 @@ void ListWinBase::emptyBlock()
                });
 }
 
-void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
-                             const std::function<bool(int32_t, int32_t, QString &)> &textAt)
+void DocumentWindow::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
+                                const std::function<bool(int32_t, int32_t, QString &)> &textAt)
 {
     model::TableModel &table = columns()->tableModel();
     // The editor's cell in the block holds what the editor shows before anything is written,
@@ -84,7 +84,7 @@ void ListWinBase::writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
         editorShowsCell(er, ec);
 }
 
-void ListWinBase::clipCommand(EditorClip op)
+void DocumentWindow::clipCommand(EditorClip op)
 {
     if (selection.pHighLight) {
         if (op == EditorClip::Clear) {
@@ -99,33 +99,33 @@ void ListWinBase::clipCommand(EditorClip op)
     // text taken from the editor as typing does.
 }
 
-bool ListWinBase::EditMenuCopy()
+bool DocumentWindow::EditMenuCopy()
 {
     clipCommand(EditorClip::Copy);
     return true;
 }
 
-bool ListWinBase::EditMenuCut()
+bool DocumentWindow::EditMenuCut()
 {
     clipCommand(EditorClip::Cut);
     return true;
 }
 
-bool ListWinBase::EditMenuClear()
+bool DocumentWindow::EditMenuClear()
 {
     clipCommand(EditorClip::Clear);
     return true;
 }
 
-bool ListWinBase::EditMenuPaste()
+bool DocumentWindow::EditMenuPaste()
 {
     return EditMenuPasteAs(fw::KeyState::held(Qt::AltModifier));
 }
 
-bool ListWinBase::EditMenuPasteAs(bool option)
+bool DocumentWindow::EditMenuPasteAs(bool option)
 {
     if (!cellEditor.pEditCell) {
-        Globals::gCautionDlg1(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
+        Globals::gShowCaution(this, QStringLiteral("ペースト先のセルを選択して下さい。"),
                               QStringLiteral("セルが選択されていないと、ペーストは行われません。"));
         return true;
     }
@@ -163,12 +163,12 @@ bool ListWinBase::EditMenuPasteAs(bool option)
     return true;
 }
 
-int32_t ListWinBase::EditMenuPasteRow(const QString &text) const
+int32_t DocumentWindow::EditMenuPasteRow(const QString &text) const
 {
     return pasteRow() + clipblock::lineCount(text) - 1;
 }
 
-int32_t ListWinBase::EditMenuPasteCol(const QString &line) const
+int32_t DocumentWindow::EditMenuPasteCol(const QString &line) const
 {
     return pasteColumn() + clipblock::fieldCount(line) - 1;
 }

@@ -1,17 +1,17 @@
 // The column commands of both window kinds: adding, generating, inserting, deleting and moving
 // columns, deleting everything, and resetting the column widths. The table work is the commands
 // library's; the window keeps the editor, the selection and the progress window around it.
-#include "window/ListWinKind.h"
+#include "window/GridWindow.h"
 #include "window/TableCommandSupport.h"
 
 #include "commands/ColumnCommands.h"
-#include "dialogs/TextInputDlg.h"
-#include "window/ListWinExec.h"
+#include "dialogs/TextInputDialog.h"
+#include "window/SettingsCommands.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
-#include "grid/CanvasHeader.h"
-#include "grid/CanvasHeaderM.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineHeader.h"
+#include "grid/MultiLineHeader.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,7 +20,7 @@
 using namespace tablecommands;
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListAddCol()
+void GridWindow<Grid, Header>::ListAddCol()
 {
     if (tableColumns() >= kMaxColumns) {
         caution(tooManyColumnsText());
@@ -48,11 +48,11 @@ void ListWinKind<Grid, Header>::ListAddCol()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListGenCol()
+void GridWindow<Grid, Header>::ListGenCol()
 {
     const int64_t present = tableColumns();
-    if (const auto typed = TextInputDlg::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
-                                             int32_t(kMaxColumns - present), tooManyColumnsText())) {
+    if (const auto typed = TextInputDialog::Ask(QStringLiteral("列数を入力して下さい。(総計64迄)"),
+                                                int32_t(kMaxColumns - present), tooManyColumnsText())) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && present + n <= kMaxColumns) {
             // The edit goes on in its cell afterwards, as after "一列生成".
@@ -89,7 +89,7 @@ void ListWinKind<Grid, Header>::ListGenCol()
 }
 
 template <class Grid, class Header>
-int32_t ListWinKind<Grid, Header>::shiftableColumn(const QString &noRows)
+int32_t GridWindow<Grid, Header>::shiftableColumn(const QString &noRows)
 {
     const int32_t c = selectedColumn();
     if (c < 0) {
@@ -104,7 +104,7 @@ int32_t ListWinKind<Grid, Header>::shiftableColumn(const QString &noRows)
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::leaveCellsForShift()
+void GridWindow<Grid, Header>::leaveCellsForShift()
 {
     DmyField->setFocus(Qt::OtherFocusReason);
     gridSetListIndex(-1);
@@ -116,7 +116,7 @@ void ListWinKind<Grid, Header>::leaveCellsForShift()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListInsCol()
+void GridWindow<Grid, Header>::ListInsCol()
 {
     const int32_t c = shiftableColumn(QStringLiteral("行がないと、挿入はできません。"));
     if (c < 0)
@@ -167,7 +167,7 @@ void ListWinKind<Grid, Header>::ListInsCol()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListRemoveCol()
+void GridWindow<Grid, Header>::ListRemoveCol()
 {
     Grid *g = grid();
     const int32_t c = selectedColumn();
@@ -203,7 +203,7 @@ void ListWinKind<Grid, Header>::ListRemoveCol()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListDelAll()
+void GridWindow<Grid, Header>::ListDelAll()
 {
     if (!confirmed(this, QStringLiteral("本当に全ての行列を削除しますか？")))
         return;
@@ -239,7 +239,7 @@ void ListWinKind<Grid, Header>::ListDelAll()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
+void GridWindow<Grid, Header>::ListMoveCol(int32_t to)
 {
     Grid *g = grid();
     const int32_t from = shiftableColumn(QStringLiteral("行がないと、入れ替えはできません。"));
@@ -268,7 +268,7 @@ void ListWinKind<Grid, Header>::ListMoveCol(int32_t to)
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ResetColWidth()
+void GridWindow<Grid, Header>::ResetColWidth()
 {
     if (!headerHasColumns())
         return;
@@ -278,16 +278,16 @@ void ListWinKind<Grid, Header>::ResetColWidth()
     }
 }
 
-#define QUELMO_COLUMN_COMMANDS(G, H)                                      \
-    template void ListWinKind<G, H>::ListAddCol();                        \
-    template void ListWinKind<G, H>::ListGenCol();                        \
-    template void ListWinKind<G, H>::ListInsCol();                        \
-    template void ListWinKind<G, H>::ListRemoveCol();                     \
-    template void ListWinKind<G, H>::ListDelAll();                        \
-    template void ListWinKind<G, H>::ListMoveCol(int32_t);                \
-    template int32_t ListWinKind<G, H>::shiftableColumn(const QString &); \
-    template void ListWinKind<G, H>::leaveCellsForShift();                \
-    template void ListWinKind<G, H>::ResetColWidth();
+#define QUELMO_COLUMN_COMMANDS(G, H)                                     \
+    template void GridWindow<G, H>::ListAddCol();                        \
+    template void GridWindow<G, H>::ListGenCol();                        \
+    template void GridWindow<G, H>::ListInsCol();                        \
+    template void GridWindow<G, H>::ListRemoveCol();                     \
+    template void GridWindow<G, H>::ListDelAll();                        \
+    template void GridWindow<G, H>::ListMoveCol(int32_t);                \
+    template int32_t GridWindow<G, H>::shiftableColumn(const QString &); \
+    template void GridWindow<G, H>::leaveCellsForShift();                \
+    template void GridWindow<G, H>::ResetColWidth();
 
-QUELMO_COLUMN_COMMANDS(ListBoxEx, CanvasHeader)
-QUELMO_COLUMN_COMMANDS(ListBoxExM, CanvasHeaderM)
+QUELMO_COLUMN_COMMANDS(SingleLineGrid, SingleLineHeader)
+QUELMO_COLUMN_COMMANDS(MultiLineGrid, MultiLineHeader)

@@ -1,22 +1,22 @@
 // The commands offered by the cell and header context menus of both window kinds.
-#include "window/ListWinExec.h"
-#include "window/ListWinBase.h"
+#include "window/SettingsCommands.h"
+#include "window/DocumentWindow.h"
 
-bool ListWinBase::contextItemAllowed(const QString &item) const
+bool DocumentWindow::contextItemAllowed(const QString &item) const
 {
     if (item == QStringLiteral("列設定...") || item == QStringLiteral("自動挿入..."))
         return selectedColumn() >= 0;
     return true;
 }
 
-void ListWinBase::ContextualMenu1_Action(const QString &item)
+void DocumentWindow::ContextualMenu1_Action(const QString &item)
 {
     // A command from a context menu runs as one from the menu bar does, also when memory runs
     // out in it.
     runCommand([&] { contextCommand(item); }, item);
 }
 
-void ListWinBase::contextCommand(const QString &item)
+void DocumentWindow::contextCommand(const QString &item)
 {
     if (!contextItemAllowed(item))
         return;

@@ -1,38 +1,38 @@
 // The column header of both window kinds: its context menu, the column settings on a double
 // click, and dragging a column to another place with the marker following the pointer (the move
 // itself is ListMoveCol, with the table commands in SharedTable.cpp).
-#include "window/ListWinBase.h"
+#include "window/DocumentWindow.h"
 
 #include "common/Globals.h"
-#include "window/ListWinExec.h"
+#include "window/SettingsCommands.h"
 #include "fw/PopupMenu.h"
-#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
-void ListWinBase::wireHeader(CanvasHeaderBase *h)
+void DocumentWindow::wireHeader(ColumnHeader *h)
 {
     h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
     h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
     h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
 }
 
-QString ListWinBase::runContextMenu(const QStringList &items)
+QString DocumentWindow::runContextMenu(const QStringList &items)
 {
     return fw::PopupMenu(ContextualMenu1, items);
 }
 
-int32_t ListWinBase::selectedColumn() const
+int32_t DocumentWindow::selectedColumn() const
 {
     // A selection left past the last column (after the rightmost one was removed) is none.
     const int32_t c = gridHeadingIndex();
     return c >= 0 && c < gridColumnCount() && headerHasColumns() ? c : -1;
 }
 
-QStringList ListWinBase::headerMenuItems() const
+QStringList DocumentWindow::headerMenuItems() const
 {
     if (columns()->looks().kind.value(gridHeadingIndex(), 0) == 1)
         return {QStringLiteral("列設定..."), QStringLiteral("全てチェックする"), QStringLiteral("全てクリアする")};
@@ -41,7 +41,7 @@ QStringList ListWinBase::headerMenuItems() const
             QStringLiteral("降順にソート"), QStringLiteral("降順にソート（数値）")};
 }
 
-bool ListWinBase::head_MouseDown(int32_t x, int32_t)
+bool DocumentWindow::head_MouseDown(int32_t x, int32_t)
 {
     const int32_t selected = selectedColumn();
     if (header()->IsContextualClick() && selected >= 0) {
@@ -61,7 +61,7 @@ bool ListWinBase::head_MouseDown(int32_t x, int32_t)
     return true;
 }
 
-void ListWinBase::head_MouseDrag(int32_t x, int32_t)
+void DocumentWindow::head_MouseDrag(int32_t x, int32_t)
 {
     // Held near either end, the header and the grid scroll on (through the bar's handler).
     if (x > head->width() - 30)
@@ -78,7 +78,7 @@ void ListWinBase::head_MouseDrag(int32_t x, int32_t)
     }
 }
 
-int32_t ListWinBase::GetListColNo(int32_t x) const
+int32_t DocumentWindow::GetListColNo(int32_t x) const
 {
     if (!headerHasColumns())
         return -1;
@@ -92,7 +92,7 @@ int32_t ListWinBase::GetListColNo(int32_t x) const
     return -1;
 }
 
-void ListWinBase::CanvasHmov_Paint(QPainter &g, int width, int height) const
+void DocumentWindow::CanvasHmov_Paint(QPainter &g, int width, int height) const
 {
     // The marker the dragged column leaves: a dotted frame, drawn only while a column moves.
     if (!columnDrag.pColMov)
@@ -108,9 +108,9 @@ void ListWinBase::CanvasHmov_Paint(QPainter &g, int width, int height) const
     }
 }
 
-void ListWinBase::head_MouseUp(int32_t x, int32_t y)
+void DocumentWindow::head_MouseUp(int32_t x, int32_t y)
 {
-    CanvasHeaderBase *h = header();
+    ColumnHeader *h = header();
     if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also

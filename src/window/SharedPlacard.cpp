@@ -1,16 +1,16 @@
 // A click on the status placard, the same in both window kinds: it ends editing and drops every
 // selection (the header's column, the current and the clicked cell, the selected row, the block).
-#include "window/ListWinKind.h"
+#include "window/GridWindow.h"
 
-#include "grid/CanvasHeader.h"
-#include "grid/CanvasHeaderM.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineHeader.h"
+#include "grid/MultiLineHeader.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QPlainTextEdit>
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
+void GridWindow<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
 {
     Grid *g = grid();
     g->columnLayout().myHeadingIndex = -1;
@@ -34,5 +34,5 @@ void ListWinKind<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
     }
 }
 
-template class ListWinKind<ListBoxEx, CanvasHeader>;
-template class ListWinKind<ListBoxExM, CanvasHeaderM>;
+template class GridWindow<SingleLineGrid, SingleLineHeader>;
+template class GridWindow<MultiLineGrid, MultiLineHeader>;

@@ -1,22 +1,22 @@
 // The table commands of both window kinds: adding, generating, inserting and deleting rows,
 // ordering rows, clearing cells, checking every box of a column, and the highlighted block that a Shift-click or "行を選択" / "列を選択" makes. Each kind says how its grid
 // holds the selected row (gridListIndex, gridSetListIndex) and whether "行を選択" chooses a row.
-#include "window/ListWinKind.h"
+#include "window/GridWindow.h"
 #include "window/TableCommandSupport.h"
 
 #include "commands/RowCommands.h"
-#include "common/CautionDlg.h"
-#include "dialogs/TextInputDlg.h"
+#include "common/CautionDialog.h"
+#include "dialogs/TextInputDialog.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWinExec.h"
+#include "window/SettingsCommands.h"
 #include "fw/LongTask.h"
 #include "fw/Memory.h"
 #include "fw/Val.h"
-#include "grid/CanvasHeader.h"
-#include "grid/CanvasHeaderM.h"
-#include "grid/ListBoxCanvasText.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineHeader.h"
+#include "grid/MultiLineHeader.h"
+#include "grid/MultiLineGridWidgetText.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,20 +73,20 @@ constexpr int kSortGiveBackRows = 1 << 16;
 // ---- helpers ----------------------------------------------------------------------------------
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::caution(const QString &message)
+void GridWindow<Grid, Header>::caution(const QString &message)
 {
-    Globals::gCautionDlg1(this, message, QString());
+    Globals::gShowCaution(this, message, QString());
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::endEdit()
+void GridWindow<Grid, Header>::endEdit()
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
     grid()->cmCommitEdit();
 }
 
 template <class Grid, class Header>
-typename ListWinKind<Grid, Header>::EditPlace ListWinKind<Grid, Header>::leaveEditForRows()
+typename GridWindow<Grid, Header>::EditPlace GridWindow<Grid, Header>::leaveEditForRows()
 {
     EditPlace place;
     Grid *g = grid();
@@ -99,7 +99,7 @@ typename ListWinKind<Grid, Header>::EditPlace ListWinKind<Grid, Header>::leaveEd
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
+void GridWindow<Grid, Header>::backToEdit(const EditPlace &place)
 {
     const int32_t row = cellEditor.pPosCellRow, column = cellEditor.pPosCellCol;
     if (!place.open || row < 0 || column < 0 || row >= grid()->columnLayout().tableModel().rows() || column >= tableColumns())
@@ -110,21 +110,21 @@ void ListWinKind<Grid, Header>::backToEdit(const EditPlace &place)
 }
 
 template <class Grid, class Header>
-commands::GoOn ListWinKind<Grid, Header>::progressOf(fw::LongTask &task)
+commands::GoOn GridWindow<Grid, Header>::progressOf(fw::LongTask &task)
 {
     // The last step is the end of the work: a press of キャンセル meanwhile is seen then.
     return [&task](qint64 done, qint64 total) { return done >= total ? task.stillWanted() : task.step(done, total); };
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::columnsMade()
+void GridWindow<Grid, Header>::columnsMade()
 {
     if (!headerHasColumns() && grid()->columnLayout().hasColumns())
         header()->Column = true; // the placeholder became the first real column
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::dropStaleSelection()
+void GridWindow<Grid, Header>::dropStaleSelection()
 {
     // Rows or columns went away: a block, a current cell, an editor position or a selected column
     // past the table must not be used to reach cells that no longer exist.
@@ -144,7 +144,7 @@ void ListWinKind<Grid, Header>::dropStaleSelection()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::dropBlock()
+void GridWindow<Grid, Header>::dropBlock()
 {
     if (!selection.pHighLight)
         return;
@@ -154,21 +154,21 @@ void ListWinKind<Grid, Header>::dropBlock()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::blockFollowsRows(int32_t at, int32_t count)
+void GridWindow<Grid, Header>::blockFollowsRows(int32_t at, int32_t count)
 {
     if (selection.pHighLight && !spanFollows(selection.pHighStRow, selection.pHighEdRow, at, count))
         dropBlock();
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::blockFollowsColumns(int32_t at, int32_t count)
+void GridWindow<Grid, Header>::blockFollowsColumns(int32_t at, int32_t count)
 {
     if (selection.pHighLight && !spanFollows(selection.pHighStCol, selection.pHighEdCol, at, count))
         dropBlock();
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::showNoColumns()
+void GridWindow<Grid, Header>::showNoColumns()
 {
     docState.pRCinfo = QStringLiteral("0列 x 0行");
     StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
@@ -177,7 +177,7 @@ void ListWinKind<Grid, Header>::showNoColumns()
 // ---- rows -------------------------------------------------------------------------------------
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListAddRow()
+void GridWindow<Grid, Header>::ListAddRow()
 {
     // The new row takes its columns' looks (the others have theirs), heard as one insert.
     commands::appendRows(grid()->columnLayout().tableModel(), 1, newRowHeight(grid()), dressNewRows(grid()));
@@ -185,9 +185,9 @@ void ListWinKind<Grid, Header>::ListAddRow()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListGenRow()
+void GridWindow<Grid, Header>::ListGenRow()
 {
-    if (const auto typed = TextInputDlg::Ask()) {
+    if (const auto typed = TextInputDialog::Ask()) {
         const int64_t n = typedCount(*typed);
         if (n >= 1 && n <= 999) {
             Grid *g = grid();
@@ -217,7 +217,7 @@ void ListWinKind<Grid, Header>::ListGenRow()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListInsRow()
+void GridWindow<Grid, Header>::ListInsRow()
 {
     Grid *g = grid();
     const int32_t row = gridListIndex();
@@ -254,7 +254,7 @@ void ListWinKind<Grid, Header>::ListInsRow()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListRemoveRow()
+void GridWindow<Grid, Header>::ListRemoveRow()
 {
     Grid *g = grid();
     const int32_t row = gridListIndex();
@@ -295,7 +295,7 @@ void ListWinKind<Grid, Header>::ListRemoveRow()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ListDelAllRow()
+void GridWindow<Grid, Header>::ListDelAllRow()
 {
     if (!confirmed(this, QStringLiteral("本当に全ての行を削除しますか？")))
         return;
@@ -317,7 +317,7 @@ void ListWinKind<Grid, Header>::ListDelAllRow()
 // ---- sorting rows -----------------------------------------------------------------------------
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
+void GridWindow<Grid, Header>::sortRows(int direction, bool text)
 {
     const int32_t c = selectedColumn();
     if (c < 0) {
@@ -375,19 +375,19 @@ void ListWinKind<Grid, Header>::sortRows(int direction, bool text)
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::SortA(bool text)
+void GridWindow<Grid, Header>::SortA(bool text)
 {
     sortRows(1, text);
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::SortD(bool text)
+void GridWindow<Grid, Header>::SortD(bool text)
 {
     sortRows(-1, text);
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
+void GridWindow<Grid, Header>::SortCol(bool ascending, bool numeric)
 {
     Grid *g = grid();
     const int n = tableColumns();
@@ -446,7 +446,7 @@ void ListWinKind<Grid, Header>::SortCol(bool ascending, bool numeric)
 // ---- clearing and checking ------------------------------------------------------------------
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ClearCol()
+void GridWindow<Grid, Header>::ClearCol()
 {
     const int32_t c = selectedColumn();
     if (c < 0)
@@ -465,7 +465,7 @@ void ListWinKind<Grid, Header>::ClearCol()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::ClearAll()
+void GridWindow<Grid, Header>::ClearAll()
 {
     if (!confirmed(this, QStringLiteral("本当に行列の全ての内容をクリアしますか？")))
         return;
@@ -488,7 +488,7 @@ void ListWinKind<Grid, Header>::ClearAll()
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::CheckAllCell(bool state)
+void GridWindow<Grid, Header>::CheckAllCell(bool state)
 {
     Grid *g = grid();
     const int32_t c = selectedColumn();
@@ -501,7 +501,7 @@ void ListWinKind<Grid, Header>::CheckAllCell(bool state)
 // ---- the highlighted block --------------------------------------------------------------------
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+void GridWindow<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
     selection.pHighStRow = std::min(row1, row2);
     selection.pHighEdRow = std::max(row1, row2);
@@ -515,7 +515,7 @@ void ListWinKind<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t
 }
 
 template <class Grid, class Header>
-void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
+void GridWindow<Grid, Header>::SelRowCol(const QString &kind)
 {
     Grid *g = grid();
     DmyField->setFocus(Qt::OtherFocusReason);
@@ -537,30 +537,30 @@ void ListWinKind<Grid, Header>::SelRowCol(const QString &kind)
     selection.pRCsel = true;
 }
 
-#define QUELMO_TABLE_COMMANDS(G, H)                                                    \
-    template void ListWinKind<G, H>::caution(const QString &);                         \
-    template void ListWinKind<G, H>::endEdit();                                        \
-    template commands::GoOn ListWinKind<G, H>::progressOf(fw::LongTask &);             \
-    template void ListWinKind<G, H>::columnsMade();                                    \
-    template void ListWinKind<G, H>::dropStaleSelection();                             \
-    template void ListWinKind<G, H>::dropBlock();                                      \
-    template void ListWinKind<G, H>::blockFollowsRows(int32_t, int32_t);               \
-    template void ListWinKind<G, H>::blockFollowsColumns(int32_t, int32_t);            \
-    template void ListWinKind<G, H>::showNoColumns();                                  \
-    template void ListWinKind<G, H>::ListAddRow();                                     \
-    template void ListWinKind<G, H>::ListGenRow();                                     \
-    template void ListWinKind<G, H>::ListInsRow();                                     \
-    template void ListWinKind<G, H>::ListRemoveRow();                                  \
-    template void ListWinKind<G, H>::ListDelAllRow();                                  \
-    template void ListWinKind<G, H>::sortRows(int, bool);                              \
-    template void ListWinKind<G, H>::SortA(bool);                                      \
-    template void ListWinKind<G, H>::SortD(bool);                                      \
-    template void ListWinKind<G, H>::SortCol(bool, bool);                              \
-    template void ListWinKind<G, H>::ClearCol();                                       \
-    template void ListWinKind<G, H>::ClearAll();                                       \
-    template void ListWinKind<G, H>::CheckAllCell(bool);                               \
-    template void ListWinKind<G, H>::SetHighLight(int32_t, int32_t, int32_t, int32_t); \
-    template void ListWinKind<G, H>::SelRowCol(const QString &);
+#define QUELMO_TABLE_COMMANDS(G, H)                                                   \
+    template void GridWindow<G, H>::caution(const QString &);                         \
+    template void GridWindow<G, H>::endEdit();                                        \
+    template commands::GoOn GridWindow<G, H>::progressOf(fw::LongTask &);             \
+    template void GridWindow<G, H>::columnsMade();                                    \
+    template void GridWindow<G, H>::dropStaleSelection();                             \
+    template void GridWindow<G, H>::dropBlock();                                      \
+    template void GridWindow<G, H>::blockFollowsRows(int32_t, int32_t);               \
+    template void GridWindow<G, H>::blockFollowsColumns(int32_t, int32_t);            \
+    template void GridWindow<G, H>::showNoColumns();                                  \
+    template void GridWindow<G, H>::ListAddRow();                                     \
+    template void GridWindow<G, H>::ListGenRow();                                     \
+    template void GridWindow<G, H>::ListInsRow();                                     \
+    template void GridWindow<G, H>::ListRemoveRow();                                  \
+    template void GridWindow<G, H>::ListDelAllRow();                                  \
+    template void GridWindow<G, H>::sortRows(int, bool);                              \
+    template void GridWindow<G, H>::SortA(bool);                                      \
+    template void GridWindow<G, H>::SortD(bool);                                      \
+    template void GridWindow<G, H>::SortCol(bool, bool);                              \
+    template void GridWindow<G, H>::ClearCol();                                       \
+    template void GridWindow<G, H>::ClearAll();                                       \
+    template void GridWindow<G, H>::CheckAllCell(bool);                               \
+    template void GridWindow<G, H>::SetHighLight(int32_t, int32_t, int32_t, int32_t); \
+    template void GridWindow<G, H>::SelRowCol(const QString &);
 
-QUELMO_TABLE_COMMANDS(ListBoxEx, CanvasHeader)
-QUELMO_TABLE_COMMANDS(ListBoxExM, CanvasHeaderM)
+QUELMO_TABLE_COMMANDS(SingleLineGrid, SingleLineHeader)
+QUELMO_TABLE_COMMANDS(MultiLineGrid, MultiLineHeader)

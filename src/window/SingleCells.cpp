@@ -1,11 +1,11 @@
 // What the single-line window does with its cells: clicks, check boxes, the status line under
 // the pointer, the placard click, the highlighted block and its painting, links, the in-place
 // editor's alignment and caret, decimal-point columns, and the cell-movement keys.
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 
 #include "commands/ColumnCommands.h"
 #include "common/CheckKeyDown.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/SettingsInUse.h"
 #include "document/editing/MultiLink.h"
 #include "fw/KeyMap.h"
@@ -37,16 +37,16 @@ int sjisBytes(const QString &s)
 
 } // namespace
 
-int32_t ListWin::cellKind(int32_t column) const
+int32_t SingleLineWindow::cellKind(int32_t column) const
 {
     return grid()->columnLayout().looks().kind.value(column, 0);
 }
 
 // ---- status line and pointer --------------------------------------------------------------
 
-void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
+void SingleLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (!headerHasColumns() || g->ColumnCount() < 1)
         return;
     const int rh = std::max(1, g->DefaultRowHeight());
@@ -83,7 +83,7 @@ void ListWin::ListBox1_MouseMove(int32_t x, int32_t y)
     selection.pPosY = row;
 }
 
-void ListWin::ListBox1_MouseExit()
+void SingleLineWindow::ListBox1_MouseExit()
 {
     StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
     selection.pPosX = selection.pPosY = -1;
@@ -91,9 +91,9 @@ void ListWin::ListBox1_MouseExit()
 
 // ---- clicks -----------------------------------------------------------------------------------
 
-bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+bool SingleLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (selection.pRCsel) {
         selection.pRCsel = false;
         return true;
@@ -136,10 +136,10 @@ bool ListWin::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t
     return kind != 1;
 }
 
-void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
+void SingleLineWindow::ListBox1_CellAction(int32_t row, int32_t column)
 {
     // The list box drew the toggled box itself; the block's marks go through the table.
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (selection.pHighLight && selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
         const bool state = g->CellCheck(row, column);
         const model::TableModel::Batch batch(g->columnLayout().tableModel()); // the grid follows once
@@ -152,7 +152,7 @@ void ListWin::ListBox1_CellAction(int32_t row, int32_t column)
     selection.pMultiCheck = -1;
 }
 
-void ListWin::ListBox1_Change()
+void SingleLineWindow::ListBox1_Change()
 {
     // The list box never keeps a row selected of its own accord; a row chosen with "行を選択"
     // stays chosen (for "一行削除" and "一行挿入") until the next click that is not swallowed.
@@ -160,7 +160,7 @@ void ListWin::ListBox1_Change()
         grid()->setListIndex(-1);
 }
 
-void ListWin::gridSetListIndex(int32_t row)
+void SingleLineWindow::gridSetListIndex(int32_t row)
 {
     choosingRow_ = true;
     grid()->setListIndex(row);
@@ -169,10 +169,10 @@ void ListWin::gridSetListIndex(int32_t row)
 
 // ---- the cell context menu ------------------------------------------------------------------
 
-bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y)
+bool SingleLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (g->IsContextualClick() && cellEditor.pEditCell) {
         // The press that opened the menu goes on to a cell click, which the row or column
         // selection swallows. A press on the open editor, or off the cells, reaches no cell
@@ -194,7 +194,7 @@ bool ListWin::ListBox1_MouseDown(int32_t x, int32_t y)
 
 // ---- the highlighted block ----------------------------------------------------------------
 
-bool ListWin::highlighted(int32_t row, int32_t column) const
+bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 {
     if (selection.pHighLight)
         return selection.pHighStRow <= row && row <= selection.pHighEdRow && selection.pHighStCol <= column && column <= selection.pHighEdCol;
@@ -203,7 +203,7 @@ bool ListWin::highlighted(int32_t row, int32_t column) const
 
 // ---- links ------------------------------------------------------------------------------------
 
-void ListWin::ExecInetAction(int32_t row, int32_t column)
+void SingleLineWindow::ExecInetAction(int32_t row, int32_t column)
 {
     const QUrl url = MultiLink::urlForCell(liveCellText(row, column));
     if (url.isEmpty())
@@ -213,7 +213,7 @@ void ListWin::ExecInetAction(int32_t row, int32_t column)
 
 // ---- the cell editor ------------------------------------------------------------------------
 
-int32_t ListWin::SetCellAlign(int32_t column)
+int32_t SingleLineWindow::SetCellAlign(int32_t column)
 {
     switch (grid()->columnLayout().looks().align.value(column, -1)) {
     case 0: return 1;
@@ -224,7 +224,7 @@ int32_t ListWin::SetCellAlign(int32_t column)
     }
 }
 
-void ListWin::applyEditorAlign(int32_t code)
+void SingleLineWindow::applyEditorAlign(int32_t code)
 {
     Qt::Alignment a = Qt::AlignLeft;
     if (code == 2)
@@ -234,9 +234,9 @@ void ListWin::applyEditorAlign(int32_t code)
     grid()->ActiveCell()->setAlignment(a | Qt::AlignVCenter);
 }
 
-void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
+void SingleLineWindow::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
         return;
     applyEditorAlign(SetCellAlign(column));
@@ -246,12 +246,12 @@ void ListWin::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
     g->setEditorCaret(g->CharacterAt(row, column, x));
 }
 
-void ListWin::ListBox1_CellTextChange(int32_t, int32_t)
+void SingleLineWindow::ListBox1_CellTextChange(int32_t, int32_t)
 {
     wChanged(true);
 }
 
-void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
+void SingleLineWindow::ListBox1_CellLostFocus(int32_t row, int32_t column)
 {
     SetPeriodExpansion(column);
     if (cellKind(column) != 1)
@@ -260,9 +260,9 @@ void ListWin::ListBox1_CellLostFocus(int32_t row, int32_t column)
 
 // ---- decimal-point columns ---------------------------------------------------------------------
 
-void ListWin::SetPeriodExpansion(int32_t column)
+void SingleLineWindow::SetPeriodExpansion(int32_t column)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (column < 0 || column >= g->ColumnCount() || g->columnLayout().looks().align.value(column, 0) != 3 ||
         column >= g->columnLayout().looks().decimals.size())
         return;
@@ -270,7 +270,7 @@ void ListWin::SetPeriodExpansion(int32_t column)
     for (int r = 0, n = g->ListCount(); r < n; ++r)
         longest = std::max(longest, int32_t(sjisBytes(g->Cell(r, column).section(QLatin1Char('.'), 1, 1))));
     if (longest > 63) {
-        Globals::gCautionDlg1(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
+        Globals::gShowCaution(this, QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"), QString());
         commands::leftAlignColumn(g->columnLayout().tableModel(), column);
     } else if (g->columnLayout().looks().autoDecimals.value(column, false)) {
         // Worked out from the cells, which are saved already: the document stays as it is.
@@ -280,7 +280,7 @@ void ListWin::SetPeriodExpansion(int32_t column)
 
 // ---- cell-movement keys ------------------------------------------------------------------------
 
-int ListWin::moveCommandFor(int32_t code)
+int SingleLineWindow::moveCommandFor(int32_t code)
 {
     int command = -1;
     for (int i = 0; i <= 7; ++i)
@@ -289,9 +289,9 @@ int ListWin::moveCommandFor(int32_t code)
     return command;
 }
 
-void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
+void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bool align)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     cellEditor.pPosCellRow = row;
     cellEditor.pPosCellCol = column;
     // The cell the editor goes to is brought into view: typing never goes into a cell out of sight.
@@ -312,9 +312,9 @@ void ListWin::moveEditorTo(int command, int32_t row, int32_t column, bool align)
     }
 }
 
-bool ListWin::runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align)
+bool SingleLineWindow::runMoveCommand(int command, int32_t startRow, int32_t startCol, bool align)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     const int32_t lastRow = g->ListCount() - 1;
     const int32_t lastCol = headerHasColumns() ? g->ColumnCount() - 1 : -1;
     int32_t row = startRow, col = startCol;
@@ -336,7 +336,7 @@ bool ListWin::runMoveCommand(int command, int32_t startRow, int32_t startCol, bo
     return true;
 }
 
-bool ListWin::ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &key)
+bool SingleLineWindow::ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &key)
 {
     const int32_t code = CheckKeyDown::gGetKeyCode();
     if (code == fw::mackey::Return && (key.isEmpty() || key.at(0).unicode() != 13))
@@ -347,7 +347,7 @@ bool ListWin::ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &k
     return runMoveCommand(command, row, column, true);
 }
 
-bool ListWin::ListBox1_KeyDown(const QString &)
+bool SingleLineWindow::ListBox1_KeyDown(const QString &)
 {
     const int32_t code = CheckKeyDown::gGetKeyCode();
     const int command = moveCommandFor(code);
@@ -365,12 +365,12 @@ bool ListWin::ListBox1_KeyDown(const QString &)
     return false;
 }
 
-bool ListWin::DmyField_KeyDown(const QString &key)
+bool SingleLineWindow::DmyField_KeyDown(const QString &key)
 {
     return xCellKeyDown(QStringLiteral("DmyField"), key);
 }
 
-bool ListWin::xCellKeyDown(const QString &, const QString &)
+bool SingleLineWindow::xCellKeyDown(const QString &, const QString &)
 {
     const int32_t code = CheckKeyDown::gGetKeyCode();
     if (code == fw::mackey::Return)
@@ -383,7 +383,7 @@ bool ListWin::xCellKeyDown(const QString &, const QString &)
 
 // ---- painting ---------------------------------------------------------------------------------
 
-bool ListWin::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column)
+bool SingleLineWindow::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column)
 {
     if (row > grid()->ListCount())
         return false;
@@ -400,7 +400,7 @@ bool ListWin::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t col
     return painted;
 }
 
-bool ListWin::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
+bool SingleLineWindow::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));

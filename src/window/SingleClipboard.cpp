@@ -1,29 +1,29 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
 // single-line window: its one-line cell editor, and an editor open on a written cell.
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 
 #include <QLineEdit>
 
-QString ListWin::liveCellText(int row, int column) const
+QString SingleLineWindow::liveCellText(int row, int column) const
 {
     // The cell under the editor holds what was there when the edit began; the editor has what
     // the user sees.
-    const ListBoxEx *g = grid();
+    const SingleLineGrid *g = grid();
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
         return g->editorText();
     return g->Cell(row, column);
 }
 
-void ListWin::editorShowsCell(int32_t row, int32_t column)
+void SingleLineWindow::editorShowsCell(int32_t row, int32_t column)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (g->editorOpen() && row == g->editRow() && column == g->editColumn())
         g->showCellInEditor(); // the editor shows the cell
 }
 
-void ListWin::editorClip(EditorClip op, const QString &text)
+void SingleLineWindow::editorClip(EditorClip op, const QString &text)
 {
-    ListBoxEx *g = grid();
+    SingleLineGrid *g = grid();
     if (!g->editorOpen())
         return;
     QLineEdit *ed = g->ActiveCell();

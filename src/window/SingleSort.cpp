@@ -1,15 +1,15 @@
 // The single-line window's comparison of two rows, which the list box's own sort by a heading
 // asks for (the window's row sort is the document's command, commands/RowCommands.h).
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 
 #include "fw/Val.h"
-#include "grid/ListBoxCanvasText.h"
+#include "grid/MultiLineGridWidgetText.h"
 
 #include <algorithm>
 
 // ---- sorting --------------------------------------------------------------------------------
 
-bool ListWin::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
+bool SingleLineWindow::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
 {
     if (docState.pSort) {
         // Text: one collation, by the keys taken for this sort.

@@ -2,10 +2,10 @@
 // What the window's row and column commands share: the count typed into the number dialog, the
 // question before a command that cannot be undone, and the messages and limits they give.
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "docfile/DocumentFile.h"
 #include "fw/Val.h"
-#include "grid/ListBoxEx.h"
+#include "grid/SingleLineGrid.h"
 
 #include <QString>
 #include <cmath>
@@ -33,12 +33,12 @@ inline int64_t typedCount(const QString &text)
 // row's block (freeing, reshaping) takes long in a long table, where the multi-line grid's column
 // blocks take a moment. Such a step shows its progress window ahead of it.
 template <class Grid>
-constexpr bool kRowBlocks = std::is_same_v<Grid, ListBoxEx>;
+constexpr bool kRowBlocks = std::is_same_v<Grid, SingleLineGrid>;
 
 // Only "キャンセル" (or dismissing the question) stops the command.
 inline bool confirmed(QWidget *owner, const QString &question)
 {
-    return Globals::gCautionDlg(owner, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
+    return Globals::gAskCaution(owner, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
                                 question, QStringLiteral("実行後の取り消しはできません。")) !=
            Globals::CautionCancel;
 }

@@ -4,7 +4,7 @@
 
 #include "common/DebugConsoleModule.h"
 #include "common/FontDescent.h"
-#include "window/ListWinBase.h"
+#include "window/DocumentWindow.h"
 #include "grid/ColumnLayout.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
@@ -60,7 +60,7 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
 
 } // namespace
 
-void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
+void showImported(DocumentWindow &w, std::unique_ptr<model::RowTable> table)
 {
     ColumnLayout *g = w.columns();
     const int n = table->columns();
@@ -71,7 +71,7 @@ void showImported(ListWinBase &w, std::unique_ptr<model::RowTable> table)
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     std::unique_ptr<model::TableModel> content;
-    if (w.kind() == ListWinBase::KindMulti)
+    if (w.kind() == DocumentWindow::KindMulti)
         content = byColumn(*table, rowHeight);
     else
         content = std::move(table);

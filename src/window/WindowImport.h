@@ -3,7 +3,7 @@
 
 #include <memory>
 
-class ListWinBase;
+class DocumentWindow;
 namespace model {
 class RowTable;
 }
@@ -15,6 +15,6 @@ namespace WindowImport {
 // them laid out by column), the columns their default widths, the document its font and row
 // height; the status line tells the size, and the document is marked changed. The table has at
 // least one column and one row.
-void showImported(ListWinBase &window, std::unique_ptr<model::RowTable> table);
+void showImported(DocumentWindow &window, std::unique_ptr<model::RowTable> table);
 
 } // namespace WindowImport

@@ -1,9 +1,9 @@
 #include "window/WindowStorage.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/DocumentList.h"
 #include "common/SettingsInUse.h"
-#include "window/ListWinBase.h"
+#include "window/DocumentWindow.h"
 #include "common/FontDescent.h"
 #include "model/ValueCodes.h"
 #include "fw/FileDialog.h"
@@ -119,7 +119,7 @@ DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QStri
     o.replaceUnmappable = [&](const QList<docfile::Unmappable> &where) {
         if (task)
             task->finish();
-        const int32_t answer = Globals::gCautionDlg(
+        const int32_t answer = Globals::gAskCaution(
             &w, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(), DocumentStorage::unmappableMessage(),
             DocumentStorage::unmappableExplanation(where));
         return answer == Globals::CautionAction;
@@ -129,14 +129,14 @@ DocumentStorage::SaveStatus WindowStorage::write(DocumentStorage &s, const QStri
         task->finish();
     switch (r.status) {
     case Status::TooManyColumns:
-        Globals::gCautionDlg1(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
+        Globals::gShowCaution(&w, docfile::messageFor(docfile::ReadError::TooManyColumns),
                               QStringLiteral("列を６４列以下にしてから保存してください。"));
         break;
     case Status::TooLarge:
-        Globals::gCautionDlg1(&w, DocumentStorage::writeFailedMessage(), docfile::tooLargeToSaveExplanation());
+        Globals::gShowCaution(&w, DocumentStorage::writeFailedMessage(), docfile::tooLargeToSaveExplanation());
         break;
     case Status::Failed:
-        Globals::gCautionDlg1(&w, DocumentStorage::writeFailedMessage(), r.why);
+        Globals::gShowCaution(&w, DocumentStorage::writeFailedMessage(), r.why);
         break;
     default:
         break;
@@ -153,7 +153,7 @@ bool WindowStorage::saveChosen(DocumentStorage &s, QString path, bool newFile)
         const Status st = write(s, &path, newFile, false);
         if (st != Status::ChangedOnDisk)
             return st == Status::Saved;
-        const int32_t answer = Globals::gCautionDlg(
+        const int32_t answer = Globals::gAskCaution(
             &w, 3, QStringLiteral("別名で保存..."), QStringLiteral("キャンセル"), QStringLiteral("上書き保存"),
             DocumentStorage::changedFileMessage(shownName(path)), DocumentStorage::changedFileExplanation());
         if (answer == Globals::CautionCancel)
@@ -177,11 +177,11 @@ bool WindowStorage::SaveFile(const QString &suggestedName, bool saveAs)
     if (before.isEmpty() || saveAs) {
         // The single-line window's save dialog belongs to the window; the multi-line one's
         // stands alone.
-        QWidget *parent = w.kind() == ListWinBase::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
+        QWidget *parent = w.kind() == DocumentWindow::KindSingle ? static_cast<QWidget *>(&w) : nullptr;
         QString chosen;
         saved = chooseFile(suggestedName, parent, chosen) && saveChosen(s, chosen, true);
     } else if (const Status st = write(s, nullptr, false, false); st == Status::FileGone) {
-        const int32_t answer = Globals::gCautionDlg(
+        const int32_t answer = Globals::gAskCaution(
             &w, 2, QStringLiteral("別名で保存"), QStringLiteral("キャンセル"), QString(),
             DocumentStorage::lostFileMessage(), QStringLiteral("別名で保存を選択すると、ファイル保存ダイアログを開きます。"));
         QString chosen;
@@ -209,7 +209,7 @@ bool WindowStorage::CloseWin()
         if (!w.document().path().isEmpty())
             SaveFileRscs(false);
     } else {
-        const int32_t answer = Globals::gCautionDlg(
+        const int32_t answer = Globals::gAskCaution(
             &w, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
             QStringLiteral("「") + w.Title() + QStringLiteral("」は内容が変更されています。保存しますか？"),
             QStringLiteral("保存しないと、変更内容は失われます。"));
@@ -248,7 +248,7 @@ bool WindowStorage::LoadFile()
     const auto refused = [&](const DocumentStorage::Reading &r) {
         if (r.status == DocumentStorage::Reading::Refused) {
             task.finish();
-            Globals::gCautionDlg1(&w, r.message, r.explanation);
+            Globals::gShowCaution(&w, r.message, r.explanation);
         }
         return false;
     };
@@ -260,7 +260,7 @@ bool WindowStorage::LoadFile()
     // counts as changed.
     bool fontReplaced = false;
     if (const QString name = reading.settings.fontName(); name.isEmpty() || !fw::isFontInstalled(name)) {
-        Globals::gCautionDlg1(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
+        Globals::gShowCaution(&w, QStringLiteral("指定されたフォントがインストールされていません。"),
                               QStringLiteral("osakaを使用します。"));
         reading.settings.setFontName(QStringLiteral("osaka"));
         fontReplaced = true;
@@ -268,7 +268,7 @@ bool WindowStorage::LoadFile()
     // The row metrics of the document's font.
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(reading.settings.fontName(), reading.settings.fontSize(), rowHeight, margin);
-    std::unique_ptr<model::TableModel> table = s.decode(reading, w.kind() == ListWinBase::KindMulti, rowHeight, rows);
+    std::unique_ptr<model::TableModel> table = s.decode(reading, w.kind() == DocumentWindow::KindMulti, rowHeight, rows);
     if (!table || task.cancelled())
         return refused(reading);
     // The document takes the table, and the grid shows it.

@@ -9,11 +9,11 @@
 
 #include <QString>
 
-class ListWinBase;
+class DocumentWindow;
 
 class WindowStorage {
 public:
-    explicit WindowStorage(ListWinBase &window) : w(window) {}
+    explicit WindowStorage(DocumentWindow &window) : w(window) {}
 
     // ---- saving -------------------------------------------------------------------------------
     // File > Save / Save As: the save, then the position (explicit) and the Window-menu name.
@@ -56,5 +56,5 @@ private:
     // The window's title and the file it stands for follow the document's file after a save.
     void followFile(const QString &before);
 
-    ListWinBase &w;
+    DocumentWindow &w;
 };

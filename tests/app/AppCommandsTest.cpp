@@ -4,7 +4,7 @@
 #include "AppFixture.h"
 #include "UrlCatcher.h"
 
-#include "app/Window1.h"
+#include "app/AppHostWindow.h"
 #include "common/AppHost.h"
 #include "common/FileTypes.h"
 #include "dialogs/AboutPanel.h"
@@ -54,7 +54,7 @@ TEST_F(AppCommandsTest, WithNoDocumentOnlyTheApplicationsItemsAreEnabled)
 
 TEST_F(AppCommandsTest, ApplicationShortcutsWorkFromTheMenuWindow)
 {
-    Window1 *w = app->defaultWindow();
+    AppHostWindow *w = app->defaultWindow();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
@@ -184,10 +184,10 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
         const char *item;
         const char *dialog;
     } cases[] = {
-        {"EditPref", "dialog:PrefDlg"},
-        {"EditKey", "dialog:ShortCutDlg"},
-        {"FileImport", "dialog:ListWinImport"},
-        {"AddonInfo", "dialog:AddonInfoDlg"},
+        {"EditPref", "dialog:PreferencesDialog"},
+        {"EditKey", "dialog:ShortcutDialog"},
+        {"FileImport", "dialog:ImportOptionsDialog"},
+        {"AddonInfo", "dialog:AddonInfoDialog"},
     };
     for (const auto &c : cases) {
         fw::testing::reset();
@@ -211,7 +211,7 @@ TEST_F(AppCommandsTest, DialogCommandsShowTheirDialogAndCancelChangesNothing)
 TEST_F(AppCommandsTest, QuitWritesThePreferencesEvenWhenADocumentKeepsItOpen)
 {
     bar()->choose("FileNew");
-    ListWinM *w = DocumentWindows::gIwinM[1];
+    MultiLineWindow *w = DocumentWindows::gIwinM[1];
     w->wChanged(true);
     QFile::remove(prefPath());
     fw::testing::pushButton(Globals::CautionCancel);

@@ -3,7 +3,7 @@
 #include "app/DocumentWindows.h"
 #include "AppFixture.h"
 
-#include "app/Window1.h"
+#include "app/AppHostWindow.h"
 #include "common/AppHost.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ TEST_F(AppDocumentsTest, NewTwiceGivesTwoWindowsOfTheEditionsKind)
 TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
 {
     app.reset();
-    MenuBar1::release();
+    AppMenuBar::release();
     Globals::ResetAll();
     app = std::make_unique<App>();
     app->setEdition(Edition::SingleLine);
@@ -76,7 +76,7 @@ TEST_F(AppDocumentsTest, SingleLineEditionMakesSingleLineWindows)
     ASSERT_EQ(DocumentWindows::gIwinS.size(), 2);
     EXPECT_EQ(DocumentWindows::gIwinM.size(), 1);
     EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{1, 1}));
-    EXPECT_EQ(DocumentWindows::gIwinS[1]->kind(), ListWinBase::KindSingle);
+    EXPECT_EQ(DocumentWindows::gIwinS[1]->kind(), DocumentWindow::KindSingle);
 }
 
 TEST_F(AppDocumentsTest, OpeningAFileTwiceBringsTheFirstWindowForward)
@@ -192,8 +192,8 @@ TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
 {
     bar()->choose("FileNew");
     bar()->choose("FileNew");
-    ListWinM *first = DocumentWindows::gIwinM[1];
-    ListWinM *second = DocumentWindows::gIwinM[2];
+    MultiLineWindow *first = DocumentWindows::gIwinM[1];
+    MultiLineWindow *second = DocumentWindows::gIwinM[2];
     first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     EXPECT_TRUE(item("WinDoc", 0)->isChecked());
@@ -369,7 +369,7 @@ TEST_F(AppDocumentsTest, ChoosingAnEntryChecksItAndBringsItsWindowForward)
 {
     bar()->choose("FileNew");
     bar()->choose("FileNew");
-    ListWinM *first = DocumentWindows::gIwinM[1];
+    MultiLineWindow *first = DocumentWindows::gIwinM[1];
     EXPECT_EQ(DocumentWindows::gIwinM[2]->windowMenuRow(), 1);
     EXPECT_TRUE(bar()->item("WinDoc", 0)->isVisible());
     bar()->EnableMenuItems();

@@ -3,11 +3,11 @@
 // empty preferences folder (redirected by the test harness), and a quit that only counts.
 #include "app/App.h"
 #include "app/DocumentWindows.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "common/MenuBar1.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "common/AppMenuBar.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/core/BinaryStream.h"
 #include "fw/Testing.h"
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         Globals::ResetAll();
-        MenuBar1::release();
+        AppMenuBar::release();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
         // The tests describe the multi-line edition whichever edition the build makes.
@@ -38,12 +38,12 @@ protected:
         for (auto &w : DocumentWindows::gIwinM)
             delete w.data();
         app.reset();
-        MenuBar1::release();
+        AppMenuBar::release();
         Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
     }
 
-    static MenuBar1 *bar() { return MenuBar1::instance(); }
+    static AppMenuBar *bar() { return AppMenuBar::instance(); }
     static QAction *item(const char *name, int index = 0) { return bar()->item(QString::fromUtf8(name), index); }
 
     static QString prefPath() { return QDir(App::prefFolder()).filePath("pref"); }

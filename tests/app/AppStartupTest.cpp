@@ -2,11 +2,11 @@
 #include "AppFixture.h"
 
 #include "app/PrefFiles.h"
-#include "app/Window1.h"
+#include "app/AppHostWindow.h"
 #include "common/AliasPath.h"
 #include "common/AppHost.h"
 #include "common/CheckKeyDown.h"
-#include "dialogs/FindWin.h"
+#include "dialogs/FindDialog.h"
 #include "fw/MessageDialog.h"
 #include "fw/core/TextEncoding.h"
 #include "printing/PageSetup.h"
@@ -166,7 +166,7 @@ TEST(EditionNames, EachEditionHasItsNameAndOnlyThoseNamesAreEditions)
 TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
 {
     app.reset();
-    MenuBar1::release();
+    AppMenuBar::release();
     auto fresh = std::make_unique<App>();
     fresh->Startup({});
     EXPECT_EQ(AppHost::edition(), App::buildEdition());
@@ -178,14 +178,14 @@ TEST_F(AppStartupTest, EditionComesFromTheBuildUnlessSetBeforeStartUp)
 TEST_F(AppStartupTest, ANewApplicationStartsWithoutTheLastOnesPageSetupSearchHitAndWindowRows)
 {
     app.reset();
-    MenuBar1::release();
+    AppMenuBar::release();
     PageSetup::setCurrent(QStringLiteral("size=9;w=595;h=842;orientation=1;margins=0,0,0,0"));
-    FindWin::setFoundMatch(true);
+    FindDialog::setFoundMatch(true);
     DocumentWindows::gMenuStat.resize(150);
     DocumentWindows::gMenuStat[0] = {3, 2};
     app = std::make_unique<App>();
     EXPECT_TRUE(PageSetup::current().isEmpty());
-    EXPECT_FALSE(FindWin::foundMatch());
+    EXPECT_FALSE(FindDialog::foundMatch());
     EXPECT_EQ(DocumentWindows::gMenuStat.size(), DocumentWindows::kMenuStatRows);
     EXPECT_EQ(DocumentWindows::gMenuStat[0], (std::array<int32_t, 2>{0, 0}));
 }
@@ -281,7 +281,7 @@ TEST_F(AppStartupTest, PreferencesComeBackFromTheFile)
 
     app.reset();
     Globals::ResetAll();
-    MenuBar1::release();
+    AppMenuBar::release();
     app = std::make_unique<App>();
     app->Startup({});
     EXPECT_EQ(app->settings().values, pref);
@@ -307,7 +307,7 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
         SCOPED_TRACE(names.toStdString());
         app = std::make_unique<App>();
         Globals::ResetAll();
-        MenuBar1::release();
+        AppMenuBar::release();
         app->Startup({});
         app->settings().setStartupDocument(names);
         app->settings().setDocumentFolder(docs.path());
@@ -319,7 +319,7 @@ TEST_F(AppStartupTest, StartUpDocumentNamesTravelAsUtf8AndLeadToTheirFile)
 
         app.reset();
         Globals::ResetAll();
-        MenuBar1::release();
+        AppMenuBar::release();
         app = std::make_unique<App>();
         app->Startup({});
         EXPECT_EQ(app->settings().startupDocument(), names);
@@ -715,7 +715,7 @@ TEST_F(AppStartupTest, APipeAFolderOrAnOversizedFileInPlaceOfASettingsFileIsName
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         app.reset();
-        MenuBar1::release();
+        AppMenuBar::release();
         Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
@@ -791,11 +791,11 @@ TEST_F(AppStartupTest, KeyCodesDecodeToTheirDisplayText)
     };
     for (const Case &c : cases) {
         app->settings().keyCodes[2] = c.code;
-        EXPECT_EQ(app->ShowShortCutDlgDecode(2), c.text) << c.code;
+        EXPECT_EQ(app->shortcutKeyText(2), c.text) << c.code;
     }
     EXPECT_FALSE(CheckKeyDown::gGetKeyName(0x73).isEmpty());
-    EXPECT_TRUE(app->ShowShortCutDlgDecode(11).isEmpty());
-    EXPECT_TRUE(app->ShowShortCutDlgDecode(-1).isEmpty());
+    EXPECT_TRUE(app->shortcutKeyText(11).isEmpty());
+    EXPECT_TRUE(app->shortcutKeyText(-1).isEmpty());
 }
 
 TEST_F(AppStartupTest, NoFolderAtQuitWritesNothingAndStillQuits)

@@ -7,7 +7,7 @@
 #include "common/SettingsInUse.h"
 #include "model/ValueCodes.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 #include "exchange/Addons.h"
 #include "app/AppExchange.h"
 #include "exchange/Exchange.h"
@@ -98,7 +98,7 @@ TEST(FuzzFindings, TextImport)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes.mid(1));
         }
-        if (ListWin *w = exchange::openTextImport(options, path, QStringLiteral("in"))) {
+        if (SingleLineWindow *w = exchange::openTextImport(options, path, QStringLiteral("in"))) {
             EXPECT_GE(w->gridColumnCount(), 1);
             delete w;
         }

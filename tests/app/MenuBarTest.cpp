@@ -1,6 +1,6 @@
 // The menu bar: its menus and items, the run-time lists, command routing and enabling (also
 // for keyboard shortcuts).
-#include "common/MenuBar1.h"
+#include "common/AppMenuBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +16,13 @@ namespace {
 
 class MenuBarTest : public ::testing::Test {
 protected:
-    void SetUp() override { MenuBar1::release(); bar = MenuBar1::instance(); }
-    void TearDown() override { MenuBar1::release(); }
-    MenuBar1 *bar = nullptr;
+    void SetUp() override
+    {
+        AppMenuBar::release();
+        bar = AppMenuBar::instance();
+    }
+    void TearDown() override { AppMenuBar::release(); }
+    AppMenuBar *bar = nullptr;
 };
 
 struct Target : fw::MenuTarget {
@@ -34,7 +38,7 @@ struct Target : fw::MenuTarget {
     void Event_EnableMenuItems() override
     {
         for (const QString &name : enables)
-            if (QAction *a = MenuBar1::instance()->item(name))
+            if (QAction *a = AppMenuBar::instance()->item(name))
                 a->setEnabled(true);
     }
 };

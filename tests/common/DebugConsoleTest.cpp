@@ -90,7 +90,7 @@ TEST_F(DebugConsoleT, SavesTheLogBetweenMarkers)
 TEST_F(DebugConsoleT, EmptyLogAndCancelledOrFailedSave)
 {
     QTemporaryDir dir;
-    StatListBox lb;
+    DebugLogView lb;
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
     t::pushText(path);
     EXPECT_TRUE(lb.SaveLog(QStringLiteral("記録書類")));
@@ -130,7 +130,7 @@ TEST_F(DebugConsoleT, TheLogKeepsOnlyTheNewestLinesWithinItsBounds)
     for (int i = 0; i < many; ++i)
         RUNTRACE(QString::number(i));
     gDCRelease = false;
-    StatListBox *lb = gDebugConsole->StatLB;
+    DebugLogView *lb = gDebugConsole->StatLB;
     EXPECT_LE(lb->count(), LogLines::kMaxLines);
     EXPECT_GT(lb->count(), LogLines::kMaxLines / 2);
     EXPECT_EQ(lb->lines().last(), QString::number(many - 1));

@@ -7,26 +7,26 @@
 #include "commands/ColumnCommands.h"
 #include "app/DocumentWindows.h"
 #include "common/AppHost.h"
-#include "common/ClrCanvas.h"
+#include "common/ColourSwatch.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
-#include "common/MenuBar1.h"
-#include "dialogs/FindWin.h"
-#include "dialogs/PrefDlg.h"
-#include "dialogs/ShortCutDlg.h"
-#include "dialogs/TextInputDlg.h"
-#include "window/ListWinExec.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "common/AppMenuBar.h"
+#include "dialogs/FindDialog.h"
+#include "dialogs/PreferencesDialog.h"
+#include "dialogs/ShortcutDialog.h"
+#include "dialogs/TextInputDialog.h"
+#include "window/SettingsCommands.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/FileDialog.h"
 #include "fw/KeyMap.h"
 #include "fw/LongTask.h"
 #include "fw/MessageDialog.h"
 #include "fw/Testing.h"
-#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 #include "support/TableRows.h"
 
 #include <QAbstractButton>
@@ -367,7 +367,7 @@ public:
     void SetUp() override
     {
         Globals::ResetAll();
-        MenuBar1::release();
+        AppMenuBar::release();
         QDir(App::prefFolder()).removeRecursively();
         app = std::make_unique<App>();
         app->setEdition(Edition::MultiLine);
@@ -383,7 +383,7 @@ public:
     void TearDown() override
     {
         fw::testing::setObserver(nullptr);
-        if (QWidget *f = FindWin::Existing())
+        if (QWidget *f = FindDialog::Existing())
             delete f;
         for (auto &w : DocumentWindows::gIwinS)
             if (w) {
@@ -397,13 +397,13 @@ public:
             }
         // The windows made here are no registered documents; they go too, or a later test finds
         // documents still open.
-        for (QPointer<ListWinBase> &w : documents)
+        for (QPointer<DocumentWindow> &w : documents)
             if (w) {
                 w->wChanged(false);
                 delete w.data();
             }
         app.reset();
-        MenuBar1::release();
+        AppMenuBar::release();
         Globals::ResetAll();
     }
 
@@ -434,9 +434,9 @@ public:
     }
 
     // A document window of a kind with three columns and two rows, the second column chosen.
-    ListWinBase *document(bool multi)
+    DocumentWindow *document(bool multi)
     {
-        ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         documents.emplace_back(w);
         w->InitApp();
         ColumnLayout *g = w->columns();
@@ -445,10 +445,10 @@ public:
         commands::addColumns(g->tableModel(), 1, 100);
         w->header()->Column = true;
         for (int r = 0; r < 2; ++r) {
-            if (auto *m = qobject_cast<ListWinM *>(w))
+            if (auto *m = qobject_cast<MultiLineWindow *>(w))
                 tablerows::addRow(*m->grid(), QString());
             else
-                tablerows::addRow(*static_cast<ListWin *>(w)->grid(), QString());
+                tablerows::addRow(*static_cast<SingleLineWindow *>(w)->grid(), QString());
         }
         g->tableModel().setText(0, 1, QStringLiteral("12.5"));
         g->myHeadingIndex = 1;
@@ -457,7 +457,7 @@ public:
     }
 
     std::unique_ptr<App> app;
-    std::vector<QPointer<ListWinBase>> documents;
+    std::vector<QPointer<DocumentWindow>> documents;
     Checker checker;
     QStringList seen;
     QString shots;
@@ -475,7 +475,7 @@ std::function<void(Walk &)> onDocument(const char *item)
 {
     return [item](Walk &t) {
         for (bool multi : {false, true}) {
-            ListWinBase *w = t.document(multi);
+            DocumentWindow *w = t.document(multi);
             fw::testing::setDeclineWhenEmpty(true);
             w->runMenuHandler(QString::fromLatin1(item), 0);
             fw::testing::setDeclineWhenEmpty(false);
@@ -507,17 +507,17 @@ void ask(const QString &message, const QString &explanation, int buttons)
 }
 
 const Row kRows[] = {
-    {"preferences", "dialog:PrefDlg", [](Walk &t) {
+    {"preferences", "dialog:PreferencesDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ShowPrefDlg();
+         t.app->ShowPreferencesDialog();
      }},
-    {"document defaults", "dialog:ListWinPref", [](Walk &t) {
+    {"document defaults", "dialog:DocumentSettingsDialog", [](Walk &t) {
          pressIn("PushButton1");
-         t.app->ShowPrefDlg();
+         t.app->ShowPreferencesDialog();
      }},
-    {"key assignment", "dialog:ShortCutDlg", [](Walk &t) {
+    {"key assignment", "dialog:ShortcutDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
-         t.app->ShowShortCutDlg();
+         t.app->ShowShortcutDialog();
      }},
     {"about box", "dialog:AboutPanel", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
@@ -526,11 +526,11 @@ const Row kRows[] = {
          });
          t.app->GenAboutPanel();
      }},
-    {"text import options", "dialog:ListWinImport", [](Walk &t) {
+    {"text import options", "dialog:ImportOptionsDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
          t.app->ShowImportDlg();
      }},
-    {"add-on information", "dialog:AddonInfoDlg", [](Walk &t) {
+    {"add-on information", "dialog:AddonInfoDialog", [](Walk &t) {
          fw::testing::setDeclineWhenEmpty(true);
          t.app->ShowAddonInfo();
      }},
@@ -538,27 +538,27 @@ const Row kRows[] = {
          fw::testing::setDeclineWhenEmpty(true);
          t.app->ConnectHP();
      }},
-    {"document settings", "dialog:ListWinPref", onDocument("OpSetDoc")},
-    {"column settings", "dialog:ListWinColInfo", onDocument("OpSetCol")},
-    {"automatic insertion", "dialog:ListWinColIns", onDocument("OpAutoIns")},
+    {"document settings", "dialog:DocumentSettingsDialog", onDocument("OpSetDoc")},
+    {"column settings", "dialog:ColumnSettingsDialog", onDocument("OpSetCol")},
+    {"automatic insertion", "dialog:AutoInsertDialog", onDocument("OpAutoIns")},
     {"column sum", "message", onDocument("OpCalc")},
-    {"column width reset", "dialog:ListWinColW", onDocument("OpResetColW")},
-    {"number of columns", "dialog:TextInputDlg", onDocument("TableGenCol")},
-    {"number of rows", "dialog:TextInputDlg", onDocument("TableGenRow")},
-    {"text export options", "dialog:ListWinExport", onDocument("FileExport")},
+    {"column width reset", "dialog:ColumnWidthDialog", onDocument("OpResetColW")},
+    {"number of columns", "dialog:TextInputDialog", onDocument("TableGenCol")},
+    {"number of rows", "dialog:TextInputDialog", onDocument("TableGenRow")},
+    {"text export options", "dialog:ExportOptionsDialog", onDocument("FileExport")},
     {"delete all rows", "message", onDocument("TableDelAllRow")},
     {"delete all", "message", onDocument("TableDelAll")},
     {"clear column", "message", onDocument("OpClrCol")},
     {"clear all", "message", onDocument("OpClrAll")},
-    {"print options", "dialog:PrintOptDlg", [](Walk &t) {
+    {"print options", "dialog:PrintOptionsDialog", [](Walk &t) {
          Globals::gSettings().setPrintOptionsDialog(1); // the options are asked before printing
          onDocument("FilePrint")(t);
      }},
     {"find window", "", [](Walk &t) {
-         ListWinBase *w = t.document(true);
+         DocumentWindow *w = t.document(true);
          w->runMenuHandler(QStringLiteral("OpFind"), 0);
-         ASSERT_NE(FindWin::Existing(), nullptr);
-         t.inspect(FindWin::Existing(), QStringLiteral("find window"));
+         ASSERT_NE(FindDialog::Existing(), nullptr);
+         t.inspect(FindDialog::Existing(), QStringLiteral("find window"));
      }},
     {"unsaved changes question", "message", [](Walk &) {
          ask(QStringLiteral("「名称未設定」は内容が変更されています。保存しますか？"),
@@ -665,8 +665,8 @@ const Row kRows[] = {
      }},
     // Questions and refusals of the program's own dialogs.
     {"key used by a menu", "message", [](Walk &t) {
-         MenuBar1::instance();
-         ShortCutDlg::setHoldTime(0);
+         AppMenuBar::instance();
+         ShortcutDialog::setHoldTime(0);
          fw::testing::pushAct([](QWidget *d) {
              fw::testing::setDeclineWhenEmpty(true);
              auto *list = d->findChild<QTableWidget *>(QStringLiteral("keyList"));
@@ -680,8 +680,8 @@ const Row kRows[] = {
              fw::KeyState::instance().clear();
              QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
          });
-         t.app->ShowShortCutDlg();
-         ShortCutDlg::setHoldTime(ShortCutDlg::kHoldTime);
+         t.app->ShowShortcutDialog();
+         ShortcutDialog::setHoldTime(ShortcutDialog::kHoldTime);
      }},
     {"count refused", "message", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
@@ -698,7 +698,7 @@ const Row kRows[] = {
              w->findChild<QLineEdit *>(QStringLiteral("EditField1"))->setText(QStringLiteral("0"));
              w->findChild<QAbstractButton *>(QStringLiteral("PushButton2"))->click();
          });
-         ListWinBase *w = t.document(true);
+         DocumentWindow *w = t.document(true);
          w->runMenuHandler(QStringLiteral("OpResetColW"), 0);
          w->wChanged(false);
      }},

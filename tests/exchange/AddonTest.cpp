@@ -49,7 +49,7 @@ TEST_F(Addons, NoFolderLeavesThePlaceholder)
 {
     start();
     EXPECT_EQ(app->pAcnt, 0);
-    EXPECT_EQ(addonItem(0)->text(), MenuBar1::noneText());
+    EXPECT_EQ(addonItem(0)->text(), AppMenuBar::noneText());
 }
 
 TEST_F(Addons, StartUpListsEveryVisibleAddonInNameOrder)
@@ -91,7 +91,7 @@ TEST_F(Addons, StartUpListsEveryVisibleAddonInNameOrder)
 
 TEST_F(Addons, AnAddonCalledLikeThePlaceholderIsNeitherEnabledNorListed)
 {
-    writeAddon(MenuBar1::noneText(), "N,1,import,UTF-8");
+    writeAddon(AppMenuBar::noneText(), "N,1,import,UTF-8");
     start();
     ASSERT_EQ(app->pAcnt, 1);
     fw::testing::pushAct([](QWidget *d) { EXPECT_EQ(hands::control<QTableWidget>(d, "addonList")->rowCount(), 0); });
@@ -119,7 +119,7 @@ TEST_F(Addons, ImportRunsTheAddonOnTheChosenFileAndOpensItsOutput)
     const int windows = int(DocumentWindows::gIwinS.size());
     app->Plugins(0);
     ASSERT_EQ(DocumentWindows::gIwinS.size(), windows + 1);
-    ListWin *w = lastImport();
+    SingleLineWindow *w = lastImport();
     EXPECT_EQ(w->Title(), QStringLiteral("sales $(touch pwned) \"q\""));
     EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名前"));
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("梨"));
@@ -185,7 +185,7 @@ TEST_F(Addons, ExportFeedsTheTableAndPassesArguments)
     writeFile(path, "Name,Qty\napple,3\npear,10\n");
     exchange::ImportOptions o;
     o.encoding = QStringLiteral("UTF-8");
-    ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
+    SingleLineWindow *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.bold[1] = true; });
@@ -224,7 +224,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
     writeAddon("html", "HTML,1,export,UTF-8");
     start();
     app->GenWinDoc2M(QString());
-    ListWinM *m = DocumentWindows::gIwinM.last().data();
+    MultiLineWindow *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     app->MenuCheckDoc(m->windowMenuRow());
     fw::testing::pushButton(1);
@@ -241,7 +241,7 @@ TEST_F(Addons, ExportWithoutACurrentDocumentIsRefused)
     writeAddon("html", "HTML,1,export,UTF-8");
     start();
     for (int r = 0; r < app->pWcnt(); ++r)
-        if (QAction *a = MenuBar1::instance()->item(QStringLiteral("WinDoc"), r))
+        if (QAction *a = AppMenuBar::instance()->item(QStringLiteral("WinDoc"), r))
             a->setChecked(false);
     ASSERT_LT(app->MenuCurrentNo(), 0);
     fw::testing::pushButton(2);
@@ -310,7 +310,7 @@ TEST_F(Addons, ChoosingAMenuItemRunsItsAddon)
     fw::testing::pushButton(0); // the import options: キャンセル
     addonItem(1)->trigger();
     ASSERT_EQ(fw::testing::asked().size(), 1);
-    EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinImport"));
+    EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ImportOptionsDialog"));
 }
 
 TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
@@ -330,7 +330,7 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
     });
     fw::testing::pushText(input);
     app->Plugins(0);
-    ListWin *w = lastImport();
+    SingleLineWindow *w = lastImport();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->ListCount(), 1);
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("a"));
@@ -355,7 +355,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     writeFile(path, QStringLiteral("時刻,値\n10時〜12時,¥100\n").toUtf8());
     exchange::ImportOptions o;
     o.encoding = QStringLiteral("UTF-8");
-    ListWin *w = exchange::openTextImport(o, path, QStringLiteral("t"));
+    SingleLineWindow *w = exchange::openTextImport(o, path, QStringLiteral("t"));
     ASSERT_NE(w, nullptr);
     app->MenuCheckDoc(w->windowMenuRow());
     fw::testing::pushAct([](QWidget *d) {
@@ -377,7 +377,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     });
     fw::testing::pushText(input);
     app->Plugins(1);
-    ListWin *in = lastImport();
+    SingleLineWindow *in = lastImport();
     ASSERT_NE(in, nullptr);
     ASSERT_EQ(in->grid()->ListCount(), 2);
     EXPECT_EQ(in->grid()->Cell(0, 0), QStringLiteral("表"));
@@ -444,7 +444,7 @@ TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
 
     exchange::ImportOptions o;
     o.encoding = QStringLiteral("UTF-8");
-    ListWin *w = exchange::openTextImport(o, input, QStringLiteral("in"));
+    SingleLineWindow *w = exchange::openTextImport(o, input, QStringLiteral("in"));
     ASSERT_NE(w, nullptr);
     app->MenuCheckDoc(w->windowMenuRow());
     fw::testing::pushButton(1);

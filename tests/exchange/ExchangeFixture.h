@@ -6,9 +6,9 @@
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
 #include "common/Globals.h"
-#include "common/MenuBar1.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "common/AppMenuBar.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "exchange/Addons.h"
 #include "fw/Testing.h"
 #include "support/ShownMessages.h"
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         Globals::ResetAll();
-        MenuBar1::release();
+        AppMenuBar::release();
         QDir(App::prefFolder()).removeRecursively();
         QDir(exchange::addonFolder()).removeRecursively();
         app = std::make_unique<App>();
@@ -63,7 +63,7 @@ protected:
         for (auto &w : DocumentWindows::gIwinM)
             delete w.data();
         app.reset();
-        MenuBar1::release();
+        AppMenuBar::release();
         DebugConsoleModule::Release();
         Globals::ResetAll();
         QDir(App::prefFolder()).removeRecursively();
@@ -124,12 +124,12 @@ protected:
     }
     QByteArray addonStdin() const { return readFile(log.filePath(QStringLiteral("stdin"))); }
 
-    static QAction *addonItem(int i) { return MenuBar1::instance()->item(QStringLiteral("AddonName"), i); }
+    static QAction *addonItem(int i) { return AppMenuBar::instance()->item(QStringLiteral("AddonName"), i); }
 
     // The messages shown so far (kind "message"), as "message|explanation".
     static QStringList messages() { return testsupport::shownMessages(); }
 
-    static ListWin *lastImport() { return DocumentWindows::gIwinS.isEmpty() ? nullptr : DocumentWindows::gIwinS.last().data(); }
+    static SingleLineWindow *lastImport() { return DocumentWindows::gIwinS.isEmpty() ? nullptr : DocumentWindows::gIwinS.last().data(); }
 
     std::unique_ptr<App> app;
     QTemporaryDir files; // the user's files

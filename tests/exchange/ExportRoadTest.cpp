@@ -22,7 +22,7 @@
 #include <QRadioButton>
 #include <functional>
 
-using exchange::ListWinExport;
+using exchange::ExportOptionsDialog;
 
 class ExportRoad : public ExchangeFixture {
 protected:
@@ -32,7 +32,7 @@ protected:
         start();
     }
     // A single-line document with headings A, B and rows (1, 2), (3, 4), made by a text import.
-    ListWin *sample()
+    SingleLineWindow *sample()
     {
         const QString path = files.filePath(QStringLiteral("t.txt"));
         writeFile(path, "A,B\n1,2\n3,4\n");
@@ -41,7 +41,7 @@ protected:
         return exchange::openTextImport(o, path, QStringLiteral("t"));
     }
     // Runs File > text export on w with the dialog set up by setup; returns the bytes written.
-    QByteArray exportWith(ListWinBase *w, std::function<void(QWidget *)> setup)
+    QByteArray exportWith(DocumentWindow *w, std::function<void(QWidget *)> setup)
     {
         const QString out = files.filePath(QStringLiteral("out.txt"));
         QFile::remove(out);
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     struct Case {
         std::function<void(QWidget *)> setup;
@@ -88,7 +88,7 @@ TEST_F(ExportRoad, TheDialogsOptionsReachTheFile)
 
 TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     w->grid()->EditCell(1, 0);
     w->grid()->ActiveCell()->setText(QStringLiteral("typed"));
@@ -103,14 +103,14 @@ TEST_F(ExportRoad, WhatIsBeingTypedInACellIsWritten)
 
 TEST_F(ExportRoad, SaveDialogSuggestsTheTitleAndCancelWritesNothing)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     fw::testing::pushButton(1); // confirm the options
     fw::testing::pushText(QString()); // cancel the save dialog
     w->RunMenuCommand(QStringLiteral("FileExport"));
     const auto &asked = fw::testing::asked();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0].kind, QStringLiteral("dialog:ListWinExport"));
+    EXPECT_EQ(asked[0].kind, QStringLiteral("dialog:ExportOptionsDialog"));
     EXPECT_EQ(asked[1].kind, QStringLiteral("save"));
     EXPECT_EQ(asked[1].title, QStringLiteral("テキスト書き出し"));
     EXPECT_TRUE(asked[1].message.endsWith(QStringLiteral("/t.csv")));
@@ -145,7 +145,7 @@ TEST(ExportFileName, TheDocumentsNameTakesTheExtensionOfTheFormat)
 
 TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     const QString bad = files.filePath(QStringLiteral("no/such/folder/x.txt"));
     fw::testing::pushButton(1);
@@ -158,7 +158,7 @@ TEST_F(ExportRoad, AFailedWriteIsReportedAndAnOldFileStaysWhole)
 
 TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     for (const char *typed : {"2000000000", "1001", "-1", "", "abc"}) {
         fw::testing::reset();
@@ -179,9 +179,9 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
 TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
 {
     app->GenWinDoc2M(QString());
-    ListWinM *m = DocumentWindows::gIwinM.last().data();
+    MultiLineWindow *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
-    ListBoxExM *g = m->grid();
+    MultiLineGrid *g = m->grid();
     commands::addColumns(g->columnLayout().tableModel(), 1, 100);
     commands::addColumns(g->columnLayout().tableModel(), 1, 100);
     g->columnLayout().tableModel().setHeading(0, QStringLiteral("A"));
@@ -197,10 +197,10 @@ TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
 namespace {
 
 // The export dialog for this use answered by a person's act; what it gave back.
-std::optional<exchange::ExportAnswer> askExport(ListWinExport::For use, std::function<void(QWidget *)> act)
+std::optional<exchange::ExportAnswer> askExport(ExportOptionsDialog::For use, std::function<void(QWidget *)> act)
 {
     fw::testing::pushAct(std::move(act));
-    return ListWinExport(use).ask();
+    return ExportOptionsDialog(use).ask();
 }
 
 bool enabledIn(QWidget *d, const char *name)
@@ -217,7 +217,7 @@ bool tickedIn(QWidget *d, const char *name)
 
 TEST(ExportDialog, ControlsFollowTheSeparator)
 {
-    const auto plain = askExport(ListWinExport::For::Text, [](QWidget *d) {
+    const auto plain = askExport(ExportOptionsDialog::For::Text, [](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("書き出し設定"));
         EXPECT_FALSE(enabledIn(d, "noLineBreaksBox"));
         EXPECT_FALSE(enabledIn(d, "spaceCountField"));
@@ -233,7 +233,7 @@ TEST(ExportDialog, ControlsFollowTheSeparator)
     EXPECT_EQ(o.spaceCount, 1);
     EXPECT_EQ(o.encoding, QStringLiteral("Shift-JIS"));
 
-    const auto followed = askExport(ListWinExport::For::Text, [](QWidget *d) {
+    const auto followed = askExport(ExportOptionsDialog::For::Text, [](QWidget *d) {
         hands::click(d, "lineEndCommaBox");
         EXPECT_TRUE(enabledIn(d, "noLineBreaksBox"));
         hands::click(d, "noLineBreaksBox");
@@ -261,7 +261,7 @@ TEST(ExportDialog, ControlsFollowTheSeparator)
     // Each separator as the dialog gives it back.
     const std::pair<const char *, int> separators[] = {{"commaButton", 1}, {"tabButton", 2}, {"spaceButton", 3}};
     for (const auto &[button, kind] : separators) {
-        const auto chosen = askExport(ListWinExport::For::Text, [button = button](QWidget *d) {
+        const auto chosen = askExport(ExportOptionsDialog::For::Text, [button = button](QWidget *d) {
             hands::click(d, button);
             hands::click(d, "okButton");
         });
@@ -272,7 +272,7 @@ TEST(ExportDialog, ControlsFollowTheSeparator)
 
 TEST(ExportDialog, TransposeClearsTheColumnAttributesAndGivesThemBack)
 {
-    const auto addon = askExport(ListWinExport::For::Addon, [](QWidget *d) {
+    const auto addon = askExport(ExportOptionsDialog::For::Addon, [](QWidget *d) {
         for (const char *c : {"commaButton", "tabButton", "spaceButton", "lineEndCommaBox", "spaceUnitLabel"})
             EXPECT_FALSE(enabledIn(d, c)) << c;
         EXPECT_TRUE(tickedIn(d, "columnAttrsBox"));
@@ -293,7 +293,7 @@ TEST(ExportDialog, TransposeClearsTheColumnAttributesAndGivesThemBack)
 
 TEST(ExportDialog, CaptionsAndPlaces)
 {
-    ListWinExport d(ListWinExport::For::Addon);
+    ExportOptionsDialog d(ExportOptionsDialog::For::Addon);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("書き出し設定"));
     EXPECT_EQ(d.size(), QSize(360, 320));
     expectLayout(&d, {{"cancelButton", "キャンセル", 172, 280, 82, 20},
@@ -328,7 +328,7 @@ TEST(ExportDialog, SpaceCountReadsTheLeadingNumber)
     for (const auto &[text, n] : cases)
         EXPECT_EQ(exchange::spaceCountOf(QString::fromLatin1(text)), n) << text;
     // As typed into the dialog.
-    const auto typed = askExport(ListWinExport::For::Text, [](QWidget *d) {
+    const auto typed = askExport(ExportOptionsDialog::For::Text, [](QWidget *d) {
         hands::click(d, "spaceButton");
         hands::typeInto(d, "spaceCountField", QStringLiteral("2.9"));
         hands::click(d, "okButton");
@@ -339,7 +339,7 @@ TEST(ExportDialog, SpaceCountReadsTheLeadingNumber)
 
 TEST_F(ExportRoad, CharactersTheEncodingLacksAreWrittenAsSubstitutesAndReported)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("😀"));
     const QString out = files.filePath(QStringLiteral("sub.txt"));
@@ -365,7 +365,7 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
     // with a mark have no Shift-JIS code together, so the kana is written and its mark alone
     // becomes "?". A zero-width space is no character of the file at all: it is left out, not
     // replaced.
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("か\u3099き\u3099う\u3099"));
     w->grid()->setCell(0, 1, QStringLiteral("か\u309A"));
@@ -401,7 +401,7 @@ TEST_F(ExportRoad, TheWarningListsExactlyWhatBecameASubstitute)
 
 TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("10時〜12時"));
     w->grid()->setCell(0, 1, QStringLiteral("¥100−5"));
@@ -441,7 +441,7 @@ TEST_F(ExportRoad, WhatLinuxInputTypesIsWrittenInEveryEncoding)
 
 TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("ｶﾀｶﾅ"));
     w->grid()->setCell(0, 1, QStringLiteral("漢字ｶﾞｲﾄﾞ"));
@@ -450,7 +450,7 @@ TEST_F(ExportRoad, HalfWidthKanaComeBackFromAJisFileAsTheyWent)
     EXPECT_TRUE(bytes.contains("\x1B(I"));
     exchange::ImportOptions o;
     o.encoding = QStringLiteral("JIS");
-    ListWin *back = exchange::openTextImport(o, files.filePath(QStringLiteral("out.txt")), QStringLiteral("back"));
+    SingleLineWindow *back = exchange::openTextImport(o, files.filePath(QStringLiteral("out.txt")), QStringLiteral("back"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->grid()->Cell(0, 0), QStringLiteral("ｶﾀｶﾅ"));
     EXPECT_EQ(back->grid()->Cell(0, 1), QStringLiteral("漢字ｶﾞｲﾄﾞ"));
@@ -467,7 +467,7 @@ TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
     writeFile(source, rows);
     exchange::ImportOptions io;
     io.encoding = QStringLiteral("UTF-8");
-    ListWin *w = exchange::openTextImport(io, source, QStringLiteral("rows"));
+    SingleLineWindow *w = exchange::openTextImport(io, source, QStringLiteral("rows"));
     ASSERT_NE(w, nullptr);
     const QString out = files.filePath(QStringLiteral("old.txt"));
     writeFile(out, "the old file\n");
@@ -513,7 +513,7 @@ TEST_F(ExportRoad, CancelInTheProgressWindowLeavesTheOldFileAsItWas)
 
 TEST_F(ExportRoad, TheProgressWindowIsGoneBeforeMissingCharactersAreReported)
 {
-    ListWin *w = sample();
+    SingleLineWindow *w = sample();
     ASSERT_NE(w, nullptr);
     w->grid()->setCell(0, 0, QStringLiteral("😀"));
     fw::LongTask::setShowAfter(0);

@@ -6,7 +6,7 @@
 #include "exchange/ImportLoad.h"
 #include "fw/core/FileRead.h"
 #include "fw/LongTask.h"
-#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnHeader.h"
 #include "model/RowTable.h"
 #include "support/DialogHands.h"
 #include "support/TestSupport.h"
@@ -26,7 +26,7 @@
 #include <functional>
 #include <sys/stat.h>
 
-using exchange::ListWinImport;
+using exchange::ImportOptionsDialog;
 
 namespace {
 
@@ -77,8 +77,8 @@ protected:
         fw::LongTask::setShowAfter(fw::LongTask::kShowAfter);
     }
     // Imports a file of these bytes under this name; the window it made, if any.
-    ListWin *import(const QString &name, const QByteArray &bytes, const QString &encoding = QStringLiteral("UTF-8"),
-                    std::function<void(QWidget *)> more = {}, bool answersMessage = false)
+    SingleLineWindow *import(const QString &name, const QByteArray &bytes, const QString &encoding = QStringLiteral("UTF-8"),
+                             std::function<void(QWidget *)> more = {}, bool answersMessage = false)
     {
         const QString path = files.filePath(name);
         writeFile(path, bytes);
@@ -95,7 +95,7 @@ protected:
 TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
 {
     const int rowsBefore = app->pWcnt();
-    ListWin *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
+    SingleLineWindow *w = import(QStringLiteral("list.txt"), "名前,数\r\nりんご,3\r\nみかん,\"10\"\r\n");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Title(), QStringLiteral("list"));
     EXPECT_EQ(DocumentWindows::gIcntS, DocumentWindows::gIwinS.size() - 1);
@@ -103,7 +103,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][0], DocumentWindows::gIcntS);
     EXPECT_EQ(DocumentWindows::gMenuStat[rowsBefore][1], 1);
     EXPECT_EQ(w->windowMenuRow(), rowsBefore);
-    ListBoxEx *g = w->grid();
+    SingleLineGrid *g = w->grid();
     ASSERT_EQ(g->ColumnCount(), 2);
     ASSERT_EQ(g->ListCount(), 2);
     EXPECT_EQ(g->Heading(0), QStringLiteral("名前"));
@@ -168,10 +168,10 @@ TEST_F(ImportRoad, TitlesShapesAndOptions)
         {"e.txt", "a\\,b,c\n", noHeader, "e", {}, {{"a,b", "c"}}},
     };
     for (const Case &k : cases) {
-        ListWin *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
+        SingleLineWindow *w = import(QString::fromUtf8(k.name), k.bytes, QStringLiteral("UTF-8"), k.setup);
         ASSERT_NE(w, nullptr) << k.name;
         EXPECT_EQ(w->Title(), QString::fromUtf8(k.title));
-        ListBoxEx *g = w->grid();
+        SingleLineGrid *g = w->grid();
         const int cols = k.rows.isEmpty() ? 0 : int(k.rows.first().size());
         ASSERT_EQ(g->ColumnCount(), cols) << k.name;
         ASSERT_EQ(g->ListCount(), k.rows.size()) << k.name;
@@ -191,7 +191,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
         for (int i = 0; i < fields; ++i)
             f << QString::number(i);
         const qsizetype before = messages().size();
-        ListWin *w = import(
+        SingleLineWindow *w = import(
             QStringLiteral("wide.txt"), (f.join(u',') + QStringLiteral("\n1,2\n")).toUtf8(),
             QStringLiteral("UTF-8"), [](QWidget *d) { hands::tick(d, "headerBox", false); }, true);
         ASSERT_NE(w, nullptr);
@@ -214,7 +214,7 @@ TEST_F(ImportRoad, AWideFileKeepsTheFirst64ColumnsSaysSoAndSaves)
     for (int i = 0; i < 64; ++i)
         f << QString::number(i);
     const qsizetype before = messages().size();
-    ListWin *w = import(QStringLiteral("w64.txt"), f.join(u',').toUtf8());
+    SingleLineWindow *w = import(QStringLiteral("w64.txt"), f.join(u',').toUtf8());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->ColumnCount(), 64);
     EXPECT_EQ(messages().size(), before);
@@ -253,7 +253,7 @@ TEST_F(ImportRoad, AFileOverTheReadLimitIsRefusedNamingTheLimit)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("ファイルを開けませんでした。|") + files.filePath(QStringLiteral("over.csv")) +
                                       QStringLiteral("\nファイルが大きすぎます（読み込めるのは 64 KB までです）。")});
     // Up to the limit is fine.
-    ListWin *w = import(QStringLiteral("at.csv"), line.repeated(4096));
+    SingleLineWindow *w = import(QStringLiteral("at.csv"), line.repeated(4096));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->ListCount(), 4095);
 }
@@ -356,7 +356,7 @@ TEST_F(ImportRoadSlow, ALongLineCostsASmallMultipleOfItsText)
         const QByteArray bytes = k.unit.repeated(kLine / k.unit.size()) + "\nx\n";
         testsupport::resetPeakResident();
         const qint64 base = testsupport::residentNow();
-        ListWin *w = import(QStringLiteral("long.txt"), bytes, QStringLiteral("UTF-8"), k.setup, k.wide);
+        SingleLineWindow *w = import(QStringLiteral("long.txt"), bytes, QStringLiteral("UTF-8"), k.setup, k.wide);
         ASSERT_NE(w, nullptr);
         ASSERT_GE(w->grid()->ColumnCount(), 1);
         (void)testsupport::grab(w); // painted as the user sees it
@@ -373,7 +373,7 @@ TEST_F(ImportRoad, ShiftJisAndUtf16FilesReadAlike)
         utf16 += char(ch.unicode() & 0xFF), utf16 += char(ch.unicode() >> 8);
     for (const auto &[enc, bytes] : {std::pair{QStringLiteral("Shift-JIS"), QByteArray("\x96\xBC,b\n\x82\xE8\x82\xF1\x82\xB2,2\n")},
                                      std::pair{QStringLiteral("UTF-16"), utf16}}) {
-        ListWin *w = import(QStringLiteral("j.txt"), bytes, enc);
+        SingleLineWindow *w = import(QStringLiteral("j.txt"), bytes, enc);
         ASSERT_NE(w, nullptr) << enc.toStdString();
         EXPECT_EQ(w->grid()->ColumnCount(), 2);
         EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("名"));
@@ -400,7 +400,7 @@ TEST_F(ImportRoad, TextWithoutFieldsOpensNothing)
 TEST_F(ImportRoad, BytesTheChosenEncodingCannotReadAreReportedAndTheTableStillOpens)
 {
     // Shift-JIS bytes read as UTF-8: the user hears of it once, and sees what was read.
-    ListWin *w = import(QStringLiteral("sj.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("UTF-8"), {}, true);
+    SingleLineWindow *w = import(QStringLiteral("sj.txt"), "\x96\xBC,b\nx,y\n", QStringLiteral("UTF-8"), {}, true);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_TRUE(w->grid()->Heading(0).contains(QChar(0xFFFD)));
@@ -447,7 +447,7 @@ TEST_F(ImportRoad, CancellingEitherDialogDoesNothing)
     QStringList kinds;
     for (const auto &r : fw::testing::asked())
         kinds << r.kind;
-    EXPECT_EQ(kinds, (QStringList{"dialog:ListWinImport", "dialog:ListWinImport", "open"}));
+    EXPECT_EQ(kinds, (QStringList{"dialog:ImportOptionsDialog", "dialog:ImportOptionsDialog", "open"}));
 }
 
 TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
@@ -480,7 +480,7 @@ TEST_F(ImportRoad, CancellingALongImportInItsProgressWindowLeavesNoWindow)
     for (int i = windows; i < DocumentWindows::gIwinS.size(); ++i)
         EXPECT_TRUE(DocumentWindows::gIwinS[i].isNull()) << "a window of the cancelled import is left";
     for (QWidget *t : QApplication::topLevelWidgets())
-        EXPECT_FALSE(t->isVisible() && (qobject_cast<ListWinBase *>(t) || qobject_cast<QProgressDialog *>(t)));
+        EXPECT_FALSE(t->isVisible() && (qobject_cast<DocumentWindow *>(t) || qobject_cast<QProgressDialog *>(t)));
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -488,8 +488,8 @@ TEST_F(ImportRoad, TheSameFileTwiceMakesTwoWindows)
 {
     const int s = DocumentWindows::gIcntS;
     const int rows = app->pWcnt();
-    ListWin *a = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
-    ListWin *b = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
+    SingleLineWindow *a = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
+    SingleLineWindow *b = import(QStringLiteral("x.txt"), "a,b\n1,2\n");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(DocumentWindows::gIcntS, s + 2);
@@ -502,7 +502,7 @@ namespace {
 std::optional<exchange::ImportOptions> askImport(std::function<void(QWidget *)> act)
 {
     fw::testing::pushAct(std::move(act));
-    return ListWinImport().ask();
+    return ImportOptionsDialog().ask();
 }
 
 } // namespace
@@ -579,7 +579,7 @@ TEST(ImportDialog, DefaultsAndSeparatorControls)
 
 TEST(ImportDialog, CaptionsAndPlaces)
 {
-    ListWinImport d;
+    ImportOptionsDialog d;
     expectLayout(&d, {{"cancelButton", "キャンセル", 192, 300, 82, 20},
                       {"okButton", "実行", 286, 300, 70, 20},
                       {"separatorGroup", "区切り", 30, 45, 280, 130},
@@ -617,11 +617,11 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     fw::LongTask task(QStringLiteral("読み込んでいます…"));
     exchange::ImportRead read = exchange::readImport(path, o, task);
     ASSERT_TRUE(read.ok() && read.table);
-    auto *m = new ListWinM();
+    auto *m = new MultiLineWindow();
     DocumentWindows::gIwinM.append(m);
     m->setSourceFile(path);
     m->InitAppImported(std::move(read.table));
-    ListBoxExM *g = m->grid();
+    MultiLineGrid *g = m->grid();
     ASSERT_EQ(g->columnLayout().tableModel().columns(), 2);
     ASSERT_EQ(g->columnLayout().tableModel().rows(), 2);
     EXPECT_EQ(g->columnLayout().tableModel().heading(1), QStringLiteral("b"));
@@ -659,7 +659,7 @@ TEST_F(ImportRoad, BytesOfEveryEncodingComeInAsTheirText)
     for (const auto &s : samples) {
         SCOPED_TRACE(s.encoding);
         const qsizetype before = messages().size();
-        ListWin *w = import(QStringLiteral("s.txt"), s.bytes, QString::fromUtf8(s.encoding), {}, !s.whole);
+        SingleLineWindow *w = import(QStringLiteral("s.txt"), s.bytes, QString::fromUtf8(s.encoding), {}, !s.whole);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->grid()->ColumnCount(), 2);
         EXPECT_EQ(w->grid()->Heading(0), QStringLiteral("h"));

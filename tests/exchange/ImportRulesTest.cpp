@@ -2,7 +2,7 @@
 #include "exchange/ImportRules.h"
 
 #include "ImportOracle.h"
-#include "common/TextEnco.h"
+#include "common/JapaneseEncodings.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +276,7 @@ TEST(Lines, DecodingInPiecesReadsAsDecodingWhole)
     for (const auto &k : cases) {
         const QString enc = QString::fromUtf8(k.encoding);
         bool wholeOk = true;
-        QString expected = TextEnco::decode(k.bytes, enc, &wholeOk);
+        QString expected = JapaneseEncodings::decode(k.bytes, enc, &wholeOk);
         if (expected.startsWith(QChar(0xFEFF)))
             expected.remove(0, 1);
         for (const qsizetype piece : {1, 2, 3, 5, 64}) {

@@ -6,7 +6,7 @@
 
 #include "exchange/ExchangeDialogs.h"
 #include "fw/Testing.h"
-#include "grid/ListBoxEx.h"
+#include "grid/SingleLineGrid.h"
 #include "support/DialogHands.h"
 
 #include <QComboBox>
@@ -134,7 +134,7 @@ protected:
         start();
     }
     // The list's CSV imported through File > テキスト読み込み with the dialog's defaults.
-    ListWin *importRealList(const RealList &list, int rows, int cols)
+    SingleLineWindow *importRealList(const RealList &list, int rows, int cols)
     {
         const QString path = files.filePath(QStringLiteral("list%1.csv").arg(cols));
         writeFile(path, benchRealCsv(list, rows, cols));
@@ -154,9 +154,9 @@ TEST_F(RealListImport, TheCsvImportsToTheSameCells)
     const RealList list(5);
     for (const auto &[rows, cols] : {std::pair{3000, 11}, std::pair{300, 64}}) {
         SCOPED_TRACE(cols);
-        ListWin *w = importRealList(list, rows, cols);
+        SingleLineWindow *w = importRealList(list, rows, cols);
         ASSERT_NE(w, nullptr);
-        ListBoxEx *g = w->grid();
+        SingleLineGrid *g = w->grid();
         ASSERT_EQ(g->ColumnCount(), cols);
         ASSERT_EQ(g->ListCount(), rows);
         int mismatches = 0;

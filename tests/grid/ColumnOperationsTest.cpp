@@ -452,7 +452,7 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     // removed one takes its storage with it, and removing every row gives the rows' storage back.
     MultiKit kit;
     kit.build({100, 80, 120}, 3000);
-    ListBoxExM &g = *kit.g;
+    MultiLineGrid &g = *kit.g;
     const auto held = [&g] { return g.Cell.bytes() + g.CellCheck.bytes(); };
     const size_t filled = held();
     commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);

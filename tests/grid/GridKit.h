@@ -2,12 +2,12 @@
 // Both document grids with their header and horizontal scroll bar, set up as a window sets
 // them up, behind one interface, so that one table of cases runs on both grid kinds.
 
-#include "grid/CanvasHeader.h"
+#include "grid/SingleLineHeader.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
-#include "grid/CanvasHeaderM.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/MultiLineHeader.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
@@ -33,7 +33,7 @@ struct GridKit {
     QWidget host;
     QScrollBar *bar = nullptr;
     ColumnLayout *model = nullptr;
-    CanvasHeaderBase *head = nullptr;
+    ColumnHeader *head = nullptr;
     QWidget *gridWidget = nullptr;
 
     virtual void addRow(const QString &text) = 0;
@@ -116,12 +116,12 @@ struct GridKit {
 };
 
 struct SingleKit : GridKit {
-    ListBoxEx *g;
-    CanvasHeader *h;
+    SingleLineGrid *g;
+    SingleLineHeader *h;
     SingleKit()
     {
-        g = new ListBoxEx(rowDocument, &host);
-        h = new CanvasHeader(&host);
+        g = new SingleLineGrid(rowDocument, &host);
+        h = new SingleLineHeader(&host);
         h->mylist = g;
         h->kind = 1;
         model = &g->columnLayout();
@@ -146,13 +146,13 @@ struct SingleKit : GridKit {
 };
 
 struct MultiKit : GridKit {
-    ListBoxExM *g;
-    CanvasHeaderM *h;
+    MultiLineGrid *g;
+    MultiLineHeader *h;
     QScrollBar *vbar;
     MultiKit()
     {
-        g = new ListBoxExM(columnDocument, &host);
-        h = new CanvasHeaderM(&host);
+        g = new MultiLineGrid(columnDocument, &host);
+        h = new MultiLineHeader(&host);
         vbar = new QScrollBar(Qt::Vertical, &host);
         vbar->setGeometry(580, 20, 16, 250);
         g->ScrollbarV = vbar;

@@ -1,6 +1,6 @@
 // The multi-line grid writes its table through the table's operations: a new column count (with
 // the headings of new columns) is one change every listener hears once, whole or not at all.
-#include "grid/ListBoxCanvasOwner.h"
+#include "grid/MultiLineGridWidgetOwner.h"
 #include "model/AllocationFault.h"
 #include "model/Transaction.h"
 

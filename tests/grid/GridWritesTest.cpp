@@ -1,8 +1,8 @@
 // What the grids' own roads tell the table's other listeners (the document, a second view): each
 // row operation, an edit reaching its cell, a sort, a check mark and emptying the grid is heard
 // once, as what it is; so is each change of the single-line grid's columns.
-#include "grid/ListBoxC.h"
-#include "grid/ListBoxCanvasOwner.h"
+#include "grid/SingleLineGridBase.h"
+#include "grid/MultiLineGridWidgetOwner.h"
 #include "support/HeardChanges.h"
 #include "support/TableRows.h"
 
@@ -79,49 +79,49 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
 {
     struct Case {
         const char *name;
-        std::function<void(ListBoxC &)> run;
+        std::function<void(SingleLineGridBase &)> run;
         QStringList said;
     };
     const Case cases[] = {
-        {"a row added", [](ListBoxC &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
-        {"a row inserted", [](ListBoxC &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
-        {"a row removed", [](ListBoxC &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
+        {"a row added", [](SingleLineGridBase &b) { tablerows::addRow(b, QStringLiteral("x")); }, {"inserted 3+1"}},
+        {"a row inserted", [](SingleLineGridBase &b) { tablerows::insertRow(b, 1, QString()); }, {"inserted 1+1"}},
+        {"a row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 2); }, {"removed 2+1"}},
         {"an edit committed",
-         [](ListBoxC &b) {
+         [](SingleLineGridBase &b) {
              b.EditCell(1, 1);
              QTest::keyClicks(b.ActiveCell(), QStringLiteral("x"));
              b.EditCell(-1, -1);
          },
          {"cells 1,1-1,1"}},
         {"an edit stored, the editor staying",
-         [](ListBoxC &b) {
+         [](SingleLineGridBase &b) {
              b.EditCell(2, 0);
              QTest::keyClicks(b.ActiveCell(), QStringLiteral("x"));
              b.storeEditor();
          },
          {"cells 2,0-2,0"}},
-        {"a cell written", [](ListBoxC &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
-        {"a check mark", [](ListBoxC &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
+        {"a cell written", [](SingleLineGridBase &b) { b.setCell(0, 2, QStringLiteral("w")); }, {"cells 0,2-0,2"}},
+        {"a check mark", [](SingleLineGridBase &b) { b.setCellCheck(0, 2, true); }, {"cells 0,2-0,2"}},
         {"a sort",
-         [](ListBoxC &b) {
+         [](SingleLineGridBase &b) {
              b.setColumnSortDirection(0, -1);
              b.setHeadingIndex(0);
          },
          {"permuted"}},
-        {"every row deleted", [](ListBoxC &b) { tablerows::removeAllRows(b); }, {"reset"}},
-        {"columns added", [](ListBoxC &b) { b.setColumnCount(5); }, {"columns"}},
-        {"columns dropped", [](ListBoxC &b) { b.setColumnCount(2); }, {"columns"}},
-        {"the count it has", [](ListBoxC &b) { b.setColumnCount(3); }, {}},
-        {"a column of cells inserted", [](ListBoxC &b) { b.insertColumnCells(0); }, {"columns"}},
-        {"an insert stopped", [](ListBoxC &b) { b.insertColumnCells(0, [](qint64, qint64) { return false; }); }, {}},
-        {"a column of cells removed", [](ListBoxC &b) { b.removeColumnCells(0); }, {"columns"}},
+        {"every row deleted", [](SingleLineGridBase &b) { tablerows::removeAllRows(b); }, {"reset"}},
+        {"columns added", [](SingleLineGridBase &b) { b.setColumnCount(5); }, {"columns"}},
+        {"columns dropped", [](SingleLineGridBase &b) { b.setColumnCount(2); }, {"columns"}},
+        {"the count it has", [](SingleLineGridBase &b) { b.setColumnCount(3); }, {}},
+        {"a column of cells inserted", [](SingleLineGridBase &b) { b.insertColumnCells(0); }, {"columns"}},
+        {"an insert stopped", [](SingleLineGridBase &b) { b.insertColumnCells(0, [](qint64, qint64) { return false; }); }, {}},
+        {"a column of cells removed", [](SingleLineGridBase &b) { b.removeColumnCells(0); }, {"columns"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         model::RowTable table;
         QWidget host;
         host.resize(420, 220);
-        auto *b = new ListBoxC(table, &host);
+        auto *b = new SingleLineGridBase(table, &host);
         b->setGeometry(0, 0, 400, 200);
         b->setColumnCount(3);
         for (int r = 0; r < 3; ++r)

@@ -50,7 +50,7 @@ protected:
     {
         int n = 0;
         for (QWidget *t : QApplication::topLevelWidgets())
-            n += qobject_cast<ListWinBase *>(t) && t->isVisible();
+            n += qobject_cast<DocumentWindow *>(t) && t->isVisible();
         return n;
     }
     // Whether a progress window stands on screen whenever the program asks or tells something.
@@ -274,7 +274,7 @@ TEST_F(DocumentFileJourney, AFileUriAsDesktopLaunchersPassItOpens)
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().value(0));
     QStringList titles;
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (qobject_cast<ListWinBase *>(t) && t->isVisible())
+        if (qobject_cast<DocumentWindow *>(t) && t->isVisible())
             titles << t->windowTitle().remove(QStringLiteral("[*]"));
     QStringList expected{QStringLiteral("デスクトップの 表.qlm"), QStringLiteral("もう一つ#1.qlm")};
     titles.sort();

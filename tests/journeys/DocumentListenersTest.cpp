@@ -3,7 +3,7 @@
 // with the menus, the mouse and the keys once, as what it is. The person's side is a journey's;
 // what is checked besides the file is the listener, which a person cannot see.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "support/HeardChanges.h"
 
 #include <QAbstractButton>
@@ -41,7 +41,7 @@ protected:
     SecondView view;
 
 private:
-    QPointer<ListWinBase> window_;
+    QPointer<DocumentWindow> window_;
 };
 
 TEST_P(DocumentListeners, EachChangeMadeThroughTheWindowIsHeardOnce)

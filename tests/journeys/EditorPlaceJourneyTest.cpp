@@ -3,7 +3,7 @@
 // around it is never left half drawn. A press elsewhere is a click of its own, a right click on
 // the editor offers the cell menu, and a highlighted block stays on its cells after row commands.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 #include <QTimer>
 #include <QToolButton>

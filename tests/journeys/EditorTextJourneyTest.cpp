@@ -1,7 +1,7 @@
 // Text typed into a cell and not yet left is the document's: the window shows it as a change,
 // saving writes it, closing asks about it, and the commands that read the cells see it.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +49,7 @@ protected:
     bool windowOpen() const
     {
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (qobject_cast<ListWinBase *>(t) && t->isVisible())
+            if (qobject_cast<DocumentWindow *>(t) && t->isVisible())
                 return true;
         return false;
     }

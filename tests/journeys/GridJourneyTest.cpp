@@ -2,7 +2,7 @@
 // editor's place, in the multi-line window as a person meets them.
 #include "journeys/Journey.h"
 
-#include "document/settings/ListWinColW.h"
+#include "document/settings/ColumnWidthDialog.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,7 +13,7 @@ using namespace journey;
 
 namespace {
 
-QScrollBar *verticalBar(ListWinBase *w)
+QScrollBar *verticalBar(DocumentWindow *w)
 {
     return w->findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
 }
@@ -90,7 +90,7 @@ TEST_F(Journey, ResettingTheColumnWidthsResizesEveryColumn)
     const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
     fw::testing::pushAct([](QWidget *w) {
-        auto *d = static_cast<ListWinColW *>(w);
+        auto *d = static_cast<ColumnWidthDialog *>(w);
         d->EditField1->setText(QStringLiteral("60"));
         d->PushButton2->click();
     });

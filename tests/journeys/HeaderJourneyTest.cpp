@@ -3,7 +3,7 @@
 // chosen for the column that takes a removed one's place, and a click on the placard ends the
 // edit and leaves nothing chosen for the row commands.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 using namespace journey;
 

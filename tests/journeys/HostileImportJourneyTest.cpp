@@ -27,7 +27,7 @@ protected:
     {
         int n = 0;
         for (QWidget *t : QApplication::topLevelWidgets())
-            n += qobject_cast<ListWinBase *>(t) && t->isVisible();
+            n += qobject_cast<DocumentWindow *>(t) && t->isVisible();
         return n;
     }
 };

@@ -3,7 +3,7 @@
 // show on focus-out, and take the reset that follows the program's commit for one, sending the
 // same text again, a moment later, to whatever has the keyboard focus by then.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "fw/PendingInput.h"
 
 #include <QInputMethodEvent>
@@ -146,7 +146,7 @@ protected:
     QWidget *findWindow() const
     {
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
                 return t;
         return nullptr;
     }

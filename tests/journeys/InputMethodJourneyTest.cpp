@@ -2,7 +2,7 @@
 // cell shows, so saving writes it, closing asks about it, and leaving the cell leaves it there;
 // a conversion alone changes nothing until it is committed, and one cancelled is gone.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -73,7 +73,7 @@ protected:
     bool windowOpen() const
     {
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (qobject_cast<ListWinBase *>(t) && t->isVisible())
+            if (qobject_cast<DocumentWindow *>(t) && t->isVisible())
                 return true;
         return false;
     }

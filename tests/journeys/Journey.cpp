@@ -52,7 +52,7 @@ void Journey::SetUp()
 {
     // A person starting the program for the first time: no preferences folder yet.
     Globals::ResetAll();
-    MenuBar1::release();
+    AppMenuBar::release();
     QDir(App::prefFolder()).removeRecursively();
     QApplication::clipboard()->clear();
     ASSERT_TRUE(dir.isValid());
@@ -70,7 +70,7 @@ void Journey::TearDown()
     for (auto &w : DocumentWindows::gIwinM)
         delete w.data();
     app.reset();
-    MenuBar1::release();
+    AppMenuBar::release();
     Globals::ResetAll();
     QDir(App::prefFolder()).removeRecursively();
     settle(0);
@@ -119,20 +119,20 @@ void Journey::start(const QStringList &files, Edition edition)
     settle();
 }
 
-ListWinBase *Journey::front() const
+DocumentWindow *Journey::front() const
 {
-    if (auto *w = qobject_cast<ListWinBase *>(QApplication::activeWindow()))
+    if (auto *w = qobject_cast<DocumentWindow *>(QApplication::activeWindow()))
         return w;
-    ListWinBase *last = nullptr;
+    DocumentWindow *last = nullptr;
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+        if (auto *w = qobject_cast<DocumentWindow *>(t); w && w->isVisible())
             last = w;
     return last;
 }
 
 QMainWindow *Journey::menuWindow() const
 {
-    if (ListWinBase *w = front())
+    if (DocumentWindow *w = front())
         return w;
     if (auto *w = qobject_cast<QMainWindow *>(QApplication::activeWindow()))
         return w;
@@ -176,9 +176,9 @@ QImage Journey::gridPixels() const
 QRect Journey::cellRect(int row, int column) const
 {
     QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
-    if (auto *lb = dynamic_cast<fw::ListBox *>(g))
+    if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
         return lb->cellRect(row, column);
-    auto *canvas = dynamic_cast<ListBoxCanvas *>(g);
+    auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
     if (!canvas)
         return {};
     // The interior of the cell: right of its left line, below the line over it.
@@ -342,7 +342,7 @@ void Journey::findWithTheFindWindow(const QString &text)
     QWidget *findWin = nullptr;
     const auto shown = [&] {
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
                 findWin = t;
         return findWin != nullptr;
     };

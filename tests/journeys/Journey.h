@@ -8,14 +8,14 @@
 // Where to click is read from the grid's geometry as it is drawn (column edges, row tops and the
 // scroll offsets); nothing is ever set on a window or its grid from here.
 #include "app/App.h"
-#include "common/MenuBar1.h"
+#include "common/AppMenuBar.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
-#include "grid/ListBox.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
+#include "grid/SingleLineGridWidget.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
-#include "grid/ListBoxCanvas.h"
+#include "grid/MultiLineGridWidget.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -87,7 +87,7 @@ protected:
 
     // ---- what a person sees --------------------------------------------------------------------
     // The document window in front.
-    ListWinBase *front() const;
+    DocumentWindow *front() const;
     // The window whose menu bar a person uses: the front document window, else the small
     // window that carries the menu bar while no document is open.
     QMainWindow *menuWindow() const;

@@ -4,7 +4,7 @@
 // window runs (the press waits for the step's end, and what the step did is put back).
 #include "journeys/Journey.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "fw/LongTask.h"
 
 #include <QProgressDialog>
@@ -115,7 +115,7 @@ TEST_P(LongCommandJourney, ItsProgressWindowStandsOverTheDocument)
     };
     const QString path = writeDocument(QStringLiteral("長い表.qlm"), shape);
     start({path}, kind.edition);
-    ListWinBase *document = front();
+    DocumentWindow *document = front();
     if (command.onColumn) {
         pause();
         clickAt(head(), heading(1));

@@ -150,7 +150,7 @@ TEST_P(LongExportJourney, ALongTablesWindowStandsFromTheStartOverItsDocument)
     const QString path = writeDocument(QStringLiteral("書き出す表.qlm"), shape);
     const QString target = QFileInfo(path).dir().filePath(QStringLiteral("表.txt"));
     start({path}, GetParam().edition);
-    ListWinBase *document = front();
+    DocumentWindow *document = front();
     fw::LongTask::setShowAfter(1 << 30);
     fw::LongTask::setRowsAhead(1);
 

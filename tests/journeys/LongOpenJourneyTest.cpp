@@ -66,7 +66,7 @@ TEST_P(LongOpenJourney, CancelLeavesNoWindowAndTheFileOpensWholeWhenLetRun)
     EXPECT_TRUE(shown) << "no progress window came up";
     EXPECT_EQ(caption, QStringLiteral("キャンセル"));
     EXPECT_EQ(fw::testing::pending(), 0);
-    EXPECT_EQ(visibleWindows<ListWinBase>(), 0) << "a window of the cancelled document is left";
+    EXPECT_EQ(visibleWindows<DocumentWindow>(), 0) << "a window of the cancelled document is left";
     EXPECT_EQ(visibleWindows<QProgressDialog>(), 0);
     for (const fw::testing::Request &r : fw::testing::asked())
         EXPECT_TRUE(r.kind == QLatin1String("open") || r.kind == QLatin1String("progress"))

@@ -7,7 +7,7 @@
 // The shortage is real (journeys/CappedMemory.h): the address space is capped a little above
 // what the program holds when the command starts, so that the command's own allocations fail.
 #include "journeys/CappedMemory.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "support/ShownMessages.h"
 
 using namespace journey;
@@ -103,7 +103,7 @@ protected:
     {
         int n = 0;
         for (QWidget *t : QApplication::topLevelWidgets())
-            n += qobject_cast<ListWinBase *>(t) && t->isVisible();
+            n += qobject_cast<DocumentWindow *>(t) && t->isVisible();
         return n;
     }
 };

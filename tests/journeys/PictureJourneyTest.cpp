@@ -2,7 +2,7 @@
 // it or deletes rows in the multi-line grid sees the cells the file then holds, and a column's new
 // looks show in either grid as soon as the column settings are saved.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -115,7 +115,7 @@ TEST_F(Journey, AfterWideningAWindowWithRowsSizedByTheirLinesThePictureIsWhole)
     };
     const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
-    ListWinBase *w = front();
+    DocumentWindow *w = front();
     w->resize(w->width() + 200, w->height() + 150);
     settle(50);
     const QImage afterResize = gridPixels();

@@ -2,7 +2,7 @@
 // text reads back as the characters in the cells. A print the disk cannot take is told, and the
 // file printed before stays.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 // The first copy is a program of its own: this test executable started again, running only the
 // journey below that opens, changes and saves the file it is given.
 #include "journeys/Journey.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 #include <QProcess>
 #include <QPointer>
@@ -158,7 +158,7 @@ TEST_F(SaveConflictJourney, ClosingWithSaveAsksTooAndCancelKeepsTheWindow)
 
     fw::testing::pushButton(Globals::CautionAction); // 保存する
     answerByClicking(QStringLiteral("キャンセル"));
-    QPointer<ListWinBase> window = front();
+    QPointer<DocumentWindow> window = front();
     choose(QStringLiteral("ファイル"), QStringLiteral("閉じる"));
     settle();
     ASSERT_EQ(fw::testing::asked().size(), 2);

@@ -3,7 +3,7 @@
 // then shows by what it writes.
 #include "journeys/Journey.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "fw/LongTask.h"
 #include "model/AllocationFault.h"
 

@@ -14,28 +14,28 @@ namespace {
 
 class WindowCascadeJourney : public Journey, public ::testing::WithParamInterface<Kind> {
 protected:
-    static QList<ListWinBase *> windows()
+    static QList<DocumentWindow *> windows()
     {
-        QList<ListWinBase *> shown;
+        QList<DocumentWindow *> shown;
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<ListWinBase *>(t); w && w->isVisible())
+            if (auto *w = qobject_cast<DocumentWindow *>(t); w && w->isVisible())
                 shown << w;
         return shown;
     }
-    static ListWinBase *titled(const QString &title)
+    static DocumentWindow *titled(const QString &title)
     {
-        for (ListWinBase *w : windows())
+        for (DocumentWindow *w : windows())
             if (w->Title() == title)
                 return w;
         return nullptr;
     }
     // File > 新規; the window it opened.
-    ListWinBase *newDocument()
+    DocumentWindow *newDocument()
     {
-        const QList<ListWinBase *> before = windows();
+        const QList<DocumentWindow *> before = windows();
         choose(QStringLiteral("ファイル"), QStringLiteral("新規"));
         settle();
-        for (ListWinBase *w : windows())
+        for (DocumentWindow *w : windows())
             if (!before.contains(w))
                 return w;
         return nullptr;
@@ -53,7 +53,7 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
     const QString placed = writeDocument(QStringLiteral("placed.qlm"), shape);
     const bool keepsPlaces = docfile::writeWPos(placed, docfile::kWPosBounds, "310\t170\t430\t400");
     start({a, b, placed}, GetParam().edition);
-    ListWinBase *first = titled(QStringLiteral("a.qlm")), *second = titled(QStringLiteral("b.qlm"));
+    DocumentWindow *first = titled(QStringLiteral("a.qlm")), *second = titled(QStringLiteral("b.qlm"));
     ASSERT_TRUE(first && second);
 
     // Opened together, the second stands a step aside from the first, both ways.
@@ -65,10 +65,10 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
     }
 
     // New documents go on from the last window that took a new place.
-    ListWinBase *made = newDocument();
+    DocumentWindow *made = newDocument();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->pos(), second->pos() + step);
-    ListWinBase *next = newDocument();
+    DocumentWindow *next = newDocument();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->pos(), made->pos() + step);
 
@@ -77,7 +77,7 @@ TEST_P(WindowCascadeJourney, NewWindowsStepAsideAndAStoredPlaceIsKept)
         ASSERT_TRUE(newDocument());
     const QRect screen = first->screen()->availableGeometry();
     QSet<QPoint> spots;
-    for (ListWinBase *w : windows()) {
+    for (DocumentWindow *w : windows()) {
         EXPECT_TRUE(screen.contains(w->frameGeometry())) << qPrintable(w->Title());
         EXPECT_FALSE(spots.contains(w->pos())) << "two windows at " << w->pos().x() << "," << w->pos().y();
         spots << w->pos();

@@ -1,8 +1,8 @@
 // Big tables' storage in huge pages: a column of a multi-line table, and the rows of a list box
 // loaded one after another, lie in memory the kernel was asked to back with huge pages.
 #include "model/BigBlocks.h"
-#include "model/ListBoxCells.h"
-#include "model/TextTable.h"
+#include "model/RowStore.h"
+#include "model/ColumnStore.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ QString mappingFlags(const void *p)
 }
 } // namespace
 
-TEST(TextTable, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
+TEST(ColumnStore, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
 {
     // Hundreds of thousands of rows: the column's places and texts are megabytes each.
     constexpr int kRows = 300000;
-    model::TextTable big(kRows, 1);
+    model::ColumnStore big(kRows, 1);
     for (int r = 0; r < kRows; ++r)
         big.set(r, 0, QStringLiteral("コード%1").arg(r));
     EXPECT_TRUE(mappingFlags(big.view(kRows - 1, 0).utf16().data()).split(u' ').contains(QStringLiteral("hg")))
@@ -52,7 +52,7 @@ TEST(TextTable, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
     EXPECT_EQ(big.text(0, 0), QStringLiteral("先頭"));
     EXPECT_EQ(big.text(kRows, 0), QStringLiteral("コード%1").arg(kRows - 1));
 
-    model::TextTable small(3, 1);
+    model::ColumnStore small(3, 1);
     small.set(2, 0, u"小");
     big = small; // each block down to the small table's, on the heap again
     EXPECT_EQ(big.rows(), 3);
@@ -61,13 +61,13 @@ TEST(TextTable, ALongColumnLiesInHugePagesAndGoesBackToTheHeapWhenSmall)
     EXPECT_LT(big.bytes(), size_t(64) << 10);
 }
 
-TEST(ListBoxCells, ALongLoadOfRowsLiesInHugePages)
+TEST(RowStore, ALongLoadOfRowsLiesInHugePages)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer keeps blocks of its own, not in the program's heap";
 #else
     constexpr int kRows = 300000;
-    model::ListBoxCells cells;
+    model::RowStore cells;
     cells.setColumns(3);
     for (int r = 0; r < kRows; ++r) {
         const QString a = QString::number(r), b = QStringLiteral("名前%1").arg(r);

@@ -9,7 +9,7 @@
 #include "model/RowTable.h"
 #include "model/TableDocument.h"
 #include "model/LookArray.h"
-#include "model/TextTable.h"
+#include "model/ColumnStore.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +164,7 @@ TEST(OutOfMemory, CellKeepsItsTextWhenItsColumnCannotTakeTheNewOne)
     };
     for (const Case &k : {Case{"grow", false}, Case{"compact", true}}) {
         SCOPED_TRACE(k.name);
-        model::TextTable t(3, 1);
+        model::ColumnStore t(3, 1);
         t.set(0, 0, u"first");
         t.set(2, 0, u"third");
         if (k.deadText)

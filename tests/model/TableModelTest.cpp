@@ -615,11 +615,11 @@ TEST(ColumnLooks, InsertRemovePermuteAndMoveKeepEveryListInStep)
 
 // The list box's one-pass column insert and removal against the two steps they stand for, on
 // rows of every kind: none stored, texts of many lengths, empty cells, check marks and looks.
-TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
+TEST(RowStore, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
 {
     constexpr int kCols = 5, kRows = 40;
     std::mt19937 rnd(7);
-    const auto fill = [&rnd](model::ListBoxCells &a, model::ListBoxCells &b) {
+    const auto fill = [&rnd](model::RowStore &a, model::RowStore &b) {
         a.setColumns(kCols);
         b.setColumns(kCols);
         for (int r = 0; r < kRows; ++r) {
@@ -638,7 +638,7 @@ TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
                 model::CellLook l;
                 l.align = int8_t(rnd() % 3);
                 l.borderR = int8_t(rnd() % 2);
-                for (model::ListBoxCells *x : {&a, &b}) {
+                for (model::RowStore *x : {&a, &b}) {
                     x->setText(r, c, t);
                     x->setCheck(r, c, check);
                     x->setLook(r, c, l);
@@ -646,7 +646,7 @@ TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
             }
         }
     };
-    const auto expectSameCells = [](const model::ListBoxCells &a, const model::ListBoxCells &b) {
+    const auto expectSameCells = [](const model::RowStore &a, const model::RowStore &b) {
         ASSERT_EQ(a.columns(), b.columns());
         ASSERT_EQ(a.rows(), b.rows());
         for (int r = 0; r < a.rows(); ++r) {
@@ -662,7 +662,7 @@ TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
     };
     for (int at = 0; at <= kCols; ++at) {
         SCOPED_TRACE(at);
-        model::ListBoxCells one, two;
+        model::RowStore one, two;
         fill(one, two);
         one.insertColumn(at);
         two.setColumns(kCols + 1);
@@ -678,7 +678,7 @@ TEST(ListBoxCells, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
     }
     for (int at = 0; at < kCols; ++at) {
         SCOPED_TRACE(at);
-        model::ListBoxCells one, two;
+        model::RowStore one, two;
         fill(one, two);
         one.removeColumn(at);
         std::vector<int> src(kCols);

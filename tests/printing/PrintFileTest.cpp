@@ -1,17 +1,17 @@
 // Printing real document windows of both kinds to PDF files, through the scripted options and
 // print dialogs.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "common/Globals.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
-#include "printing/PrintOptDlg.h"
+#include "printing/PrintOptionsDialog.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -57,12 +57,12 @@ namespace {
 
 struct KindCase {
     const char *name;
-    std::function<ListWinBase *()> make;
+    std::function<DocumentWindow *()> make;
 };
 
 const KindCase kKinds[] = {
-    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
-    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+    {"single", [] { return static_cast<DocumentWindow *>(new SingleLineWindow); }},
+    {"multi", [] { return static_cast<DocumentWindow *>(new MultiLineWindow); }},
 };
 
 int pdfPages(const QString &path)
@@ -129,10 +129,10 @@ protected:
         for (int c = 1; c < cols; ++c)
             commands::addColumns(g->tableModel(), 1, 100);
         for (int r = 0; r < rows; ++r) {
-            if (auto *m = qobject_cast<ListWinM *>(win.data()))
+            if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
                 tablerows::addRow(*m->grid(), QString());
             else
-                tablerows::addRow(*static_cast<ListWin *>(win.data())->grid());
+                tablerows::addRow(*static_cast<SingleLineWindow *>(win.data())->grid());
         }
         for (int c = 0; c < cols; ++c)
             g->tableModel().setHeading(c, QStringLiteral("h%1").arg(c));
@@ -143,18 +143,18 @@ protected:
     }
     int defaultRowHeight() const
     {
-        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             return m->grid()->DefaultRowHeight();
-        return static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight();
+        return static_cast<SingleLineWindow *>(win.data())->grid()->DefaultRowHeight();
     }
     int *drawMode() const
     {
-        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             return &m->grid()->xDrawMode;
-        return &static_cast<ListWin *>(win.data())->grid()->xDrawMode;
+        return &static_cast<SingleLineWindow *>(win.data())->grid()->xDrawMode;
     }
 
-    QPointer<ListWinBase> win;
+    QPointer<DocumentWindow> win;
     QTemporaryDir dir;
     QString pdf;
 };
@@ -200,10 +200,10 @@ TEST_P(PrintWindow, StoredRowHeightsDecideTheRowPages)
 {
     table(2, 10);
     for (int r = 0; r < 10; ++r) {
-        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             m->grid()->table().setRowHeight(r, 100);
         else
-            static_cast<ListWin *>(win.data())->grid()->table().setRowHeight(r, 100);
+            static_cast<SingleLineWindow *>(win.data())->grid()->table().setRowHeight(r, 100);
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
     win->PrintFile();
@@ -292,8 +292,8 @@ TEST_P(PrintWindow, CancelledOptionsDialogOpensNoPrintDialog)
         QTest::mouseClick(printOptionsControl<QPushButton>(w, "cancelButton"), Qt::LeftButton);
     });
     win->PrintFile();
-    EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptDlg"});
-    EXPECT_FALSE(PrintOptDlg::instance()->isVisible());
+    EXPECT_EQ(askedKinds(), QStringList{"dialog:PrintOptionsDialog"});
+    EXPECT_FALSE(PrintOptionsDialog::instance()->isVisible());
 }
 
 TEST_P(PrintWindow, OptionsDialogIsPresetFromThePreferencesBeforeEveryShowing)
@@ -367,10 +367,10 @@ TEST_P(PrintWindow, ThePageSetupOfTheRunGivesThePaper)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 84[12](\\.[0-9]+)? 59[45]"))));
 }
 
-TEST(PrintOptDlgWindow, LayoutOfTheControls)
+TEST(PrintOptionsDialogWindow, LayoutOfTheControls)
 {
-    PrintOptDlg *d = PrintOptDlg::instance();
-    EXPECT_EQ(d, PrintOptDlg::instance());
+    PrintOptionsDialog *d = PrintOptionsDialog::instance();
+    EXPECT_EQ(d, PrintOptionsDialog::instance());
     EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷オプション"));
     EXPECT_EQ(d->size(), QSize(360, 225));
     struct Control {
@@ -403,10 +403,10 @@ TEST(PrintOptDlgWindow, LayoutOfTheControls)
     EXPECT_TRUE(printOptionsControl<QPushButton>(d, "okButton")->isDefault());
 }
 
-TEST(PrintOptDlgWindow, RadioButtonsExcludeEachOtherAndKeysEndTheDialog)
+TEST(PrintOptionsDialogWindow, RadioButtonsExcludeEachOtherAndKeysEndTheDialog)
 {
     fw::testing::setScripted(false);
-    PrintOptDlg *d = PrintOptDlg::instance();
+    PrintOptionsDialog *d = PrintOptionsDialog::instance();
     struct Case {
         Qt::Key key;
         bool confirmed;
@@ -640,11 +640,11 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
     table(2, 2);
     // Each kind's cell editor: the list box's own line field, the window's field for the
     // multi-line grid.
-    if (auto *single = qobject_cast<ListWin *>(win.data())) {
+    if (auto *single = qobject_cast<SingleLineWindow *>(win.data())) {
         single->grid()->EditCell(1, 0);
         single->grid()->ActiveCell()->setText(QStringLiteral("typed"));
     } else {
-        auto *multi = static_cast<ListWinM *>(win.data());
+        auto *multi = static_cast<MultiLineWindow *>(win.data());
         multi->grid()->EditCell(1, 0);
         ASSERT_NE(multi->grid()->ActiveCell, nullptr);
         multi->grid()->ActiveCell->setPlainText(QStringLiteral("typed"));
@@ -662,10 +662,10 @@ TEST_P(PrintWindow, LayoutFirstPrintsEachLineOfACellOnItsOwnLine)
     QUELMO_NEEDS_TOOL("pdftotext");
     table(2, 1);
     win->columns()->tableModel().setText(0, 0, QStringLiteral("alpha") + QChar(13) + QStringLiteral("beta"));
-    if (auto *m = qobject_cast<ListWinM *>(win.data()))
+    if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
         m->grid()->table().setRowHeight(0, 60);
     else
-        static_cast<ListWin *>(win.data())->grid()->table().setRowHeight(0, 60);
+        static_cast<SingleLineWindow *>(win.data())->grid()->table().setRowHeight(0, 60);
     for (int quality : {0, 1}) {
         settings.setPrintRenderer(quality);
         QFile::remove(pdf);

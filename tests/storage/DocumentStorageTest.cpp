@@ -1,6 +1,6 @@
 // Saving, closing and loading documents of both kinds with real files, through the storage
 // roads of the windows. What the grids hold is set and compared through plain fields.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "support/LookEdits.h"
 #include "common/DocumentList.h"
 #include "common/Globals.h"
@@ -8,11 +8,11 @@
 #include "docfile/DocumentFileWPos.h"
 #include "storage/DocumentStorage.h"
 #include "window/WindowStorage.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/LongTask.h"
 #include "fw/Testing.h"
-#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnHeader.h"
 #include "grid/ColumnLayout.h"
 #include "model/ColumnTable.h"
 #include "model/RowTable.h"
@@ -87,10 +87,10 @@ struct MemoryGrid {
     }
 
     // The window's grid takes a table of its kind holding the fields, as a loaded one.
-    void putInto(ListWinBase &w) const
+    void putInto(DocumentWindow &w) const
     {
         std::unique_ptr<model::TableModel> t;
-        if (w.kind() == ListWinBase::KindMulti)
+        if (w.kind() == DocumentWindow::KindMulti)
             t = std::make_unique<model::ColumnTable>();
         else
             t = std::make_unique<model::RowTable>();
@@ -129,7 +129,7 @@ struct MemoryGrid {
     }
 
     // The fields from what the window's grid shows.
-    void takeFrom(ListWinBase &w)
+    void takeFrom(DocumentWindow &w)
     {
         const ColumnLayout &g = *w.columns();
         const model::TableModel &m = g.tableModel();
@@ -137,8 +137,8 @@ struct MemoryGrid {
         defHeight = w.gridDefaultRowHeight();
         vMargin = g.vMargin;
         headingIndex = g.myHeadingIndex;
-        drawMode = w.kind() == ListWinBase::KindMulti ? static_cast<ListWinM &>(w).grid()->xDrawMode
-                                                      : static_cast<ListWin &>(w).grid()->xDrawMode;
+        drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<MultiLineWindow &>(w).grid()->xDrawMode
+                                                         : static_cast<SingleLineWindow &>(w).grid()->xDrawMode;
         scroll = w.gridScrollOffsets();
         totWidth = g.totWidth;
         const int32_t C = m.looks().hasColumns() ? m.columns() : 0;
@@ -185,7 +185,7 @@ struct MemoryGrid {
 // anything); g shows what the grid holds once the step is done.
 class On {
 public:
-    On(ListWinBase &w, MemoryGrid &g) : w_(w), g_(g), storage_(w)
+    On(DocumentWindow &w, MemoryGrid &g) : w_(w), g_(g), storage_(w)
     {
         if (g.given)
             g.putInto(w);
@@ -196,7 +196,7 @@ public:
     WindowStorage *operator->() { return &storage_; }
 
 private:
-    ListWinBase &w_;
+    DocumentWindow &w_;
     MemoryGrid &g_;
     WindowStorage storage_;
 };
@@ -232,15 +232,15 @@ protected:
     }
     void TearDown() override
     {
-        for (ListWinBase *x : windows) {
+        for (DocumentWindow *x : windows) {
             x->wChanged(false);
             delete x;
         }
         Globals::ResetAll();
     }
-    ListWinBase *make(bool multi)
+    DocumentWindow *make(bool multi)
     {
-        ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         w->document().settings() = DocumentSettings{};
         w->document().settings().setRowHeightMode(multi ? 2 : 0);
         w->document().settings().setReserved5(100);
@@ -279,12 +279,12 @@ protected:
     QTemporaryDir dir;
     MenuHost host;
     MemoryGrid grid;
-    ListWinBase *win = nullptr;
-    QList<ListWinBase *> windows;
+    DocumentWindow *win = nullptr;
+    QList<DocumentWindow *> windows;
 };
 
 // Saves win/grid to a new file through the save dialog.
-bool saveNew(ListWinBase *w, MemoryGrid &g, const QString &file)
+bool saveNew(DocumentWindow *w, MemoryGrid &g, const QString &file)
 {
     fw::testing::pushText(file);
     On(*w, g)->FileSaveAction(false);
@@ -344,7 +344,7 @@ TEST_P(Storage, SaveCloseReopenKeepsEverythingInBothKinds)
 
     // Open it in either kind: the same document comes back.
     for (bool multi : {false, true}) {
-        ListWinBase *o = make(multi);
+        DocumentWindow *o = make(multi);
         MemoryGrid back;
         back.multi = multi;
         o->setSourceFile(file);
@@ -406,12 +406,12 @@ TEST_P(Storage, NoColumnsZeroRowsAndManyRowsSaveAndOpen)
         MemoryGrid g;
         g.multi = GetParam().multi;
         c.setup(g);
-        ListWinBase *w = make(GetParam().multi);
+        DocumentWindow *w = make(GetParam().multi);
         const QString file = path(c.name);
         ASSERT_TRUE(saveNew(w, g, file)) << c.name;
         MemoryGrid back;
         back.multi = g.multi;
-        ListWinBase *o = make(GetParam().multi);
+        DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
         ASSERT_TRUE(On(*o, back)->LoadFile()) << c.name;
         EXPECT_EQ(back.cols(), c.columns) << c.name;
@@ -445,7 +445,7 @@ TEST_P(Storage, SaveOverLongerFileInPlaceLeavesNothingBehind)
     EXPECT_TRUE(docfile::readWPos(file, docfile::kWPosBounds).has_value());
     EXPECT_FALSE(QFileInfo::exists(file + ".qlm")); // no extension added
     MemoryGrid back;
-    ListWinBase *o = make(false);
+    DocumentWindow *o = make(false);
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cells, QList<QString>({"x"}));
@@ -503,7 +503,7 @@ TEST_P(Storage, AWritableDocumentInAFolderThatTakesNoNewFileIsSavedInPlace)
     EXPECT_EQ(questions, 1); // the save dialog of the first save; nothing said since
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"doc.qlm"});
     MemoryGrid back;
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cells.value(0), QString("in place"));
@@ -695,7 +695,7 @@ TEST_P(StorageSlow, ALongSaveRefusedPartWayKeepsTheOldFileAndNamesWhy)
     EXPECT_FALSE(win->document().isModified());
     EXPECT_GT(QFileInfo(file).size(), qint64(25) << 20);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.qlm")});
-    ListWinBase *other = make(GetParam().multi);
+    DocumentWindow *other = make(GetParam().multi);
     MemoryGrid back;
     other->setSourceFile(file);
     ASSERT_TRUE(On(*other, back)->LoadFile());
@@ -730,7 +730,7 @@ TEST_P(Storage, OnlyTheDocumentIsReadFromAFileFarLargerThanIt)
     ASSERT_TRUE(QFile::resize(file, qint64(3) << 30));
     struct rusage before {};
     ::getrusage(RUSAGE_SELF, &before);
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
@@ -764,7 +764,7 @@ TEST_P(Storage, SettingsFromAFileAreHeldToWhatTheDialogAllows)
         QFile::remove(file);
         win->document().setPath(QString());
         ASSERT_TRUE(saveNew(win, grid, file));
-        ListWinBase *o = make(GetParam().multi);
+        DocumentWindow *o = make(GetParam().multi);
         MemoryGrid back;
         o->setSourceFile(file);
         ASSERT_TRUE(On(*o, back)->LoadFile());
@@ -797,7 +797,7 @@ TEST_P(Storage, UnmappableCharactersAreAskedAbout)
     fw::testing::pushButton(Globals::CautionAction);
     EXPECT_TRUE(On(*win, grid)->SaveFile(win->Title(), false));
     MemoryGrid back;
-    ListWinBase *o = make(false);
+    DocumentWindow *o = make(false);
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
     EXPECT_EQ(back.cell(1, 2), QString("絵文字?"));
@@ -838,7 +838,7 @@ TEST_P(Storage, ClosingAChangedDocument)
     EXPECT_EQ(host.removed.size(), 2);
 
     // 保存しない: the file stays as it was.
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid g2;
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, g2)->LoadFile());
@@ -870,7 +870,7 @@ TEST_P(Storage, PositionIsKeptWithTheFile)
     EXPECT_EQ(b[2], 500);
     EXPECT_EQ(b[3], 400);
 
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
@@ -951,7 +951,7 @@ TEST_P(Storage, OffScreenOrEmptyBoundsKeepTheWindowReachable)
     fill(grid);
     const QString file = path("far.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
@@ -982,7 +982,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
     {
         MemoryGrid g;
         fill(g);
-        ListWinBase *w = make(false);
+        DocumentWindow *w = make(false);
         ASSERT_TRUE(saveNew(w, g, path("good.qlm")));
         QFile f(path("good.qlm"));
         f.open(QIODevice::ReadOnly);
@@ -1014,7 +1014,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.bytes);
         f.close();
-        ListWinBase *o = make(GetParam().multi);
+        DocumentWindow *o = make(GetParam().multi);
         const auto pref = o->document().settings();
         MemoryGrid back;
         o->setSourceFile(file);
@@ -1027,7 +1027,7 @@ TEST_P(Storage, RefusedFilesLeaveTheWindowAlone)
         EXPECT_EQ(back.drawMode, 0) << c.name;
     }
     // A file that is not there.
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(path("missing.qlm"));
     fw::testing::pushButton(0);
@@ -1040,7 +1040,7 @@ TEST_P(Storage, WhatIsNoRegularFileIsRefusedWithoutBeingOpened)
     const QString fifo = path("pipe.qlm");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString &file : {fifo, QStringLiteral("/dev/zero")}) {
-        ListWinBase *o = make(GetParam().multi);
+        DocumentWindow *o = make(GetParam().multi);
         MemoryGrid back;
         o->setSourceFile(file);
         fw::testing::pushButton(0);
@@ -1067,7 +1067,7 @@ TEST_P(Storage, TheProgressWindowStandsBeforeTheFileIsRead)
         f.write(bytes);
     }
     d = docfile::Document();
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
     qint64 grown = -1;
@@ -1101,7 +1101,7 @@ TEST_P(Storage, FontCheckAndOlderFiles)
     win->document().settings().setHighlightColour(0);
     const QString file = path("font.qlm");
     ASSERT_TRUE(saveNew(win, grid, file));
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
     fw::testing::pushButton(0);
@@ -1145,7 +1145,7 @@ TEST_P(Storage, StringSettingsKeepTheBytesTheyWereReadAs)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(docfile::write(d));
     }
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     o->setSourceFile(file);
     ASSERT_TRUE(On(*o, back)->LoadFile());
@@ -1184,7 +1184,7 @@ TEST_P(Storage, ASaveChangesNothingOfTheDocumentButItsSavePointAndFile)
     EXPECT_EQ(win->document().stringSettingsRead(), readBefore);
     EXPECT_TRUE(win->document().fileIdentity().known);
 
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     MemoryGrid back;
     back.multi = GetParam().multi;
     o->setSourceFile(file);

@@ -1,17 +1,17 @@
 // Documents of both kinds saved from real windows with real grids and opened again, in the same
 // kind and in the other one.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "commands/ColumnCommands.h"
 #include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "docfile/DocumentFile.h"
 #include "docfile/DocumentFileWPos.h"
 #include "window/WindowStorage.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "grid/ColumnLayout.h"
-#include "grid/ListBoxEx.h"
+#include "grid/SingleLineGrid.h"
 #include "support/HeardChanges.h"
 #include "support/OwnSettings.h"
 #include "support/TableRows.h"
@@ -33,22 +33,22 @@ struct StorageKind {
     bool multi;
 };
 
-ListWinBase *newWindow(bool multi)
+DocumentWindow *newWindow(bool multi)
 {
-    ListWinBase *w = multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+    DocumentWindow *w = multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     w->InitApp();
     return w;
 }
 
 // Cell access through the column layer, the same on both grids.
-QString text(ListWinBase *w, int r, int c) { return w->columns()->grid().cmText(r, c); }
+QString text(DocumentWindow *w, int r, int c) { return w->columns()->grid().cmText(r, c); }
 
-void addRow(ListWinBase *w, const QString &first)
+void addRow(DocumentWindow *w, const QString &first)
 {
-    if (auto *s = qobject_cast<ListWin *>(w))
+    if (auto *s = qobject_cast<SingleLineWindow *>(w))
         tablerows::addRow(*s->grid(), first);
     else
-        tablerows::addRow(*qobject_cast<ListWinM *>(w)->grid(), first);
+        tablerows::addRow(*qobject_cast<MultiLineWindow *>(w)->grid(), first);
 }
 
 class WindowStorageTest : public testing::TestWithParam<StorageKind> {
@@ -64,21 +64,21 @@ protected:
     }
     void TearDown() override
     {
-        for (ListWinBase *w : windows) {
+        for (DocumentWindow *w : windows) {
             w->wChanged(false);
             delete w;
         }
         Globals::ResetAll();
     }
-    ListWinBase *make(bool multi)
+    DocumentWindow *make(bool multi)
     {
         windows.append(newWindow(multi));
         return windows.last();
     }
     // Two columns (text and check box) and three rows, one of them with two lines.
-    ListWinBase *filled()
+    DocumentWindow *filled()
     {
-        ListWinBase *w = make(GetParam().multi);
+        DocumentWindow *w = make(GetParam().multi);
         ColumnLayout *cm = w->columns();
         w->header()->Column = true;
         commands::addColumns(cm->tableModel(), 1, 90);
@@ -94,7 +94,7 @@ protected:
         cm->tableModel().setText(1, 0, QStringLiteral("一行目\r二行目"));
         cm->tableModel().setCheck(0, 1, true);
         cm->tableModel().setCheck(2, 1, true);
-        if (auto *m = qobject_cast<ListWinM *>(w))
+        if (auto *m = qobject_cast<MultiLineWindow *>(w))
             m->grid()->table().setRowHeight(1, 40);
         w->wChanged(true);
         return w;
@@ -124,14 +124,14 @@ protected:
     }
 
     QTemporaryDir dir;
-    QList<ListWinBase *> windows;
+    QList<DocumentWindow *> windows;
 };
 
 } // namespace
 
 TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
 {
-    ListWinBase *w = filled();
+    DocumentWindow *w = filled();
     const QString file = dir.filePath("doc.qlm");
     fw::testing::pushText(file);
     WindowStorage(*w).FileSaveAction(false);
@@ -140,7 +140,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
     EXPECT_EQ(w->Title(), QStringLiteral("doc.qlm"));
 
     for (bool multi : {false, true}) {
-        ListWinBase *o = make(multi);
+        DocumentWindow *o = make(multi);
         o->setSourceFile(file);
         // The document's own table takes what was read: a second listener hears it once.
         testsupport::HeardChanges heard;
@@ -172,7 +172,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         if (multi) {
             // Heights come back as stored; rows the single-line window never measured get the
             // default height rather than none.
-            auto *g = qobject_cast<ListWinM *>(o)->grid();
+            auto *g = qobject_cast<MultiLineWindow *>(o)->grid();
             for (int r = 0; r < 3; ++r)
                 EXPECT_GT(int(g->RowHeight(r)), 0) << r;
             if (GetParam().multi) {
@@ -205,7 +205,7 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
         }
     });
     const auto openAndSave = [&](const QString &path) {
-        ListWinBase *w = make(GetParam().multi);
+        DocumentWindow *w = make(GetParam().multi);
         w->setSourceFile(path);
         EXPECT_TRUE(WindowStorage(*w).LoadFile());
         w->wChanged(true);
@@ -239,7 +239,7 @@ TEST_P(WindowStorageTest, AnOpenedDocumentSavesItsWholeTableAndTheSameBytesOnceM
 TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
 {
     // A new window whose table never had columns, saved from the close prompt.
-    ListWinBase *w = make(GetParam().multi);
+    DocumentWindow *w = make(GetParam().multi);
     w->wChanged(true);
     const QString file = dir.filePath("empty.qlm");
     fw::testing::pushButton(Globals::CautionAction);
@@ -252,7 +252,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
 
     // It opens as a table without columns, in either kind.
     for (bool multi : {false, true}) {
-        ListWinBase *o = make(multi);
+        DocumentWindow *o = make(multi);
         o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
         EXPECT_TRUE(o->header()->Column);
@@ -263,7 +263,7 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
 
 TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
 {
-    ListWinBase *w = filled();
+    DocumentWindow *w = filled();
     commands::removeColumn(w->columns()->tableModel(), 1);
     commands::removeColumn(w->columns()->tableModel(), 0);
     const int32_t rows = w->columns()->tableModel().rows();
@@ -279,7 +279,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     EXPECT_EQ(d.pref[2], rows);
     EXPECT_EQ(d.columns(), 0);
 
-    ListWinBase *o = make(!GetParam().multi);
+    DocumentWindow *o = make(!GetParam().multi);
     o->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->header()->Column);
@@ -294,14 +294,14 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\x07quelm:1\x00\x00", 10);
     f.close();
-    ListWinBase *o = make(GetParam().multi);
+    DocumentWindow *o = make(GetParam().multi);
     o->setSourceFile(file);
     fw::testing::pushButton(0);
     EXPECT_FALSE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->document().path().isEmpty());
     EXPECT_FALSE(o->header()->Column);
     // A window started on the file says so, and stands for no file.
-    ListWinBase *started = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+    DocumentWindow *started = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     windows.append(started);
     started->setSourceFile(file);
     fw::testing::pushButton(0);
@@ -311,7 +311,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
 
 TEST_P(WindowStorageTest, CancelledSaveOnCloseKeepsTheWindow)
 {
-    ListWinBase *w = filled();
+    DocumentWindow *w = filled();
     fw::testing::pushButton(Globals::CautionAction);
     fw::testing::pushText(QString());
     EXPECT_TRUE(WindowStorage(*w).CloseWin());
@@ -323,13 +323,13 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
 {
     // Made by one window, opened by the start-up of another, changed, saved from the File menu,
     // changed again and closed with "保存する": the file holds the last change.
-    ListWinBase *w = filled();
+    DocumentWindow *w = filled();
     const QString file = dir.filePath("road.qlm");
     fw::testing::pushText(file);
     ASSERT_FALSE(w->RunMenuCommand(QStringLiteral("FileSave")));
     ASSERT_FALSE(w->document().isModified());
 
-    auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+    auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     o->setSourceFile(file);
     o->InitApp();
     EXPECT_EQ(o->document().path(), QFileInfo(file).absoluteFilePath());
@@ -344,7 +344,7 @@ TEST_P(WindowStorageTest, OpenEditSaveAndCloseThroughTheWindow)
     o->show();
     EXPECT_TRUE(o->close());
 
-    ListWinBase *back = make(!GetParam().multi);
+    DocumentWindow *back = make(!GetParam().multi);
     back->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*back).LoadDocument());
     EXPECT_EQ(text(back, 0, 0), QStringLiteral("最後"));
@@ -380,15 +380,15 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
     settings.setPositionOnlyOnSave(0); // position written on close
 
     for (bool resize : {false, true}) {
-        auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
         o->InitApp();
         ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
-        if (auto *s = qobject_cast<ListWin *>(o))
+        if (auto *s = qobject_cast<SingleLineWindow *>(o))
             EXPECT_EQ(s->grid()->RowHeight.at(199), 18);
         else
-            EXPECT_EQ(int(qobject_cast<ListWinM *>(o)->grid()->RowHeight(199)), 18);
+            EXPECT_EQ(int(qobject_cast<MultiLineWindow *>(o)->grid()->RowHeight(199)), 18);
         // Showing the window puts its restored size on screen; that is no resize by the user.
         o->show();
         QCoreApplication::processEvents();
@@ -400,12 +400,12 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         }
         // Scrolled but not saved: closing writes the offsets it was opened with, unless the
         // window was resized, which takes the current ones.
-        if (auto *s = qobject_cast<ListWin *>(o)) {
+        if (auto *s = qobject_cast<SingleLineWindow *>(o)) {
             s->grid()->setScrollPositionX(0);
             s->grid()->setScrollPosition(0);
         } else {
-            qobject_cast<ListWinM *>(o)->grid()->setScrollPositionX(0);
-            qobject_cast<ListWinM *>(o)->grid()->setScrollPosition(0);
+            qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPositionX(0);
+            qobject_cast<MultiLineWindow *>(o)->grid()->setScrollPosition(0);
         }
         EXPECT_TRUE(o->close());
         EXPECT_EQ(docfile::readWPos(file, docfile::kWPosScroll).value_or(""),
@@ -426,7 +426,7 @@ TEST_P(WindowStorageTest, StoredSizesAndScrollOffsetsAreBoundedByScreenAndDocume
     for (const char *b : bounds) {
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b));
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosScroll, "99999999\t99999999"));
-        auto *o = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        auto *o = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         o->setSourceFile(file);
         o->InitApp();
         EXPECT_LE(o->width(), avail.width()) << b;
@@ -451,7 +451,7 @@ TEST_P(WindowStorageTest, WindowsStoredLargerThanTheScreenFitOnItWhole)
     for (const QString &b : {QStringLiteral("20\t20\t16000\t16000"), wide, tall,
                              QStringLiteral("90000\t90000\t16000\t16000")}) {
         ASSERT_TRUE(docfile::writeWPos(file, docfile::kWPosBounds, b.toLatin1()));
-        ListWinBase *o = make(GetParam().multi);
+        DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
         WindowStorage(*o).LoadFileRscs();
@@ -473,7 +473,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
             d.cells[0] = QStringLiteral("■■■");
             d.rowHeights[0] = 40;
         });
-        ListWinBase *o = make(GetParam().multi);
+        DocumentWindow *o = make(GetParam().multi);
         o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile()) << c.stored;
         EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
@@ -522,11 +522,11 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(docfile::write(d));
     }
-    ListWin w;
+    SingleLineWindow w;
     w.InitApp();
     w.setSourceFile(file);
     ASSERT_TRUE(WindowStorage(w).LoadFile());
-    ListBoxEx *g = w.grid();
+    SingleLineGrid *g = w.grid();
     const auto looks = [g] {
         QStringList all;
         for (int r = 0; r < g->ListCount(); ++r)
@@ -550,7 +550,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(g->TextSize(), 12);
     EXPECT_EQ(g->CellAlignment(0, 0), 2);
     EXPECT_EQ(g->CellAlignment(0, 4), 1);
-    EXPECT_EQ(g->CellType(1, 2), int(fw::ListBox::TypeCheckbox));
+    EXPECT_EQ(g->CellType(1, 2), int(fw::SingleLineGridWidget::TypeCheckbox));
     EXPECT_TRUE(g->CellCheck(1, 2));
     EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
     EXPECT_EQ(g->CellBorderRight(3, 4), 2);

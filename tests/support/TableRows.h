@@ -3,8 +3,8 @@
 // make them: the grids showing the table follow by themselves, as listeners. A new row takes the
 // height a grid gives new rows (the multi-line grid's default; the single-line rows are all one).
 
-#include "grid/ListBox.h"
-#include "grid/ListBoxCanvas.h"
+#include "grid/SingleLineGridWidget.h"
+#include "grid/MultiLineGridWidget.h"
 #include "model/TableModel.h"
 
 #include <QString>
@@ -13,10 +13,10 @@
 
 namespace tablerows {
 
-inline model::TableModel &tableOf(ListBoxCanvas &g) { return g.table(); }
-inline int newRowHeight(const ListBoxCanvas &g) { return g.DefaultRowHeight(); }
-inline model::TableModel &tableOf(fw::ListBox &b) { return b.table(); }
-inline int newRowHeight(const fw::ListBox &) { return 0; }
+inline model::TableModel &tableOf(MultiLineGridWidget &g) { return g.table(); }
+inline int newRowHeight(const MultiLineGridWidget &g) { return g.DefaultRowHeight(); }
+inline model::TableModel &tableOf(fw::SingleLineGridWidget &b) { return b.table(); }
+inline int newRowHeight(const fw::SingleLineGridWidget &) { return 0; }
 
 // A row after the last, its first cell holding text (where the table has a column): one insert.
 template <class Grid>

@@ -2,13 +2,13 @@
 // Scenes of a document window set as a person sets them, with clicks and Shift-clicks on its
 // cells and the cell menu, and what the window shows of them: the current cell, the cell open in
 // the editor and the highlighted block, as lists a test compares (empty for none).
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/KeyMap.h"
 #include "fw/Ticks.h"
 #include "fw/Testing.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,17 +21,17 @@
 namespace scenes {
 
 // The widget a click on the cells lands on, and the middle of a cell in it.
-inline QWidget *cellsWidget(const ListWinBase *w)
+inline QWidget *cellsWidget(const DocumentWindow *w)
 {
-    if (const auto *s = qobject_cast<const ListWin *>(w))
+    if (const auto *s = qobject_cast<const SingleLineWindow *>(w))
         return s->grid()->viewport();
-    return static_cast<const ListWinM *>(w)->grid();
+    return static_cast<const MultiLineWindow *>(w)->grid();
 }
-inline QPoint cellPoint(const ListWinBase *w, int row, int column)
+inline QPoint cellPoint(const DocumentWindow *w, int row, int column)
 {
-    if (const auto *s = qobject_cast<const ListWin *>(w))
+    if (const auto *s = qobject_cast<const SingleLineWindow *>(w))
         return s->grid()->cellRect(row, column).center();
-    const ListBoxExM *g = static_cast<const ListWinM *>(w)->grid();
+    const MultiLineGrid *g = static_cast<const MultiLineWindow *>(w)->grid();
     return QPoint(int(g->columnLeft(column) - g->ScrollPositionX()) + g->columnWidth(column) / 2,
                   int(g->rowTop(row) - g->ScrollPosition()) + g->RowHeight.at(row) / 2);
 }
@@ -58,14 +58,14 @@ inline void pauseBeforeClick()
 }
 
 // A click on a cell.
-inline void clickCell(ListWinBase *w, int row, int column, Qt::KeyboardModifiers mods = {})
+inline void clickCell(DocumentWindow *w, int row, int column, Qt::KeyboardModifiers mods = {})
 {
     pauseBeforeClick();
     QTest::mouseClick(cellsWidget(w), Qt::LeftButton, mods, cellPoint(w, row, column));
 }
 
 // A block from the first cell to the second, as a click and a Shift-click make it.
-inline void makeBlock(ListWinBase *w, int row1, int column1, int row2, int column2)
+inline void makeBlock(DocumentWindow *w, int row1, int column1, int row2, int column2)
 {
     clickCell(w, row1, column1);
     clickCell(w, row2, column2, Qt::ShiftModifier);
@@ -74,20 +74,20 @@ inline void makeBlock(ListWinBase *w, int row1, int column1, int row2, int colum
 // A right click on a cell and an item chosen from the cell menu it opens. The canvas grid's menu
 // acts on the cell clicked; the single-line grid shows its menu only while a cell is edited, and
 // it acts on the cell last clicked.
-inline void chooseFromCellMenu(ListWinBase *w, int row, int column, const QString &item)
+inline void chooseFromCellMenu(DocumentWindow *w, int row, int column, const QString &item)
 {
     fw::testing::pushText(item);
     pauseBeforeClick();
     QTest::mouseClick(cellsWidget(w), Qt::RightButton, {}, cellPoint(w, row, column));
 }
 
-inline QList<int> listOf(const std::optional<ListWinBase::Cell> &c)
+inline QList<int> listOf(const std::optional<DocumentWindow::Cell> &c)
 {
     return c ? QList<int>{c->row, c->column} : QList<int>{};
 }
-inline QList<int> current(const ListWinBase *w) { return listOf(w->currentCell()); }
-inline QList<int> edited(const ListWinBase *w) { return listOf(w->editedCell()); }
-inline QList<int> block(const ListWinBase *w)
+inline QList<int> current(const DocumentWindow *w) { return listOf(w->currentCell()); }
+inline QList<int> edited(const DocumentWindow *w) { return listOf(w->editedCell()); }
+inline QList<int> block(const DocumentWindow *w)
 {
     const auto b = w->highlightedBlock();
     return b ? QList<int>{b->firstRow, b->firstColumn, b->lastRow, b->lastColumn} : QList<int>{};

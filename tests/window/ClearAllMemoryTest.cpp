@@ -1,11 +1,11 @@
 // 全クリア on a long table gives its memory back: the window holds, after the command, what a
 // fresh window of the same table with empty cells holds, in both kinds of window.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "common/SettingsInUse.h"
 #include "docfile/DocumentFile.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "window/WindowStorage.h"
 #include "fw/Testing.h"
 #include "support/TestSupport.h"
@@ -23,12 +23,12 @@ namespace {
 
 struct ClearAllKind {
     const char *name;
-    std::function<ListWinBase *()> make;
+    std::function<DocumentWindow *()> make;
 };
 
 const ClearAllKind kClearAllKinds[] = {
-    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
-    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+    {"single", [] { return static_cast<DocumentWindow *>(new SingleLineWindow); }},
+    {"multi", [] { return static_cast<DocumentWindow *>(new MultiLineWindow); }},
 };
 
 // rows × 10 columns as saved by a person who set the columns' widths and put one column on the
@@ -87,9 +87,9 @@ protected:
         fw::testing::reset();
         Globals::ResetAll();
     }
-    ListWinBase *opened(const QString &path)
+    DocumentWindow *opened(const QString &path)
     {
-        ListWinBase *w = GetParam().make();
+        DocumentWindow *w = GetParam().make();
         w->InitApp();
         w->setSourceFile(path);
         if (!WindowStorage(*w).LoadFile()) {
@@ -113,12 +113,12 @@ TEST_P(ClearAllMemorySlow, AClearedLongTableHoldsWhatAFreshEmptyOneHolds)
     const QString full = savedTableFile(dir, QStringLiteral("full.qlm"), styledTable(kRows, true));
     const QString empty = savedTableFile(dir, QStringLiteral("empty.qlm"), styledTable(kRows, false));
 
-    ListWinBase *fresh = opened(empty);
+    DocumentWindow *fresh = opened(empty);
     ASSERT_TRUE(fresh);
     const qint64 freshHolds = settledResident();
     delete fresh;
 
-    ListWinBase *w = opened(full);
+    DocumentWindow *w = opened(full);
     ASSERT_TRUE(w);
     fw::testing::pushButton(Globals::CautionAction); // 実行
     w->runMenuHandler(QStringLiteral("OpClrAll"), 0);

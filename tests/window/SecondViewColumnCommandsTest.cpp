@@ -3,7 +3,7 @@
 // second grid shows what the first shows, a listener of the document hears each command once,
 // and the document is changed exactly when a command went through (not after キャンセル, not
 // after memory ran out).
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "document/settings/SettingsTestSupport.h"
 #include "fw/LongTask.h"
 #include "model/AllocationFault.h"
@@ -46,9 +46,9 @@ protected:
         second = std::make_unique<QWidget>();
         second->resize(500, 300);
         if (multi())
-            secondGrid = new ListBoxExM(win->document(), second.get());
+            secondGrid = new MultiLineGrid(win->document(), second.get());
         else
-            secondGrid = new ListBoxEx(win->document(), second.get());
+            secondGrid = new SingleLineGrid(win->document(), second.get());
         secondGrid->setGeometry(0, 0, 500, 300);
         secondLayer()->InitApp();
         secondLayer()->followLooks();
@@ -65,20 +65,20 @@ protected:
     ColumnLayout *secondLayer() const
     {
         if (multi())
-            return &static_cast<ListBoxExM *>(secondGrid)->columnLayout();
-        return &static_cast<ListBoxEx *>(secondGrid)->columnLayout();
+            return &static_cast<MultiLineGrid *>(secondGrid)->columnLayout();
+        return &static_cast<SingleLineGrid *>(secondGrid)->columnLayout();
     }
     QStringList shownByFirst() const
     {
         if (multi())
-            return shownByColumnView(*static_cast<ListWinM *>(win.data())->grid());
-        return shownByColumnView(*static_cast<ListWin *>(win.data())->grid());
+            return shownByColumnView(*static_cast<MultiLineWindow *>(win.data())->grid());
+        return shownByColumnView(*static_cast<SingleLineWindow *>(win.data())->grid());
     }
     QStringList shownBySecond() const
     {
         if (multi())
-            return shownByColumnView(*static_cast<ListBoxExM *>(secondGrid));
-        return shownByColumnView(*static_cast<ListBoxEx *>(secondGrid));
+            return shownByColumnView(*static_cast<MultiLineGrid *>(secondGrid));
+        return shownByColumnView(*static_cast<SingleLineGrid *>(secondGrid));
     }
     // The progress window's キャンセル, pressed as soon as the window stands.
     static void cancelProgress()

@@ -19,13 +19,13 @@ namespace {
 // A grid of the window's kind on the window's document, that no window drives.
 struct SecondView {
     std::unique_ptr<QWidget> grid;
-    static SecondView on(ListWinBase &w)
+    static SecondView on(DocumentWindow &w)
     {
         SecondView v;
-        if (w.kind() == ListWinBase::KindMulti)
-            v.grid = std::make_unique<ListBoxExM>(w.document());
+        if (w.kind() == DocumentWindow::KindMulti)
+            v.grid = std::make_unique<MultiLineGrid>(w.document());
         else
-            v.grid = std::make_unique<ListBoxEx>(w.document());
+            v.grid = std::make_unique<SingleLineGrid>(w.document());
         v.grid->resize(300, 200);
         return v;
     }
@@ -33,7 +33,7 @@ struct SecondView {
     QStringList shown() const
     {
         QStringList out;
-        if (auto *m = dynamic_cast<ListBoxExM *>(grid.get())) {
+        if (auto *m = dynamic_cast<MultiLineGrid *>(grid.get())) {
             for (int r = 0; r < m->ListCount; ++r) {
                 QString row = QString::number(m->RowHeight.at(r));
                 for (int c = 0; c < m->ColumnCount(); ++c)
@@ -42,7 +42,7 @@ struct SecondView {
             }
             out << QStringLiteral("total %1").arg(m->totalHeight());
         } else {
-            auto *s = static_cast<ListBoxEx *>(grid.get());
+            auto *s = static_cast<SingleLineGrid *>(grid.get());
             // The single-line rows are all of the grid's own height.
             for (int r = 0; r < s->ListCount(); ++r) {
                 QString row;
@@ -57,11 +57,11 @@ struct SecondView {
 };
 
 // What the window's own grid shows, in the same form.
-QStringList secondViewFirstShown(ListWinBase &w)
+QStringList secondViewFirstShown(DocumentWindow &w)
 {
-    if (auto *m = qobject_cast<ListWinM *>(&w)) {
+    if (auto *m = qobject_cast<MultiLineWindow *>(&w)) {
         QStringList out;
-        ListBoxExM *g = m->grid();
+        MultiLineGrid *g = m->grid();
         for (int r = 0; r < g->ListCount; ++r) {
             QString row = QString::number(g->RowHeight.at(r));
             for (int c = 0; c < g->ColumnCount(); ++c)
@@ -71,7 +71,7 @@ QStringList secondViewFirstShown(ListWinBase &w)
         out << QStringLiteral("total %1").arg(g->totalHeight());
         return out;
     }
-    ListBoxEx *g = static_cast<ListWin &>(w).grid();
+    SingleLineGrid *g = static_cast<SingleLineWindow &>(w).grid();
     QStringList out;
     for (int r = 0; r < g->ListCount(); ++r) {
         QString row;
@@ -86,12 +86,12 @@ class SecondViewRowCommands : public settingstest::Windows {
 protected:
     void selectRow(int row)
     {
-        if (auto *m = qobject_cast<ListWinM *>(win.data())) {
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
             m->grid()->ListIndex = row;
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.
-        ListBoxEx *g = static_cast<ListWin *>(win.data())->grid();
+        SingleLineGrid *g = static_cast<SingleLineWindow *>(win.data())->grid();
         const auto change = g->ev.Change;
         g->ev.Change = nullptr;
         g->setListIndex(row);

@@ -1,7 +1,7 @@
 // Commands that find nothing to change (a column already in order, the texts already there, an
 // empty column cleared, a dialog cancelled) leave the document as it was saved: nothing to save,
 // no modified mark on the window.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "document/settings/SettingsTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -46,7 +46,7 @@ TEST_F(DialogReturnOnX11, AfterSaveAsTheDocumentTakesItsShortcutsAgain)
     if (!testsupport::onRealX11())
         GTEST_SKIP() << "needs an X server";
     start({writeDocument(QStringLiteral("a.qlm"), journey::DocShape{})});
-    ListWinBase *doc = front();
+    DocumentWindow *doc = front();
     const QString path = dir.filePath(QStringLiteral("b.qlm"));
     fw::testing::Answer a;
     a.text = path;
@@ -67,7 +67,7 @@ TEST_F(DialogReturnOnX11, AfterTheCloseQuestionIsCancelledTheDocumentTakesItsSho
         GTEST_SKIP() << "needs an X server";
     const QString path = writeDocument(QStringLiteral("a.qlm"), journey::DocShape{});
     start({path});
-    ListWinBase *doc = front();
+    DocumentWindow *doc = front();
     click(1, 1);
     type(QStringLiteral("y"));
     fw::testing::pushAct(shownThen([](QWidget *d) { press(d, QStringLiteral("キャンセル")); }));

@@ -7,7 +7,7 @@
 #include "support/TestSupport.h"
 
 #include "common/SettingsInUse.h"
-#include "dialogs/ShortCutDlg.h"
+#include "dialogs/ShortcutDialog.h"
 
 #include <QDeadlineTimer>
 #include <QKeyEvent>
@@ -143,8 +143,8 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
     // The capture reads the keyboard once it holds the keys (the length of the wait is not
     // under test, and a busy server takes its time with them): the wait ends when the keys are
     // down.
-    ShortCutDlg::setHoldTime(3600 * 1000);
-    auto restoreHoldTime = qScopeGuard([] { ShortCutDlg::setHoldTime(ShortCutDlg::kHoldTime); });
+    ShortcutDialog::setHoldTime(3600 * 1000);
+    auto restoreHoldTime = qScopeGuard([] { ShortcutDialog::setHoldTime(ShortcutDialog::kHoldTime); });
     fw::testing::pushAct([&](QWidget *d) {
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d, kPatience));
@@ -159,9 +159,9 @@ TEST_F(DialogsOnX11, TheCaptureTakesWhatTheKeyboardHoldsAndHeldKeysLeaveTheDialo
             QTest::mouseClick(captureButton, Qt::LeftButton);
             ASSERT_NE(captureButton->text(), idle) << "no capture began";
             during();
-            ShortCutDlg::setHoldTime(0);
+            ShortcutDialog::setHoldTime(0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return captureButton->text() == idle; }, kPatience));
-            ShortCutDlg::setHoldTime(3600 * 1000);
+            ShortcutDialog::setHoldTime(3600 * 1000);
         };
         // A Return press whose release went elsewhere: the keyboard holds nothing.
         capture(6, [&] { QTest::keyPress(list, Qt::Key_Return); });

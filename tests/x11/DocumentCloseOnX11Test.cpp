@@ -4,7 +4,7 @@
 #include "journeys/Journey.h"
 #include "support/TestSupport.h"
 
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 
 #include <QMenuBar>
 #include <cstdlib>
@@ -122,11 +122,11 @@ TEST_P(DocumentCloseOnX11, TheDocumentLeftTakesTheKeyboardAndTheMark)
     start({first, second}, kind.edition);
 
     choose(QStringLiteral("ウィンドウ"), QStringLiteral("a.qlm"));
-    QPointer<ListWinBase> kept = front();
+    QPointer<DocumentWindow> kept = front();
     ASSERT_TRUE(kept && kept->sourceFile() == first);
     click(2, 0);
     choose(QStringLiteral("ウィンドウ"), QStringLiteral("b.qlm"));
-    QPointer<ListWinBase> closing = front();
+    QPointer<DocumentWindow> closing = front();
     ASSERT_TRUE(closing && closing->sourceFile() == second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return serverKeyboardFocus() == xcb_window_t(closing->winId()); }, kPatience));
 

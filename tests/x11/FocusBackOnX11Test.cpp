@@ -84,9 +84,9 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << caseName(c);
 }
 
-class FindWinCloseOnX11 : public journey::Journey, public ::testing::WithParamInterface<Case> {};
+class FindDialogCloseOnX11 : public journey::Journey, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(FindWinCloseOnX11, TheDocumentTakesTheKeyboardAgain)
+TEST_P(FindDialogCloseOnX11, TheDocumentTakesTheKeyboardAgain)
 {
     if (!testsupport::onRealX11())
         GTEST_SKIP() << "needs an X server";
@@ -99,13 +99,13 @@ TEST_P(FindWinCloseOnX11, TheDocumentTakesTheKeyboardAgain)
     shape.cell = [](int r, int c) { return r == 2 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("a.qlm"), shape);
     start({path}, kind.edition);
-    ListWinBase *doc = front();
+    DocumentWindow *doc = front();
 
     choose(QStringLiteral("操作"), QStringLiteral("検索..."));
     QPointer<QWidget> findWin;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
                 findWin = t;
         return findWin != nullptr;
     }, 5000)) << "no find window came up";
@@ -139,7 +139,7 @@ TEST_P(FindWinCloseOnX11, TheDocumentTakesTheKeyboardAgain)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FindWinCloseOnX11, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, FindDialogCloseOnX11, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return caseName(info.param); });
 
 class LongSaveOnX11 : public journey::Journey, public ::testing::WithParamInterface<journey::Kind> {
@@ -178,7 +178,7 @@ TEST_P(LongSaveOnX11, AfterTheProgressWindowTheDocumentTakesItsKeysAndOffersItsF
     shape.cell = [](int r, int c) { return r < 2 && c == 0 ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c); };
     const QString path = writeDocument(QStringLiteral("a.qlm"), shape);
     start({path}, GetParam().edition);
-    ListWinBase *doc = front();
+    DocumentWindow *doc = front();
     const QStringList offBefore = disabledItems(QStringLiteral("ファイル"));
     click(0, 0);
     type(QStringLiteral("x"));

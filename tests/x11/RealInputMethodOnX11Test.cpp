@@ -232,7 +232,7 @@ TEST_F(RealInputMethodOnX11, TheConversionLandsOnceInTheCellItWasTypedFor)
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] {
                         for (QWidget *t : QApplication::topLevelWidgets())
-                            if (t->objectName() == QStringLiteral("FindWin") && t->isVisible())
+                            if (t->objectName() == QStringLiteral("FindDialog") && t->isVisible())
                                 findWin = t;
                         return findWin != nullptr;
                     },

@@ -2,8 +2,8 @@
 // command on a real window.
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/KeyMap.h"
 #include "grid/ColumnLayout.h"
 #include "model/AllocationFault.h"
@@ -33,7 +33,7 @@ protected:
         Globals::ResetAll();
         settings.setDefaultFontSize(12);
         settings.setDefaultFontName(QStringLiteral("osaka"));
-        w = GetParam().multi ? static_cast<ListWinBase *>(new ListWinM) : new ListWin;
+        w = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -72,12 +72,12 @@ protected:
     }
     QWidget *editor() const
     {
-        if (auto *s = qobject_cast<ListWin *>(w))
+        if (auto *s = qobject_cast<SingleLineWindow *>(w))
             return s->grid()->ActiveCell();
         return w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
     }
     QString cell(int r, int c) const { return w->columns()->grid().cmText(r, c); }
-    ListWinBase *w = nullptr;
+    DocumentWindow *w = nullptr;
     scenes::SceneClock clock; // the clicks come apart, as a person's do
 };
 

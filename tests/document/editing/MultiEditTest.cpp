@@ -1,11 +1,11 @@
 // The multi-line window's cell editing and table commands, driven on a real window: clicks,
 // blocks, editor keys, clipboard, row and column commands, sorting, clearing and links.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "support/LookEdits.h"
 #include "common/Globals.h"
 #include "document/editing/SharedClipboard.h"
 #include "document/editing/MultiLink.h"
-#include "window/ListWinM.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "fw/Ticks.h"
 #include "support/OwnSettings.h"
@@ -47,7 +47,7 @@ protected:
     {
         setDocumentDefaults(settings);
         ticks = std::make_unique<fw::ManualTicks>();
-        w = new ListWinM;
+        w = new MultiLineWindow;
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -61,7 +61,7 @@ protected:
             w->close();
             delete w;
         }
-        ListWinM::linkOpener() = [](const QUrl &) {};
+        MultiLineWindow::linkOpener() = [](const QUrl &) {};
         Globals::ResetAll();
     }
     // A table of rows × columns whose cell (r, c) holds "r,c".
@@ -121,7 +121,7 @@ protected:
         return l;
     }
     std::unique_ptr<fw::ManualTicks> ticks;
-    QPointer<ListWinM> w;
+    QPointer<MultiLineWindow> w;
 };
 
 // ---- clicks, blocks, the editor --------------------------------------------------------------
@@ -371,7 +371,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         w->wChanged(false);
         w->close();
         delete w;
-        w = new ListWinM;
+        w = new MultiLineWindow;
         w->InitApp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -470,7 +470,7 @@ TEST_F(MultiEdit, BlockPasteTakesItsExtentFromTheText)
         w->wChanged(false);
         w->close();
         delete w;
-        w = new ListWinM;
+        w = new MultiLineWindow;
         w->InitApp();
         w->show();
         for (int i = 0; i < 4; ++i)
@@ -1044,7 +1044,7 @@ TEST_F(MultiEdit, OptionClickOnALinkOpensItWithoutTheEditor)
     w->grid()->SetCell(0, 1, QStringLiteral("example.jp"));
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
     QList<QUrl> opened;
-    ListWinM::linkOpener() = [&](const QUrl &u) { opened << u; };
+    MultiLineWindow::linkOpener() = [&](const QUrl &u) { opened << u; };
     click(0, 1, Qt::AltModifier);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("http://example.jp"));
@@ -1301,7 +1301,7 @@ TEST_F(MultiEdit, CutAndClearOfARowReachTheCellUnderTheOpenEditor)
             w->wChanged(false);
             w->close();
             delete w;
-            w = new ListWinM;
+            w = new MultiLineWindow;
             w->InitApp();
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

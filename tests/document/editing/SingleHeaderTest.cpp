@@ -160,7 +160,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
     fw::testing::pushButton(0); // the column settings, cancelled
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::LeftButton, {}, QPoint(152, 6));
     ASSERT_EQ(fw::testing::asked().size(), 1);
-    EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ListWinColInfo"));
+    EXPECT_EQ(fw::testing::asked()[0].kind, QStringLiteral("dialog:ColumnSettingsDialog"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
     EXPECT_FALSE(win->document().isModified());
 }

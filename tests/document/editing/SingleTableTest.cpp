@@ -3,7 +3,7 @@
 #include "support/LookEdits.h"
 #include "support/TestSupport.h"
 
-#include "document/settings/ListWinColW.h"
+#include "document/settings/ColumnWidthDialog.h"
 #include "support/TableRows.h"
 
 #include <QLineEdit>
@@ -98,7 +98,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
         EXPECT_EQ(c.after ? g()->ColumnCount() : 0, c.after) << c.present << c.typed;
         bool prompted = false;
         for (const auto &r : fw::testing::asked())
-            prompted = prompted || (r.kind == QStringLiteral("dialog:TextInputDlg") &&
+            prompted = prompted || (r.kind == QStringLiteral("dialog:TextInputDialog") &&
                                     r.message == QStringLiteral("列数を入力して下さい。(総計64迄)"));
         EXPECT_TRUE(prompted);
         EXPECT_EQ(lastMessage() == QStringLiteral("作成できる列は最大６４列迄です。"), c.refused) << c.typed;
@@ -468,7 +468,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     bool allSelected = false;
     // Cancelled: nothing changes.
     fw::testing::pushAct([&](QWidget *w) {
-        auto *d = static_cast<ListWinColW *>(w);
+        auto *d = static_cast<ColumnWidthDialog *>(w);
         preset = d->EditField1->text();
         allSelected = d->EditField1->selectedText() == preset;
         d->PushButton1->click();
@@ -480,7 +480,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     EXPECT_FALSE(win->document().isModified());
 
     fw::testing::pushAct([&](QWidget *w) {
-        auto *d = static_cast<ListWinColW *>(w);
+        auto *d = static_cast<ColumnWidthDialog *>(w);
         d->EditField1->setText(QStringLiteral("80"));
         d->PushButton2->click();
     });

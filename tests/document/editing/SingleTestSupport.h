@@ -1,9 +1,9 @@
 #pragma once
 // A single-line document window for the editing tests: fresh defaults, a table of given size,
 // scripted dialogs checked by the test runner.
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "window/ListWin.h"
+#include "window/SingleLineWindow.h"
 #include "fw/Testing.h"
 #include "support/OwnSettings.h"
 #include "support/WindowScenes.h"
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         setDocumentDefaults(settings);
-        win = new ListWin;
+        win = new SingleLineWindow;
         win->InitApp();
     }
     void TearDown() override
@@ -45,7 +45,7 @@ protected:
         }
         Globals::ResetAll();
     }
-    ListBoxEx *g() const { return win->grid(); }
+    SingleLineGrid *g() const { return win->grid(); }
     // The window on screen, for the tests that click its cells.
     void showWindow()
     {
@@ -94,7 +94,7 @@ protected:
         const auto &a = fw::testing::asked();
         return a.isEmpty() ? QString() : a.last().message;
     }
-    QPointer<ListWin> win;
+    QPointer<SingleLineWindow> win;
 };
 
 } // namespace singletest

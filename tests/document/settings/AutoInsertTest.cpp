@@ -2,7 +2,7 @@
 #include "SettingsTestSupport.h"
 
 #include "common/AppHost.h"
-#include "document/settings/ListWinColIns.h"
+#include "document/settings/AutoInsertDialog.h"
 #include "support/WindowScenes.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ class AutoInsert : public Windows {};
 TEST_P(AutoInsert, GeneratorsWriteTheirSequences)
 {
     table(1, 5);
-    ListWinExec *x = lw();
+    SettingsCommands *x = lw();
     x->ShowRowIns1(0, 0, 4, 10, -3);
     EXPECT_EQ(column(0), QStringList({"10", "7", "4", "1", "-2"}));
 
@@ -85,7 +85,7 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"3", "1", "5", "2024", "2", "28", "/", "/"}));
-    EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:ListWinColIns"));
+    EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:AutoInsertDialog"));
     EXPECT_EQ(fw::testing::asked().last().title, QStringLiteral("自動挿入の設定"));
     EXPECT_FALSE(win->document().isModified());
     EXPECT_FALSE(win->document().isModified());

@@ -2,9 +2,9 @@
 #include "SettingsTestSupport.h"
 #include "support/LookEdits.h"
 
-#include "common/ClrCanvas.h"
-#include "document/settings/ListWinColInfo.h"
-#include "document/settings/ListWinColW.h"
+#include "common/ColourSwatch.h"
+#include "document/settings/ColumnSettingsDialog.h"
+#include "document/settings/ColumnWidthDialog.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -31,9 +31,9 @@ protected:
     }
     QString gridWidths() const
     {
-        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             return m->grid()->ColumnWidths();
-        return static_cast<ListWin *>(win.data())->grid()->ColumnWidths();
+        return static_cast<SingleLineWindow *>(win.data())->grid()->ColumnWidths();
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
     void runSetCol(std::function<void(QWidget *)> act)
@@ -67,7 +67,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
         EXPECT_FALSE(on(d, "CheckBox1"));
         EXPECT_TRUE(on(d, "CheckBox2"));
         EXPECT_FALSE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ClrCanvas>(d, "TxtClr")->Clr, 0x010203);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->Clr, 0x010203);
         EXPECT_TRUE(ctl<QWidget>(d, "GroupBox1")->isEnabled());
         click(d, "RadioButton1");
         EXPECT_FALSE(ctl<QWidget>(d, "EditField2")->isEnabled());
@@ -89,7 +89,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
         click(d, "RadioButton3"); // the places typed stay, whatever the alignment
         ctl<QCheckBox>(d, "CheckBox1")->setChecked(true);
         ctl<QCheckBox>(d, "CheckBox3")->setChecked(true);
-        ctl<ClrCanvas>(d, "TxtClr")->Clr = 0xFF0000;
+        ctl<ColourSwatch>(d, "TxtClr")->Clr = 0xFF0000;
         click(d, "Save");
     });
     EXPECT_EQ(g()->tableModel().heading(1), QStringLiteral("名前"));
@@ -152,7 +152,7 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
             if (refused)
                 fw::testing::pushButton(Globals::CautionAction); // the message
             click(d, "Save");
-            EXPECT_EQ(static_cast<ListWinColInfo *>(d)->pReturn, !refused) << c.places << " " << c.width;
+            EXPECT_EQ(static_cast<ColumnSettingsDialog *>(d)->pReturn, !refused) << c.places << " " << c.width;
             if (refused)
                 click(d, "Cancel");
         });
@@ -249,10 +249,10 @@ TEST_P(ColumnSettings, ReturningToTheOpeningKindForgetsTheClearing)
         fw::testing::pushButton(Globals::CautionCancel); // "実行" on text to link
         click(d, "RadioButton7");
         EXPECT_TRUE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ClrCanvas>(d, "TxtClr")->Clr, 0x0000FF);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->Clr, 0x0000FF);
         click(d, "RadioButton5");
         EXPECT_FALSE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ClrCanvas>(d, "TxtClr")->Clr, 0);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->Clr, 0);
         click(d, "Save");
     });
     EXPECT_EQ(column(1), QStringList({"keep", "me"}));
@@ -294,10 +294,10 @@ TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
         click(d, "RadioButton4");
         setText(d, "EditField2", QStringLiteral("2"));
         ctl<QCheckBox>(d, "CheckBox2")->setChecked(true);
-        ctl<ClrCanvas>(d, "TxtClr")->Clr = 0x00FF00;
+        ctl<ColourSwatch>(d, "TxtClr")->Clr = 0x00FF00;
         click(d, "Save");
     });
-    const std::optional<ListWinExec::ColumnChoice> chosen = lw()->ShowRowInfoDlg();
+    const std::optional<SettingsCommands::ColumnChoice> chosen = lw()->ShowRowInfoDlg();
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->column, 1);
     EXPECT_EQ(chosen->heading, QStringLiteral("単価"));
@@ -307,7 +307,7 @@ TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
     EXPECT_TRUE(chosen->italic);
     EXPECT_EQ(chosen->colour, 0x00FF00);
     // What it answers is what the grid holds now.
-    const ListWinExec::ColumnChoice held = lw()->columnChoice(1);
+    const SettingsCommands::ColumnChoice held = lw()->columnChoice(1);
     EXPECT_EQ(held.heading, chosen->heading);
     EXPECT_EQ(held.width, chosen->width);
     EXPECT_EQ(held.align, chosen->align);

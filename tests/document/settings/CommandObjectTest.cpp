@@ -1,7 +1,7 @@
 // The command object reaches only the grid, header and window of its own kind.
 #include "SettingsTestSupport.h"
 
-#include "grid/CanvasHeaderBase.h"
+#include "grid/ColumnHeader.h"
 
 using namespace settingstest;
 
@@ -11,7 +11,7 @@ class CommandObject : public Windows {};
 
 TEST_P(CommandObject, WorksOnItsOwnKindOnly)
 {
-    ListWinExec *x = lw();
+    SettingsCommands *x = lw();
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->grid(), g());
     EXPECT_EQ(x->header(), win->header());

@@ -3,10 +3,10 @@
 #include "fw/Fonts.h"
 #include "SettingsTestSupport.h"
 
-#include "common/ClrCanvas.h"
+#include "common/ColourSwatch.h"
 #include "common/FontDescent.h"
-#include "document/settings/ListWinPref.h"
-#include "grid/CanvasHeaderBase.h"
+#include "document/settings/DocumentSettingsDialog.h"
+#include "grid/ColumnHeader.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -54,11 +54,11 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
         EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu2")->currentText(), QStringLiteral("破線"));
         EXPECT_TRUE(on(d, "CheckBox1"));
         EXPECT_TRUE(on(d, "RadioButton2"));
-        EXPECT_EQ(ctl<ClrCanvas>(d, "Canvas1")->Clr, 0x102030);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas1")->Clr, 0x102030);
         EXPECT_TRUE(on(d, "RadioButton6"));
         EXPECT_TRUE(ctl<QWidget>(d, "RadioButton6")->isEnabled());
         EXPECT_TRUE(on(d, "CheckBox2"));
-        EXPECT_EQ(ctl<ClrCanvas>(d, "Canvas2")->Clr, 0xFF0000);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas2")->Clr, 0xFF0000);
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
@@ -101,10 +101,10 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
         click(d, "RadioButton1");
         click(d, "CheckBox1");
         EXPECT_FALSE(ctl<QWidget>(d, "RadioButton2")->isEnabled());
-        ctl<ClrCanvas>(d, "Canvas1")->Clr = 0x010203;
+        ctl<ColourSwatch>(d, "Canvas1")->Clr = 0x010203;
         click(d, "RadioButton7");
         click(d, "CheckBox2");
-        ctl<ClrCanvas>(d, "Canvas2")->Clr = 0x00FF00;
+        ctl<ColourSwatch>(d, "Canvas2")->Clr = 0x00FF00;
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
@@ -128,11 +128,11 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 18, rowHeight, offset);
     EXPECT_EQ(g()->vMargin, offset);
-    if (auto *m = qobject_cast<ListWinM *>(win.data())) {
+    if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
         EXPECT_EQ(m->grid()->DefaultRowHeight(), rowHeight);
         EXPECT_EQ(m->grid()->MultiLine, 2);
     } else {
-        EXPECT_EQ(static_cast<ListWin *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
+        EXPECT_EQ(static_cast<SingleLineWindow *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
     }
     EXPECT_TRUE(win->document().isModified());
     EXPECT_TRUE(win->isWindowModified());
@@ -222,7 +222,7 @@ TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)
 {
     // The dialog on its own, as the preferences' editor of the defaults uses it.
-    ListWinPref *d = ListWinPref::Instance();
+    DocumentSettingsDialog *d = DocumentSettingsDialog::Instance();
     d->Canvas1->Clr = 5;
     d->CheckBox1->setChecked(true);
     d->RadioButton2->setChecked(true);
@@ -243,7 +243,7 @@ TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)
     EXPECT_FALSE(d->pReturn);
     d->Close();
 
-    ListWinPref *e = ListWinPref::Instance();
+    DocumentSettingsDialog *e = DocumentSettingsDialog::Instance();
     EXPECT_NE(e, d);
     EXPECT_EQ(e->FontName->count(), 0);
     EXPECT_EQ(e->FontSize->count(), 0);

@@ -1,9 +1,9 @@
 // What the four settings dialogs share: Return confirms, Escape and the close box cancel, and
 // every use starts from the layout.
-#include "document/settings/ListWinColIns.h"
-#include "document/settings/ListWinColInfo.h"
-#include "document/settings/ListWinColW.h"
-#include "document/settings/ListWinPref.h"
+#include "document/settings/AutoInsertDialog.h"
+#include "document/settings/ColumnSettingsDialog.h"
+#include "document/settings/ColumnWidthDialog.h"
+#include "document/settings/DocumentSettingsDialog.h"
 #include "fw/Testing.h"
 
 #include <QAbstractButton>
@@ -24,10 +24,10 @@ struct DialogCase {
 };
 
 const DialogCase kDialogs[] = {
-    {"ListWinPref", [] { return static_cast<SettingsDialog *>(ListWinPref::Instance()); }},
-    {"ListWinColInfo", [] { return static_cast<SettingsDialog *>(ListWinColInfo::Instance()); }},
-    {"ListWinColIns", [] { return static_cast<SettingsDialog *>(ListWinColIns::Instance()); }},
-    {"ListWinColW", [] { return static_cast<SettingsDialog *>(ListWinColW::Instance()); }},
+    {"DocumentSettingsDialog", [] { return static_cast<SettingsDialog *>(DocumentSettingsDialog::Instance()); }},
+    {"ColumnSettingsDialog", [] { return static_cast<SettingsDialog *>(ColumnSettingsDialog::Instance()); }},
+    {"AutoInsertDialog", [] { return static_cast<SettingsDialog *>(AutoInsertDialog::Instance()); }},
+    {"ColumnWidthDialog", [] { return static_cast<SettingsDialog *>(ColumnWidthDialog::Instance()); }},
 };
 
 class Dialogs : public testing::TestWithParam<DialogCase> {};
@@ -171,10 +171,10 @@ const QList<Control> kColW = {
 TEST_P(Dialogs, ControlsSitWhereTheLayoutPutsThem)
 {
     const std::map<std::string, std::pair<QSize, const QList<Control> *>> layouts = {
-        {"ListWinPref", {{420, 300}, &kPref}},
-        {"ListWinColInfo", {{420, 410}, &kColInfo}},
-        {"ListWinColIns", {{400, 298}, &kColIns}},
-        {"ListWinColW", {{300, 125}, &kColW}},
+        {"DocumentSettingsDialog", {{420, 300}, &kPref}},
+        {"ColumnSettingsDialog", {{420, 410}, &kColInfo}},
+        {"AutoInsertDialog", {{400, 298}, &kColIns}},
+        {"ColumnWidthDialog", {{300, 125}, &kColW}},
     };
     SettingsDialog *d = GetParam().make();
     const auto &[size, controls] = layouts.at(GetParam().name);

@@ -2,16 +2,16 @@
 // Document windows of both kinds with a small table, for the settings commands.
 #include "common/AppHost.h"
 #include "commands/ColumnCommands.h"
-#include "common/CautionDlg.h"
+#include "common/CautionDialog.h"
 #include "common/Globals.h"
-#include "window/ListWinExec.h"
-#include "window/ListWin.h"
-#include "window/ListWinM.h"
+#include "window/SettingsCommands.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
 #include "fw/Testing.h"
 #include "support/OwnSettings.h"
 #include "grid/ColumnLayout.h"
-#include "grid/ListBoxEx.h"
-#include "grid/ListBoxExM.h"
+#include "grid/SingleLineGrid.h"
+#include "grid/MultiLineGrid.h"
 #include "support/TableRows.h"
 
 #include <QAbstractButton>
@@ -27,12 +27,12 @@ namespace settingstest {
 
 struct KindCase {
     const char *name;
-    std::function<ListWinBase *()> make;
+    std::function<DocumentWindow *()> make;
 };
 
 inline const KindCase kKinds[] = {
-    {"single", [] { return static_cast<ListWinBase *>(new ListWin); }},
-    {"multi", [] { return static_cast<ListWinBase *>(new ListWinM); }},
+    {"single", [] { return static_cast<DocumentWindow *>(new SingleLineWindow); }},
+    {"multi", [] { return static_cast<DocumentWindow *>(new MultiLineWindow); }},
 };
 
 inline void setDefaults(AppSettings &settings)
@@ -85,15 +85,15 @@ protected:
         }
         Globals::ResetAll();
     }
-    bool multi() const { return win->kind() == ListWinBase::KindMulti; }
+    bool multi() const { return win->kind() == DocumentWindow::KindMulti; }
     ColumnLayout *g() const { return win->columns(); }
-    ListWinExec *lw() const { return win->commands(); }
+    SettingsCommands *lw() const { return win->commands(); }
     void addRow()
     {
-        if (auto *m = qobject_cast<ListWinM *>(win.data()))
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
             tablerows::addRow(*m->grid(), QString());
         else
-            tablerows::addRow(*static_cast<ListWin *>(win.data())->grid());
+            tablerows::addRow(*static_cast<SingleLineWindow *>(win.data())->grid());
     }
     // cols columns of width 100 and rows empty rows; column 0 selected.
     void table(int cols, int rows)
@@ -120,7 +120,7 @@ protected:
             out << g()->grid().cmText(r, c);
         return out;
     }
-    QPointer<ListWinBase> win;
+    QPointer<DocumentWindow> win;
 };
 
 } // namespace settingstest

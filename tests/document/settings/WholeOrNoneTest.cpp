@@ -129,7 +129,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
 
 // Everything a column command changes, as text: the counts, the width list and total the grid
 // shows, each column's heading, looks and width, and every cell's text and mark (a star).
-QStringList columnState(ListWinBase &w)
+QStringList columnState(DocumentWindow &w)
 {
     ColumnLayout &g = *w.columns();
     const model::TableModel &t = w.document().table();
@@ -145,7 +145,7 @@ QStringList columnState(ListWinBase &w)
                         .arg(k.width.size() + k.decimals.size() + k.autoDecimals.size())
                         .arg(k.kind.size())};
     // The widths the multi-line grid lays its columns out with.
-    if (auto *m = qobject_cast<ListWinM *>(&w)) {
+    if (auto *m = qobject_cast<MultiLineWindow *>(&w)) {
         QStringList drawn;
         for (int c = 0; c < t.columns(); ++c)
             drawn << QString::number(m->grid()->columnWidth(c));
@@ -362,13 +362,13 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
     const QString after = multi() ? QStringLiteral("1111") : QStringLiteral("0111");
     const auto clickBox = [&](const Step &s) {
         ticks.advance(600); // well past a double click
-        if (auto *m = qobject_cast<ListWinM *>(win.data())) {
-            ListBoxExM *gm = m->grid();
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
+            MultiLineGrid *gm = m->grid();
             const QPoint p(int(gm->columnLeft(1) - gm->ScrollPositionX()) + gm->columnWidth(1) / 2,
                            int(gm->rowTop(s.row) - gm->ScrollPosition()) + gm->RowHeight.at(s.row) / 2);
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
-            ListBoxEx *gs = static_cast<ListWin *>(win.data())->grid();
+            SingleLineGrid *gs = static_cast<SingleLineWindow *>(win.data())->grid();
             QTest::mouseClick(gs->viewport(), Qt::LeftButton, s.mods, gs->cellRect(s.row, 1).center());
         }
     };

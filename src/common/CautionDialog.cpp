@@ -1,0 +1,43 @@
+#include "common/CautionDialog.h"
+#include "common/SettingsInUse.h"
+
+#include "fw/MessageDialog.h"
+
+namespace Globals {
+
+int32_t gAskCaution(QWidget *owner, int32_t buttons, const QString &action, const QString &cancel,
+                    const QString &alternate, const QString &message, const QString &explanation,
+                    int32_t dismissed)
+{
+    fw::MessageDialog d;
+    if (gSettings().beep() == 1)
+        fw::Beep();
+    d.icon = fw::MessageDialog::Caution;
+    d.ActionButton.Caption = action;
+    if (buttons > 1) {
+        d.CancelButton.Visible = true;
+        d.CancelButton.Caption = cancel;
+    }
+    if (buttons > 2) {
+        d.AlternateActionButton.Visible = true;
+        d.AlternateActionButton.Caption = alternate;
+    }
+    d.Message = message;
+    d.Explanation = explanation;
+    const auto r = owner ? d.ShowModalWithin(owner) : d.ShowModal();
+    if (d.Dismissed)
+        return dismissed;
+    switch (r) {
+    case fw::MessageDialog::Action: return CautionAction;
+    case fw::MessageDialog::Alternate: return CautionAlternate;
+    case fw::MessageDialog::Cancel: break;
+    }
+    return CautionCancel;
+}
+
+void gShowCaution(QWidget *owner, const QString &message, const QString &explanation)
+{
+    gAskCaution(owner, 1, QStringLiteral("OK"), QString(), QString(), message, explanation);
+}
+
+} // namespace Globals

@@ -1,0 +1,69 @@
+#pragma once
+// The one place that names, guesses and converts the encodings of Japanese text. Encoding names:
+// "Shift-JIS", "UTF-8", "UTF-16", "JIS", "EUC", "デフォルト" (UTF-8 here; also what any other
+// name means) and, as a source only, "Auto" (guess from the text).
+//
+// Texts are byte strings. Every conversion returns a usable text; the optional ok flag tells the
+// caller when a character could not be mapped (a '?' or U+FFFD stands in for it), or when an
+// unknown or impossible conversion left the text unchanged.
+
+#include "fw/core/TextEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace JapaneseEncodings {
+
+// The encodings by the names the user chooses and add-ons give and take, in the order the import
+// and export dialogs list them (a line before the first of the rarer ones). The one table that
+// the dialogs, the names read here, detection and the add-on protocol go by.
+struct NamedEncoding {
+    const char16_t *name;
+    fw::TextEncoding::Kind kind;
+    bool rare;    // listed below the dialogs' line
+    bool guessed; // a name detection gives (gEncTextGetEnc)
+};
+inline constexpr NamedEncoding kEncodings[] = {
+    {u"Shift-JIS", fw::TextEncoding::ShiftJIS, false, true},
+    {u"UTF-8", fw::TextEncoding::UTF8, false, true},
+    {u"UTF-16", fw::TextEncoding::UTF16, false, true},
+    {u"JIS", fw::TextEncoding::ISO2022JP, true, false},
+    {u"EUC", fw::TextEncoding::EUCJP, true, false},
+};
+// The name of an encoding of the table ("Shift-JIS" for ShiftJIS).
+QString nameOf(fw::TextEncoding::Kind kind);
+// What an import, an export or an add-on that names none uses: "Shift-JIS".
+inline QString defaultEncodingName() { return QString::fromUtf16(kEncodings[0].name); }
+
+// The cached converters of the pairs converted most often; empty until gEncInit.
+extern std::optional<fw::TextConverter> gTc_SJISUTF8;
+extern std::optional<fw::TextConverter> gTc_UTF16UTF8;
+extern std::optional<fw::TextConverter> gTc_UTF8SJIS;
+extern std::optional<fw::TextConverter> gTc_UTF16SJIS;
+extern std::optional<fw::TextConverter> gTc_UTF8UTF16;
+extern std::optional<fw::TextConverter> gTc_EUCUTF8;
+extern std::optional<fw::TextConverter> gTc_JISUTF8;
+
+void gEncInit();
+void gEncRelease();
+
+fw::TextEncoding gEncGet(const QString &name);
+QByteArray gEncText(const QByteArray &text, const QString &source, const QString &target,
+                    bool *ok = nullptr);
+QByteArray gEncTextEtc(const QByteArray &text, const QString &source, const QString &target,
+                       bool *ok = nullptr);
+// "Shift-JIS", "UTF-16", "UTF-8" or "デフォルト".
+QString gEncTextGetEnc(const QByteArray &text);
+QByteArray gEncSJIS(const QByteArray &text, bool *ok = nullptr);
+QByteArray gEncUTF8alt(const QByteArray &text, const QString &fallback, bool *ok = nullptr);
+
+// Text in memory is Unicode: these read and write it in a named encoding ("Auto" decodes by guess).
+QString decode(const QByteArray &bytes, const QString &name, bool *ok = nullptr);
+QByteArray encode(const QString &text, const QString &name, bool *ok = nullptr);
+
+// How many conversions took the fresh-converter road since the last reset (for tests).
+int freshConversions();
+void resetFreshConversions();
+
+} // namespace JapaneseEncodings

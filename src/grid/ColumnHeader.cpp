@@ -1,0 +1,236 @@
+#include "grid/ColumnHeader.h"
+
+#include "commands/ColumnCommands.h"
+#include "fw/Fonts.h"
+#include "fw/ShownText.h"
+#include "grid/ColumnLayout.h"
+#include "grid/GridPictures.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// Copies the 1 x 20 strip at the picture's top-left corner, stretched, into a rectangle.
+void drawStrip(QPainter &p, const QImage &picture, const QRect &to)
+{
+    if (picture.isNull() || to.width() <= 0 || to.height() <= 0)
+        return;
+    p.drawImage(to, picture, QRect(0, 0, 1, std::min(20, picture.height())));
+}
+
+const QColor kMarkGrey(200, 200, 200);
+
+} // namespace
+
+ColumnHeader::ColumnHeader(QWidget *parent) : fw::Canvas(parent)
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+int ColumnHeader::scrollValue() const
+{
+    const ColumnLayout *g = grid();
+    return g && g->hScroll ? g->hScroll->value() : 0;
+}
+
+// ---- drawing -----------------------------------------------------------------------------
+
+void ColumnHeader::buildPicture()
+{
+    const int W = std::max(1, width()), H = std::max(1, height());
+    // A new picture starts white: the plain style leaves its top row and left column as they
+    // are and relies on that.
+    OffScn = QImage(W, H, QImage::Format_RGB32);
+    OffScn.fill(Qt::white);
+    QPainter p(&OffScn);
+    if (BgImage == 0)
+        p.fillRect(QRect(1, 1, W - 1, H - 1), Qt::white);
+    else
+        drawStrip(p, grid::headbk0(), QRect(0, 0, W, H));
+
+    const ColumnLayout *g = grid();
+    if (!Column || !g)
+        return;
+    int x = -scrollValue();
+    const QFont font = fw::fontFor(QStringLiteral("osaka"), 12);
+    const QFontMetricsF fm(font);
+    const int m = g->hMargin;
+    // Only columns that have a width entry can be drawn.
+    const int n = g->describedColumns();
+    for (int i = 0; i < n; ++i) {
+        const int cw = g->looks().width[i];
+        const bool heading = i == g->myHeadingIndex;
+        if (heading) {
+            if (BgImage == 0)
+                p.fillRect(QRect(x + 2, 1, cw - 3, H - 2), kMarkGrey);
+            else
+                drawStrip(p, grid::headbk1(), QRect(x + 1, 0, cw - 1, H));
+        }
+        // Centred: a heading far wider than its column shows its middle.
+        const QString title = g->tableModel().heading(i);
+        const QString text = fw::shownText(title, 2, cw).toString();
+        const int w = int(fm.horizontalAdvance(text));
+        if (w > 0 && cw > 2 * m) {
+            // The heading is drawn on its own small picture that carries the column's
+            // background, and the part that fits is copied into the column.
+            QImage scratch(w, H, QImage::Format_RGB32);
+            scratch.fill(Qt::white);
+            {
+                QPainter sp(&scratch);
+                if (heading && BgImage == 0)
+                    sp.fillRect(QRect(0, 1, w, H - 2), kMarkGrey);
+                else if (heading)
+                    drawStrip(sp, grid::headbk1(), QRect(0, 0, w, H));
+                else if (BgImage != 0)
+                    drawStrip(sp, grid::headbk0(), QRect(0, 0, w, H));
+                sp.setFont(font);
+                sp.setPen(Qt::black);
+                sp.drawText(QPointF(0, H - 5), text);
+            }
+            if (w + 2 * m < cw) {
+                const int left = int(x + cw / 2.0 - w / 2.0);
+                p.drawImage(QPoint(left, 0), scratch, QRect(0, 0, w, H));
+            } else {
+                const int a = cw - 2 * m;
+                const int s = int((w - a) / 2.0);
+                p.drawImage(QPoint(x + m, 0), scratch, QRect(s, 0, a, H));
+            }
+        }
+        p.setPen(Qt::black);
+        p.drawLine(x + cw, 1, x + cw, H - 1);
+        x += cw;
+    }
+}
+
+void ColumnHeader::DrawCanvas()
+{
+    buildPicture();
+    if (m_inPaint)
+        return; // the paint event in progress shows it
+    fw::Graphics &g = graphics();
+    g.DrawPicture(OffScn, 0, 0);
+    flush();
+    if (isVisible())
+        repaint();
+}
+
+void ColumnHeader::Event_Paint(fw::Graphics &g)
+{
+    m_inPaint = true;
+    buildPicture();
+    m_inPaint = false;
+    g.DrawPicture(OffScn, 0, 0);
+}
+
+// ---- mouse -------------------------------------------------------------------------------
+
+void ColumnHeader::mousePressEvent(QMouseEvent *e)
+{
+    m_contextual = e->button() == Qt::RightButton
+        || (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier));
+    fw::Canvas::mousePressEvent(e);
+    m_contextual = false;
+}
+
+void ColumnHeader::Event_MouseMove(int x, int)
+{
+    if (!Column)
+        return;
+    ResizeMode = false;
+    ResizeColumn = false;
+    resized = false;
+    const ColumnLayout *g = grid();
+    if (g) {
+        int pos = -scrollValue();
+        const int n = g->describedColumns();
+        for (int i = 0; i < n; ++i) {
+            const int edge = pos + g->looks().width[i];
+            if (edge - g->ResizeBuffer < x && x < edge + g->ResizeBuffer) {
+                ResizeMode = true;
+                ResizeColumn = true;
+                ResizeColNum = i;
+                break;
+            }
+            pos = edge;
+        }
+    }
+    if (ResizeMode)
+        setCursor(grid::vsepcursor());
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+bool ColumnHeader::Event_MouseDown(int x, int y)
+{
+    if (ResizeMode) {
+        lastx = x;
+        lasty = y;
+        return true;
+    }
+    HandleClick(x, y);
+    prevx = x;
+    prevy = y;
+    return MouseDown ? MouseDown(x, y) : false;
+}
+
+void ColumnHeader::Event_MouseDrag(int x, int y)
+{
+    if (!(ResizeMode && x != lastx)) {
+        if (MouseDrag)
+            MouseDrag(x, y);
+        return;
+    }
+    ColumnLayout *g = grid();
+    // A state left over from before the columns changed must not reach a column that is gone.
+    if (ResizeColumn && Column && g && ResizeColNum >= 0 && ResizeColNum < g->describedColumns()) {
+        const int32_t old = g->looks().width[ResizeColNum];
+        const int32_t now = std::max(g->ResizeBuffer + 5, old + x - lastx);
+        // The width is the column's look: the table takes it, and every view of it follows.
+        commands::setColumnWidth(g->tableModel(), ResizeColNum, now);
+        if (g->hScroll) {
+            g->hScroll->setMaximum(std::max(0, g->totWidth - g->grid().cmWidth() + 16));
+            if (g->totWidth > 0) {
+                const double w = g->hScroll->width();
+                g->hScroll->setPageStep(int(w * (w / double(g->totWidth))));
+            }
+        }
+        resized = true;
+    }
+    lastx = x;
+    lasty = y;
+    // A width changes no cell's looks: a repaint of what shows is all the grid needs (restyling
+    // every cell at every pointer step would cost the whole table per step).
+    if (g)
+        g->grid().cmRefresh();
+    DrawCanvas();
+}
+
+void ColumnHeader::Event_MouseUp(int x, int y)
+{
+    if (MouseUp)
+        MouseUp(x, y);
+}
+
+void ColumnHeader::HandleClick(int x, int)
+{
+    ColumnLayout *g = grid();
+    if (!Column || !g)
+        return;
+    int col = -1;
+    int pos = -scrollValue();
+    const int n = g->describedColumns();
+    for (int i = 0; i < n; ++i) {
+        if (pos <= x && x <= pos + g->looks().width[i]) {
+            col = i;
+            break;
+        }
+        pos += g->looks().width[i];
+    }
+    if (col >= 0 && col < g->tableModel().columns()) {
+        g->myHeadingIndex = col;
+        DrawCanvas();
+    }
+}

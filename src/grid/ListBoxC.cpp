@@ -1,3 +1,0 @@
-#include "grid/ListBoxC.h"
-
-ListBoxC::ListBoxC(model::RowTable &table, QWidget *parent) : fw::ListBox(table, parent) {}

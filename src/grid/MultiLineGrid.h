@@ -1,0 +1,50 @@
+#pragma once
+// The grid of multi-line documents: the canvas grid laid out by the shared column layout it owns,
+// both over the document's table (a model::ColumnTable), which the document keeps while the grid
+// lives. The canvas's own operations stay as they are; the layout reaches the cells through the
+// table.
+
+#include "grid/ColumnLayout.h"
+#include "grid/MultiLineGridWidget.h"
+
+class MultiLineGrid : public MultiLineGridWidget, public ColumnLayoutGrid {
+public:
+    explicit MultiLineGrid(model::TableDocument &document, QWidget *parent = nullptr);
+
+    ColumnLayout &columnLayout() { return layout_; }
+    const ColumnLayout &columnLayout() const { return layout_; }
+
+    // The canvas asks these of its owner class; both are the column layout's.
+    void DrawList() override { layout_.DrawList(); }
+    void ResetScroll() override { layout_.ResetScroll(); }
+
+    // ---- the canvas under the column layout ----
+    void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
+    void cmPrepareForNewTable() override { prepareForNewTable(); }
+    QString cmText(int row, int column) const override { return table().text(row, column); }
+    model::CellView cmTextView(int row, int column) const override { return table().textView(row, column); }
+    void cmApplyFont() override;
+    void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
+    void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+                       bool underline) override;
+    void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                          bool italic, bool underline, int right, int bottom) override;
+    void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
+    {
+        layout_.setAllColumnLooksByColumn(rows, looks);
+    }
+    void cmRefresh() override { Refresh(); }
+    void cmCommitEdit() override;
+    bool cmStoreEdit() override { return storeEditor(); }
+    int cmWidth() const override { return width(); }
+    int cmScrollAllowance() const override { return 0; }
+    void cmAfterResetScroll() override;
+
+private:
+    // A change of the columns' looks: the widths follow and the cells take the looks.
+    void looksChanged() override { layout_.followLooks(); }
+    // The in-place editor is closed and parked: closing it again would change only the DrawMode.
+    bool editorParked() const;
+
+    ColumnLayout layout_;
+};

@@ -1,0 +1,505 @@
+// The canvas grid: the redraw gate, the off-screen picture of the visible area, cell painting
+// and the vertical scroll bar.
+//
+// The picture holds the drawn table for the content rectangle that the control shows (its
+// top-left is the scroll offset at the time it was made). Every pixel of it is what a picture of
+// the whole table would hold at that place: white, the cells, the grid lines. When the picture is
+// shown at other offsets or the control changed size, the part it already holds is moved and only
+// the uncovered strips are painted, so scrolling costs the newly shown rows.
+#include "grid/MultiLineGridWidget.h"
+
+#include "fw/ShownText.h"
+#include "grid/GridPictures.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRect toPicture(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t px, int64_t py)
+{
+    return QRect(int(x0 - px), int(y0 - py), int(x1 - x0), int(y1 - y0));
+}
+
+} // namespace
+
+void MultiLineGridWidget::Event_Paint(fw::Graphics &)
+{
+    xDrawList(QStringLiteral("Paint"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+}
+
+void MultiLineGridWidget::InvalidateCell(int row1, int column1, int row2, int column2)
+{
+    if (row1 == -1 && column1 == -1) {
+        if (xHighLight == 0)
+            xForceRedraw();
+        else
+            xDrawList(QStringLiteral("InvalidateCell-1"), true, 0, 0, ListCount - 1,
+                      ColumnCount() - 1);
+        return;
+    }
+    xDrawList(QStringLiteral("InvalidateCell-2"), false, row1, column1, row2, column2);
+}
+
+void MultiLineGridWidget::xForceRedraw()
+{
+    const int kept = xDrawMode;
+    xDrawMode = 0;
+    xDrawList(QStringLiteral("xForce"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xResetScrollV();
+    xDrawMode = kept;
+}
+
+void MultiLineGridWidget::forceRepaintShowingFrame()
+{
+    // After rows moved (a sort) or changed height (a row-edge drag) the picture shows the new
+    // table at once, whatever the DrawMode; a shown frame is drawn again over it.
+    xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    stale_ = false;
+    xResetScrollV();
+    blit(xHighLight);
+}
+
+void MultiLineGridWidget::xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
+                                    int column2)
+{
+    // The picture always shows the table as it is: whatever asks for a redraw gets the cells it
+    // names repainted, and a highlight frame is drawn on top of them. The DrawMode only says
+    // when: -1 (a window behind, loading or printing) puts the repaint off until the control is
+    // next painted, so that a long run of changes costs one repaint.
+    if (xDrawMode == -1) {
+        stale_ = true;
+        update();
+        return;
+    }
+    // A scroll only moves the picture; the part it did not hold yet is painted as it is shown.
+    const bool scrollOnly =
+        tag == QLatin1String("ScrollPosition") || tag == QLatin1String("ScrollPositionX");
+    if (stale_ || (full && !scrollOnly)) {
+        xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+        stale_ = false;
+    } else if (!full) {
+        xDrawList2(false, row1, column1, row2, column2);
+    }
+    blit(xHighLight);
+}
+
+void MultiLineGridWidget::paintEvent(QPaintEvent *e)
+{
+    // Changes made while the drawing was put off are shown as soon as the control is painted.
+    if (stale_) {
+        const int kept = xDrawMode;
+        xDrawMode = 0;
+        xDrawList(QStringLiteral("Stale"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+        xDrawMode = kept;
+    }
+    fw::Canvas::paintEvent(e);
+}
+
+void MultiLineGridWidget::blit(int action)
+{
+    ensurePictureCovers();
+    fw::Graphics &g = graphics();
+    g.DrawPicture(xListPic, 0, 0);
+    g.setForeColor(xBorderColor);
+    g.DrawLine(0, 0, width(), 0);
+    ++blits_;
+    // The cells may have moved or changed size under the editor since it was placed.
+    followEditor();
+    if (action == 1)
+        xDrawListHighLight();
+    else if (action == -1)
+        xHighLight = 0;
+    flush();
+}
+
+void MultiLineGridWidget::xResizeOffScr()
+{
+    const int w = std::max(1, width()), h = std::max(1, height());
+    xListPic = QImage();
+    QImage pic(w, h, QImage::Format_RGB32);
+    if (pic.isNull()) {
+        picValid_ = false;
+        return;
+    }
+    pic.fill(Qt::white);
+    xListPic = std::move(pic);
+    picX_ = xScrollPositionX;
+    picY_ = xScrollPosition;
+    picValid_ = true;
+}
+
+void MultiLineGridWidget::ensurePictureCovers()
+{
+    const int w = std::max(1, width()), h = std::max(1, height());
+    const int64_t sx = xScrollPositionX, sy = xScrollPosition;
+    if (picValid_ && xListPic.width() == w && xListPic.height() == h && picX_ == sx && picY_ == sy)
+        return;
+    QImage old = picValid_ ? xListPic : QImage();
+    const int64_t ox = picX_, oy = picY_;
+    xResizeOffScr();
+    if (!picValid_)
+        return;
+    if (old.isNull()) {
+        paintRegion(sx, sy, sx + w, sy + h);
+        return;
+    }
+    // Keep what the old picture holds, paint the rest.
+    {
+        QPainter p(&xListPic);
+        p.drawImage(QPoint(int(ox - sx), int(oy - sy)), old);
+    }
+    const int64_t ix0 = std::max(sx, ox), iy0 = std::max(sy, oy);
+    const int64_t ix1 = std::min(sx + w, ox + old.width()), iy1 = std::min(sy + h, oy + old.height());
+    if (ix0 >= ix1 || iy0 >= iy1) {
+        paintRegion(sx, sy, sx + w, sy + h);
+        return;
+    }
+    if (iy0 > sy)
+        paintRegion(sx, sy, sx + w, iy0);
+    if (iy1 < sy + h)
+        paintRegion(sx, iy1, sx + w, sy + h);
+    if (ix0 > sx)
+        paintRegion(sx, iy0, ix0, iy1);
+    if (ix1 < sx + w)
+        paintRegion(ix1, iy0, sx + w, iy1);
+}
+
+void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    if (!picValid_ || x0 >= x1 || y0 >= y1)
+        return;
+    QPainter p(&xListPic);
+    p.fillRect(toPicture(x0, y0, x1, y1, picX_, picY_), Qt::white);
+    // Nothing lies outside the table's picture (the larger of the table and the control).
+    const int64_t pw = std::max<int64_t>(totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t cx0 = std::max<int64_t>(x0, 0), cy0 = std::max<int64_t>(y0, 0);
+    const int64_t cx1 = std::min(x1, pw), cy1 = std::min(y1, ph);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
+    p.translate(double(-picX_), double(-picY_));
+    regX0_ = cx0;
+    regY0_ = cy0;
+    regX1_ = cx1;
+    regY1_ = cy1;
+
+    fw::Graphics g(&p, xListPic.width(), xListPic.height());
+    const int rows = std::min(ListCount, RowHeight.size());
+    const int cols = ColumnCount();
+    for (int r = std::max(0, RowHeight.rowAt(cy0)); r < rows; ++r) {
+        const int64_t top = RowHeight.top(r);
+        if (top >= cy1)
+            break;
+        for (int c = 0; c < cols; ++c) {
+            const int64_t left = columnLeft(c), wc = columnWidth(c);
+            if (wc <= 0 || left >= cx1 || left + wc <= cx0)
+                continue;
+            drawCellOn(g, r, c);
+        }
+    }
+    g.resize(xListPic.width(), xListPic.height());
+    xDrawGrid(g, 0, 0, ListCount - 1, cols - 1);
+}
+
+void MultiLineGridWidget::xDrawList2(bool full, int row1, int column1, int row2, int column2)
+{
+    ++repaints_;
+    if (full) {
+        xResizeOffScr();
+        if (picValid_)
+            paintRegion(picX_, picY_, picX_ + xListPic.width(), picY_ + xListPic.height());
+        return;
+    }
+    // A block: only the part inside the table means anything.
+    row1 = std::max(row1, 0);
+    column1 = std::max(column1, 0);
+    row2 = std::min(row2, std::min(ListCount, RowHeight.size()) - 1);
+    column2 = std::min(column2, ColumnCount() - 1);
+    if (row1 > row2 || column1 > column2)
+        return;
+    ensurePictureCovers();
+    if (!picValid_)
+        return;
+    int64_t x = 0, y = 0, w = 0, h = 0;
+    xDrawList2Rect(row1, column1, row2, column2, x, y, w, h);
+
+    const int64_t pw = std::max<int64_t>(totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
+    const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return;
+    QPainter p(&xListPic);
+    p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
+    p.translate(double(-picX_), double(-picY_));
+    regX0_ = cx0;
+    regY0_ = cy0;
+    regX1_ = cx1;
+    regY1_ = cy1;
+    fw::Graphics g(&p, xListPic.width(), xListPic.height());
+    g.setForeColor(Qt::white);
+    g.FillRect(int(x + 1), int(y + 1), int(w - 2), int(h - 1));
+    for (int r = std::max(row1, RowHeight.rowAt(cy0)); r <= row2; ++r) {
+        if (RowHeight.top(r) >= cy1)
+            break;
+        for (int c = column1; c <= column2; ++c) {
+            const int64_t left = columnLeft(c), wc = columnWidth(c);
+            if (wc <= 0 || left >= cx1 || left + wc <= cx0)
+                continue;
+            drawCellOn(g, r, c);
+        }
+    }
+    g.resize(xListPic.width(), xListPic.height());
+    xDrawGrid(g, row1, column1, row2, column2);
+}
+
+void MultiLineGridWidget::xDrawList2Rect(int row1, int column1, int row2, int column2, int64_t &x,
+                                         int64_t &y, int64_t &w, int64_t &h)
+{
+    if (row1 == 0 && column1 == 0 && row2 == ListCount - 1 && column2 == ColumnCount() - 1) {
+        x = 0;
+        y = 0;
+        w = width();
+        h = height();
+        return;
+    }
+    if (column1 >= 0 && column1 < ColumnCount())
+        x = columnLeft(column1);
+    if (column2 >= 0 && column2 < ColumnCount())
+        w = columnLeft(column2) + columnWidth(column2) - x;
+    if (row1 >= 0 && row1 < ListCount)
+        y = RowHeight.top(row1);
+    if (row2 >= 0 && row2 < ListCount)
+        h = RowHeight.top(row2) + RowHeight.at(row2) - y;
+}
+
+void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const QString *text)
+{
+    const int iw = columnWidth(column) - 1, ih = RowHeight.at(row) - 1;
+    if (iw <= 0 || ih <= 0)
+        return; // a column of width 1 or a row of height 1 has no interior
+    QPainter *p = g.painter();
+    p->save();
+    p->translate(double(columnLeft(column)), double(RowHeight.top(row) + 1));
+    p->setClipRect(0, 0, iw, ih, Qt::IntersectClip);
+    g.resize(iw, ih);
+    g.PenWidth = 1;
+    g.PenHeight = 1;
+    g.setTextFont(TextFont);
+    g.setTextSize(xTextSize);
+    g.setBold(columnBold(column));
+    g.setItalic(columnItalic(column));
+    g.setUnderline(columnUnderline(column));
+    g.setForeColor(Qt::white);
+    if (CellBackgroundPaint)
+        CellBackgroundPaint(g, row, column);
+    g.FillRect(0, 0, iw, ih);
+    if (CellTextPaint)
+        CellTextPaint(g, row, column, 0, 0);
+    if (CellType(row, column) == 2)
+        xDrawCellChk(g, row, column);
+    else
+        // The cell's own text is read once the owner's handlers have run: a view of it is valid
+        // until the next write, and a cell of millions of characters is not copied for a paint.
+        xDrawCell2(g, row, column, text ? QStringView(*text) : model::CellUtf16(CellView(row, column)).view());
+    p->restore();
+}
+
+void MultiLineGridWidget::xDrawCell(int row, int column, const QString &text)
+{
+    if (!picValid_ || row < 0 || column < 0 || row >= std::min(ListCount, RowHeight.size())
+        || column >= ColumnCount())
+        return;
+    const int64_t pw = std::max<int64_t>(totalWidth(), width());
+    const int64_t ph = std::max<int64_t>(totalHeight(), height());
+    const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
+    const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
+    const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
+    const int64_t left = columnLeft(column), top = RowHeight.top(row) + 1;
+    const int64_t right = left + columnWidth(column) - 1, bottom = top + RowHeight.at(row) - 1;
+    if (cx0 >= cx1 || cy0 >= cy1 || right <= cx0 || left >= cx1 || bottom <= cy0 || top >= cy1)
+        return;
+    {
+        QPainter p(&xListPic);
+        p.setClipRect(toPicture(cx0, cy0, cx1, cy1, picX_, picY_));
+        p.translate(double(-picX_), double(-picY_));
+        fw::Graphics g(&p, xListPic.width(), xListPic.height());
+        drawCellOn(g, row, column, &text);
+    }
+    // The editor paints its cell straight onto the screen as well, where the picture is shown.
+    if (xDrawMode != -1) {
+        // The canvas's top pixel row keeps the border line that every blit draws there.
+        const int64_t shownTop = std::max<int64_t>(top, int64_t(xScrollPosition) + 1);
+        if (shownTop < bottom) {
+            const QRect cell =
+                toPicture(left, shownTop, right, bottom, xScrollPositionX, xScrollPosition);
+            const QRect src = toPicture(left, shownTop, right, bottom, picX_, picY_);
+            fw::Graphics &sg = graphics();
+            sg.painter()->drawImage(cell.topLeft(), xListPic, src);
+            // A shown frame runs over the cells along its inner edge; it stays whole, as it
+            // would after the next blit.
+            if (xHighLight == 1)
+                xDrawListHighLight();
+            flush();
+        }
+    }
+}
+
+void MultiLineGridWidget::xDrawCell2(fw::Graphics &g, int row, int column, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    const int s = g.TextSize();
+    const int W = g.Width();
+    // Line i (from 1) has its baseline at s + (i - 1) * pitch, and its glyphs reach at most
+    // about twice the size above it (tall accents included) and less below. Only the lines that
+    // reach into the part being painted are measured and drawn: a cell may hold a million lines
+    // of which a screen shows a few dozen; the lines above that part are passed over by
+    // counting line breaks.
+    const int64_t reach = 2 * int64_t(std::max(s, 12));
+    const int64_t pitch = fw::linePitch(s);
+    int64_t clipTop = 0, clipBottom = g.Height();
+    if (QPainter *p = g.painter(); p && p->hasClipping()) {
+        const QRectF clip = p->clipBoundingRect();
+        if (clip.isEmpty())
+            return;
+        clipTop = int64_t(std::floor(clip.top()));
+        clipBottom = int64_t(std::ceil(clip.bottom()));
+    }
+    const int64_t first = std::max<int64_t>(1, (clipTop - reach + 3) / pitch);
+    const int64_t last = (std::min<int64_t>(clipBottom, g.Height()) + reach + 3) / pitch + 1;
+    qsizetype start = 0;
+    for (int64_t i = 1; i < first; ++i) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        if (cr < 0)
+            return; // the text ends above the part painted
+        start = cr + 1;
+    }
+    const QFont &font = g.font();
+    const int decimal = decimalLeft(row, column, text, W, font);
+    for (int64_t i = first; i <= last; ++i) {
+        qsizetype end = text.indexOf(QLatin1Char('\r'), start);
+        if (end < 0)
+            end = text.size();
+        const int64_t y = int64_t(s) + (i - 1) * pitch;
+        // This line and the ones below lie wholly under the interior.
+        if (y - reach > g.Height())
+            break;
+        const QStringView line = text.mid(start, end - start);
+        const LinePart part = linePart(row, column, line, W, font, decimal);
+        g.DrawString(line.mid(part.from, part.length).toString(), part.left, int(y));
+        if (end >= text.size())
+            break;
+        start = end + 1;
+    }
+}
+
+namespace {
+
+// Measured as the drawing measures (whole pixels, rounded down).
+int advance(const QFontMetricsF &fm, QStringView s)
+{
+    return s.isEmpty() ? 0 : int(std::floor(fm.horizontalAdvance(s.toString())));
+}
+
+} // namespace
+
+int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
+{
+    if (CellAlignment(row, column) != 4)
+        return 2;
+    // Every line stands where the text's decimal point puts the first one.
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const QStringView before = dot < 0 ? text : text.left(dot);
+    const int64_t room = int64_t(width) - 4 + CellAlignmentOffset(row, column);
+    const QFontMetricsF fm(font);
+    // Text before the point longer than the room could hold puts the lines at the left edge.
+    if (room <= 0 || before.size() > fw::shownChars(room, fm))
+        return 2;
+    return int(std::clamp<int64_t>(room - advance(fm, before), 2, INT32_MAX));
+}
+
+MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column, QStringView line, int width,
+                                                            const QFont &font, int decimal) const
+{
+    const QFontMetricsF fm(font);
+    const int align = CellAlignment(row, column);
+    // Right-aligned text shows its end, centred text its middle, any other its start.
+    const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
+                                               align == 3   ? fw::ShownEnd::End
+                                               : align == 2 ? fw::ShownEnd::Middle
+                                                            : fw::ShownEnd::Start);
+    LinePart part{piece.from, piece.length, 2};
+    switch (align) {
+    case 2:
+        part.left = (width - advance(fm, line.mid(part.from, part.length))) / 2;
+        break;
+    case 3:
+        part.left = width - advance(fm, line.mid(part.from, part.length)) - 2;
+        break;
+    case 4:
+        part.left = decimal;
+        break;
+    default:
+        break;
+    }
+    return part;
+}
+
+void MultiLineGridWidget::xDrawCellChk(fw::Graphics &g, int row, int column)
+{
+    g.DrawPicture(std::as_const(CellCheck)(row, column) ? grid::check1() : grid::check0(), 4, 1);
+}
+
+void MultiLineGridWidget::xResetScrollV()
+{
+    const int64_t tot = totalHeight();
+    const int64_t max = std::max<int64_t>(0, tot - height());
+    if (ScrollbarV) {
+        ScrollbarV->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
+        // A page is what the grid shows and a step one row, as in any desktop table; the thumb
+        // then stays proportional (page / (range + page)) whatever the table's size.
+        ScrollbarV->setPageStep(std::max(1, height()));
+        ScrollbarV->setSingleStep(std::max(1, xDefaultRowHeight));
+        xVscroll = ScrollbarV->maximum() > 0;
+    } else {
+        xVscroll = max > 0;
+    }
+}
+
+void MultiLineGridWidget::wheelEvent(QWheelEvent *e)
+{
+    // The desktop's rows per notch (three unless set otherwise), in default rows; a touchpad's
+    // fine steps add up to notches.
+    if (!ScrollbarV) {
+        e->ignore();
+        return;
+    }
+    wheelRest_ += e->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches != 0) {
+        const int64_t by = int64_t(notches) * QApplication::wheelScrollLines()
+                           * std::max(1, xDefaultRowHeight);
+        const int64_t to = std::clamp<int64_t>(int64_t(ScrollbarV->value()) - by,
+                                               ScrollbarV->minimum(), ScrollbarV->maximum());
+        ScrollbarV->setValue(int(to));
+    }
+    e->accept();
+}
+
+void MultiLineGridWidget::resizeEvent(QResizeEvent *e)
+{
+    fw::Canvas::resizeEvent(e);
+    // A page follows the height shown.
+    if (ScrollbarV)
+        ScrollbarV->setPageStep(std::max(1, height()));
+}

@@ -1,0 +1,765 @@
+// The canvas grid: in-place editing in the owner's edit field. Cells keep their lines separated
+// by CR; the editor shows them as its own line breaks, and the text is converted at the boundary.
+#include "grid/MultiLineGridWidget.h"
+
+#include "fw/Fonts.h"
+#include "fw/Graphics.h"
+#include "fw/PendingInput.h"
+#include "fw/ShownText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QPlainTextEdit>
+#include <QFontMetricsF>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <climits>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Lines past which a closing editor is emptied before it is parked (xActiveCellDone).
+constexpr int kLongEditorText = 4096;
+
+QString toEditor(QString s)
+{
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString fromEditor(QString s)
+{
+    // The editor may hand back paragraph separators for line breaks.
+    s.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\r'));
+    s.replace(QChar(QChar::LineSeparator), QLatin1Char('\r'));
+    s.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return s;
+}
+
+// The edit field keeps its viewport margins to itself (its contents margins do nothing); the
+// grid sets them from outside, as a subclass would.
+struct EditorMargins : QPlainTextEdit {
+    static void set(QPlainTextEdit *e, const QMargins &m)
+    {
+        void (QAbstractScrollArea::*f)(const QMargins &) = &EditorMargins::setViewportMargins;
+        (e->*f)(m);
+    }
+    static QMargins of(const QPlainTextEdit *e)
+    {
+        QMargins (QAbstractScrollArea::*f)() const = &EditorMargins::viewportMargins;
+        return (e->*f)();
+    }
+};
+
+// The grid's own look at the editor's events, before the edit field's.
+struct EditorEventHook : QObject {
+    EditorEventHook(QObject *parent, std::function<bool(QEvent *)> f) : QObject(parent), hook(std::move(f)) {}
+    bool eventFilter(QObject *watched, QEvent *e) override { return hook(e) || QObject::eventFilter(watched, e); }
+    std::function<bool(QEvent *)> hook;
+};
+
+// A cell longer than this is edited through a part of it (MultiLineGridWidget::editWhole_): the part
+// reaches so many characters and lines on each side of the caret, and moves once the caret
+// comes closer than the margins to one of its cut ends. The margins are wider than any key
+// reaches but the ones windowForKey takes first; in lines, an editor taller than them widens
+// them to a page and the part to two pages more.
+constexpr qsizetype kWindowedText = 20000;
+// Pixels the editor may scroll past its longest line.
+constexpr int kCaretRoom = 3;
+constexpr qsizetype kWindowChars = 6000;
+constexpr int kWindowLines = 250;
+constexpr qsizetype kMarginChars = 1500;
+constexpr int kMarginLines = 100;
+// Characters a huge text waiting for its part has room to grow by in place.
+constexpr qsizetype kTypingRoom = 65536;
+// Characters of context on each side of a piece of a line whose word edges are asked: an edge
+// found at least this far inside the piece is where the whole line has it too.
+constexpr qsizetype kWordContext = 64;
+
+// Where Ctrl+Backspace (backwards) or Ctrl+Delete deletes to from at in text (lines joined by
+// CR): the edge of the word the edit field's word keys find, asked of the caret's line only as far
+// as it takes, a piece twice as long each time (a word may run over millions of characters).
+qsizetype wordEdge(QStringView text, qsizetype at, bool backwards)
+{
+    const qsizetype lineStart = at > 0 ? text.lastIndexOf(QLatin1Char('\r'), at - 1) + 1 : 0;
+    qsizetype lineEnd = text.indexOf(QLatin1Char('\r'), at);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    for (qsizetype reach = 4096;; reach *= 2) {
+        const qsizetype from = std::max(lineStart, at - (backwards ? reach : kWordContext));
+        const qsizetype to = std::min(lineEnd, at + (backwards ? kWordContext : reach));
+        QTextLayout layout(text.mid(from, to - from).toString());
+        const int inPiece = int(at - from);
+        const qsizetype edge = from + (backwards ? layout.previousCursorPosition(inPiece, QTextLayout::SkipWords) : layout.nextCursorPosition(inPiece, QTextLayout::SkipWords));
+        if (backwards ? from == lineStart || edge - from >= kWordContext : to == lineEnd || to - edge >= kWordContext)
+            return edge;
+    }
+}
+
+} // namespace
+
+QString MultiLineGridWidget::editorText() const
+{
+    if (!ActiveCell)
+        return QString();
+    if (!windowed_)
+        return fromEditor(ActiveCell->toPlainText());
+    syncEditWhole();
+    return editWhole_; // shared, not copied
+}
+
+void MultiLineGridWidget::syncEditWhole() const
+{
+    if (!windowed_ || !ActiveCell)
+        return;
+    // In place: the texts around the part stay where they are unless its length changed.
+    const QString part = fromEditor(ActiveCell->toPlainText());
+    editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
+    editTo_ = editFrom_ + part.size();
+}
+
+int MultiLineGridWidget::editorCaret() const
+{
+    if (!ActiveCell)
+        return 0;
+    return int((windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().position());
+}
+
+qsizetype MultiLineGridWidget::editorAnchor() const
+{
+    if (!ActiveCell)
+        return 0;
+    if (farSelection())
+        return farAnchor_;
+    return (windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().anchor();
+}
+
+bool MultiLineGridWidget::dropFarSelection()
+{
+    if (!ActiveCell || xEditRow < 0 || !farSelection())
+        return false;
+    const qsizetype caret = editorCaret();
+    const qsizetype from = std::min(caret, farAnchor_);
+    syncEditWhole();
+    editWhole_.remove(from, std::abs(caret - farAnchor_));
+    placeEditorWindow(from, from);
+    // A change made to the editor's text, as typing one is.
+    if (EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+    return true;
+}
+
+void MultiLineGridWidget::copyEditorSelection(bool cut)
+{
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    if (!farSelection()) {
+        ActiveCell->copy();
+        if (cut)
+            removeEditorSelection();
+        return;
+    }
+    const qsizetype caret = editorCaret();
+    syncEditWhole();
+    QApplication::clipboard()->setText(
+        toEditor(editWhole_.mid(std::min(caret, farAnchor_), std::abs(caret - farAnchor_))));
+    if (cut)
+        dropFarSelection();
+}
+
+void MultiLineGridWidget::removeEditorSelection()
+{
+    if (!ActiveCell || xEditRow < 0 || dropFarSelection())
+        return;
+    QTextCursor c = ActiveCell->textCursor();
+    c.removeSelectedText();
+    ActiveCell->setTextCursor(c);
+}
+
+bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
+{
+    const QTextCursor c = ActiveCell->textCursor();
+    if (c.hasSelection())
+        return false; // the key takes the selection away
+    // Only a part cut inside the caret's line can end the word short.
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    QTextCursor word = c;
+    word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    const bool tail = editTo_ < editWhole_.size(); // before the part is joined back in
+    const bool cut = backwards ? word.position() == 0 && editFrom_ > 0 && editWhole_.at(editFrom_ - 1) != QLatin1Char('\r')
+                               : word.position() == shown && tail && editWhole_.at(editTo_) != QLatin1Char('\r');
+    if (!cut)
+        return false;
+    syncEditWhole();
+    const qsizetype at = editFrom_ + c.position();
+    const qsizetype edge = wordEdge(editWhole_, at, backwards);
+    const qsizetype from = std::min(at, edge);
+    editWhole_.remove(from, std::abs(at - edge));
+    placeEditorWindow(from, from);
+    if (EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+    return true;
+}
+
+void MultiLineGridWidget::setEditorCaret(int position)
+{
+    if (!ActiveCell)
+        return;
+    const qsizetype head = windowed_ ? editFrom_ : 0;
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    if (windowed_ && (position < head || position > head + shown)) {
+        syncEditWhole();
+        const qsizetype at = std::clamp<qsizetype>(position, 0, editWhole_.size());
+        placeEditorWindow(at, at);
+        return;
+    }
+    QTextCursor c = ActiveCell->textCursor();
+    c.setPosition(int(std::clamp<qsizetype>(position - head, 0, std::max<qsizetype>(0, shown))));
+    ActiveCell->setTextCursor(c);
+    keepCaretInsideWindow();
+}
+
+void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
+{
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    const qsizetype head = windowed_ ? editFrom_ : 0;
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const auto inside = [&](qsizetype p) { return p >= head && p <= head + shown; };
+    if (windowed_ && (!inside(anchor) || !inside(caret))) {
+        syncEditWhole();
+        placeEditorWindow(std::clamp<qsizetype>(caret, 0, editWhole_.size()),
+                          std::clamp<qsizetype>(anchor, 0, editWhole_.size()));
+        return;
+    }
+    QTextCursor c = ActiveCell->textCursor();
+    c.setPosition(int(std::clamp<qsizetype>(anchor - head, 0, shown)));
+    c.setPosition(int(std::clamp<qsizetype>(caret - head, 0, shown)), QTextCursor::KeepAnchor);
+    ActiveCell->setTextCursor(c);
+    farAnchor_ = -1;
+    keepCaretInsideWindow();
+}
+
+void MultiLineGridWidget::replaceEditorText(const QString &text)
+{
+    if (!ActiveCell)
+        return;
+    fillEditorWindow(text, 0, 0);
+    // A change made to the editor's text, as typing one is.
+    if (xEditRow >= 0 && EditorTextChange)
+        EditorTextChange(xEditRow, xEditCol);
+}
+
+void MultiLineGridWidget::showCellInEditor()
+{
+    if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount || xEditCol >= ColumnCount())
+        return;
+    fillEditorWindow(model::CellUtf16(CellView(xEditRow, xEditCol)), 0, 0);
+}
+
+void MultiLineGridWidget::dropEditorWindow()
+{
+    windowed_ = false;
+    farAnchor_ = -1;
+    editWhole_ = QString();
+    editFrom_ = editTo_ = 0;
+}
+
+void MultiLineGridWidget::fillEditorWindow(QStringView text, qsizetype caret, qsizetype anchor)
+{
+    // Copied once, with room for what is typed: the edited part goes back in place without
+    // moving the whole text to a larger block.
+    editWhole_ = QString();
+    if (text.size() > kWindowedText)
+        editWhole_.reserve(text.size() + kTypingRoom);
+    editWhole_.append(text);
+    placeEditorWindow(caret, anchor);
+}
+
+void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
+{
+    const QStringView text(editWhole_);
+    const qsizetype n = text.size();
+    caret = std::clamp<qsizetype>(caret, 0, n);
+    anchor = std::clamp<qsizetype>(anchor, 0, n);
+    qsizetype from = 0, to = n;
+    if (n > kWindowedText) {
+        // Back to the start of a line, at most so many lines and characters before the caret;
+        // on as far after it.
+        const int reach = std::max(kWindowLines, 2 * editorPageLines() + kMarginLines);
+        const qsizetype lo = std::max<qsizetype>(0, caret - kWindowChars);
+        from = caret;
+        for (int lines = 0; from > lo; --from)
+            if (text.at(from - 1) == QLatin1Char('\r') && lines++ == reach)
+                break;
+        const qsizetype hi = std::min(n, caret + kWindowChars);
+        to = caret;
+        for (int lines = 0; to < hi; ++to)
+            if (text.at(to) == QLatin1Char('\r') && lines++ == reach)
+                break;
+        // A character beyond the basic plane stays whole on one side of a cut.
+        if (from > 0 && from < n && text.at(from).isLowSurrogate())
+            --from;
+        if (to > 0 && to < n && text.at(to).isLowSurrogate())
+            ++to;
+    }
+    const bool viewKept = windowed_ && ActiveCell->isVisible();
+    const QRect caretWas = viewKept ? ActiveCell->cursorRect() : QRect();
+    const int blockWas = viewKept ? ActiveCell->textCursor().blockNumber() : 0;
+    const int topWas = viewKept ? ActiveCell->verticalScrollBar()->value() : 0;
+    windowed_ = from > 0 || to < n;
+    editFrom_ = from;
+    editTo_ = to;
+    const bool filling = fillingEditor_;
+    fillingEditor_ = true;
+    ActiveCell->setPlainText(toEditor(text.mid(from, to - from).toString()));
+    fillingEditor_ = filling;
+    if (!windowed_) {
+        // The edit field holds it all.
+        editWhole_ = QString();
+        editFrom_ = editTo_ = 0;
+    }
+    QTextCursor c = ActiveCell->textCursor();
+    c.setPosition(int(std::clamp(anchor, from, to) - from));
+    c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
+    ActiveCell->setTextCursor(c);
+    // A selection reaching past the part keeps its anchor here; the edit field's stands at the
+    // cut end.
+    farAnchor_ = anchor < from || anchor > to ? anchor : -1;
+    if (viewKept) {
+        // The caret stays where it was on the screen: the text around it moved in the field.
+        QScrollBar *v = ActiveCell->verticalScrollBar();
+        v->setValue(ActiveCell->textCursor().blockNumber() - (blockWas - topWas));
+        QScrollBar *h = ActiveCell->horizontalScrollBar();
+        h->setValue(h->value() + ActiveCell->cursorRect().left() - caretWas.left());
+    }
+}
+
+int MultiLineGridWidget::editorPageLines() const
+{
+    const qreal pitch = QFontMetricsF(ActiveCell->font()).lineSpacing();
+    return int(ActiveCell->viewport()->height() / std::max<qreal>(1, pitch)) + 1;
+}
+
+void MultiLineGridWidget::keepCaretInsideWindow()
+{
+    if (!windowed_ || !ActiveCell || xEditRow < 0)
+        return;
+    const QTextCursor c = ActiveCell->textCursor();
+    const qsizetype pos = c.position();
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const int line = c.blockNumber();
+    const int lines = ActiveCell->document()->blockCount();
+    // A page key moves as many lines as the editor shows: they stay inside the part.
+    const int margin = std::max(kMarginLines, editorPageLines() + 1);
+    // Near a cut end by characters, or by lines where the part was cut by lines.
+    const bool nearHead = editFrom_ > 0
+                          && (pos < kMarginChars || (line < margin && pos < kWindowChars - kMarginChars));
+    const bool nearTail = editTo_ < editWhole_.size()
+                          && (shown - pos < kMarginChars
+                              || (lines - 1 - line < margin && shown - pos < kWindowChars - kMarginChars));
+    if (!nearHead && !nearTail)
+        return;
+    const qsizetype anchor = editorAnchor();
+    syncEditWhole();
+    placeEditorWindow(editFrom_ + pos, anchor);
+}
+
+bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
+{
+    if (!windowed_ || !ActiveCell || xEditRow < 0)
+        return false;
+    if (key->matches(QKeySequence::SelectAll)) {
+        // The caret at the end, as the edit field puts it.
+        syncEditWhole();
+        placeEditorWindow(editWhole_.size(), 0);
+        return true;
+    }
+    if (farSelection()) {
+        const int k = key->key();
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+            copyEditorSelection(key->matches(QKeySequence::Cut));
+            return true;
+        }
+        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
+            dropFarSelection();
+            return true;
+        }
+        if (mods == Qt::NoModifier && (k == Qt::Key_Left || k == Qt::Key_Right)) {
+            // The caret goes to the selection's start or end.
+            const qsizetype to = k == Qt::Key_Left ? std::min<qsizetype>(editorCaret(), farAnchor_)
+                                                   : std::max<qsizetype>(editorCaret(), farAnchor_);
+            syncEditWhole();
+            placeEditorWindow(to, to);
+            return true;
+        }
+        // What is typed or pasted takes the selection's place.
+        const bool typed = (mods & ~Qt::ShiftModifier) == Qt::NoModifier
+                           && ((!key->text().isEmpty() && key->text().at(0).isPrint()) || k == Qt::Key_Return
+                               || k == Qt::Key_Enter);
+        if (typed || key->matches(QKeySequence::Paste)) {
+            dropFarSelection();
+            return false;
+        }
+    }
+    if (key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord))
+        return deleteWordAcrossCut(key->matches(QKeySequence::DeleteStartOfWord));
+    keepCaretInsideWindow();
+    const bool home = key->key() == Qt::Key_Home, end = key->key() == Qt::Key_End;
+    if (!home && !end)
+        return false;
+    // With Shift the selection keeps its anchor, wherever the part goes.
+    const bool extend = key->modifiers() & Qt::ShiftModifier;
+    const qsizetype anchor = editorAnchor();
+    syncEditWhole();
+    const QStringView text(editWhole_);
+    const qsizetype at = editorCaret();
+    qsizetype to;
+    if (key->modifiers() & Qt::ControlModifier)
+        to = home ? 0 : text.size();
+    else if (home)
+        to = text.lastIndexOf(QLatin1Char('\r'), at - 1) + 1;
+    else if ((to = text.indexOf(QLatin1Char('\r'), at)) < 0)
+        to = text.size();
+    if (at == 0 && home)
+        to = 0;
+    // The key then finds the caret where it goes, and moves it no further.
+    const qsizetype head = editFrom_;
+    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const bool inside = to >= head && to <= head + shown && (head == 0 || to - head >= kMarginChars)
+                        && (editTo_ == text.size() || head + shown - to >= kMarginChars);
+    if (!inside)
+        placeEditorWindow(to, extend ? anchor : to);
+    else if (!extend)
+        setEditorCaret(int(to));
+    return false;
+}
+
+void MultiLineGridWidget::EditCell(int row, int column)
+{
+    xDrawMode = 2;
+    if (row < 0 || column < 0 || row > ListCount - 1 || column > ColumnCount() - 1) {
+        xActiveCellDone(true, true);
+        return;
+    }
+    if (!ActiveCell)
+        return;
+    // The one edit field goes from cell to cell with the focus kept: a conversion under way is
+    // committed into the cell it was typed for before the field moves.
+    commitEditorInput();
+    ActiveCell->move(ActiveCell->x(), -500);
+    xActiveCellDone(false, true);
+    placeEditor(row, column);
+}
+
+void MultiLineGridWidget::placeEditor(int row, int column)
+{
+    // The editor is emptied, dressed and sized for its cell before the text goes in: the edit
+    // field lays all its lines out again whenever its width, margins or alignment change, which
+    // for a cell of a million lines takes seconds; so the text goes in last and is laid out as
+    // it goes in. The font first: the editor's lines are laid out in it.
+    ActiveCell->setFont(cellFont(column));
+    fillingEditor_ = true;
+    ActiveCell->setPlainText(QString());
+    xEditRow = row;
+    xEditCol = column;
+    matchCellLayout();
+    windowed_ = false;
+    // Nothing below writes a cell: the view stays valid.
+    fillEditorWindow(model::CellUtf16(CellView(row, column)), 0, 0);
+    fillingEditor_ = false;
+    fitEditorHeight();
+    ActiveCell->setFocus(Qt::OtherFocusReason);
+    if (EditorOpenChanged)
+        EditorOpenChanged(true);
+}
+
+QFont MultiLineGridWidget::cellFont(int column) const
+{
+    return fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12, columnBold(column), columnItalic(column),
+                       columnUnderline(column));
+}
+
+void MultiLineGridWidget::dressEditor(int row, int column)
+{
+    // The editor wears its cell's looks, whichever way it came to the cell and whatever changed
+    // since: the column's font style and text colour and the cell's alignment. The editor shows
+    // the text where the cell shows it: no document margin, 2 pixels in from the sides, and its
+    // first baseline TextSize below the interior's top. A font whose ascent is taller than that
+    // starts its lines above the editor's top (the part cut off is blank, as in the cell), so
+    // that the editor never reaches over the line above its cell.
+    const QFont font = cellFont(column);
+    if (ActiveCell->font() != font)
+        ActiveCell->setFont(font);
+    const QMargins margins(2, (xTextSize > 0 ? xTextSize : 12) - QFontMetrics(font).ascent(), 2, 0);
+    if (EditorMargins::of(ActiveCell) != margins)
+        EditorMargins::set(ActiveCell, margins);
+    Qt::Alignment align = Qt::AlignLeft;
+    switch (CellAlignment(row, column)) {
+    case 2: align = Qt::AlignHCenter; break;
+    case 3:
+    case 4: align = Qt::AlignRight; break; // the decimal point is not kept while editing
+    default: break;
+    }
+    QTextOption option = ActiveCell->document()->defaultTextOption();
+    if (option.alignment() != align) {
+        option.setAlignment(align);
+        ActiveCell->document()->setDefaultTextOption(option);
+    }
+    // The text colour is the one the owner gives the cell's text when it is drawn.
+    QColor colour = Qt::black;
+    if (CellTextPaint) {
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter p(&scratch);
+        fw::Graphics g(&p, 1, 1);
+        g.setForeColor(colour);
+        CellTextPaint(g, row, column, 0, 0);
+        colour = g.ForeColor();
+    }
+    QPalette pal = ActiveCell->palette();
+    if (pal.color(QPalette::Text) != colour) {
+        pal.setColor(QPalette::Text, colour);
+        ActiveCell->setPalette(pal);
+    }
+}
+
+int MultiLineGridWidget::CharacterAt(int row, int column, int x, int y) const
+{
+    if (row < 0 || column < 0 || row >= ListCount || column >= ColumnCount())
+        return 0;
+    // Nothing below writes a cell: the view stays valid.
+    const model::CellUtf16 cell(CellView(row, column));
+    const QStringView text = cell;
+    // The point in the cell's interior, as drawCellOn lays the cell out.
+    const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
+    const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);
+    // The line under the point: lines stand a line pitch apart, the first one's baseline
+    // TextSize below the top; a point above or below the text takes the nearest line.
+    const int64_t pitch = fw::linePitch(xTextSize);
+    const int wanted = int(std::clamp<int64_t>(cy < 0 ? 0 : cy / pitch, 0, text.count(QLatin1Char('\r'))));
+    qsizetype start = 0;
+    for (int i = 0; i < wanted; ++i)
+        start = text.indexOf(QLatin1Char('\r'), start) + 1;
+    qsizetype end = text.indexOf(QLatin1Char('\r'), start);
+    if (end < 0)
+        end = text.size();
+    const QStringView line = text.mid(start, end - start);
+    const QFont font = cellFont(column);
+    const int width = columnWidth(column) - 1;
+    // Only the part of the line that can show is laid out, as it is drawn.
+    const LinePart part = linePart(row, column, line, width, font, decimalLeft(row, column, text, width, font));
+    const int left = part.left;
+    start += part.from;
+    QTextLayout layout(line.mid(part.from, part.length).toString(), font);
+    layout.beginLayout();
+    QTextLine tl = layout.createLine();
+    if (!tl.isValid()) {
+        layout.endLayout();
+        return int(start);
+    }
+    tl.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    const int64_t at = std::clamp<int64_t>(cx - left, INT_MIN / 2, INT_MAX / 2);
+    return int(start) + std::clamp(tl.xToCursor(qreal(at), QTextLine::CursorBetweenCharacters), 0, int(part.length));
+}
+
+void MultiLineGridWidget::matchCellLayout()
+{
+    ActiveCell->document()->setDocumentMargin(0);
+    followEditor();
+    if (watchedEditor_ != ActiveCell) {
+        watchedEditor_ = ActiveCell;
+        fw::followPendingInput(ActiveCell);
+        // A double click places the caret where its second press fell, as a single click does:
+        // the edit field would select the word under the pointer, and the next key typed would
+        // replace it. (The second press, delivered first, has already placed the caret.)
+        ActiveCell->viewport()->installEventFilter(new EditorEventHook(
+            ActiveCell, [](QEvent *e) { return e->type() == QEvent::MouseButtonDblClick; }));
+        ActiveCell->installEventFilter(new EditorEventHook(ActiveCell, [this](QEvent *e) {
+            return e->type() == QEvent::KeyPress && windowForKey(static_cast<QKeyEvent *>(e));
+        }));
+        // A selection that ends ends its anchor past the part too.
+        QObject::connect(ActiveCell, &QPlainTextEdit::selectionChanged, this, [this] {
+            if (!ActiveCell->textCursor().hasSelection())
+                farAnchor_ = -1;
+        });
+        QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
+            if (xEditRow < 0)
+                return;
+            fitEditorHeight();
+            // A conversion step shows text that is not typed yet: the cell changes when it is
+            // committed.
+            if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(ActiveCell))
+                EditorTextChange(xEditRow, xEditCol);
+        });
+        // Without a document margin the edit field scrolls no further than the end of its
+        // longest line, which leaves a caret after that line's last character just past its
+        // right edge: it may scroll a little further, so that the caret shows.
+        QObject::connect(ActiveCell->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
+            if (max <= 0)
+                return;
+            QScrollBar *bar = ActiveCell->horizontalScrollBar();
+            const QSignalBlocker quiet(bar);
+            bar->setRange(min, max + kCaretRoom);
+        });
+        // The edit field scrolls to its caret by itself, also after the grid made it tall
+        // enough for every line; it then scrolls back.
+        QObject::connect(ActiveCell->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                         [this](int value) {
+                             if (value != 0 && xEditRow >= 0)
+                                 fitEditorHeight();
+                         });
+    }
+}
+
+void MultiLineGridWidget::fitEditorHeight()
+{
+    // The editor's lines are as far apart as its font's lines, which may be more than the
+    // cell's pitch: when its lines need more room than the cell has, it grows downwards over
+    // the rows below, as far as the grid reaches, so that every line being edited can be seen;
+    // otherwise it keeps to its cell.
+    if (!ActiveCell || xEditRow < 0)
+        return;
+    // The lines' height as the edit field lays them out (a paragraph not laid out yet counts
+    // one line). It scrolls unless they fit with a pixel to spare; a single line never, and it
+    // shows as much of it as the cell does.
+    // A cell may be far taller than the grid (a row of a million lines): where it reaches past
+    // the grid's bottom, the editor covers it only as far as what the grid can show, so that
+    // the edit field never lays out more lines than a screen holds.
+    QWidget *parent = ActiveCell->parentWidget();
+    const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
+    const QFontMetricsF fm(ActiveCell->font());
+    const int toBottom = origin.y() + height() - ActiveCell->y();
+    const int line = std::min(editorCellHeight_, int(std::ceil(fm.lineSpacing())));
+    const int cell = std::clamp(toBottom, line, editorCellHeight_);
+    const int room = std::max(cell, toBottom);
+    QTextDocument *doc = ActiveCell->document();
+    const int top = EditorMargins::of(ActiveCell).top();
+    // The lines are summed only until they fill the room: beyond it the editor is as tall as it
+    // gets, and a text of a million lines is not laid out to learn that.
+    qreal total = 0;
+    if (doc->blockCount() > 1) {
+        for (QTextBlock b = doc->begin(); b.isValid() && top + total + 1 <= room; b = b.next()) {
+            const qreal bh = doc->documentLayout()->blockBoundingRect(b).height();
+            total += bh > 0 ? bh : fm.lineSpacing();
+        }
+    }
+    const int need = doc->blockCount() <= 1 ? 0 : top + int(std::ceil(total + 1));
+    const int h = std::clamp(need, cell, room);
+    if (ActiveCell->height() != h)
+        ActiveCell->resize(ActiveCell->width(), h);
+    // While every line fits, the first one stays at the top: the edit field may have scrolled
+    // to its caret while it was still shorter.
+    if (need <= h && ActiveCell->verticalScrollBar()->value() != 0)
+        ActiveCell->verticalScrollBar()->setValue(0);
+}
+
+void MultiLineGridWidget::followEditor()
+{
+    // An open editor stays over its cell's interior whatever moves or resizes the cells around
+    // it: scrolling, row heights, column widths.
+    if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount
+        || xEditCol >= ColumnCount())
+        return;
+    QWidget *parent = ActiveCell->parentWidget();
+    const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
+    const int64_t x = columnLeft(xEditCol) - xScrollPositionX + origin.x() + 1;
+    const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1;
+    const QPoint to(int(std::clamp<int64_t>(x, -30000, 30000)), int(std::clamp<int64_t>(y, -30000, 30000)));
+    if (ActiveCell->pos() != to)
+        ActiveCell->move(to);
+    dressEditor(xEditRow, xEditCol);
+    editorCellHeight_ = std::max(0, RowHeight.at(xEditRow) - 1);
+    const int w = std::max(0, columnWidth(xEditCol) - 1);
+    if (ActiveCell->width() != w)
+        ActiveCell->resize(w, ActiveCell->height());
+    fitEditorHeight();
+}
+
+void MultiLineGridWidget::commitEditorInput()
+{
+    if (ActiveCell && xEditRow >= 0 && xEditCol >= 0)
+        fw::commitPendingInput(ActiveCell);
+}
+
+bool MultiLineGridWidget::storeEditor()
+{
+    commitEditorInput();
+    if (xEditRow < 0 || xEditCol < 0 || !ActiveCell || xEditRow >= ListCount
+        || xEditCol >= ColumnCount() || editorText() == CellView(xEditRow, xEditCol))
+        return false;
+    xActiveCellDone(false, true);
+    return true;
+}
+
+void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
+{
+    commitEditorInput();
+    const bool onCell = xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
+                        && xEditCol < ColumnCount();
+    const QString text = onCell ? editorText() : QString();
+    if (hide) {
+        if (ActiveCell) {
+            // The edit field lays every line out again when its width changes: a text of
+            // thousands of lines (read above) leaves with the editor's cell instead of waiting
+            // in the parked editor.
+            if (windowed_ || ActiveCell->document()->blockCount() > kLongEditorText) {
+                fillingEditor_ = true;
+                ActiveCell->setPlainText(QString());
+                fillingEditor_ = false;
+            }
+            ActiveCell->move(ActiveCell->x(), -500);
+            ActiveCell->resize(1, 1);
+        }
+        if (xHighLight == 0)
+            xDrawMode = 1;
+    }
+    if (onCell) {
+        if (text != CellView(xEditRow, xEditCol)) {
+            {
+                // The text and the row's growth reach the table as one change.
+                const model::TableModel::Batch batch(table_);
+                SetCell(xEditRow, xEditCol, text);
+                xRowHeightAutoResize(xEditRow, xEditCol, text);
+            }
+            if (CellTextChange)
+                CellTextChange(xEditRow, xEditCol);
+            if (redraw)
+                xDrawCell(xEditRow, xEditCol, text);
+        }
+    }
+    if (hide) {
+        const bool wasOpen = xEditRow >= 0 || xEditCol >= 0;
+        xEditRow = -1;
+        xEditCol = -1;
+        dropEditorWindow();
+        if (wasOpen && EditorOpenChanged)
+            EditorOpenChanged(false);
+    }
+}
+
+void MultiLineGridWidget::Event_LostFocus()
+{
+    // Handing the focus to our own in-place editor is not losing it.
+    if (ActiveCell && (QApplication::focusWidget() == ActiveCell
+                       || ActiveCell->isAncestorOf(QApplication::focusWidget())))
+        return;
+    EditCell(-1, -1);
+    if (CellLostFocus)
+        CellLostFocus(xRow, xCol);
+    if (LostFocus)
+        LostFocus();
+}

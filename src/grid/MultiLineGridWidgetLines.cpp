@@ -1,0 +1,235 @@
+// The canvas grid: grid lines and the highlight frame.
+//
+// One line style rules each direction for the whole table (the codes of cell (0, 0)): 3 solid,
+// 2 dotted (a black pixel every second pixel), anything else none. Lines are drawn after the
+// cells; a whole-table pass draws every line at full length, a block pass only the lines inside
+// the block. Only the part that falls in the rectangle being painted is drawn.
+#include "grid/MultiLineGridWidget.h"
+
+#include "fw/Picture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kSolid = 3;
+constexpr int kDotted = 2;
+
+// First even number at or after v.
+int64_t evenAtOrAfter(int64_t v) { return (v % 2 == 0) ? v : v + 1; }
+
+} // namespace
+
+void MultiLineGridWidget::xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2)
+{
+    if (row1 < 0 || column1 < 0 || row2 < 0 || column2 < 0)
+        return;
+    const int hCode = CellBorderBottom(0, 0);
+    const int vCode = CellBorderRight(0, 0);
+    const bool whole = row1 == 0 && column1 == 0 && row2 == ListCount - 1
+                       && column2 == ColumnCount() - 1;
+    if (whole)
+        xDrawGridDotFull(g, hCode, vCode);
+    else
+        xDrawGridDotPart(g, hCode, vCode, row1, column1, row2, column2);
+    if (whole)
+        xDrawGridLineFull(g, hCode, vCode);
+    else
+        xDrawGridLinePart(g, hCode, vCode, row1, column1, row2, column2);
+}
+
+// Rows whose bottom line lies in the painted band: from the first whose bottom is at or below
+// the band's top.
+static int firstRowEndingAtOrAfter(const model::RowHeightList &rh, int64_t y)
+{
+    if (y <= 0)
+        return 0;
+    return rh.rowAt(y - 1);
+}
+
+void MultiLineGridWidget::xDrawGridLineFull(fw::Graphics &g, int hCode, int vCode)
+{
+    g.setForeColor(Qt::black);
+    const int64_t tw = totalWidth(), th = totalHeight();
+    if (hCode == kSolid && tw > 0) {
+        const int64_t x0 = std::max<int64_t>(0, regX0_), x1 = std::min(tw - 1, regX1_ - 1);
+        for (int r = firstRowEndingAtOrAfter(RowHeight, regY0_); r < RowHeight.size(); ++r) {
+            const int64_t y = RowHeight.top(r + 1);
+            if (y >= regY1_)
+                break;
+            if (x0 <= x1)
+                g.DrawLine(int(x0), int(y), int(x1), int(y));
+        }
+    }
+    if (vCode == kSolid && RowHeight.size() > 0) {
+        const int64_t y0 = std::max<int64_t>(0, regY0_), y1 = std::min(th, regY1_ - 1);
+        for (size_t c = 0; c < xColumnWidth.size(); ++c) {
+            const int64_t x = colLeft_[c] + xColumnWidth[c] - 1;
+            if (x < regX0_ || x >= regX1_ || y0 > y1)
+                continue;
+            g.DrawLine(int(x), int(y0), int(x), int(y1));
+        }
+    }
+}
+
+void MultiLineGridWidget::xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode)
+{
+    g.setForeColor(Qt::black);
+    const int64_t tw = totalWidth(), th = totalHeight();
+    std::vector<QPoint> dots;
+    if (hCode == kDotted) {
+        // Dots at (2k, y) for k = 0 .. tw div 2 - 1.
+        const int64_t last = 2 * (tw / 2 - 1);
+        const int64_t x0 = evenAtOrAfter(std::max<int64_t>(0, regX0_));
+        const int64_t x1 = std::min(last, regX1_ - 1);
+        for (int r = firstRowEndingAtOrAfter(RowHeight, regY0_); r < RowHeight.size(); ++r) {
+            const int64_t y = RowHeight.top(r + 1);
+            if (y >= regY1_)
+                break;
+            for (int64_t x = x0; x <= x1; x += 2)
+                dots.emplace_back(int(x), int(y));
+        }
+    }
+    if (vCode == kDotted && RowHeight.size() > 0) {
+        // Dots at (x, 2k) for k = 0 .. th div 2.
+        const int64_t last = 2 * (th / 2);
+        const int64_t y0 = evenAtOrAfter(std::max<int64_t>(0, regY0_));
+        const int64_t y1 = std::min(last, regY1_ - 1);
+        for (size_t c = 0; c < xColumnWidth.size(); ++c) {
+            const int64_t x = colLeft_[c] + xColumnWidth[c] - 1;
+            if (x < regX0_ || x >= regX1_)
+                continue;
+            for (int64_t y = y0; y <= y1; y += 2)
+                dots.emplace_back(int(x), int(y));
+        }
+    }
+    g.DrawDots(dots.data(), int(dots.size()));
+}
+
+void MultiLineGridWidget::xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1,
+                                            int column1, int row2, int column2)
+{
+    g.setForeColor(Qt::black);
+    const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
+    const int64_t y0 = RowHeight.top(row1), y1 = RowHeight.top(row2) + RowHeight.at(row2);
+    if (hCode == kSolid) {
+        const int64_t a = std::max(x0, regX0_), b = std::min(x1 - 1, regX1_ - 1);
+        for (int r = std::max(row1, firstRowEndingAtOrAfter(RowHeight, regY0_)); r <= row2 - 1; ++r) {
+            const int64_t y = RowHeight.top(r + 1);
+            if (y >= regY1_)
+                break;
+            if (a <= b)
+                g.DrawLine(int(a), int(y), int(b), int(y));
+        }
+    }
+    if (vCode == kSolid) {
+        const int64_t a = std::max(y0, regY0_), b = std::min(y1, regY1_ - 1);
+        for (int c = column1; c <= column2 - 1; ++c) {
+            const int64_t x = columnLeft(c) + columnWidth(c) - 1;
+            if (x < regX0_ || x >= regX1_ || a > b)
+                continue;
+            g.DrawLine(int(x), int(a), int(x), int(b));
+        }
+    }
+}
+
+void MultiLineGridWidget::xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1,
+                                           int column1, int row2, int column2)
+{
+    g.setForeColor(Qt::black);
+    const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
+    const int64_t y0 = RowHeight.top(row1), y1 = RowHeight.top(row2) + RowHeight.at(row2);
+    std::vector<QPoint> dots;
+    if (hCode == kDotted) {
+        // Dots at (x0 + 2k, y) for k = 0 .. (x1 - x0) div 2 - 1: they start at the block's edge.
+        const int64_t last = x0 + 2 * ((x1 - x0) / 2 - 1);
+        int64_t a = std::max(x0, regX0_);
+        if ((a - x0) % 2 != 0)
+            ++a;
+        const int64_t b = std::min(last, regX1_ - 1);
+        for (int r = std::max(row1, firstRowEndingAtOrAfter(RowHeight, regY0_)); r <= row2 - 1; ++r) {
+            const int64_t y = RowHeight.top(r + 1);
+            if (y >= regY1_)
+                break;
+            for (int64_t x = a; x <= b; x += 2)
+                dots.emplace_back(int(x), int(y));
+        }
+    }
+    if (vCode == kDotted) {
+        const int64_t last = y0 + 2 * ((y1 - y0) / 2);
+        int64_t a = std::max(y0, regY0_);
+        if ((a - y0) % 2 != 0)
+            ++a;
+        const int64_t b = std::min(last, regY1_ - 1);
+        for (int c = column1; c <= column2 - 1; ++c) {
+            const int64_t x = columnLeft(c) + columnWidth(c) - 1;
+            if (x < regX0_ || x >= regX1_)
+                continue;
+            for (int64_t y = a; y <= b; y += 2)
+                dots.emplace_back(int(x), int(y));
+        }
+    }
+    g.DrawDots(dots.data(), int(dots.size()));
+}
+
+void MultiLineGridWidget::xDrawListHighLight()
+{
+    int64_t left = 999999, top = 999999, right = 0, bottom = 0;
+    bool found = false;
+    int r1 = 0, c1 = 0, r2 = -1, c2 = -1;
+    if (HighlightBlock && HighlightBlock(r1, c1, r2, c2)) {
+        // The owner names its block: frame exactly that, whatever else it colours.
+        if (r1 > r2)
+            std::swap(r1, r2);
+        if (c1 > c2)
+            std::swap(c1, c2);
+        r1 = std::max(r1, 0);
+        c1 = std::max(c1, 0);
+        r2 = std::min(r2, std::min(ListCount, RowHeight.size()) - 1);
+        c2 = std::min(c2, ColumnCount() - 1);
+        if (r1 <= r2 && c1 <= c2) {
+            found = true;
+            left = columnLeft(c1);
+            right = columnLeft(c2) + columnWidth(c2);
+            top = RowHeight.top(r1);
+            bottom = RowHeight.top(r2) + RowHeight.at(r2);
+        }
+    } else if (CellBackgroundPaint) {
+        // Judge by colour: every cell the owner paints in anything but white counts.
+        fw::Picture scratch(10, 10);
+        fw::Graphics &g = scratch.graphics();
+        const QColor white(255, 255, 255);
+        int64_t y = 0;
+        for (int r = 0; r < RowHeight.size(); ++r) {
+            int64_t x = 0;
+            for (int c = 0; c < ColumnCount(); ++c) {
+                const int wc = columnWidth(c);
+                if (wc > 0) {
+                    g.setForeColor(white);
+                    CellBackgroundPaint(g, r, c);
+                    if (g.ForeColor().rgb() != white.rgb()) {
+                        found = true;
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                        right = std::max(right, x + wc);
+                        bottom = std::max(bottom, y + RowHeight.at(r));
+                    }
+                }
+                x += wc;
+            }
+            y += RowHeight.at(r);
+        }
+    }
+    if (!found)
+        return;
+    fw::Graphics &g = graphics();
+    g.setForeColor(xHighlightColor);
+    g.PenWidth = 2;
+    g.PenHeight = 2;
+    g.DrawRect(int(left - 1 - xScrollPositionX), int(top - xScrollPosition), int(right - left + 1),
+               int(bottom - top + 1));
+    g.PenWidth = 1;
+    g.PenHeight = 1;
+}

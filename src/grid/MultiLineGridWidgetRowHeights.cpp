@@ -1,0 +1,106 @@
+// The canvas grid: the default row height and what it does to the rows in each RowHeightMode,
+// and the growth of a row when an edit adds lines (mode 1).
+//
+// Assigning the default height sets every row by the mode: 0 the default itself, 1 the default
+// once for each line of the row's tallest cell, so that a row of three lines stands as high as
+// three one-line rows and an edit that adds a line grows its row by one default height. The
+// window assigns it at the end of every command and on every resize, mostly with the height and
+// mode it had; a table may hold millions of rows. So the grid remembers the height, mode and
+// column count it last fitted the rows to, and while those stay the same it fits only the rows
+// whose texts or heights changed since (the table notes them); the result is the same as fitting
+// every row again. The heights go to the table in one operation of its own (ColumnTable::
+// fitRowHeights), which tells its listeners once.
+#include "grid/MultiLineGridWidget.h"
+
+#include "grid/MultiLineGridWidgetText.h"
+
+#include <climits>
+
+namespace {
+
+// Heights and sizes come from documents; a product or sum beyond the int range saturates
+// instead of wrapping into a negative height.
+int saturated(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+} // namespace
+
+int MultiLineGridWidget::rowHeightForLines(int lines) const
+{
+    // A row's height saturates within the int range (a cell of a thousand million lines); the
+    // running sums of the heights are 64-bit, so even rows that tall add up without wrapping.
+    return saturated(int64_t(xDefaultRowHeight) * std::max(lines, 1));
+}
+
+int MultiLineGridWidget::linesOfRow(int row) const
+{
+    int m = 0;
+    for (int c = 0; c < ColumnCount(); ++c)
+        m = std::max(m, grid::lineCount(CellView(row, c)));
+    return m;
+}
+
+void MultiLineGridWidget::setDefaultRowHeight(int height)
+{
+    xDefaultRowHeight = height;
+    if (MultiLine != 0 && MultiLine != 1) {
+        fitted_ = false;
+        return;
+    }
+    const int rows = RowHeight.size();
+    const int columns = ColumnCount();
+    std::vector<model::ChangedRows::Span> spans;
+    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != columns;
+    if (!whole) {
+        spans = table_.rowsChangedSinceFit(MultiLine == 1);
+        // Past a quarter of the rows one pass over all of them is the cheaper road.
+        int64_t changed = 0;
+        for (const model::ChangedRows::Span &s : spans)
+            changed += int64_t(s.last) - s.first + 1;
+        whole = changed > rows / 4;
+    }
+    // The heights follow the texts, the mode and the font the document already has: a fit
+    // changes nothing the document holds (an edit that adds a line grows its row by itself).
+    const auto follow = model::ColumnTable::Fit::Follow;
+    if (whole) {
+        if (MultiLine == 0) {
+            table_.fitRowHeights(height, follow);
+        } else {
+            std::vector<int> lines(size_t(rows), 0);
+            for (int c = 0; c < columns; ++c)
+                Cell.maxLines(c, lines);
+            for (int &h : lines)
+                h = rowHeightForLines(h);
+            table_.fitRowHeights(std::move(lines), follow);
+        }
+    } else {
+        std::vector<std::pair<int, int>> fits;
+        for (const model::ChangedRows::Span &s : spans)
+            for (int r = s.first; r <= s.last; ++r)
+                fits.emplace_back(r, MultiLine == 0 ? height : rowHeightForLines(linesOfRow(r)));
+        table_.fitRowHeights(fits, follow);
+    }
+    fitted_ = true;
+    fittedMode_ = MultiLine;
+    fittedHeight_ = height;
+    fittedColumns_ = columns;
+}
+
+void MultiLineGridWidget::xRowHeightRefresh()
+{
+    // The running sums follow every write to RowHeight, so the total is already the sum. The
+    // table keeps one height per row: nothing was written past the rows.
+}
+
+void MultiLineGridWidget::xRowHeightAutoResize(int row, int column, const QString &text)
+{
+    if (MultiLine != 1)
+        return;
+    int m = 0;
+    for (int c = 0; c < ColumnCount(); ++c)
+        m = std::max(m, grid::lineCount(c == column ? model::CellView(text) : CellView(row, c)));
+    const int h = rowHeightForLines(m);
+    if (RowHeight.at(row) < h) {
+        table_.setRowHeight(row, h);
+        xForceRedraw();
+    }
+}

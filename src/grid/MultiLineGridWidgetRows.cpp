@@ -1,0 +1,105 @@
+// The canvas grid following its table's rows: the rows come and go through the table's
+// operations (the document's commands), which keep every per-cell array at ListCount rows and
+// RowHeight at one entry per row; the grid hears of each change once and follows it here.
+#include "grid/MultiLineGridWidget.h"
+
+#include <QPlainTextEdit>
+#include <algorithm>
+
+void MultiLineGridWidget::parkEditor()
+{
+    if (xEditRow >= 0 || xEditCol >= 0) {
+        if (ActiveCell) {
+            ActiveCell->move(ActiveCell->x(), -500);
+            ActiveCell->resize(1, 1);
+        }
+        xEditRow = -1;
+        xEditCol = -1;
+        dropEditorWindow();
+        if (EditorOpenChanged)
+            EditorOpenChanged(false);
+    }
+}
+
+void MultiLineGridWidget::cellsChanged(int, int, int, int)
+{
+    stale_ = true;
+    update();
+}
+
+void MultiLineGridWidget::rowsInserted(int at, int count)
+{
+    // The open editor stays on its cell, which moved down with its row.
+    if (xEditRow >= at)
+        xEditRow += count;
+    followStoreWidth();
+    followTable();
+}
+
+void MultiLineGridWidget::rowsRemoved(int at, int count)
+{
+    // An editor on a row that went is parked without storing: its text has nowhere to go, and
+    // keeping the position would store it into whatever row comes there next. Below them, it
+    // follows its cell up.
+    if (xEditRow >= at + count)
+        xEditRow -= count;
+    else if (xEditRow >= at)
+        parkEditor();
+    followStoreWidth();
+    followTable();
+}
+
+void MultiLineGridWidget::rowsPermuted()
+{
+    // The new order must show whatever the DrawMode: a blit alone would show the old rows
+    // while clicks already hit the new ones.
+    xRowHeightRefresh();
+    forceRepaintShowingFrame();
+}
+
+void MultiLineGridWidget::columnsChanged()
+{
+    // A column command changed the table's count: the grid's own per-column arrays cover it.
+    const size_t n = size_t(std::max(ColumnCount(), Cell.cols()));
+    if (xBold.size() < n) {
+        ColumnSortDirection.resize(n, 0);
+        xBold.resize(n, false);
+        xItalic.resize(n, false);
+        xUnderline.resize(n, false);
+    }
+    followTable();
+}
+
+void MultiLineGridWidget::reset()
+{
+    fitted_ = false;
+    // Every row gone (or a table of other rows): an editor past the rows has no cell left.
+    if (xEditRow >= ListCount || xEditCol >= table_.columns())
+        parkEditor();
+    // A table taken whole may bring another column count: what the grid keeps per column is
+    // made anew.
+    if (int(xColumnWidth.size()) != table_.columns())
+        layOutColumns(table_.columns());
+    followStoreWidth();
+    followTable();
+}
+
+void MultiLineGridWidget::looksChanged()
+{
+    DrawList();
+}
+
+void MultiLineGridWidget::followStoreWidth()
+{
+    // What the grid keeps per column follows the stores' width, which a row operation may have
+    // narrowed to the column count (columns lowered before it do not come back after it).
+    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+}
+
+void MultiLineGridWidget::followTable()
+{
+    xRowHeightRefresh();
+    xResetScrollV();
+    stale_ = true;
+    update();
+}

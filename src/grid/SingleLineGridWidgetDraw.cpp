@@ -1,0 +1,166 @@
+// Drawing the list box: the cells' fonts, where their texts stand, and painting.
+#include "grid/SingleLineGridWidget.h"
+#include "grid/SingleLineGridWidgetPrivate.h"
+#include "fw/ShownText.h"
+
+#include "fw/Fonts.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
+
+namespace fw {
+
+using namespace listbox;
+
+QFont SingleLineGridWidget::cellFont(uint8_t f) const
+{
+    return fw::fontFor(m_fontName, m_fontSize, f & kBold, f & kItalic, f & kUnderline);
+}
+
+int SingleLineGridWidget::textLeft(int row, int column, const QString &text, const QFontMetrics &fm, int width) const
+{
+    const CellLook &c = m_cells.look(row, column);
+    int x;
+    switch (c.align) {
+    case AlignCenter: x = (width - fm.horizontalAdvance(text)) / 2; break;
+    case AlignRight: x = width - 3 - fm.horizontalAdvance(text); break;
+    case AlignDecimal: {
+        // The point stands where the offset puts it; a number whose digits before the point do
+        // not fit shows from its first digit, as a wide text does, never cut at its start.
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        const int64_t at = int64_t(width) - 4 + c.alignOffset - fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
+        return int(std::clamp<int64_t>(at, 2, INT32_MAX));
+    }
+    default:
+        // A check box stands at the left; the text follows it.
+        x = c.type == TypeCheckbox ? 3 + std::min(12, m_rowHeight - 4) + 3 : 2;
+        break;
+    }
+    return x + c.alignOffset;
+}
+
+int SingleLineGridWidget::CharacterAt(int row, int column, int x) const
+{
+    if (!inside(row, column))
+        return 0;
+    const QStringView whole = m_cells.text(row, column);
+    const CellLook &c = m_cells.look(row, column);
+    const int width = m_widths[size_t(column)];
+    // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
+    // finds the character it fell on whatever part the alignment puts in the cell, and a text of
+    // millions of characters costs what the cell shows.
+    const LinePiece part = shownPart(whole, c.align, width);
+    const QString text = whole.sliced(part.from, part.length).toString();
+    const QFont font = cellFont(c.styles);
+    const int left = textLeft(row, column, text, QFontMetrics(font), width);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return int(part.from);
+    }
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    return int(part.from) + std::clamp(line.xToCursor(x - left, QTextLine::CursorBetweenCharacters), 0, int(text.size()));
+}
+
+void SingleLineGridWidget::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    const QRect clip = e->rect();
+    p.fillRect(clip, Qt::white);
+    if (m_columns <= 0 || m_rowHeight <= 0)
+        return;
+    const int first = ScrollPosition();
+    const int rowsShown = viewport()->height() / m_rowHeight + 1;
+    // Columns that meet the painted area only.
+    const int xFrom = clip.left() + m_scrollX, xTo = clip.right() + m_scrollX;
+    int c0 = int(std::upper_bound(m_lefts.begin() + 1, m_lefts.end(), xFrom) - m_lefts.begin()) - 1;
+    c0 = std::max(0, c0);
+    for (int i = 0; i <= rowsShown; ++i) {
+        const int row = first + i;
+        const QRect rowRect(0, i * m_rowHeight, viewport()->width(), m_rowHeight);
+        if (!rowRect.intersects(clip))
+            continue;
+        // The empty rows below the last one get their backgrounds too.
+        for (int c = c0; c < m_columns && m_lefts[size_t(c)] <= xTo; ++c)
+            paintCell(p, row, c, cellRect(row, c), row < ListCount());
+    }
+}
+
+void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRect &r, bool realRow)
+{
+    if (r.width() <= 0)
+        return;
+    p.save();
+    p.setClipRect(r);
+    p.translate(r.topLeft());
+    bool painted = ev.CellBackgroundPaint && ev.CellBackgroundPaint(p, row, column);
+    if (!painted && realRow && row == m_listIndex)
+        p.fillRect(QRect(0, 0, r.width(), r.height()), palette().color(QPalette::Highlight));
+    p.restore();
+    if (!realRow)
+        return;
+    const CellLook &c = m_cells.look(row, column);
+    const QString text = fw::shownText(m_cells.text(row, column), c.align, r.width()).toString();
+    p.save();
+    p.setClipRect(r);
+    const QFont font = cellFont(c.styles);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(font);
+    if (c.type == TypeCheckbox) {
+        const int box = std::min(12, r.height() - 4);
+        const QRect b(r.left() + 3, r.top() + (r.height() - box) / 2, box, box);
+        p.fillRect(b, Qt::white);
+        p.drawRect(b.adjusted(0, 0, -1, -1));
+        if (m_cells.check(row, column)) {
+            QPen pen(Qt::black, 2);
+            p.setPen(pen);
+            p.drawLine(b.left() + 2, b.center().y(), b.center().x() - 1, b.bottom() - 2);
+            p.drawLine(b.center().x() - 1, b.bottom() - 2, b.right() - 2, b.top() + 2);
+            p.setPen(Qt::black);
+        }
+    }
+    if (!(row == m_editRow && column == m_editCol)) {
+        const int x = r.left() + this->textLeft(row, column, text, fm, r.width());
+        const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+        const bool own = ev.CellTextPaint && [&] {
+            p.save();
+            p.translate(r.topLeft());
+            const bool done = ev.CellTextPaint(p, row, column, x - r.left(), y - r.top());
+            p.restore();
+            return done;
+        }();
+        if (!own)
+            p.drawText(QPoint(x, y), text);
+    }
+    p.restore();
+    // Borders along the right and bottom edges.
+    auto line = [&p](int code, QPoint a, QPoint b, bool vertical) {
+        QPen pen(QColor(160, 160, 160));
+        switch (code) {
+        case BorderDotted: pen.setStyle(Qt::DotLine); break;
+        case BorderThinSolid: break;
+        case BorderThickSolid: pen.setWidth(2); pen.setColor(Qt::black); break;
+        case BorderDouble: {
+            p.setPen(pen);
+            p.drawLine(a, b);
+            const QPoint d = vertical ? QPoint(-2, 0) : QPoint(0, -2);
+            p.drawLine(a + d, b + d);
+            return;
+        }
+        default: return;
+        }
+        p.setPen(pen);
+        p.drawLine(a, b);
+    };
+    line(c.borderR, r.topRight(), r.bottomRight(), true);
+    line(c.borderB, r.bottomLeft(), r.bottomRight(), false);
+}
+} // namespace fw

@@ -1,0 +1,299 @@
+// The list box's cells: reading and writing texts, check marks, looks and headings.
+#include "grid/SingleLineGridWidget.h"
+#include "grid/SingleLineGridWidgetPrivate.h"
+#include "fw/PendingInput.h"
+
+#include <QLineEdit>
+
+namespace fw {
+
+using namespace listbox;
+
+template <typename F>
+bool SingleLineGridWidget::editLook(int row, int column, F change)
+{
+    if (!inside(row, column))
+        return false;
+    CellLook l = m_cells.look(row, column);
+    const CellLook before = l;
+    change(l);
+    if (l == before)
+        return false;
+    m_table.applyCellLook(row, column, l);
+    return true;
+}
+
+QString SingleLineGridWidget::Cell(int row, int column) const
+{
+    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
+        return editorText(); // the edit in progress is the cell's text
+    return inside(row, column) ? m_cells.text(row, column).toString() : QString();
+}
+
+QStringView SingleLineGridWidget::CellView(int row, int column) const
+{
+    if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged) {
+        m_editText = editorText();
+        return m_editText;
+    }
+    return inside(row, column) ? m_cells.text(row, column) : QStringView();
+}
+
+void SingleLineGridWidget::setCell(int row, int column, const QString &text)
+{
+    if (!inside(row, column))
+        return;
+    m_table.setText(row, column, text);
+    if (row == m_editRow && column == m_editCol)
+        showCellInEditor();
+    repaintCells();
+}
+
+void SingleLineGridWidget::showCellInEditor()
+{
+    if (m_editRow < 0 || !m_editor || !inside(m_editRow, m_editCol))
+        return;
+    dropPendingInput(m_editor); // it was typed over the text replaced here
+    // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
+    // puts it.
+    const QString text = m_cells.text(m_editRow, m_editCol).toString();
+    fillEditorWindow(text, text.size(), text.size());
+    m_editorChanged = false;
+}
+
+void SingleLineGridWidget::prepareForNewTable()
+{
+    closeEditor(false);
+    m_listIndex = -1;
+}
+
+void SingleLineGridWidget::cellsChanged(int, int, int, int)
+{
+    repaintCells();
+}
+
+void SingleLineGridWidget::rowsInserted(int at, int count)
+{
+    // The editor and the selected row stay on their rows, which moved down.
+    if (m_editRow >= at)
+        m_editRow += count;
+    if (m_listIndex >= at)
+        m_listIndex += count;
+    followTable();
+    placeEditor();
+}
+
+void SingleLineGridWidget::rowsRemoved(int at, int count)
+{
+    // An editor on a row that went closes without storing (its cell is gone); a selected row
+    // that went leaves none selected. Below them, both follow their rows up.
+    if (m_editRow >= at + count)
+        m_editRow -= count;
+    else if (m_editRow >= at)
+        closeEditor(false);
+    if (m_listIndex >= at + count)
+        m_listIndex -= count;
+    else if (m_listIndex >= at)
+        m_listIndex = -1;
+    followTable();
+    placeEditor();
+}
+
+void SingleLineGridWidget::rowsPermuted()
+{
+    repaintCells();
+}
+
+void SingleLineGridWidget::columnsChanged()
+{
+    followTable();
+}
+
+void SingleLineGridWidget::reset()
+{
+    // Every row gone (or a table of other rows): what stood past the rows has no row left.
+    if (m_listIndex >= ListCount())
+        m_listIndex = -1;
+    followTable();
+    placeEditor();
+}
+
+void SingleLineGridWidget::looksChanged()
+{
+    repaintCells();
+}
+
+void SingleLineGridWidget::followTable()
+{
+    if (m_columns != m_cells.columns())
+        setColumnCount(m_cells.columns());
+    updateVerticalRange();
+    repaintCells();
+}
+
+void SingleLineGridWidget::putType(int row, int column, int type)
+{
+    editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
+}
+
+void SingleLineGridWidget::putStyle(int row, int column, int type, int align, int offset, bool bold, bool italic,
+                                    bool underline)
+{
+    editLook(row, column, [&](CellLook &l) {
+        l.type = int8_t(type);
+        l.align = int8_t(align);
+        l.alignOffset = offset;
+        uint8_t f = 0;
+        if (bold)
+            f |= kBold;
+        if (italic)
+            f |= kItalic;
+        if (underline)
+            f |= kUnderline;
+        l.styles = f;
+    });
+}
+
+void SingleLineGridWidget::putBorders(int row, int column, int right, int bottom)
+{
+    editLook(row, column, [&](CellLook &l) {
+        l.borderR = int8_t(right);
+        l.borderB = int8_t(bottom);
+    });
+}
+
+void SingleLineGridWidget::putColumnLooks(const std::vector<ColumnLook> &looks)
+{
+    std::vector<std::function<void(CellLook &)>> change;
+    for (const ColumnLook &k : looks) {
+        uint8_t f = 0;
+        if (k.bold)
+            f |= kBold;
+        if (k.italic)
+            f |= kItalic;
+        if (k.underline)
+            f |= kUnderline;
+        change.push_back([k, f](CellLook &l) {
+            if (k.checkbox) {
+                l.type = int8_t(TypeCheckbox);
+            } else {
+                l.type = 0;
+                l.align = int8_t(k.align);
+                l.alignOffset = k.offset;
+                l.styles = f;
+            }
+            l.borderR = int8_t(k.right);
+            l.borderB = int8_t(k.bottom);
+        });
+    }
+    m_table.applyColumnLooks(change);
+}
+
+bool SingleLineGridWidget::CellCheck(int row, int column) const
+{
+    return inside(row, column) && m_cells.check(row, column);
+}
+
+void SingleLineGridWidget::setCellCheck(int row, int column, bool on)
+{
+    setFlag(row, column, kCheck, on);
+}
+
+void SingleLineGridWidget::setFlag(int row, int column, uint8_t bit, bool on)
+{
+    if (!inside(row, column))
+        return;
+    bool changed;
+    if (bit == kCheck) {
+        changed = m_cells.check(row, column) != on;
+        if (changed)
+            m_table.setCheck(row, column, on);
+    } else {
+        changed = editLook(row, column, [&](CellLook &l) {
+            l.styles = on ? uint8_t(l.styles | bit) : uint8_t(l.styles & ~bit);
+        });
+    }
+    if (changed)
+        repaintCells();
+}
+
+int SingleLineGridWidget::CellType(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).type : 0;
+}
+
+void SingleLineGridWidget::setCellType(int row, int column, int type)
+{
+    if (!inside(row, column))
+        return;
+    if (type == 0 && row == m_editRow && column == m_editCol)
+        closeEditor(true);
+    if (m_cells.look(row, column).type != type) {
+        editLook(row, column, [type](CellLook &l) { l.type = int8_t(type); });
+        repaintCells();
+    }
+}
+
+int SingleLineGridWidget::CellAlignment(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).align : 0;
+}
+
+void SingleLineGridWidget::setCellAlignment(int row, int column, int align)
+{
+    if (inside(row, column) && m_cells.look(row, column).align != align) {
+        editLook(row, column, [align](CellLook &l) { l.align = int8_t(align); });
+        repaintCells();
+    }
+}
+
+int SingleLineGridWidget::CellAlignmentOffset(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).alignOffset : 0;
+}
+
+void SingleLineGridWidget::setCellAlignmentOffset(int row, int column, int offset)
+{
+    if (editLook(row, column, [offset](CellLook &l) { l.alignOffset = offset; }))
+        repaintCells();
+}
+
+bool SingleLineGridWidget::CellBold(int row, int column) const
+{
+    return inside(row, column) && (m_cells.look(row, column).styles & kBold);
+}
+void SingleLineGridWidget::setCellBold(int row, int column, bool on) { setFlag(row, column, kBold, on); }
+
+bool SingleLineGridWidget::CellItalic(int row, int column) const
+{
+    return inside(row, column) && (m_cells.look(row, column).styles & kItalic);
+}
+void SingleLineGridWidget::setCellItalic(int row, int column, bool on) { setFlag(row, column, kItalic, on); }
+
+bool SingleLineGridWidget::CellUnderline(int row, int column) const
+{
+    return inside(row, column) && (m_cells.look(row, column).styles & kUnderline);
+}
+void SingleLineGridWidget::setCellUnderline(int row, int column, bool on) { setFlag(row, column, kUnderline, on); }
+
+int SingleLineGridWidget::CellBorderRight(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).borderR : 0;
+}
+
+int SingleLineGridWidget::CellBorderBottom(int row, int column) const
+{
+    return inside(row, column) ? m_cells.look(row, column).borderB : 0;
+}
+
+QString SingleLineGridWidget::Heading(int column) const
+{
+    return column >= 0 && column < m_headings.size() ? m_headings[column] : QString();
+}
+
+void SingleLineGridWidget::setHeading(int column, const QString &text)
+{
+    if (column >= 0 && column < m_headings.size())
+        m_table.setHeading(column, text);
+}
+} // namespace fw

@@ -1,0 +1,643 @@
+#pragma once
+// The cell texts of the canvas grid, kept in bulk and by column: each column's texts live in one
+// block (one byte a character while every text of the column fits in one, as in a column of IDs,
+// dates or amounts; else UTF-16), group of rows after group of rows (128 rows a group, each group's texts one after
+// another in row order), and each cell holds only where its text ends in its group, in 16 bits: a
+// cell costs its text and two bytes. A million cells cost a few large allocations instead of a
+// million small ones; a column is a unit of its own, so that inserting, removing or moving a
+// column moves one column's storage and nothing else; a column that has never held text keeps
+// nothing at all. An edit rewrites its group alone (in place, or anew at the block's end, the old
+// place dead until the block is compacted once its dead text outweighs the live text). Rows
+// inserted or removed move the groups' boundaries after them in one pass over the ends, a group at
+// a time, and the texts stay where they lie but for the few that cross a gap into their new group.
+// A sort lays each column out anew in the new order.
+//
+// A view handed out by view() stays valid until the next write to the table (set, a row or column
+// change, clear): a write may move the column's block.
+
+#include "model/AllocationFault.h"
+#include "model/CellView.h"
+#include "model/ChangedRows.h"
+#include "model/PlainArray.h"
+
+#include <QString>
+#include <QStringView>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace model {
+
+class ColumnStore {
+public:
+    ColumnStore() = default;
+    ColumnStore(int rows, int cols) { redim(rows - 1, cols - 1); }
+    // This table's texts for the other's, in no time and without memory (the rows marked
+    // changed stay as they were in each).
+    void swapTexts(ColumnStore &o) noexcept
+    {
+        cols_.swap(o.cols_);
+        std::swap(rows_, o.rows_);
+        std::swap(loadNext_, o.loadNext_);
+    }
+
+    // The rows whose texts were written, inserted or removed since a reader last took note.
+    ChangedRows changedRows;
+
+    int rows() const { return rows_; }
+    int cols() const { return int(cols_.size()); }
+    bool contains(int r, int c) const { return r >= 0 && c >= 0 && r < rows_ && c < cols(); }
+
+    CellView view(int r, int c) const
+    {
+        if (!contains(r, c))
+            return {};
+        const Column *p = cols_[size_t(c)].p.get();
+        if (!p)
+            return {};
+        const Column &col = *p;
+        const uint16_t e = col.ends[size_t(r)];
+        const uint32_t s = startOf(col, size_t(r)), end = e & kPos;
+        if (end <= s)
+            return {};
+        const char *at = col.text.at(col.bases[size_t(r) >> kShift] + s);
+        if (e & kEscape)
+            return QStringView(col.escapes[slotAt(col, at)]);
+        if (col.text.wide())
+            return QStringView(reinterpret_cast<const char16_t *>(at), qsizetype(end - s));
+        return QLatin1String(at, qsizetype(end - s));
+    }
+    QString text(int r, int c) const { return view(r, c).toString(); }
+
+    // Writes a cell; an index outside the table is dropped. The text may be a view of this table.
+    // Rewrites the cell's group of rows and nothing else: in place when the group lies last in
+    // its column's block or does not grow, else laid anew at the block's end.
+    void set(int r, int c, CellView t)
+    {
+        if (!contains(r, c))
+            return;
+        settle();
+        changedRows.mark(r);
+        const size_t n = size_t(t.size());
+        if (!cols_[size_t(c)].p) {
+            if (n == 0)
+                return;
+            start(cols_[size_t(c)]);
+        }
+        Column &col = *cols_[size_t(c)].p;
+        const uint16_t was = col.ends[size_t(r)];
+        const uint32_t s = startOf(col, size_t(r)), e = was & kPos;
+        const bool hadEscape = (was & kEscape) && e > s;
+        const uint32_t oldSlot = hadEscape ? slotAt(col, col.text.at(col.bases[size_t(r) >> kShift] + s)) : 0;
+        const bool escape = n > kInlineMax;
+        if (escape && hadEscape) {
+            // A long text in place of a long text: only the text's own block changes.
+            allocationPoint();
+            QString own = t.toString();
+            col.escapes[oldSlot] = std::move(own);
+            return;
+        }
+        if (!escape && n && col.text.holds(t.visit([](auto v) { return static_cast<const void *>(v.data()); }))) {
+            // The text lies in this column's block, which moves or changes under the write.
+            allocationPoint();
+            const QString own = t.toString();
+            set(r, c, QStringView(own));
+            return;
+        }
+        // A narrow column takes a wide text (or more long texts than its slot numbers hold) as
+        // a wide one, laid out wide first; running out of memory later puts the narrow block back.
+        const bool widen = !col.text.wide() && (escape ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(t));
+        TextBlock narrow;
+        if (widen)
+            narrow = widened(col);
+        try {
+            write(col, size_t(r), s, e, t, hadEscape, oldSlot);
+        } catch (...) {
+            if (widen)
+                col.text.swap(narrow);
+            throw;
+        }
+    }
+    void set(int r, int c, QStringView t) { set(r, c, CellView(t)); }
+    void set(int r, int c, const QString &t) { set(r, c, CellView(t)); }
+
+    // The bulk road of a load: row r's texts, the first n columns (the others empty), rows given
+    // in order from 0 into a table that held no text. Each column's block then only grows at its
+    // end, group after group in row order, and is cut to its size with the last row. Any other
+    // use goes cell by cell.
+    void loadRow(int r, const QStringView *texts, int n)
+    {
+        n = std::clamp(n, 0, cols());
+        if (r != loadNext_ || r >= rows_) {
+            for (int c = 0; c < n; ++c)
+                set(r, c, texts[c]);
+            return;
+        }
+        const size_t g = size_t(r) >> kShift;
+        const bool first = (size_t(r) & kMask) == 0;
+        changedRows.mark(r);
+        for (int c = 0; c < cols(); ++c) {
+            const QStringView t = c < n ? texts[c] : QStringView();
+            if (!cols_[size_t(c)].p) {
+                if (t.isEmpty())
+                    continue;
+                start(cols_[size_t(c)]);
+            }
+            Column &col = *cols_[size_t(c)].p;
+            if (first)
+                col.bases[g] = uint32_t(col.text.size());
+            const uint32_t s = first ? 0 : col.ends[size_t(r) - 1] & kPos;
+            uint16_t end = uint16_t(s);
+            const size_t n = size_t(t.size());
+            const char16_t *from = reinterpret_cast<const char16_t *>(t.utf16());
+            // A column loads narrow until its first wide text, then widens once and stays wide.
+            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(from, n)))
+                widened(col);
+            if (n > kInlineMax) {
+                allocationPoint();
+                const uint32_t slot = takeSlot(col, t.toString());
+                char units[4];
+                putSlot(col, units, slot);
+                try {
+                    grow(col.text, 2);
+                } catch (...) {
+                    dropSlot(col, slot);
+                    throw;
+                }
+                col.text.append(units, 2);
+                end = uint16_t((s + 2) | kEscape);
+            } else if (n) {
+                const size_t had = col.text.size();
+                grow(col.text, n);
+                if (col.text.wide())
+                    copyUnits(reinterpret_cast<char16_t *>(col.text.at(had)), from, n);
+                else
+                    narrowUnits(col.text.at(had), from, n);
+                col.text.setSize(had + n);
+                end = uint16_t(s + uint32_t(n));
+            }
+            col.ends[size_t(r)] = end;
+            col.live += (end & kPos) - s;
+            if ((end & kPos) > s)
+                col.tail = g;
+        }
+        loadNext_ = r + 1;
+        if (loadNext_ == rows_) {
+            loadNext_ = -1;
+            fitBlocks();
+        }
+    }
+
+    // Re-dimensions to rows 0..lastRow and columns 0..lastCol (a bound of -1 empties that
+    // dimension); cells inside both bounds keep their text, new ones are empty.
+    void redim(int lastRow, int lastCol);
+    // Inserts an empty row before row at (at == rows() appends).
+    void insertRow(int at) { insertRows(at, 1); }
+    // Inserts n empty rows before row at, all or none of them.
+    void insertRows(int at, int n);
+    // Removes row at.
+    void removeRow(int at) { removeRows(at, 1); }
+    // Removes rows at..at+n-1 (those inside the table). A column whose groups no longer lie in
+    // order (an edit laid one anew after those that follow it) is laid out in order first, which
+    // is the only memory a removal may ask for: running out there leaves the table as it was.
+    // Once in order, removals need none.
+    void removeRows(int at, int n);
+    // No rows left; every column's storage is given back.
+    void clearRows()
+    {
+        rows_ = 0;
+        for (Slot &slot : cols_)
+            slot.p.reset();
+        changedRows.clear();
+        loadNext_ = 0;
+    }
+    // Row r of the result is old row order[r]; order must be a permutation of 0..rows()-1.
+    void permuteRows(const std::vector<int> &order)
+    {
+        OrderRoom room = orderRoom();
+        permuteRows(order, room);
+        layOutInRowOrder();
+    }
+    // Each column's texts in row order, with no room kept past them: read in row order (a save,
+    // a search, a paint, the next sort) they are read in the order they lie in memory, as in a
+    // fresh table. What the table holds is whole without it, so a column that finds no memory
+    // for a new block keeps its old one.
+    void layOutInRowOrder() noexcept;
+    // Gives back the room every column's blocks keep past what they hold.
+    void fitBlocks() noexcept;
+    // Column c of the result is old column src[c], or an empty column where src[c] < 0 or names
+    // no column; an old column that src does not name is dropped with its storage. Each old
+    // column appears in src at most once. Moves whole columns: costs the column count, not the
+    // cell count.
+    void permuteColumns(const std::vector<int> &src);
+    // For each row r below lines.size(): lines[r] becomes at least the number of CR-separated
+    // lines of cell (r, c) (0 for an empty text). One pass over the column's ends; its texts
+    // are read only when the column holds a line break at all.
+    void maxLines(int c, std::vector<int> &lines) const
+    {
+        if (c < 0 || c >= cols() || !cols_[size_t(c)].p)
+            return;
+        const Column &col = *cols_[size_t(c)].p;
+        const size_t n = std::min(lines.size(), size_t(rows_));
+        bool breaks = col.text.contains(u'\r');
+        for (const QString &s : col.escapes)
+            breaks = breaks || s.contains(u'\r');
+        for (size_t r = 0; r < n; ++r) {
+            const uint16_t e = col.ends[r];
+            const uint32_t s = startOf(col, r);
+            if ((e & kPos) <= s)
+                continue;
+            int m = 1;
+            if (breaks)
+                m += view(int(r), c).visit([](auto v) { return int(std::count(v.begin(), v.end(), '\r')); });
+            lines[r] = std::max(lines[r], m);
+        }
+    }
+    // Makes room for chars more characters in column c (a load knows roughly what comes).
+    void reserve(int c, size_t chars)
+    {
+        if (c >= 0 && c < cols() && cols_[size_t(c)].p)
+            cols_[size_t(c)].p->text.reserve(cols_[size_t(c)].p->text.size() + chars);
+    }
+    size_t bytes() const
+    {
+        size_t b = cols_.capacity() * sizeof(Slot);
+        for (const Slot &slot : cols_) {
+            if (!slot.p)
+                continue;
+            const Column &col = *slot.p;
+            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) + col.text.byteCapacity() + col.escapes.capacity() * sizeof(QString) + col.freeSlots.capacity() * sizeof(uint32_t);
+            for (const QString &s : col.escapes)
+                b += size_t(s.capacity()) * sizeof(char16_t);
+        }
+        return b;
+    }
+
+private:
+    // Rows are kept in groups of kGroupRows: a group's texts lie one after another in row order
+    // in the column's block from the group's base, and each row keeps only where its text ends
+    // in the group (16 bits; it starts where the row before it ends). A text longer than
+    // kInlineMax lives in a block of its own (an escape): the group holds its slot number in two
+    // units and the row's end carries kEscape. A group thus never holds more than
+    // kGroupRows * kInlineMax units, within the 15 bits of an end.
+    static constexpr size_t kShift = 7;
+    static constexpr size_t kGroupRows = size_t(1) << kShift;
+    static constexpr size_t kMask = kGroupRows - 1;
+    static constexpr size_t kInlineMax = 255;
+    static constexpr uint16_t kEscape = 0x8000;
+    static constexpr uint16_t kPos = 0x7fff;
+    // How many rows ahead a pass in no order asks for what it reads.
+    static constexpr size_t kAhead = 8;
+    // A narrow column's slot numbers take two bytes: it widens before it holds more long texts.
+    static constexpr size_t kNarrowSlots = 0xffff;
+    static_assert(kGroupRows * kInlineMax <= kPos);
+
+    // A column's texts: one byte a character while every text fits in one (Latin-1), else UTF-16.
+    // Sizes and places count in characters, in either form.
+    class TextBlock {
+    public:
+        size_t width() const { return w_; }
+        bool wide() const { return w_ == 2; }
+        size_t size() const { return b_.size() / w_; }
+        size_t capacity() const { return b_.capacity() / w_; }
+        size_t byteCapacity() const { return b_.capacity(); }
+        char *at(size_t i) { return b_.data() + i * w_; }
+        const char *at(size_t i) const { return b_.data() + i * w_; }
+        void reserve(size_t n) { b_.reserve(n * w_); }
+        void reserveBytes(size_t bytes) { b_.reserve(bytes); }
+        void setSize(size_t n) { b_.setSize(n * w_); }
+        // n characters of this block's form from src (outside the block, or within its capacity).
+        void append(const char *src, size_t n) { b_.append(src, n * w_); }
+        void shrinkToFit() noexcept { b_.shrinkToFit(); }
+        void swap(TextBlock &o) noexcept
+        {
+            b_.swap(o.b_);
+            std::swap(w_, o.w_);
+        }
+        // The form of an empty block.
+        void setWidth(size_t w) { w_ = uint8_t(w); }
+        bool holds(const void *p) const
+        {
+            const char *q = static_cast<const char *>(p);
+            return b_.size() && q >= b_.data() && q < b_.data() + b_.size();
+        }
+        bool contains(char16_t u) const
+        {
+            if (!wide())
+                return b_.size() && std::memchr(b_.data(), int(u), b_.size());
+            const char16_t *p = reinterpret_cast<const char16_t *>(b_.data());
+            return std::find(p, p + size(), u) != p + size();
+        }
+
+    private:
+        PlainArray<char> b_;
+        uint8_t w_ = 1;
+    };
+
+    struct Column {
+        PlainArray<uint16_t> ends;  // one per row; empty while the column holds no text at all
+        PlainArray<uint32_t> bases; // one per group: where its texts start in the block
+        TextBlock text;
+        std::vector<QString> escapes;    // the long texts; a free slot holds a null string
+        std::vector<uint32_t> freeSlots; // never shorter in capacity than escapes
+        size_t live = 0;                 // units the groups hold
+        size_t tail = 0;                 // while ordered: no group after this one holds text
+        // The groups that hold text lie in group order in the block, each after the one before
+        // (with dead units between them, maybe), and the block ends with the last: rows inserted
+        // or removed then move the groups' boundaries and a few texts across the gaps, never a
+        // group to a new place, and need no memory.
+        bool ordered = true;
+    };
+
+    // A column that holds no text at all has no storage.
+    struct Slot {
+        std::unique_ptr<Column> p;
+        Slot() = default;
+        Slot(const Slot &o) : p(o.p ? std::make_unique<Column>(*o.p) : nullptr) {}
+        Slot &operator=(const Slot &o)
+        {
+            if (this != &o)
+                p = o.p ? std::make_unique<Column>(*o.p) : nullptr;
+            return *this;
+        }
+        Slot(Slot &&) noexcept = default;
+        Slot &operator=(Slot &&) noexcept = default;
+    };
+
+    static size_t groupCount(int rows) { return (size_t(rows) + kMask) >> kShift; }
+    size_t lastRowOfGroup(size_t g) const { return std::min(size_t(rows_), (g + 1) << kShift) - 1; }
+    static uint32_t startOf(const Column &col, size_t r) { return (r & kMask) ? col.ends[r - 1] & kPos : 0; }
+    // A long text's slot number, two characters in the block in either form.
+    static uint32_t slotAt(const Column &col, const char *p)
+    {
+        if (col.text.wide()) {
+            uint32_t k;
+            std::memcpy(&k, p, sizeof k);
+            return k;
+        }
+        uint16_t k;
+        std::memcpy(&k, p, sizeof k);
+        return k;
+    }
+    static void putSlot(const Column &col, char *to, uint32_t k)
+    {
+        if (col.text.wide()) {
+            std::memcpy(to, &k, sizeof k);
+            return;
+        }
+        const uint16_t narrow = uint16_t(k);
+        std::memcpy(to, &narrow, sizeof narrow);
+    }
+    static bool fitsLatin1(const char16_t *p, size_t n)
+    {
+        char16_t any = 0;
+        for (size_t i = 0; i < n; ++i)
+            any |= p[i];
+        return any < 0x100;
+    }
+    static bool fitsLatin1(CellView t) { return t.isLatin1() || fitsLatin1(reinterpret_cast<const char16_t *>(t.utf16().utf16()), size_t(t.size())); }
+    static void narrowUnits(char *to, const char16_t *from, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = char(from[i]);
+    }
+    static void widenUnits(char *to, const char *from, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t u = char16_t((unsigned char)from[i]);
+            std::memcpy(to + 2 * i, &u, 2);
+        }
+    }
+    // The column laid out wide, whole or not at all; gives back its narrow block.
+    static TextBlock widened(Column &col);
+    bool hasText() const
+    {
+        return std::any_of(cols_.begin(), cols_.end(), [](const Slot &c) { return bool(c.p); });
+    }
+    // A column takes its first text: every row empty, no block yet.
+    void start(Slot &slot) const
+    {
+        allocationPoint();
+        auto col = std::make_unique<Column>();
+        col->ends.assignZero(size_t(rows_));
+        col->bases.assignZero(groupCount(rows_));
+        slot.p = std::move(col);
+    }
+    static void grow(TextBlock &text, size_t more)
+    {
+        if (text.size() + more > text.capacity()) {
+            allocationPoint();
+            text.reserve(std::max(text.size() + more, text.size() + text.size() / 2));
+        }
+    }
+    static uint32_t takeSlot(Column &col, QString &&s)
+    {
+        if (!col.freeSlots.empty()) {
+            const uint32_t k = col.freeSlots.back();
+            col.freeSlots.pop_back();
+            col.escapes[k] = std::move(s);
+            return k;
+        }
+        if (col.escapes.size() == col.escapes.capacity()) {
+            allocationPoint();
+            const size_t cap = col.escapes.size() + col.escapes.size() / 2 + 4;
+            col.freeSlots.reserve(cap);
+            col.escapes.reserve(cap);
+        }
+        col.escapes.push_back(std::move(s));
+        return uint32_t(col.escapes.size() - 1);
+    }
+    static void dropSlot(Column &col, uint32_t k) noexcept
+    {
+        col.escapes[k] = QString();
+        col.freeSlots.push_back(k); // within its capacity
+    }
+    // Lets go of row r's text (its escape's block); gives the units it held in its group.
+    static size_t release(Column &col, size_t r) noexcept
+    {
+        const uint16_t e = col.ends[r];
+        const uint32_t s = startOf(col, r);
+        if ((e & kPos) <= s)
+            return 0;
+        if (e & kEscape)
+            dropSlot(col, slotAt(col, col.text.at(col.bases[r >> kShift] + s)));
+        return (e & kPos) - s;
+    }
+    // Row r's text [s, e) in its group becomes t, in the column's form (wide enough for it); the
+    // ends of the group's rows from r on move with the new length. Whole or nothing.
+    void write(Column &col, size_t r, uint32_t s, uint32_t e, CellView t, bool hadEscape, uint32_t oldSlot)
+    {
+        const size_t n = size_t(t.size());
+        const bool escape = n > kInlineMax;
+        char units[2 * kInlineMax];
+        const char *src = units;
+        uint32_t slot = 0;
+        if (escape) {
+            // What needs memory comes first: a long text's own block and its slot.
+            allocationPoint();
+            slot = takeSlot(col, t.toString());
+            putSlot(col, units, slot);
+        } else if (col.text.wide() && !t.isLatin1()) {
+            src = reinterpret_cast<const char *>(t.utf16().utf16());
+        } else if (!col.text.wide() && t.isLatin1()) {
+            src = t.latin1().data();
+        } else if (col.text.wide()) {
+            widenUnits(units, t.latin1().data(), n);
+        } else {
+            narrowUnits(units, reinterpret_cast<const char16_t *>(t.utf16().utf16()), n);
+        }
+        const uint32_t m = escape ? 2 : uint32_t(n);
+        try {
+            place(col, r, s, e, src, m);
+        } catch (...) {
+            if (escape)
+                dropSlot(col, slot);
+            throw;
+        }
+        if (hadEscape)
+            dropSlot(col, oldSlot);
+        const int32_t delta = int32_t(m) - int32_t(e - s);
+        col.ends[r] = uint16_t((s + m) | (escape ? kEscape : 0));
+        for (size_t j = r + 1, last = lastRowOfGroup(r >> kShift); j <= last; ++j)
+            col.ends[j] = uint16_t(col.ends[j] + delta);
+        col.live = size_t(int64_t(col.live) + delta);
+    }
+    // Row r's characters [s, e) in its group become the m characters at src (in the column's
+    // form, not in the block); the ends are the caller's to change. Whole or nothing.
+    void place(Column &col, size_t r, uint32_t s, uint32_t e, const char *src, uint32_t m)
+    {
+        const size_t g = r >> kShift, w = col.text.width();
+        const uint32_t used = col.ends[lastRowOfGroup(g)] & kPos;
+        const int64_t delta = int64_t(m) - int64_t(e - s);
+        if (used == 0)
+            col.bases[g] = uint32_t(col.text.size()); // an empty group lies wherever it is put
+        uint32_t base = col.bases[g];
+        // A group that shrinks keeps its place (the units it lets go stay until a compaction).
+        // The last group of an ordered column has nothing but dead units after it.
+        const bool atEnd = (base + used == col.text.size() && delta >= 0) || (used && col.ordered && g >= col.tail);
+        if (atEnd) {
+            // The last in the block: grows or shrinks where it lies. Still in group order when
+            // no group after it holds text.
+            const size_t last = size_t(int64_t(base + used) + delta);
+            if (last > col.text.size())
+                grow(col.text, last - col.text.size());
+            char *p = col.text.at(base);
+            if (used != e) // an empty block has no data to move within
+                std::memmove(p + (s + m) * w, p + e * w, (used - e) * w);
+            if (m)
+                std::memcpy(p + s * w, src, m * w);
+            col.text.setSize(last);
+            col.ordered = col.ordered && g >= col.tail;
+            col.tail = std::max(col.tail, g);
+            return;
+        }
+        if (delta <= 0) {
+            char *p = col.text.at(base);
+            if (m)
+                std::memcpy(p + s * w, src, m * w);
+            std::memmove(p + (s + m) * w, p + e * w, (used - e) * w);
+            return;
+        }
+        // Laid anew at the block's end. The block is laid out again first (with room for the
+        // group) when its dead text outweighs the live; either way it grows before the group
+        // lets go of its old place.
+        const size_t grown = size_t(used + delta);
+        const size_t dead = col.text.size() - col.live;
+        if (dead + used > col.live - used + grown && dead + used > 4096) {
+            compact(col, grown + col.live / 8);
+            base = col.bases[g];
+        } else {
+            grow(col.text, grown);
+        }
+        const char *old = col.text.at(base);
+        const size_t at = col.text.size();
+        col.text.append(old, s);
+        col.text.append(src, m);
+        col.text.append(col.text.at(base + e), used - e);
+        col.bases[g] = uint32_t(at);
+        col.ordered = false;
+    }
+    static size_t liveBytes(const Column &col) { return col.live * col.text.width(); }
+    // Keeps only the groups' texts, in group order, with room for `more` units after them.
+    static void compact(Column &col, size_t more);
+    // Where the texts of an ordered column of `rows` rows end: the end of its last group that
+    // holds text.
+    static size_t usedEnd(const Column &col, size_t rows);
+    // An ordered column's groups moved up against each other, in place: its dead units leave the
+    // block.
+    static void closeGaps(Column &col) noexcept;
+    // Room for n places, grown by an eighth so that rows taken one at a time do not move a long
+    // column each time.
+    template <typename T>
+    static void roomFor(PlainArray<T> &a, size_t n)
+    {
+        if (n > a.capacity()) {
+            allocationPoint();
+            a.reserve(n + n / 8);
+        }
+    }
+    // n empty rows inserted before row at, or rows at..at+n-1 removed (their texts already let
+    // go), in an ordered column with the room it needs; rows_ is still the old count. Each new
+    // group from at's on is made from the rows that come to it: their lengths are read from the
+    // old ends (a group read whole before it is written, and the groups taken in the order in
+    // which no group reads ends another has written: from the last for an insert, from the first
+    // for a removal), and their texts, which lie in at most three stretches with dead units
+    // between them, are moved up against the first stretch. Needs no memory.
+    void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept;
+    struct RowShift;
+    // A load's group left part filled (the load stopped or failed in its middle): the rows not
+    // reached end where the rows before them end, as empty rows do.
+    void settle() noexcept
+    {
+        if (loadNext_ <= 0)
+            return;
+        const int r = std::min(loadNext_, rows_ - 1);
+        loadNext_ = -1;
+        if (r < 0)
+            return;
+        const size_t from = size_t(r) & ~kMask, last = lastRowOfGroup(size_t(r) >> kShift);
+        for (Slot &slot : cols_) {
+            if (!slot.p)
+                continue;
+            Column &col = *slot.p;
+            uint32_t end = 0;
+            for (size_t j = from; j <= last; ++j) {
+                if ((col.ends[j] & kPos) < end)
+                    col.ends[j] = uint16_t(end);
+                else
+                    end = col.ends[j] & kPos;
+            }
+        }
+    }
+
+public:
+    // The room a new row order needs, taken before anything moves: with it, taking the order
+    // needs no memory, so that the stores of a table can take it one after the other. It holds
+    // one column's worth (the largest): each column is laid out in the new order into the room
+    // and hands its old blocks on as the room for the next, largest first.
+    class OrderRoom {
+        friend class ColumnStore;
+        TextBlock text;
+        PlainArray<uint16_t> ends;
+        PlainArray<uint32_t> bases;
+        std::vector<int> columns; // the columns with text, largest first
+    };
+    OrderRoom orderRoom() const;
+    // Row r of the result is old row order[r], with the room made by orderRoom(): each column's
+    // texts are gathered into the room in the new order, which then takes the column's old
+    // blocks for the next.
+    void permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept;
+
+private:
+    std::vector<Slot> cols_;
+    int rows_ = 0;
+    // The next row a load gives (loadRow's road); -1 when the table is not being loaded.
+    int loadNext_ = 0;
+};
+
+} // namespace model

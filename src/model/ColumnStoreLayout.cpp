@@ -1,0 +1,458 @@
+// The text table's layout changes: rows and columns inserted, removed, resized and put in a new
+// order, and the column blocks laid out again.
+
+#include "model/ColumnStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace model {
+
+void ColumnStore::redim(int lastRow, int lastCol)
+{
+    settle();
+    const int nr = std::max(0, lastRow + 1);
+    const int nc = std::max(0, lastCol + 1);
+    if (nc > cols() || (nr > rows_ && nr > 0))
+        allocationPoint(); // more columns, or longer lists of where the texts lie
+    if (nr > rows_) {
+        // Every column has its room before any takes the rows: memory running out leaves
+        // the table as it was.
+        for (Slot &slot : cols_)
+            if (slot.p) {
+                allocationPoint();
+                slot.p->ends.reserve(size_t(nr));
+                slot.p->bases.reserve(groupCount(nr));
+            }
+    }
+    if (nc < cols())
+        changedRows.markAll(); // texts go with their columns
+    else if (nr > rows_)
+        changedRows.mark(rows_, nr - 1);
+    cols_.resize(size_t(nc));
+    if (nr == 0) {
+        clearRows();
+        return;
+    }
+    for (Slot &slot : cols_) {
+        if (!slot.p)
+            continue;
+        Column &col = *slot.p;
+        if (nr < rows_) {
+            size_t gone = 0;
+            for (size_t r = size_t(nr); r < size_t(rows_); ++r)
+                gone += release(col, r);
+            col.live -= gone;
+            col.ends.setSize(size_t(nr));
+            col.bases.setSize(groupCount(nr));
+            col.tail = std::min(col.tail, col.bases.size() - 1);
+            if (col.ordered)
+                col.text.setSize(usedEnd(col, size_t(nr))); // the texts of the last rows lie last
+        } else if (nr > rows_) {
+            // New rows in the last group start and end where its texts end; new groups are
+            // empty and begin at the block's end.
+            const size_t had = size_t(rows_), groups = col.bases.size();
+            const uint16_t end = (had & kMask) ? uint16_t(col.ends[had - 1] & kPos) : 0;
+            col.ends.setSize(size_t(nr));
+            for (size_t r = had; r < size_t(nr); ++r)
+                col.ends[r] = (r & kMask) && (r >> kShift) == ((had - 1) >> kShift) && had ? end : 0;
+            col.bases.setSize(groupCount(nr));
+            for (size_t g = groups; g < col.bases.size(); ++g)
+                col.bases[g] = uint32_t(col.text.size());
+        }
+    }
+    rows_ = nr;
+    if (!hasText())
+        loadNext_ = 0;
+}
+
+void ColumnStore::insertRows(int at, int n)
+{
+    settle();
+    at = std::clamp(at, 0, rows_);
+    if (n <= 0)
+        return;
+    const size_t rows = size_t(rows_) + size_t(n);
+    // Every column has its room (and its groups in order) before any takes the rows: memory
+    // running out leaves the table as it was.
+    for (Slot &slot : cols_) {
+        if (!slot.p)
+            continue;
+        Column &col = *slot.p;
+        if (!col.ordered)
+            compact(col, 0);
+        roomFor(col.ends, rows);
+        roomFor(col.bases, groupCount(int(rows)));
+    }
+    for (Slot &slot : cols_)
+        if (slot.p)
+            shiftRows(*slot.p, size_t(at), size_t(n), true);
+    rows_ = int(rows);
+    for (int k = 0; k < n; ++k)
+        changedRows.inserted(at);
+}
+
+void ColumnStore::removeRows(int at, int n)
+{
+    if (at < 0 || at >= rows_ || n <= 0)
+        return;
+    n = std::min(n, rows_ - at);
+    settle();
+    for (Slot &slot : cols_)
+        if (slot.p && !slot.p->ordered)
+            compact(*slot.p, 0);
+    for (Slot &slot : cols_) {
+        if (!slot.p)
+            continue;
+        Column &col = *slot.p;
+        size_t gone = 0;
+        for (size_t r = size_t(at); r < size_t(at) + size_t(n); ++r)
+            gone += release(col, r);
+        col.live -= gone;
+        shiftRows(col, size_t(at), size_t(n), false);
+        // The removed texts' units stay where they lay, between two groups, until they
+        // outweigh a quarter of the live text: then the groups close up in place.
+        if (col.text.size() - col.live > col.live / 4 + 4096)
+            closeGaps(col);
+    }
+    rows_ -= n;
+    for (int k = 0; k < n; ++k)
+        changedRows.removed(at);
+    if (rows_ == 0)
+        clearRows();
+}
+
+void ColumnStore::layOutInRowOrder() noexcept
+{
+    settle();
+    for (Slot &slot : cols_) {
+        if (!slot.p || slot.p->text.size() == slot.p->live)
+            continue;
+        Column &col = *slot.p;
+        if (col.ordered) {
+            closeGaps(col);
+            continue;
+        }
+        try {
+            compact(col, 0);
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    fitBlocks();
+}
+
+void ColumnStore::fitBlocks() noexcept
+{
+    settle();
+    for (Slot &slot : cols_) {
+        if (!slot.p)
+            continue;
+        slot.p->text.shrinkToFit();
+        slot.p->ends.shrinkToFit();
+        slot.p->bases.shrinkToFit();
+    }
+}
+
+void ColumnStore::permuteColumns(const std::vector<int> &src)
+{
+    settle();
+    // Columns that only change places leave every row's texts as they were.
+    std::vector<bool> kept(cols_.size(), false);
+    for (const int c : src)
+        if (c >= 0 && c < cols())
+            kept[size_t(c)] = true;
+    for (size_t c = 0; c < kept.size(); ++c)
+        if (!kept[c] && cols_[c].p) {
+            changedRows.markAll();
+            break;
+        }
+    std::vector<Slot> next(src.size());
+    for (size_t c = 0; c < src.size(); ++c)
+        if (src[c] >= 0 && src[c] < cols())
+            next[c] = std::move(cols_[size_t(src[c])]);
+    cols_ = std::move(next);
+    loadNext_ = hasText() ? -1 : 0;
+}
+
+void ColumnStore::compact(Column &col, size_t more)
+{
+    TextBlock next;
+    next.setWidth(col.text.width());
+    allocationPoint();
+    next.reserve(col.live + more);
+    const size_t rows = col.ends.size();
+    size_t tail = 0;
+    for (size_t g = 0; g < col.bases.size(); ++g) {
+        const size_t last = std::min(rows, (g + 1) << kShift) - 1;
+        const uint32_t used = col.ends[last] & kPos;
+        const uint32_t at = uint32_t(next.size());
+        next.append(col.text.at(col.bases[g]), used);
+        col.bases[g] = at;
+        if (used)
+            tail = g;
+    }
+    col.text = std::move(next);
+    col.ordered = true;
+    col.tail = tail;
+}
+
+size_t ColumnStore::usedEnd(const Column &col, size_t rows)
+{
+    for (size_t g = std::min(col.tail + 1, groupCount(int(rows))); g-- > 0;) {
+        const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
+        if (used)
+            return col.bases[g] + used;
+    }
+    return 0;
+}
+
+void ColumnStore::closeGaps(Column &col) noexcept
+{
+    const size_t rows = col.ends.size(), w = col.text.width();
+    char *text = col.text.at(0);
+    size_t to = 0, tail = 0;
+    for (size_t g = 0; g < col.bases.size(); ++g) {
+        const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
+        if (!used) {
+            col.bases[g] = uint32_t(to);
+            continue;
+        }
+        if (col.bases[g] != to)
+            std::memmove(text + to * w, text + col.bases[g] * w, used * w);
+        col.bases[g] = uint32_t(to);
+        to += used;
+        tail = g;
+    }
+    col.text.setSize(to);
+    col.tail = tail;
+}
+
+// One shiftRows over one column: where its rows lie, and the last group that holds text.
+struct ColumnStore::RowShift {
+    const size_t at, n, now;
+    const bool insert;
+    uint16_t *const ends;
+    uint32_t *const bases;
+    char *const text;
+    const size_t w;
+    size_t tail;
+
+    // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
+    // group x and the first rows of the next. Their ends move as they are, less where the
+    // first begins in x, or plus what comes from x: a copy and an addition, in vectors.
+    void shifted(size_t g)
+    {
+        const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
+        const size_t src = insert ? first - n : first + n, x = src >> kShift, k = src & kMask;
+        const size_t head = std::min(count, kGroupRows - k);
+        uint16_t old[kGroupRows];
+        std::memcpy(old, ends + src, count * sizeof(uint16_t));
+        const uint16_t from = k ? uint16_t(ends[src - 1] & kPos) : 0;
+        const uint16_t part = uint16_t((old[head - 1] & kPos) - from);
+        uint16_t *to = ends + first;
+        for (size_t t = 0; t < head; ++t)
+            to[t] = uint16_t(old[t] - from);
+        for (size_t t = head; t < count; ++t)
+            to[t] = uint16_t(old[t] + part);
+        const uint32_t rest = head < count ? old[count - 1] & kPos : 0;
+        const uint32_t at0 = bases[x] + from;
+        if (part && rest) {
+            const uint32_t next = bases[x + 1];
+            if (next != at0 + part)
+                std::memmove(text + (at0 + part) * w, text + next * w, rest * w);
+            bases[g] = at0;
+        } else {
+            bases[g] = part ? at0 : rest ? bases[x + 1]
+                                         : 0;
+        }
+        if (part || rest)
+            tail = std::max(tail, g);
+    }
+
+    // The new group g, made from the old rows that come to it.
+    void group(size_t g)
+    {
+        const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
+        if (first >= (insert ? at + n : at)) {
+            shifted(g);
+            return;
+        }
+        uint16_t len[kGroupRows];
+        struct Stretch {
+            uint32_t from, units;
+        } stretches[4];
+        size_t made = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t j = first + k;
+            if (insert && j >= at && j < at + n) {
+                len[k] = 0;
+                continue;
+            }
+            const size_t i = j < at ? j : insert ? j - n
+                                                 : j + n;
+            const uint16_t e = ends[i];
+            const uint32_t s = (i & kMask) ? ends[i - 1] & kPos : 0, u = e & kPos;
+            if (u <= s) {
+                len[k] = 0;
+                continue;
+            }
+            len[k] = uint16_t((u - s) | (e & kEscape));
+            const uint32_t from = bases[i >> kShift] + s;
+            if (made && stretches[made - 1].from + stretches[made - 1].units == from)
+                stretches[made - 1].units += u - s;
+            else if (made < 4)
+                stretches[made++] = {from, u - s};
+        }
+        uint32_t to = made ? stretches[0].from + stretches[0].units : 0;
+        for (size_t m = 1; m < made; ++m) {
+            if (stretches[m].from != to)
+                std::memmove(text + to * w, text + stretches[m].from * w, stretches[m].units * w);
+            to += stretches[m].units;
+        }
+        bases[g] = made ? stretches[0].from : 0;
+        uint32_t off = 0;
+        for (size_t k = 0; k < count; ++k) {
+            off += len[k] & kPos;
+            ends[first + k] = uint16_t(off | (len[k] & kEscape));
+        }
+        if (made)
+            tail = std::max(tail, g);
+    }
+};
+
+void ColumnStore::shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept
+{
+    const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
+    const size_t g0 = at >> kShift, groups = groupCount(int(now));
+    if (insert) {
+        col.ends.setSize(now);
+        col.bases.setSize(groups);
+    }
+    RowShift shift{at,
+                   n,
+                   now,
+                   insert,
+                   col.ends.data(),
+                   col.bases.data(),
+                   col.text.at(0),
+                   col.text.width(),
+                   g0 ? std::min(col.tail, g0 - 1) : 0};
+    if (insert) {
+        for (size_t g = groups; g-- > g0;)
+            shift.group(g);
+    } else {
+        for (size_t g = g0; g < groups; ++g)
+            shift.group(g);
+        col.ends.setSize(now);
+        col.bases.setSize(groups);
+    }
+    col.tail = shift.tail;
+}
+
+ColumnStore::TextBlock ColumnStore::widened(Column &col)
+{
+    TextBlock wide;
+    wide.setWidth(2);
+    allocationPoint();
+    // Room for the write that widens it too.
+    wide.reserve(std::max(col.text.capacity(), col.text.size() + 2 * kInlineMax));
+    const size_t n = col.text.size();
+    if (n)
+        widenUnits(wide.at(0), col.text.at(0), n);
+    wide.setSize(n);
+    // A long text's slot number stays two characters: two bytes become four.
+    const size_t rows = col.ends.size();
+    for (size_t r = 0; r < rows; ++r) {
+        const uint16_t e = col.ends[r];
+        const uint32_t s = startOf(col, r);
+        if (!(e & kEscape) || (e & kPos) <= s)
+            continue;
+        const size_t at = col.bases[r >> kShift] + s;
+        const uint32_t k = slotAt(col, col.text.at(at));
+        std::memcpy(wide.at(at), &k, sizeof k);
+    }
+    col.text.swap(wide);
+    return wide;
+}
+
+ColumnStore::OrderRoom ColumnStore::orderRoom() const
+{
+    OrderRoom room;
+    if (!hasText())
+        return room;
+    allocationPoint();
+    size_t most = 0;
+    for (size_t c = 0; c < cols_.size(); ++c)
+        if (cols_[c].p) {
+            room.columns.push_back(int(c));
+            most = std::max(most, liveBytes(*cols_[c].p));
+        }
+    // Largest in bytes first: each column's old block is room enough for the next, narrow or wide.
+    std::stable_sort(room.columns.begin(), room.columns.end(),
+                     [this](int a, int b) { return liveBytes(*cols_[size_t(a)].p) > liveBytes(*cols_[size_t(b)].p); });
+    room.ends.reserve(size_t(rows_));
+    room.bases.reserve(groupCount(rows_));
+    room.text.reserveBytes(std::max<size_t>(most, 1));
+    return room;
+}
+
+void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) noexcept
+{
+    if (order.size() != size_t(rows_))
+        return;
+    settle();
+    changedRows.markAll();
+    const size_t rows = size_t(rows_), groups = groupCount(rows_);
+    for (const int c : room.columns) {
+        if (c < 0 || c >= cols())
+            continue;
+        if (!cols_[size_t(c)].p)
+            continue;
+        Column &col = *cols_[size_t(c)].p;
+        if (room.ends.capacity() < rows || room.bases.capacity() < groups || room.text.byteCapacity() < liveBytes(col))
+            continue; // not the table the room was made for
+        const size_t w = col.text.width();
+        room.ends.setSize(rows);
+        room.bases.setSize(groups);
+        room.text.setSize(0);
+        room.text.setWidth(w);
+        char *to = room.text.at(0);
+        uint32_t off = 0, base = 0;
+        size_t tail = 0;
+        const uint16_t *ends = col.ends.data();
+        for (size_t r = 0; r < rows; ++r) {
+            // The rows come in no order: where a row's text lies is asked for well before it
+            // is copied, and its text a little later, so that neither waits on memory.
+            if (r + 2 * kAhead < rows)
+                __builtin_prefetch(ends + order[r + 2 * kAhead]);
+            if (r + kAhead < rows) {
+                const size_t ahead = size_t(order[r + kAhead]);
+                __builtin_prefetch(col.text.at(col.bases[ahead >> kShift] + startOf(col, ahead)));
+            }
+            if ((r & kMask) == 0) {
+                base = off;
+                room.bases[r >> kShift] = off;
+            }
+            const size_t from = size_t(order[r]);
+            const uint16_t e = col.ends[from];
+            const uint32_t s = startOf(col, from);
+            if ((e & kPos) > s) {
+                const uint32_t len = (e & kPos) - s;
+                copyBytes(to + off * w, col.text.at(col.bases[from >> kShift] + s), len * w);
+                off += len;
+                tail = r >> kShift;
+            }
+            room.ends[r] = uint16_t((off - base) | ((e & kPos) > s ? e & kEscape : 0));
+        }
+        room.text.setSize(off);
+        col.text.swap(room.text);
+        col.ends.swap(room.ends);
+        col.bases.swap(room.bases);
+        col.ordered = true;
+        col.tail = tail;
+    }
+}
+
+} // namespace model

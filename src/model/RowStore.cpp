@@ -1,0 +1,763 @@
+#include "model/RowStore.h"
+
+#include "model/AllocationFault.h"
+#include "model/BigBlocks.h"
+#include "model/RowStoreBlocks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace model {
+
+using namespace cellblocks;
+
+RowStore::RowStore()
+{
+    regions_.resize(1);             // slot 0 stays empty: handle 0 is a row without a block
+    palette_.push_back(CellLook()); // index 0: the plain look of a new cell
+    index_.emplace(CellLook(), 0);
+}
+
+RowStore::~RowStore()
+{
+    clear();
+}
+
+// ---- regions -------------------------------------------------------------------------------
+
+uint32_t RowStore::newRegion(size_t units, size_t want)
+{
+    size_t slot = 1;
+    while (slot < regions_.size() && regions_[slot].base)
+        ++slot;
+    if (slot == kSlots)
+        throw std::bad_alloc();
+    if (slot == regions_.size())
+        regions_.emplace_back();
+    Region &g = regions_[slot];
+    const size_t bytes = std::max(units, want) * sizeof(char16_t);
+    if (bytes >= kBigBlockBytes) {
+        g.base = static_cast<char16_t *>(bigAllocate(bytes, g.bytes));
+        g.big = true;
+    } else {
+        g.base = static_cast<char16_t *>(std::malloc(bytes));
+        g.bytes = bytes;
+        g.big = false;
+    }
+    if (!g.base) {
+        g = Region();
+        throw std::bad_alloc();
+    }
+    g.room = g.bytes / sizeof(char16_t);
+    g.used = g.live = 0;
+    return uint32_t(slot);
+}
+
+void RowStore::freeSlot(size_t slot) noexcept
+{
+    Region &g = regions_[slot];
+    g.big ? bigFree(g.base, g.bytes) : std::free(g.base);
+    g = Region();
+    if (slot == current_)
+        current_ = 0;
+}
+
+void RowStore::freeRegion(size_t slot) noexcept
+{
+    dead_ -= regions_[slot].used - regions_[slot].live;
+    freeSlot(slot);
+}
+
+uint32_t RowStore::allocate(size_t units)
+{
+    allocationPoint();
+    Region *cur = current_ ? &regions_[current_] : nullptr;
+    if (!cur || cur->used >= kLargestRegion || cur->room - cur->used < units) {
+        const size_t want = rebuildWant_ ? rebuildWant_ : std::clamp(live_ / 4, kFirstRegion, kLargestRegion);
+        const uint32_t slot = newRegion(units, want);
+        // The region left behind goes back at once when no block lies in it.
+        const uint32_t was = current_;
+        current_ = slot;
+        if (was && regions_[was].live == 0)
+            freeRegion(was);
+        cur = &regions_[current_];
+    }
+    const uint32_t h = (current_ << kSlotShift) | uint32_t(cur->used);
+    cur->used += units;
+    cur->live += units;
+    live_ += units;
+    return h;
+}
+
+void RowStore::releaseUnits(uint32_t h, size_t units) noexcept
+{
+    if (!h)
+        return;
+    const size_t slot = h >> kSlotShift;
+    Region &g = regions_[slot];
+    g.live -= units;
+    live_ -= units;
+    dead_ += units;
+    if (g.live != 0)
+        return;
+    if (slot == current_) {
+        dead_ -= g.used;
+        g.used = 0; // taken from the front again
+        return;
+    }
+    freeRegion(slot);
+}
+
+void RowStore::release(uint32_t h) noexcept
+{
+    if (h)
+        releaseUnits(h, blockUnits(at(h)));
+}
+
+void RowStore::shrunk(uint32_t h, size_t from, size_t to) noexcept
+{
+    Region &g = regions_[h >> kSlotShift];
+    g.live -= from - to;
+    live_ -= from - to;
+    dead_ += from - to;
+}
+
+void RowStore::freeRegions() noexcept
+{
+    for (size_t s = 1; s < regions_.size(); ++s)
+        if (regions_[s].base)
+            freeSlot(s);
+    regions_.resize(1);
+    current_ = 0;
+    live_ = dead_ = 0;
+}
+
+void RowStore::tidy() noexcept
+{
+    if (dead_ > live_ && dead_ > kDeadToTidy)
+        layOutInRowOrder();
+}
+
+void RowStore::layOutInRowOrder() noexcept
+{
+    if (live_ == 0 && current_ == 0)
+        return;
+    // In one pass a long table would lie in memory twice by its end.
+    if (live_ > 2 * kLayoutBucket) {
+        layOutThroughBuckets();
+        return;
+    }
+    try {
+        // Each block copied whole, in row order, one after another.
+        rebuild([this](uint32_t h) {
+            const char16_t *b = at(h);
+            const size_t units = blockUnits(b);
+            const uint32_t n = allocate(units);
+            std::memcpy(at(n), b, units * sizeof(char16_t));
+            return n;
+        });
+    } catch (const std::bad_alloc &) {
+        // Every row stays where it was.
+    }
+}
+
+void RowStore::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const
+{
+    // The rows by the region their block lies in (a region's rows in their new order).
+    firstOf.assign(kSlots + 1, 0);
+    for (const uint32_t h : rows_)
+        if (h)
+            ++firstOf[(h >> kSlotShift) + 1];
+    for (size_t s = 1; s <= kSlots; ++s)
+        firstOf[s] += firstOf[s - 1];
+    byRegion.resize(firstOf[kSlots]);
+    std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r])
+            byRegion[next[rows_[r] >> kSlotShift]++] = uint32_t(r);
+}
+
+// Once a row in both passes of the layout: kept in them rather than called.
+[[gnu::always_inline]] inline void RowStore::copyBlockTo(uint32_t &slot, size_t r, size_t want)
+{
+    allocationPoint();
+    const char16_t *b = at(rows_[r]);
+    const size_t units = blockUnits(b);
+    Region *g = slot ? &regions_[slot] : nullptr;
+    if (!g || g->used >= kLargestRegion || g->room - g->used < units) {
+        slot = newRegion(units, want);
+        g = &regions_[slot];
+    }
+    std::memcpy(g->base + g->used, b, units * sizeof(char16_t));
+    rows_[r] = (slot << kSlotShift) | uint32_t(g->used);
+    g->used += units;
+    g->live += units;
+}
+
+void RowStore::keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept
+{
+    // Every row's block lies in the new regions, whole: a region no row's block lay in (the one
+    // rows were added to, emptied) goes too.
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        if (!regions_[s].base)
+            continue;
+        if (bucketOf[s] != laidOut)
+            freeSlot(s);
+        else
+            live_ += regions_[s].live;
+    }
+}
+
+bool RowStore::layOutThroughBuckets() noexcept
+{
+    // Two passes of copies. The first takes the blocks region by region, each into the bucket of
+    // the rows near its row, and an old region goes back as soon as its last block has left: at
+    // most one old region's blocks lie twice. The second takes the buckets one after another into
+    // new regions in row order, and a bucket goes back as it empties: at most one bucket lies
+    // twice. Every row names its block all along, wherever that lies, so memory running short on
+    // the way leaves every text in place, the blocks only partly laid out. The regions' counts are
+    // made once at the end, not block by block.
+    const size_t count = rows_.size();
+    try {
+        allocationPoint();
+        const size_t buckets = std::clamp<size_t>(live_ / kLayoutBucket + 1, 1, 64);
+        std::vector<uint32_t> firstOf, byRegion;
+        rowsByRegion(firstOf, byRegion);
+        // Each bucket's regions, by slot (-1: none); the slot each bucket writes in.
+        std::vector<int8_t> bucketOf(kSlots, -1);
+        std::vector<uint32_t> bucketSlot(buckets, 0);
+        // A bucket's region holds about its share, a little more for the rows' varied lengths; the
+        // new ones are as large as a handle can place blocks in: what is never written is never
+        // backed by memory.
+        const size_t bucketWant = std::clamp(live_ / buckets + live_ / buckets / 4, kFirstRegion, kLargestRegion);
+        current_ = 0;
+        for (size_t s = 1; s < kSlots; ++s) {
+            for (uint32_t i = firstOf[s]; i < firstOf[s + 1]; ++i) {
+                if (i + 8 < firstOf[s + 1])
+                    __builtin_prefetch(at(rows_[byRegion[i + 8]]));
+                const size_t r = byRegion[i], k = size_t(uint64_t(r) * buckets / count);
+                const uint32_t was = bucketSlot[k];
+                copyBlockTo(bucketSlot[k], r, bucketWant);
+                if (bucketSlot[k] != was)
+                    bucketOf[bucketSlot[k]] = int8_t(k);
+            }
+            // Every block of the region has left.
+            if (firstOf[s + 1] > firstOf[s])
+                freeSlot(s);
+        }
+        // A bucket's regions go once the rows of the next bucket begin.
+        constexpr int8_t kLaidOut = 64;
+        const auto dropBucket = [&](size_t k) {
+            for (size_t s = 1; s < kSlots; ++s)
+                if (bucketOf[s] == int8_t(k)) {
+                    bucketOf[s] = -1;
+                    freeSlot(s);
+                }
+        };
+        uint32_t slot = 0;
+        size_t k = 0;
+        for (size_t r = 0; r < count; ++r) {
+            for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
+                dropBucket(k++);
+            if (r + 8 < count && rows_[r + 8])
+                __builtin_prefetch(at(rows_[r + 8]));
+            if (!rows_[r])
+                continue;
+            const uint32_t was = slot;
+            copyBlockTo(slot, r, kLargestRegion);
+            if (slot != was)
+                bucketOf[slot] = kLaidOut;
+        }
+        while (k < buckets)
+            dropBucket(k++);
+        keepLaidOutRegions(bucketOf, kLaidOut);
+        current_ = slot;
+        return true;
+    } catch (const std::bad_alloc &) {
+        recountRegions();
+        return false;
+    }
+}
+
+void RowStore::recountRegions() noexcept
+{
+    for (Region &g : regions_)
+        g.live = 0;
+    for (const uint32_t h : rows_)
+        if (h)
+            regions_[h >> kSlotShift].live += blockUnits(at(h));
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        Region &g = regions_[s];
+        if (!g.base)
+            continue;
+        if (g.live == 0 && s != current_) {
+            freeSlot(s);
+            continue;
+        }
+        live_ += g.live;
+        dead_ += g.used - g.live;
+    }
+}
+
+// ---- blocks --------------------------------------------------------------------------------
+
+QStringView RowStore::textIn(const char16_t *b, int c) const
+{
+    if (!(b[cols_ - 1] & kWide)) {
+        const uint32_t start = c ? b[c - 1] & kEndMask : 0;
+        return QStringView(b + cols_ + start, qsizetype((b[c] & kEndMask) - start));
+    }
+    const uint32_t start = c ? wideEnd(b, c - 1) : 0;
+    return QStringView(b + 3 * cols_ + start, qsizetype(wideEnd(b, c) - start));
+}
+
+void RowStore::readRow(uint32_t h, RowParts &p) const
+{
+    const size_t n = size_t(cols_);
+    p.texts.resize(n);
+    p.words.resize(n);
+    if (!h) {
+        std::fill(p.texts.begin(), p.texts.end(), QStringView());
+        std::copy(colLook_.begin(), colLook_.end(), p.words.begin());
+        return;
+    }
+    const char16_t *b = at(h);
+    for (int c = 0; c < cols_; ++c)
+        p.texts[size_t(c)] = textIn(b, c);
+    if (const char16_t *w = wordsOf(b)) {
+        for (int c = 0; c < cols_; ++c)
+            p.words[size_t(c)] = loadWord(w, c);
+    } else {
+        std::copy(colLook_.begin(), colLook_.end(), p.words.begin());
+    }
+}
+
+bool RowStore::needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n)
+{
+    for (int c = 0; c < n; ++c)
+        if (words[c] != colLook[size_t(c)])
+            return true;
+    return false;
+}
+
+void RowStore::writeBlock(char16_t *to, int n, const QStringView *texts, size_t total, const uint32_t *words)
+{
+    const bool wide = total > kNarrowLimit;
+    char16_t *out = to + (wide ? 3 * size_t(n) : size_t(n));
+    uint32_t end = 0;
+    for (int c = 0; c < n; ++c) {
+        put(out + end, texts[c]);
+        end += uint32_t(texts[c].size());
+        if (wide)
+            std::memcpy(to + n + 2 * c, &end, sizeof end);
+        else
+            to[c] = char16_t(end);
+    }
+    if (wide) {
+        std::fill(to, to + n, char16_t(0));
+        to[n - 1] = kWide;
+    }
+    if (words) {
+        to[n - 1] |= kWords;
+        std::memcpy(out + total, words, size_t(n) * sizeof(uint32_t));
+    }
+}
+
+uint32_t RowStore::makeBlock(int n, const QStringView *texts, const uint32_t *words,
+                             const std::vector<uint32_t> &colLook)
+{
+    size_t total = 0;
+    for (int c = 0; c < n; ++c)
+        total += size_t(texts[c].size());
+    const bool own = words && needsWords(words, colLook, n);
+    if (total == 0 && !own)
+        return 0;
+    const uint32_t h = allocate(unitsFor(n, total, own));
+    writeBlock(at(h), n, texts, total, own ? words : nullptr);
+    wordRows_ |= own;
+    return h;
+}
+
+void RowStore::rewriteInPlace(size_t r, int n, const QStringView *texts, const uint32_t *words,
+                              const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
+                              std::vector<QStringView> &views) noexcept
+{
+    uint32_t &h = rows_[r];
+    const size_t was = blockUnits(at(h));
+    size_t total = 0;
+    for (int c = 0; c < n; ++c) {
+        put(scratch.data() + total, texts[c]);
+        views[size_t(c)] = QStringView(scratch.data() + total, texts[c].size());
+        total += size_t(texts[c].size());
+    }
+    const bool own = needsWords(words, colLook, n);
+    if (total == 0 && !own) {
+        releaseUnits(h, was);
+        h = 0;
+        return;
+    }
+    writeBlock(at(h), n, views.data(), total, own ? words : nullptr);
+    wordRows_ |= own;
+    shrunk(h, was, unitsFor(n, total, own));
+}
+
+size_t RowStore::longestRow() const
+{
+    size_t longest = 0;
+    for (const uint32_t h : rows_)
+        if (h)
+            longest = std::max<size_t>(longest, textLength(at(h)));
+    return longest;
+}
+
+bool RowStore::blocksInRowOrder() const
+{
+    std::array<uint32_t, kSlots> last{};
+    std::array<bool, kSlots> seen{};
+    for (const uint32_t h : rows_) {
+        if (!h)
+            continue;
+        const size_t slot = h >> kSlotShift;
+        const uint32_t place = h & kPlaceMask;
+        if (seen[slot] && place <= last[slot])
+            return false;
+        seen[slot] = true;
+        last[slot] = place;
+    }
+    return true;
+}
+
+char16_t *RowStore::ownWords(int r)
+{
+    uint32_t &h = rows_[size_t(r)];
+    if (h) {
+        char16_t *b = at(h);
+        if (b[cols_ - 1] & kWords)
+            return b + headUnits(b) + textLength(b);
+    }
+    readRow(h, scratchRow_);
+    size_t total = 0;
+    for (const QStringView t : scratchRow_.texts)
+        total += size_t(t.size());
+    const uint32_t next = allocate(unitsFor(cols_, total, true));
+    writeBlock(at(next), cols_, scratchRow_.texts.data(), total, scratchRow_.words.data());
+    wordRows_ = true;
+    release(h);
+    h = next;
+    const char16_t *b = at(h);
+    return at(h) + headUnits(b) + total;
+}
+
+void RowStore::dropWordsIfPlain(int r) noexcept
+{
+    uint32_t &h = rows_[size_t(r)];
+    if (!h)
+        return;
+    char16_t *b = at(h);
+    const char16_t *w = wordsOf(b);
+    if (!w)
+        return;
+    for (int c = 0; c < cols_; ++c)
+        if (loadWord(w, c) != colLook_[size_t(c)])
+            return;
+    const size_t was = blockUnits(b);
+    b[cols_ - 1] &= char16_t(~kWords);
+    if (textLength(b) == 0) {
+        releaseUnits(h, was);
+        h = 0;
+        return;
+    }
+    shrunk(h, was, blockUnits(b));
+}
+
+// ---- rows ----------------------------------------------------------------------------------
+
+void RowStore::setColumns(int n)
+{
+    n = std::max(n, 1);
+    if (n == cols_)
+        return;
+    const int oldCols = cols_, keep = std::min(n, oldCols);
+    std::vector<uint32_t> looks(colLook_);
+    looks.resize(size_t(n), 0);
+    if (n > oldCols) {
+        // Every row in a new block: memory running out part way leaves the rows as they were.
+        RowParts p;
+        std::vector<QStringView> texts(static_cast<size_t>(n));
+        std::vector<uint32_t> words(static_cast<size_t>(n), 0);
+        rebuild([&](uint32_t h) {
+            readRow(h, p);
+            std::copy(p.texts.begin(), p.texts.end(), texts.begin());
+            std::copy(p.words.begin(), p.words.end(), words.begin());
+            return makeBlock(n, texts.data(), words.data(), looks);
+        });
+    } else {
+        // The blocks shrink where they stand, with nothing to allocate once the pass begins.
+        std::vector<char16_t> scratch(longestRow());
+        std::vector<QStringView> views(static_cast<size_t>(keep));
+        RowParts p;
+        p.texts.reserve(size_t(oldCols));
+        p.words.reserve(size_t(oldCols));
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            if (!rows_[r])
+                continue;
+            readRow(rows_[r], p);
+            rewriteInPlace(r, keep, p.texts.data(), p.words.data(), looks, scratch, views);
+        }
+    }
+    cols_ = n;
+    colLook_.swap(looks);
+    if (n < oldCols)
+        tidy();
+}
+
+void RowStore::fitRows()
+{
+    rows_.shrink_to_fit();
+}
+
+void RowStore::fitBlocks()
+{
+    layOutInRowOrder();
+}
+
+void RowStore::insertRow(int at)
+{
+    at = std::clamp(at, 0, rows());
+    uint32_t h = 0;
+    if (std::any_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l != 0; })) {
+        // A plain row under columns that are not: it keeps its own words.
+        const std::vector<QStringView> none(static_cast<size_t>(cols_));
+        const std::vector<uint32_t> plain(static_cast<size_t>(cols_), 0);
+        h = makeBlock(cols_, none.data(), plain.data(), colLook_);
+    }
+    try {
+        rows_.insert(rows_.begin() + at, h);
+    } catch (...) {
+        release(h);
+        throw;
+    }
+}
+
+void RowStore::appendRow(const QStringView *texts, int n)
+{
+    rows_.push_back(0);
+    try {
+        setRowTexts(rows() - 1, texts, n);
+    } catch (...) {
+        rows_.pop_back();
+        throw;
+    }
+}
+
+void RowStore::appendEmptyRows(int count)
+{
+    if (count <= 0)
+        return;
+    if (std::all_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l == 0; })) {
+        rows_.resize(rows_.size() + size_t(count), 0);
+        return;
+    }
+    const size_t was = rows_.size();
+    try {
+        for (int i = 0; i < count; ++i)
+            insertRow(rows());
+    } catch (...) {
+        while (rows_.size() > was)
+            removeRow(rows() - 1);
+        throw;
+    }
+}
+
+void RowStore::setRowTexts(int r, const QStringView *texts, int n)
+{
+    n = std::clamp(n, 0, cols_);
+    RowParts &p = scratchRow_;
+    p.texts.resize(size_t(cols_));
+    p.words.resize(size_t(cols_));
+    for (int c = 0; c < cols_; ++c)
+        p.texts[size_t(c)] = c < n ? texts[c] : QStringView();
+    std::fill(p.words.begin(), p.words.end(), 0u);
+    const uint32_t next = makeBlock(cols_, p.texts.data(), p.words.data(), colLook_);
+    release(rows_[size_t(r)]);
+    rows_[size_t(r)] = next;
+    tidy();
+}
+
+void RowStore::removeRow(int at)
+{
+    if (at < 0 || at >= rows())
+        return;
+    release(rows_[size_t(at)]);
+    rows_.erase(rows_.begin() + at);
+    tidy();
+}
+
+void RowStore::swap(RowStore &o) noexcept
+{
+    rows_.swap(o.rows_);
+    regions_.swap(o.regions_);
+    std::swap(current_, o.current_);
+    std::swap(live_, o.live_);
+    std::swap(dead_, o.dead_);
+    std::swap(cols_, o.cols_);
+    colLook_.swap(o.colLook_);
+    palette_.swap(o.palette_);
+    index_.swap(o.index_);
+    std::swap(recent_, o.recent_);
+    std::swap(recentNext_, o.recentNext_);
+    std::swap(wordRows_, o.wordRows_);
+}
+
+void RowStore::clear()
+{
+    // The regions go back to the system with the rows, at once. With no rows, the columns' looks
+    // show nowhere: plain again, rows added next need no words to be plain.
+    freeRegions();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    std::fill(colLook_.begin(), colLook_.end(), 0u);
+    wordRows_ = false;
+}
+
+void RowStore::permuteRows(const std::vector<int> &order)
+{
+    if (order.size() != rows_.size())
+        return;
+    // Rows already in this order stay where they lie: laying them out again would cost a pass of
+    // copies into new memory and change nothing a reader sees.
+    bool moves = false;
+    for (size_t i = 0; i < order.size() && !moves; ++i)
+        moves = order[i] != int(i);
+    if (!moves)
+        return;
+    allocationPoint();
+    std::vector<uint32_t> next(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        next[i] = rows_[size_t(order[i])];
+    rows_.swap(next);
+    // The blocks follow their rows: the commands after a sort then read memory in its order, as
+    // on a fresh table.
+    layOutInRowOrder();
+}
+
+// ---- cells ---------------------------------------------------------------------------------
+
+void RowStore::setText(int r, int c, QStringView t)
+{
+    const uint32_t old = rows_[size_t(r)];
+    if (!old && t.isEmpty())
+        return;
+    if (old) {
+        const QStringView now = textIn(at(old), c);
+        if (now.size() == t.size()) {
+            // t may be this very text: memmove, not memcpy.
+            if (!t.isEmpty())
+                std::memmove(at(old) + (now.utf16() - at(old)), t.utf16(), size_t(t.size()) * sizeof(char16_t));
+            return;
+        }
+    }
+    // The new block is written from the old one before the old one goes: t may lie in it.
+    readRow(old, scratchRow_);
+    scratchRow_.texts[size_t(c)] = t;
+    const uint32_t next = makeBlock(cols_, scratchRow_.texts.data(), scratchRow_.words.data(), colLook_);
+    release(old);
+    rows_[size_t(r)] = next;
+    tidy();
+}
+
+void RowStore::setWord(int r, int c, uint32_t w)
+{
+    if (word(r, c) == w)
+        return;
+    storeWord(ownWords(r), c, w);
+    dropWordsIfPlain(r);
+}
+
+void RowStore::setCheck(int r, int c, bool on)
+{
+    const uint32_t w = word(r, c);
+    setWord(r, c, on ? (w | kCheckBit) : (w & ~kCheckBit));
+}
+
+void RowStore::setLook(int r, int c, const CellLook &l)
+{
+    const uint32_t w = word(r, c);
+    setWord(r, c, (w & kCheckBit) | lookIndex(l));
+}
+
+void RowStore::changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change)
+{
+    const int n = std::min(int(change.size()), cols_);
+    // What each look index becomes in each column; the palette may grow meanwhile.
+    std::vector<std::vector<int64_t>> to(size_t(n), std::vector<int64_t>(palette_.size(), -1));
+    auto target = [&](int c, uint32_t i) {
+        std::vector<int64_t> &t = to[size_t(c)];
+        if (i >= t.size())
+            t.resize(size_t(i) + 1, -1);
+        if (t[i] < 0) {
+            CellLook l = palette_[i];
+            change[size_t(c)](l);
+            t[i] = lookIndex(l);
+        }
+        return uint32_t(t[i]);
+    };
+    // A row without words shows its columns' looks: those change once, here.
+    std::vector<uint32_t> looks(colLook_);
+    for (int c = 0; c < n; ++c)
+        looks[size_t(c)] = target(c, colLook_[size_t(c)]);
+    colLook_.swap(looks);
+    if (!wordRows_)
+        return; // every row shows its columns' looks
+    bool words = false;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        if (!rows_[r])
+            continue;
+        char16_t *b = at(rows_[r]);
+        char16_t *w = (b[cols_ - 1] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
+        if (!w)
+            continue;
+        for (int c = 0; c < n; ++c) {
+            const uint32_t x = loadWord(w, c), i = x & ~kCheckBit, t = target(c, i);
+            if (t != i)
+                storeWord(w, c, (x & kCheckBit) | t);
+        }
+        dropWordsIfPlain(int(r));
+        words |= rows_[r] && (at(rows_[r])[cols_ - 1] & kWords);
+    }
+    wordRows_ = words;
+}
+
+uint32_t RowStore::lookIndex(const CellLook &l)
+{
+    for (const Recent &x : recent_)
+        if (x.look == l)
+            return x.index;
+    uint32_t i;
+    const auto it = index_.find(l);
+    if (it != index_.end()) {
+        i = it->second;
+    } else {
+        i = uint32_t(palette_.size());
+        palette_.push_back(l);
+        index_.emplace(l, i);
+    }
+    recent_[recentNext_++ % 4] = {l, i};
+    return i;
+}
+
+size_t RowStore::bytes() const
+{
+    size_t n = rows_.capacity() * sizeof(uint32_t) + palette_.capacity() * sizeof(CellLook) + index_.size() * (sizeof(CellLook) + 2 * sizeof(void *)) + colLook_.capacity() * sizeof(uint32_t);
+    for (const Region &g : regions_)
+        n += g.used * sizeof(char16_t);
+    return n;
+}
+
+} // namespace model

@@ -1,0 +1,375 @@
+#pragma once
+// The cells of the list box, kept so that a cell costs what its text costs.
+//
+// Each row is one block of UTF-16 units: for every column the end of its text, then the texts of
+// the row's cells back to back, then, only in a row that needs them, a word per column holding
+// the cell's look and check mark. The ends take one unit each; the last one also carries the
+// row's flags (a row whose texts pass kNarrowLimit units keeps its ends in two units each, a
+// row with its own looks and marks carries the words). A row without words shows its columns'
+// looks and no check mark: most rows look as their column does, so that is stored once per
+// column. A row whose cells are all empty and look as their columns do holds no block at all.
+//
+// A row is named by a 32-bit handle: a region and the place in it. The blocks lie one after
+// another in a few large regions, with nothing between them: a row costs its bytes and its
+// handle, a long table lies in huge pages, and the rows can be laid out again in their order
+// (after a sort, or when replaced rows leave too much dead room) in one pass of copies, so that
+// a pass over the rows reads memory in its order, as in a fresh table. Emptied, the table gives
+// its regions back to the system at once. The looks (type, alignment, offset, borders, font
+// styles) are few and shared: a cell's word holds an index into a palette of distinct looks, and
+// its check mark in the top bit, since the check mark moves with the text while the look stays
+// in its place.
+//
+// Texts are read as views into the row's block: a view holds until that row is next written, or
+// until the rows are laid out again (a sort, a column inserted or removed, a write that finds the
+// dead room outweighing the live rows).
+
+#include <QStringView>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace model {
+
+struct CellLook {
+    int32_t alignOffset = 0;
+    int8_t type = 0;
+    int8_t align = 0;
+    int8_t borderR = 0;
+    int8_t borderB = 0;
+    uint8_t styles = 0; // bit 1 bold, 2 italic, 3 underline
+    bool operator==(const CellLook &o) const
+    {
+        return alignOffset == o.alignOffset && type == o.type && align == o.align && borderR == o.borderR &&
+               borderB == o.borderB && styles == o.styles;
+    }
+};
+
+class RowStore {
+public:
+    RowStore();
+    ~RowStore();
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
+
+    int rows() const { return int(rows_.size()); }
+    int columns() const { return cols_; }
+    // Every row takes n cells: new ones empty and plain, dropped ones gone with their content.
+    void setColumns(int n);
+    void reserveRows(size_t n) { rows_.reserve(n); }
+    // The row table no bigger than its rows (after rows appended without a count known first);
+    // a long load of rows ends here.
+    void fitRows();
+    // Every row's block no bigger than what it holds, after columns were made and taken away
+    // again: a road for memory running short, not for every column command.
+    void fitBlocks();
+    // An empty, plain row before row at (at == rows() appends).
+    void insertRow(int at);
+    // A row of these texts (missing ones empty), appended; the first n cells' texts only.
+    void appendRow(const QStringView *texts, int n);
+    // count empty, plain rows at the end.
+    void appendEmptyRows(int count);
+    // Row r holds these texts (the first n cells; the others empty), plain and unchecked.
+    void setRowTexts(int r, const QStringView *texts, int n);
+    void removeRow(int at);
+    void clear();
+    // This table's cells for the other's, in no time.
+    void swap(RowStore &other) noexcept;
+    // Row i takes what row order[i] held; order is a permutation of 0..rows()-1. The blocks are
+    // then laid out in the new order; rows already in that order stay where they lie.
+    void permuteRows(const std::vector<int> &order);
+    // Moves texts and check marks between columns in every row: column c takes what column src[c]
+    // held (src[c] < 0: empty, unchecked); the looks stay where they are.
+    void permuteTexts(const std::vector<int> &src);
+    // A column before column at, in one pass over the rows: what setColumns(columns() + 1) then
+    // permuteTexts moving the texts from at on one place right leave (the looks stay where they
+    // are; the last column's is plain). goOn, when given, is asked before each row with the
+    // rows done and all of them; false stops the pass and leaves the cells as they were, and
+    // the answer is false.
+    bool insertColumn(int at, const std::function<bool(qint64, qint64)> &goOn = {});
+    // Column at's texts and check marks gone, the later ones moved one place left, the last
+    // column dropped, in one pass over the rows: what permuteTexts moving them, then
+    // setColumns(columns() - 1), leave (the looks stay where they are).
+    void removeColumn(int at);
+
+    // Reads and writes inside the table only (the caller checks the bounds).
+    QStringView text(int r, int c) const
+    {
+        const uint32_t h = rows_[size_t(r)];
+        if (!h)
+            return {};
+        const char16_t *b = at(h);
+        if (!(b[cols_ - 1] & kWide)) {
+            const uint32_t start = c ? b[c - 1] & kEndMask : 0;
+            return QStringView(b + cols_ + start, qsizetype((b[c] & kEndMask) - start));
+        }
+        const uint32_t start = c ? wideEnd(b, c - 1) : 0;
+        return QStringView(b + 3 * cols_ + start, qsizetype(wideEnd(b, c) - start));
+    }
+    void setText(int r, int c, QStringView t);
+    // The texts of all the row's cells, back to back.
+    QStringView rowTexts(int r) const
+    {
+        const uint32_t h = rows_[size_t(r)];
+        if (!h)
+            return {};
+        const char16_t *b = at(h);
+        return QStringView(b + headUnits(b), qsizetype(textLength(b)));
+    }
+    bool check(int r, int c) const { return word(r, c) & kCheckBit; }
+    void setCheck(int r, int c, bool on);
+    const CellLook &look(int r, int c) const { return palette_[word(r, c) & ~kCheckBit]; }
+    // What column c's cells show in a row that keeps no looks of its own.
+    const CellLook &columnLook(int c) const { return palette_[colLook_[size_t(c)] & ~kCheckBit]; }
+    void setLook(int r, int c, const CellLook &l);
+    // Every row's look in column c changed as change[c] changes it, for the first change.size()
+    // columns, in one pass over the rows; each change runs once per distinct look, not per row.
+    void changeColumnLooks(const std::vector<std::function<void(CellLook &)>> &change);
+
+    // Bytes held: the row table, the regions' bytes taken so far and the palette.
+    size_t bytes() const;
+    // The rows' blocks laid out again in row order in new regions, in one pass of copies; the old
+    // ones go back to the system. Memory running short leaves the rows where they were.
+    void layOutInRowOrder() noexcept;
+
+    // Longest texts of a row kept with one unit an end; a longer row takes two units an end.
+    static constexpr uint32_t kNarrowLimit = 0x3fff;
+
+private:
+    static constexpr uint32_t kCheckBit = 0x80000000u;
+    // The flags in a row's last end unit.
+    static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kEndMask = 0x3fff;
+    // A handle: the region's slot above kSlotShift, the block's place in it (units) below.
+    static constexpr int kSlotShift = 24;
+    static constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlotShift) - 1;
+    static constexpr size_t kSlots = size_t(1) << (32 - kSlotShift);
+
+    const char16_t *at(uint32_t h) const { return regions_[h >> kSlotShift].base + (h & kPlaceMask); }
+    char16_t *at(uint32_t h) { return regions_[h >> kSlotShift].base + (h & kPlaceMask); }
+    static uint32_t wideEnd(const char16_t *b, int n, int c)
+    {
+        uint32_t e;
+        std::memcpy(&e, b + n + 2 * c, sizeof e);
+        return e;
+    }
+    uint32_t wideEnd(const char16_t *b, int c) const { return wideEnd(b, cols_, c); }
+    // Units before the texts.
+    size_t headUnits(const char16_t *b) const { return (b[cols_ - 1] & kWide) ? 3 * size_t(cols_) : size_t(cols_); }
+    uint32_t textLength(const char16_t *b) const
+    {
+        return (b[cols_ - 1] & kWide) ? wideEnd(b, cols_ - 1) : uint32_t(b[cols_ - 1] & kEndMask);
+    }
+    // A row's block in units.
+    size_t blockUnits(const char16_t *b) const
+    {
+        return headUnits(b) + textLength(b) + ((b[cols_ - 1] & kWords) ? 2 * size_t(cols_) : 0);
+    }
+    // The row's words, where it keeps them (null: its columns' looks, no check mark).
+    const char16_t *wordsOf(const char16_t *b) const
+    {
+        return (b[cols_ - 1] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
+    }
+    uint32_t word(int r, int c) const
+    {
+        const uint32_t h = rows_[size_t(r)];
+        const char16_t *w = h ? wordsOf(at(h)) : nullptr;
+        if (!w)
+            return colLook_[size_t(c)];
+        uint32_t x;
+        std::memcpy(&x, w + 2 * c, sizeof x);
+        return x;
+    }
+
+    // One row as it is read and written whole: its texts (views into its block or elsewhere)
+    // and a word per column.
+    struct RowParts {
+        std::vector<QStringView> texts;
+        std::vector<uint32_t> words;
+    };
+    // Row h's parts (cols_ of each).
+    void readRow(uint32_t h, RowParts &p) const;
+    QStringView textIn(const char16_t *b, int c) const;
+    // Whether a row of these words needs them stored, against these columns' looks.
+    static bool needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n);
+    // The units a block of n columns takes.
+    static size_t unitsFor(int n, size_t total, bool withWords)
+    {
+        return (total > kNarrowLimit ? 3 * size_t(n) : size_t(n)) + total + (withWords ? 2 * size_t(n) : 0);
+    }
+    // Writes a block of n columns at to: units unitsFor(n, total, words != null).
+    static void writeBlock(char16_t *to, int n, const QStringView *texts, size_t total, const uint32_t *words);
+    // A block holding these parts for n columns against colLook, in this table's regions; 0 when
+    // it would hold nothing.
+    uint32_t makeBlock(int n, const QStringView *texts, const uint32_t *words, const std::vector<uint32_t> &colLook);
+
+    // A new block of units units; not filled.
+    uint32_t allocate(size_t units);
+    // A region for at least units units, with a free slot; its slot.
+    uint32_t newRegion(size_t units, size_t want);
+    // The region in slot goes back to the system: with its dead room counted off, or not.
+    void freeRegion(size_t slot) noexcept;
+    void freeSlot(size_t slot) noexcept;
+    // The block h's units go back to its region; a region no block uses any more goes back.
+    void release(uint32_t h) noexcept;
+    void releaseUnits(uint32_t h, size_t units) noexcept;
+    // The block h keeps only its first units units: the rest is dead room.
+    void shrunk(uint32_t h, size_t from, size_t to) noexcept;
+    // Lays the rows out again when replaced blocks outweigh the live ones.
+    void tidy() noexcept;
+    // layOutInRowOrder for a long table, in two passes that hold little of it twice; false when
+    // memory ran short on the way (every row then still holds its block, wherever it lies).
+    bool layOutThroughBuckets() noexcept;
+    // Its steps: firstOf[s] is where region s's rows begin in byRegion, which lists the rows by
+    // the region their block lies in; row r's block copied to the end of the region in slot (a
+    // new one of want units when it is full); the regions marked laidOut in bucketOf kept and
+    // counted, every other one let go.
+    void rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const;
+    void copyBlockTo(uint32_t &slot, size_t r, size_t want);
+    void keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept;
+    // Each region's live units, and the table's live and dead ones, counted from the rows; a
+    // region no row's block lies in goes back (the one rows are added to stays).
+    void recountRegions() noexcept;
+    void freeRegions() noexcept;
+    // Every row rebuilt through make (row, its handle, the new regions' allocator) into fresh
+    // regions taken beside the old ones; then the old ones go. Memory running short leaves the
+    // rows as they were and throws; goOn, when given, may stop the pass (false: as they were).
+    template <typename Make>
+    bool rebuild(Make make, const std::function<bool(qint64, qint64)> &goOn = {});
+    // Row r rewritten where it stands with n columns of these texts (which may lie in its own
+    // block) and words; the block must not grow. scratch holds the longest row's texts, views n.
+    void rewriteInPlace(size_t r, int n, const QStringView *texts, const uint32_t *words,
+                        const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
+                        std::vector<QStringView> &views) noexcept;
+    // Units of the longest row's texts.
+    size_t longestRow() const;
+    // Whether in every region the rows' blocks lie in the rows' order.
+    bool blocksInRowOrder() const;
+    // What a row's block becomes without one column: worked out from the old block, read whole
+    // before anything is written, so that the new block may be written over the old one (at or
+    // before it: the new one is never longer). Sized for the table's columns before a pass
+    // begins, so that the pass itself needs no memory.
+    struct Narrowing {
+        int at = 0;                      // the column that goes
+        std::vector<uint32_t> looks;     // the columns' looks after it (columns() - 1)
+        std::vector<uint32_t> ends;      // the old block's ends, one a column
+        std::vector<uint32_t> words;     // the new block's words
+        const char16_t *texts = nullptr; // the old block's texts
+        uint32_t cutFrom = 0, cutTo = 0, total = 0, kept = 0;
+        bool own = false;
+        size_t units = 0; // the new block's; 0: the row holds nothing and needs no block
+    };
+    void readNarrowed(const char16_t *b, Narrowing &k) const noexcept;
+    // Writes the new block at to; the units it takes are k.units.
+    static void writeNarrowed(char16_t *to, const Narrowing &k) noexcept;
+    // A few rows whose blocks lie out of their order (written again at a region's end: a longer
+    // text, a row inserted under styled columns), set aside without the column before the other
+    // rows move: their rows, each new block's units, the blocks one after another, and whether
+    // any keeps words.
+    struct RowsAside {
+        std::vector<uint32_t> rows;
+        std::vector<uint32_t> units;
+        std::vector<char16_t> blocks;
+        bool words = false;
+    };
+    // Whether all rows but a few (at most limit) lie in their order in every region: those few
+    // are listed in aside.rows. Allocates; nothing changes.
+    bool fewRowsOutOfOrder(RowsAside &aside, size_t limit) const;
+    // aside.units and aside.blocks for aside.rows: the rows narrowed into the side buffer.
+    // Allocates; nothing changes in the table.
+    void setAside(RowsAside &aside, Narrowing &k) const;
+    // Every row without the column, written over its old block moved down to follow the row
+    // before it in its region; the rows set aside, if any, follow the others in their regions.
+    // The regions give back the room left at their ends. The blocks of the rows not set aside
+    // must lie in row order.
+    void narrowInPlace(Narrowing &k, const RowsAside *aside = nullptr) noexcept;
+    // Its steps: the rows not set aside, in their order (whether any keeps words); the rows set
+    // aside after them; the regions' counts and their pages past the last block.
+    struct NarrowingCursors;
+    bool narrowRowsInOrder(Narrowing &k, const RowsAside *aside, NarrowingCursors &cursors) noexcept;
+    void placeRowsAside(const RowsAside &aside, NarrowingCursors &cursors) noexcept;
+    void settleNarrowedRegions(const NarrowingCursors &cursors) noexcept;
+    // What a row's block becomes with an empty column before column at: the looks after it
+    // (columns() + 1), and room for the old block's ends and the new block's words, sized before
+    // a pass begins so that the pass itself needs no memory.
+    struct Widening {
+        int at = 0;
+        std::vector<uint32_t> looks;
+        std::vector<uint32_t> ends;
+        std::vector<uint32_t> words;
+    };
+    // The units row block b gains with the column; false when it would not simply gain them (its
+    // words would all say what the columns' looks say, so that it would drop them).
+    bool widenedGrowth(const char16_t *b, const Widening &w, size_t &grow) const noexcept;
+    // Writes block b with the column at to, at or after b (they may overlap): everything the new
+    // block takes from the old one is read or moved before its place is written over.
+    void writeWidened(char16_t *to, const char16_t *b, Widening &w) const noexcept;
+    // The column inserted with each row's block widened where it lies, moved up by what the rows
+    // before it in its region gained; the last rows of a region that no longer fit in it (its
+    // room, the places a handle names) and a few rows out of their order follow the others in one
+    // new region, the only memory taken. False (nothing changed) when the
+    // rows do not allow it: more of them out of their order, or a row that would drop its words;
+    // also false with stopped set when goOn stopped it. Memory running short throws with nothing
+    // changed.
+    bool widenInPlace(Widening &w, const std::function<bool(qint64, qint64)> &goOn, bool &stopped);
+    // Its steps: what it takes, read with nothing changed (false: the rows do not allow it, or
+    // goOn stopped it); the rows that move out, written to region out; the others widened where
+    // they lie; the regions' counts.
+    struct WideningPlan;
+    bool planWidening(WideningPlan &p, const Widening &w, const std::function<bool(qint64, qint64)> &goOn,
+                      bool &stopped) const;
+    void moveOutWidened(const WideningPlan &p, Widening &w, uint32_t out) noexcept;
+    void widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) noexcept;
+    void settleWidenedRegions(const WideningPlan &p) noexcept;
+    // Row r's block made with words, if it has none; the row's words then.
+    char16_t *ownWords(int r);
+    // Row r's block without its words when they say what its columns' looks say.
+    void dropWordsIfPlain(int r) noexcept;
+    void setWord(int r, int c, uint32_t word);
+    uint32_t lookIndex(const CellLook &l);
+
+    struct LookHash {
+        size_t operator()(const CellLook &l) const
+        {
+            return std::hash<uint64_t>()((uint64_t(uint32_t(l.alignOffset)) << 32) ^
+                                         (uint64_t(uint8_t(l.type)) << 24) ^ (uint64_t(uint8_t(l.align)) << 16) ^
+                                         (uint64_t(uint8_t(l.borderR)) << 8) ^ uint64_t(uint8_t(l.borderB)) ^
+                                         (uint64_t(l.styles) << 28));
+        }
+    };
+
+    // A region of blocks, one after another; taken from the front. Units of UTF-16.
+    struct Region {
+        char16_t *base = nullptr; // null: a free slot
+        size_t room = 0;          // units
+        size_t used = 0;          // units handed out from the front
+        size_t live = 0;          // units of blocks still in use
+        size_t bytes = 0;         // the bytes taken from the system
+        bool big = false;         // a big block (BigBlocks.h), else a heap block
+    };
+    std::vector<Region> regions_; // by slot; slot 0 is never used, so that handle 0 is no block
+    uint32_t current_ = 0;        // the slot blocks are taken from (0: none)
+    size_t live_ = 0;             // units of all blocks in use
+    size_t dead_ = 0;             // units of blocks let go of in regions still held
+
+    std::vector<uint32_t> rows_;
+    int cols_ = 1;
+    std::vector<uint32_t> colLook_{0}; // each column's look: what a row without words shows
+    // Whether a row may keep words of its own: false only while none does, so that a change of
+    // the columns' looks (every column command ends with one) passes over no row then.
+    bool wordRows_ = false;
+    size_t rebuildWant_ = 0; // during a rebuild, the size of each new region (units)
+    RowParts scratchRow_;    // one row's parts for a write to one cell
+    std::vector<CellLook> palette_;
+    std::unordered_map<CellLook, uint32_t, LookHash> index_;
+    // The last looks asked for: bulk passes give a run of cells the same look or two.
+    struct Recent {
+        CellLook look;
+        uint32_t index = 0;
+    };
+    Recent recent_[4];
+    unsigned recentNext_ = 0;
+};
+
+} // namespace model

@@ -1,0 +1,520 @@
+#include "window/DocumentWindow.h"
+
+#include "commands/ColumnCommands.h"
+#include "common/FontDescent.h"
+#include "common/SettingsInUse.h"
+#include "model/ValueCodes.h"
+#include "common/AppMenuBar.h"
+#include "window/SettingsCommands.h"
+#include "window/WindowStorage.h"
+#include "window/WindowImport.h"
+#include "model/RowTable.h"
+#include "model/TableModel.h"
+#include "fw/Fonts.h"
+#include "grid/ColumnHeader.h"
+#include "grid/ColumnLayout.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+// DmyField: it holds the keys while no cell is being edited, and what is typed into it goes
+// nowhere (its keys are the cell-movement commands'). It tells the input method it takes no
+// text, so that the input method converts nothing only for it to be thrown away: the keys
+// arrive as keys, as they do without an input method.
+class KeyHolderField : public QPlainTextEdit {
+public:
+    KeyHolderField() { setAttribute(Qt::WA_InputMethodEnabled, false); }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        return query == Qt::ImEnabled ? QVariant(false) : QPlainTextEdit::inputMethodQuery(query);
+    }
+};
+
+} // namespace
+
+// The content area: it lays the controls out by their anchors whenever its size changes.
+class DocumentWindow::Content : public QWidget {
+public:
+    explicit Content(DocumentWindow *owner) : QWidget(owner), owner_(owner)
+    {
+        setObjectName(QStringLiteral("content"));
+        setMinimumSize(kWidth, kHeight);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+    QSize sizeHint() const override { return QSize(kWidth, kHeight); }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        owner_->contentResized(e->size());
+    }
+
+private:
+    DocumentWindow *owner_;
+};
+
+DocumentWindow::DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)
+    : QMainWindow(parent), document_(std::make_unique<model::TableDocument>(std::move(table))),
+      findTarget_(this, {[this]() -> const model::TableModel & { return columns()->tableModel(); },
+                         [this] { storeEditor(); },
+                         [this](int32_t row, int32_t column, qsizetype from, qsizetype length) {
+                             ShowFoundCell(row, column, from, length);
+                         }})
+{
+    document_->setObserver(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    content_ = new Content(this);
+    setCentralWidget(content_);
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    document_->setObserver(nullptr);
+    // The grid is a view of the document's table: it goes first.
+    delete content_;
+    content_ = nullptr;
+}
+
+void DocumentWindow::modifiedChanged(bool modified)
+{
+    SetWindowModified(this, modified);
+}
+
+// ---- construction ------------------------------------------------------------------------------
+
+void DocumentWindow::construct()
+{
+    Layout();
+    CreateControls();
+    head->installEventFilter(this);
+    openControls();
+    AddMenuHandlers();
+    constructed_ = true;
+    Event_Open();
+}
+
+void DocumentWindow::Layout()
+{
+    AppMenuBar::instance()->install(this);
+    SetTitle(QStringLiteral("名称未設定"));
+    setMinimumWidth(kWidth);
+    setMaximumSize(32000, 32000);
+    resizeContent(kWidth, kHeight);
+}
+
+void DocumentWindow::addControl(const QString &name, QWidget *parent, const QRect &rect, int anchors,
+                                QWidget *w)
+{
+    w->setObjectName(name);
+    w->setParent(parent ? parent : content_);
+    placed_.append(Placed{w, rect, anchors});
+    applyAnchors(content_->size());
+    w->show();
+}
+
+QWidget *DocumentWindow::content() const
+{
+    return content_;
+}
+
+std::optional<DocumentWindow::Cell> DocumentWindow::currentCell() const
+{
+    if (selection.pPosRow < 0 || selection.pPosCol < 0)
+        return std::nullopt;
+    return Cell{selection.pPosRow, selection.pPosCol};
+}
+
+std::optional<DocumentWindow::Cell> DocumentWindow::editedCell() const
+{
+    if (!cellEditor.pEditCell || cellEditor.pPosCellRow < 0 || cellEditor.pPosCellCol < 0)
+        return std::nullopt;
+    return Cell{cellEditor.pPosCellRow, cellEditor.pPosCellCol};
+}
+
+std::optional<DocumentWindow::CellBlock> DocumentWindow::highlightedBlock() const
+{
+    if (!selection.pHighLight)
+        return std::nullopt;
+    return CellBlock{selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol};
+}
+
+std::optional<DocumentWindow::Cell> DocumentWindow::editorCell() const
+{
+    if (cellEditor.pPosCellRow < 0 || cellEditor.pPosCellCol < 0)
+        return std::nullopt;
+    return Cell{cellEditor.pPosCellRow, cellEditor.pPosCellCol};
+}
+
+std::optional<DocumentWindow::Cell> DocumentWindow::currentCheckBox() const
+{
+    if (!selection.pCheckBox)
+        return std::nullopt;
+    return editorCell();
+}
+
+QWidget *DocumentWindow::placedControl(const QString &name) const
+{
+    for (const Placed &p : placed_)
+        if (p.w->objectName() == name)
+            return p.w;
+    return nullptr;
+}
+
+QRect DocumentWindow::controlRect(const QString &name) const
+{
+    QWidget *w = control(name);
+    if (!w)
+        return {};
+    QRect r = w->geometry();
+    // Controls inside the placard are laid out in content coordinates too.
+    for (QWidget *p = w->parentWidget(); p && p != content_; p = p->parentWidget())
+        r.translate(p->pos());
+    return r;
+}
+
+void DocumentWindow::applyAnchors(const QSize &size)
+{
+    const int dx = size.width() - kWidth;
+    const int dy = size.height() - kHeight;
+    for (const Placed &p : placed_) {
+        QRect r = p.rect;
+        if (p.anchors != AnchorNone) {
+            const bool l = p.anchors & AnchorLeft, t = p.anchors & AnchorTop;
+            const bool rt = p.anchors & AnchorRight, b = p.anchors & AnchorBottom;
+            if (l && rt)
+                r.setWidth(std::max(0, r.width() + dx));
+            else if (rt)
+                r.moveLeft(r.left() + dx);
+            if (t && b)
+                r.setHeight(std::max(0, r.height() + dy));
+            else if (b)
+                r.moveTop(r.top() + dy);
+        }
+        // A control inside another is placed relative to its parent's current position.
+        for (QWidget *parent = p.w->parentWidget(); parent && parent != content_;
+             parent = parent->parentWidget())
+            r.translate(-parent->pos());
+        if (p.w->geometry() != r)
+            p.w->setGeometry(r);
+    }
+}
+
+void DocumentWindow::contentResized(const QSize &size)
+{
+    applyAnchors(size);
+    // Showing a window delivers its first size again; only a real change counts as a resize.
+    if (constructed_ && size != lastSize_)
+        Event_Resized();
+    lastSize_ = size;
+}
+
+void DocumentWindow::moveControlTop(QWidget *w, int top)
+{
+    for (Placed &p : placed_)
+        if (p.w == w)
+            p.rect.moveTop(top);
+    applyAnchors(content_->size());
+}
+
+int DocumentWindow::MinWidth() const
+{
+    return content_->minimumWidth();
+}
+
+int DocumentWindow::MinHeight() const
+{
+    return content_->minimumHeight();
+}
+
+void DocumentWindow::resizeContent(int width, int height)
+{
+    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    setMinimumSize(kWidth, content_->minimumHeight() + bar);
+    resize(width, height + bar);
+    content_->resize(width, height);
+    // A hidden window gets its resize events only when shown; lay out now all the same.
+    if (!content_->isVisible())
+        contentResized(content_->size());
+}
+
+void DocumentWindow::createPlacard()
+{
+    auto *f = new QFrame;
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setFrameShadow(QFrame::Raised);
+    // A strip in the desktop's own window colour, not the white of the content area. The colour
+    // is set as such: a palette copied whole from the application resolves nothing and would
+    // inherit the content's white.
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+    f->setPalette(p);
+    f->setAutoFillBackground(true);
+    Placard1 = place(QStringLiteral("Placard1"), nullptr, -1, -1, 422, 25, AnchorLeft | AnchorRight, f);
+}
+
+void DocumentWindow::createStaticText()
+{
+    auto *l = new QLabel(QStringLiteral("[0,0] 0列 x0行"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFont(fw::fontFor(QStringLiteral("System"), 10));
+    StaticText1 = place(QStringLiteral("StaticText1"), Placard1, 234, 4, 180, 20, AnchorRight, l);
+}
+
+void DocumentWindow::createDmyField()
+{
+    auto *e = new KeyHolderField;
+    e->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setTabChangesFocus(true);
+    DmyField = place(QStringLiteral("DmyField"), Placard1, 227, 2, 12, 10, AnchorNone, e);
+    letClipboardKeysThrough(DmyField);
+}
+
+void DocumentWindow::createContextualMenu()
+{
+    ContextualMenu1 = new QMenu(this);
+    ContextualMenu1->setObjectName(QStringLiteral("ContextualMenu1"));
+}
+
+void DocumentWindow::createHScrollBar(int)
+{
+    auto *s = new QScrollBar(Qt::Horizontal);
+    s->setRange(0, 1);
+    s->setValue(0);
+    s->setSingleStep(10);
+    s->setPageStep(20);
+    s->setTracking(true);
+    // The bar takes the focus in the tab chain, but a click on it leaves the cell being edited
+    // where it is.
+    s->setFocusPolicy(Qt::TabFocus);
+    hscrollbar = place(QStringLiteral("hscrollbar"), nullptr, -1, 311, 408, 16,
+                       AnchorLeft | AnchorRight | AnchorBottom, s);
+    connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { hscrollbar_ValueChanged(); });
+}
+
+void DocumentWindow::createCanvasHmov(int)
+{
+    auto *c = new QWidget;
+    c->setFocusPolicy(Qt::NoFocus);
+    // The marker draws itself only while a column is dragged; it never takes the header's clicks.
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CanvasHmov = place(QStringLiteral("CanvasHmov"), nullptr, 178, 14, 20, 20, AnchorNone, c);
+}
+
+// ---- start-up ----------------------------------------------------------------------------------
+
+void DocumentWindow::startEmpty()
+{
+    pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle});
+    InitVal();
+    InitPref();
+    InitList();
+    // An empty document as it starts holds nothing to save.
+    document_->setSavePoint();
+}
+
+bool DocumentWindow::InitApp()
+{
+    startEmpty();
+    if (!docState.pIdxPath.isEmpty()) {
+        if (!WindowStorage(*this).LoadDocument()) {
+            // The window no longer stands for the file, so that no save can write what little
+            // was read over the document.
+            document().setPath(QString());
+            docState.pIdxPath.clear();
+            return false;
+        }
+    }
+    // The window taking its place and the grid fitting itself to what it shows change nothing
+    // of the document: the load set its save point.
+    InitClass();
+    afterInitClass();
+    return true;
+}
+
+void DocumentWindow::InitAppImported(std::unique_ptr<model::RowTable> table)
+{
+    startEmpty();
+    WindowImport::showImported(*this, std::move(table));
+    InitClass();
+    afterInitClass();
+}
+
+void DocumentWindow::InitVal()
+{
+    selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = selection.pMultiCheck = -1;
+    moveControlTop(DmyField, -500);
+    setEditorSingleLine();
+    if (Globals::gSettings().smallWindows() == 1) {
+        content_->setMinimumHeight(kSmallMinHeight);
+        resizeContent(content_->width(), content_->height());
+    }
+    columns()->InitApp();
+}
+
+void DocumentWindow::InitPref()
+{
+    const AppSettings &app = Globals::gSettings();
+    document().settings() = DocumentSettings{};
+    document().settings().setRowHeightMode(kind() == KindMulti ? 2 : 0);
+    document().settings().setReserved5(100);
+    document().settings().setHorizontalBorder(app.defaultHorizontalBorder());
+    document().settings().setVerticalBorder(app.defaultVerticalBorder());
+    document().settings().setStripesOn(app.defaultStripesOn());
+    document().settings().setStripedRows(app.defaultStripedRows());
+    document().settings().setStripeColour(app.defaultStripeColour());
+    document().settings().setHeaderLook(app.defaultHeaderLook());
+    document().settings().setHighlightColour(
+        Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight)));
+    document().settings().setFontSize(app.defaultFontSize());
+    document().settings().setFontName(app.defaultFontName());
+}
+
+void DocumentWindow::applyDocumentFont()
+{
+    fitToDocumentFont();
+    // The font and the border codes are the document's settings: the grid draws its cells with
+    // them again.
+    document().settingsChanged();
+}
+
+void DocumentWindow::fitToDocumentFont()
+{
+    ColumnLayout *g = columns();
+    int32_t rowHeight = 0, margin = 0;
+    Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = margin;
+}
+
+void DocumentWindow::setCommands(std::unique_ptr<SettingsCommands> commands)
+{
+    pLw = std::move(commands);
+}
+
+void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
+{
+    ColumnLayout *g = columns();
+    int32_t rowHeight = 0, offset = 0;
+    Globals::gGerFontDescent(chosen.fontName(), chosen.fontSize(), rowHeight, offset);
+    // The multi-line grid resets its row heights by the mode it has now, the one in force before
+    // the dialog; applyDocumentSettings applies the new mode afterwards.
+    gridSetDefaultRowHeight(rowHeight);
+    g->vMargin = offset;
+    header()->BgImage = chosen.headerLook();
+    document().settings().takeDialogEntries(chosen);
+    // The font and the border codes are the document's settings: the grid puts them on its
+    // cells.
+    document().settingsChanged();
+}
+
+void DocumentWindow::InitList()
+{
+    ColumnLayout *g = columns();
+    // An empty document shows one placeholder column, which the first added column takes over.
+    commands::deleteAll(document().table());
+    gridSetColumnCount(1);
+    g->totWidth = g->ColumnWidthDefault;
+    applyDocumentFont();
+    g->myHeadingIndex = -1;
+    g->ResetScroll();
+    docState.pRCinfo = QStringLiteral("0列 x 0行");
+    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    document().setModifiedDate(QDateTime::currentDateTime());
+}
+
+void DocumentWindow::InitClass()
+{
+    header()->BgImage = document().settings().headerLook();
+}
+
+// ---- grid and header ---------------------------------------------------------------------------
+
+int32_t DocumentWindow::gridColumnCount() const
+{
+    return columns()->tableModel().columns();
+}
+
+int32_t DocumentWindow::gridRowCount() const
+{
+    return columns()->tableModel().rows();
+}
+
+int32_t DocumentWindow::gridHeadingIndex() const
+{
+    return columns()->myHeadingIndex;
+}
+
+bool DocumentWindow::headerHasColumns() const
+{
+    return header()->Column;
+}
+
+void DocumentWindow::gridDrawList()
+{
+    columns()->DrawList();
+}
+
+void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
+{
+    ColumnLayout *g = columns();
+    gridSetDefaultRowHeight(defaultRowHeight);
+    g->vMargin = vMargin;
+    header()->Column = true;
+    // The grid follows the new table with its drawing held back, then draws once.
+    int &mode = gridDrawMode();
+    const int saved = mode;
+    mode = -1;
+    g->followNewTable(replace);
+    mode = saved;
+    g->grid().cmRefresh();
+}
+
+void DocumentWindow::gridResetScroll()
+{
+    columns()->ResetScroll();
+}
+
+void DocumentWindow::headerDrawCanvas()
+{
+    header()->DrawCanvas();
+}
+
+bool DocumentWindow::stripeColour(int32_t row, QColor &colour) const
+{
+    // Setting 18 picks the 1st, 3rd, ... rows (0) or the 2nd, 4th, ... rows (1), counted from 0.
+    if (document().settings().stripesOn() != 1 || row < 0 || row % 2 != (document().settings().stripedRows() == 0 ? 0 : 1))
+        return false;
+    colour = Globals::gClrItoC(document().settings().stripeColour());
+    return true;
+}
+
+QColor DocumentWindow::columnTextColour(int32_t column) const
+{
+    return columns()->looks().colors.value(column, QColor(0, 0, 0));
+}
+
+void DocumentWindow::hscrollbar_Open()
+{
+    columns()->hScroll = hscrollbar;
+}
+
+void DocumentWindow::hscrollbar_ValueChanged()
+{
+    gridSetScrollX(hscrollbar->value());
+    headerDrawCanvas();
+}

@@ -1,0 +1,617 @@
+#pragma once
+// What the two document windows share: the document state, the controls both kinds have, their
+// placement and anchoring, change tracking, the thirty-six menu commands and their enabling, and
+// the window events. SingleLineWindow (single-line grid) and MultiLineWindow (canvas grid) add their grid, their
+// header and the few controls and steps in which they differ.
+//
+// Methods that other parts of the document define live in those parts' folders (saving and
+// loading in storage/, each kind's editing in document/editing, ...); this header
+// declares what the windows themselves do. The commands both kinds share (the clipboard, the
+// header, the context menu, print, export and find) are the window's own, in its folder: print,
+// export and find hand the table to the printing, exchange and find code.
+
+#include "common/DocumentList.h"
+#include "dialogs/FindDialog.h"
+#include "fw/core/FileRead.h"
+#include "fw/Menu.h"
+#include "model/CellRollback.h"
+#include "model/DocumentSettings.h"
+#include "model/TableDocument.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPainter;
+class QPlainTextEdit;
+class QScrollBar;
+class QWidget;
+class SettingsCommands;
+class ColumnLayout;
+class ColumnHeader;
+namespace printing {
+struct PrintMetrics;
+}
+namespace model {
+class RowTable;
+class TableModel;
+}
+
+// The menu items a document window reaches, one accessor per item, named as the item.
+#define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
+    X(Win) X(AppleHome) X(AppleAbout) X(Addon) X(UntitledMenu0) X(AddonInfo) X(Op)             \
+    X(OpFindNext) X(OpFind) X(UntitledMenu1) X(OpClrAll) X(OpClrCol) X(UntitledMenu2)         \
+    X(OpSortDn) X(OpSortD) X(OpSortAn) X(OpSortA) X(UntitledMenu3) X(OpResetColW) X(OpSortCol) \
+    X(OpSortColDn) X(OpSortColD) X(OpSortColAn) X(OpSortColA) X(OpCalc) X(OpAutoIns)          \
+    X(OpSetCol) X(UntitledMenu4) X(OpSetDoc) X(Table) X(TableDelAll) X(TableDelAllRow)        \
+    X(UntitledMenu5) X(TableDelRow) X(TableInsRow) X(TableGenRow) X(TableAddRow)              \
+    X(UntitledMenu6) X(TableDelCol) X(TableInsCol) X(TableGenCol) X(TableAddCol) X(Edit)      \
+    X(EditKey) X(UntitledMenu7) X(EditPref) X(EditSep1) X(EditClear) X(EditPaste2)            \
+    X(EditPaste) X(EditCopy) X(EditCut) X(UntitledMenu8) X(EditUndo) X(File) X(FileQuit)      \
+    X(UntitledMenu10) X(FilePrint) X(FilePageSetup) X(UntitledMenu11) X(FileExport)          \
+    X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
+    X(FileNew)
+
+class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver {
+    Q_OBJECT
+
+public:
+    enum Kind : int32_t { KindSingle = 1, KindMulti = 2 };
+
+    // Sizes of the layout: the content area, and the minimum it may shrink to.
+    static constexpr int kWidth = 420;
+    static constexpr int kHeight = 326;
+    static constexpr int kSmallMinHeight = 75; // application preference 41
+
+    ~DocumentWindow() override;
+
+    virtual Kind kind() const = 0;
+
+    // ---- the document's state ---------------------------------------------------------------
+    // Written by the window's own operations and by the storage, editing, import and printing
+    // code, which are methods of this class defined in their own folders.
+
+    // The document the window shows: its table, settings, file and changed state.
+    model::TableDocument &document() { return *document_; }
+    const model::TableDocument &document() const { return *document_; }
+
+    // The file this window was made for: a document to load, or the text file its table was
+    // imported from; empty for a new document. Its creator sets it before the start (InitApp).
+    QString sourceFile() const { return docState.pIdxPath; }
+    void setSourceFile(const QString &path) { docState.pIdxPath = path; }
+    // The window's row among the documents of the Window menu.
+    int32_t windowMenuRow() const { return docState.pNo; }
+    // The window joins the list of documents at a row: from now on it tells the list when it
+    // comes to the front, when its document is saved under a new name and when it closes.
+    void joinDocumentList(DocumentList *list, int32_t row)
+    {
+        documentList_ = list;
+        docState.pNo = row;
+    }
+    DocumentList *documentList() const { return documentList_; }
+
+    // A cell of the table, and a block of cells from its first to its last row and column.
+    struct Cell {
+        int32_t row = 0;
+        int32_t column = 0;
+        bool operator==(const Cell &) const = default;
+    };
+    struct CellBlock {
+        int32_t firstRow = 0;
+        int32_t firstColumn = 0;
+        int32_t lastRow = 0;
+        int32_t lastColumn = 0;
+        bool operator==(const CellBlock &) const = default;
+    };
+    // The current cell, the cell open in the cell editor and the highlighted block; none when
+    // there is none.
+    std::optional<Cell> currentCell() const;
+    std::optional<Cell> editedCell() const;
+    std::optional<CellBlock> highlightedBlock() const;
+    // The cell the cell editor stands on, or last stood on when it is closed: the cell keys move
+    // on from it and a paste goes there.
+    std::optional<Cell> editorCell() const;
+    // The check box a click made current, shown highlighted; none when the current cell is no
+    // check box.
+    std::optional<Cell> currentCheckBox() const;
+    // The column of check boxes the highlighted block lies in, whose boxes one click sets
+    // together; -1 when the block is not one such column.
+    int32_t blockCheckBoxColumn() const { return selection.pMultiCheck; }
+    // Whether the window was moved or resized since its place was last stored with the document.
+    bool placeChangedSinceStored() const { return windowPlace.pResized; }
+    // The grid's scroll offsets kept with the window's place in its file: read from the file
+    // when it opens, taken from the grid at a save, stored again when the window closes.
+    QPoint scrollKeptWithPlace() const { return QPoint(windowPlace.pScrX, windowPlace.pScrY); }
+    void keepScrollWithPlace(QPoint offsets)
+    {
+        windowPlace.pScrX = offsets.x();
+        windowPlace.pScrY = offsets.y();
+    }
+    // The window's place was stored with the document as it is now.
+    void placeStored() { windowPlace.pResized = false; }
+
+    // The command object the settings, insertion and sum commands run on, made by InitApp; a
+    // test hands in one whose dialogs answer as it says.
+    SettingsCommands *commands() const { return pLw.get(); }
+    void setCommands(std::unique_ptr<SettingsCommands> commands);
+
+    // ---- controls ---------------------------------------------------------------------------
+    // A control by the name it carries as objectName ("head", "hscrollbar", "DmyField", ...), of
+    // the type asked for (null when it is none of that type): what a user reaches with the mouse
+    // and the keyboard, for whatever must send it events.
+    template <class W = QWidget>
+    W *control(const QString &name) const
+    {
+        return qobject_cast<W *>(placedControl(name));
+    }
+    QWidget *content() const; // the window's content area
+
+    // The content-area rectangle a control was laid out at, and which edges it follows.
+    enum Anchor { AnchorNone = 0, AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
+    // Minimum of the content area (420 × 326, or × 75 with preference 41).
+    int MinWidth() const;
+    int MinHeight() const;
+    // Content-area size and the position of a control in content coordinates.
+    QRect controlRect(const QString &name) const;
+    // Resizes the content area (the window follows).
+    void resizeContent(int width, int height);
+
+    // ---- start-up ---------------------------------------------------------------------------
+    // Called once by the creator after it set pIdxPath and pNo: loads the document at pIdxPath,
+    // if any.
+    // False when the window was given a document file (pIdxPath) that was refused: the loader
+    // has told the user why, and the window no longer stands for the file.
+    bool InitApp();
+    // The start of a window made for a text import: shows the table read from the file at
+    // pIdxPath (at least one column and one row), as a changed, unsaved document.
+    void InitAppImported(std::unique_ptr<model::RowTable> table);
+    void InitVal();
+    void InitPref();
+    void InitList();
+    void InitClass();
+
+    // ---- change tracking and status -----------------------------------------------------------
+    // Stores the open cell editor's text into its cell, marking the document changed when the
+    // cell's text differs. Every way into a command that reads or writes the document runs it
+    // first (the menu bar, closing, the context menus, a press on the header, a find step), so
+    // that no command misses or loses what is being typed.
+    void storeEditor();
+    // Stores the open editor's text and closes the editor, before a command that writes cells
+    // the editor may stand on (column settings, automatic insertion): an editor left open would
+    // write its text back over the command's result when it leaves its cell.
+    void endEditBeforeCommand();
+    void wChanged(bool flag);
+    void SetWindowModified(QWidget *window, bool flag);
+    void SetChanged(bool done);
+    void SetDone();
+    // The window's title without the modified mark; window titles are shown as "name[*]".
+    QString Title() const;
+    void SetTitle(const QString &title);
+    QString statusText() const;
+    // The status line tells the table's size, after the place of the cell being edited.
+    void showTableSize(int32_t columns, int32_t rows);
+
+    // ---- menus --------------------------------------------------------------------------------
+    struct MenuCommand {
+        const char *item;
+        bool (DocumentWindow::*handler)();
+    };
+    // The commands the window binds, in binding order.
+    static std::span<const MenuCommand> MenuCommands();
+    void AddMenuHandlers();
+    // Runs the handler bound under the item name as the menu would; false (and *handled false)
+    // when the window binds none.
+    bool RunMenuCommand(const QString &item, bool *handled = nullptr);
+    // The items the enabling pass switches on for the current state.
+    QStringList EnabledItems() const;
+    void Event_EnableMenuItems() override;
+    void Event_BeforeMenuCommand() override { storeEditor(); }
+    // A command stopped by a shortage has put back what it had not finished: the document says
+    // whether anything of it stands (its table's stamp), and the window's mark follows it. A
+    // document unchanged before the command is unchanged after it only when nothing stands.
+    void Event_CommandStarting() override { cellsLeftBeforeCommand_ = model::CellRollback::cellsLeftChanged(); }
+    // Cells whose putting back found no memory either keep the command's text: the document
+    // holds part of the change, and the message says so.
+    bool cellsLeftChangedByCommand() const { return model::CellRollback::cellsLeftChanged() != cellsLeftBeforeCommand_; }
+    QString Event_ShortageExplanation() override
+    {
+        return cellsLeftChangedByCommand() ? QStringLiteral("一部のセルは元に戻せませんでした。") : QString();
+    }
+    void Event_CommandStoppedByShortage() override
+    {
+        if (cellsLeftChangedByCommand())
+            wChanged(true);
+        else
+            SetWindowModified(this, document().isModified());
+    }
+
+    // Menu items, looked up on the shared menu bar at every use (null when it has none).
+#define QUELMO_DECLARE_ITEM(name) QAction *name() const;
+    QUELMO_DOCUMENT_MENU_ITEMS(QUELMO_DECLARE_ITEM)
+#undef QUELMO_DECLARE_ITEM
+    QAction *WinDoc(int32_t index) const;
+    QAction *AddonName(int32_t index) const;
+
+    bool _TableAddCol_Action();
+    bool _TableAddRow_Action();
+    bool _TableDelRow_Action();
+    bool _TableDelCol_Action();
+    bool _TableInsCol_Action();
+    bool _TableInsRow_Action();
+    bool _TableDelAll_Action();
+    bool _TableGenCol_Action();
+    bool _TableGenRow_Action();
+    bool _OpSetCol_Action();
+    bool _OpSortA_Action();
+    bool _OpSortD_Action();
+    bool _OpAutoIns_Action();
+    bool _TableDelAllRow_Action();
+    bool _FileClose_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FilePrint_Action();
+    bool _OpClrCol_Action();
+    bool _OpClrAll_Action();
+    bool _OpSetDoc_Action();
+    bool _OpFind_Action();
+    bool _OpFindNext_Action();
+    bool _FileExport_Action();
+    bool _OpSortAn_Action();
+    bool _OpSortDn_Action();
+    bool _EditCopy_Action();
+    bool _EditCut_Action();
+    bool _EditClear_Action();
+    bool _OpCalc_Action();
+    bool _OpResetColW_Action();
+    bool _OpSortColAn_Action();
+    bool _OpSortColA_Action();
+    bool _OpSortColD_Action();
+    bool _OpSortColDn_Action();
+    bool _EditPaste2_Action();
+
+    // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
+    bool ShowAutoInsDlg();
+
+    // The commands of the cell and header context menus, one dispatcher for both kinds.
+    void ContextualMenu1_Action(const QString &item);
+    // Whether an item can act now: the column settings and the automatic insertion need a
+    // selected column.
+    bool contextItemAllowed(const QString &item) const;
+    virtual void SelRowCol(const QString &kind) = 0;
+    virtual void ExecInetAction(int32_t row, int32_t column) = 0;
+    virtual void CheckAllCell(bool state) = 0;
+
+    // ---- the column header (window/SharedHeader.cpp) --------------------------------
+    bool head_MouseDown(int32_t x, int32_t y);
+    void head_MouseDrag(int32_t x, int32_t y);
+    void head_MouseUp(int32_t x, int32_t y);
+    // The column-move marker CanvasHmov, of the given size.
+    void CanvasHmov_Paint(QPainter &g, int width, int height) const;
+    // A click on the status placard ends editing and drops every selection.
+    virtual void Placard1_MouseUp(int32_t x, int32_t y) = 0;
+    // The items of the header's context menu for the selected column.
+    QStringList headerMenuItems() const;
+    // The selected column when it names a column of the table, else -1.
+    int32_t selectedColumn() const;
+    // The column under a point of the header (-1 none), and moving the selected column there.
+    int32_t GetListColNo(int32_t x) const;
+    virtual void ListMoveCol(int32_t to) = 0;
+
+    // The methods the thin handlers above call. Each kind overrides them where its editing,
+    // export, printing and find code lives; until then they change nothing.
+    virtual void ListAddCol() {}
+    virtual void ListAddRow() {}
+    virtual void ListRemoveRow() {}
+    virtual void ListRemoveCol() {}
+    virtual void ListInsCol() {}
+    virtual void ListInsRow() {}
+    virtual void ListDelAll() {}
+    virtual void ListGenCol() {}
+    virtual void ListGenRow() {}
+    virtual void ListDelAllRow() {}
+    virtual void SortA(bool text) { (void)text; }
+    virtual void SortD(bool text) { (void)text; }
+    virtual void SortCol(bool ascending, bool numeric) { (void)ascending; (void)numeric; }
+    virtual void ClearCol() {}   // "列クリア": every cell of the selected column
+    virtual void ClearAll() {}   // "全クリア": every cell
+    // The print, export and find commands; one body serves both kinds.
+    void PrintFile();
+    void ShowExportDlg();
+    // What a print reads besides the model: the measures the grid keeps of its own.
+    printing::PrintMetrics printMetrics();
+    void ShowFindDialog();
+    void FindNext();
+    // Opens a match of the find window (`length` characters at `from` in the cell's text) in the
+    // cell editor, scrolled into view, with the match selected; the cell keys then move on from
+    // it.
+    void ShowFoundCell(int32_t row, int32_t column, qsizetype from, qsizetype length);
+    virtual void ResetColWidth() {}
+    // The Edit menu's Copy, Cut, Clear and Paste, one body for both kinds
+    // (window/SharedClipboardCommands.cpp): on the highlighted block of cells, or on
+    // the text of the cell editor when no block is highlighted. Always true.
+    bool EditMenuCopy();
+    bool EditMenuCut();
+    bool EditMenuClear();
+    bool EditMenuPaste();
+    // Paste as with the Option key held (option) or not.
+    bool EditMenuPasteAs(bool option);
+    // The last row a text pasted as a block covers from the paste cell, and the last column one
+    // of its lines covers.
+    int32_t EditMenuPasteRow(const QString &text) const;
+    int32_t EditMenuPasteCol(const QString &line) const;
+
+    // ---- window events ------------------------------------------------------------------------
+    void Event_Open();
+    void Event_Activate();
+    void Event_Deactivate();
+    void Event_Resized();
+    bool Event_CancelClose(bool appQuitting);
+
+    // ---- the grid and the header ---------------------------------------------------------------
+    // The column layer of the grid ListBox1 and the header "head", whichever their kind.
+    virtual ColumnLayout *columns() const = 0;
+    virtual ColumnHeader *header() const = 0;
+    int32_t gridColumnCount() const;
+    int32_t gridRowCount() const;
+    int32_t gridHeadingIndex() const;   // myHeadingIndex
+    bool headerHasColumns() const;      // the header's Column flag
+    void gridDrawList();
+    void gridResetScroll();
+    void headerDrawCanvas();
+    virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+    // The grid drawn again whole for what it shows beside its table, which it cannot follow by
+    // itself: the highlighted block and the current check box, the document's stripes and
+    // highlight colour, the window's drawing resumed. A
+    // change of the table (cells, rows, columns, looks) reaches the grid through the table.
+    void repaintGridView() { ListBox1Refresh(-1, -1, 0, 0); }
+    // The grid's row height for a new font (the document settings command sets it too).
+    virtual void gridSetDefaultRowHeight(int32_t height) = 0;
+    virtual int32_t gridDefaultRowHeight() const = 0;
+    // Horizontal offset in pixels; vertical in rows (single-line) or pixels (multi-line).
+    virtual QPoint gridScrollOffsets() const = 0;
+    // Sets both offsets, held to the grid's scroll ranges, and keeps the scroll bars in step.
+    virtual void gridSetScrollOffsets(int32_t x, int32_t y) = 0;
+    // The document takes a new table whole (replace: a table read from a file or imported) and
+    // the grid shows it in one step, with these row metrics: the header counts real columns, no
+    // column is selected, the widths, scroll ranges and cell looks follow the table, and the
+    // grid is drawn once.
+    void showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin);
+
+    // The background a cell gets from the document's striped-rows settings (17, 18, 19), or
+    // nothing (false) for an unstriped row.
+    bool stripeColour(int32_t row, QColor &colour) const;
+    // The text colour of a column.
+    QColor columnTextColour(int32_t column) const;
+
+    // Handlers that only connect controls.
+    void hscrollbar_Open();
+    void hscrollbar_ValueChanged();
+
+protected:
+    // The window owns its document, made around a table of its kind.
+    explicit DocumentWindow(std::unique_ptr<model::TableModel> table, QWidget *parent = nullptr);
+
+    // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
+    void construct();
+    void Layout();
+    virtual void CreateControls() = 0;
+    // The Open handlers of the controls, once all exist.
+    virtual void openControls() = 0;
+
+    // Creates a control in the content area (or in a parent control) at content coordinates.
+    template <class W>
+    W *place(const QString &name, QWidget *parent, int left, int top, int width, int height,
+             int anchors, W *w)
+    {
+        addControl(name, parent, QRect(left, top, width, height), anchors, w);
+        return w;
+    }
+    void addControl(const QString &name, QWidget *parent, const QRect &rect, int anchors, QWidget *w);
+    void moveControlTop(QWidget *w, int top); // start-up moves editors out of sight
+
+    // The controls both kinds create, in their places (the order of creation differs).
+    void createPlacard();
+    void createStaticText();
+    void createDmyField();
+    void createContextualMenu();
+    void createHScrollBar(int tab);
+    void createCanvasHmov(int tab);
+
+    // Kind-specific start-up steps.
+    virtual void afterInitClass() {}
+    virtual void setEditorSingleLine() = 0;
+    virtual void gridSetColumnCount(int32_t n) = 0;
+    // The grid's font, row height and text margin from the document's font settings (0, 50).
+    void applyDocumentFont();
+    // Its part that sets the rows' default height and the cells' margin, for a command that
+    // changed the table's looks itself (the views hear it once).
+    void fitToDocumentFont();
+    virtual void gridSetScrollX(int32_t pixels) = 0;
+    virtual void setGridAutoHideScrollbars(bool on) = 0;
+    // Cell editor around activation.
+    virtual void gridEditCell(int32_t row, int32_t column) = 0;
+    // The cell the grid's editor is open on, whoever opened it; none while it is closed.
+    virtual std::optional<Cell> gridEditorCell() const = 0;
+    bool gridEditorOn(int32_t row, int32_t column) const { return gridEditorCell() == Cell{row, column}; }
+    // Scrolls the grid so that the whole cell shows (its top-left part when it is larger).
+    virtual void gridRevealCell(int32_t row, int32_t column) = 0;
+    virtual bool editorSelStart(int32_t &pos) const = 0;  // false: no editor to read
+    virtual void setEditorSelStart(int32_t pos) = 0;
+    // Selects the open editor's text from anchor to the caret (positions in the cell's text); and
+    // reads them (false: no editor is open).
+    virtual void setEditorSelection(qsizetype anchor, qsizetype caret) = 0;
+    virtual bool editorSelection(qsizetype &anchor, qsizetype &caret) const = 0;
+    // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
+    virtual int &gridDrawMode() = 0;
+    // After the document settings dialog: the confirmed settings become the document's, with the
+    // grid's font, row height, border codes and the header's look; then what only one kind's
+    // grid applies itself.
+    void applyChosenSettings(const DocumentSettings &chosen);
+    virtual void applyDocumentSettings() = 0;
+    // What Copy, Cut, Clear and Paste do to the kind's own cell editor when no block is
+    // highlighted: copy its selection, cut it, empty its whole text, or put a text in place of
+    // its selection.
+    enum class EditorClip { Copy, Cut, Clear, Insert };
+    virtual void editorClip(EditorClip op, const QString &text = QString()) = 0;
+    // After Cut, Clear or Paste wrote the cell the editor is open on (through the table): the
+    // editor shows the cell's text and keeps it.
+    virtual void editorShowsCell(int32_t row, int32_t column) = 0;
+
+    std::unique_ptr<SettingsCommands> pLw; // the command object (commands())
+
+    // The controls both kinds have.
+    QFrame *Placard1 = nullptr;
+    QLabel *StaticText1 = nullptr;
+    QPlainTextEdit *DmyField = nullptr;
+    QWidget *head = nullptr;
+    QMenu *ContextualMenu1 = nullptr;
+    QScrollBar *hscrollbar = nullptr;
+    QWidget *CanvasHmov = nullptr;
+    QWidget *ListBox1 = nullptr; // the grid (typed accessors in the two kinds)
+
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    // The header's mouse events go to the head_Mouse* handlers.
+    void wireHeader(ColumnHeader *h);
+    // Shows the context menu with these items (an empty one is a separator); the chosen text.
+    QString runContextMenu(const QStringList &items);
+    // Lets Ctrl+C/X/V (and Ctrl+Alt+V) pass an editor to the window's menu commands.
+    void letClipboardKeysThrough(QWidget *editor);
+    // Real columns only: a table without columns has none.
+    int32_t tableColumns() const;
+
+private:
+    // The context menus' dispatch itself, run as a command by ContextualMenu1_Action.
+    void contextCommand(const QString &item);
+    QWidget *placedControl(const QString &name) const;
+
+    struct Placed {
+        QWidget *w;
+        QRect rect; // content coordinates at the layout size
+        int anchors;
+    };
+    class Content;
+    friend class Content;
+    // The start every window takes before what it shows: the command object, the defaults, an
+    // empty grid.
+    void startEmpty();
+    void applyAnchors(const QSize &size);
+    void contentResized(const QSize &size);
+    void setPasteOwner(bool documentActive);
+    // The clipboard commands' own steps (SharedClipboardCommands.cpp).
+    // Copy, Cut or Clear: on the block's cells or on the editor's text.
+    void clipCommand(EditorClip op);
+    void copyBlock(bool cut);
+    void emptyBlock();
+    // Cut, Clear and Paste write the cells of rows r0..r1 and columns c0..c1 that textAt gives
+    // a text (true) all or none: memory may run out part way.
+    void writeCells(int32_t r0, int32_t c0, int32_t r1, int32_t c1,
+                    const std::function<bool(int32_t, int32_t, QString &)> &textAt);
+    int32_t pasteRow() const;      // the paste's top-left cell
+    int32_t pasteColumn() const;
+
+    // The document's modified mark on the window's title.
+    void modifiedChanged(bool modified) override;
+
+protected:
+    // The window's own state, which the two kinds share.
+    // What the window keeps of its document besides: the file to load, its Window menu row and
+    // the status text.
+    struct DocumentState {
+        QString pIdxPath;   // file to load (document or imported text); "" = new
+        int32_t pNo = 0;    // row in the Window menu
+        QString pRCinfo;    // "3列 x 10行"
+        bool pSort = false; // row sort compares text (true) or numbers
+    };
+    DocumentState docState;
+
+    // The current cell, the highlighted block and the clicks that made them.
+    struct Selection {
+        int32_t pPosRow = 0; // current cell (-1 none)
+        int32_t pPosCol = 0;
+        int32_t pPosX = 0; // cell under the pointer as last shown, from 1
+        int32_t pPosY = 0;
+        bool pHighLight = false; // a block of cells is highlighted
+        int32_t pHighStRow = 0;
+        int32_t pHighStCol = 0;
+        int32_t pHighEdRow = 0;
+        int32_t pHighEdCol = 0;
+        int32_t pRow = 0; // cell last clicked
+        int32_t pColumn = 0;
+        bool pRCsel = false;
+        int32_t pMultiCheck = 0;
+        bool pCheckBox = false;
+    };
+    Selection selection;
+
+    // The cell open in the cell editor.
+    struct CellEditorState {
+        bool pEditCell = false;  // a cell is open in the cell editor: written by gridEditorOpened only
+        int32_t pPosCellRow = 0; // (-1 none)
+        int32_t pPosCellCol = 0;
+        int32_t pCellSst = 0; // caret of the cell editor across deactivation
+        qsizetype pCellAnchor = -1; // the anchor of its selection then (-1: at the caret)
+    };
+    CellEditorState cellEditor;
+    // The grid's editor opened on a cell or closed, whatever opened or closed it (a click, a
+    // key, a command, the grid itself): the window counts a cell as edited exactly while the
+    // person sees an editor, and never keeps a count of its own beside the grid's. The status
+    // line names the cell the editor opened on, however it got there.
+    void gridEditorOpened(bool open)
+    {
+        cellEditor.pEditCell = open;
+        if (open)
+            showEditedCellPlace();
+    }
+    // The status line names the cell being edited ("[column,row]", counted from 1) before the
+    // table's size, or "[0,0]" when none is.
+    void showEditedCellPlace();
+
+    // A column being dragged along the header.
+    struct ColumnDrag {
+        bool pColMov = false; // a column is being dragged along the header
+        int32_t pXdwn = 0;
+        int32_t pXdif = 0;
+        int32_t pXscr = 0;
+        bool pContext = false;
+    };
+    ColumnDrag columnDrag;
+
+    // The window position as stored with the document.
+    struct WindowPlace {
+        int32_t pScrX = 0; // scroll position as stored with the window position
+        int32_t pScrY = 0;
+        bool pResized = false; // resized since the position was last written
+    };
+    WindowPlace windowPlace;
+
+private:
+    std::unique_ptr<model::TableDocument> document_;
+    FindTarget findTarget_;               // what the find window searches and asks of this document
+    QPointer<DocumentList> documentList_; // the list this window tells of itself, if any
+    int cellsLeftBeforeCommand_ = 0;      // cells left unput-back before the running command
+    Content *content_ = nullptr;
+    QList<Placed> placed_;
+    bool constructed_ = false;
+    QSize lastSize_;
+    int savedDrawMode_ = 0;
+};

@@ -1,0 +1,237 @@
+// The document window's change tracking and its window events: the modified mark, the status
+// line, activation, deactivation, resizing and closing.
+#include "window/DocumentWindow.h"
+
+#include "window/WindowStorage.h"
+#include "grid/ColumnLayout.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+// ---- change tracking ---------------------------------------------------------------------------
+
+void DocumentWindow::storeEditor()
+{
+    // A text stored is a change the table tells the document of.
+    columns()->grid().cmStoreEdit();
+}
+
+void DocumentWindow::endEditBeforeCommand()
+{
+    storeEditor();
+    columns()->grid().cmCommitEdit();
+}
+
+void DocumentWindow::wChanged(bool flag)
+{
+    if (flag)
+        document_->markChanged();
+    else
+        document_->setSavePoint();
+    SetWindowModified(this, document_->isModified());
+}
+
+void DocumentWindow::SetWindowModified(QWidget *window, bool flag)
+{
+    if (window)
+        window->setWindowModified(flag);
+}
+
+void DocumentWindow::SetChanged(bool done)
+{
+    if (!done)
+        return;
+    // The command changed the table, which the grid follows by itself; the header draws anew.
+    headerDrawCanvas();
+    wChanged(true);
+}
+
+void DocumentWindow::SetDone()
+{
+    // What the command changed, the table told the document; a command that found nothing to
+    // change leaves the document as it was.
+    showTableSize(gridColumnCount(), gridRowCount());
+}
+
+void DocumentWindow::showTableSize(int32_t columns, int32_t rows)
+{
+    docState.pRCinfo = QString::number(columns) + QStringLiteral("列 x ") + QString::number(rows) + QStringLiteral("行");
+    showEditedCellPlace();
+}
+
+void DocumentWindow::showEditedCellPlace()
+{
+    if (!StaticText1)
+        return;
+    // A command that moved the cell being edited (a sort, an insert, a column moved) or the
+    // editor itself (a find, the cell keys) leaves its new place in view: the pointer, which
+    // the line follows otherwise, may be anywhere.
+    const std::optional<Cell> edited = gridEditorCell();
+    const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1)
+                                 : QStringLiteral("[0,0] ");
+    StaticText1->setText(place + docState.pRCinfo);
+}
+
+QString DocumentWindow::Title() const
+{
+    QString t = windowTitle();
+    if (t.endsWith(QStringLiteral("[*]")))
+        t.chop(3);
+    return t;
+}
+
+void DocumentWindow::SetTitle(const QString &title)
+{
+    setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+QString DocumentWindow::statusText() const
+{
+    return StaticText1 ? StaticText1->text() : QString();
+}
+
+void DocumentWindow::changeEvent(QEvent *e)
+{
+    // Whoever titles the window (the application after opening, storage after Save As), the
+    // title keeps its place for the modified mark.
+    if (e->type() == QEvent::WindowTitleChange && !windowTitle().contains(QStringLiteral("[*]")))
+        setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+    QMainWindow::changeEvent(e);
+}
+
+// ---- window events -----------------------------------------------------------------------------
+
+void DocumentWindow::Event_Open()
+{
+    setGridAutoHideScrollbars(false);
+}
+
+void DocumentWindow::Event_Activate()
+{
+    if (documentList_)
+        documentList_->tellInFront(docState.pNo);
+    // The editor is on its cell with the caret and selection it had when the window went behind,
+    // or that a command run meanwhile gave it (a find opening its match). An editor still open
+    // there is not opened anew: that would read its cell again for nothing.
+    if (cellEditor.pEditCell && cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
+        if (!gridEditorOn(cellEditor.pPosCellRow, cellEditor.pPosCellCol))
+            gridEditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
+        setEditorSelection(cellEditor.pCellAnchor < 0 ? cellEditor.pCellSst : cellEditor.pCellAnchor,
+                           cellEditor.pCellSst);
+    }
+    setPasteOwner(true);
+    // The grid was told to draw nothing while the window was behind; it draws again in the mode
+    // it left (unless reopening the editor chose one), and shows its current state at once.
+    int &mode = gridDrawMode();
+    if (mode == -1)
+        mode = savedDrawMode_ == -1 ? 0 : savedDrawMode_;
+    repaintGridView();
+}
+
+void DocumentWindow::Event_Deactivate()
+{
+    // The input method leaves with the window's focus: a conversion under way lands in its cell
+    // first (the editor stays open over it).
+    storeEditor();
+    if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
+        qsizetype anchor = 0, caret = 0;
+        // No editor open: the caret kept from before still holds.
+        if (editorSelection(anchor, caret)) {
+            cellEditor.pCellSst = int32_t(caret);
+            cellEditor.pCellAnchor = anchor;
+        }
+    }
+    setPasteOwner(false);
+    int &mode = gridDrawMode();
+    if (mode != -1)
+        savedDrawMode_ = mode;
+    mode = -1;
+}
+
+void DocumentWindow::Event_Resized()
+{
+    // The size is the window's own, not the table's: the grid is drawn for it and its scroll
+    // range follows.
+    if (headerHasColumns()) {
+        gridDrawList();
+        gridResetScroll();
+    }
+    // A size given before the window was first shown (the one its file remembers) reaches the
+    // contents while they are being shown; nobody has resized anything then.
+    if (!isVisible() || !centralWidget() || centralWidget()->isVisible())
+        windowPlace.pResized = true;
+}
+
+bool DocumentWindow::Event_CancelClose(bool)
+{
+    // Closing and quitting ask the same question, about what is being typed too.
+    storeEditor();
+    return WindowStorage(*this).CloseWin();
+}
+
+bool DocumentWindow::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        if (constructed_)
+            Event_Activate();
+        break;
+    case QEvent::WindowDeactivate:
+        if (constructed_)
+            Event_Deactivate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *e)
+{
+    if (Event_CancelClose(false))
+        e->ignore();
+    else
+        e->accept();
+}
+
+void DocumentWindow::letClipboardKeysThrough(QWidget *editor)
+{
+    editor->installEventFilter(this);
+}
+
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    // The header's commands (column settings, its context menu) act on the cells as typed.
+    if (watched == head && e->type() == QEvent::MouseButtonPress)
+        storeEditor();
+    if (watched == Placard1) {
+        // A press on the placard is taken so that its release comes here too.
+        if (e->type() == QEvent::MouseButtonPress)
+            return true;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            Placard1_MouseUp(p.x(), p.y());
+            return true;
+        }
+    } else if (watched == CanvasHmov && e->type() == QEvent::Paint) {
+        QPainter p(CanvasHmov);
+        CanvasHmov_Paint(p, CanvasHmov->width(), CanvasHmov->height());
+        return true;
+    }
+    // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the
+    // window's copy, cut and paste commands work on cells and blocks and must get them.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
+            k->matches(QKeySequence::Paste) ||
+            (k->key() == Qt::Key_V &&
+             k->modifiers() == (Qt::ControlModifier | Qt::AltModifier))) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,27 @@
+// The export command of a document window: its dialog, then the export of the window's table.
+#include "window/DocumentWindow.h"
+
+#include "common/CautionDialog.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeDialogs.h"
+#include "grid/ColumnLayout.h"
+
+#include <memory>
+
+void DocumentWindow::ShowExportDlg()
+{
+    auto dlg = std::make_unique<exchange::ExportOptionsDialog>(exchange::ExportOptionsDialog::For::Text, this);
+    const std::optional<exchange::ExportAnswer> answer = dlg->ask();
+    dlg.reset();
+    if (!answer)
+        return;
+    const exchange::ExportOptions &o = answer->options;
+    if (o.sepKind == 3 && o.spaceCount > exchange::kMaxSpaceCount) {
+        Globals::gShowCaution(this, QStringLiteral("スペースの個数が多すぎます。"),
+                              QStringLiteral("1000以下の数を指定してください。"));
+        return;
+    }
+    // The export reads the model: what is being typed in a cell goes there first.
+    storeEditor();
+    exchange::ShowExportDlgTxt(this, Title(), columns()->tableModel(), o);
+}

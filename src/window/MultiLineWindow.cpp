@@ -1,0 +1,260 @@
+#include "window/MultiLineWindow.h"
+
+#include "model/ValueCodes.h"
+#include "fw/Fonts.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+MultiLineWindow::MultiLineWindow(QWidget *parent)
+    : GridWindow<MultiLineGrid, MultiLineHeader>(std::make_unique<model::ColumnTable>(), parent)
+{
+    construct();
+}
+
+MultiLineWindow::~MultiLineWindow() = default;
+
+void MultiLineWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+void MultiLineWindow::_CreateControls0()
+{
+    createPlacard();
+    createStaticText();
+    createDmyField();
+    createRedrawButton();
+    auto *h = new MultiLineHeader;
+    h->setFocusPolicy(Qt::NoFocus);
+    wireHeader(h);
+    head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
+    // The grid shows the document's table.
+    auto *g = new MultiLineGrid(document());
+    g->AutoHideScrollbars = false;
+    g->xHighlightColor = Qt::black;
+    g->setFocusPolicy(Qt::NoFocus);
+    ListBox1 = place(QStringLiteral("ListBox1"), nullptr, 0, 44, 405, 267,
+                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    wireGridEvents(g);
+    // Which button pressed is seen here first; the grid only reports the point.
+    g->installEventFilter(this);
+    createContextualMenu();
+    createHScrollBar(4);
+    createCanvasHmov(5);
+    CanvasHmov->installEventFilter(this);
+    Placard1->installEventFilter(this);
+    createCellEditor();
+    createRowScrollBar();
+    // Tab order of the controls that take the focus.
+    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(hscrollbar, EditField1);
+    setTabOrder(EditField1, ScrollBar1);
+}
+
+void MultiLineWindow::createRedrawButton()
+{
+    auto *b = new QToolButton;
+    b->setText(QStringLiteral("再描画"));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(fw::fontFor(QStringLiteral("System"), 10));
+    BevelButton1 = place(QStringLiteral("BevelButton1"), Placard1, 10, 1, 50, 20, AnchorNone, b);
+    connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
+}
+
+// The grid's events go to the window's handlers.
+void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
+{
+    g->Open = [this] { ListBox1_Open(); };
+    g->xOpen = [this] { ListBox1_xOpen(); };
+    g->CellBackgroundPaint = [this](fw::Graphics &gr, int row, int column) {
+        return ListBox1_CellBackgroundPaint(gr, row, column);
+    };
+    g->CellTextPaint = [this](fw::Graphics &gr, int row, int column, int x, int y) {
+        return ListBox1_CellTextPaint(gr, row, column, x, y);
+    };
+    g->CellClick = [this](int row, int column, int x, int y) {
+        return ListBox1_CellClick(row, column, x, y);
+    };
+    g->CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
+    g->CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    // Typing is a change at once, as in the single-line window, not only when the cell is left.
+    g->EditorTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    g->CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
+    g->Change = [this] { ListBox1_Change(); };
+    g->CompareRows = [this](int row1, int row2, int column, int &result) {
+        return ListBox1_CompareRows(row1, row2, column, result);
+    };
+    g->HighlightBlock = [this](int &row1, int &column1, int &row2, int &column2) {
+        return ListBox1_HighlightBlock(row1, column1, row2, column2);
+    };
+    g->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+    g->MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
+    g->MouseExit = [this] {
+        StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+        selection.pPosX = selection.pPosY = 0;
+    };
+}
+
+void MultiLineWindow::createCellEditor()
+{
+    auto *e = new QPlainTextEdit;
+    e->setFrameShape(QFrame::NoFrame);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setTabChangesFocus(true);
+    // Its contextual clicks open the cell menu (eventFilter).
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    e->setFont(fw::fontFor(QStringLiteral("System"), 12));
+    EditField1 = place(QStringLiteral("EditField1"), nullptr, 251, -8, 80, 22, AnchorNone, e);
+    letClipboardKeysThrough(EditField1);
+    // Both editors pass their keys through the cell commands first; letClipboardKeysThrough has
+    // already made this window their filter.
+}
+
+void MultiLineWindow::createRowScrollBar()
+{
+    auto *v = new QScrollBar(Qt::Vertical);
+    v->setRange(0, 1);
+    v->setSingleStep(10);
+    v->setPageStep(20);
+    v->setTracking(false);
+    v->setFocusPolicy(Qt::TabFocus); // like the column bar: in the tab chain, not on a click
+    ScrollBar1 = place(QStringLiteral("ScrollBar1"), nullptr, 405, 44, 16, 268,
+                       AnchorTop | AnchorRight | AnchorBottom, v);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });
+}
+
+void MultiLineWindow::openControls()
+{
+    // The grid's open links it to the editor, the scroll bar and this window (xOpen), then to
+    // the header (Open).
+    grid()->open();
+    hscrollbar_Open();
+    ScrollBar1_Open();
+}
+
+void MultiLineWindow::ListBox1_xOpen()
+{
+    grid()->ActiveCell = EditField1;
+    grid()->ScrollbarV = ScrollBar1;
+    ListBox1_Open();
+}
+
+void MultiLineWindow::ScrollBar1_Open()
+{
+    grid()->ScrollbarV = ScrollBar1;
+}
+
+void MultiLineWindow::ScrollBar1_ValueChanged()
+{
+    grid()->setScrollPosition(ScrollBar1->value());
+}
+
+void MultiLineWindow::BevelButton1_Action()
+{
+    ListBox1Refresh(-1, -1, 0, 0);
+}
+
+void MultiLineWindow::afterInitClass()
+{
+    applyGridModeAndHighlight();
+    // Heights that follow the lines are the texts' business, not the file's: a file may hold
+    // them as an older rule (or another program) worked them out, so the rows are fitted at once
+    // instead of at the first command.
+    if (grid()->MultiLine == 1)
+        grid()->setTextSize(grid()->TextSize());
+}
+
+void MultiLineWindow::applyGridModeAndHighlight()
+{
+    grid()->MultiLine = document().settings().rowHeightMode();
+    grid()->xHighlightColor = document().settings().ownHighlight() == 1
+                                  ? Globals::gClrItoC(document().settings().highlightColour())
+                                  : QGuiApplication::palette().color(QPalette::Highlight);
+}
+
+void MultiLineWindow::ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
+{
+    grid()->InvalidateCell(firstRow, firstCol, lastRow, lastCol);
+}
+
+QPoint MultiLineWindow::gridScrollOffsets() const
+{
+    return QPoint(grid()->ScrollPositionX(), grid()->ScrollPosition());
+}
+
+void MultiLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
+{
+    scrollColumnsTo(x);
+    const int64_t maxY = std::max<int64_t>(0, grid()->totalHeight() - grid()->height());
+    const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
+    grid()->setScrollPosition(yy);
+    if (ScrollBar1)
+        ScrollBar1->setValue(yy);
+}
+
+void MultiLineWindow::setEditorSingleLine()
+{
+    // The canvas grid places its editor over a cell when editing starts; until then it waits out
+    // of sight like DmyField. Line breaks are typed through the key handling, not the editor.
+    moveControlTop(EditField1, -500);
+    EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void MultiLineWindow::setGridAutoHideScrollbars(bool on)
+{
+    grid()->AutoHideScrollbars = on;
+}
+
+bool MultiLineWindow::editorSelStart(int32_t &pos) const
+{
+    pos = grid()->editorCaret();
+    return true;
+}
+
+void MultiLineWindow::setEditorSelStart(int32_t pos)
+{
+    grid()->setEditorCaret(pos);
+}
+
+void MultiLineWindow::applyDocumentSettings()
+{
+    // Another row-height mode fits the rows at once, the way the text size sets them in it.
+    const int before = grid()->MultiLine;
+    applyGridModeAndHighlight();
+    if (grid()->MultiLine != before)
+        grid()->setTextSize(grid()->TextSize());
+}
+
+bool MultiLineWindow::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row, int32_t column)
+{
+    if (row >= grid()->ListCount)
+        return false;
+    // The grid fills the cell with the colour left here (white unless striped or highlighted).
+    QColor stripe;
+    if (stripeColour(row, stripe))
+        g.setForeColor(stripe);
+    if (selection.pHighLight && selection.pHighStCol <= column && column <= selection.pHighEdCol && selection.pHighStRow <= row &&
+        row <= selection.pHighEdRow)
+        g.setForeColor(QGuiApplication::palette().color(QPalette::Highlight));
+    return false;
+}
+
+bool MultiLineWindow::ListBox1_CellTextPaint(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y)
+{
+    (void)row;
+    (void)x;
+    (void)y;
+    // The grid draws the text in the colour left here.
+    g.setForeColor(columnTextColour(column));
+    return false;
+}

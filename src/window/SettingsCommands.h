@@ -1,0 +1,124 @@
+#pragma once
+// The document window's command object for its settings dialogs: runs the column settings,
+// document settings, automatic insertion, column width and column sum against the grid and header
+// it is given, with the window that shows them as the owner of its dialogs. Every dialog command
+// answers with what it did: the settings, column or width the user confirmed, or nothing when the
+// dialog was cancelled (or there was nothing to act on). The document settings dialog changes
+// nothing itself; the window applies what comes back.
+
+#include "model/DocumentSettings.h"
+
+#include <cstdint>
+#include <optional>
+#include <QString>
+
+class ColumnHeader;
+class ColumnLayout;
+class QWidget;
+
+class SettingsCommands {
+public:
+    // What the commands act on, none of it owned: the grid (either kind), its header and the
+    // window showing them, which owns the dialogs and messages.
+    struct View {
+        ColumnLayout *grid = nullptr;
+        ColumnHeader *header = nullptr;
+        QWidget *owner = nullptr;
+        bool singleLine = false;
+    };
+
+    // A column's settings as its dialog shows them.
+    struct ColumnChoice {
+        int32_t column = -1;
+        QString heading;
+        int32_t width = 0;
+        int32_t kind = 0;  // 0 text, 1 check box, 2 link
+        int32_t align = 0; // 0 left, 1 centre, 2 right, 3 decimal point
+        int32_t decimals = 0;
+        bool autoDecimals = false;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        int32_t colour = 0; // 0x00RRGGBB
+    };
+
+    // What an automatic insertion filled: the column, its rows and the kind of text (1 numbers,
+    // 2 month/day, 3 year/month/day, 4 weekdays, 5 one text).
+    struct Insertion {
+        int32_t column = -1;
+        int32_t firstRow = 0;
+        int32_t lastRow = -1;
+        int32_t kind = 1;
+    };
+
+    SettingsCommands() = default;
+    explicit SettingsCommands(const View &view) : view_(view) {}
+    virtual ~SettingsCommands() = default;
+    SettingsCommands(const SettingsCommands &) = delete;
+    SettingsCommands &operator=(const SettingsCommands &) = delete;
+
+    const View &view() const { return view_; }
+    // The window that owns this object's dialogs.
+    QWidget *ownerWindow() const { return view_.owner; }
+
+    // The column settings dialog on the selected column: the settings confirmed and applied, or
+    // nothing (cancelled, or no column selected).
+    virtual std::optional<ColumnChoice> ShowRowInfoDlg();
+    // A column's settings as the grid holds them, and giving them to it; the grid puts the
+    // looks on the column's cells and draws them.
+    ColumnChoice columnChoice(int32_t column) const;
+    void applyColumn(const ColumnChoice &choice);
+    // The same with the column's content cleared as the new kind needs (1 texts, 2 check
+    // marks), in one change of the table.
+    void applyColumn(const ColumnChoice &choice, int32_t clearing);
+    // The document settings dialog, opened on current: current with the entries the user
+    // confirmed, or nothing when the dialog was cancelled. It changes nothing itself; the window
+    // applies what comes back.
+    virtual std::optional<DocumentSettings> ShowPreferencesDialog(DocumentSettings current);
+    // The automatic insertion dialog for the selected column, preset with the rows given: what
+    // was filled, or nothing (cancelled, declined, or no column selected).
+    virtual std::optional<Insertion> ShowRowInsDlg(int32_t firstRow, int32_t lastRow);
+    virtual void ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
+                             int32_t step);
+    virtual void ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow, const QString &year,
+                             const QString &month, const QString &separator, const QString &day,
+                             bool leadingZeros);
+    virtual void ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow, const QString &year,
+                             const QString &separator1, const QString &month,
+                             const QString &separator2, const QString &day, bool leadingZeros);
+    virtual void ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
+                             int32_t firstWeekday, bool suffix);
+    virtual void ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow, const QString &text,
+                             bool onlyEmpty);
+    virtual void ShowRowIns32(int32_t &year, int32_t &month, int32_t &day);
+    virtual void Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol, int32_t lastCol);
+    // The column's width from the open column settings dialog.
+    virtual void ShowRowInfoDlg2(int32_t column);
+    virtual bool ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastRow);
+
+    // The column-width reset: asks for one width for every column (preset with the selected
+    // column's width, or 100) and applies it: the width applied, or nothing when cancelled. The
+    // window then runs its own completion step.
+    virtual std::optional<int32_t> ResetColWidth();
+    // Gives every column the width the text begins with, held within what the grid can draw
+    // into and the column word can store (1 to 32767); the header is redrawn. True when applied.
+    virtual bool ResetColWidth2(const QString &widthText);
+
+    // The grid and header of this object's kind.
+    ColumnLayout *grid() const { return view_.grid; }
+    ColumnHeader *header() const { return view_.header; }
+    // The grid's selected column when the grid has it with all its per-column settings, else -1.
+    int32_t selectedColumn() const;
+    // The window that messages belong to, by the edition; show is false when the edition is
+    // neither of the two, and no message is shown at all.
+    QWidget *messageOwner(bool &show) const;
+
+    // The column sum's text for the rows first..last of a column (rows outside the grid left out).
+    QString sumText(int32_t column, int32_t firstRow, int32_t lastRow) const;
+
+private:
+    // Gives a column a width the grid lays out and scrolls by at once.
+    void setColumnWidth(int32_t column, int32_t width);
+
+    View view_;
+};

@@ -1,0 +1,148 @@
+#include "window/SingleLineWindow.h"
+
+#include "window/SettingsCommands.h"
+#include "grid/MultiLineGridWidgetText.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
+
+SingleLineWindow::SingleLineWindow(QWidget *parent)
+    : GridWindow<SingleLineGrid, SingleLineHeader>(std::make_unique<model::RowTable>(), parent)
+{
+    construct();
+}
+
+SingleLineWindow::~SingleLineWindow() = default;
+
+void SingleLineWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+void SingleLineWindow::_CreateControls0()
+{
+    createPlacard();
+    createStaticText();
+    createDmyField();
+    auto *h = new SingleLineHeader;
+    h->setFocusPolicy(Qt::NoFocus);
+    head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
+    wireHeader(h);
+    createContextualMenu();
+    createHScrollBar(3);
+    createCanvasHmov(4);
+    // The grid shows the document's table.
+    auto *g = new SingleLineGrid(document());
+    g->setColumnCount(1);
+    g->setColumnWidths(QStringLiteral("100"));
+    g->setTextFont(QStringLiteral("Osaka"));
+    g->setTextSize(12);
+    // The window's own hscrollbar scrolls the columns; the list box has no horizontal bar.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    g->setFocusPolicy(Qt::StrongFocus);
+    ListBox1 = place(QStringLiteral("ListBox1"), nullptr, -1, 44, 422, 269,
+                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
+    g->ev.Open = [this] { ListBox1_Open(); };
+    g->ev.CellBackgroundPaint = [this](QPainter &p, int row, int column) {
+        return ListBox1_CellBackgroundPaint(p, row, column);
+    };
+    g->ev.CellTextPaint = [this](QPainter &p, int row, int column, int x, int y) {
+        return ListBox1_CellTextPaint(p, row, column, x, y);
+    };
+    g->ev.CellClick = [this](int row, int column, int x, int y) { return ListBox1_CellClick(row, column, x, y); };
+    g->ev.CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
+    g->ev.CellKeyDown = [this](int row, int column, const QString &key) {
+        return ListBox1_CellKeyDown(row, column, key);
+    };
+    g->ev.KeyDown = [this](const QString &key) { return ListBox1_KeyDown(key); };
+    g->ev.CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    g->ev.CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->ev.EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
+    g->ev.MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
+    g->ev.MouseExit = [this] { ListBox1_MouseExit(); };
+    g->ev.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+    // No row stays selected of the list box's own accord: a click edits a cell instead.
+    g->ev.Change = [this] { ListBox1_Change(); };
+    Placard1->installEventFilter(this);
+    DmyField->installEventFilter(this);
+    CanvasHmov->installEventFilter(this);
+    g->ev.CompareRows = [this](int row1, int row2, int column, int &result) {
+        int32_t r = 0;
+        const bool own = ListBox1_CompareRows(row1, row2, column, r);
+        result = r;
+        return own;
+    };
+    // Tab order of the controls that take the focus.
+    setTabOrder(DmyField, hscrollbar);
+    setTabOrder(hscrollbar, ListBox1);
+}
+
+void SingleLineWindow::openControls()
+{
+    // The list box would raise its Open only when first shown; start-up needs the links first.
+    hscrollbar_Open();
+    ListBox1_Open();
+    letClipboardKeysThrough(grid()->ActiveCell());
+}
+
+void SingleLineWindow::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
+{
+    grid()->Refresh();
+}
+
+QPoint SingleLineWindow::gridScrollOffsets() const
+{
+    return QPoint(grid()->ScrollPositionX(), grid()->ScrollPosition());
+}
+
+void SingleLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
+{
+    scrollColumnsTo(x);
+    grid()->setScrollPosition(std::clamp(y, 0, std::max(0, grid()->ListCount() - 1)));
+}
+
+void SingleLineWindow::setEditorSingleLine()
+{
+    // The list box's editor is a one-line field already.
+}
+
+void SingleLineWindow::setGridAutoHideScrollbars(bool on)
+{
+    grid()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+}
+
+bool SingleLineWindow::editorSelStart(int32_t &pos) const
+{
+    // With no editor open there is no caret to read.
+    if (!grid()->editorOpen())
+        return false;
+    pos = grid()->editorCaret();
+    return true;
+}
+
+void SingleLineWindow::setEditorSelStart(int32_t pos)
+{
+    if (grid()->editorOpen())
+        grid()->setEditorCaret(pos);
+}
+
+void SingleLineWindow::applyDocumentSettings()
+{
+    // The list box has no cell line mode and highlights in the system colour; the settings are
+    // only kept with the document.
+}
+
+bool SingleLineWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == DmyField && e->type() == QEvent::KeyPress) {
+        if (DmyField_KeyDown(fw::SingleLineGridWidget::keyString(static_cast<QKeyEvent *>(e))))
+            return true;
+    }
+    return DocumentWindow::eventFilter(watched, e);
+}

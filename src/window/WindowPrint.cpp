@@ -1,0 +1,40 @@
+// The print command of a document window: both kinds share one body; only the grid's own
+// measures differ.
+#include "window/DocumentWindow.h"
+
+#include "grid/ColumnLayout.h"
+#include "printing/PrintDocument.h"
+
+#include <QPointer>
+
+printing::PrintMetrics DocumentWindow::printMetrics()
+{
+    printing::PrintMetrics m;
+    const ColumnLayout *cm = columns();
+    m.hMargin = cm->hMargin;
+    m.vMargin = cm->vMargin;
+    m.defaultRowHeight = gridDefaultRowHeight();
+    m.defaultForUnsetRows = kind() == KindSingle;
+    return m;
+}
+
+void DocumentWindow::PrintFile()
+{
+    // The multi-line grid draws nothing while the document prints; the mode it had comes back
+    // when the print ends, whichever way it ends.
+    QPointer<DocumentWindow> self(this);
+    const int previousMode = gridDrawMode();
+    gridDrawMode() = -1;
+    struct RestoreMode {
+        QPointer<DocumentWindow> &w;
+        int mode;
+        ~RestoreMode()
+        {
+            if (w && w->gridDrawMode() == -1 && mode != -1)
+                w->gridDrawMode() = mode;
+        }
+    } restore{self, previousMode};
+    // The print reads the model: what is being typed in a cell goes there first.
+    storeEditor();
+    printing::printDocument(this, Title(), document(), printMetrics());
+}

@@ -1,0 +1,483 @@
+// The canvas grid's data model: opening, columns, widths, styles, cell types, text size, the
+// row-height sums and row heights by mode.
+#include "grid/MultiLineGridWidgetOwner.h"
+#include "model/LookArray.h"
+#include "model/RowHeightList.h"
+#include "grid/MultiLineGridWidgetText.h"
+#include "support/TableRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <utility>
+
+TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    EXPECT_EQ(o.log, QStringList({"xOpen", "Open"}));
+    EXPECT_EQ(g.MultiLine, 2);
+    EXPECT_EQ(g.DefaultRowHeight(), 17);
+    EXPECT_EQ(g.xDrawMode, 0);
+    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_EQ(g.ColumnCount(), 0);
+    EXPECT_EQ(g.ColumnWidths(), QString());
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.xRow_prev, -1);
+    EXPECT_EQ(g.xResizeBuffer, 2);
+    EXPECT_EQ(g.xDblclickTime, 40);
+    EXPECT_EQ(g.ActiveCell, o.edit);
+    EXPECT_EQ(g.ScrollbarV, o.vbar);
+}
+
+TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    tablerows::addRow(g, "a");
+    g.setColumnCount(3);
+    EXPECT_EQ(g.Heading, QStringList({"0", "1", "2"}));
+    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
+    EXPECT_EQ(g.Cell.cols(), 3);
+    EXPECT_EQ(g.Cell.rows(), 1);
+    EXPECT_EQ(g.CellCheck.cols(), 3);
+
+    g.setColumnCount(2);
+    EXPECT_EQ(g.Heading.size(), 3);
+    EXPECT_EQ(g.Cell.cols(), 3);
+    EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100}));
+
+    g.setColumnCount(0);
+    EXPECT_TRUE(g.xColumnWidth.empty());
+    EXPECT_EQ(g.Heading.size(), 3);
+}
+
+TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryColumn)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    g.table().setHeading(2, "third");
+    g.setColumnCount(2);
+    tablerows::addRow(g, "x");
+    tablerows::removeRow(g, 0);
+    tablerows::addRow(g, "y");
+    g.setColumnCount(3);
+    EXPECT_EQ(g.Heading[2], "third");
+    ASSERT_GE(g.Cell.cols(), 3);
+    ASSERT_GE(int(g.xBold.size()), 3);
+    g.SetCell(0, 2, "written");
+    EXPECT_EQ(g.CellText(0, 2), "written");
+    g.setColumnWidths("100,100,100");
+    g.InvalidateCell(-1, -1, 0, 0); // draws all three columns without trouble
+    EXPECT_GT(g.repaintCount(), 0);
+}
+
+TEST(MultiLineGridWidgetModel, ColumnWidthsParsesPixelsPercentagesAndJunk)
+{
+    struct Case {
+        QString list;
+        std::vector<int> widths;
+    };
+    const std::vector<Case> cases = {
+        {"50%,100", {150, 100}},
+        {"80, ,word", {80, 0, 0}},
+        {"80.9", {80}},
+        {"10,20,", {10, 20, 0}},
+        {"33.3%", {99}},
+    };
+    for (const Case &c : cases) {
+        GridOwner o(300, 200);
+        TestGrid &g = *o.grid;
+        g.setColumnCount(2);
+        g.setColumnWidths(c.list);
+        EXPECT_EQ(g.xColumnWidth, c.widths) << c.list.toStdString();
+        EXPECT_EQ(g.ColumnWidths(), c.list);
+        EXPECT_EQ(g.ColumnCount(), 2);
+    }
+}
+
+TEST(MultiLineGridWidgetModel, EmptyWidthListRemovesTheColumns)
+{
+    GridOwner o;
+    o.grid->setColumnCount(3);
+    o.grid->setColumnWidths("");
+    EXPECT_EQ(o.grid->ColumnCount(), 0);
+    EXPECT_EQ(o.grid->ColumnWidths(), QString());
+}
+
+TEST(MultiLineGridWidgetModel, StylesBelongToTheColumn)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    g.setCellBold(5, 2, true);
+    g.setCellItalic(0, 1, true);
+    g.setCellUnderline(7, 0, true);
+    EXPECT_EQ(g.xBold, std::vector<bool>({false, false, true}));
+    EXPECT_EQ(g.xItalic, std::vector<bool>({false, true, false}));
+    EXPECT_EQ(g.xUnderline, std::vector<bool>({true, false, false}));
+    g.setCellBold(0, 99, true); // a column that does not exist changes nothing
+    EXPECT_EQ(g.xBold.size(), 3u);
+}
+
+TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
+{
+    // The default height is the owner's, measured from the document's font (what a save keeps
+    // and an open measures again); a text size changes it in no mode. Where heights follow a
+    // rule, the rows are fitted to it again.
+    for (int mode : {0, 1, 2}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        g.setColumnCount(1);
+        g.MultiLine = mode;
+        g.setDefaultRowHeight(19);
+        tablerows::addRow(g, "a");
+        tablerows::addRow(g, "b\rc");
+        g.setTextSize(20);
+        EXPECT_EQ(g.TextSize(), 20);
+        EXPECT_EQ(g.DefaultRowHeight(), 19) << mode;
+        EXPECT_EQ(g.RowHeight(0), 19) << mode;
+        EXPECT_EQ(g.RowHeight(1), mode == 1 ? 2 * 19 : 19) << mode;
+        EXPECT_EQ(g.totalHeight(), g.RowHeight(0) + g.RowHeight(1)) << mode;
+    }
+}
+
+TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    tablerows::addRow(g, "");
+    tablerows::addRow(g, "");
+    g.SetCell(1, 1, "a\rb\rc");
+    g.table().setRowHeight(0, 30);
+    g.table().setRowHeight(1, 40);
+
+    g.MultiLine = 2;
+    g.setDefaultRowHeight(20);
+    EXPECT_EQ(g.RowHeight(0), 30);
+    EXPECT_EQ(g.totalHeight(), 70);
+    tablerows::addRow(g, "");
+    EXPECT_EQ(g.RowHeight(2), 20);
+
+    // A row of three lines stands three default heights high; rows of empty cells one.
+    g.setTextSize(12);
+    g.MultiLine = 1;
+    g.setDefaultRowHeight(17);
+    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.RowHeight(1), 3 * 17);
+    EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
+
+    g.MultiLine = 0;
+    g.setDefaultRowHeight(20);
+    EXPECT_EQ(g.RowHeight(1), 20);
+    EXPECT_EQ(g.totalHeight(), 60);
+}
+
+namespace {
+
+std::vector<int> heightsOf(const TestGrid &g) { return g.RowHeight.heights(); }
+
+// What assigning the default height leaves, worked out from the texts alone: in mode 0 every
+// row that height, in mode 1 that height once for each of the row's most lines (at least one),
+// in mode 2 the rows as they were.
+std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &before)
+{
+    std::vector<int> h = before;
+    for (int r = 0; r < int(h.size()); ++r) {
+        int lines = 1;
+        for (int c = 0; c < g.ColumnCount(); ++c)
+            lines = std::max(lines, grid::lineCount(g.CellView(r, c)));
+        if (g.MultiLine == 0)
+            h[size_t(r)] = height;
+        else if (g.MultiLine == 1)
+            h[size_t(r)] = height * lines;
+    }
+    return h;
+}
+
+} // namespace
+
+TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
+{
+    // The grid fits only the rows that changed since it last fitted them; whatever changed them,
+    // the result must be that of fitting every row.
+    struct Step {
+        const char *name;
+        std::function<void(GridOwner &, TestGrid &)> change;
+    };
+    const std::vector<Step> steps = {
+        {"a cell gains lines", [](GridOwner &, TestGrid &g) { g.SetCell(7, 1, "a\rb\rc"); }},
+        {"a cell loses its lines", [](GridOwner &, TestGrid &g) { g.SetCell(2, 0, "x"); }},
+        {"rows far apart", [](GridOwner &, TestGrid &g) {
+             g.SetCell(0, 2, "1\r2");
+             g.SetCell(11, 0, "1\r2\r3\r4");
+             g.SetCell(2, 0, QString());
+         }},
+        {"a row inserted", [](GridOwner &, TestGrid &g) {
+             tablerows::insertRow(g, 3, "");
+             g.SetCell(3, 1, "p\rq");
+             tablerows::insertRow(g, 0, "");
+         }},
+        {"a row added with lines", [](GridOwner &, TestGrid &g) { tablerows::addRow(g, "1\r2\r3"); }},
+        {"rows removed", [](GridOwner &, TestGrid &g) {
+             tablerows::removeRow(g, 1);
+             tablerows::removeRow(g, 1); // the row of two lines
+             g.SetCell(0, 0, "a\rb");
+         }},
+        {"sorted", [](GridOwner &, TestGrid &g) {
+             g.ColumnSortDirection[0] = -1;
+             g.setHeadingIndex(0);
+         }},
+        {"an edit adds lines", [](GridOwner &o, TestGrid &g) {
+             g.EditCell(4, 1);
+             o.edit->setPlainText("1\n2\n3\n4\n5");
+             g.EditCell(-1, -1);
+         }},
+        {"an edit removes lines", [](GridOwner &o, TestGrid &g) {
+             g.EditCell(5, 2);
+             o.edit->setPlainText("one");
+             g.EditCell(-1, -1);
+         }},
+        {"heights written", [](GridOwner &, TestGrid &g) {
+             g.table().setRowHeight(5, 99);
+             g.table().setRowHeight(9, 3);
+         }},
+        {"through the table", [](GridOwner &, TestGrid &g) {
+             g.table().setText(6, 0, u"x\ry");
+             g.table().insertRows(2, 3, 40);
+             g.table().removeRows(0, 2);
+             std::vector<int> order(size_t(g.table().rows()));
+             for (size_t r = 0; r < order.size(); ++r)
+                 order[r] = int(order.size() - 1 - r);
+             g.table().permuteRows(order);
+         }},
+        {"columns gone and come back", [](GridOwner &, TestGrid &g) {
+             g.setColumnCount(1);
+             g.setColumnCount(3);
+         }},
+    };
+    for (int mode : {0, 1, 2}) {
+        for (const Step &step : steps) {
+            GridOwner o;
+            TestGrid &g = *o.grid;
+            o.fill(12, 3);
+            g.SetCell(2, 0, "a\rb");
+            g.SetCell(5, 2, "a\rb\rc");
+            g.MultiLine = mode;
+            g.setDefaultRowHeight(17);
+            ASSERT_EQ(heightsOf(g), fitted(g, 17, heightsOf(g))) << mode;
+            step.change(o, g);
+            const std::vector<int> before = heightsOf(g);
+            g.setDefaultRowHeight(17);
+            EXPECT_EQ(heightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
+            EXPECT_EQ(g.totalHeight(), g.rowTop(g.RowHeight.size())) << mode << ": " << step.name;
+        }
+    }
+}
+
+TEST(MultiLineGridWidgetModel, RowHeightRefreshAfterDirectWrites)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(1);
+    for (int i = 0; i < 3; ++i)
+        tablerows::addRow(g, "");
+    g.table().setRowHeight(0, 17);
+    g.table().setRowHeight(1, 34);
+    g.table().setRowHeight(2, 51);
+    g.xRowHeightRefresh();
+    EXPECT_EQ(g.totalHeight(), 102);
+}
+
+TEST(MultiLineGridWidgetModel, LineCount)
+{
+    EXPECT_EQ(grid::lineCount(u""), 0);
+    EXPECT_EQ(grid::lineCount(u"a"), 1);
+    EXPECT_EQ(grid::lineCount(u"a\r"), 2);
+    EXPECT_EQ(grid::lineCount(u"a\rb\rc"), 3);
+}
+
+TEST(MultiLineGridWidgetModel, RowHeightSumsMatchAPlainWalk)
+{
+    std::mt19937 rng(7);
+    model::RowHeightList l;
+    std::vector<int> plain;
+    for (int step = 0; step < 2000; ++step) {
+        const int op = int(rng() % 5);
+        const int h = int(rng() % 40);
+        if (op == 0 || plain.empty()) {
+            l.append(h);
+            plain.push_back(h);
+        } else if (op == 1) {
+            const int at = int(rng() % (plain.size() + 1));
+            l.insert(at, h);
+            plain.insert(plain.begin() + at, h);
+        } else if (op == 2) {
+            const int at = int(rng() % plain.size());
+            l.remove(at);
+            plain.erase(plain.begin() + at);
+        } else {
+            const int at = int(rng() % plain.size());
+            l(at) = h;
+            plain[size_t(at)] = h;
+        }
+        if (step % 97 == 0 || step == 1999) {
+            int64_t s = 0;
+            for (size_t r = 0; r <= plain.size(); ++r) {
+                ASSERT_EQ(l.top(int(r)), s);
+                if (r < plain.size())
+                    s += plain[r];
+            }
+            ASSERT_EQ(l.total(), s);
+            // rowAt(y): the first row whose end lies below y.
+            for (int64_t y = 0; y < s + 3; y += 5) {
+                int expect = 0;
+                int64_t end = 0;
+                while (expect < int(plain.size()) && end + plain[size_t(expect)] <= y) {
+                    end += plain[size_t(expect)];
+                    ++expect;
+                }
+                ASSERT_EQ(l.rowAt(y), expect) << y;
+            }
+        }
+    }
+}
+
+// The look arrays keep columns as runs of equal values; whatever the edits, every read must give
+// what a plain rows x columns table gives. Phases of whole-column fills, scattered writes (that
+// push a column past what runs pay for) and row operations are mixed; border codes can be any
+// 32-bit value.
+TEST(MultiLineGridWidgetModel, LookArrayReadsAsAPlainTable)
+{
+    std::mt19937 rng(11);
+    model::LookArray<int> a(1, 1);
+    std::vector<std::vector<int>> plain(1, std::vector<int>(1, 0)); // [row][column]
+    const auto cols = [&] { return plain.empty() ? a.cols() : int(plain[0].size()); };
+    const int values[] = {0, 1, 3, -20, INT32_MIN, INT32_MAX};
+    const auto anyValue = [&] { return values[rng() % std::size(values)]; };
+    for (int step = 0; step < 6000; ++step) {
+        const int rows = int(plain.size());
+        const int op = int(rng() % 12);
+        if (op == 0) { // re-dimension, as the canvas does on row and column counts
+            const int nr = int(rng() % 3 == 0 ? 100 + rng() % 150 : rng() % 30), nc = 1 + int(rng() % 4);
+            const int oc = cols();
+            a.redim(nr - 1, nc - 1);
+            plain.resize(size_t(nr), std::vector<int>(size_t(oc), 0));
+            for (auto &row : plain)
+                row.resize(size_t(nc), 0);
+            if (nr == 0)
+                plain.clear();
+            ASSERT_EQ(a.cols(), nc);
+            if (nr == 0)
+                continue;
+        } else if (op == 1 && rows > 0) { // a column set whole, as on load
+            const int c = int(rng() % cols()), v = anyValue();
+            for (int r = 0; r < rows; ++r) {
+                a(r, c) = v;
+                plain[size_t(r)][size_t(c)] = v;
+            }
+        } else if (op == 2) {
+            const int at = int(rng() % (rows + 1));
+            a.insertRow(at);
+            plain.insert(plain.begin() + at, std::vector<int>(size_t(cols()), 0));
+        } else if (op == 3 && rows > 0) {
+            const int at = int(rng() % rows);
+            a.removeRow(at);
+            plain.erase(plain.begin() + at);
+        } else if (op == 4 && rows > 0) {
+            std::vector<int> order(static_cast<size_t>(rows));
+            for (int r = 0; r < rows; ++r)
+                order[size_t(r)] = r;
+            std::shuffle(order.begin(), order.end(), rng);
+            a.permuteRows(order);
+            std::vector<std::vector<int>> next;
+            for (int r : order)
+                next.push_back(plain[size_t(r)]);
+            plain = std::move(next);
+        } else if (op == 5 && rows > 0) { // a column in one step
+            const int c = int(rng() % cols()), v = anyValue();
+            a.fillColumn(c, v);
+            for (auto &row : plain)
+                row[size_t(c)] = v;
+        } else if (rows > 0) { // one cell
+            const int r = int(rng() % rows), c = int(rng() % cols()), v = anyValue();
+            a(r, c) = v;
+            plain[size_t(r)][size_t(c)] = v;
+        }
+        ASSERT_EQ(a.rows(), int(plain.size())) << step;
+        for (int r = 0; r < a.rows(); ++r)
+            for (int c = 0; c < a.cols(); ++c)
+                ASSERT_EQ(std::as_const(a)(r, c), plain[size_t(r)][size_t(c)]) << step << " " << r << "," << c;
+        ASSERT_EQ(std::as_const(a)(a.rows(), 0), 0);
+        ASSERT_EQ(std::as_const(a)(0, -1), 0);
+    }
+}
+
+// A column of one look costs a few bytes whatever its length; scattered looks in one column cost
+// a value per row there only, and out-of-range writes are dropped.
+TEST(MultiLineGridWidgetModel, LookArrayCostsPerColumnUntilAColumnVaries)
+{
+    const int rows = 100000;
+    model::LookArray<int> a(rows, 10);
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < rows; ++r)
+            a(r, c) = c == 3 ? INT32_MIN + 7 : c + 1;
+    EXPECT_LT(a.bytes(), size_t(4096));
+    for (int c = 0; c < 10; ++c)
+        EXPECT_FALSE(a.isDense(c));
+    EXPECT_EQ(std::as_const(a)(rows - 1, 3), INT32_MIN + 7);
+    for (int r = 0; r < rows; r += 97)
+        a(r, 5) = r;
+    EXPECT_TRUE(a.isDense(5));
+    EXPECT_FALSE(a.isDense(4));
+    EXPECT_LT(a.bytes(), size_t(rows) * 4 + 4096);
+    EXPECT_EQ(std::as_const(a)(97 * 3, 5), 97 * 3);
+    EXPECT_EQ(std::as_const(a)(97 * 3 + 1, 5), 6);
+    a(rows, 0) = 9;
+    a(-1, 0) = 9;
+    EXPECT_EQ(a.rows(), rows);
+    EXPECT_EQ(std::as_const(a)(0, 0), 1);
+}
+
+TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    tablerows::addRow(g, "a");
+    EXPECT_EQ(g.CellText(5, 0), QString());
+    g.SetCell(5, 0, "lost");
+    g.SetCell(-1, -1, "lost");
+    EXPECT_EQ(g.CellText(5, 0), QString());
+    EXPECT_EQ(g.CellText(0, 0), "a");
+    EXPECT_EQ(g.CellType(9, 9), 0);
+    g.setCellType(9, 9, 2);
+    EXPECT_EQ(g.RowHeight(9), 0);
+}
+
+TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    tablerows::addRow(g, "a");
+    g.SetCell(0, 2, "kept");
+    g.setCellBold(0, 2, true);
+    g.setColumnCount(2);
+    g.setColumnCount(3);
+    EXPECT_EQ(g.CellText(0, 2), "kept");
+    EXPECT_TRUE(g.xBold[2]);
+    g.setColumnCount(2);
+    tablerows::addRow(g, "b"); // the arrays now hold two columns
+    EXPECT_EQ(g.Cell.cols(), 2);
+    g.setColumnCount(3);
+    EXPECT_EQ(g.CellText(0, 2), "");
+    EXPECT_FALSE(g.xBold[2]);
+    EXPECT_EQ(g.CellText(1, 0), "b");
+}

@@ -1,0 +1,71 @@
+#pragma once
+// A small owner for the canvas grid in tests: a window with the grid, an edit field the grid uses
+// as its in-place editor and a vertical scroll bar, handling the grid's events the way the
+// multi-line document window does (stripes and highlight backgrounds, black text, a click opens
+// the editor on text cells) and logging every event it receives.
+
+#include "grid/MultiLineGridWidget.h"
+
+#include "fw/Fonts.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QWidget>
+
+// The grid with its internal state visible to the tests.
+class TestGrid : public MultiLineGridWidget {
+public:
+    using MultiLineGridWidget::MultiLineGridWidget;
+    using MultiLineGridWidget::xBold;
+    using MultiLineGridWidget::xCol;
+    using MultiLineGridWidget::xCol_prev;
+    using MultiLineGridWidget::xColumnWidth;
+    using MultiLineGridWidget::xDblclickTime;
+    using MultiLineGridWidget::xDefaultRowHeight;
+    using MultiLineGridWidget::xDrawCell;
+    using MultiLineGridWidget::xDrawList;
+    using MultiLineGridWidget::xEditCol;
+    using MultiLineGridWidget::xEditRow;
+    using MultiLineGridWidget::xForceRedraw;
+    using MultiLineGridWidget::xItalic;
+    using MultiLineGridWidget::xResizeBuffer;
+    using MultiLineGridWidget::xResizeRow;
+    using MultiLineGridWidget::xResizeRowNum;
+    using MultiLineGridWidget::xRow;
+    using MultiLineGridWidget::xRow_prev;
+    using MultiLineGridWidget::xUnderline;
+};
+
+class GridOwner : public QWidget {
+public:
+    // The grid sits at (kLeft, kTop) of the window, w x h pixels.
+    static constexpr int kLeft = 10;
+    static constexpr int kTop = 6;
+
+    explicit GridOwner(int w = 400, int h = 300, bool attachHandlers = true);
+    // The grid goes first: its handlers use the owner's members.
+    ~GridOwner() override { delete grid; }
+
+    model::ColumnTable table; // the grid's
+    TestGrid *grid = nullptr;
+    QPlainTextEdit *edit = nullptr;
+    QScrollBar *vbar = nullptr;
+
+    QStringList log;              // "CellClick 1 2", "MouseUp 1 2", ...
+    bool openEditorOnClick = true;
+    bool numericSort = false;
+    bool stripes = false;         // even rows get the stripe colour
+    QColor stripeColor = QColor(0xED, 0xF3, 0xFE);
+    bool highlight = false;       // the block below is highlighted
+    int hr1 = 0, hc1 = 0, hr2 = 0, hc2 = 0;
+    bool nameBlock = true;        // answer HighlightBlock with the block
+    QColor textColor = Qt::black;
+
+    // A grid of rows x cols with cells "r,c", 17-pixel rows and 100-pixel columns, font size 12,
+    // solid lines, past the start-up countdown (DrawMode 0).
+    void fill(int rows, int cols, int borders = 3);
+    // Makes the grid draw the whole table now and returns what the canvas shows.
+    QImage render();
+};

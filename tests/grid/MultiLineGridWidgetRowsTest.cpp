@@ -1,0 +1,229 @@
+// The canvas grid's row operations.
+#include "grid/MultiLineGridWidgetOwner.h"
+#include "model/AllocationFault.h"
+#include "support/TableRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void heights(TestGrid &g, std::initializer_list<int> hs)
+{
+    int r = 0;
+    for (int h : hs)
+        g.table().setRowHeight(r++, h);
+}
+
+std::vector<int> heightsOf(const TestGrid &g)
+{
+    std::vector<int> v;
+    for (int r = 0; r < g.RowHeight.size(); ++r)
+        v.push_back(g.RowHeight(r));
+    return v;
+}
+
+} // namespace
+
+TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    tablerows::addRow(g, "word");
+    EXPECT_EQ(g.ListCount, 1);
+    EXPECT_EQ(g.CellText(0, 0), "word");
+    EXPECT_EQ(g.CellText(0, 1), "");
+    EXPECT_EQ(g.CellText(0, 2), "");
+    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.totalHeight(), 17);
+    EXPECT_EQ(g.Cell.rows(), 1);
+}
+
+TEST(MultiLineGridWidgetRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWithoutColumns)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.MultiLine = 1;
+    tablerows::addRow(g, "text"); // no columns: a row, no text
+    EXPECT_EQ(g.ListCount, 1);
+    EXPECT_EQ(g.RowHeight(0), 17);
+    g.setColumnCount(1);
+    tablerows::addRow(g, "a\rb");
+    EXPECT_EQ(g.RowHeight(1), 17);
+    EXPECT_EQ(g.CellText(1, 0), "a\rb");
+}
+
+TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
+{
+    struct Case {
+        int remove;
+        std::vector<int> left;
+        int total;
+    };
+    for (const Case &c : {Case{0, {20, 30}, 50}, Case{2, {10, 20}, 30}, Case{1, {10, 30}, 40}}) {
+        GridOwner o;
+        TestGrid &g = *o.grid;
+        g.setColumnCount(1);
+        for (const char *t : {"A", "B", "C"})
+            tablerows::addRow(g, t);
+        heights(g, {10, 20, 30});
+        tablerows::removeRow(g, c.remove);
+        EXPECT_EQ(heightsOf(g), c.left);
+        EXPECT_EQ(g.totalHeight(), c.total);
+        EXPECT_EQ(g.ListCount, 2);
+        EXPECT_EQ(g.Cell.rows(), 2);
+    }
+}
+
+// Columns taken away leave the grid's stores wider than its columns; a row removed after that
+// must not copy a store to narrow it: that could run out of memory with the row half gone.
+TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(3);
+    for (const char *t : {"A", "B", "C"})
+        tablerows::addRow(g, t);
+    g.SetCell(2, 1, "C1");
+    g.setColumnCount(2);
+    model::testing::failAllocationAt(0);
+    EXPECT_NO_THROW(tablerows::removeRow(g, 1));
+    EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
+    model::testing::failAllocationAt(-1);
+    EXPECT_EQ(g.ListCount, 2);
+    EXPECT_EQ(g.RowHeight.size(), 2);
+    EXPECT_EQ(g.CellText(0, 0), "A");
+    EXPECT_EQ(g.CellText(1, 0), "C");
+    EXPECT_EQ(g.CellText(1, 1), "C1");
+}
+
+TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(1);
+    tablerows::addRow(g, "A");
+    tablerows::removeRow(g, 0);
+    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_TRUE(g.RowHeight.empty());
+    EXPECT_EQ(g.totalHeight(), 0);
+    // The window's ListIndex may still say 0 (or anything) after the last row went.
+    for (int bad : {0, 1, -1, 99}) {
+        tablerows::removeRow(g, bad);
+        EXPECT_EQ(g.ListCount, 0);
+        EXPECT_EQ(g.totalHeight(), 0);
+    }
+}
+
+TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    for (const char *t : {"A", "B", "C"})
+        tablerows::addRow(g, t);
+    heights(g, {10, 20, 30});
+    g.table().setCheck(1, 1, true);
+    g.setCellType(1, 1, 2);
+    g.table().applyCellAlignment(1, 0, 3, g.CellAlignmentOffset(1, 0));
+    g.table().applyCellAlignment(2, 0, g.CellAlignment(2, 0), -20);
+    g.table().applyCellBorders(1, 0, g.CellBorderRight(1, 0), 2);
+    g.table().applyCellBorders(1, 1, 3, g.CellBorderBottom(1, 1));
+    tablerows::insertRow(g, 1, "");
+    EXPECT_EQ(g.ListCount, 4);
+    EXPECT_EQ(g.CellText(0, 0), "A");
+    EXPECT_EQ(g.CellText(1, 0), "");
+    EXPECT_EQ(g.CellText(2, 0), "B");
+    EXPECT_EQ(g.CellText(3, 0), "C");
+    EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
+    EXPECT_EQ(g.totalHeight(), 77);
+    EXPECT_FALSE(g.CellCheck(1, 1));
+    EXPECT_TRUE(g.CellCheck(2, 1));
+    EXPECT_EQ(g.CellType(2, 1), 2);
+    EXPECT_EQ(g.CellType(1, 1), 0);
+    EXPECT_EQ(g.CellAlignment(2, 0), 3);
+    EXPECT_EQ(g.CellAlignmentOffset(3, 0), -20);
+    EXPECT_EQ(g.CellBorderBottom(2, 0), 2);
+    EXPECT_EQ(g.CellBorderRight(2, 1), 3);
+
+    tablerows::insertRow(g, g.ListCount, "");
+    EXPECT_EQ(g.ListCount, 5);
+    EXPECT_EQ(g.RowHeight(4), 17);
+    EXPECT_EQ(g.CellText(4, 0), "");
+}
+
+TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    g.setColumnCount(2);
+    g.setColumnWidths("40,60");
+    g.setCellBold(0, 1, true);
+    tablerows::addRow(g, "A");
+    g.table().setCheck(0, 0, true);
+    o.vbar->setMaximum(50);
+    tablerows::removeAllRows(g);
+    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_EQ(g.totalHeight(), 0);
+    EXPECT_EQ(o.vbar->maximum(), 0);
+    EXPECT_FALSE(g.verticalScrollActive());
+    tablerows::addRow(g, "");
+    EXPECT_FALSE(g.CellCheck(0, 0));
+    EXPECT_EQ(g.CellText(0, 0), "");
+    EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
+    EXPECT_EQ(g.Heading, QStringList({"0", "1"}));
+    EXPECT_TRUE(g.xBold[1]);
+}
+
+// Rows that come and go through the table (another view's command, a load) move the open editor
+// with its cell; when its own row goes it is parked without storing.
+TEST(MultiLineGridWidgetRows, TheEditorStaysOnItsCellWhileRowsComeAndGo)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(4, 2);
+    g.EditCell(1, 0);
+    o.edit->setPlainText("typed");
+    tablerows::addRow(g);
+    EXPECT_EQ(g.xEditRow, 1);
+    tablerows::insertRow(g, 0);
+    EXPECT_EQ(g.xEditRow, 2);
+    tablerows::appendRows(g, 2);
+    tablerows::removeRow(g, 1);
+    EXPECT_EQ(g.xEditRow, 1);
+    g.EditCell(-1, -1);
+    EXPECT_EQ(g.CellText(1, 0), "typed");
+    EXPECT_EQ(g.CellText(2, 0), "2,0");
+
+    g.EditCell(2, 1);
+    o.edit->setPlainText("again");
+    o.log.clear();
+    tablerows::removeRow(g, 2);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_LT(o.edit->y(), 0);
+    g.setCellType(2, 1, 0); // the column layer's redraw ends editing this way
+    EXPECT_EQ(g.CellText(2, 1), "3,1");
+    EXPECT_FALSE(o.log.contains("CellTextChange 2 1"));
+}
+
+TEST(MultiLineGridWidgetRows, EveryRowGoneForgetsTheEditedCell)
+{
+    GridOwner o;
+    TestGrid &g = *o.grid;
+    o.fill(3, 2);
+
+    // Deleting every row commits nothing (the cell is gone) and forgets the edited cell, so the
+    // typed text never lands in a row added afterwards.
+    g.EditCell(0, 0);
+    o.edit->setPlainText("from a deleted row");
+    o.log.clear();
+    tablerows::removeAllRows(g);
+    EXPECT_EQ(g.xEditRow, -1);
+    EXPECT_EQ(g.xEditCol, -1);
+    EXPECT_LT(o.edit->y(), 0);
+    tablerows::addRow(g, "");
+    g.setCellType(0, 0, 0); // the column layer's redraw ends editing this way
+    EXPECT_EQ(g.CellText(0, 0), "");
+    EXPECT_FALSE(o.log.contains("CellTextChange 0 0"));
+}

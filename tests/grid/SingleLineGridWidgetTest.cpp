@@ -1,0 +1,671 @@
+// The list box under the single-line grid: its columns and cells, the in-place editor, clicks
+// and check boxes, sorting, painting only what is visible, and the row heights the
+// single-line grid keeps per row.
+
+#include "grid/SingleLineGridBase.h"
+
+#include "fw/Fonts.h"
+#include "grid/LongCellEditWindow.h"
+#include "model/AllocationFault.h"
+#include "model/RowTable.h"
+#include "support/TableRows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Box {
+    model::RowTable table; // outlives the list box, which its host deletes
+    QWidget host;
+    SingleLineGridBase *lb;
+    Box()
+    {
+        host.resize(420, 220);
+        lb = new SingleLineGridBase(table, &host);
+        lb->setGeometry(0, 0, 400, 200);
+        lb->setDefaultRowHeight(20);
+        lb->setColumnCount(3);
+        lb->setColumnWidths("100,80,120");
+        for (int r = 0; r < 5; ++r) {
+            tablerows::addRow(*lb, QString("r%1").arg(r));
+            for (int c = 1; c < 3; ++c)
+                lb->setCell(r, c, QString("%1.%2").arg(r).arg(c));
+        }
+    }
+    QPoint cellPoint(int r, int c, int dx = 5, int dy = 5) const
+    {
+        return lb->cellRect(r, c).topLeft() + QPoint(dx, dy);
+    }
+};
+
+TEST(SingleLineGridWidget, ColumnCountKeepsCellsInPlace)
+{
+    Box b;
+    EXPECT_EQ(b.lb->Heading(2), "2");
+    b.lb->setHeading(2, "C");
+    b.lb->setColumnCount(4);
+    EXPECT_EQ(b.lb->Cell(1, 2), "1.2");
+    EXPECT_EQ(b.lb->Cell(1, 3), "");
+    EXPECT_EQ(b.lb->Heading(3), "3");
+    b.lb->setColumnCount(2);
+    EXPECT_EQ(b.lb->ColumnCount(), 2);
+    EXPECT_EQ(b.lb->Cell(1, 2), ""); // the dropped column went with its cells
+    b.lb->setColumnCount(3);
+    EXPECT_EQ(b.lb->Cell(1, 2), "");
+    EXPECT_EQ(b.lb->Heading(2), "2");
+    EXPECT_EQ(b.lb->Cell(1, 1), "1.1");
+    b.lb->setColumnCount(0);
+    EXPECT_EQ(b.lb->ColumnCount(), 1); // a list box always shows one column
+}
+
+TEST(SingleLineGridWidget, WidthListLaysOutColumns)
+{
+    Box b;
+    struct W {
+        const char *text;
+        std::vector<int> widths;
+    };
+    const int avail = b.lb->viewport()->width();
+    for (const W &w : {W{"100,80,120", {100, 80, 120}}, W{"50", {50, 50, 50}}, W{"", {100, 100, 100}},
+                       W{"10,x,30", {10, 0, 30}}, W{"50%,25%,10", {avail / 2, avail / 4, 10}}}) {
+        b.lb->setColumnWidths(w.text);
+        EXPECT_EQ(b.lb->ColumnWidths(), w.text);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(b.lb->columnPixelWidth(c), w.widths[size_t(c)]) << w.text << " column " << c;
+    }
+}
+
+TEST(SingleLineGridWidget, OutsideCellsReadEmptyAndIgnoreWrites)
+{
+    Box b;
+    b.lb->setCell(9, 0, "x");
+    b.lb->setCellCheck(-1, 0, true);
+    b.lb->setCellType(0, 7, 2);
+    EXPECT_EQ(b.lb->Cell(9, 0), "");
+    EXPECT_FALSE(b.lb->CellCheck(-1, 0));
+    EXPECT_EQ(b.lb->CellType(0, 7), 0);
+    EXPECT_EQ(b.lb->ListCount(), 5);
+}
+
+TEST(SingleLineGridWidget, ClickRaisesCellClickWithPointInCell)
+{
+    Box b;
+    b.host.show();
+    QList<QList<int>> clicks;
+    b.lb->ev.CellClick = [&](int r, int c, int x, int y) {
+        clicks << QList<int>{r, c, x, y};
+        return true;
+    };
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(2, 1, 7, 4));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0], (QList<int>{2, 1, 7, 4}));
+    EXPECT_EQ(b.lb->ListIndex(), -1); // a handled click selects nothing
+    // Right of the last column or below the last row: no cell click.
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 10));
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 150));
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST(SingleLineGridWidget, UnhandledClickTogglesCheckBoxAndRaisesCellAction)
+{
+    Box b;
+    b.host.show();
+    b.lb->setCellType(3, 2, fw::SingleLineGridWidget::TypeCheckbox);
+    QList<QPoint> actions;
+    b.lb->ev.CellClick = [](int, int, int, int) { return false; };
+    b.lb->ev.CellAction = [&](int r, int c) { actions << QPoint(c, r); };
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
+    EXPECT_TRUE(b.lb->CellCheck(3, 2));
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(3, 2));
+    EXPECT_FALSE(b.lb->CellCheck(3, 2));
+    EXPECT_EQ(actions, (QList<QPoint>{QPoint(2, 3), QPoint(2, 3)}));
+    // A text cell clicked without a handler's claim selects its row.
+    int changes = 0;
+    b.lb->ev.Change = [&] { ++changes; };
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, b.cellPoint(1, 0));
+    EXPECT_EQ(b.lb->ListIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(SingleLineGridWidget, ContextClickAndMouseEvents)
+{
+    Box b;
+    b.host.show();
+    QList<bool> contextual;
+    QList<QPoint> moves;
+    b.lb->ev.MouseDown = [&](int, int) {
+        contextual << b.lb->IsContextualClick();
+        return true; // consumed: no cell click follows
+    };
+    int cellClicks = 0;
+    b.lb->ev.CellClick = [&](int, int, int, int) { return ++cellClicks, true; };
+    b.lb->ev.MouseMove = [&](int x, int y) { moves << QPoint(x, y); };
+    QTest::mouseMove(b.lb->viewport(), QPoint(30, 30));
+    QTest::mouseMove(b.lb->viewport(), QPoint(40, 31));
+    QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 31));
+    QTest::mouseClick(b.lb->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 31));
+    EXPECT_EQ(contextual, (QList<bool>{true, false}));
+    EXPECT_EQ(cellClicks, 0);
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.last(), QPoint(40, 31));
+}
+
+TEST(SingleLineGridWidget, EditorStoresTextWhenItLeavesTheCell)
+{
+    Box b;
+    b.host.show();
+    QList<QPoint> changes, lost;
+    b.lb->ev.CellTextChange = [&](int r, int c) { changes << QPoint(c, r); };
+    b.lb->ev.CellLostFocus = [&](int r, int c) { lost << QPoint(c, r); };
+    b.lb->EditCell(1, 1);
+    ASSERT_TRUE(b.lb->editorOpen());
+    QLineEdit *ed = b.lb->ActiveCell();
+    EXPECT_EQ(ed->text(), "1.1");
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(changes.isEmpty()); // opening marks nothing
+    QTest::keyClicks(ed, "x");
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(b.lb->Cell(1, 1), "x1.1"); // the edit in progress reads as the cell's text
+    b.lb->EditCell(-1, -1);
+    EXPECT_FALSE(b.lb->editorOpen());
+    EXPECT_EQ(b.lb->Cell(1, 1), "x1.1");
+    EXPECT_EQ(lost, (QList<QPoint>{QPoint(1, 1)}));
+    // Cell type 0 on the edited cell closes the editor there.
+    b.lb->EditCell(2, 0);
+    b.lb->setCellType(2, 0, 0);
+    EXPECT_FALSE(b.lb->editorOpen());
+    EXPECT_EQ(lost.size(), 2);
+}
+
+TEST(SingleLineGridWidget, ContextClickWhileEditingReachesOwnerBeforeTheEditEnds)
+{
+    Box b;
+    b.host.show();
+    int lost = 0;
+    QList<bool> openAtPress;
+    b.lb->ev.CellLostFocus = [&](int, int) { ++lost; };
+    b.lb->ev.MouseDown = [&](int, int) {
+        openAtPress << (b.lb->editorOpen() && b.lb->IsContextualClick());
+        return false;
+    };
+    b.lb->EditCell(1, 1);
+    // On the editor itself: the owner hears it, the edit field shows no menu of its own.
+    QTest::mouseClick(b.lb->ActiveCell(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    // On another cell: the owner hears it first, then the edit ends.
+    QTest::mouseClick(b.lb->viewport(), Qt::RightButton, Qt::NoModifier, b.cellPoint(3, 0));
+    EXPECT_EQ(openAtPress, (QList<bool>{true, true}));
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(b.lb->editorOpen());
+}
+
+TEST(SingleLineGridWidget, EditorKeysGoToCellKeyDownFirst)
+{
+    Box b;
+    b.host.show();
+    QStringList keys;
+    b.lb->ev.CellKeyDown = [&](int, int, const QString &k) {
+        keys << k;
+        return k == QString(QChar(9)); // Tab is taken, letters are left to the editor
+    };
+    b.lb->EditCell(0, 1);
+    QLineEdit *ed = b.lb->ActiveCell();
+    ed->setFocus();
+    QTest::keyClick(ed, Qt::Key_Tab);
+    QTest::keyClick(ed, Qt::Key_A);
+    EXPECT_EQ(keys, (QStringList{QString(QChar(9)), "a"}));
+    EXPECT_TRUE(b.lb->editorOpen());
+    EXPECT_EQ(ed->text(), "a0.1"); // the caret starts at the beginning
+}
+
+TEST(SingleLineGridWidget, SortByColumnUsesOwnerComparisonAndDirection)
+{
+    Box b;
+    const QStringList values = {"10", "9", "10", "100", "2"};
+    for (int r = 0; r < 5; ++r) {
+        b.lb->setCell(r, 2, values[r]);
+        b.lb->setCellCheck(r, 1, r == 3);
+    }
+    b.lb->ev.CompareRows = [&](int r1, int r2, int column, int &result) {
+        const int a = b.lb->Cell(r1, column).toInt(), c = b.lb->Cell(r2, column).toInt();
+        result = a < c ? -1 : a > c ? 1 : 0;
+        return true;
+    };
+    b.lb->setHeadingIndex(2);
+    QStringList got, first;
+    for (int r = 0; r < 5; ++r) {
+        got << b.lb->Cell(r, 2);
+        first << b.lb->Cell(r, 0);
+    }
+    EXPECT_EQ(got, (QStringList{"2", "9", "10", "10", "100"}));
+    EXPECT_EQ(first, (QStringList{"r4", "r1", "r0", "r2", "r3"})); // equal keys keep their order
+    EXPECT_TRUE(b.lb->CellCheck(4, 1));                              // rows move whole
+    b.lb->setColumnSortDirection(2, -1);
+    b.lb->ev.CompareRows = nullptr; // texts compared by the list box itself
+    b.lb->setHeadingIndex(2);
+    EXPECT_EQ(b.lb->Cell(0, 2), "9");
+    EXPECT_EQ(b.lb->Cell(4, 2), "10");
+}
+
+TEST(SingleLineGridWidget, PaintingCostsWhatIsVisible)
+{
+    model::RowTable table;
+    QWidget host;
+    host.resize(420, 220);
+    auto *lb = new fw::SingleLineGridWidget(table, &host);
+    lb->setGeometry(0, 0, 400, 200);
+    lb->setDefaultRowHeight(20);
+    lb->setColumnCount(20);
+    lb->setColumnWidths("100");
+    for (int r = 0; r < 100000; ++r)
+        tablerows::addRow(*lb, "x");
+    int backgrounds = 0, texts = 0, maxRow = 0;
+    lb->ev.CellBackgroundPaint = [&](QPainter &, int row, int) {
+        ++backgrounds;
+        maxRow = std::max(maxRow, row);
+        return false;
+    };
+    lb->ev.CellTextPaint = [&](QPainter &, int, int, int, int) { return ++texts, true; };
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    lb->setScrollPosition(90000);
+    QCoreApplication::processEvents();
+    backgrounds = texts = maxRow = 0;
+    lb->viewport()->repaint();
+    const int rows = lb->viewport()->height() / 20 + 2;
+    const int columns = lb->viewport()->width() / 100 + 1;
+    EXPECT_GT(backgrounds, 0);
+    EXPECT_LE(backgrounds, rows * columns);
+    EXPECT_LE(texts, rows * columns);
+    EXPECT_GE(maxRow, 90000);
+}
+
+TEST(SingleLineGridWidget, TextPositionFollowsAlignmentAndOffset)
+{
+    Box b;
+    b.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+    QMap<int, int> xs;
+    b.lb->ev.CellTextPaint = [&](QPainter &p, int row, int column, int x, int) {
+        if (row == 0 && column == 2)
+            xs[b.lb->CellAlignment(0, 2)] = x;
+        Q_UNUSED(p);
+        return true;
+    };
+    b.lb->setCell(0, 2, "12.5");
+    const int tw = QFontMetrics(fw::fontFor(b.lb->TextFont(), b.lb->TextSize())).horizontalAdvance("12.5");
+    const int before = QFontMetrics(fw::fontFor(b.lb->TextFont(), b.lb->TextSize())).horizontalAdvance("12");
+    for (int align : {1, 3, 4}) {
+        b.lb->setCellAlignment(0, 2, align);
+        b.lb->setCellAlignmentOffset(0, 2, align == 4 ? -20 : 0);
+        b.lb->viewport()->repaint();
+    }
+    EXPECT_EQ(xs[1], 2);
+    EXPECT_EQ(xs[3], 120 - 1 - 2 - tw);
+    EXPECT_EQ(xs[4], 120 - 4 - 20 - before);
+}
+
+TEST(SingleLineGridWidget, CharacterAtIsBetweenTheCharactersAsTheCellDrawsThem)
+{
+    Box b;
+    b.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+    // Column 1 is 80 pixels wide: the long text is wider than it.
+    const QString texts[] = {"ab.c", QString("x").repeated(10) + "." + QString("y").repeated(30)};
+    int drawnAt = 0;
+    b.lb->ev.CellTextPaint = [&](QPainter &, int row, int column, int x, int) {
+        if (row == 0 && column == 1)
+            drawnAt = x;
+        return true;
+    };
+    const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+    for (const QString &text : texts) {
+        b.lb->setCell(0, 1, text);
+        for (int align : {1, 2, 3, 4}) {
+            b.lb->setCellAlignment(0, 1, align);
+            b.lb->setCellAlignmentOffset(0, 1, align == 4 ? -9 : 0);
+            b.lb->viewport()->repaint();
+            for (int k = 0; k <= text.size(); ++k)
+                EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text.left(k))), k)
+                    << text.toStdString() << " align " << align << " at " << k;
+            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt - 50), 0);
+            EXPECT_EQ(b.lb->CharacterAt(0, 1, drawnAt + fm.horizontalAdvance(text) + 50), text.size());
+        }
+    }
+    EXPECT_EQ(b.lb->CharacterAt(9, 1, 10), 0); // no such row
+}
+
+TEST(SingleLineGridWidget, ADecimalNumberTooWideForItsCellShowsFromItsFirstDigit)
+{
+    // Row 0 aligns on the decimal point, row 1 is left-aligned: a number whose digits before
+    // the point do not fit shows as the left-aligned one does, from its first digit; one that
+    // fits keeps its point in place. The second number is too long to be measured whole.
+    QString huge;
+    for (int i = 0; i < 20000; ++i)
+        huge += QStringLiteral("1234567890");
+    const QString texts[] = {"1234567890123.25", huge + "12.5", "12.5"};
+    for (const QString &text : texts) {
+        Box b;
+        for (int r = 0; r < 2; ++r) {
+            b.lb->setCell(r, 1, text);
+            b.lb->setCellAlignment(r, 1, r == 0 ? SingleLineGridBase::AlignDecimal : SingleLineGridBase::AlignLeft);
+        }
+        b.lb->setCellAlignmentOffset(0, 1, -9);
+        b.host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+        const QImage shown = b.lb->viewport()->grab().toImage();
+        const QImage decimal = shown.copy(b.lb->cellRect(0, 1)), left = shown.copy(b.lb->cellRect(1, 1));
+        const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+        if (fm.horizontalAdvance(text.section('.', 0, 0)) > 80 - 4 - 9 - 2)
+            EXPECT_TRUE(decimal == left) << text.left(20).toStdString();
+        else
+            EXPECT_FALSE(decimal == left) << text.toStdString();
+    }
+}
+
+TEST(SingleLineGridWidget, CharacterAtInAHugeCellIsTheCharacterTheCellShowsThere)
+{
+    // 100 000 full-width characters around a few of their own, in column 1 (80 pixels): the
+    // cell shows the start, the middle or the end of the text, and a point between two of the
+    // characters it shows there gives the caret between them.
+    const QString fill(50000, QChar(0x3042)); // あ
+    struct Case {
+        int align;
+        QString text;
+        QString before; // what stands left of the point in the part shown
+        int at;         // the caret in the whole text
+        QString next;   // the character after it
+    };
+    const Case cases[] = {
+        {SingleLineGridBase::AlignLeft, QStringLiteral("日本") + fill + fill, QStringLiteral("日本"), 2, QStringLiteral("あ")},
+        {SingleLineGridBase::AlignDecimal, QStringLiteral("12") + QString(100000, QLatin1Char('3')) + ".5", QStringLiteral("12"), 2, QStringLiteral("3")},
+        {SingleLineGridBase::AlignRight, fill + fill + QStringLiteral("日本"), QString(), 100001, QStringLiteral("本")},
+        {SingleLineGridBase::AlignCenter, fill + QStringLiteral("日本") + fill, QString(), 50001, QStringLiteral("本")},
+    };
+    for (const Case &k : cases) {
+        Box b;
+        b.lb->setCell(0, 1, k.text);
+        b.lb->setCellAlignment(0, 1, k.align);
+        const QFontMetrics fm(fw::fontFor(b.lb->TextFont(), b.lb->TextSize()));
+        int x = 0;
+        switch (k.align) {
+        case SingleLineGridBase::AlignRight: x = 80 - 3 - fm.horizontalAdvance(k.next); break;
+        case SingleLineGridBase::AlignCenter: x = 40; break;
+        default: x = 2 + fm.horizontalAdvance(k.before); break;
+        }
+        EXPECT_EQ(b.lb->CharacterAt(0, 1, x), k.at) << "align " << k.align;
+        // A point a character further right gives the caret a character further on.
+        EXPECT_EQ(b.lb->CharacterAt(0, 1, x + fm.horizontalAdvance(k.next)), k.at + 1) << "align " << k.align;
+    }
+}
+
+TEST(SingleLineGridWidget, RevealCellShowsTheWholeCell)
+{
+    Box b;
+    for (int r = 5; r < 100; ++r)
+        tablerows::addRow(*b.lb, QString("r%1").arg(r));
+    b.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+    const int shown = b.lb->viewport()->height() / 20; // whole rows the grid shows
+    const int width = b.lb->viewport()->width();
+    b.lb->setColumnWidths("300,200," + QString::number(width + 40));
+    // Down to a row below: it becomes the last whole row shown.
+    EXPECT_EQ(b.lb->RevealCell(50, 0), 0);
+    EXPECT_EQ(b.lb->ScrollPosition(), 50 - shown + 1);
+    EXPECT_TRUE(b.lb->viewport()->rect().contains(b.lb->cellRect(50, 0)));
+    // Up to a row above: it becomes the first.
+    b.lb->RevealCell(10, 0);
+    EXPECT_EQ(b.lb->ScrollPosition(), 10);
+    // A row already shown: nothing moves.
+    b.lb->RevealCell(12, 0);
+    EXPECT_EQ(b.lb->ScrollPosition(), 10);
+    // Columns: the right edge comes in, a column wider than the grid shows its left part, and a
+    // column to the left brings its left edge in.
+    EXPECT_EQ(b.lb->RevealCell(10, 1), 500 - width);
+    EXPECT_EQ(b.lb->RevealCell(10, 2), 500);
+    b.lb->setScrollPositionX(400);
+    EXPECT_EQ(b.lb->RevealCell(10, 1), 300);
+    EXPECT_EQ(b.lb->RevealCell(10, 0), 0);
+}
+
+// The sort's new order is taken by the cells and by their row heights together: memory running
+// out for either (each allocation failing in turn) leaves both as they were.
+TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsTheyWere)
+{
+    model::RowTable table;
+    SingleLineGridBase lb(table);
+    for (int r = 0; r < 5; ++r) {
+        tablerows::addRow(lb, QString::number(r));
+        lb.table().setRowHeight(r, 100 + r);
+    }
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < lb.ListCount(); ++r)
+            out << lb.Cell(r, 0) + u'/' + QString::number(lb.RowHeight(r));
+        return out;
+    };
+    const QStringList before = rows();
+    int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        model::testing::failAllocationAt(n);
+        // The rows' blocks laid out again in the new order is a step the sort may go without:
+        // a failure there leaves the sort done.
+        bool failed = false;
+        try {
+            lb.sortRowsInOrder(0, {4, 3, 2, 1, 0});
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        model::testing::failAllocationAt(-1);
+        if (!failed)
+            break;
+        ++failures;
+        ASSERT_EQ(rows(), before) << "with allocation " << n << " failing";
+    }
+    EXPECT_GE(failures, 2);
+    EXPECT_EQ(rows(), (QStringList{"4/104", "3/103", "2/102", "1/101", "0/100"}));
+}
+
+TEST(SingleLineGridBase, RowHeightsFollowTheRows)
+{
+    model::RowTable table;
+    SingleLineGridBase lb(table);
+    EXPECT_EQ(lb.RowHeight.size(), 101);
+    EXPECT_EQ(lb.RowHeight(100), 0);
+    lb.xRowHeightRefresh();
+    for (int r = 0; r < 150; ++r)
+        tablerows::addRow(lb, QString::number(r));
+    ASSERT_EQ(lb.RowHeight.size(), 150);
+    for (int r = 0; r < 150; ++r)
+        lb.table().setRowHeight(r, 100 + r);
+    tablerows::insertRow(lb, 1, "new");
+    EXPECT_EQ(lb.RowHeight(0), 100);
+    EXPECT_EQ(lb.RowHeight(1), 0);
+    EXPECT_EQ(lb.RowHeight(2), 101);
+    EXPECT_EQ(lb.RowHeight(150), 249);
+    tablerows::removeRow(lb, 0);
+    EXPECT_EQ(lb.RowHeight(0), 0);
+    EXPECT_EQ(lb.RowHeight(149), 249);
+    EXPECT_EQ(lb.RowHeight.size(), 150);
+    // Sorting carries each row's height with it.
+    lb.setColumnSortDirection(0, -1);
+    lb.ev.CompareRows = [&](int a, int b, int, int &result) {
+        result = lb.Cell(a, 0).toInt() - lb.Cell(b, 0).toInt();
+        return true;
+    };
+    lb.setHeadingIndex(0);
+    EXPECT_EQ(lb.Cell(0, 0), "149");
+    EXPECT_EQ(lb.RowHeight(0), 249);
+    // Past the end reads 0 and writes are dropped.
+    lb.table().setRowHeight(5000, 7);
+    EXPECT_EQ(lb.RowHeight(5000), 0);
+    tablerows::removeAllRows(lb);
+    EXPECT_EQ(lb.RowHeight.size(), 101);
+    EXPECT_EQ(lb.RowHeight(3), 0);
+}
+
+// Rows that come and go through the table (another view's command, a load) keep the selected row
+// and the open editor on their rows; a row that goes takes them with it, without storing.
+TEST(SingleLineGridBase, TheSelectedRowAndTheEditorStayOnTheirRowsWhileRowsComeAndGo)
+{
+    struct Case {
+        const char *name;
+        std::function<void(SingleLineGridBase &)> change;
+        int selected, edited; // afterwards, -1 none
+    };
+    const Case cases[] = {
+        {"a row inserted above", [](SingleLineGridBase &b) { tablerows::insertRow(b, 0); }, 3, 4},
+        {"a row inserted between", [](SingleLineGridBase &b) { tablerows::insertRow(b, 3); }, 2, 4},
+        {"rows added after", [](SingleLineGridBase &b) { tablerows::appendRows(b, 3); }, 2, 3},
+        {"a row removed above", [](SingleLineGridBase &b) { tablerows::removeRow(b, 0); }, 1, 2},
+        {"the selected row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 2); }, -1, 2},
+        {"the edited row removed", [](SingleLineGridBase &b) { tablerows::removeRow(b, 3); }, 2, -1},
+        {"every row removed", [](SingleLineGridBase &b) { tablerows::removeAllRows(b); }, -1, -1},
+    };
+    for (const Case &c : cases) {
+        Box b;
+        b.host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.host));
+        b.lb->setListIndex(2);
+        b.lb->EditCell(3, 1);
+        b.lb->ActiveCell()->setText("typed");
+        c.change(*b.lb);
+        EXPECT_EQ(b.lb->ListIndex(), c.selected) << c.name;
+        EXPECT_EQ(b.lb->editRow(), c.edited) << c.name;
+        if (c.edited >= 0) {
+            // The typed text lands in its own cell.
+            b.lb->EditCell(-1, -1);
+            EXPECT_EQ(b.lb->Cell(c.edited, 1), "typed") << c.name;
+        } else {
+            for (int r = 0; r < b.lb->ListCount(); ++r)
+                EXPECT_NE(b.lb->Cell(r, 1), "typed") << c.name;
+        }
+    }
+}
+
+} // namespace
+
+TEST(SingleLineGridWidget, AHugeCellIsEditedExactlyThroughThePartAroundTheCaret)
+{
+    // One line of a million characters: the edit field lays out all it holds as one line (for
+    // millions of characters, minutes), so it holds the part around the caret; Home, End, the
+    // arrows past the part's ends and typing act on the whole text, which the cell reads.
+    Box b;
+    b.host.show();
+    QString want(1000000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < want.size(); ++i)
+        want[i] = QChar(u'a' + char16_t(i % 26));
+    b.lb->setCell(1, 1, want);
+    b.lb->EditCell(1, 1);
+    QLineEdit *ed = b.lb->ActiveCell();
+    EXPECT_LT(ed->text().size(), 30000);
+    auto typeAt = [&](qsizetype at, const QString &s) {
+        want.insert(at, s);
+        QTest::keyClicks(ed, s);
+    };
+    QTest::keyClick(ed, Qt::Key_End);
+    EXPECT_EQ(b.lb->editorCaret(), want.size());
+    typeAt(want.size(), QStringLiteral("Z"));
+    QTest::keyClick(ed, Qt::Key_Home);
+    EXPECT_EQ(b.lb->editorCaret(), 0);
+    typeAt(0, QStringLiteral("A"));
+    b.lb->setEditorCaret(500000);
+    qsizetype at = 500000;
+    for (int i = 0; i < 2500; ++i)
+        QTest::keyClick(ed, Qt::Key_Right);
+    at += 2500;
+    EXPECT_EQ(b.lb->editorCaret(), at);
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    want.remove(--at, 1);
+    typeAt(at, QStringLiteral("R"));
+    at += 1;
+    for (int i = 0; i < 9000; ++i)
+        QTest::keyClick(ed, Qt::Key_Left);
+    at -= 9000;
+    EXPECT_EQ(b.lb->editorCaret(), at);
+    QTest::keyClick(ed, Qt::Key_Delete);
+    want.remove(at, 1);
+    typeAt(at, QStringLiteral("L"));
+    EXPECT_LT(ed->text().size(), 30000);
+    EXPECT_TRUE(b.lb->Cell(1, 1) == want); // the edit in progress reads as the cell's text
+    b.lb->EditCell(-1, -1);
+    EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
+    EXPECT_TRUE(b.lb->Cell(1, 1) == want);
+    EXPECT_LT(ed->text().size(), 30000); // the parked editor lets the text go
+}
+
+TEST(SingleLineGridWidget, SelectionsInAHugeCellActOnTheWholeText)
+{
+    // The edit field holds only the part of a huge cell around the caret; a selection reaches as
+    // far as it would in the whole text, and what is cut, copied, typed or deleted over it is
+    // exact. The rule does not depend on the sizes, so they are made small (a cell of 8 000
+    // characters edited through 600 on each side of the caret), and 900 keys cross a part: each
+    // key lays the field's text out again, which at the program's own sizes takes minutes. One
+    // line, the selection started in its middle.
+    struct Sizes {
+        fw::LongCellEditWindow was = fw::setLongCellEditWindow({2000, 600, 150});
+        ~Sizes() { fw::setLongCellEditWindow(was); }
+    } const sizes;
+    const int far = 900;
+    QString text(8000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(u'a' + char16_t(i % 26));
+    const qsizetype mid = 4000, n = text.size();
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        int times = 1;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Key> keys;
+        QString typed;
+        qsizetype from, end; // what the keys take away, in the whole text
+        bool copied = false;
+        bool pasted = false; // the clipboard's "before" goes in ahead of what is typed
+    };
+    const Case cases[] = {
+        {"ShiftEndThenTyping", {{Qt::Key_End, Qt::ShiftModifier}}, QStringLiteral("X"), mid, n},
+        {"ShiftEndThenDelete", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Delete}}, QString(), mid, n},
+        {"ShiftHomeThenBackspace", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Backspace}}, QString(), 0, mid},
+        {"ShiftHomeThenCut", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}, QString(), 0, mid, true},
+        {"ShiftEndThenCopyThenTyping", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Y"), mid, n, true},
+        {"SelectAllThenCopyThenTyping", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}}, QStringLiteral("Z"), 0, n, true},
+        {"ShiftRightPastThePartThenDelete", {{Qt::Key_Right, Qt::ShiftModifier, far}, {Qt::Key_Delete}}, QString(), mid, mid + far},
+        {"ShiftLeftPastThePartThenTyping", {{Qt::Key_Left, Qt::ShiftModifier, far}}, QStringLiteral("Q"), mid - far, mid},
+        {"ShiftEndThenShiftLeftThenDelete", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier, 3}, {Qt::Key_Delete}}, QString(), mid, n - 3},
+        {"ShiftEndThenPaste", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_V, Qt::ControlModifier}}, QStringLiteral("P"), mid, n, false, true},
+        {"LeftEndsAFarSelectionAtItsStart", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Left}}, QStringLiteral("S"), 0, 0},
+        {"RightEndsAFarSelectionAtItsEnd", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Right}}, QStringLiteral("S"), n, n},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Box b;
+        b.host.show();
+        b.lb->setCell(1, 1, text);
+        b.lb->EditCell(1, 1);
+        b.lb->setEditorCaret(int(mid));
+        QLineEdit *ed = b.lb->ActiveCell();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        for (const Key &p : k.keys)
+            for (int i = 0; i < p.times; ++i)
+                QTest::keyClick(ed, Qt::Key(p.key), p.mods);
+        QTest::keyClicks(ed, k.typed);
+        const QString clipped = k.copied ? text.mid(k.from, k.end - k.from) : QStringLiteral("before");
+        EXPECT_EQ(QApplication::clipboard()->text().size(), clipped.size());
+        EXPECT_TRUE(QApplication::clipboard()->text() == clipped);
+        QString want = text;
+        want.replace(k.from, k.end - k.from, (k.pasted ? QStringLiteral("before") : QString()) + k.typed);
+        EXPECT_LT(ed->text().size(), 3000) << "the field holds more than the part around the caret";
+        b.lb->EditCell(-1, -1);
+        EXPECT_EQ(b.lb->Cell(1, 1).size(), want.size());
+        EXPECT_TRUE(b.lb->Cell(1, 1) == want);
+    }
+}

@@ -1,0 +1,1367 @@
+// Both kinds of document window: construction, controls and their places, start-up defaults,
+// change tracking, the command table, enabling, events.
+#include "common/CautionDialog.h"
+#include "commands/ColumnCommands.h"
+#include "support/LookEdits.h"
+#include "common/FontDescent.h"
+#include "common/Globals.h"
+#include "model/ValueCodes.h"
+#include "common/AppMenuBar.h"
+#include "dialogs/FindDialog.h"
+#include "docfile/DocumentFile.h"
+#include "window/SettingsCommands.h"
+#include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
+#include "fw/Testing.h"
+#include "grid/ColumnLayout.h"
+#include "support/OwnSettings.h"
+#include "support/ShownMessages.h"
+#include "support/TestSupport.h"
+#include "support/WindowScenes.h"
+#include "support/TableRows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QFile>
+#include <map>
+#include <optional>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+struct WindowKindCase {
+    const char *name;
+    std::function<DocumentWindow *()> make;
+};
+
+const WindowKindCase kWindowKinds[] = {
+    {"single", [] { return static_cast<DocumentWindow *>(new SingleLineWindow); }},
+    {"multi", [] { return static_cast<DocumentWindow *>(new MultiLineWindow); }},
+};
+
+void setDocumentDefaults(AppSettings &settings)
+{
+    Globals::ResetAll();
+    settings.setDefaultHorizontalBorder(2);
+    settings.setDefaultVerticalBorder(2);
+    settings.setDefaultStripesOn(0);
+    settings.setDefaultStripedRows(0);
+    settings.setDefaultStripeColour((237 << 16) | (243 << 8) | 254);
+    settings.setDefaultHeaderLook(0);
+    settings.setDefaultFontSize(12);
+    settings.setDefaultFontName(QStringLiteral("osaka"));
+}
+
+class WindowKinds : public testing::TestWithParam<WindowKindCase> {
+protected:
+    void SetUp() override { setDocumentDefaults(settings); }
+    testsupport::OwnSettings settings;
+    void TearDown() override
+    {
+        if (win) {
+            win->wChanged(false);
+            win->close();
+            delete win;
+        }
+        AppMenuBar::instance()->setFrontmostOverride(nullptr);
+        Globals::ResetAll();
+    }
+    DocumentWindow *open(bool initApp = true)
+    {
+        win = GetParam().make();
+        if (initApp)
+            win->InitApp();
+        return win;
+    }
+    QPointer<DocumentWindow> win;
+};
+
+// A table of columns × rows, as the document was saved, in a window on screen whose cells a
+// test clicks.
+void clickableTable(DocumentWindow *w, int columns, int rows)
+{
+    for (int c = 0; c < columns; ++c)
+        w->ListAddCol();
+    for (int r = 0; r < rows; ++r)
+        w->ListAddRow();
+    w->document().setSavePoint();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+}
+
+// A click on the status placard: the editor closes and nothing is chosen any more.
+void clickPlacard(DocumentWindow *w)
+{
+    QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// The window as a person leaves it, in a table of at least two rows and two columns: a cell open
+// in the editor (a click), a block (a row chosen from the cell menu, or on the single-line grid,
+// whose menu needs an edited cell, a click and a Shift-click), both, or neither.
+void leaveWindow(DocumentWindow *w, bool edit, bool block)
+{
+    clickPlacard(w);
+    if (edit)
+        scenes::clickCell(w, 0, 0);
+    if (block && edit)
+        scenes::chooseFromCellMenu(w, 0, 0, QStringLiteral("行を選択"));
+    else if (block && w->kind() == DocumentWindow::KindMulti)
+        scenes::chooseFromCellMenu(w, 1, 0, QStringLiteral("行を選択"));
+    else if (block)
+        scenes::makeBlock(w, 0, 0, 1, 1);
+    ASSERT_EQ(bool(w->editedCell()), edit);
+    ASSERT_EQ(bool(w->highlightedBlock()), block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, WindowKinds, testing::ValuesIn(kWindowKinds),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_P(WindowKinds, AWindowBeforeItsStartShowsAnUntitledEmptyDocument)
+{
+    DocumentWindow *w = open(false);
+    EXPECT_EQ(w->Title(), QStringLiteral("名称未設定"));
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x0行"));
+    EXPECT_EQ(w->commands(), nullptr);
+    // The single-line grid is laid out with one column of 100 pixels and no rows.
+    EXPECT_EQ(w->gridRowCount(), 0);
+    if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
+        EXPECT_EQ(w->gridColumnCount(), 1);
+        EXPECT_EQ(s->grid()->columnPixelWidth(0), 100);
+    }
+}
+
+TEST_P(WindowKinds, NewDocumentStartsWithNothingSelected)
+{
+    DocumentWindow *w = open();
+    EXPECT_EQ(w->currentCell(), std::nullopt);
+    EXPECT_EQ(w->editedCell(), std::nullopt);
+    EXPECT_EQ(w->highlightedBlock(), std::nullopt);
+    EXPECT_TRUE(w->document().path().isEmpty());
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
+    EXPECT_TRUE(w->document().modifiedDate().isValid());
+    EXPECT_EQ(w->gridColumnCount(), 1);
+    EXPECT_EQ(w->gridHeadingIndex(), -1);
+}
+
+// What the file of a new document holds, saved through the menus: the settings it takes
+// from the preferences of the moment. Fields 1, 2 and 7 (columns, rows, row height) follow the
+// table and the grid; every other number the case does not name is 0, every string but the font
+// name is empty.
+struct NewFileCase {
+    const char *name;
+    std::function<void(AppSettings &)> prefs; // before the window opens
+    std::function<void(AppSettings &)> later; // after it opened, before the save
+    std::map<int, std::function<int32_t(const DocumentWindow &)>> fields;
+    QByteArray font;
+};
+
+TEST_P(WindowKinds, ANewDocumentsFileHoldsThePreferencesOfTheMomentItOpened)
+{
+    const auto fixed = [](int32_t v) { return [v](const DocumentWindow &) { return v; }; };
+    const auto rowMode = [](const DocumentWindow &w) { return w.kind() == DocumentWindow::KindMulti ? 2 : 0; };
+    const auto highlight = [](const DocumentWindow &) {
+        return Globals::gClrCtoI(QGuiApplication::palette().color(QPalette::Highlight));
+    };
+    const NewFileCase cases[] = {
+        {"defaults", [](AppSettings &) {}, [](AppSettings &) {}, {{3, rowMode}, {5, fixed(100)}, {15, fixed(2)}, {16, fixed(2)}, {19, fixed(15594494)}, {22, highlight}, {50, fixed(12)}}, "osaka"},
+        {"chosen",
+         [](AppSettings &s) {
+             s.setDefaultHorizontalBorder(3);
+             s.setDefaultVerticalBorder(4);
+             s.setDefaultStripesOn(1);
+             s.setDefaultStripedRows(1);
+             s.setDefaultStripeColour(0x123456);
+             s.setDefaultHeaderLook(1);
+             s.setDefaultFontSize(18);
+             s.setDefaultFontName(QStringLiteral("Noto Sans CJK JP"));
+         },
+         // Later changes of the preferences leave the open document alone.
+         [](AppSettings &s) {
+             s.setDefaultFontSize(9);
+             s.setDefaultHorizontalBorder(1);
+             s.setDefaultFontName(QStringLiteral("IPAGothic"));
+         },
+         {{3, rowMode}, {5, fixed(100)}, {15, fixed(3)}, {16, fixed(4)}, {17, fixed(1)}, {18, fixed(1)}, {19, fixed(0x123456)}, {20, fixed(1)}, {22, highlight}, {50, fixed(18)}},
+         "Noto Sans CJK JP"},
+    };
+    QTemporaryDir dir;
+    for (const NewFileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        setDocumentDefaults(settings);
+        c.prefs(settings);
+        DocumentWindow *w = open();
+        c.later(settings);
+        AppMenuBar *bar = AppMenuBar::instance();
+        bar->setFrontmostOverride(w);
+        // A document without columns is not saved: the user adds one first.
+        bar->EnableMenuItems();
+        bar->item(QStringLiteral("TableAddCol"))->trigger();
+        bar->EnableMenuItems();
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".qlm"));
+        fw::testing::pushText(file);
+        ASSERT_TRUE(bar->item(QStringLiteral("FileSaveAs"))->isEnabled());
+        bar->item(QStringLiteral("FileSaveAs"))->trigger();
+        EXPECT_EQ(fw::testing::pending(), 0);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        docfile::Document saved;
+        ASSERT_TRUE(bool(docfile::read(f.readAll(), saved)));
+        EXPECT_EQ(saved.pref[1], saved.columns());
+        EXPECT_EQ(saved.pref[2], saved.rows());
+        EXPECT_EQ(saved.pref[7], w->gridDefaultRowHeight());
+        for (int i = 0; i < docfile::kSettings; ++i) {
+            if (i == 1 || i == 2 || i == 7)
+                continue;
+            const auto named = c.fields.find(i);
+            EXPECT_EQ(saved.pref[i], named == c.fields.end() ? 0 : named->second(*w)) << "field " << i;
+        }
+        EXPECT_EQ(saved.prefS[0], c.font);
+        for (int i = 1; i < docfile::kStringSettings; ++i)
+            EXPECT_TRUE(saved.prefS[i].isEmpty()) << "string " << i;
+        bar->setFrontmostOverride(nullptr);
+        delete w;
+    }
+}
+
+TEST_P(WindowKinds, CommandObjectGetsItsOwnCopyOfTheSettings)
+{
+    DocumentWindow *w = open();
+    ASSERT_NE(w->commands(), nullptr);
+    EXPECT_EQ(w->commands()->view().singleLine, w->kind() == DocumentWindow::KindSingle);
+    EXPECT_EQ(w->commands()->view().grid, w->columns());
+    EXPECT_EQ(w->commands()->view().header, w->header());
+    EXPECT_EQ(w->commands()->ownerWindow(), w);
+}
+
+TEST_P(WindowKinds, MinimumSizeAndPreferenceForASmallerHeight)
+{
+    for (int pref41 : {0, 1, 2}) {
+        settings.setSmallWindows(pref41);
+        DocumentWindow *w = open();
+        EXPECT_EQ(w->MinWidth(), 420);
+        EXPECT_EQ(w->MinHeight(), pref41 == 1 ? 75 : 326) << "preference 41 = " << pref41;
+        EXPECT_EQ(w->minimumWidth(), 420);
+        EXPECT_EQ(w->content()->size(), QSize(420, 326));
+        w->resizeContent(300, 50);
+        EXPECT_GE(w->content()->width(), 420);
+        EXPECT_GE(w->content()->height(), w->MinHeight());
+        delete w;
+    }
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+struct Place {
+    const char *name;
+    QRect single; // empty: the control does not exist in that kind
+    QRect multi;
+    int grow;     // 0 stays, 1 grows in width, 2 grows both, 3 moves right, 4 moves down + wider,
+                  // 5 moves right and grows in height
+};
+
+const Place kPlaces[] = {
+    {"Placard1", {-1, -1, 422, 25}, {-1, -1, 422, 25}, 1},
+    {"StaticText1", {234, 4, 180, 20}, {234, 4, 180, 20}, 3},
+    {"DmyField", {227, -500, 12, 10}, {227, -500, 12, 10}, 0},
+    {"BevelButton1", {}, {10, 1, 50, 20}, 0},
+    {"head", {-1, 24, 422, 20}, {-1, 24, 422, 20}, 1},
+    {"hscrollbar", {-1, 311, 408, 16}, {-1, 311, 408, 16}, 4},
+    {"CanvasHmov", {178, 14, 20, 20}, {178, 14, 20, 20}, 0},
+    {"ListBox1", {-1, 44, 422, 269}, {0, 44, 405, 267}, 2},
+    {"EditField1", {}, {251, -500, 80, 22}, 0},
+    {"ScrollBar1", {}, {405, 44, 16, 268}, 5},
+};
+
+QRect grown(QRect r, int grow, int dx, int dy)
+{
+    switch (grow) {
+    case 1: r.setWidth(r.width() + dx); break;
+    case 2: r.setWidth(r.width() + dx); r.setHeight(r.height() + dy); break;
+    case 3: r.translate(dx, 0); break;
+    case 4: r.translate(0, dy); r.setWidth(r.width() + dx); break;
+    case 5: r.translate(dx, 0); r.setHeight(r.height() + dy); break;
+    default: break;
+    }
+    return r;
+}
+
+TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
+{
+    struct Size {
+        int pref41;          // application preference for the smaller minimum height
+        int width, height;   // asked for
+        int gotW, gotH;      // what the content area becomes, within its minimum
+    };
+    const Size sizes[] = {
+        {0, 420, 326, 420, 326}, {0, 520, 426, 520, 426}, {0, 457, 363, 457, 363},
+        {0, 300, 100, 420, 326}, // never below the minimum
+        {1, 480, 75, 480, 75},   {1, 420, 126, 420, 126}, {1, 300, 20, 420, 75},
+    };
+    for (const Size &sz : sizes) {
+        settings.setSmallWindows(sz.pref41);
+        DocumentWindow *w = open();
+        const bool multi = w->kind() == DocumentWindow::KindMulti;
+        w->resizeContent(sz.width, sz.height);
+        ASSERT_EQ(w->content()->size(), QSize(sz.gotW, sz.gotH));
+        const int dx = sz.gotW - 420, dy = sz.gotH - 326;
+        for (const Place &p : kPlaces) {
+            const QRect want = multi ? p.multi : p.single;
+            if (want.isNull()) {
+                EXPECT_EQ(w->control(QString::fromLatin1(p.name)), nullptr) << p.name;
+                continue;
+            }
+            ASSERT_NE(w->control(QString::fromLatin1(p.name)), nullptr) << p.name;
+            const QRect got = w->controlRect(QString::fromLatin1(p.name));
+            EXPECT_EQ(got, grown(want, p.grow, dx, dy))
+                << p.name << " at " << sz.gotW << "x" << sz.gotH;
+            EXPECT_FALSE(got.isEmpty()) << p.name << " at " << sz.gotW << "x" << sz.gotH;
+        }
+        EXPECT_EQ(w->placeChangedSinceStored(), dx != 0 || dy != 0);
+        delete w;
+    }
+}
+
+TEST_P(WindowKinds, ControlsAreFoundByNameAndType)
+{
+    DocumentWindow *w = open();
+    for (const char *name : {"Placard1", "StaticText1", "head", "ListBox1", "hscrollbar", "DmyField", "CanvasHmov"}) {
+        const QWidget *c = w->control(QString::fromLatin1(name));
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->objectName(), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(w->control<QLabel>(QStringLiteral("StaticText1")), w->control(QStringLiteral("StaticText1")));
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar")), w->control(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), w->control(QStringLiteral("DmyField")));
+    EXPECT_EQ(w->control<QLabel>(QStringLiteral("hscrollbar")), nullptr) << "a control of another type";
+    EXPECT_EQ(w->control(QStringLiteral("nothing")), nullptr);
+}
+
+TEST_P(WindowKinds, PlacardIsAStripInTheWindowColourOnTheWhiteContent)
+{
+    DocumentWindow *w = open();
+    const QImage img = w->content()->grab().toImage();
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    ASSERT_NE(window, QColor(Qt::white)); // the style must tell the two apart for this test
+    EXPECT_EQ(img.pixelColor(120, 12), window);         // inside the placard, left of the text
+    EXPECT_EQ(img.pixelColor(414, 320), QColor(Qt::white)); // the corner below the scroll bars
+}
+
+TEST_P(WindowKinds, FocusableControlsFollowEachOtherInTheirTabOrder)
+{
+    DocumentWindow *w = open();
+    const bool multi = w->kind() == DocumentWindow::KindMulti;
+    // The controls that take the focus, in the order of their tab indexes; the others never do.
+    const QStringList takes = multi ? QStringList{"DmyField", "hscrollbar", "EditField1", "ScrollBar1"}
+                                    : QStringList{"DmyField", "hscrollbar", "ListBox1"};
+    const QStringList never = multi ? QStringList{"head", "CanvasHmov", "BevelButton1", "ListBox1"}
+                                    : QStringList{"head", "CanvasHmov"};
+    for (const QString &n : never)
+        EXPECT_EQ(w->control(n)->focusPolicy(), Qt::NoFocus) << n.toStdString();
+    QStringList chain;
+    QWidget *start = w->control(takes.first());
+    QWidget *c = start;
+    do {
+        if (takes.contains(c->objectName()) && (c->focusPolicy() & Qt::TabFocus))
+            chain.append(c->objectName());
+        c = c->nextInFocusChain();
+    } while (c && c != start && chain.size() < takes.size());
+    EXPECT_EQ(chain, takes);
+}
+
+// ---- change tracking ---------------------------------------------------------------------------
+
+TEST_P(WindowKinds, ModifiedMarkFollowsTheChangedFlag)
+{
+    DocumentWindow *w = open();
+    w->SetTitle(QStringLiteral("表.qlm"));
+    EXPECT_EQ(w->Title(), QStringLiteral("表.qlm"));
+    w->wChanged(true);
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified());
+    w->wChanged(false);
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    // A title set from outside keeps the place for the mark.
+    w->setWindowTitle(QStringLiteral("別名"));
+    EXPECT_EQ(w->Title(), QStringLiteral("別名"));
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("[*]")));
+}
+
+TEST_P(WindowKinds, SetChangedOnlyActsWhenTheCommandWasDone)
+{
+    DocumentWindow *w = open();
+    w->SetChanged(false);
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    w->SetChanged(true);
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+// The mark is the table's: SetDone tells the counts after a command, whose change (if any) the
+// table told the document already.
+TEST_P(WindowKinds, SetDoneShowsTheCountsAndLeavesTheMarkToTheTable)
+{
+    DocumentWindow *w = open();
+    w->SetDone();
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    w->columns()->tableModel().insertRows(0, 1, 17);
+    w->SetDone();
+    EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 1行"));
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
+{
+    DocumentWindow *w = open();
+    const auto table = DocumentWindow::MenuCommands();
+    QStringList names;
+    for (const auto &c : table)
+        names.append(QString::fromLatin1(c.item));
+    EXPECT_GE(names.size(), 36);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "an item bound twice";
+    for (const char *app : {"AppleAbout", "EditPref", "FileNew", "FileOpen", "AppleHome", "WinDoc",
+                            "FilePageSetup", "FileQuit", "EditKey", "AddonName", "FileImport",
+                            "AddonInfo", "EditPaste", "EditUndo"})
+        EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(app))) << app;
+    const QSet<QString> editItems{QStringLiteral("EditCopy"), QStringLiteral("EditCut"),
+                                  QStringLiteral("EditClear"), QStringLiteral("EditPaste2")};
+    for (const QString &n : names) {
+        EXPECT_TRUE(w->hasMenuHandler(n)) << n.toStdString();
+        if (n == QStringLiteral("FileClose") || n.startsWith(QStringLiteral("FileSave")))
+            continue; // close and save are checked on their own
+        bool handled = false;
+        // Whatever a command asks (a dialog, a question, a notice) is declined.
+        fw::testing::setDeclineWhenEmpty(true);
+        const bool result = w->runMenuHandler(n, 0, &handled);
+        EXPECT_TRUE(handled) << n.toStdString();
+        EXPECT_EQ(result, editItems.contains(n)) << n.toStdString();
+        // Whatever a command did, the flag and the window's mark tell the same.
+        EXPECT_EQ(w->document().isModified(), w->isWindowModified()) << n.toStdString();
+    }
+    bool handled = true;
+    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileNew"), 0, &handled));
+    EXPECT_FALSE(handled);
+}
+
+TEST_P(WindowKinds, CancelledSettingsDialogsLeaveTheDocumentUnchanged)
+{
+    DocumentWindow *w = open();
+    for (const char *item : {"OpSetCol", "OpSetDoc"}) {
+        if (QLatin1String(item) == QLatin1String("OpSetDoc"))
+            fw::testing::pushButton(0); // the document settings dialog, cancelled
+        w->runMenuHandler(QString::fromLatin1(item), 0);
+        EXPECT_FALSE(w->document().isModified()) << item;
+        EXPECT_FALSE(w->isWindowModified()) << item;
+    }
+}
+
+// ---- enabling ----------------------------------------------------------------------------------
+
+TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
+{
+    scenes::SceneClock clock;
+    const QStringList always{"FileClose", "TableAddCol", "TableGenCol", "OpSetDoc"};
+    const QStringList columns{"FileSave", "FileSaveAs", "FileExport", "FilePrint", "TableAddRow",
+                              "TableGenRow", "TableInsRow", "TableDelRow", "TableDelAllRow",
+                              "TableInsCol", "TableDelCol", "TableDelAll", "OpResetColW",
+                              "OpClrAll", "OpFind"};
+    const QStringList editing{"EditCut", "EditCopy", "EditPaste2", "EditClear"};
+    const QStringList selected{"OpSetCol", "OpAutoIns", "OpCalc", "OpSortA", "OpSortAn",
+                               "OpSortD", "OpSortDn", "OpClrCol"};
+    struct Case {
+        bool column, edit, block, found;
+        bool wantColumns, wantEditing, wantFound;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false, false, false},
+        {true, false, false, false, true, false, false},
+        {false, true, false, false, false, true, false},
+        {false, false, true, false, false, true, false},
+        {true, true, true, true, true, true, true},
+        {false, false, false, true, false, false, true},
+    };
+    DocumentWindow *w = open();
+    clickableTable(w, 2, 2);
+    for (const Case &c : cases) {
+        // The single-line window ends its edit when a block is made: nobody leaves it with both.
+        if (c.edit && c.block && w->kind() == DocumentWindow::KindSingle)
+            continue;
+        SCOPED_TRACE(testing::Message() << "column " << c.column << " edit " << c.edit << " block " << c.block);
+        w->header()->Column = true;
+        leaveWindow(w, c.edit, c.block);
+        FindDialog::setFoundMatch(c.found);
+        w->header()->Column = c.column;
+        const QStringList on = w->EnabledItems();
+        QStringList want = always;
+        if (c.wantColumns)
+            want += columns;
+        if (c.wantEditing)
+            want += editing;
+        if (c.wantFound)
+            want += QStringLiteral("OpFindNext");
+        EXPECT_EQ(QSet<QString>(on.begin(), on.end()), QSet<QString>(want.begin(), want.end()))
+            << "column " << c.column << " edit " << c.edit << " block " << c.block;
+    }
+    // The selected column counts only within 0 .. count - 1.
+    w->header()->Column = true;
+    w->columns()->tableModel().setColumnCount(3);
+    for (int heading : {-1, 0, 2, 3, 7}) {
+        w->columns()->myHeadingIndex = heading;
+        const QStringList on = w->EnabledItems();
+        for (const QString &s : selected)
+            EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
+    }
+}
+
+// Whether the window counts a cell as edited follows the editor the person sees, however the
+// editor came to open or close: a click, a Shift-click, a cell key, the window going behind
+// another and coming back. A paste then goes into the cell the open editor stands on, or is
+// refused when no editor is open, and the Edit menu follows.
+TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
+{
+    scenes::SceneClock clock;
+    settings.keyCodes[7] = 48; // Tab: the next cell to the right
+    fw::KeyState::install();   // the cell keys read the keys held, as the application tracks them
+    fw::KeyState::instance().clear();
+    enum What { Click,
+                ShiftClick,
+                Tab,
+                Away };
+    struct Step {
+        What what;
+        int row = 0, column = 0;
+    };
+    enum Kinds { Both,
+                 SingleOnly,
+                 MultiOnly };
+    struct Case {
+        const char *name;
+        Kinds kinds;
+        QList<Step> steps;
+        QList<int> editor; // the cell the editor is open on; empty: none
+    };
+    const QList<Case> cases = {
+        {"click", Both, {{Click, 1, 0}}, {1, 0}},
+        {"click, away and back", Both, {{Click, 1, 0}, {Away}}, {1, 0}},
+        {"block", Both, {{Click, 0, 0}, {ShiftClick, 1, 1}}, {}},
+        {"block, Tab", SingleOnly, {{Click, 0, 0}, {ShiftClick, 1, 1}, {Tab}}, {0, 1}},
+        {"block, Tab, away and back", SingleOnly, {{Click, 0, 0}, {ShiftClick, 1, 1}, {Tab}, {Away}}, {0, 1}},
+        {"block on the clicked cell", MultiOnly, {{Click, 0, 0}, {ShiftClick, 0, 0}}, {}},
+        {"Tab, block back to the clicked cell", MultiOnly, {{Click, 0, 0}, {Tab}, {ShiftClick, 0, 0}}, {}},
+    };
+    DocumentWindow *w = open();
+    clickableTable(w, 2, 2);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget other;
+    other.resize(100, 100);
+    const auto shownEditor = [w]() -> QList<int> {
+        int row, column;
+        if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
+            row = s->grid()->editRow();
+            column = s->grid()->editColumn();
+        } else {
+            row = static_cast<MultiLineWindow *>(w)->grid()->editRow();
+            column = static_cast<MultiLineWindow *>(w)->grid()->editColumn();
+        }
+        return row >= 0 && column >= 0 ? QList<int>{row, column} : QList<int>{};
+    };
+    for (const Case &c : cases) {
+        if ((c.kinds == SingleOnly && w->kind() != DocumentWindow::KindSingle) || (c.kinds == MultiOnly && w->kind() != DocumentWindow::KindMulti))
+            continue;
+        SCOPED_TRACE(c.name);
+        clickPlacard(w);
+        for (const Step &step : c.steps) {
+            switch (step.what) {
+            case Click: scenes::clickCell(w, step.row, step.column); break;
+            case ShiftClick: scenes::clickCell(w, step.row, step.column, Qt::ShiftModifier); break;
+            case Tab:
+                ASSERT_TRUE(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                break;
+            case Away:
+                other.show();
+                other.activateWindow();
+                ASSERT_TRUE(QTest::qWaitFor([w] { return !w->isActiveWindow(); }));
+                w->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                other.hide();
+                break;
+            }
+        }
+        ASSERT_EQ(shownEditor(), c.editor);
+        EXPECT_EQ(scenes::edited(w), c.editor);
+        EXPECT_EQ(w->EnabledItems().contains(QStringLiteral("EditCopy")),
+                  !c.editor.isEmpty() || w->highlightedBlock().has_value());
+        fw::testing::reset();
+        QApplication::clipboard()->setText(QStringLiteral("p"));
+        if (c.editor.isEmpty())
+            fw::testing::pushButton(1);
+        w->RunMenuCommand(QStringLiteral("EditPaste2"));
+        clickPlacard(w); // the editor's text goes into its cell
+        if (c.editor.isEmpty()) {
+            EXPECT_EQ(testsupport::shownMessages(),
+                      QStringList{QStringLiteral("ペースト先のセルを選択して下さい。|セルが選択されていないと、ペーストは行われません。")});
+            EXPECT_FALSE(w->document().isModified());
+        } else {
+            EXPECT_TRUE(testsupport::shownMessages().isEmpty());
+            EXPECT_EQ(w->columns()->grid().cmText(c.editor[0], c.editor[1]), QStringLiteral("p"));
+            w->columns()->tableModel().setText(c.editor[0], c.editor[1], QString());
+        }
+        EXPECT_EQ(fw::testing::unanswered(), 0);
+        w->document().setSavePoint();
+    }
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+TEST_P(WindowKinds, ClosingAnUnchangedWindowClosesIt)
+{
+    DocumentWindow *w = open();
+    w->show();
+    w->runMenuHandler(QStringLiteral("FileClose"), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(win.isNull() || !win->isVisible());
+    EXPECT_TRUE(fw::testing::asked().isEmpty());
+}
+
+TEST_P(WindowKinds, ClosingAChangedWindowAsksAndCancelKeepsIt)
+{
+    DocumentWindow *w = open();
+    w->SetTitle(QStringLiteral("表"));
+    w->show();
+    w->wChanged(true);
+    fw::testing::pushButton(Globals::CautionCancel);
+    w->runMenuHandler(QStringLiteral("FileClose"), 0);
+    QApplication::processEvents();
+    ASSERT_FALSE(win.isNull());
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_TRUE(win->document().isModified());
+    ASSERT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_EQ(fw::testing::asked()[0].message,
+              QStringLiteral("「表」は内容が変更されています。保存しますか？"));
+}
+
+TEST_P(WindowKinds, ResizingWithoutColumnsOnlyNotesTheResize)
+{
+    DocumentWindow *w = open();
+    EXPECT_FALSE(w->placeChangedSinceStored());
+    w->resizeContent(500, 400);
+    EXPECT_TRUE(w->placeChangedSinceStored());
+}
+
+TEST_P(WindowKinds, CaretSurvivesDeactivation)
+{
+    scenes::SceneClock clock;
+    DocumentWindow *w = open();
+    clickableTable(w, 2, 1);
+    w->columns()->tableModel().setText(0, 0, QStringLiteral("abcdef"));
+    const auto caret = [w]() -> int {
+        if (auto *s = qobject_cast<SingleLineWindow *>(w))
+            return s->grid()->ActiveCell()->cursorPosition();
+        return w->control<QPlainTextEdit>(QStringLiteral("EditField1"))->textCursor().position();
+    };
+    const auto setCaret = [w](int at) {
+        if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
+            s->grid()->ActiveCell()->setCursorPosition(at);
+            return;
+        }
+        auto *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        QTextCursor c = e->textCursor();
+        c.setPosition(at);
+        e->setTextCursor(c);
+    };
+    scenes::clickCell(w, 0, 0);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
+    setCaret(3);
+    w->Event_Deactivate();
+    w->Event_Activate();
+    EXPECT_EQ(caret(), 3);
+    // An editor that holds no text has its caret at 0.
+    scenes::clickCell(w, 0, 1);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 1}));
+    w->Event_Deactivate();
+    w->Event_Activate();
+    EXPECT_EQ(caret(), 0);
+}
+
+TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
+{
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
+    auto *w = new MultiLineWindow;
+    w->InitApp();
+    MultiLineGrid *grid = w->grid();
+    for (int mode : {0, 1, 2}) {
+        grid->xDrawMode = mode;
+        w->Event_Deactivate();
+        EXPECT_EQ(grid->xDrawMode, -1);
+        const int repaints = grid->repaintCount();
+        const int blits = grid->blitCount();
+        w->Event_Activate();
+        EXPECT_EQ(grid->xDrawMode, mode);
+        // Back in front, the grid shows its table again: repainted where its mode repaints,
+        // copied to the screen in every mode.
+        if (mode == 0) {
+            EXPECT_GT(grid->repaintCount(), repaints);
+        }
+        EXPECT_GT(grid->blitCount(), blits);
+    }
+    delete w;
+}
+
+TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
+{
+    DocumentWindow *w = open();
+    QList<QWidget *> editors{w->control<QPlainTextEdit>(QStringLiteral("DmyField"))};
+    if (auto *m = qobject_cast<MultiLineWindow *>(w))
+        editors.append(m->control<QPlainTextEdit>(QStringLiteral("EditField1")));
+    for (QWidget *e : editors) {
+        struct Key {
+            int key;
+            Qt::KeyboardModifiers mods;
+            bool passes;
+        };
+        const Key keys[] = {{Qt::Key_C, Qt::ControlModifier, true},
+                            {Qt::Key_X, Qt::ControlModifier, true},
+                            {Qt::Key_V, Qt::ControlModifier, true},
+                            {Qt::Key_V, Qt::ControlModifier | Qt::AltModifier, true},
+                            {Qt::Key_A, Qt::ControlModifier, false}};
+        for (const Key &k : keys) {
+            QKeyEvent ev(QEvent::ShortcutOverride, k.key, k.mods);
+            ev.setAccepted(false);
+            QApplication::sendEvent(e, &ev);
+            // The editor must not claim the key, so the shortcut reaches the window's command.
+            if (k.passes) {
+                EXPECT_FALSE(ev.isAccepted()) << e->objectName().toStdString() << " key " << k.key;
+            }
+        }
+    }
+}
+
+TEST_P(WindowKinds, ShowsTheSharedMenuBarAndItsItems)
+{
+    DocumentWindow *w = open();
+    ASSERT_NE(w->menuWidget(), nullptr);
+    EXPECT_EQ(w->FileSave(), AppMenuBar::instance()->item(QStringLiteral("FileSave")));
+    EXPECT_EQ(w->OpSortColA(), AppMenuBar::instance()->item(QStringLiteral("OpSortColA")));
+    EXPECT_EQ(w->WinDoc(0), AppMenuBar::instance()->item(QStringLiteral("WinDoc"), 0));
+    // The content area keeps its size below the window's own menu bar.
+    EXPECT_EQ(w->content()->size(), QSize(420, 326));
+}
+
+TEST_P(WindowKinds, EnablingPassSwitchesOnExactlyTheWindowsItemsForTheState)
+{
+    scenes::SceneClock clock;
+    DocumentWindow *w = open();
+    AppMenuBar *bar = AppMenuBar::instance();
+    bar->setFrontmostOverride(w);
+    w->Event_Activate(); // a document in front shows its own Paste item
+    const QSet<QString> alwaysAuto{"OpSortCol", "OpSortColA", "OpSortColAn", "OpSortColD",
+                                   "OpSortColDn"};
+    for (bool columns : {false, true}) {
+        if (columns) {
+            // A table, and a cell open in the editor.
+            clickableTable(w, 2, 2);
+            scenes::clickCell(w, 0, 0);
+            ASSERT_TRUE(w->editedCell());
+        }
+        bar->EnableMenuItems();
+        const QStringList wanted = w->EnabledItems();
+        for (const auto &c : DocumentWindow::MenuCommands()) {
+            const QString n = QString::fromLatin1(c.item);
+            QAction *a = bar->item(n);
+            ASSERT_NE(a, nullptr) << c.item;
+            EXPECT_EQ(a->isEnabled(), wanted.contains(n) || alwaysAuto.contains(n)) << c.item;
+        }
+        EXPECT_FALSE(w->EditPaste()->isEnabled());
+        EXPECT_FALSE(w->EditUndo()->isEnabled());
+    }
+}
+
+TEST_P(WindowKinds, MenuCommandsReachTheFrontWindowOnly)
+{
+    DocumentWindow *w = open();
+    auto *other = static_cast<DocumentWindow *>(new MultiLineWindow);
+    other->InitApp();
+    AppMenuBar *bar = AppMenuBar::instance();
+    bar->setFrontmostOverride(w);
+    EXPECT_TRUE(bar->dispatch(QStringLiteral("EditCopy")));
+    bar->setFrontmostOverride(other);
+    fw::testing::pushButton(Globals::CautionCancel);
+    other->wChanged(true);
+    bar->dispatch(QStringLiteral("FileClose"));
+    EXPECT_EQ(fw::testing::asked().size(), 1);
+    EXPECT_FALSE(w->document().isModified()); // the question was the other document's
+    // Every one of the window's items reaches the front window's handler of its own name.
+    QStringList ranW, ranOther;
+    for (const auto &c : DocumentWindow::MenuCommands()) {
+        const QString n = QString::fromLatin1(c.item);
+        w->AddMenuHandler(n, std::function<bool()>([&ranW, n] { ranW.append(n); return false; }));
+        other->AddMenuHandler(n, std::function<bool()>([&ranOther, n] {
+                                  ranOther.append(n);
+                                  return false;
+                              }));
+    }
+    for (DocumentWindow *front : {w, other}) {
+        bar->setFrontmostOverride(front);
+        QStringList &ran = front == w ? ranW : ranOther;
+        const QStringList &idle = front == w ? ranOther : ranW;
+        for (const auto &c : DocumentWindow::MenuCommands()) {
+            ran.clear();
+            bar->dispatch(QString::fromLatin1(c.item));
+            EXPECT_EQ(ran, QStringList{QString::fromLatin1(c.item)});
+            EXPECT_TRUE(idle.isEmpty()) << c.item;
+        }
+        ran.clear();
+    }
+    bar->setFrontmostOverride(nullptr);
+    other->wChanged(false);
+    delete other;
+}
+
+TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
+{
+    scenes::SceneClock clock;
+    DocumentWindow *w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    struct Key {
+        Qt::Key key;
+        const char *item;
+    };
+    const Key keys[] = {{Qt::Key_W, "FileClose"}, {Qt::Key_S, "FileSave"},   {Qt::Key_P, "FilePrint"},
+                        {Qt::Key_X, "EditCut"},   {Qt::Key_C, "EditCopy"},   {Qt::Key_V, "EditPaste2"},
+                        {Qt::Key_J, "TableAddCol"}, {Qt::Key_H, "TableAddRow"},
+                        {Qt::Key_F, "OpFind"},    {Qt::Key_G, "OpFindNext"}};
+    QStringList ran;
+    for (const Key &k : keys) {
+        const QString n = QString::fromLatin1(k.item);
+        w->AddMenuHandler(n, std::function<bool()>([&ran, n] { ran.append(n); return false; }));
+    }
+    struct State {
+        const char *name;
+        bool columns, block, found;
+        QStringList runs;
+    };
+    const State states[] = {
+        {"new document", false, false, false, {"FileClose", "TableAddCol"}},
+        {"columns", true, false, false,
+         {"FileClose", "FileSave", "FilePrint", "TableAddCol", "TableAddRow", "OpFind"}},
+        {"block", false, true, false, {"FileClose", "EditCut", "EditCopy", "EditPaste2", "TableAddCol"}},
+        {"search hit", false, false, true, {"FileClose", "TableAddCol", "OpFindNext"}},
+    };
+    clickableTable(w, 2, 2);
+    for (const State &st : states) {
+        // The block made by clicks, the columns then taken as the state has them.
+        w->header()->Column = true;
+        clickPlacard(w);
+        if (st.block)
+            scenes::makeBlock(w, 0, 0, 1, 1);
+        ASSERT_EQ(bool(w->highlightedBlock()), st.block);
+        w->header()->Column = st.columns;
+        FindDialog::setFoundMatch(st.found);
+        w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->setFocus();
+        ran.clear();
+        for (const Key &k : keys)
+            QTest::keyClick(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), k.key, Qt::ControlModifier);
+        EXPECT_EQ(ran, st.runs) << st.name;
+    }
+    FindDialog::setFoundMatch(false);
+}
+
+TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
+{
+    DocumentWindow *w = open();
+    w->Event_Activate();
+    EXPECT_FALSE(w->EditPaste()->isVisible());
+    EXPECT_TRUE(w->EditPaste()->shortcut().isEmpty());
+    EXPECT_TRUE(w->EditPaste2()->isVisible());
+    EXPECT_EQ(w->EditPaste2()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(w->EditPaste2()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
+    w->Event_Deactivate();
+    EXPECT_TRUE(w->EditPaste()->isVisible());
+    EXPECT_EQ(w->EditPaste()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_FALSE(w->EditPaste2()->isVisible());
+    EXPECT_TRUE(w->EditPaste2()->shortcuts().isEmpty());
+}
+
+// A command object whose dialogs answer as a test says.
+struct ScriptedExec : SettingsCommands {
+    using SettingsCommands::SettingsCommands;
+    std::function<std::optional<DocumentSettings>(const DocumentSettings &)> onPreferencesDialog;
+    bool confirmColumn = false;
+    int columnDialogs = 0;
+    QList<QList<int>> calcCalls;
+    std::optional<DocumentSettings> ShowPreferencesDialog(DocumentSettings current) override
+    {
+        return onPreferencesDialog ? onPreferencesDialog(current) : std::nullopt;
+    }
+    // The table the confirmed dialogs change, as the real ones do.
+    model::TableModel *table = nullptr;
+    std::optional<ColumnChoice> ShowRowInfoDlg() override
+    {
+        ++columnDialogs;
+        if (!confirmColumn)
+            return std::nullopt;
+        table->setHeading(0, QStringLiteral("heading %1").arg(columnDialogs));
+        return ColumnChoice{};
+    }
+    bool confirmInsert = false;
+    QList<QPair<int, int>> insertCalls;
+    std::optional<Insertion> ShowRowInsDlg(int32_t first, int32_t last) override
+    {
+        insertCalls.append({first, last});
+        if (!confirmInsert)
+            return std::nullopt;
+        for (int32_t r = first; r <= last; ++r)
+            table->setText(r, 0, QString::number(r - first + 1));
+        return Insertion{0, first, last, 1};
+    }
+    void Calc(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
+    {
+        calcCalls.append({int(range), r1, r2, c1, c2});
+    }
+};
+
+ScriptedExec *script(DocumentWindow *w)
+{
+    auto fake = std::make_unique<ScriptedExec>(w->commands()->view());
+    ScriptedExec *raw = fake.get();
+    raw->table = &w->columns()->tableModel();
+    w->setCommands(std::move(fake));
+    return raw;
+}
+
+TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
+{
+    DocumentWindow *w = open();
+    ScriptedExec *lw = script(w);
+    w->document().settings().setStripesOn(1);
+    w->document().settings().setFontName(QStringLiteral("osaka"));
+    lw->onPreferencesDialog = [](const DocumentSettings &current) -> std::optional<DocumentSettings> {
+        // The dialog opens on the document's current values.
+        EXPECT_EQ(current.stripesOn(), 1);
+        EXPECT_EQ(current.fontName(), QStringLiteral("osaka"));
+        DocumentSettings x = current;
+        x.setRowHeightMode(1);
+        x.setHorizontalBorder(3);
+        x.setOwnHighlight(1);
+        x.setHighlightColour(0x112233);
+        x.setFontSize(18);
+        x.values[40] = 777; // not one of the document settings the dialog edits
+        x.setFontName(QStringLiteral("Noto Sans CJK JP"));
+        return x;
+    };
+    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetDoc"), 0));
+    EXPECT_EQ(w->document().settings().rowHeightMode(), 1);
+    EXPECT_EQ(w->document().settings().horizontalBorder(), 3);
+    EXPECT_EQ(w->document().settings().ownHighlight(), 1);
+    EXPECT_EQ(w->document().settings().highlightColour(), 0x112233);
+    EXPECT_EQ(w->document().settings().fontSize(), 18);
+    EXPECT_EQ(w->document().settings().values[40], 0);
+    EXPECT_EQ(w->document().settings().fontName(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified());
+    if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
+        EXPECT_EQ(m->grid()->MultiLine, 1);
+        EXPECT_EQ(m->grid()->xHighlightColor, QColor(0x11, 0x22, 0x33));
+    }
+}
+
+TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
+{
+    DocumentWindow *w = open();
+    auto *m = qobject_cast<MultiLineWindow *>(w);
+    if (!m)
+        GTEST_SKIP() << "the single-line window has one row height";
+    m->ListAddCol();
+    for (int r = 0; r < 3; ++r)
+        tablerows::addRow(*m->grid(), QString());
+    m->grid()->SetCell(1, 0, QStringLiteral("a\rb\rc"));
+    m->grid()->table().setRowHeight(2, 50); // dragged while in mode 2
+    ScriptedExec *lw = script(w);
+    for (const int mode : {1, 0, 1}) {
+        lw->onPreferencesDialog = [mode](const DocumentSettings &current) -> std::optional<DocumentSettings> {
+            DocumentSettings x = current;
+            x.setRowHeightMode(mode);
+            return x;
+        };
+        w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+        const int h = m->grid()->DefaultRowHeight();
+        // Each line of the row stands the default height.
+        EXPECT_EQ(m->grid()->RowHeight(0), h) << mode;
+        EXPECT_EQ(m->grid()->RowHeight(1), mode == 1 ? 3 * h : h) << mode;
+        EXPECT_EQ(m->grid()->RowHeight(2), h) << mode;
+    }
+}
+
+TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
+{
+    DocumentWindow *w = open();
+    script(w); // its dialog is cancelled
+    const auto before = w->document().settings();
+    w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
+    EXPECT_EQ(w->document().settings(), before);
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
+        EXPECT_EQ(m->grid()->MultiLine, 2);
+        EXPECT_EQ(m->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
+    }
+}
+
+TEST_P(WindowKinds, ColumnSettingsMarkTheDocumentOnlyWhenConfirmed)
+{
+    DocumentWindow *w = open();
+    ScriptedExec *lw = script(w);
+    for (bool confirm : {false, true}) {
+        lw->confirmColumn = confirm;
+        EXPECT_FALSE(w->runMenuHandler(QStringLiteral("OpSetCol"), 0));
+        EXPECT_EQ(w->document().isModified(), confirm);
+        EXPECT_EQ(w->isWindowModified(), confirm);
+    }
+    EXPECT_EQ(lw->columnDialogs, 2);
+}
+
+TEST_P(WindowKinds, ColumnSumGetsTheBlockInItsOrder)
+{
+    scenes::SceneClock clock;
+    DocumentWindow *w = open();
+    ScriptedExec *lw = script(w);
+    w->runMenuHandler(QStringLiteral("OpCalc"), 0);
+    clickableTable(w, 4, 5);
+    scenes::makeBlock(w, 4, 3, 1, 2);
+    ASSERT_EQ(scenes::block(w), (QList<int>{1, 2, 4, 3}));
+    w->runMenuHandler(QStringLiteral("OpCalc"), 0);
+    ASSERT_EQ(lw->calcCalls.size(), 2);
+    EXPECT_EQ(lw->calcCalls[0][0], 0);
+    EXPECT_EQ(lw->calcCalls[1], (QList<int>{1, 1, 4, 2, 3}));
+    EXPECT_FALSE(w->document().isModified());
+}
+
+TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
+{
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
+    auto *w = new MultiLineWindow;
+    w->InitApp();
+    EXPECT_EQ(w->grid()->MultiLine, 2);
+    EXPECT_EQ(w->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(w->grid()->ActiveCell, w->control<QPlainTextEdit>(QStringLiteral("EditField1")));
+    EXPECT_EQ(w->grid()->ScrollbarV, w->control<QScrollBar>(QStringLiteral("ScrollBar1")));
+    EXPECT_EQ(w->header()->mylist, w->grid());
+    EXPECT_EQ(w->header()->kind, 1);
+    EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->columnLayout().documentFontSize(), 12);
+    EXPECT_EQ(w->grid()->columnLayout().borderCodeBottom(), 2);
+    EXPECT_EQ(w->grid()->columnLayout().borderCodeRight(), 2);
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
+    EXPECT_EQ(w->grid()->columnLayout().totWidth, w->grid()->columnLayout().ColumnWidthDefault);
+    int32_t h = 0, off = 0;
+    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
+    EXPECT_EQ(w->grid()->columnLayout().vMargin, off);
+    delete w;
+}
+
+TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
+{
+    testsupport::OwnSettings settings;
+    setDocumentDefaults(settings);
+    auto *w = new SingleLineWindow;
+    w->InitApp();
+    EXPECT_EQ(w->header()->mylist, w->grid());
+    EXPECT_EQ(w->header()->kind, 1);
+    EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->grid()->ColumnCount(), 1);
+    EXPECT_EQ(w->grid()->ListCount(), 0);
+    EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
+    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
+    EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    int32_t h = 0, off = 0;
+    Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
+    EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
+    delete w;
+}
+
+TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
+{
+    scenes::SceneClock clock;
+    DocumentWindow *w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    clickableTable(w, 1, 1);
+    w->columns()->tableModel().setText(0, 0, QStringLiteral("abc"));
+    scenes::clickCell(w, 0, 0);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
+    QWidget *editor = nullptr;
+    if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
+        auto *e = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        e->selectAll();
+        editor = e;
+    } else {
+        auto *s = static_cast<SingleLineWindow *>(w);
+        editor = s->grid()->ActiveCell();
+        s->grid()->ActiveCell()->selectAll();
+    }
+    editor->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QStringList ran;
+    for (const char *item : {"EditCopy", "EditCut", "EditPaste2"}) {
+        const QString name = QString::fromLatin1(item);
+        w->AddMenuHandler(name, std::function<bool()>([&ran, name] {
+                              ran.append(name);
+                              return true;
+                          }));
+    }
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ran, (QStringList{"EditCopy", "EditCut", "EditPaste2"}));
+    // The editor itself copied nothing.
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_P(WindowKinds, SavingClearsTheMarkAndTheNextChangeSetsItAgain)
+{
+    QTemporaryDir dir;
+    DocumentWindow *w = open();
+    w->wChanged(true);
+    const QString path = dir.filePath(QStringLiteral("表.qlm"));
+    fw::testing::pushText(path, 1);
+    EXPECT_FALSE(w->runMenuHandler(QStringLiteral("FileSave"), 0));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(w->document().isModified());
+    EXPECT_FALSE(w->isWindowModified());
+    w->ListAddRow();
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified());
+}
+
+TEST_P(WindowKinds, ClosingAChangedWindowFollowsTheAnswer)
+{
+    struct Case {
+        int button;
+        bool saveDialogCancelled;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {Globals::CautionAlternate, false, false}, // "保存しない"
+        {Globals::CautionAction, true, true},      // "保存する", then the save dialog cancelled
+        {Globals::CautionCancel, false, true},
+    };
+    for (const Case &c : cases) {
+        QPointer<DocumentWindow> w = GetParam().make();
+        w->InitApp();
+        w->show();
+        w->wChanged(true);
+        fw::testing::pushButton(c.button);
+        if (c.saveDialogCancelled)
+            fw::testing::pushText(QString(), 0);
+        w->runMenuHandler(QStringLiteral("FileClose"), 0);
+        QApplication::processEvents();
+        EXPECT_EQ(!w.isNull() && w->isVisible(), c.staysOpen) << "answer " << c.button;
+        if (w) {
+            EXPECT_TRUE(w->document().isModified());
+            w->wChanged(false);
+            delete w;
+        }
+    }
+}
+
+TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
+{
+    DocumentWindow *w = open();
+    ColumnLayout *g = w->columns();
+    commands::addColumns(g->tableModel(), 1, 100);
+    for (int i = 0; i < 4; ++i)
+        commands::addColumns(g->tableModel(), 1, 100);
+    w->header()->Column = true;
+    g->ResetScroll();
+    const int before = w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum();
+    EXPECT_GT(before, 0);
+    w->resizeContent(420 + 60, 326 + 40);
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, before - 60));
+    EXPECT_TRUE(w->placeChangedSinceStored());
+    w->resizeContent(420 + 200, 326);
+    EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
+}
+
+TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
+{
+    DocumentWindow *w = open();
+    ColumnLayout *g = w->columns();
+    commands::addColumns(g->tableModel(), 1, 300);
+    commands::addColumns(g->tableModel(), 1, 300);
+    w->header()->Column = true;
+    g->ResetScroll();
+    w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
+    if (auto *m = qobject_cast<MultiLineWindow *>(w))
+        EXPECT_EQ(m->grid()->ScrollPositionX(), 50);
+    else
+        EXPECT_EQ(static_cast<SingleLineWindow *>(w)->grid()->ScrollPositionX(), 50);
+}
+
+TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
+{
+    scenes::SceneClock clock;
+    DocumentWindow *w = open();
+    clickableTable(w, 1, 1);
+    w->columns()->tableModel().setText(0, 0, QStringLiteral("abcdef"));
+    scenes::clickCell(w, 0, 0);
+    ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
+    QWidget *editor = nullptr;
+    std::function<int()> caret;
+    std::function<QString()> text;
+    if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
+        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Start);
+        for (int i = 0; i < 3; ++i)
+            m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Right);
+        editor = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        caret = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->textCursor().position(); };
+        text = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText(); };
+    } else {
+        auto *s = static_cast<SingleLineWindow *>(w);
+        s->grid()->ActiveCell()->setCursorPosition(3);
+        editor = s->grid()->ActiveCell();
+        caret = [s] { return s->grid()->ActiveCell()->cursorPosition(); };
+        text = [s] { return s->grid()->ActiveCell()->text(); };
+    }
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(text(), QStringLiteral("abcdef"));
+    w->Event_Deactivate();
+    // Something else moved the caret while the window was behind.
+    if (auto *m = qobject_cast<MultiLineWindow *>(w))
+        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::End);
+    else
+        static_cast<SingleLineWindow *>(w)->grid()->ActiveCell()->setCursorPosition(6);
+    w->Event_Activate();
+    EXPECT_EQ(text(), QStringLiteral("abcdef"));
+    EXPECT_EQ(caret(), 3);
+}
+
+// The picture of the grid's cell area, as the screen would show it.
+QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
+{
+    if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
+        m->grid()->InvalidateCell(-1, -1, 0, 0);
+        MultiLineGrid *g = m->grid();
+        cell = [g](int r, int c) {
+            return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
+                         g->RowHeight.at(r) - 1);
+        };
+        return m->grid()->offscreenPicture();
+    }
+    SingleLineGrid *g = static_cast<SingleLineWindow *>(w)->grid();
+    cell = [g](int r, int c) { return g->cellRect(r, c).adjusted(1, 1, -2, -2); };
+    return g->viewport()->grab().toImage();
+}
+
+bool hasPixel(const QImage &img, const QRect &r, const std::function<bool(QColor)> &want)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (x >= 0 && y >= 0 && x < img.width() && y < img.height() && want(img.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
+{
+    DocumentWindow *w = open();
+    ColumnLayout *g = w->columns();
+    commands::addColumns(g->tableModel(), 1, 100);
+    commands::addColumns(g->tableModel(), 1, 100);
+    w->header()->Column = true;
+    editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(200, 0, 0); });
+    if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
+        for (int i = 0; i < 3; ++i)
+            tablerows::addRow(*m->grid(), QString());
+        m->grid()->SetCell(0, 0, QStringLiteral("■■■"));
+        m->grid()->SetCell(1, 0, QStringLiteral("■■■"));
+    } else {
+        auto *s = static_cast<SingleLineWindow *>(w);
+        for (int i = 0; i < 3; ++i)
+            tablerows::addRow(*s->grid(), QString());
+        s->grid()->setCell(0, 0, QStringLiteral("■■■"));
+        s->grid()->setCell(1, 0, QStringLiteral("■■■"));
+    }
+    w->document().settings().setStripesOn(1);
+    w->document().settings().setStripedRows(0);
+    w->document().settings().setStripeColour(0x00FF00);
+    w->gridDrawList();
+    std::function<QRect(int, int)> cell;
+    QImage img = cellPicture(w, cell);
+    const auto red = [](QColor c) { return c.red() > 120 && c.green() < 80 && c.blue() < 80; };
+    const auto green = [](QColor c) { return c == QColor(0, 255, 0); };
+    const auto white = [](QColor c) { return c == QColor(255, 255, 255); };
+    EXPECT_TRUE(hasPixel(img, cell(0, 0), red));
+    EXPECT_TRUE(hasPixel(img, cell(1, 0), red));
+    EXPECT_TRUE(hasPixel(img, cell(0, 1), green));  // rows 0, 2, ... striped
+    EXPECT_FALSE(hasPixel(img, cell(1, 1), green));
+    EXPECT_TRUE(hasPixel(img, cell(1, 1), white));
+    EXPECT_TRUE(hasPixel(img, cell(2, 1), green));
+    // The other choice stripes rows 1, 3, ...
+    w->document().settings().setStripedRows(1);
+    img = cellPicture(w, cell);
+    EXPECT_FALSE(hasPixel(img, cell(0, 1), green));
+    EXPECT_TRUE(hasPixel(img, cell(1, 1), green));
+}
+
+TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenApplied)
+{
+    DocumentWindow *w = open();
+    ScriptedExec *lw = script(w);
+    commands::addColumns(w->columns()->tableModel(), 1, 100);
+    w->header()->Column = true;
+    for (int i = 0; i < 5; ++i) {
+        if (auto *m = qobject_cast<MultiLineWindow *>(w))
+            tablerows::addRow(*m->grid(), QString());
+        else
+            tablerows::addRow(*static_cast<SingleLineWindow *>(w)->grid(), QString());
+    }
+    w->document().setSavePoint(); // the table as the test set it up is the document as saved
+    w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
+    EXPECT_FALSE(w->document().isModified());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    scenes::makeBlock(w, 1, 0, 3, 0);
+    ASSERT_EQ(scenes::block(w), (QList<int>{1, 0, 3, 0}));
+    lw->confirmInsert = true;
+    w->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
+    EXPECT_TRUE(w->document().isModified());
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(lw->insertCalls, (QList<QPair<int, int>>{{0, 4}, {1, 3}}));
+}
+
+} // namespace
