@@ -52,7 +52,7 @@ double seconds(const std::function<void()> &step)
 struct ModeExec : SettingsCommands {
     using SettingsCommands::SettingsCommands;
     int mode = 2;
-    std::optional<DocumentSettings> ShowPreferencesDialog(DocumentSettings current) override
+    std::optional<DocumentSettings> openDocumentSettingsDialog(DocumentSettings current) override
     {
         current.setRowHeightMode(mode);
         return current;

@@ -469,35 +469,31 @@ void PreferencesDialog::PushButton1_Action()
 
 void PreferencesDialog::CreateDocumentPage()
 {
-    DocumentSettingsDialog *d = DocumentSettingsDialog::Instance();
     const AppSettings &app = Globals::gSettings();
-    // New documents take no row-height mode or highlight colour from the defaults: the tab that
-    // sets them has nothing to set here.
-    d->TabPanel1->setTabEnabled(3, false);
     // Preset from the stored defaults, never from what was confirmed earlier in this dialog.
-    d->fillFonts(app.defaultFontName());
-    d->fillSizes(app.defaultFontSize());
-    (app.defaultHeaderLook() == 0 ? d->RadioButton3 : d->RadioButton4)->setChecked(true);
+    DocumentSettingsDialog::Looks shown;
+    shown.fontName = app.defaultFontName();
+    shown.fontSize = app.defaultFontSize();
+    shown.aquaHeader = app.defaultHeaderLook() != 0;
     // A border code from a damaged file shows as the default kind ("破線").
-    auto borderRow = [](int32_t code) { return code >= 1 && code <= 5 ? code - 1 : 1; };
-    d->PopupMenu1->setCurrentIndex(borderRow(app.defaultHorizontalBorder()));
-    d->PopupMenu2->setCurrentIndex(borderRow(app.defaultVerticalBorder()));
-    d->CheckBox1->setChecked(Globals::gConvIB(app.defaultStripesOn(), true));
-    d->BGColorStat(d->CheckBox1->isChecked());
-    (app.defaultStripedRows() == 0 ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
-    d->Canvas1->Clr = app.defaultStripeColour();
+    auto borderCode = [](int32_t code) { return code >= 1 && code <= 5 ? code : 2; };
+    shown.horizontalBorder = borderCode(app.defaultHorizontalBorder());
+    shown.verticalBorder = borderCode(app.defaultVerticalBorder());
+    shown.stripesOn = Globals::gConvIB(app.defaultStripesOn(), true);
+    shown.evenRowsStriped = app.defaultStripedRows() != 0;
+    shown.stripeColour = app.defaultStripeColour();
 
-    d->ShowModal();
-    if (d->pReturn) {
-        pPref.fontName = d->FontName->currentText();
-        pPref.fontSize = int32_t(d->FontSize->currentText().toDouble());
-        pPref.headerLook = Globals::gConvBI(d->RadioButton4->isChecked(), true);
-        pPref.horizontalBorder = d->PopupMenu1->currentIndex() + 1;
-        pPref.verticalBorder = d->PopupMenu2->currentIndex() + 1;
-        pPref.stripesOn = Globals::gConvBI(d->CheckBox1->isChecked(), true);
-        pPref.stripedRows = Globals::gConvBI(d->RadioButton2->isChecked(), true);
-        pPref.stripeColour = d->Canvas1->Clr;
+    const std::optional<DocumentSettingsDialog::Looks> chosen =
+        DocumentSettingsDialog::Ask(shown, DocumentSettingsDialog::For::NewDocuments);
+    if (chosen) {
+        pPref.fontName = chosen->fontName;
+        pPref.fontSize = chosen->fontSize;
+        pPref.headerLook = Globals::gConvBI(chosen->aquaHeader, true);
+        pPref.horizontalBorder = chosen->horizontalBorder;
+        pPref.verticalBorder = chosen->verticalBorder;
+        pPref.stripesOn = Globals::gConvBI(chosen->stripesOn, true);
+        pPref.stripedRows = Globals::gConvBI(chosen->evenRowsStriped, true);
+        pPref.stripeColour = chosen->stripeColour;
         pDone = true;
     }
-    d->Close();
 }

@@ -74,27 +74,34 @@ public:
     // The document settings dialog, opened on current: current with the entries the user
     // confirmed, or nothing when the dialog was cancelled. It changes nothing itself; the window
     // applies what comes back.
-    virtual std::optional<DocumentSettings> ShowPreferencesDialog(DocumentSettings current);
+    virtual std::optional<DocumentSettings> openDocumentSettingsDialog(DocumentSettings current);
     // The automatic insertion dialog for the selected column, preset with the rows given: what
     // was filled, or nothing (cancelled, declined, or no column selected).
-    virtual std::optional<Insertion> ShowRowInsDlg(int32_t firstRow, int32_t lastRow);
-    virtual void ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
-                             int32_t step);
-    virtual void ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow, const QString &year,
-                             const QString &month, const QString &separator, const QString &day,
-                             bool leadingZeros);
-    virtual void ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow, const QString &year,
+    virtual std::optional<Insertion> openAutoInsertDialog(int32_t firstRow, int32_t lastRow);
+    // The five fills of the automatic insertion, each over the column's rows first..last (rows
+    // outside the grid left out) in one change of the table: numbers from start by step; month
+    // and day, or year, month and day, counted on from the date given (its parts as typed);
+    // weekday names from firstWeekday (0 日), with 曜日 when suffix; one text, in every row or
+    // only the empty ones.
+    virtual void insertNumbers(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
+                               int32_t step);
+    virtual void insertMonthDays(int32_t column, int32_t firstRow, int32_t lastRow,
+                                 const QString &year, const QString &month,
+                                 const QString &separator, const QString &day, bool leadingZeros);
+    virtual void insertDates(int32_t column, int32_t firstRow, int32_t lastRow, const QString &year,
                              const QString &separator1, const QString &month,
                              const QString &separator2, const QString &day, bool leadingZeros);
-    virtual void ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
-                             int32_t firstWeekday, bool suffix);
-    virtual void ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow, const QString &text,
-                             bool onlyEmpty);
-    virtual void ShowRowIns32(int32_t &year, int32_t &month, int32_t &day);
+    virtual void insertWeekdays(int32_t column, int32_t firstRow, int32_t lastRow,
+                                int32_t firstWeekday, bool suffix);
+    virtual void insertText(int32_t column, int32_t firstRow, int32_t lastRow, const QString &text,
+                            bool onlyEmpty);
     virtual void Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol, int32_t lastCol);
     // The column's width from the open column settings dialog.
     virtual void ShowRowInfoDlg2(int32_t column);
-    virtual bool ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastRow);
+    // Whether the automatic insertion may go over the column's rows first..last: yes when they
+    // are all empty, else as the person answers the overwrite question (no when the edition
+    // shows no messages).
+    virtual bool confirmOverwrite(int32_t column, int32_t firstRow, int32_t lastRow);
 
     // The column-width reset: asks for one width for every column (preset with the selected
     // column's width, or 100) and applies it: the width applied, or nothing when cancelled. The

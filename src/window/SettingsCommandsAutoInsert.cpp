@@ -10,10 +10,6 @@
 #include "fw/Val.h"
 #include "grid/ColumnLayout.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <algorithm>
 
 using settingsText::toInt32;
@@ -39,62 +35,54 @@ Span within(const ColumnLayout *g, int32_t column, int32_t firstRow, int32_t las
 
 } // namespace
 
-std::optional<SettingsCommands::Insertion> SettingsCommands::ShowRowInsDlg(int32_t firstRow, int32_t lastRow)
+std::optional<SettingsCommands::Insertion> SettingsCommands::openAutoInsertDialog(int32_t firstRow,
+                                                                                  int32_t lastRow)
 {
     ColumnLayout *g = grid();
     // Without a selected column there is nothing to fill (the menu item is off then; the header's
     // context menu may still get here).
     if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->tableModel().columns())
         return std::nullopt;
-    AutoInsertDialog *d = AutoInsertDialog::Instance();
-    const int32_t column = g->myHeadingIndex;
-    d->ColNo->setText(QString::number(int64_t(column) + 1));
-    d->EditField1->setText(QString::number(int64_t(firstRow) + 1));
-    d->EditField2->setText(QString::number(int64_t(lastRow) + 1));
-    d->pRowCount = g->tableModel().rows();
-    d->EditField21->setText(QString::number(Globals::gYY));
-    d->EditField23->setText(QString::number(Globals::gMM));
-    d->EditField25->setText(QString::number(Globals::gDD));
-    d->ShowModal();
-    std::optional<Insertion> filled;
-    if (d->pReturn) {
-        const int32_t col = g->myHeadingIndex;
-        // Typed rows outside the grid are brought back to its rows; what remains may be empty.
-        const Span rows = within(g, col, toInt32(Val(d->EditField1->text()) - 1),
-                                 toInt32(Val(d->EditField2->text()) - 1));
-        const bool columnExists = col >= 0 && col < g->tableModel().columns() && g->hasColumns();
-        if (columnExists && ShowRowInsDlg2(col, rows.first, rows.last)) {
-            const int32_t kind = d->selectedKind();
-            switch (kind) {
-            case 2:
-                ShowRowIns2(col, rows.first, rows.last, d->EditField21->text(), d->EditField23->text(),
-                            d->EditField24->text(), d->EditField25->text(), d->CheckBox2->isChecked());
-                break;
-            case 3:
-                ShowRowIns3(col, rows.first, rows.last, d->EditField21->text(), d->EditField22->text(),
-                            d->EditField23->text(), d->EditField24->text(), d->EditField25->text(),
-                            d->CheckBox2->isChecked());
-                break;
-            case 4:
-                ShowRowIns4(col, rows.first, rows.last, d->PopupMenu1->currentIndex(),
-                            d->CheckBox1->isChecked());
-                break;
-            case 5:
-                ShowRowIns5(col, rows.first, rows.last, d->EditField31->text(), d->CheckBox3->isChecked());
-                break;
-            default:
-                ShowRowIns1(col, rows.first, rows.last, toInt32(Val(d->EditField11->text())),
-                            toInt32(Val(d->EditField12->text())));
-                break;
-            }
-            filled = Insertion{col, rows.first, rows.last, kind >= 2 && kind <= 5 ? kind : 1};
-        }
+    AutoInsertDialog::Preset preset;
+    preset.column = g->myHeadingIndex;
+    preset.firstRow = firstRow;
+    preset.lastRow = lastRow;
+    preset.rowCount = g->tableModel().rows();
+    preset.year = Globals::gYY;
+    preset.month = Globals::gMM;
+    preset.day = Globals::gDD;
+    const std::optional<AutoInsertDialog::Answer> a = AutoInsertDialog::Ask(preset);
+    if (!a)
+        return std::nullopt;
+    const int32_t col = g->myHeadingIndex;
+    // Typed rows outside the grid are brought back to its rows; what remains may be empty.
+    const Span rows = within(g, col, a->firstRow, a->lastRow);
+    const bool columnExists = col >= 0 && col < g->tableModel().columns() && g->hasColumns();
+    if (!columnExists || !confirmOverwrite(col, rows.first, rows.last))
+        return std::nullopt;
+    switch (a->kind) {
+    case 2:
+        insertMonthDays(col, rows.first, rows.last, a->year, a->month, a->monthDaySeparator, a->day,
+                        a->leadingZeros);
+        break;
+    case 3:
+        insertDates(col, rows.first, rows.last, a->year, a->yearMonthSeparator, a->month,
+                    a->monthDaySeparator, a->day, a->leadingZeros);
+        break;
+    case 4:
+        insertWeekdays(col, rows.first, rows.last, a->firstWeekday, a->weekdaySuffix);
+        break;
+    case 5:
+        insertText(col, rows.first, rows.last, a->text, a->onlyEmpty);
+        break;
+    default:
+        insertNumbers(col, rows.first, rows.last, a->start, a->step);
+        break;
     }
-    d->Close();
-    return filled;
+    return Insertion{col, rows.first, rows.last, a->kind >= 2 && a->kind <= 5 ? a->kind : 1};
 }
 
-bool SettingsCommands::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t lastRow)
+bool SettingsCommands::confirmOverwrite(int32_t column, int32_t firstRow, int32_t lastRow)
 {
     const ColumnLayout *g = grid();
     const Span rows = within(g, column, firstRow, lastRow);
@@ -133,8 +121,8 @@ void runAutoInsertion(ColumnLayout *g, commands::AutoInsertion a, int32_t column
 
 } // namespace
 
-void SettingsCommands::ShowRowIns1(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
-                                   int32_t step)
+void SettingsCommands::insertNumbers(int32_t column, int32_t firstRow, int32_t lastRow, int32_t start,
+                                     int32_t step)
 {
     commands::AutoInsertion a;
     a.kind = commands::AutoInsertion::Kind::Numbers;
@@ -143,9 +131,9 @@ void SettingsCommands::ShowRowIns1(int32_t column, int32_t firstRow, int32_t las
     runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
-void SettingsCommands::ShowRowIns2(int32_t column, int32_t firstRow, int32_t lastRow,
-                                   const QString &year, const QString &month, const QString &separator,
-                                   const QString &day, bool leadingZeros)
+void SettingsCommands::insertMonthDays(int32_t column, int32_t firstRow, int32_t lastRow,
+                                       const QString &year, const QString &month, const QString &separator,
+                                       const QString &day, bool leadingZeros)
 {
     commands::AutoInsertion a;
     a.kind = commands::AutoInsertion::Kind::MonthDay;
@@ -157,7 +145,7 @@ void SettingsCommands::ShowRowIns2(int32_t column, int32_t firstRow, int32_t las
     runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
-void SettingsCommands::ShowRowIns3(int32_t column, int32_t firstRow, int32_t lastRow,
+void SettingsCommands::insertDates(int32_t column, int32_t firstRow, int32_t lastRow,
                                    const QString &year, const QString &separator1, const QString &month,
                                    const QString &separator2, const QString &day, bool leadingZeros)
 {
@@ -172,8 +160,8 @@ void SettingsCommands::ShowRowIns3(int32_t column, int32_t firstRow, int32_t las
     runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
-void SettingsCommands::ShowRowIns4(int32_t column, int32_t firstRow, int32_t lastRow,
-                                   int32_t firstWeekday, bool suffix)
+void SettingsCommands::insertWeekdays(int32_t column, int32_t firstRow, int32_t lastRow,
+                                      int32_t firstWeekday, bool suffix)
 {
     commands::AutoInsertion a;
     a.kind = commands::AutoInsertion::Kind::Weekdays;
@@ -182,17 +170,12 @@ void SettingsCommands::ShowRowIns4(int32_t column, int32_t firstRow, int32_t las
     runAutoInsertion(grid(), a, column, firstRow, lastRow);
 }
 
-void SettingsCommands::ShowRowIns5(int32_t column, int32_t firstRow, int32_t lastRow,
-                                   const QString &text, bool onlyEmpty)
+void SettingsCommands::insertText(int32_t column, int32_t firstRow, int32_t lastRow,
+                                  const QString &text, bool onlyEmpty)
 {
     commands::AutoInsertion a;
     a.kind = commands::AutoInsertion::Kind::Text;
     a.text = text;
     a.onlyEmpty = onlyEmpty;
     runAutoInsertion(grid(), a, column, firstRow, lastRow);
-}
-
-void SettingsCommands::ShowRowIns32(int32_t &year, int32_t &month, int32_t &day)
-{
-    commands::nextInsertionDay(year, month, day);
 }

@@ -125,7 +125,7 @@ std::optional<SettingsCommands::ColumnChoice> SettingsCommands::ShowRowInfoDlg()
     d->ShowModal();
 
     std::optional<ColumnChoice> chosen;
-    if (d->pReturn) {
+    if (d->confirmed()) {
         k.heading = d->EditField1->text();
         k.width = widthOf(d->EditField3->text());
         if (d->RadioButton5->isChecked())
@@ -146,7 +146,7 @@ std::optional<SettingsCommands::ColumnChoice> SettingsCommands::ShowRowInfoDlg()
         k.colour = d->TxtClr->Clr;
         chosen = k;
     }
-    const int32_t clearing = d->pReturn ? d->pCheck : 0;
+    const int32_t clearing = d->confirmed() ? d->pCheck : 0;
     d->Close();
     if (chosen) {
         // The content the new kind cannot show goes with the column's new settings, in one
@@ -182,7 +182,7 @@ std::optional<int32_t> SettingsCommands::ResetColWidth()
     d->EditField1->selectAll();
     d->ShowModal();
     std::optional<int32_t> applied;
-    if (d->pReturn && ResetColWidth2(d->EditField1->text()))
+    if (d->confirmed() && ResetColWidth2(d->EditField1->text()))
         applied = widthOf(d->EditField1->text());
     d->Close();
     return applied;

@@ -330,8 +330,8 @@ bool DocumentWindow::ShowAutoInsDlg()
 {
     endEditBeforeCommand();
     if (selection.pHighLight)
-        return pLw->ShowRowInsDlg(selection.pHighStRow, selection.pHighEdRow).has_value();
-    return pLw->ShowRowInsDlg(0, gridRowCount() - 1).has_value();
+        return pLw->openAutoInsertDialog(selection.pHighStRow, selection.pHighEdRow).has_value();
+    return pLw->openAutoInsertDialog(0, gridRowCount() - 1).has_value();
 }
 
 bool DocumentWindow::_FileSave_Action()
@@ -358,7 +358,7 @@ bool DocumentWindow::_OpCalc_Action()
 
 bool DocumentWindow::_OpSetDoc_Action()
 {
-    const std::optional<DocumentSettings> chosen = pLw->ShowPreferencesDialog(document().settings());
+    const std::optional<DocumentSettings> chosen = pLw->openDocumentSettingsDialog(document().settings());
     if (chosen)
         applyChosenSettings(*chosen);
     applyDocumentSettings();

@@ -10,6 +10,7 @@
 #include "fw/Fonts.h"
 #include "fw/KeyMap.h"
 #include "fw/Testing.h"
+#include "support/DialogHands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,9 +194,9 @@ TEST_F(Pref, CancelChangesNothingEvenAfterTheDocumentDefaults)
         d->EditCre->setText("abcd");
         d->TabPanel1->setCurrentIndex(3);
         fw::testing::pushAct([](QWidget *w) {
-            auto *l = static_cast<DocumentSettingsDialog *>(w);
-            l->PopupMenu1->setCurrentIndex(4);
-            l->okAction();
+            hands::openTab(w, "tabs", 2);
+            hands::chooseRow(w, "horizontalBorderPopup", 4);
+            hands::click(w, "okButton");
         });
         d->PushButton1_Action();
         EXPECT_TRUE(d->pDone);
@@ -397,16 +398,17 @@ TEST_F(Pref, EnablingRulesHoldAsTheDialogOpens)
 
 TEST_F(Pref, DocumentDefaultsOfferOnlyWhatNewDocumentsTake)
 {
-    EXPECT_TRUE(DocumentSettingsDialog::Instance()->TabPanel1->isTabEnabled(3)) << "a document's own settings have it";
+    EXPECT_TRUE(hands::control<QTabWidget>(DocumentSettingsDialog::Instance(), "tabs")->isTabEnabled(3))
+        << "a document's own settings have it";
     DocumentSettingsDialog::Instance()->Close();
     run([](PreferencesDialog *d) {
         fw::testing::pushAct([](QWidget *w) {
-            auto *l = static_cast<DocumentSettingsDialog *>(w);
-            EXPECT_EQ(l->TabPanel1->tabText(3), "拡張機能");
-            EXPECT_FALSE(l->TabPanel1->isTabEnabled(3)) << "row height and highlight are not defaults";
+            auto *tabs = hands::control<QTabWidget>(w, "tabs");
+            EXPECT_EQ(tabs->tabText(3), "拡張機能");
+            EXPECT_FALSE(tabs->isTabEnabled(3)) << "row height and highlight are not defaults";
             for (int i = 0; i < 3; ++i)
-                EXPECT_TRUE(l->TabPanel1->isTabEnabled(i)) << i;
-            l->okAction();
+                EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+            hands::click(w, "okButton");
         });
         d->PushButton1_Action();
         d->Cancel_Action();
@@ -444,32 +446,32 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
     struct Case {
         const char *name;
         std::function<void()> store;
-        std::function<void(DocumentSettingsDialog *)> check;
+        std::function<void(QWidget *)> check;
     };
     const Case cases[] = {
         {"installed font, other case",
          [&] { app->settings().setDefaultFontName(installed.toUpper()); },
-         [&](DocumentSettingsDialog *l) { EXPECT_EQ(l->FontName->currentText(), installed); }},
+         [&](QWidget *l) { EXPECT_EQ(hands::control<QComboBox>(l, "fontNamePopup")->currentText(), installed); }},
         {"unknown font kept as an extra entry",
          [this] { app->settings().setDefaultFontName("nosuchfont-xyz"); },
-         [](DocumentSettingsDialog *l) { EXPECT_EQ(l->FontName->currentText(), "nosuchfont-xyz"); }},
+         [](QWidget *l) { EXPECT_EQ(hands::control<QComboBox>(l, "fontNamePopup")->currentText(), "nosuchfont-xyz"); }},
         {"size not listed kept", [this] { app->settings().setDefaultFontSize(11); },
-         [](DocumentSettingsDialog *l) { EXPECT_EQ(l->FontSize->currentText(), "11"); }},
+         [](QWidget *l) { EXPECT_EQ(hands::control<QComboBox>(l, "fontSizePopup")->currentText(), "11"); }},
         {"damaged border codes", [this] {
              app->settings().setDefaultHorizontalBorder(0);
              app->settings().setDefaultVerticalBorder(9); },
-         [](DocumentSettingsDialog *l) {
-             EXPECT_EQ(l->PopupMenu1->currentIndex(), 1);
-             EXPECT_EQ(l->PopupMenu2->currentIndex(), 1);
+         [](QWidget *l) {
+             EXPECT_EQ(hands::control<QComboBox>(l, "horizontalBorderPopup")->currentIndex(), 1);
+             EXPECT_EQ(hands::control<QComboBox>(l, "verticalBorderPopup")->currentIndex(), 1);
          }},
         {"any other value is the second choice", [this] {
              app->settings().setDefaultHeaderLook(2);
              app->settings().setDefaultStripedRows(2);
              app->settings().setDefaultStripesOn(5); },
-         [](DocumentSettingsDialog *l) {
-             EXPECT_TRUE(l->RadioButton4->isChecked());
-             EXPECT_TRUE(l->RadioButton2->isChecked());
-             EXPECT_TRUE(l->CheckBox1->isChecked());
+         [](QWidget *l) {
+             EXPECT_TRUE(hands::control<QAbstractButton>(l, "aquaHeaderButton")->isChecked());
+             EXPECT_TRUE(hands::control<QAbstractButton>(l, "evenRowsButton")->isChecked());
+             EXPECT_TRUE(hands::control<QAbstractButton>(l, "stripesCheck")->isChecked());
          }},
     };
     for (const Case &c : cases) {
@@ -479,10 +481,9 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
         const QString storedFont = app->settings().defaultFontName();
         run([&](PreferencesDialog *d) {
             fw::testing::pushAct([&](QWidget *w) {
-                auto *l = static_cast<DocumentSettingsDialog *>(w);
-                EXPECT_EQ(l->Canvas1->Clr, 0x123456) << c.name;
-                c.check(l);
-                l->okAction();
+                EXPECT_EQ(hands::control<ColourSwatch>(w, "stripeColourSwatch")->Clr, 0x123456) << c.name;
+                c.check(w);
+                hands::click(w, "okButton");
             });
             d->PushButton1_Action();
             EXPECT_TRUE(d->pDone) << c.name;
@@ -503,20 +504,20 @@ TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
 {
     run([](PreferencesDialog *d) {
         fw::testing::pushAct([](QWidget *w) {
-            auto *l = static_cast<DocumentSettingsDialog *>(w);
-            l->PopupMenu1->setCurrentIndex(3);
-            l->FontSize->setCurrentIndex(l->FontSize->findText("18"));
-            l->RadioButton4->setChecked(true);
-            l->okAction();
+            hands::choose(w, "fontSizePopup", QStringLiteral("18"));
+            hands::openTab(w, "tabs", 1);
+            hands::click(w, "aquaHeaderButton");
+            hands::openTab(w, "tabs", 2);
+            hands::chooseRow(w, "horizontalBorderPopup", 3);
+            hands::click(w, "okButton");
         });
         d->PushButton1_Action();
         fw::testing::pushAct([](QWidget *w) {
-            auto *l = static_cast<DocumentSettingsDialog *>(w);
             // Preset from the stored values again, not from the confirmation above.
-            EXPECT_EQ(l->PopupMenu1->currentIndex(), 1);
-            EXPECT_EQ(l->FontSize->currentText(), "12");
-            l->PopupMenu1->setCurrentIndex(0);
-            l->cancelAction();
+            EXPECT_EQ(hands::control<QComboBox>(w, "horizontalBorderPopup")->currentIndex(), 1);
+            EXPECT_EQ(hands::control<QComboBox>(w, "fontSizePopup")->currentText(), "12");
+            hands::chooseRow(w, "horizontalBorderPopup", 0);
+            hands::click(w, "cancelButton");
         });
         d->PushButton1_Action();
         EXPECT_EQ(d->pPref.horizontalBorder, 4);

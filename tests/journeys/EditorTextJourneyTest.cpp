@@ -224,12 +224,12 @@ TEST_P(EditorTextJourney, AutomaticInsertionWithTheEditorOpenFillsEveryRowOfTheC
     pause();
     clickAt(head, QPoint(cellRect(0, 0).center().x(), head->height() / 2));
     fw::testing::pushAct([](QWidget *d) {
-        auto *fixed = d->findChild<QAbstractButton *>(QStringLiteral("RadioButton5"));
-        auto *text = d->findChild<QLineEdit *>(QStringLiteral("EditField31"));
-        auto *run = d->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        auto *fixed = d->findChild<QAbstractButton *>(QStringLiteral("textButton"));
+        auto *text = d->findChild<QLineEdit *>(QStringLiteral("textField"));
+        auto *run = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
         ASSERT_TRUE(fixed && text && run);
         QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
-        text->setText(QStringLiteral("X"));
+        QTest::keyClicks(text, QStringLiteral("X"));
         QTest::mouseClick(run, Qt::LeftButton);
     });
     fw::testing::pushButton(Globals::CautionCancel); // 実行 over the filled cells

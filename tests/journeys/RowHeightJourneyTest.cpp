@@ -67,7 +67,7 @@ TEST_P(RowHeightJourney, ImportedRowsAreSavedAndReopenedAtTheHeightShown)
     choose(QStringLiteral("表"), QStringLiteral("一行生成"));
     // The document's settings confirmed as they stand (the grid draws its cells anew).
     fw::testing::pushAct([](QWidget *d) {
-        auto *save = d->findChild<QPushButton *>(QStringLiteral("Save"));
+        auto *save = d->findChild<QPushButton *>(QStringLiteral("okButton"));
         ASSERT_TRUE(save);
         QTest::mouseClick(save, Qt::LeftButton);
     });

@@ -5,10 +5,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,6 +79,46 @@ inline void typeInto(QWidget *dialog, const char *name, const QString &text)
         QTest::keyClick(field, Qt::Key_Backspace);
     else
         QTest::keyClicks(field, text);
+}
+
+// Replaces the text of a field as the input method commits it (full-width digits, kana, kanji:
+// text that no single key press gives): everything selected, then the text committed.
+inline void commitInto(QWidget *dialog, const char *name, const QString &text)
+{
+    auto *field = control<QLineEdit>(dialog, name);
+    if (!field)
+        return;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+    EXPECT_EQ(field->text(), text) << name;
+}
+
+// Picks the entry of a pop-up menu at row by the keyboard of a closed pop-up: Home, then Down
+// until the row is reached (entries whose names no key gives, or several alike).
+inline void chooseRow(QWidget *dialog, const char *name, int row)
+{
+    auto *popup = control<QComboBox>(dialog, name);
+    if (!popup)
+        return;
+    popup->setFocus();
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(popup, Qt::Key_Down);
+    EXPECT_EQ(popup->currentIndex(), row) << name;
+}
+
+// Brings a tab page to the front by a click on its tab.
+inline void openTab(QWidget *dialog, const char *name, int index)
+{
+    auto *tabs = control<QTabWidget>(dialog, name);
+    if (!tabs)
+        return;
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    EXPECT_EQ(tabs->currentIndex(), index) << name;
 }
 
 } // namespace hands

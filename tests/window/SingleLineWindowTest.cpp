@@ -917,7 +917,7 @@ struct ScriptedExec : SettingsCommands {
     bool confirmColumn = false;
     int columnDialogs = 0;
     QList<QList<int>> calcCalls;
-    std::optional<DocumentSettings> ShowPreferencesDialog(DocumentSettings current) override
+    std::optional<DocumentSettings> openDocumentSettingsDialog(DocumentSettings current) override
     {
         return onPreferencesDialog ? onPreferencesDialog(current) : std::nullopt;
     }
@@ -933,7 +933,7 @@ struct ScriptedExec : SettingsCommands {
     }
     bool confirmInsert = false;
     QList<QPair<int, int>> insertCalls;
-    std::optional<Insertion> ShowRowInsDlg(int32_t first, int32_t last) override
+    std::optional<Insertion> openAutoInsertDialog(int32_t first, int32_t last) override
     {
         insertCalls.append({first, last});
         if (!confirmInsert)

@@ -3,6 +3,7 @@
 // no modified mark on the window.
 #include "common/CautionDialog.h"
 #include "document/settings/SettingsTestSupport.h"
+#include "support/DialogHands.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -38,9 +39,9 @@ TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
         {"自動挿入 of the numbers there", "OpAutoIns", 1,
          [] {
              fw::testing::pushAct([](QWidget *d) {
-                 settingstest::setText(d, "EditField11", "4");
-                 settingstest::setText(d, "EditField12", "-1");
-                 settingstest::click(d, "Save");
+                 hands::typeInto(d, "startField", "4");
+                 hands::typeInto(d, "stepField", "-1");
+                 hands::click(d, "okButton");
              });
              // The column holds texts already: the person goes on.
              fw::testing::pushButton(Globals::CautionAction);

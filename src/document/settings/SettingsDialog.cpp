@@ -37,13 +37,13 @@ void SettingsDialog::Close()
 
 void SettingsDialog::okAction()
 {
-    pReturn = true;
+    confirmed_ = true;
     hide();
 }
 
 void SettingsDialog::cancelAction()
 {
-    pReturn = false;
+    confirmed_ = false;
     hide();
 }
 

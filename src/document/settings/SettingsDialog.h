@@ -1,5 +1,5 @@
 #pragma once
-// What the settings dialogs share: the OK/Cancel flag the caller reads, the modal run (answered
+// What the settings dialogs share: whether OK or Cancel ended the run, the modal run (answered
 // by the test script in scripted mode) and the instance that ends when the caller closes it, so
 // that every use starts from the layout.
 
@@ -19,7 +19,8 @@ class QRadioButton;
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    bool pReturn = false;   // true when OK ended the dialog, false after Cancel
+    // True when OK ended the last run of the dialog, false after Cancel (or before any run).
+    bool confirmed() const { return confirmed_; }
 
     // Runs the dialog modally until a button hides it. In scripted mode the request
     // "dialog:<objectName>" is answered instead: an answer with act runs it on the dialog (which
@@ -31,13 +32,14 @@ public:
     // Close() has ended this use; the instance is on its way out and must not be handed out again.
     bool closed() const { return m_closed; }
 
-    // The OK and Cancel buttons' handlers.
-    virtual void okAction();
-    virtual void cancelAction();
     // Escape and the close box act as the cancel button.
     void reject() override;
 
 protected:
+    // The OK and Cancel buttons' handlers.
+    virtual void okAction();
+    virtual void cancelAction();
+
     SettingsDialog(const QString &name, const QString &title, int width, int height);
 
     // Control makers: each control carries its name as objectName and its place in window
@@ -61,6 +63,7 @@ protected:
     QPoint windowOrigin(const QWidget *w) const;
 
 private:
+    bool confirmed_ = false;
     bool m_closed = false;
 };
 

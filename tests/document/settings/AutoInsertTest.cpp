@@ -3,6 +3,7 @@
 
 #include "common/AppHost.h"
 #include "document/settings/AutoInsertDialog.h"
+#include "support/DialogHands.h"
 #include "support/WindowScenes.h"
 
 #include <QApplication>
@@ -16,11 +17,24 @@ namespace {
 
 class AutoInsert : public Windows {};
 
+// Types a field's text as a person would: key by key, or through the input method for what no
+// key gives (full-width digits, kanji).
+void enterInField(QWidget *d, const char *name, const QString &text)
+{
+    bool keys = true;
+    for (QChar c : text)
+        keys = keys && c.unicode() < 0x80;
+    if (keys)
+        hands::typeInto(d, name, text);
+    else
+        hands::commitInto(d, name, text);
+}
+
 TEST_P(AutoInsert, GeneratorsWriteTheirSequences)
 {
     table(1, 5);
     SettingsCommands *x = lw();
-    x->ShowRowIns1(0, 0, 4, 10, -3);
+    x->insertNumbers(0, 0, 4, 10, -3);
     EXPECT_EQ(column(0), QStringList({"10", "7", "4", "1", "-2"}));
 
     struct DateCase {
@@ -46,28 +60,28 @@ TEST_P(AutoInsert, GeneratorsWriteTheirSequences)
         for (int r = 0; r < 5; ++r)
             g()->tableModel().setText(r, 0, QString());
         if (d.kind == 2)
-            x->ShowRowIns2(0, 0, d.rows - 1, d.year, d.month, d.sep2, d.day, d.zeros);
+            x->insertMonthDays(0, 0, d.rows - 1, d.year, d.month, d.sep2, d.day, d.zeros);
         else
-            x->ShowRowIns3(0, 0, d.rows - 1, d.year, d.sep1, d.month, d.sep2, d.day, d.zeros);
+            x->insertDates(0, 0, d.rows - 1, d.year, d.sep1, d.month, d.sep2, d.day, d.zeros);
         EXPECT_EQ(column(0).mid(0, d.rows), d.expected) << d.year << "/" << d.month << "/" << d.day;
     }
 
-    x->ShowRowIns4(0, 0, 3, 5, false);
+    x->insertWeekdays(0, 0, 3, 5, false);
     EXPECT_EQ(column(0).mid(0, 4), QStringList({"金", "土", "日", "月"}));
-    x->ShowRowIns4(0, 0, 3, 5, true);
+    x->insertWeekdays(0, 0, 3, 5, true);
     EXPECT_EQ(column(0).mid(0, 4), QStringList({"金曜日", "土曜日", "日曜日", "月曜日"}));
 
     fill(0, {"a", "", " ", "", "b"});
-    x->ShowRowIns5(0, 0, 4, QStringLiteral("x"), true);
+    x->insertText(0, 0, 4, QStringLiteral("x"), true);
     EXPECT_EQ(column(0), QStringList({"a", "x", " ", "x", "b"}));
-    x->ShowRowIns5(0, 0, 4, QString(), false);
+    x->insertText(0, 0, 4, QString(), false);
     EXPECT_EQ(column(0), QStringList({"", "", "", "", ""}));
 
     // A first row after the last writes nothing; rows outside the grid are never reached.
-    x->ShowRowIns1(0, 3, 2, 1, 1);
-    x->ShowRowIns1(0, -3, 9, 1, 1);
+    x->insertNumbers(0, 3, 2, 1, 1);
+    x->insertNumbers(0, -3, 9, 1, 1);
     EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
-    x->ShowRowIns1(7, 0, 4, 1, 1);
+    x->insertNumbers(7, 0, 4, 1, 1);
     EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
 }
 
@@ -77,11 +91,11 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     g()->myHeadingIndex = 2;
     QStringList seen;
     fw::testing::pushAct([&](QWidget *d) {
-        seen << ctl<QLabel>(d, "ColNo")->text() << text(d, "EditField1") << text(d, "EditField2")
-             << text(d, "EditField21") << text(d, "EditField23") << text(d, "EditField25")
-             << text(d, "EditField22") << text(d, "EditField24");
-        EXPECT_TRUE(ctl<QRadioButton>(d, "RadioButton1")->isChecked());
-        click(d, "Cancel");
+        seen << ctl<QLabel>(d, "columnLabel")->text() << text(d, "firstRowField") << text(d, "lastRowField")
+             << text(d, "yearField") << text(d, "monthField") << text(d, "dayField")
+             << text(d, "yearMonthSeparatorField") << text(d, "monthDaySeparatorField");
+        EXPECT_TRUE(ctl<QRadioButton>(d, "numbersButton")->isChecked());
+        hands::click(d, "cancelButton");
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"3", "1", "5", "2024", "2", "28", "/", "/"}));
@@ -98,8 +112,8 @@ TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
     ASSERT_EQ(scenes::block(win), (QList<int>{1, 0, 3, 0}));
     seen.clear();
     fw::testing::pushAct([&](QWidget *d) {
-        seen << text(d, "EditField1") << text(d, "EditField2");
-        click(d, "Cancel");
+        seen << text(d, "firstRowField") << text(d, "lastRowField");
+        hands::click(d, "cancelButton");
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"2", "4"}));
@@ -110,33 +124,35 @@ TEST_P(AutoInsert, DialogEnablesTheFieldsOfTheChosenKind)
     table(1, 1);
     fw::testing::pushAct([&](QWidget *d) {
         auto enabled = [&](const char *n) { return ctl<QWidget>(d, n)->isEnabled(); };
-        const char *fields[] = {"EditField11", "EditField12", "EditField21", "EditField22", "EditField23",
-                                "EditField24", "EditField25", "EditField31", "PopupMenu1", "CheckBox1",
-                                "CheckBox2"};
+        const char *fields[] = {"startField", "stepField", "yearField", "yearMonthSeparatorField", "monthField",
+                                "monthDaySeparatorField", "dayField", "textField", "weekdayPopup", "weekdaySuffixCheck",
+                                "leadingZerosCheck"};
         const struct {
             const char *radio;
             const char *on;
         } kinds[] = {
-            {"RadioButton1", "EditField11 EditField12"},
-            {"RadioButton2", "EditField21 EditField23 EditField24 EditField25 CheckBox2"},
-            {"RadioButton3", "EditField21 EditField22 EditField23 EditField24 EditField25 CheckBox2"},
-            {"RadioButton4", "PopupMenu1 CheckBox1"},
-            {"RadioButton5", "EditField31"},
+            {"numbersButton", "startField stepField"},
+            {"monthDayButton", "yearField monthField monthDaySeparatorField dayField leadingZerosCheck"},
+            {"yearMonthDayButton", "yearField yearMonthSeparatorField monthField monthDaySeparatorField dayField leadingZerosCheck"},
+            {"weekdaysButton", "weekdayPopup weekdaySuffixCheck"},
+            {"textButton", "textField"},
         };
-        setText(d, "EditField31", QStringLiteral("kept"));
+        // A text typed for one kind stays while the others are tried.
+        hands::click(d, "textButton");
+        enterInField(d, "textField", QStringLiteral("kept"));
         for (const auto &k : kinds) {
-            click(d, k.radio);
+            hands::click(d, k.radio);
             const QStringList on = QString::fromLatin1(k.on).split(' ');
             for (const char *f : fields)
                 EXPECT_EQ(enabled(f), on.contains(QString::fromLatin1(f))) << k.radio << " " << f;
-            EXPECT_TRUE(enabled("CheckBox3"));
-            const QColor note = ctl<QLabel>(d, "StaticText5")->palette().color(QPalette::WindowText);
-            EXPECT_EQ(note, QString::fromLatin1(k.radio) == "RadioButton2" ? QColor(0, 0, 0) : QColor(127, 127, 127));
+            EXPECT_TRUE(enabled("onlyEmptyCheck"));
+            const QColor note = ctl<QLabel>(d, "leapYearNote")->palette().color(QPalette::WindowText);
+            EXPECT_EQ(note, QString::fromLatin1(k.radio) == "monthDayButton" ? QColor(0, 0, 0) : QColor(127, 127, 127));
         }
-        EXPECT_EQ(text(d, "EditField31"), QStringLiteral("kept"));
-        click(d, "Cancel");
+        EXPECT_EQ(text(d, "textField"), QStringLiteral("kept"));
+        hands::click(d, "cancelButton");
     });
-    EXPECT_FALSE(lw()->ShowRowInsDlg(0, 0));
+    EXPECT_FALSE(lw()->openAutoInsertDialog(0, 0));
 }
 
 struct RunCase {
@@ -148,26 +164,19 @@ struct RunCase {
 TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
 {
     const RunCase cases[] = {
-        {"numbers default", [](QWidget *d) { setText(d, "EditField11", "5"); setText(d, "EditField12", "2"); },
-         {"5", "7", "9", "11", "13"}},
+        {"numbers default", [](QWidget *d) { enterInField(d, "startField", "5"); enterInField(d, "stepField", "2"); }, {"5", "7", "9", "11", "13"}},
         {"rows 2 to 4", [](QWidget *d) {
-             setText(d, "EditField1", "2"); setText(d, "EditField2", "4");
-             setText(d, "EditField11", "1"); setText(d, "EditField12", "1"); },
-         {"", "1", "2", "3", ""}},
+             enterInField(d, "firstRowField", "2"); enterInField(d, "lastRowField", "4");
+             enterInField(d, "startField", "1"); enterInField(d, "stepField", "1"); }, {"", "1", "2", "3", ""}},
         {"to the last row", [](QWidget *d) {
-             setText(d, "EditField1", "1"); setText(d, "EditField2", "5");
-             setText(d, "EditField11", "1.9"); setText(d, "EditField12", "０"); },
-         {"1", "1", "1", "1", "1"}},
-        {"month/day", [](QWidget *d) { click(d, "RadioButton2"); ctl<QCheckBox>(d, "CheckBox2")->setChecked(true); },
-         {"02/28", "02/29", "03/01", "03/02", "03/03"}},
-        {"year/month/day", [](QWidget *d) { click(d, "RadioButton3"); setText(d, "EditField22", "."); },
-         {"2024.2/28", "2024.2/29", "2024.3/1", "2024.3/2", "2024.3/3"}},
+             enterInField(d, "firstRowField", "1"); enterInField(d, "lastRowField", "5");
+             enterInField(d, "startField", "1.9"); enterInField(d, "stepField", "０"); }, {"1", "1", "1", "1", "1"}},
+        {"month/day", [](QWidget *d) { hands::click(d, "monthDayButton"); hands::tick(d, "leadingZerosCheck", true); }, {"02/28", "02/29", "03/01", "03/02", "03/03"}},
+        {"year/month/day", [](QWidget *d) { hands::click(d, "yearMonthDayButton"); enterInField(d, "yearMonthSeparatorField", "."); }, {"2024.2/28", "2024.2/29", "2024.3/1", "2024.3/2", "2024.3/3"}},
         {"weekdays", [](QWidget *d) {
-             click(d, "RadioButton4"); ctl<QComboBox>(d, "PopupMenu1")->setCurrentIndex(6);
-             ctl<QCheckBox>(d, "CheckBox1")->setChecked(true); },
-         {"土曜日", "日曜日", "月曜日", "火曜日", "水曜日"}},
-        {"fixed text", [](QWidget *d) { click(d, "RadioButton5"); setText(d, "EditField31", "済"); },
-         {"済", "済", "済", "済", "済"}},
+             hands::click(d, "weekdaysButton"); hands::chooseRow(d, "weekdayPopup", 6);
+             hands::tick(d, "weekdaySuffixCheck", true); }, {"土曜日", "日曜日", "月曜日", "火曜日", "水曜日"}},
+        {"fixed text", [](QWidget *d) { hands::click(d, "textButton"); enterInField(d, "textField", "済"); }, {"済", "済", "済", "済", "済"}},
     };
     for (const RunCase &c : cases) {
         SetUp();
@@ -175,7 +184,7 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
         g()->myHeadingIndex = 1;
         fw::testing::pushAct([&](QWidget *d) {
             c.fill(d);
-            click(d, "Save");
+            hands::click(d, "okButton");
         });
         win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
         EXPECT_EQ(column(1), c.expected) << c.name;
@@ -193,32 +202,32 @@ TEST_P(AutoInsert, AFieldWithoutAUsableNumberIsRefusedAndTheDialogStaysOpen)
         const char *kind, *field, *typed, *message;
     };
     const Bad cases[] = {
-        {"RadioButton1", "EditField1", "", "開始行には1〜3の数を入力して下さい。"},
-        {"RadioButton1", "EditField1", "0", "開始行には1〜3の数を入力して下さい。"},
-        {"RadioButton1", "EditField1", "4", "開始行には1〜3の数を入力して下さい。"},
-        {"RadioButton1", "EditField1", "99999999999", "開始行には1〜3の数を入力して下さい。"},
-        {"RadioButton1", "EditField2", "-1", "終了行には0〜3の数を入力して下さい。"},
-        {"RadioButton1", "EditField2", "99", "終了行には0〜3の数を入力して下さい。"},
-        {"RadioButton1", "EditField11", "abc", "初期値には数を入力して下さい。"},
-        {"RadioButton1", "EditField12", "2x", "ピッチには数を入力して下さい。"},
-        {"RadioButton2", "EditField21", "", "年には1〜9999の数を入力して下さい。"},
-        {"RadioButton3", "EditField23", "13", "月には1〜12の数を入力して下さい。"},
-        {"RadioButton3", "EditField25", "３２", "日には1〜31の数を入力して下さい。"},
+        {"numbersButton", "firstRowField", "", "開始行には1〜3の数を入力して下さい。"},
+        {"numbersButton", "firstRowField", "0", "開始行には1〜3の数を入力して下さい。"},
+        {"numbersButton", "firstRowField", "4", "開始行には1〜3の数を入力して下さい。"},
+        {"numbersButton", "firstRowField", "99999999999", "開始行には1〜3の数を入力して下さい。"},
+        {"numbersButton", "lastRowField", "-1", "終了行には0〜3の数を入力して下さい。"},
+        {"numbersButton", "lastRowField", "99", "終了行には0〜3の数を入力して下さい。"},
+        {"numbersButton", "startField", "abc", "初期値には数を入力して下さい。"},
+        {"numbersButton", "stepField", "2x", "ピッチには数を入力して下さい。"},
+        {"monthDayButton", "yearField", "", "年には1〜9999の数を入力して下さい。"},
+        {"yearMonthDayButton", "monthField", "13", "月には1〜12の数を入力して下さい。"},
+        {"yearMonthDayButton", "dayField", "３２", "日には1〜31の数を入力して下さい。"},
     };
     for (const Bad &c : cases) {
         SetUp();
         table(1, 3);
         fw::testing::pushAct([&](QWidget *d) {
-            click(d, c.kind);
-            setText(d, "EditField11", "1");
-            setText(d, "EditField12", "1");
-            setText(d, c.field, QString::fromUtf8(c.typed));
-            click(d, "Save");
+            hands::click(d, c.kind);
+            enterInField(d, "startField", "1");
+            enterInField(d, "stepField", "1");
+            enterInField(d, c.field, QString::fromUtf8(c.typed));
+            hands::click(d, "okButton");
             EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message)) << c.field;
-            EXPECT_FALSE(static_cast<SettingsDialog *>(d)->pReturn) << c.field; // not ended
+            EXPECT_FALSE(static_cast<SettingsDialog *>(d)->confirmed()) << c.field; // not ended
             // Put right, the same dialog runs.
-            setText(d, c.field, QStringLiteral("２"));
-            click(d, "Save");
+            enterInField(d, c.field, QStringLiteral("２"));
+            hands::click(d, "okButton");
         });
         fw::testing::pushButton(1);
         win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
@@ -241,10 +250,10 @@ TEST_P(AutoInsert, OverwriteQuestionGuardsFilledCells)
         table(1, 3);
         fill(0, {"", " ", ""});
         fw::testing::pushAct([](QWidget *d) {
-            click(d, "RadioButton5");
-            setText(d, "EditField31", "x");
-            ctl<QCheckBox>(d, "CheckBox3")->setChecked(true);
-            click(d, "Save");
+            hands::click(d, "textButton");
+            enterInField(d, "textField", "x");
+            hands::tick(d, "onlyEmptyCheck", true);
+            hands::click(d, "okButton");
         });
         fw::testing::pushButton(q.answer);
         win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
@@ -266,7 +275,7 @@ TEST_P(AutoInsert, DismissingTheQuestionDeclines)
     table(1, 1);
     fill(0, {"old"});
     fw::testing::push({-1, QString(), [](QWidget *box) { static_cast<QDialog *>(box)->close(); }, {}});
-    EXPECT_FALSE(lw()->ShowRowInsDlg2(0, 0, 0));
+    EXPECT_FALSE(lw()->confirmOverwrite(0, 0, 0));
     EXPECT_EQ(column(0), QStringList({"old"}));
 }
 
@@ -275,10 +284,10 @@ TEST_P(AutoInsert, EmptyGridAsksNothingAndChangesNothing)
     table(1, 0);
     QStringList seen;
     fw::testing::pushAct([&](QWidget *d) {
-        seen << text(d, "EditField1") << text(d, "EditField2");
-        setText(d, "EditField11", QStringLiteral("1"));
-        setText(d, "EditField12", QStringLiteral("1"));
-        click(d, "Save");
+        seen << text(d, "firstRowField") << text(d, "lastRowField");
+        enterInField(d, "startField", QStringLiteral("1"));
+        enterInField(d, "stepField", QStringLiteral("1"));
+        hands::click(d, "okButton");
     });
     win->runMenuHandler(QStringLiteral("OpAutoIns"), 0);
     EXPECT_EQ(seen, QStringList({"1", "0"}));
@@ -304,8 +313,8 @@ TEST_P(AutoInsert, EditionWithoutMessagesDeclinesOverwriting)
     table(1, 2);
     fill(0, {"a", ""});
     AppHost::useEdition(std::nullopt);
-    EXPECT_FALSE(lw()->ShowRowInsDlg2(0, 0, 1));
-    EXPECT_TRUE(lw()->ShowRowInsDlg2(0, 1, 1));
+    EXPECT_FALSE(lw()->confirmOverwrite(0, 0, 1));
+    EXPECT_TRUE(lw()->confirmOverwrite(0, 1, 1));
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }
 
@@ -313,21 +322,21 @@ TEST_P(AutoInsert, EveryUseStartsFromTheLayout)
 {
     table(1, 2);
     fw::testing::pushAct([](QWidget *d) {
-        click(d, "RadioButton5");
-        setText(d, "EditField31", "t");
-        setText(d, "EditField22", "-");
-        click(d, "Cancel");
+        hands::click(d, "textButton");
+        enterInField(d, "textField", "t");
+        enterInField(d, "yearMonthSeparatorField", "-");
+        hands::click(d, "cancelButton");
     });
-    lw()->ShowRowInsDlg(0, 1);
+    lw()->openAutoInsertDialog(0, 1);
     QApplication::processEvents();
     fw::testing::pushAct([](QWidget *d) {
-        EXPECT_TRUE(ctl<QRadioButton>(d, "RadioButton1")->isChecked());
-        EXPECT_EQ(text(d, "EditField31"), QString());
-        EXPECT_EQ(text(d, "EditField22"), QStringLiteral("/"));
-        EXPECT_FALSE(ctl<QCheckBox>(d, "CheckBox3")->isChecked());
-        click(d, "Cancel");
+        EXPECT_TRUE(ctl<QRadioButton>(d, "numbersButton")->isChecked());
+        EXPECT_EQ(text(d, "textField"), QString());
+        EXPECT_EQ(text(d, "yearMonthSeparatorField"), QStringLiteral("/"));
+        EXPECT_FALSE(ctl<QCheckBox>(d, "onlyEmptyCheck")->isChecked());
+        hands::click(d, "cancelButton");
     });
-    lw()->ShowRowInsDlg(0, 1);
+    lw()->openAutoInsertDialog(0, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, AutoInsert, testing::ValuesIn(kKinds),

@@ -152,7 +152,7 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
             if (refused)
                 fw::testing::pushButton(Globals::CautionAction); // the message
             click(d, "Save");
-            EXPECT_EQ(static_cast<ColumnSettingsDialog *>(d)->pReturn, !refused) << c.places << " " << c.width;
+            EXPECT_EQ(static_cast<ColumnSettingsDialog *>(d)->confirmed(), !refused) << c.places << " " << c.width;
             if (refused)
                 click(d, "Cancel");
         });

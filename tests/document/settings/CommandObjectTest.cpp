@@ -25,7 +25,7 @@ TEST_P(CommandObject, NoSelectedColumnRunsNothing)
     fill(0, {"1", "2"});
     for (int c : {-1, 2}) {
         g()->myHeadingIndex = c;
-        EXPECT_FALSE(lw()->ShowRowInsDlg(0, 1));
+        EXPECT_FALSE(lw()->openAutoInsertDialog(0, 1));
         lw()->Calc(false, 0, 0, 0, 0);
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());

@@ -7,6 +7,7 @@
 #include "common/FontDescent.h"
 #include "document/settings/DocumentSettingsDialog.h"
 #include "grid/ColumnHeader.h"
+#include "support/DialogHands.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -18,6 +19,15 @@
 using namespace settingstest;
 
 namespace {
+
+// Picks a colour as a person does: a click on the swatch, the colour chosen in the picker.
+void pickColour(QWidget *d, const char *swatch, const QString &colour)
+{
+    fw::testing::pushText(colour);
+    auto *w = ctl<QWidget>(d, swatch);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("color")) << swatch;
+}
 
 class DocumentSettingsDlg : public Windows {
 protected:
@@ -44,22 +54,22 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
     preset();
     fw::testing::pushAct([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("文書設定"));
-        EXPECT_EQ(ctl<QTabWidget>(d, "TabPanel1")->currentIndex(), 0);
-        EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QStringLiteral("osaka"));
-        EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QStringLiteral("14"));
-        EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->count(), 7);
-        EXPECT_FALSE(on(d, "RadioButton3"));
-        EXPECT_TRUE(on(d, "RadioButton4"));
-        EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu1")->currentText(), QStringLiteral("実線"));
-        EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu2")->currentText(), QStringLiteral("破線"));
-        EXPECT_TRUE(on(d, "CheckBox1"));
-        EXPECT_TRUE(on(d, "RadioButton2"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas1")->Clr, 0x102030);
-        EXPECT_TRUE(on(d, "RadioButton6"));
-        EXPECT_TRUE(ctl<QWidget>(d, "RadioButton6")->isEnabled());
-        EXPECT_TRUE(on(d, "CheckBox2"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas2")->Clr, 0xFF0000);
-        click(d, "Cancel");
+        EXPECT_EQ(ctl<QTabWidget>(d, "tabs")->currentIndex(), 0);
+        EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->currentText(), QStringLiteral("osaka"));
+        EXPECT_EQ(ctl<QComboBox>(d, "fontSizePopup")->currentText(), QStringLiteral("14"));
+        EXPECT_EQ(ctl<QComboBox>(d, "fontSizePopup")->count(), 7);
+        EXPECT_FALSE(on(d, "plainHeaderButton"));
+        EXPECT_TRUE(on(d, "aquaHeaderButton"));
+        EXPECT_EQ(ctl<QComboBox>(d, "horizontalBorderPopup")->currentText(), QStringLiteral("実線"));
+        EXPECT_EQ(ctl<QComboBox>(d, "verticalBorderPopup")->currentText(), QStringLiteral("破線"));
+        EXPECT_TRUE(on(d, "stripesCheck"));
+        EXPECT_TRUE(on(d, "evenRowsButton"));
+        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->Clr, 0x102030);
+        EXPECT_TRUE(on(d, "autoHeightButton"));
+        EXPECT_TRUE(ctl<QWidget>(d, "autoHeightButton")->isEnabled());
+        EXPECT_TRUE(on(d, "highlightCheck"));
+        EXPECT_EQ(ctl<ColourSwatch>(d, "highlightSwatch")->Clr, 0xFF0000);
+        hands::click(d, "cancelButton");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_FALSE(win->document().isModified());
@@ -71,14 +81,19 @@ TEST_P(DocumentSettingsDlg, CancelLeavesEverythingAsItWas)
     const auto before = win->document().settings();
     const QString font = g()->documentFont();
     fw::testing::pushAct([&](QWidget *d) {
-        ctl<QComboBox>(d, "FontSize")->setCurrentIndex(0);
-        click(d, "RadioButton3");
-        ctl<QComboBox>(d, "PopupMenu1")->setCurrentIndex(4);
-        click(d, "CheckBox1");
-        click(d, "RadioButton5");
-        click(d, "CheckBox2");
-        click(d, "PushButton1");
-        click(d, "Cancel");
+        hands::chooseRow(d, "fontSizePopup", 0);
+        hands::openTab(d, "tabs", 1);
+        hands::click(d, "plainHeaderButton");
+        hands::openTab(d, "tabs", 2);
+        hands::chooseRow(d, "horizontalBorderPopup", 4);
+        hands::click(d, "stripesCheck");
+        hands::openTab(d, "tabs", 3);
+        hands::click(d, "singleLineButton");
+        hands::click(d, "highlightCheck");
+        hands::openTab(d, "tabs", 2);
+        hands::click(d, "stripesCheck");
+        hands::click(d, "stripeResetButton");
+        hands::click(d, "cancelButton");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_EQ(win->document().settings(), before);
@@ -93,19 +108,22 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     preset();
     table(2, 2);
     fw::testing::pushAct([&](QWidget *d) {
-        ctl<QComboBox>(d, "FontSize")->setCurrentText(QStringLiteral("18"));
-        click(d, "RadioButton3");
-        ctl<QComboBox>(d, "PopupMenu1")->setCurrentIndex(1);
-        ctl<QComboBox>(d, "PopupMenu2")->setCurrentIndex(4);
-        // The odd/even choice first: turning the stripes off disables it.
-        click(d, "RadioButton1");
-        click(d, "CheckBox1");
-        EXPECT_FALSE(ctl<QWidget>(d, "RadioButton2")->isEnabled());
-        ctl<ColourSwatch>(d, "Canvas1")->Clr = 0x010203;
-        click(d, "RadioButton7");
-        click(d, "CheckBox2");
-        ctl<ColourSwatch>(d, "Canvas2")->Clr = 0x00FF00;
-        click(d, "Save");
+        hands::choose(d, "fontSizePopup", QStringLiteral("18"));
+        hands::openTab(d, "tabs", 1);
+        hands::click(d, "plainHeaderButton");
+        hands::openTab(d, "tabs", 2);
+        hands::chooseRow(d, "horizontalBorderPopup", 1);
+        hands::chooseRow(d, "verticalBorderPopup", 4);
+        // The odd/even choice and the colour first: turning the stripes off disables them.
+        hands::click(d, "oddRowsButton");
+        pickColour(d, "stripeColourSwatch", QStringLiteral("#010203"));
+        hands::click(d, "stripesCheck");
+        EXPECT_FALSE(ctl<QWidget>(d, "evenRowsButton")->isEnabled());
+        hands::openTab(d, "tabs", 3);
+        hands::click(d, "manualHeightButton");
+        hands::click(d, "highlightCheck");
+        pickColour(d, "highlightSwatch", QStringLiteral("#00FF00"));
+        hands::click(d, "okButton");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     const auto &p = win->document().settings();
@@ -156,10 +174,10 @@ TEST_P(DocumentSettingsDlg, OkWithoutChangesKeepsValuesTheListsLackAndMarksChang
         win->document().settings().setHorizontalBorder(c.border);
         win->document().settings().setRowHeightMode(c.mode);
         fw::testing::pushAct([&](QWidget *d) {
-            EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), QString::fromLatin1(c.font));
-            EXPECT_EQ(ctl<QComboBox>(d, "FontSize")->currentText(), QString::number(c.size));
-            EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu1")->currentIndex(), c.border - 1);
-            click(d, "Save");
+            EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->currentText(), QString::fromLatin1(c.font));
+            EXPECT_EQ(ctl<QComboBox>(d, "fontSizePopup")->currentText(), QString::number(c.size));
+            EXPECT_EQ(ctl<QComboBox>(d, "horizontalBorderPopup")->currentIndex(), c.border - 1);
+            hands::click(d, "okButton");
         });
         win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
         EXPECT_EQ(win->document().settings().fontName(), QString::fromLatin1(c.font));
@@ -182,9 +200,9 @@ TEST_P(DocumentSettingsDlg, FontNameInOtherLetterCaseSelectsTheInstalledFont)
         GTEST_SKIP() << "the first installed font has no letters";
     win->document().settings().setFontName(other);
     fw::testing::pushAct([&](QWidget *d) {
-        EXPECT_EQ(ctl<QComboBox>(d, "FontName")->currentText(), installed);
-        EXPECT_EQ(ctl<QComboBox>(d, "FontName")->count(), families.size());
-        click(d, "Save");
+        EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->currentText(), installed);
+        EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->count(), families.size());
+        hands::click(d, "okButton");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_EQ(win->document().settings().fontName(), installed);
@@ -197,9 +215,9 @@ TEST_P(DocumentSettingsDlg, StripeControlsFollowTheStripeBoxWhenOpened)
     for (const int32_t stripes : {0, 1}) {
         win->document().settings().setStripesOn(stripes);
         fw::testing::pushAct([&](QWidget *d) {
-            for (const char *n : {"StaticText5", "Canvas1", "PushButton1", "RadioButton1", "RadioButton2"})
+            for (const char *n : {"stripeColourLabel", "stripeColourSwatch", "stripeResetButton", "oddRowsButton", "evenRowsButton"})
                 EXPECT_EQ(ctl<QWidget>(d, n)->isEnabled(), stripes == 1) << n << " stripes " << stripes;
-            click(d, "Cancel");
+            hands::click(d, "cancelButton");
         });
         win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     }
@@ -210,10 +228,10 @@ TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
     AppHost::useEdition(Edition::SingleLine);
     win->document().settings().setRowHeightMode(2);
     fw::testing::pushAct([&](QWidget *d) {
-        for (const char *n : {"RadioButton5", "RadioButton6", "RadioButton7"})
+        for (const char *n : {"singleLineButton", "autoHeightButton", "manualHeightButton"})
             EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;
-        EXPECT_TRUE(on(d, "RadioButton7"));
-        click(d, "Save");
+        EXPECT_TRUE(on(d, "manualHeightButton"));
+        hands::click(d, "okButton");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
     EXPECT_EQ(win->document().settings().rowHeightMode(), 2);
@@ -221,38 +239,65 @@ TEST_P(DocumentSettingsDlg, SingleLineEditionKeepsTheRowModeFixed)
 
 TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)
 {
-    // The dialog on its own, as the preferences' editor of the defaults uses it.
-    DocumentSettingsDialog *d = DocumentSettingsDialog::Instance();
-    d->Canvas1->Clr = 5;
-    d->CheckBox1->setChecked(true);
-    d->RadioButton2->setChecked(true);
-    d->PushButton1->click();
-    EXPECT_EQ(d->Canvas1->Clr, (237 << 16) | (243 << 8) | 254);
-    EXPECT_TRUE(d->CheckBox1->isChecked());
-    EXPECT_TRUE(d->RadioButton2->isChecked());
-    d->CheckBox1->click();
-    for (QWidget *w : std::initializer_list<QWidget *>{d->StaticText5, d->Canvas1, d->PushButton1,
-                                                        d->RadioButton1, d->RadioButton2})
-        EXPECT_FALSE(w->isEnabled());
-    d->CheckBox1->click();
-    EXPECT_TRUE(d->Canvas1->isEnabled());
-    EXPECT_TRUE(d->Save->isDefault());
-    // Escape or the close box cancel.
-    d->pReturn = true;
-    d->reject();
-    EXPECT_FALSE(d->pReturn);
-    d->Close();
+    // The dialog on its own, as the preferences' editor of the defaults uses it too.
+    using Looks = DocumentSettingsDialog::Looks;
+    Looks shown;
+    shown.fontName = QStringLiteral("nosuchfont-xyz");
+    shown.fontSize = 11;
+    shown.stripesOn = true;
+    shown.evenRowsStriped = true;
+    shown.stripeColour = 5;
+    shown.rowHeightMode = 2;
+    shown.ownHighlight = true;
+    QPointer<QWidget> first;
+    fw::testing::pushAct([&](QWidget *d) {
+        first = d;
+        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->Clr, 5);
+        hands::openTab(d, "tabs", 2);
+        hands::click(d, "stripeResetButton");
+        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->Clr, (237 << 16) | (243 << 8) | 254);
+        EXPECT_TRUE(on(d, "stripesCheck"));
+        EXPECT_TRUE(on(d, "evenRowsButton"));
+        hands::click(d, "stripesCheck");
+        for (const char *n : {"stripeColourLabel", "stripeColourSwatch", "stripeResetButton", "oddRowsButton", "evenRowsButton"})
+            EXPECT_FALSE(ctl<QWidget>(d, n)->isEnabled()) << n;
+        hands::click(d, "stripesCheck");
+        EXPECT_TRUE(ctl<QWidget>(d, "stripeColourSwatch")->isEnabled());
+        EXPECT_TRUE(ctl<QPushButton>(d, "okButton")->isDefault());
+        // Escape or the close box cancel.
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(DocumentSettingsDialog::Ask(shown, DocumentSettingsDialog::For::Document).has_value());
 
-    DocumentSettingsDialog *e = DocumentSettingsDialog::Instance();
-    EXPECT_NE(e, d);
-    EXPECT_EQ(e->FontName->count(), 0);
-    EXPECT_EQ(e->FontSize->count(), 0);
-    EXPECT_EQ(e->PopupMenu1->currentIndex(), 0);
-    EXPECT_FALSE(e->CheckBox1->isChecked());
-    EXPECT_TRUE(e->RadioButton1->isChecked());
-    EXPECT_FALSE(e->RadioButton3->isChecked() || e->RadioButton4->isChecked());
-    EXPECT_FALSE(e->pReturn);
-    e->Close();
+    // The next use starts from the layout: nothing of the first use is left, neither the extra
+    // list entries nor the tab that was open nor the entries of the tab the defaults lack.
+    const QStringList families = fw::installedFamilies();
+    ASSERT_FALSE(families.isEmpty());
+    shown.fontName = families.first();
+    shown.fontSize = 12;
+    shown.stripesOn = false;
+    shown.evenRowsStriped = false;
+    std::optional<Looks> chosen;
+    fw::testing::pushAct([&](QWidget *d) {
+        EXPECT_NE(first.data(), d);
+        EXPECT_EQ(ctl<QTabWidget>(d, "tabs")->currentIndex(), 0);
+        EXPECT_FALSE(ctl<QTabWidget>(d, "tabs")->isTabEnabled(3));
+        EXPECT_EQ(ctl<QComboBox>(d, "fontNamePopup")->count(), families.size());
+        EXPECT_EQ(ctl<QComboBox>(d, "fontSizePopup")->count(), 7);
+        EXPECT_FALSE(on(d, "stripesCheck"));
+        EXPECT_TRUE(on(d, "oddRowsButton"));
+        for (const char *n : {"singleLineButton", "autoHeightButton", "manualHeightButton", "highlightCheck"})
+            EXPECT_FALSE(on(d, n)) << n;
+        hands::click(d, "okButton");
+    });
+    chosen = DocumentSettingsDialog::Ask(shown, DocumentSettingsDialog::For::NewDocuments);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->fontName, families.first());
+    EXPECT_EQ(chosen->fontSize, 12);
+    EXPECT_EQ(chosen->horizontalBorder, 2);
+    // What the defaults lack comes back as it was given.
+    EXPECT_EQ(chosen->rowHeightMode, 2);
+    EXPECT_TRUE(chosen->ownHighlight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, DocumentSettingsDlg, testing::ValuesIn(kKinds),

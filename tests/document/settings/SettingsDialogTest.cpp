@@ -49,21 +49,30 @@ TEST_P(Dialogs, ReturnConfirmsEscapeAndCloseCancel)
         // Their commands fill the number fields, which OK reads.
         for (QLineEdit *f : d->findChildren<QLineEdit *>())
             if (f->text().isEmpty())
-                f->setText(QStringLiteral("1"));
-        d->pReturn = !w.confirmed;
+                QTest::keyClicks(f, QStringLiteral("1"));
+        if (!w.confirmed) {
+            // A confirmed run first, so that the cancel is seen to undo it.
+            fw::testing::pushAct([&](QWidget *) {
+                d->show();
+                QApplication::processEvents();
+                QTest::keyClick(d, Qt::Key_Return);
+            });
+            d->ShowModal();
+            ASSERT_TRUE(d->confirmed()) << w.how;
+        }
         fw::testing::pushAct([&](QWidget *) {
             d->show();
             QApplication::processEvents();
             w.act(d);
         });
         d->ShowModal();
-        EXPECT_EQ(d->pReturn, w.confirmed) << w.how;
+        EXPECT_EQ(d->confirmed(), w.confirmed) << w.how;
         EXPECT_FALSE(d->isVisible()) << w.how;
         EXPECT_EQ(fw::testing::asked().last().kind, QStringLiteral("dialog:") + GetParam().name);
         d->Close();
         SettingsDialog *next = GetParam().make();
         EXPECT_NE(next, d);
-        EXPECT_FALSE(next->pReturn);
+        EXPECT_FALSE(next->confirmed());
         next->Close();
         QApplication::processEvents();
     }
@@ -104,22 +113,33 @@ QString captionOf(const QWidget *w)
 }
 
 const QList<Control> kPref = {
-    {"Save", 326, 260, 70, 20, "保存"}, {"Cancel", 232, 260, 82, 20, "キャンセル"},
-    {"TabPanel1", 15, 15, 390, 230, ""},
-    {"StaticText1", 45, 72, 70, 20, "フォント名"}, {"FontName", 120, 70, 250, 20, ""},
-    {"StaticText2", 45, 107, 100, 20, "フォントサイズ"}, {"FontSize", 170, 105, 80, 20, ""},
-    {"GroupBox2", 60, 60, 250, 90, "ヘッダの塗り"},
-    {"RadioButton3", 80, 85, 180, 20, "白＆グレー（従来方式）"}, {"RadioButton4", 80, 110, 80, 20, "Aqua風"},
-    {"StaticText3", 60, 62, 120, 20, "セル枠の種別（横）"}, {"PopupMenu1", 180, 60, 120, 20, ""},
-    {"StaticText4", 60, 97, 120, 20, "セル枠の種別（縦）"}, {"PopupMenu2", 180, 95, 120, 20, ""},
-    {"CheckBox1", 60, 140, 200, 20, "行の背景色を有効にする"}, {"GroupBox1", 80, 162, 300, 76, ""},
-    {"StaticText5", 100, 174, 50, 20, "背景色"}, {"Canvas1", 160, 172, 25, 20, ""},
-    {"PushButton1", 210, 172, 100, 20, "初期値に戻す"},
-    {"RadioButton1", 100, 208, 70, 20, "奇数行"}, {"RadioButton2", 180, 208, 80, 20, "偶数行"},
-    {"GroupBox3", 60, 60, 270, 110, "セル内の行数"}, {"RadioButton5", 80, 85, 150, 20, "シングル"},
-    {"RadioButton6", 80, 110, 230, 20, "マルチ（行数に応じて高さ自動調節）"},
-    {"RadioButton7", 80, 135, 180, 20, "マルチ（手動でリサイズ）"},
-    {"CheckBox2", 60, 190, 190, 20, "ハイライトカラーを変更する"}, {"Canvas2", 250, 190, 25, 20, ""},
+    {"okButton", 326, 260, 70, 20, "保存"},
+    {"cancelButton", 232, 260, 82, 20, "キャンセル"},
+    {"tabs", 15, 15, 390, 230, ""},
+    {"fontNameLabel", 45, 72, 70, 20, "フォント名"},
+    {"fontNamePopup", 120, 70, 250, 20, ""},
+    {"fontSizeLabel", 45, 107, 100, 20, "フォントサイズ"},
+    {"fontSizePopup", 170, 105, 80, 20, ""},
+    {"headerLookGroup", 60, 60, 250, 90, "ヘッダの塗り"},
+    {"plainHeaderButton", 80, 85, 180, 20, "白＆グレー（従来方式）"},
+    {"aquaHeaderButton", 80, 110, 80, 20, "Aqua風"},
+    {"horizontalBorderLabel", 60, 62, 120, 20, "セル枠の種別（横）"},
+    {"horizontalBorderPopup", 180, 60, 120, 20, ""},
+    {"verticalBorderLabel", 60, 97, 120, 20, "セル枠の種別（縦）"},
+    {"verticalBorderPopup", 180, 95, 120, 20, ""},
+    {"stripesCheck", 60, 140, 200, 20, "行の背景色を有効にする"},
+    {"stripesGroup", 80, 162, 300, 76, ""},
+    {"stripeColourLabel", 100, 174, 50, 20, "背景色"},
+    {"stripeColourSwatch", 160, 172, 25, 20, ""},
+    {"stripeResetButton", 210, 172, 100, 20, "初期値に戻す"},
+    {"oddRowsButton", 100, 208, 70, 20, "奇数行"},
+    {"evenRowsButton", 180, 208, 80, 20, "偶数行"},
+    {"rowHeightGroup", 60, 60, 270, 110, "セル内の行数"},
+    {"singleLineButton", 80, 85, 150, 20, "シングル"},
+    {"autoHeightButton", 80, 110, 230, 20, "マルチ（行数に応じて高さ自動調節）"},
+    {"manualHeightButton", 80, 135, 180, 20, "マルチ（手動でリサイズ）"},
+    {"highlightCheck", 60, 190, 190, 20, "ハイライトカラーを変更する"},
+    {"highlightSwatch", 250, 190, 25, 20, ""},
 };
 
 const QList<Control> kColInfo = {
@@ -142,24 +162,38 @@ const QList<Control> kColInfo = {
 };
 
 const QList<Control> kColIns = {
-    {"StaticText1", 20, 15, 50, 20, "列番号"}, {"ColNo", 80, 15, 70, 20, "1"},
-    {"EditField1", 165, 15, 35, 22, ""}, {"StaticText2", 205, 15, 60, 20, "行目から"},
-    {"EditField2", 265, 15, 35, 22, ""}, {"StaticText6", 305, 15, 60, 20, "行目まで"},
-    {"GroupBox2", 20, 42, 360, 206, "種別"},
-    {"RadioButton5", 30, 64, 90, 20, "固定文字列"}, {"EditField31", 145, 62, 110, 22, ""},
-    {"CheckBox3", 262, 64, 108, 20, "空白行のみ挿入"}, {"Separator3", 28, 90, 340, 4, ""},
-    {"RadioButton1", 30, 102, 60, 20, "数値"}, {"StaticText3", 102, 104, 42, 20, "初期値"},
-    {"EditField11", 145, 102, 50, 22, ""}, {"StaticText4", 202, 104, 40, 20, "ピッチ"},
-    {"EditField12", 242, 102, 50, 22, ""}, {"Separator1", 28, 130, 340, 4, ""},
-    {"RadioButton2", 30, 140, 70, 20, "月日"}, {"EditField21", 145, 140, 55, 22, "1"},
-    {"EditField22", 205, 140, 25, 22, "/"}, {"EditField23", 235, 140, 25, 22, "1"},
-    {"EditField24", 265, 140, 25, 22, "/"}, {"EditField25", 295, 140, 25, 22, "1"},
-    {"RadioButton3", 30, 165, 70, 20, "年月日"},
-    {"CheckBox2", 150, 164, 170, 20, "1桁の月日に0を付加する"},
-    {"StaticText5", 146, 184, 180, 20, "うるう年計算のため、年を指定して下さい"},
-    {"Separator2", 28, 204, 340, 4, ""}, {"RadioButton4", 30, 216, 70, 20, "曜日"},
-    {"PopupMenu1", 145, 216, 60, 20, ""}, {"CheckBox1", 215, 216, 140, 20, "「曜日」を付加する"},
-    {"Cancel", 212, 258, 82, 20, "キャンセル"}, {"Save", 306, 258, 70, 20, "実行"},
+    {"columnCaption", 20, 15, 50, 20, "列番号"},
+    {"columnLabel", 80, 15, 70, 20, "1"},
+    {"firstRowField", 165, 15, 35, 22, ""},
+    {"firstRowLabel", 205, 15, 60, 20, "行目から"},
+    {"lastRowField", 265, 15, 35, 22, ""},
+    {"lastRowLabel", 305, 15, 60, 20, "行目まで"},
+    {"kindGroup", 20, 42, 360, 206, "種別"},
+    {"textButton", 30, 64, 90, 20, "固定文字列"},
+    {"textField", 145, 62, 110, 22, ""},
+    {"onlyEmptyCheck", 262, 64, 108, 20, "空白行のみ挿入"},
+    {"textSeparator", 28, 90, 340, 4, ""},
+    {"numbersButton", 30, 102, 60, 20, "数値"},
+    {"startLabel", 102, 104, 42, 20, "初期値"},
+    {"startField", 145, 102, 50, 22, ""},
+    {"stepLabel", 202, 104, 40, 20, "ピッチ"},
+    {"stepField", 242, 102, 50, 22, ""},
+    {"numbersSeparator", 28, 130, 340, 4, ""},
+    {"monthDayButton", 30, 140, 70, 20, "月日"},
+    {"yearField", 145, 140, 55, 22, "1"},
+    {"yearMonthSeparatorField", 205, 140, 25, 22, "/"},
+    {"monthField", 235, 140, 25, 22, "1"},
+    {"monthDaySeparatorField", 265, 140, 25, 22, "/"},
+    {"dayField", 295, 140, 25, 22, "1"},
+    {"yearMonthDayButton", 30, 165, 70, 20, "年月日"},
+    {"leadingZerosCheck", 150, 164, 170, 20, "1桁の月日に0を付加する"},
+    {"leapYearNote", 146, 184, 180, 20, "うるう年計算のため、年を指定して下さい"},
+    {"datesSeparator", 28, 204, 340, 4, ""},
+    {"weekdaysButton", 30, 216, 70, 20, "曜日"},
+    {"weekdayPopup", 145, 216, 60, 20, ""},
+    {"weekdaySuffixCheck", 215, 216, 140, 20, "「曜日」を付加する"},
+    {"cancelButton", 212, 258, 82, 20, "キャンセル"},
+    {"okButton", 306, 258, 70, 20, "実行"},
 };
 
 const QList<Control> kColW = {

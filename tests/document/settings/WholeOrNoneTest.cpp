@@ -2,6 +2,7 @@
 // each allocation they make in turn: every time the command stops with 「メモリが足りません。」, the
 // cells hold what they held and the document is not marked changed; then it goes through.
 #include "SettingsTestSupport.h"
+#include "support/DialogHands.h"
 #include "support/LookEdits.h"
 
 #include "fw/Ticks.h"
@@ -51,7 +52,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
         return [choose] {
             fw::testing::pushAct([choose](QWidget *d) {
                 choose(d);
-                click(d, "Save");
+                hands::click(d, "okButton");
             });
         };
     };
@@ -61,15 +62,15 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
         {"OpClrCol", confirm, {"", "", "", ""}, false},
         {"OpClrAll", confirm, {"", "", "", ""}, true},
         {"OpAutoIns", autoInsert([](QWidget *d) {
-             setText(d, "EditField11", QStringLiteral("1000000"));
-             setText(d, "EditField12", QStringLiteral("1"));
+             hands::typeInto(d, "startField", QStringLiteral("1000000"));
+             hands::typeInto(d, "stepField", QStringLiteral("1"));
          }),
          {"1000000", "1000001", "1000002", "1000003"},
          false},
         {"OpAutoIns", autoInsert([fixed](QWidget *d) {
-             click(d, "RadioButton5");
-             setText(d, "EditField31", fixed);
-             ctl<QCheckBox>(d, "CheckBox3")->setChecked(false);
+             hands::click(d, "textButton");
+             hands::commitInto(d, "textField", fixed);
+             hands::tick(d, "onlyEmptyCheck", false);
          }),
          {fixed, fixed, fixed, fixed},
          false},
