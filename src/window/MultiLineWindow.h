@@ -28,11 +28,6 @@ public:
     bool paintCellBackground(fw::Graphics &g, int32_t row, int32_t column);
     bool paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
-    void onRedrawButton();
-    void linkGridControls();
-    void linkRowScrollBar();
-    void onRowScrollBarMoved();
-
     // ---- cell events (window/MultiCellEvents.cpp) ----
     bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
     void onCellLostFocus(int32_t row, int32_t column);
@@ -74,6 +69,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // The redraw button draws the whole grid anew.
+    void onRedrawButton();
+    // The grid's open links it to the cell editor, the row scroll bar and then the header; the
+    // row scroll bar moves the rows.
+    void linkGridControls();
+    void linkRowScrollBar();
+    void onRowScrollBarMoved();
     // The controls of this kind alone; what must send them events finds them by name
     // (control<QPlainTextEdit>("cellEditField")).
     QToolButton *redrawButton = nullptr;
