@@ -165,7 +165,7 @@ struct Hands {
     void chooseColumn(int column) const
     {
         DocumentWindow *w = front();
-        QWidget *g = w->findChild<QWidget *>(QStringLiteral("ListBox1"));
+        QWidget *g = w->findChild<QWidget *>(QStringLiteral("gridView"));
         QWidget *surface = g;
         if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
             surface = area->viewport();

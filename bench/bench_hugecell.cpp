@@ -131,7 +131,7 @@ int main(int argc, char **argv)
          },
          [canvas](int row, int column, const QString &text) { canvas->SetCell(row, column, text); },
          [canvas](int row, int column) { return canvas->CellText(row, column); },
-         [multi] { return multi->control<QPlainTextEdit>(QStringLiteral("EditField1")); },
+         [multi] { return multi->control<QPlainTextEdit>(QStringLiteral("cellEditField")); },
          [multi] {
              multi->wChanged(false);
              delete multi;

@@ -263,13 +263,13 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     };
     const auto columnCommands = [&] {
         g->columnLayout().myHeadingIndex = 3;
-        w->ListMoveCol(8);
+        w->moveSelectedColumn(8);
         g->columnLayout().myHeadingIndex = 2;
         w->ListInsCol();
         g->columnLayout().myHeadingIndex = 2;
         w->ListRemoveCol();
         g->columnLayout().myHeadingIndex = 8;
-        w->ListMoveCol(3);
+        w->moveSelectedColumn(3);
     };
     int step = 0;
     for (const auto &[column, text] : shuffled ? session : fresh) {
@@ -310,7 +310,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         act = [w] { w->ListInsCol(); };
     } else if (command == QLatin1String("move-column")) {
         g->columnLayout().myHeadingIndex = 3;
-        act = [w] { w->ListMoveCol(8); };
+        act = [w] { w->moveSelectedColumn(8); };
     } else if (command == QLatin1String("remove-column")) {
         g->columnLayout().myHeadingIndex = 3;
         act = [w] { w->ListRemoveCol(); };
@@ -435,8 +435,8 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
                     s, command, qlm, [](SingleLineWindow *w, int row) {
                         // The list box keeps a row only as "行を選択" chooses it, from the cell
                         // menu of a cell clicked in the row.
-                        w->ListBox1_CellClick(row, 0, 0, 0);
-                        w->ContextualMenu1_Action(QStringLiteral("行を選択"));
+                        w->onCellClick(row, 0, 0, 0);
+                        w->onContextMenuItem(QStringLiteral("行を選択"));
                         return row;
                     },
                     shuffled);

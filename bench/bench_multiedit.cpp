@@ -50,16 +50,16 @@ int main(int argc, char **argv)
         {"copy a whole column (block)",
          [](MultiLineWindow *w) {
              // A click on the column's first cell and a Shift-click on its last.
-             w->ListBox1_CellClick(0, 3, 0, 0);
+             w->onCellClick(0, 3, 0, 0);
              fw::KeyState::instance().press(fw::mackey::Shift);
-             w->ListBox1_CellClick(kRows - 1, 3, 0, 0);
+             w->onCellClick(kRows - 1, 3, 0, 0);
              fw::KeyState::instance().clear();
              w->EditMenuCopy();
          }},
         {"paste it as a block into column 4",
          [](MultiLineWindow *w) {
              // A click on the first cell of column 4 ends the block and opens the editor there.
-             w->ListBox1_CellClick(0, 4, 0, 0);
+             w->onCellClick(0, 4, 0, 0);
              w->EditMenuPasteAs(true);
          }},
         {"sort rows by column 2 as numbers",
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
              look.align = 3;
              look.autoDecimals = true;
              w->grid()->columnLayout().tableModel().setColumnLook(5, look);
-             w->SetPeriodExpansion(5);
+             w->fitDecimalPlaces(5);
          }},
         {"check all of a check-box column",
          [](MultiLineWindow *w) {
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
              look.kind = 1;
              w->grid()->columnLayout().tableModel().setColumnLook(6, look);
              w->grid()->columnLayout().myHeadingIndex = 6;
-             w->CheckAllCell(true);
+             w->setAllCheckBoxes(true);
          }},
         {"order columns by heading", [](MultiLineWindow *w) { w->SortCol(false, true); }},
         {"clear every text",

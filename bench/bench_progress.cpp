@@ -219,14 +219,14 @@ public:
     }
     QWidget *gridSurface() const
     {
-        QWidget *g = front() ? front()->findChild<QWidget *>(QStringLiteral("ListBox1")) : nullptr;
+        QWidget *g = front() ? front()->findChild<QWidget *>(QStringLiteral("gridView")) : nullptr;
         if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
             return area->viewport();
         return g;
     }
     QPoint cellCentre(int row, int column) const
     {
-        QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
+        QWidget *g = front()->findChild<QWidget *>(QStringLiteral("gridView"));
         if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
             return lb->cellRect(row, column).center();
         auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);
@@ -258,7 +258,7 @@ public:
     void chooseRow(int row)
     {
         clickAt(gridSurface(), cellCentre(row, 1));
-        if (dynamic_cast<fw::SingleLineGridWidget *>(front()->findChild<QWidget *>(QStringLiteral("ListBox1")))) {
+        if (dynamic_cast<fw::SingleLineGridWidget *>(front()->findChild<QWidget *>(QStringLiteral("gridView")))) {
             QWidget *f = QApplication::focusWidget();
             if (!f)
                 return;

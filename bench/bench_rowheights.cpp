@@ -87,7 +87,7 @@ void paintVisible(MultiLineWindow *w)
 // One page down (back to the top when at the end), drawn.
 void scrollPage(MultiLineWindow *w)
 {
-    QScrollBar *v = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
+    QScrollBar *v = w->control<QScrollBar>(QStringLiteral("rowScrollBar"));
     const int to = v->value() + v->pageStep() > v->maximum() ? 0 : v->value() + v->pageStep();
     v->setValue(to);
     w->grid()->repaint();
@@ -96,7 +96,7 @@ void scrollPage(MultiLineWindow *w)
 // The vertical bar moved to a pixel offset, as far as it reaches, and the grid drawn there.
 void scrollTo(MultiLineWindow *w, int64_t y)
 {
-    QScrollBar *v = w->control<QScrollBar>(QStringLiteral("ScrollBar1"));
+    QScrollBar *v = w->control<QScrollBar>(QStringLiteral("rowScrollBar"));
     v->setValue(int(std::min<int64_t>(y, v->maximum())));
     w->grid()->repaint();
 }
@@ -106,7 +106,7 @@ void typeAndCommit(MultiLineWindow *w, int row, int column)
 {
     MultiLineGrid *g = w->grid();
     g->EditCell(row, column);
-    QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+    QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     e->moveCursor(QTextCursor::End);
     key(e, Qt::Key_X, QStringLiteral("x"));
     g->EditCell(-1, -1);
@@ -240,13 +240,13 @@ int hugeCell(const QString &dir, int lines, int mode)
         figures[4].add(bench::measure([&] { paintVisible(w); }));
         const int64_t past = g->rowTop(kRow + 1);
         figures[5].add(bench::measure([&] { scrollTo(w, past); }));
-        w->control<QScrollBar>(QStringLiteral("ScrollBar1"))->setValue(0);
+        w->control<QScrollBar>(QStringLiteral("rowScrollBar"))->setValue(0);
         settle();
         figures[6].add(bench::measure([&] {
             g->EditCell(kRow, kCol);
             settle();
         }));
-        QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        QPlainTextEdit *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
         figures[7].add(bench::measure([&] {
             key(e, Qt::Key_X, QStringLiteral("x"));
             settle();

@@ -98,7 +98,7 @@ void DocumentWindow::modifiedChanged(bool modified)
 void DocumentWindow::construct()
 {
     Layout();
-    CreateControls();
+    createControls();
     head->installEventFilter(this);
     openControls();
     AddMenuHandlers();
@@ -250,7 +250,7 @@ void DocumentWindow::resizeContent(int width, int height)
         contentResized(content_->size());
 }
 
-void DocumentWindow::createPlacard()
+void DocumentWindow::createStatusPlacard()
 {
     auto *f = new QFrame;
     f->setFrameShape(QFrame::StyledPanel);
@@ -262,15 +262,15 @@ void DocumentWindow::createPlacard()
     p.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
     f->setPalette(p);
     f->setAutoFillBackground(true);
-    Placard1 = place(QStringLiteral("Placard1"), nullptr, -1, -1, 422, 25, AnchorLeft | AnchorRight, f);
+    statusPlacard = place(QStringLiteral("statusPlacard"), nullptr, -1, -1, 422, 25, AnchorLeft | AnchorRight, f);
 }
 
-void DocumentWindow::createStaticText()
+void DocumentWindow::createStatusLabel()
 {
     auto *l = new QLabel(QStringLiteral("[0,0] 0列 x0行"));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFont(fw::fontFor(QStringLiteral("System"), 10));
-    StaticText1 = place(QStringLiteral("StaticText1"), Placard1, 234, 4, 180, 20, AnchorRight, l);
+    statusLabel = place(QStringLiteral("statusLabel"), statusPlacard, 234, 4, 180, 20, AnchorRight, l);
 }
 
 void DocumentWindow::createDmyField()
@@ -280,14 +280,14 @@ void DocumentWindow::createDmyField()
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setTabChangesFocus(true);
-    DmyField = place(QStringLiteral("DmyField"), Placard1, 227, 2, 12, 10, AnchorNone, e);
+    DmyField = place(QStringLiteral("DmyField"), statusPlacard, 227, 2, 12, 10, AnchorNone, e);
     letClipboardKeysThrough(DmyField);
 }
 
-void DocumentWindow::createContextualMenu()
+void DocumentWindow::createContextMenu()
 {
-    ContextualMenu1 = new QMenu(this);
-    ContextualMenu1->setObjectName(QStringLiteral("ContextualMenu1"));
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("contextMenu"));
 }
 
 void DocumentWindow::createHScrollBar(int)
@@ -303,16 +303,16 @@ void DocumentWindow::createHScrollBar(int)
     s->setFocusPolicy(Qt::TabFocus);
     hscrollbar = place(QStringLiteral("hscrollbar"), nullptr, -1, 311, 408, 16,
                        AnchorLeft | AnchorRight | AnchorBottom, s);
-    connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { hscrollbar_ValueChanged(); });
+    connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { onColumnScrollBarMoved(); });
 }
 
-void DocumentWindow::createCanvasHmov(int)
+void DocumentWindow::createColumnMoveMarker(int)
 {
     auto *c = new QWidget;
     c->setFocusPolicy(Qt::NoFocus);
     // The marker draws itself only while a column is dragged; it never takes the header's clicks.
     c->setAttribute(Qt::WA_TransparentForMouseEvents);
-    CanvasHmov = place(QStringLiteral("CanvasHmov"), nullptr, 178, 14, 20, 20, AnchorNone, c);
+    columnMoveMarker = place(QStringLiteral("columnMoveMarker"), nullptr, 178, 14, 20, 20, AnchorNone, c);
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -322,7 +322,7 @@ void DocumentWindow::startEmpty()
     pLw = std::make_unique<SettingsCommands>(SettingsCommands::View{columns(), header(), this, kind() == KindSingle});
     InitVal();
     InitPref();
-    InitList();
+    showEmptyTable();
     // An empty document as it starts holds nothing to save.
     document_->setSavePoint();
 }
@@ -341,8 +341,8 @@ bool DocumentWindow::InitApp()
     }
     // The window taking its place and the grid fitting itself to what it shows change nothing
     // of the document: the load set its save point.
-    InitClass();
-    afterInitClass();
+    applyHeaderLook();
+    applyGridLooks();
     return true;
 }
 
@@ -350,8 +350,8 @@ void DocumentWindow::InitAppImported(std::unique_ptr<model::RowTable> table)
 {
     startEmpty();
     WindowImport::showImported(*this, std::move(table));
-    InitClass();
-    afterInitClass();
+    applyHeaderLook();
+    applyGridLooks();
 }
 
 void DocumentWindow::InitVal()
@@ -422,7 +422,7 @@ void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
     document().settingsChanged();
 }
 
-void DocumentWindow::InitList()
+void DocumentWindow::showEmptyTable()
 {
     ColumnLayout *g = columns();
     // An empty document shows one placeholder column, which the first added column takes over.
@@ -433,11 +433,11 @@ void DocumentWindow::InitList()
     g->myHeadingIndex = -1;
     g->ResetScroll();
     docState.pRCinfo = QStringLiteral("0列 x 0行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    statusLabel->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
     document().setModifiedDate(QDateTime::currentDateTime());
 }
 
-void DocumentWindow::InitClass()
+void DocumentWindow::applyHeaderLook()
 {
     header()->BgImage = document().settings().headerLook();
 }
@@ -508,12 +508,12 @@ QColor DocumentWindow::columnTextColour(int32_t column) const
     return columns()->looks().colors.value(column, QColor(0, 0, 0));
 }
 
-void DocumentWindow::hscrollbar_Open()
+void DocumentWindow::linkColumnScrollBar()
 {
     columns()->hScroll = hscrollbar;
 }
 
-void DocumentWindow::hscrollbar_ValueChanged()
+void DocumentWindow::onColumnScrollBarMoved()
 {
     gridSetScrollX(hscrollbar->value());
     headerDrawCanvas();

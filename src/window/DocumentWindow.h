@@ -184,8 +184,8 @@ public:
     void InitAppImported(std::unique_ptr<model::RowTable> table);
     void InitVal();
     void InitPref();
-    void InitList();
-    void InitClass();
+    void showEmptyTable();
+    void applyHeaderLook();
 
     // ---- change tracking and status -----------------------------------------------------------
     // Stores the open cell editor's text into its cell, marking the document changed when the
@@ -287,32 +287,32 @@ public:
     bool _EditPaste2_Action();
 
     // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
-    bool ShowAutoInsDlg();
+    bool openAutoInsertDialog();
 
     // The commands of the cell and header context menus, one dispatcher for both kinds.
-    void ContextualMenu1_Action(const QString &item);
+    void onContextMenuItem(const QString &item);
     // Whether an item can act now: the column settings and the automatic insertion need a
     // selected column.
     bool contextItemAllowed(const QString &item) const;
-    virtual void SelRowCol(const QString &kind) = 0;
-    virtual void ExecInetAction(int32_t row, int32_t column) = 0;
-    virtual void CheckAllCell(bool state) = 0;
+    virtual void selectRowOrColumn(const QString &kind) = 0;
+    virtual void openCellLink(int32_t row, int32_t column) = 0;
+    virtual void setAllCheckBoxes(bool state) = 0;
 
     // ---- the column header (window/SharedHeader.cpp) --------------------------------
-    bool head_MouseDown(int32_t x, int32_t y);
-    void head_MouseDrag(int32_t x, int32_t y);
-    void head_MouseUp(int32_t x, int32_t y);
-    // The column-move marker CanvasHmov, of the given size.
-    void CanvasHmov_Paint(QPainter &g, int width, int height) const;
+    bool onHeaderMouseDown(int32_t x, int32_t y);
+    void onHeaderMouseDrag(int32_t x, int32_t y);
+    void onHeaderMouseUp(int32_t x, int32_t y);
+    // The column-move marker, of the given size.
+    void paintColumnMoveMarker(QPainter &g, int width, int height) const;
     // A click on the status placard ends editing and drops every selection.
-    virtual void Placard1_MouseUp(int32_t x, int32_t y) = 0;
+    virtual void onStatusPlacardClick(int32_t x, int32_t y) = 0;
     // The items of the header's context menu for the selected column.
     QStringList headerMenuItems() const;
     // The selected column when it names a column of the table, else -1.
     int32_t selectedColumn() const;
     // The column under a point of the header (-1 none), and moving the selected column there.
-    int32_t GetListColNo(int32_t x) const;
-    virtual void ListMoveCol(int32_t to) = 0;
+    int32_t columnAtHeaderX(int32_t x) const;
+    virtual void moveSelectedColumn(int32_t to) = 0;
 
     // The methods the thin handlers above call. Each kind overrides them where its editing,
     // export, printing and find code lives; until then they change nothing.
@@ -365,7 +365,7 @@ public:
     bool Event_CancelClose(bool appQuitting);
 
     // ---- the grid and the header ---------------------------------------------------------------
-    // The column layer of the grid ListBox1 and the header "head", whichever their kind.
+    // The column layer of the grid (gridView) and the header "head", whichever their kind.
     virtual ColumnLayout *columns() const = 0;
     virtual ColumnHeader *header() const = 0;
     int32_t gridColumnCount() const;
@@ -375,12 +375,12 @@ public:
     void gridDrawList();
     void gridResetScroll();
     void headerDrawCanvas();
-    virtual void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
+    virtual void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) = 0;
     // The grid drawn again whole for what it shows beside its table, which it cannot follow by
     // itself: the highlighted block and the current check box, the document's stripes and
     // highlight colour, the window's drawing resumed. A
     // change of the table (cells, rows, columns, looks) reaches the grid through the table.
-    void repaintGridView() { ListBox1Refresh(-1, -1, 0, 0); }
+    void repaintGridView() { refreshGrid(-1, -1, 0, 0); }
     // The grid's row height for a new font (the document settings command sets it too).
     virtual void gridSetDefaultRowHeight(int32_t height) = 0;
     virtual int32_t gridDefaultRowHeight() const = 0;
@@ -401,8 +401,8 @@ public:
     QColor columnTextColour(int32_t column) const;
 
     // Handlers that only connect controls.
-    void hscrollbar_Open();
-    void hscrollbar_ValueChanged();
+    void linkColumnScrollBar();
+    void onColumnScrollBarMoved();
 
 protected:
     // The window owns its document, made around a table of its kind.
@@ -411,7 +411,7 @@ protected:
     // Construction, run by the kinds' constructors: layout, controls, links, menu handlers, open.
     void construct();
     void Layout();
-    virtual void CreateControls() = 0;
+    virtual void createControls() = 0;
     // The Open handlers of the controls, once all exist.
     virtual void openControls() = 0;
 
@@ -427,15 +427,15 @@ protected:
     void moveControlTop(QWidget *w, int top); // start-up moves editors out of sight
 
     // The controls both kinds create, in their places (the order of creation differs).
-    void createPlacard();
-    void createStaticText();
+    void createStatusPlacard();
+    void createStatusLabel();
     void createDmyField();
-    void createContextualMenu();
+    void createContextMenu();
     void createHScrollBar(int tab);
-    void createCanvasHmov(int tab);
+    void createColumnMoveMarker(int tab);
 
     // Kind-specific start-up steps.
-    virtual void afterInitClass() {}
+    virtual void applyGridLooks() {}
     virtual void setEditorSingleLine() = 0;
     virtual void gridSetColumnCount(int32_t n) = 0;
     // The grid's font, row height and text margin from the document's font settings (0, 50).
@@ -477,14 +477,14 @@ protected:
     std::unique_ptr<SettingsCommands> pLw; // the command object (commands())
 
     // The controls both kinds have.
-    QFrame *Placard1 = nullptr;
-    QLabel *StaticText1 = nullptr;
+    QFrame *statusPlacard = nullptr;
+    QLabel *statusLabel = nullptr;
     QPlainTextEdit *DmyField = nullptr;
     QWidget *head = nullptr;
-    QMenu *ContextualMenu1 = nullptr;
+    QMenu *contextMenu = nullptr;
     QScrollBar *hscrollbar = nullptr;
-    QWidget *CanvasHmov = nullptr;
-    QWidget *ListBox1 = nullptr; // the grid (typed accessors in the two kinds)
+    QWidget *columnMoveMarker = nullptr;
+    QWidget *gridView = nullptr; // the grid (typed accessors in the two kinds)
 
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -500,7 +500,7 @@ protected:
     int32_t tableColumns() const;
 
 private:
-    // The context menus' dispatch itself, run as a command by ContextualMenu1_Action.
+    // The context menus' dispatch itself, run as a command by onContextMenuItem.
     void contextCommand(const QString &item);
     QWidget *placedControl(const QString &name) const;
 

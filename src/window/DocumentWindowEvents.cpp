@@ -64,7 +64,7 @@ void DocumentWindow::showTableSize(int32_t columns, int32_t rows)
 
 void DocumentWindow::showEditedCellPlace()
 {
-    if (!StaticText1)
+    if (!statusLabel)
         return;
     // A command that moved the cell being edited (a sort, an insert, a column moved) or the
     // editor itself (a find, the cell keys) leaves its new place in view: the pointer, which
@@ -72,7 +72,7 @@ void DocumentWindow::showEditedCellPlace()
     const std::optional<Cell> edited = gridEditorCell();
     const QString place = edited ? QStringLiteral("[%1,%2] ").arg(edited->column + 1).arg(edited->row + 1)
                                  : QStringLiteral("[0,0] ");
-    StaticText1->setText(place + docState.pRCinfo);
+    statusLabel->setText(place + docState.pRCinfo);
 }
 
 QString DocumentWindow::Title() const
@@ -90,7 +90,7 @@ void DocumentWindow::SetTitle(const QString &title)
 
 QString DocumentWindow::statusText() const
 {
-    return StaticText1 ? StaticText1->text() : QString();
+    return statusLabel ? statusLabel->text() : QString();
 }
 
 void DocumentWindow::changeEvent(QEvent *e)
@@ -207,18 +207,18 @@ bool DocumentWindow::eventFilter(QObject *watched, QEvent *e)
     // The header's commands (column settings, its context menu) act on the cells as typed.
     if (watched == head && e->type() == QEvent::MouseButtonPress)
         storeEditor();
-    if (watched == Placard1) {
+    if (watched == statusPlacard) {
         // A press on the placard is taken so that its release comes here too.
         if (e->type() == QEvent::MouseButtonPress)
             return true;
         if (e->type() == QEvent::MouseButtonRelease) {
             const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
-            Placard1_MouseUp(p.x(), p.y());
+            onStatusPlacardClick(p.x(), p.y());
             return true;
         }
-    } else if (watched == CanvasHmov && e->type() == QEvent::Paint) {
-        QPainter p(CanvasHmov);
-        CanvasHmov_Paint(p, CanvasHmov->width(), CanvasHmov->height());
+    } else if (watched == columnMoveMarker && e->type() == QEvent::Paint) {
+        QPainter p(columnMoveMarker);
+        paintColumnMoveMarker(p, columnMoveMarker->width(), columnMoveMarker->height());
         return true;
     }
     // An editor claims Ctrl+C/X/V for itself before the menu's shortcuts are looked at; the

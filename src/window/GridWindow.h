@@ -16,20 +16,20 @@ class LongTask;
 template <class Grid, class Header>
 class GridWindow : public DocumentWindow {
 public:
-    // The controls ListBox1 and "head" with their own types.
-    Grid *grid() const { return static_cast<Grid *>(ListBox1); }
+    // The controls gridView and "head" with their own types.
+    Grid *grid() const { return static_cast<Grid *>(gridView); }
     Header *header() const override { return static_cast<Header *>(head); }
     ColumnLayout *columns() const override { return grid() ? &grid()->columnLayout() : nullptr; }
 
     // The grid's open event: the header learns its grid.
-    void ListBox1_Open()
+    void linkHeaderToGrid()
     {
         header()->kind = 1;
         header()->mylist = grid();
     }
 
     // window/SharedPlacard.cpp
-    void Placard1_MouseUp(int32_t x, int32_t y) override;
+    void onStatusPlacardClick(int32_t x, int32_t y) override;
 
     // ---- the table commands and the highlighted block (window/SharedTable.cpp) ----
     void ListAddRow() override;
@@ -42,22 +42,22 @@ public:
     void ListInsCol() override;
     void ListRemoveCol() override;
     void ListDelAll() override;
-    void ListMoveCol(int32_t to) override;
+    void moveSelectedColumn(int32_t to) override;
     // The rows ordered by the selected column's cells, as text or as numbers.
     void SortA(bool text) override;
     void SortD(bool text) override;
     void SortCol(bool ascending, bool numeric) override;
     void ClearCol() override;
     void ClearAll() override;
-    void CheckAllCell(bool state) override;
+    void setAllCheckBoxes(bool state) override;
     // "列幅をリセット...": the dialog and the widths are the command object's; the window shows the
     // result.
     void ResetColWidth() override;
     // Records the block spanned by two corner cells in any order; the caller sets pHighLight.
-    void SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+    void setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
     // "行を選択" ("row") or "列を選択" (any other kind): the row pRow or the column pColumn
     // becomes the block.
-    void SelRowCol(const QString &kind) override;
+    void selectRowOrColumn(const QString &kind) override;
 
 protected:
     GridWindow(std::unique_ptr<model::TableModel> table, QWidget *parent)

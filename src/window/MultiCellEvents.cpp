@@ -30,7 +30,7 @@
 
 // ---- cell events --------------------------------------------------------------------------------
 
-bool MultiLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
     if (selection.pRCsel) {
         // The release of the click that chose "select row/column": the block stays.
@@ -45,7 +45,7 @@ bool MultiLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x,
         selection.pHighLight = true;
         // Without a current cell yet the block starts at the clicked cell itself.
         const bool anchored = selection.pPosRow >= 0 && selection.pPosCol >= 0;
-        SetHighLight(anchored ? selection.pPosRow : row, anchored ? selection.pPosCol : column, row, column);
+        setHighlightedBlock(anchored ? selection.pPosRow : row, anchored ? selection.pPosCol : column, row, column);
         return false;
     }
     if (selection.pHighLight) {
@@ -56,7 +56,7 @@ bool MultiLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x,
     auto editText = [&] {
         selection.pCheckBox = false;
         grid()->EditCell(row, column);
-        SetCellProp(row, column, x, y);
+        placeEditorOnClick(row, column, x, y);
         selection.pMultiCheck = -1;
     };
     if (kind == 0) {
@@ -71,7 +71,7 @@ bool MultiLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x,
         if (fw::KeyState::held(Qt::AltModifier)) {
             selection.pCheckBox = false;
             selection.pMultiCheck = -1;
-            ExecInetAction(row, column);
+            openCellLink(row, column);
         } else {
             editText();
         }
@@ -83,19 +83,19 @@ bool MultiLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x,
     return false;
 }
 
-void MultiLineWindow::ListBox1_CellLostFocus(int32_t row, int32_t column)
+void MultiLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
-    SetPeriodExpansion(column);
+    fitDecimalPlaces(column);
     if (column >= 0 && column < grid()->ColumnCount() && grid()->columnLayout().looks().kind.value(column, 0) != 1)
         grid()->setCellType(row, column, 0);
 }
 
-void MultiLineWindow::ListBox1_CellTextChange(int32_t, int32_t)
+void MultiLineWindow::onCellTextChange(int32_t, int32_t)
 {
     wChanged(true);
 }
 
-void MultiLineWindow::ListBox1_CellAction(int32_t row, int32_t column)
+void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
     if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
@@ -111,12 +111,12 @@ void MultiLineWindow::ListBox1_CellAction(int32_t row, int32_t column)
     selection.pMultiCheck = -1;
 }
 
-void MultiLineWindow::ListBox1_Change()
+void MultiLineWindow::onGridRowSelected()
 {
     grid()->ListIndex = -1;
 }
 
-bool MultiLineWindow::ListBox1_HighlightBlock(int &row1, int &column1, int &row2, int &column2) const
+bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
 {
     // The frame surrounds the block itself, never the striped rows around it.
     if (!selection.pHighLight) {
@@ -131,7 +131,7 @@ bool MultiLineWindow::ListBox1_HighlightBlock(int &row1, int &column1, int &row2
     return true;
 }
 
-void MultiLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
+void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     // The cell under the pointer, counted from 1 (0 outside the cells).
     const int64_t cx = int64_t(x) + grid()->ScrollPositionX();
@@ -159,21 +159,21 @@ void MultiLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
     // The status line names the cell under the pointer, and the pointer is an arrow except
     // over a link with Option held (the grid turns it into the row-edge shape on an edge).
     if (selection.pPosX == 0 || selection.pPosY == 0) {
-        StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+        statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         grid()->setCursor(Qt::ArrowCursor);
         return;
     }
-    StaticText1->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
+    statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
     const bool link = grid()->columnLayout().looks().kind.value(selection.pPosX - 1, 0) == 2 && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
     grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
 }
 
-bool MultiLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
+bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     if (!gridContextPress_)
         return false;
     gridContextPress_ = false;
-    ListBox1_MouseMove(x, y);
+    onGridMouseMove(x, y);
     selection.pColumn = selection.pPosX - 1;
     selection.pRow = selection.pPosY - 1;
     if (selection.pRow < 0 || selection.pColumn < 0 || selection.pColumn >= tableColumns())
@@ -184,7 +184,7 @@ bool MultiLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
     items << QStringLiteral("行を選択") << QStringLiteral("列を選択");
     const QString chosen = runContextMenu(items);
     if (!chosen.isEmpty())
-        ContextualMenu1_Action(chosen);
+        onContextMenuItem(chosen);
     // A menu shown on the press may take the button's release itself; then no release of this
     // click will come to be absorbed, and the user's next click must not be lost instead.
     if (fw::PopupMenuTookRelease())
@@ -194,7 +194,7 @@ bool MultiLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
 
 // ---- placing the cell editor --------------------------------------------------------------------
 
-int32_t MultiLineWindow::SetCellAlign(int32_t column) const
+int32_t MultiLineWindow::editorAlignmentFor(int32_t column) const
 {
     if (column < 0 || column >= grid()->columnLayout().looks().align.size())
         return 0;
@@ -225,9 +225,9 @@ void setEditorAlignment(QPlainTextEdit *e, int32_t code)
 
 } // namespace
 
-void MultiLineWindow::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y)
+void MultiLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
-    setEditorAlignment(EditField1, SetCellAlign(column));
+    setEditorAlignment(cellEditField, editorAlignmentFor(column));
     // The caret goes between the characters the click fell between, as the cell showed its
     // text: a decimal-point column stands its text elsewhere than the right-aligned editor.
     grid()->setEditorCaret(grid()->CharacterAt(row, column, x, y));
@@ -235,7 +235,7 @@ void MultiLineWindow::SetCellProp(int32_t row, int32_t column, int32_t x, int32_
 
 // ---- keys of the cell editor --------------------------------------------------------------------
 
-bool MultiLineWindow::xCellKeyDown(const QString &control, const QString &text, int32_t code)
+bool MultiLineWindow::runCellKey(const QString &control, const QString &text, int32_t code)
 {
     (void)control;
     (void)text;
@@ -259,7 +259,7 @@ bool MultiLineWindow::xCellKeyDown(const QString &control, const QString &text, 
         gridRevealCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
         grid()->EditCell(cellEditor.pPosCellRow, cellEditor.pPosCellCol);
         if (cellEditor.pPosCellCol >= 0 && cellEditor.pPosCellCol < cols)
-            setEditorAlignment(EditField1, SetCellAlign(cellEditor.pPosCellCol));
+            setEditorAlignment(cellEditField, editorAlignmentFor(cellEditor.pPosCellCol));
         hscrollbar->setValue(grid()->ScrollPositionX());
         header()->DrawCanvas();
     };
@@ -293,30 +293,30 @@ bool MultiLineWindow::xCellKeyDown(const QString &control, const QString &text, 
 
 bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && (watched == EditField1 || watched == DmyField)) {
+    if (e->type() == QEvent::KeyPress && (watched == cellEditField || watched == DmyField)) {
         auto *k = static_cast<QKeyEvent *>(e);
         const int32_t code = fw::keyComboCode(k);
-        const QString name = watched == EditField1 ? QStringLiteral("EditField1")
-                                                   : QStringLiteral("DmyField");
-        if (code >= 0 && xCellKeyDown(name, k->text(), code))
+        const QString name = watched == cellEditField ? QStringLiteral("cellEditField")
+                                                      : QStringLiteral("DmyField");
+        if (code >= 0 && runCellKey(name, k->text(), code))
             return true;
     }
-    if (watched == EditField1 && e->type() == QEvent::MouseButtonPress) {
+    if (watched == cellEditField && e->type() == QEvent::MouseButtonPress) {
         // A contextual click on the open editor is a contextual click on its cell: the cell
         // menu, not the edit field's own.
         auto *m = static_cast<QMouseEvent *>(e);
         if (m->button() == Qt::RightButton ||
             (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier))) {
-            const QPoint at = grid()->mapFromGlobal(EditField1->mapToGlobal(m->position().toPoint()));
+            const QPoint at = grid()->mapFromGlobal(cellEditField->mapToGlobal(m->position().toPoint()));
             gridContextPress_ = true;
-            ListBox1_MouseDown(at.x(), at.y());
+            onGridMouseDown(at.x(), at.y());
             gridContextPress_ = false;
             // The release goes to the editor, never to the grid: nothing waits to absorb it.
             selection.pRCsel = false;
             return true;
         }
     }
-    if (watched == ListBox1 && e->type() == QEvent::MouseButtonPress) {
+    if (watched == gridView && e->type() == QEvent::MouseButtonPress) {
         auto *m = static_cast<QMouseEvent *>(e);
         gridContextPress_ = m->button() == Qt::RightButton ||
                             (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier));
@@ -328,7 +328,7 @@ bool MultiLineWindow::eventFilter(QObject *watched, QEvent *e)
 
 // ---- decimal places of automatic columns --------------------------------------------------------
 
-void MultiLineWindow::SetPeriodExpansion(int32_t column)
+void MultiLineWindow::fitDecimalPlaces(int32_t column)
 {
     auto *g = grid();
     if (column < 0 || column >= g->ColumnCount() || column >= g->columnLayout().looks().align.size() ||
@@ -375,7 +375,7 @@ std::function<void(const QUrl &)> &MultiLineWindow::linkOpener()
     return opener;
 }
 
-void MultiLineWindow::ExecInetAction(int32_t row, int32_t column)
+void MultiLineWindow::openCellLink(int32_t row, int32_t column)
 {
     if (row < 0 || column < 0 || row >= grid()->ListCount || column >= grid()->ColumnCount())
         return;

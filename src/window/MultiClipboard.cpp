@@ -1,5 +1,5 @@
 // What the Edit menu's Copy, Cut, Clear and Paste (SharedClipboardCommands.cpp) need of the
-// multi-line window: its cell editor EditField1, and an editor open on a written cell.
+// multi-line window: its cell editor (cellEditField), and an editor open on a written cell.
 #include "window/MultiLineWindow.h"
 
 #include <QPlainTextEdit>
@@ -21,7 +21,7 @@ void MultiLineWindow::editorClip(EditorClip op, const QString &text)
     case EditorClip::Clear: grid()->replaceEditorText(QString()); break;
     case EditorClip::Insert:
         grid()->removeEditorSelection();
-        EditField1->insertPlainText(text);
+        cellEditField->insertPlainText(text);
         break;
     }
 }

@@ -21,15 +21,10 @@ MultiLineWindow::MultiLineWindow(QWidget *parent)
 
 MultiLineWindow::~MultiLineWindow() = default;
 
-void MultiLineWindow::CreateControls()
+void MultiLineWindow::createControls()
 {
-    _CreateControls0();
-}
-
-void MultiLineWindow::_CreateControls0()
-{
-    createPlacard();
-    createStaticText();
+    createStatusPlacard();
+    createStatusLabel();
     createDmyField();
     createRedrawButton();
     auto *h = new MultiLineHeader;
@@ -41,22 +36,22 @@ void MultiLineWindow::_CreateControls0()
     g->AutoHideScrollbars = false;
     g->xHighlightColor = Qt::black;
     g->setFocusPolicy(Qt::NoFocus);
-    ListBox1 = place(QStringLiteral("ListBox1"), nullptr, 0, 44, 405, 267,
+    gridView = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
     wireGridEvents(g);
     // Which button pressed is seen here first; the grid only reports the point.
     g->installEventFilter(this);
-    createContextualMenu();
+    createContextMenu();
     createHScrollBar(4);
-    createCanvasHmov(5);
-    CanvasHmov->installEventFilter(this);
-    Placard1->installEventFilter(this);
+    createColumnMoveMarker(5);
+    columnMoveMarker->installEventFilter(this);
+    statusPlacard->installEventFilter(this);
     createCellEditor();
     createRowScrollBar();
     // Tab order of the controls that take the focus.
     setTabOrder(DmyField, hscrollbar);
-    setTabOrder(hscrollbar, EditField1);
-    setTabOrder(EditField1, ScrollBar1);
+    setTabOrder(hscrollbar, cellEditField);
+    setTabOrder(cellEditField, rowScrollBar);
 }
 
 void MultiLineWindow::createRedrawButton()
@@ -65,41 +60,41 @@ void MultiLineWindow::createRedrawButton()
     b->setText(QStringLiteral("再描画"));
     b->setFocusPolicy(Qt::NoFocus);
     b->setFont(fw::fontFor(QStringLiteral("System"), 10));
-    BevelButton1 = place(QStringLiteral("BevelButton1"), Placard1, 10, 1, 50, 20, AnchorNone, b);
-    connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
+    redrawButton = place(QStringLiteral("redrawButton"), statusPlacard, 10, 1, 50, 20, AnchorNone, b);
+    connect(redrawButton, &QToolButton::clicked, this, [this] { onRedrawButton(); });
 }
 
 // The grid's events go to the window's handlers.
 void MultiLineWindow::wireGridEvents(MultiLineGrid *g)
 {
-    g->Open = [this] { ListBox1_Open(); };
-    g->xOpen = [this] { ListBox1_xOpen(); };
+    g->Open = [this] { linkHeaderToGrid(); };
+    g->xOpen = [this] { linkGridControls(); };
     g->CellBackgroundPaint = [this](fw::Graphics &gr, int row, int column) {
-        return ListBox1_CellBackgroundPaint(gr, row, column);
+        return paintCellBackground(gr, row, column);
     };
     g->CellTextPaint = [this](fw::Graphics &gr, int row, int column, int x, int y) {
-        return ListBox1_CellTextPaint(gr, row, column, x, y);
+        return paintCellText(gr, row, column, x, y);
     };
     g->CellClick = [this](int row, int column, int x, int y) {
-        return ListBox1_CellClick(row, column, x, y);
+        return onCellClick(row, column, x, y);
     };
-    g->CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->CellLostFocus = [this](int row, int column) { onCellLostFocus(row, column); };
     g->EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
-    g->CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
+    g->CellTextChange = [this](int row, int column) { onCellTextChange(row, column); };
     // Typing is a change at once, as in the single-line window, not only when the cell is left.
-    g->EditorTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
-    g->CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
-    g->Change = [this] { ListBox1_Change(); };
+    g->EditorTextChange = [this](int row, int column) { onCellTextChange(row, column); };
+    g->CellAction = [this](int row, int column) { onCheckBoxClicked(row, column); };
+    g->Change = [this] { onGridRowSelected(); };
     g->CompareRows = [this](int row1, int row2, int column, int &result) {
-        return ListBox1_CompareRows(row1, row2, column, result);
+        return compareRows(row1, row2, column, result);
     };
     g->HighlightBlock = [this](int &row1, int &column1, int &row2, int &column2) {
-        return ListBox1_HighlightBlock(row1, column1, row2, column2);
+        return highlightedBlockCorners(row1, column1, row2, column2);
     };
-    g->MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
-    g->MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
+    g->MouseDown = [this](int x, int y) { return onGridMouseDown(x, y); };
+    g->MouseMove = [this](int x, int y) { onGridMouseMove(x, y); };
     g->MouseExit = [this] {
-        StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+        statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         selection.pPosX = selection.pPosY = 0;
     };
 }
@@ -114,8 +109,8 @@ void MultiLineWindow::createCellEditor()
     // Its contextual clicks open the cell menu (eventFilter).
     e->setContextMenuPolicy(Qt::NoContextMenu);
     e->setFont(fw::fontFor(QStringLiteral("System"), 12));
-    EditField1 = place(QStringLiteral("EditField1"), nullptr, 251, -8, 80, 22, AnchorNone, e);
-    letClipboardKeysThrough(EditField1);
+    cellEditField = place(QStringLiteral("cellEditField"), nullptr, 251, -8, 80, 22, AnchorNone, e);
+    letClipboardKeysThrough(cellEditField);
     // Both editors pass their keys through the cell commands first; letClipboardKeysThrough has
     // already made this window their filter.
 }
@@ -128,9 +123,9 @@ void MultiLineWindow::createRowScrollBar()
     v->setPageStep(20);
     v->setTracking(false);
     v->setFocusPolicy(Qt::TabFocus); // like the column bar: in the tab chain, not on a click
-    ScrollBar1 = place(QStringLiteral("ScrollBar1"), nullptr, 405, 44, 16, 268,
-                       AnchorTop | AnchorRight | AnchorBottom, v);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });
+    rowScrollBar = place(QStringLiteral("rowScrollBar"), nullptr, 405, 44, 16, 268,
+                         AnchorTop | AnchorRight | AnchorBottom, v);
+    connect(rowScrollBar, &QScrollBar::valueChanged, this, [this] { onRowScrollBarMoved(); });
 }
 
 void MultiLineWindow::openControls()
@@ -138,33 +133,33 @@ void MultiLineWindow::openControls()
     // The grid's open links it to the editor, the scroll bar and this window (xOpen), then to
     // the header (Open).
     grid()->open();
-    hscrollbar_Open();
-    ScrollBar1_Open();
+    linkColumnScrollBar();
+    linkRowScrollBar();
 }
 
-void MultiLineWindow::ListBox1_xOpen()
+void MultiLineWindow::linkGridControls()
 {
-    grid()->ActiveCell = EditField1;
-    grid()->ScrollbarV = ScrollBar1;
-    ListBox1_Open();
+    grid()->ActiveCell = cellEditField;
+    grid()->ScrollbarV = rowScrollBar;
+    linkHeaderToGrid();
 }
 
-void MultiLineWindow::ScrollBar1_Open()
+void MultiLineWindow::linkRowScrollBar()
 {
-    grid()->ScrollbarV = ScrollBar1;
+    grid()->ScrollbarV = rowScrollBar;
 }
 
-void MultiLineWindow::ScrollBar1_ValueChanged()
+void MultiLineWindow::onRowScrollBarMoved()
 {
-    grid()->setScrollPosition(ScrollBar1->value());
+    grid()->setScrollPosition(rowScrollBar->value());
 }
 
-void MultiLineWindow::BevelButton1_Action()
+void MultiLineWindow::onRedrawButton()
 {
-    ListBox1Refresh(-1, -1, 0, 0);
+    refreshGrid(-1, -1, 0, 0);
 }
 
-void MultiLineWindow::afterInitClass()
+void MultiLineWindow::applyGridLooks()
 {
     applyGridModeAndHighlight();
     // Heights that follow the lines are the texts' business, not the file's: a file may hold
@@ -182,7 +177,7 @@ void MultiLineWindow::applyGridModeAndHighlight()
                                   : QGuiApplication::palette().color(QPalette::Highlight);
 }
 
-void MultiLineWindow::ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
+void MultiLineWindow::refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
 {
     grid()->InvalidateCell(firstRow, firstCol, lastRow, lastCol);
 }
@@ -198,16 +193,16 @@ void MultiLineWindow::gridSetScrollOffsets(int32_t x, int32_t y)
     const int64_t maxY = std::max<int64_t>(0, grid()->totalHeight() - grid()->height());
     const int32_t yy = int32_t(std::clamp<int64_t>(y, 0, maxY));
     grid()->setScrollPosition(yy);
-    if (ScrollBar1)
-        ScrollBar1->setValue(yy);
+    if (rowScrollBar)
+        rowScrollBar->setValue(yy);
 }
 
 void MultiLineWindow::setEditorSingleLine()
 {
     // The canvas grid places its editor over a cell when editing starts; until then it waits out
     // of sight like DmyField. Line breaks are typed through the key handling, not the editor.
-    moveControlTop(EditField1, -500);
-    EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    moveControlTop(cellEditField, -500);
+    cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void MultiLineWindow::setGridAutoHideScrollbars(bool on)
@@ -235,7 +230,7 @@ void MultiLineWindow::applyDocumentSettings()
         grid()->setTextSize(grid()->TextSize());
 }
 
-bool MultiLineWindow::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row, int32_t column)
+bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t column)
 {
     if (row >= grid()->ListCount)
         return false;
@@ -249,7 +244,7 @@ bool MultiLineWindow::ListBox1_CellBackgroundPaint(fw::Graphics &g, int32_t row,
     return false;
 }
 
-bool MultiLineWindow::ListBox1_CellTextPaint(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y)
+bool MultiLineWindow::paintCellText(fw::Graphics &g, int32_t row, int32_t column, int32_t x, int32_t y)
 {
     (void)row;
     (void)x;

@@ -8,7 +8,7 @@
 
 // ---- sorting --------------------------------------------------------------------------------------
 
-bool MultiLineWindow::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
+bool MultiLineWindow::compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
 {
     if (docState.pSort)
         return false;

@@ -239,7 +239,7 @@ void GridWindow<Grid, Header>::ListDelAll()
 }
 
 template <class Grid, class Header>
-void GridWindow<Grid, Header>::ListMoveCol(int32_t to)
+void GridWindow<Grid, Header>::moveSelectedColumn(int32_t to)
 {
     Grid *g = grid();
     const int32_t from = shiftableColumn(QStringLiteral("行がないと、入れ替えはできません。"));
@@ -284,7 +284,7 @@ void GridWindow<Grid, Header>::ResetColWidth()
     template void GridWindow<G, H>::ListInsCol();                        \
     template void GridWindow<G, H>::ListRemoveCol();                     \
     template void GridWindow<G, H>::ListDelAll();                        \
-    template void GridWindow<G, H>::ListMoveCol(int32_t);                \
+    template void GridWindow<G, H>::moveSelectedColumn(int32_t);         \
     template int32_t GridWindow<G, H>::shiftableColumn(const QString &); \
     template void GridWindow<G, H>::leaveCellsForShift();                \
     template void GridWindow<G, H>::ResetColWidth();

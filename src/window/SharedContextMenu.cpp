@@ -9,7 +9,7 @@ bool DocumentWindow::contextItemAllowed(const QString &item) const
     return true;
 }
 
-void DocumentWindow::ContextualMenu1_Action(const QString &item)
+void DocumentWindow::onContextMenuItem(const QString &item)
 {
     // A command from a context menu runs as one from the menu bar does, also when memory runs
     // out in it.
@@ -26,7 +26,7 @@ void DocumentWindow::contextCommand(const QString &item)
         if (pLw->ShowRowInfoDlg())
             headerDrawCanvas();
     } else if (item == QStringLiteral("自動挿入...")) {
-        if (ShowAutoInsDlg())
+        if (openAutoInsertDialog())
             headerDrawCanvas();
     } else if (item == QStringLiteral("列の値を合計")) {
         pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
@@ -39,14 +39,14 @@ void DocumentWindow::contextCommand(const QString &item)
     } else if (item == QStringLiteral("降順にソート（数値）")) {
         SortD(false);
     } else if (item == QStringLiteral("行を選択")) {
-        SelRowCol(QStringLiteral("row"));
+        selectRowOrColumn(QStringLiteral("row"));
     } else if (item == QStringLiteral("列を選択")) {
-        SelRowCol(QStringLiteral("col"));
+        selectRowOrColumn(QStringLiteral("col"));
     } else if (item == QStringLiteral("アクセス")) {
-        ExecInetAction(selection.pRow, selection.pColumn);
+        openCellLink(selection.pRow, selection.pColumn);
     } else if (item == QStringLiteral("全てチェックする")) {
-        CheckAllCell(true);
+        setAllCheckBoxes(true);
     } else if (item == QStringLiteral("全てクリアする")) {
-        CheckAllCell(false);
+        setAllCheckBoxes(false);
     }
 }

@@ -1,6 +1,6 @@
 // The column header of both window kinds: its context menu, the column settings on a double
 // click, and dragging a column to another place with the marker following the pointer (the move
-// itself is ListMoveCol, with the table commands in SharedTable.cpp).
+// itself is moveSelectedColumn, with the table commands in SharedTable.cpp).
 #include "window/DocumentWindow.h"
 
 #include "common/Globals.h"
@@ -15,14 +15,14 @@
 
 void DocumentWindow::wireHeader(ColumnHeader *h)
 {
-    h->MouseDown = [this](int x, int y) { return head_MouseDown(x, y); };
-    h->MouseDrag = [this](int x, int y) { head_MouseDrag(x, y); };
-    h->MouseUp = [this](int x, int y) { head_MouseUp(x, y); };
+    h->MouseDown = [this](int x, int y) { return onHeaderMouseDown(x, y); };
+    h->MouseDrag = [this](int x, int y) { onHeaderMouseDrag(x, y); };
+    h->MouseUp = [this](int x, int y) { onHeaderMouseUp(x, y); };
 }
 
 QString DocumentWindow::runContextMenu(const QStringList &items)
 {
-    return fw::PopupMenu(ContextualMenu1, items);
+    return fw::PopupMenu(contextMenu, items);
 }
 
 int32_t DocumentWindow::selectedColumn() const
@@ -41,13 +41,13 @@ QStringList DocumentWindow::headerMenuItems() const
             QStringLiteral("降順にソート"), QStringLiteral("降順にソート（数値）")};
 }
 
-bool DocumentWindow::head_MouseDown(int32_t x, int32_t)
+bool DocumentWindow::onHeaderMouseDown(int32_t x, int32_t)
 {
     const int32_t selected = selectedColumn();
     if (header()->IsContextualClick() && selected >= 0) {
         const QString item = runContextMenu(headerMenuItems());
         if (!item.isEmpty())
-            ContextualMenu1_Action(item);
+            onContextMenuItem(item);
         columnDrag.pContext = true;
     }
     // Where in the selected column the press fell, for the marker a drag moves along.
@@ -61,7 +61,7 @@ bool DocumentWindow::head_MouseDown(int32_t x, int32_t)
     return true;
 }
 
-void DocumentWindow::head_MouseDrag(int32_t x, int32_t)
+void DocumentWindow::onHeaderMouseDrag(int32_t x, int32_t)
 {
     // Held near either end, the header and the grid scroll on (through the bar's handler).
     if (x > head->width() - 30)
@@ -71,14 +71,14 @@ void DocumentWindow::head_MouseDrag(int32_t x, int32_t)
     const int32_t c = selectedColumn();
     if (x != columnDrag.pXdwn && !header()->ResizeMode && c >= 0) {
         columnDrag.pColMov = true;
-        CanvasHmov->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->looks().width.value(c, 0),
-                                head->height());
-        CanvasHmov->raise();
-        CanvasHmov->update();
+        columnMoveMarker->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->looks().width.value(c, 0),
+                                      head->height());
+        columnMoveMarker->raise();
+        columnMoveMarker->update();
     }
 }
 
-int32_t DocumentWindow::GetListColNo(int32_t x) const
+int32_t DocumentWindow::columnAtHeaderX(int32_t x) const
 {
     if (!headerHasColumns())
         return -1;
@@ -92,7 +92,7 @@ int32_t DocumentWindow::GetListColNo(int32_t x) const
     return -1;
 }
 
-void DocumentWindow::CanvasHmov_Paint(QPainter &g, int width, int height) const
+void DocumentWindow::paintColumnMoveMarker(QPainter &g, int width, int height) const
 {
     // The marker the dragged column leaves: a dotted frame, drawn only while a column moves.
     if (!columnDrag.pColMov)
@@ -108,7 +108,7 @@ void DocumentWindow::CanvasHmov_Paint(QPainter &g, int width, int height) const
     }
 }
 
-void DocumentWindow::head_MouseUp(int32_t x, int32_t y)
+void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
 {
     ColumnHeader *h = header();
     if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
@@ -124,14 +124,14 @@ void DocumentWindow::head_MouseUp(int32_t x, int32_t y)
                 QStringLiteral("列設定..."));
         }
     } else if (!h->ResizeColumn && !columnDrag.pContext) {
-        const int32_t to = GetListColNo(x);
+        const int32_t to = columnAtHeaderX(x);
         if (to >= 0 && to != gridHeadingIndex())
-            runCommand([this, to] { ListMoveCol(to); });
+            runCommand([this, to] { moveSelectedColumn(to); });
     }
     // The grid was drawn at every step of the drag.
     if (h->resized)
         wChanged(true);
     columnDrag.pColMov = false;
     columnDrag.pContext = false;
-    CanvasHmov->update();
+    columnMoveMarker->update();
 }

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 
 template <class Grid, class Header>
-void GridWindow<Grid, Header>::Placard1_MouseUp(int32_t, int32_t)
+void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
 {
     Grid *g = grid();
     g->columnLayout().myHeadingIndex = -1;

@@ -171,7 +171,7 @@ template <class Grid, class Header>
 void GridWindow<Grid, Header>::showNoColumns()
 {
     docState.pRCinfo = QStringLiteral("0列 x 0行");
-    StaticText1->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
+    statusLabel->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
 }
 
 // ---- rows -------------------------------------------------------------------------------------
@@ -488,7 +488,7 @@ void GridWindow<Grid, Header>::ClearAll()
 }
 
 template <class Grid, class Header>
-void GridWindow<Grid, Header>::CheckAllCell(bool state)
+void GridWindow<Grid, Header>::setAllCheckBoxes(bool state)
 {
     Grid *g = grid();
     const int32_t c = selectedColumn();
@@ -501,7 +501,7 @@ void GridWindow<Grid, Header>::CheckAllCell(bool state)
 // ---- the highlighted block --------------------------------------------------------------------
 
 template <class Grid, class Header>
-void GridWindow<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
+void GridWindow<Grid, Header>::setHighlightedBlock(int32_t row1, int32_t col1, int32_t row2, int32_t col2)
 {
     selection.pHighStRow = std::min(row1, row2);
     selection.pHighEdRow = std::max(row1, row2);
@@ -515,7 +515,7 @@ void GridWindow<Grid, Header>::SetHighLight(int32_t row1, int32_t col1, int32_t 
 }
 
 template <class Grid, class Header>
-void GridWindow<Grid, Header>::SelRowCol(const QString &kind)
+void GridWindow<Grid, Header>::selectRowOrColumn(const QString &kind)
 {
     Grid *g = grid();
     DmyField->setFocus(Qt::OtherFocusReason);
@@ -537,30 +537,30 @@ void GridWindow<Grid, Header>::SelRowCol(const QString &kind)
     selection.pRCsel = true;
 }
 
-#define QUELMO_TABLE_COMMANDS(G, H)                                                   \
-    template void GridWindow<G, H>::caution(const QString &);                         \
-    template void GridWindow<G, H>::endEdit();                                        \
-    template commands::GoOn GridWindow<G, H>::progressOf(fw::LongTask &);             \
-    template void GridWindow<G, H>::columnsMade();                                    \
-    template void GridWindow<G, H>::dropStaleSelection();                             \
-    template void GridWindow<G, H>::dropBlock();                                      \
-    template void GridWindow<G, H>::blockFollowsRows(int32_t, int32_t);               \
-    template void GridWindow<G, H>::blockFollowsColumns(int32_t, int32_t);            \
-    template void GridWindow<G, H>::showNoColumns();                                  \
-    template void GridWindow<G, H>::ListAddRow();                                     \
-    template void GridWindow<G, H>::ListGenRow();                                     \
-    template void GridWindow<G, H>::ListInsRow();                                     \
-    template void GridWindow<G, H>::ListRemoveRow();                                  \
-    template void GridWindow<G, H>::ListDelAllRow();                                  \
-    template void GridWindow<G, H>::sortRows(int, bool);                              \
-    template void GridWindow<G, H>::SortA(bool);                                      \
-    template void GridWindow<G, H>::SortD(bool);                                      \
-    template void GridWindow<G, H>::SortCol(bool, bool);                              \
-    template void GridWindow<G, H>::ClearCol();                                       \
-    template void GridWindow<G, H>::ClearAll();                                       \
-    template void GridWindow<G, H>::CheckAllCell(bool);                               \
-    template void GridWindow<G, H>::SetHighLight(int32_t, int32_t, int32_t, int32_t); \
-    template void GridWindow<G, H>::SelRowCol(const QString &);
+#define QUELMO_TABLE_COMMANDS(G, H)                                                          \
+    template void GridWindow<G, H>::caution(const QString &);                                \
+    template void GridWindow<G, H>::endEdit();                                               \
+    template commands::GoOn GridWindow<G, H>::progressOf(fw::LongTask &);                    \
+    template void GridWindow<G, H>::columnsMade();                                           \
+    template void GridWindow<G, H>::dropStaleSelection();                                    \
+    template void GridWindow<G, H>::dropBlock();                                             \
+    template void GridWindow<G, H>::blockFollowsRows(int32_t, int32_t);                      \
+    template void GridWindow<G, H>::blockFollowsColumns(int32_t, int32_t);                   \
+    template void GridWindow<G, H>::showNoColumns();                                         \
+    template void GridWindow<G, H>::ListAddRow();                                            \
+    template void GridWindow<G, H>::ListGenRow();                                            \
+    template void GridWindow<G, H>::ListInsRow();                                            \
+    template void GridWindow<G, H>::ListRemoveRow();                                         \
+    template void GridWindow<G, H>::ListDelAllRow();                                         \
+    template void GridWindow<G, H>::sortRows(int, bool);                                     \
+    template void GridWindow<G, H>::SortA(bool);                                             \
+    template void GridWindow<G, H>::SortD(bool);                                             \
+    template void GridWindow<G, H>::SortCol(bool, bool);                                     \
+    template void GridWindow<G, H>::ClearCol();                                              \
+    template void GridWindow<G, H>::ClearAll();                                              \
+    template void GridWindow<G, H>::setAllCheckBoxes(bool);                                  \
+    template void GridWindow<G, H>::setHighlightedBlock(int32_t, int32_t, int32_t, int32_t); \
+    template void GridWindow<G, H>::selectRowOrColumn(const QString &);
 
 QUELMO_TABLE_COMMANDS(SingleLineGrid, SingleLineHeader)
 QUELMO_TABLE_COMMANDS(MultiLineGrid, MultiLineHeader)

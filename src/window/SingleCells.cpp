@@ -44,7 +44,7 @@ int32_t SingleLineWindow::cellKind(int32_t column) const
 
 // ---- status line and pointer --------------------------------------------------------------
 
-void SingleLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
+void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
 {
     SingleLineGrid *g = grid();
     if (!headerHasColumns() || g->ColumnCount() < 1)
@@ -71,9 +71,9 @@ void SingleLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
     }
     if (row != selection.pPosY || col != selection.pPosX) {
         if (outside) {
-            StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+            statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
         } else {
-            StaticText1->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.pRCinfo);
+            statusLabel->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.pRCinfo);
             const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
             g->setMouseCursor(hand ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
@@ -83,15 +83,15 @@ void SingleLineWindow::ListBox1_MouseMove(int32_t x, int32_t y)
     selection.pPosY = row;
 }
 
-void SingleLineWindow::ListBox1_MouseExit()
+void SingleLineWindow::onGridMouseExit()
 {
-    StaticText1->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
+    statusLabel->setText(QStringLiteral("[-,-] ") + docState.pRCinfo);
     selection.pPosX = selection.pPosY = -1;
 }
 
 // ---- clicks -----------------------------------------------------------------------------------
 
-bool SingleLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y)
+bool SingleLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_t y)
 {
     SingleLineGrid *g = grid();
     if (selection.pRCsel) {
@@ -106,7 +106,7 @@ bool SingleLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x
     // A Shift-click needs a current cell to span from; without one it is a plain click.
     if (fw::KeyState::held(Qt::ShiftModifier) && selection.pPosRow >= 0 && selection.pPosCol >= 0) {
         selection.pHighLight = true;
-        SetHighLight(selection.pPosRow, selection.pPosCol, row, column);
+        setHighlightedBlock(selection.pPosRow, selection.pPosCol, row, column);
     } else {
         if (selection.pHighLight) {
             selection.pHighLight = false;
@@ -116,7 +116,7 @@ bool SingleLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x
         if (kind == 0 || (kind == 2 && !option)) {
             selection.pCheckBox = false;
             g->EditCell(row, column);
-            SetCellProp(row, column, x, y);
+            placeEditorOnClick(row, column, x, y);
             selection.pMultiCheck = -1;
         } else if (kind == 1) {
             // The current check box shows highlighted.
@@ -125,7 +125,7 @@ bool SingleLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x
         } else if (kind == 2) {
             selection.pCheckBox = false;
             selection.pMultiCheck = -1;
-            ExecInetAction(row, column);
+            openCellLink(row, column);
         }
         hscrollbar->setValue(g->ScrollPositionX());
         headerDrawCanvas();
@@ -136,7 +136,7 @@ bool SingleLineWindow::ListBox1_CellClick(int32_t row, int32_t column, int32_t x
     return kind != 1;
 }
 
-void SingleLineWindow::ListBox1_CellAction(int32_t row, int32_t column)
+void SingleLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     // The list box drew the toggled box itself; the block's marks go through the table.
     SingleLineGrid *g = grid();
@@ -152,7 +152,7 @@ void SingleLineWindow::ListBox1_CellAction(int32_t row, int32_t column)
     selection.pMultiCheck = -1;
 }
 
-void SingleLineWindow::ListBox1_Change()
+void SingleLineWindow::onGridRowSelected()
 {
     // The list box never keeps a row selected of its own accord; a row chosen with "行を選択"
     // stays chosen (for "一行削除" and "一行挿入") until the next click that is not swallowed.
@@ -169,7 +169,7 @@ void SingleLineWindow::gridSetListIndex(int32_t row)
 
 // ---- the cell context menu ------------------------------------------------------------------
 
-bool SingleLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
+bool SingleLineWindow::onGridMouseDown(int32_t x, int32_t y)
 {
     // The cell menu belongs to the cell being edited, and acts on the cell last clicked.
     SingleLineGrid *g = grid();
@@ -185,7 +185,7 @@ bool SingleLineWindow::ListBox1_MouseDown(int32_t x, int32_t y)
         const QString item = runContextMenu(
             {QStringLiteral("アクセス"), QStringLiteral("行を選択"), QStringLiteral("列を選択")});
         if (!item.isEmpty())
-            ContextualMenu1_Action(item);
+            onContextMenuItem(item);
         if (!reachesCellClick)
             selection.pRCsel = false;
     }
@@ -203,7 +203,7 @@ bool SingleLineWindow::highlighted(int32_t row, int32_t column) const
 
 // ---- links ------------------------------------------------------------------------------------
 
-void SingleLineWindow::ExecInetAction(int32_t row, int32_t column)
+void SingleLineWindow::openCellLink(int32_t row, int32_t column)
 {
     const QUrl url = MultiLink::urlForCell(liveCellText(row, column));
     if (url.isEmpty())
@@ -213,7 +213,7 @@ void SingleLineWindow::ExecInetAction(int32_t row, int32_t column)
 
 // ---- the cell editor ------------------------------------------------------------------------
 
-int32_t SingleLineWindow::SetCellAlign(int32_t column)
+int32_t SingleLineWindow::editorAlignmentFor(int32_t column)
 {
     switch (grid()->columnLayout().looks().align.value(column, -1)) {
     case 0: return 1;
@@ -234,33 +234,33 @@ void SingleLineWindow::applyEditorAlign(int32_t code)
     grid()->ActiveCell()->setAlignment(a | Qt::AlignVCenter);
 }
 
-void SingleLineWindow::SetCellProp(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
+void SingleLineWindow::placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t /*y*/)
 {
     SingleLineGrid *g = grid();
     if (!g->editorOpen() || g->editRow() != row || g->editColumn() != column)
         return;
-    applyEditorAlign(SetCellAlign(column));
+    applyEditorAlign(editorAlignmentFor(column));
     // The caret goes between the characters the click fell between, as the cell showed its text
     // when it was clicked: the editor has not laid out the new text yet, and a text wider than
     // the column or in a decimal-point column stands elsewhere in the editor than in the cell.
     g->setEditorCaret(g->CharacterAt(row, column, x));
 }
 
-void SingleLineWindow::ListBox1_CellTextChange(int32_t, int32_t)
+void SingleLineWindow::onCellTextChange(int32_t, int32_t)
 {
     wChanged(true);
 }
 
-void SingleLineWindow::ListBox1_CellLostFocus(int32_t row, int32_t column)
+void SingleLineWindow::onCellLostFocus(int32_t row, int32_t column)
 {
-    SetPeriodExpansion(column);
+    fitDecimalPlaces(column);
     if (cellKind(column) != 1)
         grid()->setCellType(row, column, 0);
 }
 
 // ---- decimal-point columns ---------------------------------------------------------------------
 
-void SingleLineWindow::SetPeriodExpansion(int32_t column)
+void SingleLineWindow::fitDecimalPlaces(int32_t column)
 {
     SingleLineGrid *g = grid();
     if (column < 0 || column >= g->ColumnCount() || g->columnLayout().looks().align.value(column, 0) != 3 ||
@@ -306,7 +306,7 @@ void SingleLineWindow::moveEditorTo(int command, int32_t row, int32_t column, bo
     }
     if (command <= 3 || command >= 6) {
         if (align && g->editorOpen())
-            applyEditorAlign(SetCellAlign(column));
+            applyEditorAlign(editorAlignmentFor(column));
         hscrollbar->setValue(g->ScrollPositionX());
         headerDrawCanvas();
     }
@@ -336,7 +336,7 @@ bool SingleLineWindow::runMoveCommand(int command, int32_t startRow, int32_t sta
     return true;
 }
 
-bool SingleLineWindow::ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &key)
+bool SingleLineWindow::onCellKeyDown(int32_t row, int32_t column, const QString &key)
 {
     const int32_t code = CheckKeyDown::gGetKeyCode();
     if (code == fw::mackey::Return && (key.isEmpty() || key.at(0).unicode() != 13))
@@ -347,7 +347,7 @@ bool SingleLineWindow::ListBox1_CellKeyDown(int32_t row, int32_t column, const Q
     return runMoveCommand(command, row, column, true);
 }
 
-bool SingleLineWindow::ListBox1_KeyDown(const QString &)
+bool SingleLineWindow::onGridKeyDown(const QString &)
 {
     const int32_t code = CheckKeyDown::gGetKeyCode();
     const int command = moveCommandFor(code);
@@ -365,12 +365,12 @@ bool SingleLineWindow::ListBox1_KeyDown(const QString &)
     return false;
 }
 
-bool SingleLineWindow::DmyField_KeyDown(const QString &key)
+bool SingleLineWindow::onFocusSinkKeyDown(const QString &key)
 {
-    return xCellKeyDown(QStringLiteral("DmyField"), key);
+    return runCellKey(QStringLiteral("DmyField"), key);
 }
 
-bool SingleLineWindow::xCellKeyDown(const QString &, const QString &)
+bool SingleLineWindow::runCellKey(const QString &, const QString &)
 {
     const int32_t code = CheckKeyDown::gGetKeyCode();
     if (code == fw::mackey::Return)
@@ -383,7 +383,7 @@ bool SingleLineWindow::xCellKeyDown(const QString &, const QString &)
 
 // ---- painting ---------------------------------------------------------------------------------
 
-bool SingleLineWindow::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column)
+bool SingleLineWindow::paintCellBackground(QPainter &g, int32_t row, int32_t column)
 {
     if (row > grid()->ListCount())
         return false;
@@ -400,7 +400,7 @@ bool SingleLineWindow::ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, in
     return painted;
 }
 
-bool SingleLineWindow::ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
+bool SingleLineWindow::paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y)
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));

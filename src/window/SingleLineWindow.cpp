@@ -19,23 +19,18 @@ SingleLineWindow::SingleLineWindow(QWidget *parent)
 
 SingleLineWindow::~SingleLineWindow() = default;
 
-void SingleLineWindow::CreateControls()
+void SingleLineWindow::createControls()
 {
-    _CreateControls0();
-}
-
-void SingleLineWindow::_CreateControls0()
-{
-    createPlacard();
-    createStaticText();
+    createStatusPlacard();
+    createStatusLabel();
     createDmyField();
     auto *h = new SingleLineHeader;
     h->setFocusPolicy(Qt::NoFocus);
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     wireHeader(h);
-    createContextualMenu();
+    createContextMenu();
     createHScrollBar(3);
-    createCanvasHmov(4);
+    createColumnMoveMarker(4);
     // The grid shows the document's table.
     auto *g = new SingleLineGrid(document());
     g->setColumnCount(1);
@@ -46,52 +41,52 @@ void SingleLineWindow::_CreateControls0()
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     g->setFocusPolicy(Qt::StrongFocus);
-    ListBox1 = place(QStringLiteral("ListBox1"), nullptr, -1, 44, 422, 269,
+    gridView = place(QStringLiteral("gridView"), nullptr, -1, 44, 422, 269,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
-    g->ev.Open = [this] { ListBox1_Open(); };
+    g->ev.Open = [this] { linkHeaderToGrid(); };
     g->ev.CellBackgroundPaint = [this](QPainter &p, int row, int column) {
-        return ListBox1_CellBackgroundPaint(p, row, column);
+        return paintCellBackground(p, row, column);
     };
     g->ev.CellTextPaint = [this](QPainter &p, int row, int column, int x, int y) {
-        return ListBox1_CellTextPaint(p, row, column, x, y);
+        return paintCellText(p, row, column, x, y);
     };
-    g->ev.CellClick = [this](int row, int column, int x, int y) { return ListBox1_CellClick(row, column, x, y); };
-    g->ev.CellAction = [this](int row, int column) { ListBox1_CellAction(row, column); };
+    g->ev.CellClick = [this](int row, int column, int x, int y) { return onCellClick(row, column, x, y); };
+    g->ev.CellAction = [this](int row, int column) { onCheckBoxClicked(row, column); };
     g->ev.CellKeyDown = [this](int row, int column, const QString &key) {
-        return ListBox1_CellKeyDown(row, column, key);
+        return onCellKeyDown(row, column, key);
     };
-    g->ev.KeyDown = [this](const QString &key) { return ListBox1_KeyDown(key); };
-    g->ev.CellTextChange = [this](int row, int column) { ListBox1_CellTextChange(row, column); };
-    g->ev.CellLostFocus = [this](int row, int column) { ListBox1_CellLostFocus(row, column); };
+    g->ev.KeyDown = [this](const QString &key) { return onGridKeyDown(key); };
+    g->ev.CellTextChange = [this](int row, int column) { onCellTextChange(row, column); };
+    g->ev.CellLostFocus = [this](int row, int column) { onCellLostFocus(row, column); };
     g->ev.EditorOpenChanged = [this](bool open) { gridEditorOpened(open); };
-    g->ev.MouseMove = [this](int x, int y) { ListBox1_MouseMove(x, y); };
-    g->ev.MouseExit = [this] { ListBox1_MouseExit(); };
-    g->ev.MouseDown = [this](int x, int y) { return ListBox1_MouseDown(x, y); };
+    g->ev.MouseMove = [this](int x, int y) { onGridMouseMove(x, y); };
+    g->ev.MouseExit = [this] { onGridMouseExit(); };
+    g->ev.MouseDown = [this](int x, int y) { return onGridMouseDown(x, y); };
     // No row stays selected of the list box's own accord: a click edits a cell instead.
-    g->ev.Change = [this] { ListBox1_Change(); };
-    Placard1->installEventFilter(this);
+    g->ev.Change = [this] { onGridRowSelected(); };
+    statusPlacard->installEventFilter(this);
     DmyField->installEventFilter(this);
-    CanvasHmov->installEventFilter(this);
+    columnMoveMarker->installEventFilter(this);
     g->ev.CompareRows = [this](int row1, int row2, int column, int &result) {
         int32_t r = 0;
-        const bool own = ListBox1_CompareRows(row1, row2, column, r);
+        const bool own = compareRows(row1, row2, column, r);
         result = r;
         return own;
     };
     // Tab order of the controls that take the focus.
     setTabOrder(DmyField, hscrollbar);
-    setTabOrder(hscrollbar, ListBox1);
+    setTabOrder(hscrollbar, gridView);
 }
 
 void SingleLineWindow::openControls()
 {
     // The list box would raise its Open only when first shown; start-up needs the links first.
-    hscrollbar_Open();
-    ListBox1_Open();
+    linkColumnScrollBar();
+    linkHeaderToGrid();
     letClipboardKeysThrough(grid()->ActiveCell());
 }
 
-void SingleLineWindow::ListBox1Refresh(int32_t, int32_t, int32_t, int32_t)
+void SingleLineWindow::refreshGrid(int32_t, int32_t, int32_t, int32_t)
 {
     grid()->Refresh();
 }
@@ -141,7 +136,7 @@ void SingleLineWindow::applyDocumentSettings()
 bool SingleLineWindow::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == DmyField && e->type() == QEvent::KeyPress) {
-        if (DmyField_KeyDown(fw::SingleLineGridWidget::keyString(static_cast<QKeyEvent *>(e))))
+        if (onFocusSinkKeyDown(fw::SingleLineGridWidget::keyString(static_cast<QKeyEvent *>(e))))
             return true;
     }
     return DocumentWindow::eventFilter(watched, e);

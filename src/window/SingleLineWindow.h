@@ -1,5 +1,5 @@
 #pragma once
-// The window of a single-line document: its grid ListBox1 is a list box with the column layer
+// The window of a single-line document: its grid (gridView) is a list box with the column layer
 // (SingleLineGrid), its header "head" a SingleLineHeader.
 
 #include "window/GridWindow.h"
@@ -24,38 +24,37 @@ public:
 
     Kind kind() const override { return KindSingle; }
 
-    void ListBox1Refresh(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
+    void refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol) override;
     QPoint gridScrollOffsets() const override;
     void gridSetScrollOffsets(int32_t x, int32_t y) override;
-    bool ListBox1_CellBackgroundPaint(QPainter &g, int32_t row, int32_t column);
-    bool ListBox1_CellTextPaint(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
+    bool paintCellBackground(QPainter &g, int32_t row, int32_t column);
+    bool paintCellText(QPainter &g, int32_t row, int32_t column, int32_t x, int32_t y);
 
     // ---- table commands (the rest are the kind's, window/SharedTable.cpp) ----------
-    bool ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
+    bool compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result);
 
     // ---- cells: clicks, status, highlight, links, editor, keys ------------------------------
-    bool ListBox1_CellClick(int32_t row, int32_t column, int32_t x, int32_t y);
-    void ListBox1_CellAction(int32_t row, int32_t column);
-    void ListBox1_Change();
-    void ListBox1_MouseMove(int32_t x, int32_t y);
-    void ListBox1_MouseExit();
-    bool ListBox1_MouseDown(int32_t x, int32_t y);
-    void ExecInetAction(int32_t row, int32_t column) override;
-    int32_t SetCellAlign(int32_t column);
-    void SetCellProp(int32_t row, int32_t column, int32_t x, int32_t y);
-    void ListBox1_CellTextChange(int32_t row, int32_t column);
-    void ListBox1_CellLostFocus(int32_t row, int32_t column);
-    void SetPeriodExpansion(int32_t column);
-    bool ListBox1_CellKeyDown(int32_t row, int32_t column, const QString &key);
-    bool ListBox1_KeyDown(const QString &key);
-    bool DmyField_KeyDown(const QString &key);
-    bool xCellKeyDown(const QString &control, const QString &key);
+    bool onCellClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void onCheckBoxClicked(int32_t row, int32_t column);
+    void onGridRowSelected();
+    void onGridMouseMove(int32_t x, int32_t y);
+    void onGridMouseExit();
+    bool onGridMouseDown(int32_t x, int32_t y);
+    void openCellLink(int32_t row, int32_t column) override;
+    int32_t editorAlignmentFor(int32_t column);
+    void placeEditorOnClick(int32_t row, int32_t column, int32_t x, int32_t y);
+    void onCellTextChange(int32_t row, int32_t column);
+    void onCellLostFocus(int32_t row, int32_t column);
+    void fitDecimalPlaces(int32_t column);
+    bool onCellKeyDown(int32_t row, int32_t column, const QString &key);
+    bool onGridKeyDown(const QString &key);
+    bool onFocusSinkKeyDown(const QString &key);
+    bool runCellKey(const QString &control, const QString &key);
 
     // ---- header, scrolling, context menus ---------------------------------------------------
 
 protected:
-    void CreateControls() override;
-    void _CreateControls0();
+    void createControls() override;
     void openControls() override;
 
     int32_t gridListIndex() const override { return grid()->ListIndex(); }

@@ -9,7 +9,7 @@
 
 // ---- sorting --------------------------------------------------------------------------------
 
-bool SingleLineWindow::ListBox1_CompareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
+bool SingleLineWindow::compareRows(int32_t row1, int32_t row2, int32_t column, int32_t &result)
 {
     if (docState.pSort) {
         // Text: one collation, by the keys taken for this sort.

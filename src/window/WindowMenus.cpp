@@ -321,12 +321,12 @@ bool DocumentWindow::_OpSetCol_Action()
 
 bool DocumentWindow::_OpAutoIns_Action()
 {
-    if (ShowAutoInsDlg())
+    if (openAutoInsertDialog())
         headerDrawCanvas();
     return false;
 }
 
-bool DocumentWindow::ShowAutoInsDlg()
+bool DocumentWindow::openAutoInsertDialog()
 {
     endEditBeforeCommand();
     if (selection.pHighLight)

@@ -59,7 +59,7 @@ protected:
     // The grid drawn anew from the document (the 再描画 button), as the window then shows it.
     QImage redrawnGrid() const
     {
-        auto *redraw = front()->findChild<QToolButton *>(QStringLiteral("BevelButton1"));
+        auto *redraw = front()->findChild<QToolButton *>(QStringLiteral("redrawButton"));
         EXPECT_NE(redraw, nullptr);
         if (redraw)
             QTest::mouseClick(redraw, Qt::LeftButton);

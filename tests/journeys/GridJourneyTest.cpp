@@ -15,7 +15,7 @@ namespace {
 
 QScrollBar *verticalBar(DocumentWindow *w)
 {
-    return w->findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
+    return w->findChild<QScrollBar *>(QStringLiteral("rowScrollBar"));
 }
 
 // Dark pixels (text) inside a rectangle: their bounding box, empty when none.

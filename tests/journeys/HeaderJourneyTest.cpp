@@ -31,7 +31,7 @@ protected:
         const QPoint at = head()->mapFrom(front(), gridSurface()->mapTo(front(), inGrid));
         return {at.x(), head()->height() / 2};
     }
-    QWidget *placard() const { return front()->findChild<QWidget *>(QStringLiteral("Placard1")); }
+    QWidget *placard() const { return front()->findChild<QWidget *>(QStringLiteral("statusPlacard")); }
     QStringList savedRow(int row)
     {
         const docfile::Document doc = readDocument(path);

@@ -238,7 +238,7 @@ TEST_P(InputMethodJourney, WithNoCellBeingEditedTheKeysAreNotConverted)
     // the input method is not offered a field to convert into, so nothing it converts is lost.
     open();
     click(1, 1);
-    QWidget *placard = front()->findChild<QWidget *>(QStringLiteral("Placard1"));
+    QWidget *placard = front()->findChild<QWidget *>(QStringLiteral("statusPlacard"));
     ASSERT_NE(placard, nullptr);
     pause();
     clickAt(placard, {placard->width() / 2, placard->height() / 2});

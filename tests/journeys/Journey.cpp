@@ -161,7 +161,7 @@ QByteArray Journey::fileBytes(const QString &path)
 
 QWidget *Journey::gridSurface() const
 {
-    QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
+    QWidget *g = front()->findChild<QWidget *>(QStringLiteral("gridView"));
     if (auto *area = qobject_cast<QAbstractScrollArea *>(g))
         return area->viewport();
     return g;
@@ -175,7 +175,7 @@ QImage Journey::gridPixels() const
 
 QRect Journey::cellRect(int row, int column) const
 {
-    QWidget *g = front()->findChild<QWidget *>(QStringLiteral("ListBox1"));
+    QWidget *g = front()->findChild<QWidget *>(QStringLiteral("gridView"));
     if (auto *lb = dynamic_cast<fw::SingleLineGridWidget *>(g))
         return lb->cellRect(row, column);
     auto *canvas = dynamic_cast<MultiLineGridWidget *>(g);

@@ -120,7 +120,7 @@ TEST_F(Journey, AfterWideningAWindowWithRowsSizedByTheirLinesThePictureIsWhole)
     settle(50);
     const QImage afterResize = gridPixels();
     // 再描画 paints the whole table anew: a whole picture does not change.
-    auto *redraw = w->findChild<QToolButton *>(QStringLiteral("BevelButton1"));
+    auto *redraw = w->findChild<QToolButton *>(QStringLiteral("redrawButton"));
     ASSERT_NE(redraw, nullptr);
     QTest::mouseClick(redraw, Qt::LeftButton);
     settle();

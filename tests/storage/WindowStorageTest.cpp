@@ -479,7 +479,7 @@ TEST_P(WindowStorageTest, ExtremeFontSizesOpenAsTheLargestAndSmallestOffered)
         EXPECT_EQ(o->document().settings().fontSize(), c.opened) << c.stored;
         // The cell's text is drawn: dark pixels inside the first cell.
         o->resize(500, 300);
-        QWidget *grid = o->findChild<QWidget *>(QStringLiteral("ListBox1"));
+        QWidget *grid = o->findChild<QWidget *>(QStringLiteral("gridView"));
         ASSERT_TRUE(grid);
         const QImage shot = grid->grab().toImage();
         int dark = 0;

@@ -138,7 +138,7 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
     const auto run = [this](const SecondViewCase &k) {
         const QString item = QString::fromUtf8(k.item);
         if (item.startsWith(QStringLiteral("全て")))
-            win->ContextualMenu1_Action(item);
+            win->onContextMenuItem(item);
         else
             win->runMenuHandler(item, 0);
     };

@@ -107,7 +107,7 @@ void clickableTable(DocumentWindow *w, int columns, int rows)
 // A click on the status placard: the editor closes and nothing is chosen any more.
 void clickPlacard(DocumentWindow *w)
 {
-    QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 // The window as a person leaves it, in a table of at least two rows and two columns: a cell open
@@ -277,16 +277,16 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {"Placard1", {-1, -1, 422, 25}, {-1, -1, 422, 25}, 1},
-    {"StaticText1", {234, 4, 180, 20}, {234, 4, 180, 20}, 3},
+    {"statusPlacard", {-1, -1, 422, 25}, {-1, -1, 422, 25}, 1},
+    {"statusLabel", {234, 4, 180, 20}, {234, 4, 180, 20}, 3},
     {"DmyField", {227, -500, 12, 10}, {227, -500, 12, 10}, 0},
-    {"BevelButton1", {}, {10, 1, 50, 20}, 0},
+    {"redrawButton", {}, {10, 1, 50, 20}, 0},
     {"head", {-1, 24, 422, 20}, {-1, 24, 422, 20}, 1},
     {"hscrollbar", {-1, 311, 408, 16}, {-1, 311, 408, 16}, 4},
-    {"CanvasHmov", {178, 14, 20, 20}, {178, 14, 20, 20}, 0},
-    {"ListBox1", {-1, 44, 422, 269}, {0, 44, 405, 267}, 2},
-    {"EditField1", {}, {251, -500, 80, 22}, 0},
-    {"ScrollBar1", {}, {405, 44, 16, 268}, 5},
+    {"columnMoveMarker", {178, 14, 20, 20}, {178, 14, 20, 20}, 0},
+    {"gridView", {-1, 44, 422, 269}, {0, 44, 405, 267}, 2},
+    {"cellEditField", {}, {251, -500, 80, 22}, 0},
+    {"rowScrollBar", {}, {405, 44, 16, 268}, 5},
 };
 
 QRect grown(QRect r, int grow, int dx, int dy)
@@ -341,12 +341,12 @@ TEST_P(WindowKinds, ControlsSitInTheirPlacesAndFollowTheirAnchors)
 TEST_P(WindowKinds, ControlsAreFoundByNameAndType)
 {
     DocumentWindow *w = open();
-    for (const char *name : {"Placard1", "StaticText1", "head", "ListBox1", "hscrollbar", "DmyField", "CanvasHmov"}) {
+    for (const char *name : {"statusPlacard", "statusLabel", "head", "gridView", "hscrollbar", "DmyField", "columnMoveMarker"}) {
         const QWidget *c = w->control(QString::fromLatin1(name));
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->objectName(), QString::fromLatin1(name));
     }
-    EXPECT_EQ(w->control<QLabel>(QStringLiteral("StaticText1")), w->control(QStringLiteral("StaticText1")));
+    EXPECT_EQ(w->control<QLabel>(QStringLiteral("statusLabel")), w->control(QStringLiteral("statusLabel")));
     EXPECT_EQ(w->control<QScrollBar>(QStringLiteral("hscrollbar")), w->control(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->control<QPlainTextEdit>(QStringLiteral("DmyField")), w->control(QStringLiteral("DmyField")));
     EXPECT_EQ(w->control<QLabel>(QStringLiteral("hscrollbar")), nullptr) << "a control of another type";
@@ -368,10 +368,10 @@ TEST_P(WindowKinds, FocusableControlsFollowEachOtherInTheirTabOrder)
     DocumentWindow *w = open();
     const bool multi = w->kind() == DocumentWindow::KindMulti;
     // The controls that take the focus, in the order of their tab indexes; the others never do.
-    const QStringList takes = multi ? QStringList{"DmyField", "hscrollbar", "EditField1", "ScrollBar1"}
-                                    : QStringList{"DmyField", "hscrollbar", "ListBox1"};
-    const QStringList never = multi ? QStringList{"head", "CanvasHmov", "BevelButton1", "ListBox1"}
-                                    : QStringList{"head", "CanvasHmov"};
+    const QStringList takes = multi ? QStringList{"DmyField", "hscrollbar", "cellEditField", "rowScrollBar"}
+                                    : QStringList{"DmyField", "hscrollbar", "gridView"};
+    const QStringList never = multi ? QStringList{"head", "columnMoveMarker", "redrawButton", "gridView"}
+                                    : QStringList{"head", "columnMoveMarker"};
     for (const QString &n : never)
         EXPECT_EQ(w->control(n)->focusPolicy(), Qt::NoFocus) << n.toStdString();
     QStringList chain;
@@ -682,14 +682,14 @@ TEST_P(WindowKinds, CaretSurvivesDeactivation)
     const auto caret = [w]() -> int {
         if (auto *s = qobject_cast<SingleLineWindow *>(w))
             return s->grid()->ActiveCell()->cursorPosition();
-        return w->control<QPlainTextEdit>(QStringLiteral("EditField1"))->textCursor().position();
+        return w->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->textCursor().position();
     };
     const auto setCaret = [w](int at) {
         if (auto *s = qobject_cast<SingleLineWindow *>(w)) {
             s->grid()->ActiveCell()->setCursorPosition(at);
             return;
         }
-        auto *e = w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        auto *e = w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
         QTextCursor c = e->textCursor();
         c.setPosition(at);
         e->setTextCursor(c);
@@ -738,7 +738,7 @@ TEST_P(WindowKinds, ClipboardKeysPassTheEditorsToTheMenu)
     DocumentWindow *w = open();
     QList<QWidget *> editors{w->control<QPlainTextEdit>(QStringLiteral("DmyField"))};
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
-        editors.append(m->control<QPlainTextEdit>(QStringLiteral("EditField1")));
+        editors.append(m->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
     for (QWidget *e : editors) {
         struct Key {
             int key;
@@ -1072,8 +1072,8 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     w->InitApp();
     EXPECT_EQ(w->grid()->MultiLine, 2);
     EXPECT_EQ(w->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
-    EXPECT_EQ(w->grid()->ActiveCell, w->control<QPlainTextEdit>(QStringLiteral("EditField1")));
-    EXPECT_EQ(w->grid()->ScrollbarV, w->control<QScrollBar>(QStringLiteral("ScrollBar1")));
+    EXPECT_EQ(w->grid()->ActiveCell, w->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
+    EXPECT_EQ(w->grid()->ScrollbarV, w->control<QScrollBar>(QStringLiteral("rowScrollBar")));
     EXPECT_EQ(w->header()->mylist, w->grid());
     EXPECT_EQ(w->header()->kind, 1);
     EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
@@ -1126,7 +1126,7 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
     ASSERT_EQ(scenes::edited(w), (QList<int>{0, 0}));
     QWidget *editor = nullptr;
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        auto *e = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        auto *e = m->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
         e->selectAll();
         editor = e;
     } else {
@@ -1244,12 +1244,12 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     std::function<int()> caret;
     std::function<QString()> text;
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Start);
+        m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->moveCursor(QTextCursor::Start);
         for (int i = 0; i < 3; ++i)
-            m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::Right);
-        editor = m->control<QPlainTextEdit>(QStringLiteral("EditField1"));
-        caret = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->textCursor().position(); };
-        text = [m] { return m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->toPlainText(); };
+            m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->moveCursor(QTextCursor::Right);
+        editor = m->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
+        caret = [m] { return m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->textCursor().position(); };
+        text = [m] { return m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->toPlainText(); };
     } else {
         auto *s = static_cast<SingleLineWindow *>(w);
         s->grid()->ActiveCell()->setCursorPosition(3);
@@ -1262,7 +1262,7 @@ TEST_P(WindowKinds, EditorComesBackOnTheSameCellWithTheSameCaret)
     w->Event_Deactivate();
     // Something else moved the caret while the window was behind.
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
-        m->control<QPlainTextEdit>(QStringLiteral("EditField1"))->moveCursor(QTextCursor::End);
+        m->control<QPlainTextEdit>(QStringLiteral("cellEditField"))->moveCursor(QTextCursor::End);
     else
         static_cast<SingleLineWindow *>(w)->grid()->ActiveCell()->setCursorPosition(6);
     w->Event_Activate();

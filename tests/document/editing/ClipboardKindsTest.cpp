@@ -64,7 +64,7 @@ protected:
     void edit(int row, int column)
     {
         if (row < 0) {
-            QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, {}, QPoint(5, 5));
             return;
         }
         scenes::clickCell(w, row, column);
@@ -74,7 +74,7 @@ protected:
     {
         if (auto *s = qobject_cast<SingleLineWindow *>(w))
             return s->grid()->ActiveCell();
-        return w->control<QPlainTextEdit>(QStringLiteral("EditField1"));
+        return w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     }
     QString cell(int r, int c) const { return w->columns()->grid().cmText(r, c); }
     DocumentWindow *w = nullptr;

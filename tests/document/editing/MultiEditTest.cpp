@@ -106,13 +106,13 @@ protected:
         img.fill(Qt::white);
         {
             QPainter p(&img);
-            w->CanvasHmov_Paint(p, 20, 20);
+            w->paintColumnMoveMarker(p, 20, 20);
         }
         return img.pixelColor(0, 0) != QColor(Qt::white);
     }
     // The cell editor and the vertical scroll bar, found as a user reaches them.
-    QPlainTextEdit *editor() const { return w->control<QPlainTextEdit>(QStringLiteral("EditField1")); }
-    QScrollBar *vbar() const { return w->control<QScrollBar>(QStringLiteral("ScrollBar1")); }
+    QPlainTextEdit *editor() const { return w->control<QPlainTextEdit>(QStringLiteral("cellEditField")); }
+    QScrollBar *vbar() const { return w->control<QScrollBar>(QStringLiteral("rowScrollBar")); }
     QStringList texts(int column) const
     {
         QStringList l;
@@ -155,7 +155,7 @@ TEST_F(MultiEdit, ShiftClicksMakeABlockFromTheAnchor)
     click(4, 0, Qt::ShiftModifier);
     EXPECT_EQ(block(), (QList<int>{2, 0, 4, 1}));
     int r1, c1, r2, c2;
-    ASSERT_TRUE(w->ListBox1_HighlightBlock(r1, c1, r2, c2));
+    ASSERT_TRUE(w->highlightedBlockCorners(r1, c1, r2, c2));
     EXPECT_EQ((std::array<int, 4>{r1, c1, r2, c2}), (std::array<int, 4>{2, 0, 4, 1}));
     // A plain click ends the block.
     click(1, 1);
@@ -177,7 +177,7 @@ TEST_F(MultiEdit, SetHighLightOrdersCornersAndNotesACheckBoxColumn)
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(block(), (QList<int>{2, 1, 5, 3}));
     EXPECT_EQ(w->blockCheckBoxColumn(), -1);
-    w->SetHighLight(4, 2, 4, 2);
+    w->setHighlightedBlock(4, 2, 4, 2);
     EXPECT_EQ(w->blockCheckBoxColumn(), 2);
 }
 
@@ -194,7 +194,7 @@ TEST_F(MultiEdit, SelectRowAndColumnFromTheContextMenu)
     EXPECT_EQ(edited(), (QList<int>{5, 0}));
     chooseFromCellMenu(7, 2, QStringLiteral("列を選択"));
     EXPECT_EQ(block(), (QList<int>{0, 2, 9, 2}));
-    w->ContextualMenu1_Action(QStringLiteral("no such item"));
+    w->onContextMenuItem(QStringLiteral("no such item"));
     EXPECT_EQ(block(), (QList<int>{0, 2, 9, 2}));
 }
 
@@ -213,7 +213,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     QApplication::processEvents();
     const QImage shown = w->grid()->grab().toImage();
     EXPECT_NE(shown, before);
-    w->BevelButton1_Action();
+    QTest::mouseClick(w->control(QStringLiteral("redrawButton")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(shown, w->grid()->grab().toImage());
     EXPECT_EQ(scenes::listOf(w->currentCheckBox()), (QList<int>{2, 1}));
@@ -234,10 +234,10 @@ TEST_F(MultiEdit, EditorAlignmentFollowsTheColumn)
     };
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 3}, Case{7, 0}}) {
         editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
-        EXPECT_EQ(w->SetCellAlign(0), c.result) << c.align;
+        EXPECT_EQ(w->editorAlignmentFor(0), c.result) << c.align;
     }
-    EXPECT_EQ(w->SetCellAlign(-1), 0);
-    EXPECT_EQ(w->SetCellAlign(5), 0);
+    EXPECT_EQ(w->editorAlignmentFor(-1), 0);
+    EXPECT_EQ(w->editorAlignmentFor(5), 0);
 }
 
 // ---- keys ---------------------------------------------------------------------------------------
@@ -266,7 +266,7 @@ TEST_F(MultiEdit, EditorKeysMoveTheEditorWithinTheTable)
         {-1, false, 2, 0},    // two keys at once
     };
     for (const Step &s : steps) {
-        EXPECT_EQ(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), s.code), s.consumed)
+        EXPECT_EQ(w->runCellKey(QStringLiteral("cellEditField"), QString(), s.code), s.consumed)
             << s.code;
         EXPECT_EQ(editorCell(), (QList<int>{s.row, s.column})) << s.code;
     }
@@ -290,7 +290,7 @@ TEST_F(MultiEdit, HigherRowWinsWhenTwoCommandsShareAKey)
     table(3, 3);
     click(1, 1);
     settings.keyCodes[0] = 48; // Tab also on "first cell"; row 7 (right) is higher
-    EXPECT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
+    EXPECT_TRUE(w->runCellKey(QStringLiteral("cellEditField"), QString(), 48));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
 }
 
@@ -307,17 +307,17 @@ TEST_F(MultiEdit, AutomaticDecimalPlacesFollowTheLongestFraction)
     for (int r = 0; r < 4; ++r)
         g->SetCell(r, 0, cells[r]);
     w->document().setSavePoint(); // the table as the test set it up is the document as saved
-    w->SetPeriodExpansion(0);
+    w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 2);
     g->SetCell(1, 0, QStringLiteral("1.5\r2.75"));
     w->document().setSavePoint();
-    w->SetPeriodExpansion(0);
+    w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 3);
     // Off: the places stay as set.
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[0] = 9; });
     w->document().setSavePoint();
-    w->SetPeriodExpansion(0);
+    w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 9);
     EXPECT_FALSE(w->document().isModified());
 }
@@ -329,13 +329,13 @@ TEST_F(MultiEdit, FractionOf64BytesMakesTheColumnLeftAligned)
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[0] = 3; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = true; });
     g->SetCell(0, 0, QStringLiteral("1.") + QString(63, QLatin1Char('5')));
-    w->SetPeriodExpansion(0);
+    w->fitDecimalPlaces(0);
     EXPECT_EQ(g->columnLayout().looks().decimals[0], 63);
     EXPECT_EQ(g->columnLayout().looks().align[0], 3);
     g->SetCell(0, 0, QStringLiteral("1.") + QString(64, QLatin1Char('5')));
     w->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(2);
-    w->SetPeriodExpansion(0);
+    w->fitDecimalPlaces(0);
     ASSERT_FALSE(fw::testing::asked().isEmpty());
     EXPECT_EQ(fw::testing::asked().last().message,
               QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
@@ -857,10 +857,10 @@ TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
     int result = 99;
     w->grid()->columnLayout().myHeadingIndex = 0;
     w->SortA(true); // by text: "12" comes first
-    EXPECT_FALSE(w->ListBox1_CompareRows(0, 1, 0, result));
+    EXPECT_FALSE(w->compareRows(0, 1, 0, result));
     EXPECT_EQ(result, 99);
     w->SortA(false); // by number: "3" comes first
-    EXPECT_TRUE(w->ListBox1_CompareRows(0, 1, 0, result));
+    EXPECT_TRUE(w->compareRows(0, 1, 0, result));
     EXPECT_EQ(result, -1);
 }
 
@@ -891,19 +891,19 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     table(1, 4);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setMaximum(1000);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
-    EXPECT_EQ(w->GetListColNo(49), 0);
-    EXPECT_EQ(w->GetListColNo(50), 0);
-    EXPECT_EQ(w->GetListColNo(51), 1);
-    EXPECT_EQ(w->GetListColNo(-60), -1);
+    EXPECT_EQ(w->columnAtHeaderX(49), 0);
+    EXPECT_EQ(w->columnAtHeaderX(50), 0);
+    EXPECT_EQ(w->columnAtHeaderX(51), 1);
+    EXPECT_EQ(w->columnAtHeaderX(-60), -1);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
     w->grid()->columnLayout().myHeadingIndex = 0;
-    w->ListMoveCol(2);
+    w->moveSelectedColumn(2);
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,1"));
     EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
-    w->ListMoveCol(1);
+    w->moveSelectedColumn(1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
 }
 
@@ -912,7 +912,7 @@ TEST_F(MultiEdit, MovingAColumnWithoutRowsIsRefused)
     table(0, 2);
     w->grid()->columnLayout().myHeadingIndex = 0;
     fw::testing::pushButton(2);
-    w->ListMoveCol(1);
+    w->moveSelectedColumn(1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行がないと、入れ替えはできません。"));
 }
 
@@ -948,15 +948,15 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     w->grid()->columnLayout().myHeadingIndex = 1;
-    w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
+    w->onContextMenuItem(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     w->wChanged(false);
-    w->ContextualMenu1_Action(QStringLiteral("全てチェックする"));
+    w->onContextMenuItem(QStringLiteral("全てチェックする"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
-    w->ContextualMenu1_Action(QStringLiteral("全てクリアする"));
+    w->onContextMenuItem(QStringLiteral("全てクリアする"));
     EXPECT_FALSE(bool(w->grid()->CellCheck(2, 1)));
     EXPECT_TRUE(w->document().isModified());
 }
@@ -967,17 +967,17 @@ TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        w->CanvasHmov_Paint(p, 100, 20);
+        w->paintColumnMoveMarker(p, 100, 20);
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
     table(2, 4);
     w->grid()->columnLayout().myHeadingIndex = 0;
     ticks->advance(600);
-    w->head_MouseDown(50, 10);
-    w->head_MouseDrag(120, 10);
+    w->onHeaderMouseDown(50, 10);
+    w->onHeaderMouseDrag(120, 10);
     {
         QPainter p(&img);
-        w->CanvasHmov_Paint(p, 100, 20);
+        w->paintColumnMoveMarker(p, 100, 20);
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(64, 64, 64));
     EXPECT_EQ(img.pixelColor(1, 0), QColor(64, 64, 64));
@@ -1113,13 +1113,13 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
     table(2, 4);
     w->grid()->columnLayout().myHeadingIndex = 0;
     ticks->advance(600);
-    w->head_MouseDown(50, 10);
-    w->head_MouseDrag(120, 10);
+    w->onHeaderMouseDown(50, 10);
+    w->onHeaderMouseDrag(120, 10);
     EXPECT_TRUE(markerDrawn());
-    EXPECT_EQ(w->control(QStringLiteral("CanvasHmov"))->width(), 100);
-    EXPECT_EQ(w->control(QStringLiteral("CanvasHmov"))->x(), 120 - 50);
+    EXPECT_EQ(w->control(QStringLiteral("columnMoveMarker"))->width(), 100);
+    EXPECT_EQ(w->control(QStringLiteral("columnMoveMarker"))->x(), 120 - 50);
     ticks->advance(600);
-    w->head_MouseUp(250, 10);
+    w->onHeaderMouseUp(250, 10);
     EXPECT_FALSE(markerDrawn());
     EXPECT_EQ((QStringList{w->grid()->CellText(0, 0), w->grid()->CellText(0, 1), w->grid()->CellText(0, 2),
                            w->grid()->CellText(0, 3)}),
@@ -1139,7 +1139,7 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     ASSERT_EQ(w->grid()->editRow(), 0);
     editor()->setPlainText(QStringLiteral("kept"));
     w->grid()->columnLayout().myHeadingIndex = 1;
-    QTest::mouseClick(w->control(QStringLiteral("Placard1")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
     EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
@@ -1194,7 +1194,7 @@ TEST_F(MultiEdit, BlockPasteStartsWhereTheEditorStands)
     table(2, 3);
     click(0, 0);
     // Moved by a key, the editor stands on (0, 1) while the clicked cell is still (0, 0).
-    ASSERT_TRUE(w->xCellKeyDown(QStringLiteral("EditField1"), QString(), 48));
+    ASSERT_TRUE(w->runCellKey(QStringLiteral("cellEditField"), QString(), 48));
     clipblock::put(QStringLiteral("X\tY\r"));
     w->EditMenuPasteAs(false);
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("X"));
@@ -1250,7 +1250,7 @@ TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
     table(2, 4);
     click(1, 0);
     w->grid()->columnLayout().myHeadingIndex = 0;
-    w->ListMoveCol(2);
+    w->moveSelectedColumn(2);
     EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
     // The edit goes on in the moved cell.

@@ -141,7 +141,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
         img.fill(Qt::white);
         QPainter p(&img);
         p.setClipRect(0, 0, 4, 4);
-        win->ListBox1_CellBackgroundPaint(p, row, col);
+        win->paintCellBackground(p, row, col);
         p.end();
         return img.pixelColor(1, 1);
     };
@@ -168,10 +168,10 @@ TEST_F(SingleCells, SetHighLightOrdersCornersAndSpotsCheckBoxColumn)
     click(2, 1, Qt::ShiftModifier);
     EXPECT_EQ(scenes::block(win), (QList<int>{2, 1, 5, 3}));
     EXPECT_EQ(win->blockCheckBoxColumn(), -1);
-    win->SetHighLight(9, 4, 0, 4);
+    win->setHighlightedBlock(9, 4, 0, 4);
     EXPECT_EQ(win->blockCheckBoxColumn(), 4);
     // A block over more than the check boxes leaves the column as it was.
-    win->SetHighLight(0, 3, 9, 4);
+    win->setHighlightedBlock(0, 3, 9, 4);
     EXPECT_EQ(win->blockCheckBoxColumn(), 4);
 }
 
@@ -181,7 +181,7 @@ TEST_F(SingleCells, ClickPastLastColumnChangesNothing)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
-    EXPECT_TRUE(win->ListBox1_CellClick(1, 5, 0, 0));
+    EXPECT_TRUE(win->onCellClick(1, 5, 0, 0));
     EXPECT_EQ(scenes::current(win), (QList<int>{0, 0}));
     EXPECT_EQ(scenes::block(win), (QList<int>{0, 0, 1, 1}));
 }
@@ -192,7 +192,7 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     click(0, 0);
     click(2, 2, Qt::ShiftModifier);
     g()->columnLayout().myHeadingIndex = 1;
-    QTest::mouseClick(win->control(QStringLiteral("Placard1")), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(win->control(QStringLiteral("statusPlacard")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
@@ -211,12 +211,12 @@ TEST_F(SingleCells, StatusLineNamesCellUnderPointer)
     } cases[] = {{5, 2, "[1,1] "}, {450, 19 * rh + 2, "[5,20] "}, {5, 20 * rh + 2, "[-,-] "},
                  {501, 2, "[-,-] "}, {150, rh + 1, "[2,2] "}};
     for (const Case &c : cases) {
-        win->ListBox1_MouseMove(c.x, c.y);
+        win->onGridMouseMove(c.x, c.y);
         EXPECT_EQ(win->statusText(), QString::fromUtf8(c.prefix) + QStringLiteral("5列 x 20行")) << c.x << "," << c.y;
     }
-    win->ListBox1_MouseExit();
+    win->onGridMouseExit();
     EXPECT_EQ(win->statusText(), QStringLiteral("[-,-] 5列 x 20行"));
-    win->ListBox1_MouseMove(150, rh + 1);
+    win->onGridMouseMove(150, rh + 1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[2,2] 5列 x 20行"));
 }
 
@@ -226,7 +226,7 @@ TEST_F(SingleCells, StatusCountsScrolledRows)
     g()->setScrollPosition(10);
     if (g()->ScrollPosition() != 10)
         GTEST_SKIP() << "the grid cannot scroll that far at this size";
-    win->ListBox1_MouseMove(5, 2);
+    win->onGridMouseMove(5, 2);
     EXPECT_EQ(win->statusText(), QStringLiteral("[1,11] 2列 x 60行"));
 }
 
@@ -242,7 +242,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
         img.fill(Qt::white);
         QPainter p(&img);
         p.setClipRect(0, 0, 4, 4);
-        win->ListBox1_CellBackgroundPaint(p, row, col);
+        win->paintCellBackground(p, row, col);
         p.end();
         return img.pixelColor(1, 1);
     };
@@ -266,16 +266,16 @@ TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
 {
     table(2, 1000);
     g()->columnLayout().myHeadingIndex = 1;
-    win->CheckAllCell(true);
+    win->setAllCheckBoxes(true);
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));
     EXPECT_FALSE(g()->CellCheck(0, 0));
     EXPECT_TRUE(win->document().isModified());
     // Marks already as asked change nothing, and leave nothing to save.
     win->wChanged(false);
-    win->CheckAllCell(true);
+    win->setAllCheckBoxes(true);
     EXPECT_FALSE(win->document().isModified());
-    win->CheckAllCell(false);
+    win->setAllCheckBoxes(false);
     EXPECT_FALSE(g()->CellCheck(999, 1));
     EXPECT_TRUE(win->document().isModified());
 }
@@ -304,7 +304,7 @@ TEST_F(SingleCells, LinksOpenOnlyWebFtpAndMailAddresses)
     for (const Case &c : cases) {
         catcher.urls.clear();
         g()->setCell(0, 0, QString::fromUtf8(c.text));
-        win->ExecInetAction(0, 0);
+        win->openCellLink(0, 0);
         const QString expected = QString::fromUtf8(c.opened);
         if (expected.isEmpty()) {
             EXPECT_TRUE(catcher.urls.isEmpty()) << c.text;
@@ -340,7 +340,7 @@ TEST_F(SingleCells, EditorTakesColumnAlignmentAndCaretUnderClick)
     const int codes[] = {1, 2, 3, 3, 0};
     for (int c = 0; c < 5; ++c) {
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[c] = aligns[c]; });
-        EXPECT_EQ(win->SetCellAlign(c), codes[c]) << c;
+        EXPECT_EQ(win->editorAlignmentFor(c), codes[c]) << c;
     }
     g()->setCell(0, 0, QStringLiteral("abcdefghij"));
     const QRect r = g()->cellRect(0, 0);
@@ -371,7 +371,7 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
     for (const Case &c : cases) {
         for (int r = 0; r < 3; ++r)
             g()->setCell(r, 0, c.cells[r]);
-        win->SetPeriodExpansion(0);
+        win->fitDecimalPlaces(0);
         EXPECT_EQ(g()->columnLayout().looks().decimals[0], c.places) << c.cells.join('|').toStdString();
         EXPECT_EQ(g()->columnLayout().looks().align[0], 3);
     }
@@ -379,20 +379,20 @@ TEST_F(SingleCells, DecimalPlacesFollowLongestFraction)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.autoDecimals[0] = false; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.decimals[0] = 1; });
     g()->setCell(0, 0, QStringLiteral("1.12345"));
-    win->SetPeriodExpansion(0);
+    win->fitDecimalPlaces(0);
     EXPECT_EQ(g()->columnLayout().looks().decimals[0], 1);
     // Sixty-four places turn the column left-aligned, automatic or not.
     g()->setCell(0, 0, "1." + QString(64, '1'));
     win->document().setSavePoint(); // the cells as saved
     fw::testing::pushButton(Globals::CautionAction);
-    win->SetPeriodExpansion(0);
+    win->fitDecimalPlaces(0);
     EXPECT_EQ(lastMessage(), QStringLiteral("小数点以下が63桁を超えたので、左揃えに変更します。"));
     EXPECT_EQ(g()->columnLayout().looks().align[0], 0);
     EXPECT_EQ(g()->columnLayout().looks().decimals[0], 0);
     // The alignment is a saved look: the document now differs from its file.
     EXPECT_TRUE(win->document().isModified());
     // Other alignments are never looked at.
-    win->SetPeriodExpansion(1);
+    win->fitDecimalPlaces(1);
     EXPECT_EQ(g()->columnLayout().looks().align[1], 0);
 }
 
@@ -463,10 +463,10 @@ TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
     } cases[] = {{150, 2, true, Qt::PointingHandCursor}, {150, rh + 2, true, Qt::ArrowCursor},
                  {50, 2, true, Qt::ArrowCursor}, {150, 2, false, Qt::ArrowCursor}};
     for (const Case &c : cases) {
-        win->ListBox1_MouseExit();
+        win->onGridMouseExit();
         if (c.option)
             fw::KeyState::instance().press(fw::mackey::Option);
-        win->ListBox1_MouseMove(c.x, c.y);
+        win->onGridMouseMove(c.x, c.y);
         fw::KeyState::instance().clear();
         EXPECT_EQ(g()->viewport()->cursor().shape(), c.shape) << c.x << "," << c.y << "," << c.option;
     }
@@ -495,17 +495,17 @@ TEST_F(SingleCells, GridKeysOpenNoEditorAlsoOnASelectedRow)
     ASSERT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 2}));
     ASSERT_EQ(scenes::block(win), QList<int>{});
     fw::KeyState::instance().press(0x0C); // an unassigned letter
-    EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
+    EXPECT_FALSE(win->onGridKeyDown(QStringLiteral("q")));
     EXPECT_FALSE(g()->editorOpen());
     // A selected row is no cell being edited: the key goes nowhere.
     holdRow(1);
-    EXPECT_FALSE(win->ListBox1_KeyDown(QStringLiteral("q")));
+    EXPECT_FALSE(win->onGridKeyDown(QStringLiteral("q")));
     EXPECT_FALSE(g()->editorOpen());
     fw::KeyState::instance().clear();
     // An assigned key moves from the editor's last cell.
     fw::KeyState::instance().press(fw::mackey::Tab);
     fw::KeyState::instance().press(fw::mackey::Shift);
-    EXPECT_TRUE(win->ListBox1_KeyDown(QString()));
+    EXPECT_TRUE(win->onGridKeyDown(QString()));
     EXPECT_EQ(scenes::listOf(win->editorCell()), (QList<int>{0, 1}));
 }
 
@@ -514,11 +514,11 @@ TEST_F(SingleCells, MovesInEmptyGridOpenNoEditor)
     ASSERT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
     fw::KeyState::instance().press(fw::mackey::Control);
     fw::KeyState::instance().press(fw::mackey::End);
-    EXPECT_TRUE(win->xCellKeyDown(QStringLiteral("DmyField"), QString()));
+    EXPECT_TRUE(win->runCellKey(QStringLiteral("DmyField"), QString()));
     EXPECT_FALSE(g()->editorOpen());
     fw::KeyState::instance().clear();
     fw::KeyState::instance().press(fw::mackey::Tab);
-    EXPECT_TRUE(win->xCellKeyDown(QStringLiteral("DmyField"), QString()));
+    EXPECT_TRUE(win->runCellKey(QStringLiteral("DmyField"), QString()));
     EXPECT_FALSE(g()->editorOpen());
 }
 

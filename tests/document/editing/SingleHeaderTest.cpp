@@ -32,7 +32,7 @@ protected:
         img.fill(Qt::white);
         {
             QPainter p(&img);
-            win->CanvasHmov_Paint(p, 20, 20);
+            win->paintColumnMoveMarker(p, 20, 20);
         }
         return img.pixelColor(0, 0) != QColor(Qt::white);
     }
@@ -43,9 +43,9 @@ protected:
         win->header()->HandleClick(pressX, 5);
         win->header()->prevx = pressX;
         win->header()->prevy = 5;
-        win->head_MouseDown(pressX, 5);
-        win->head_MouseDrag(dropX, 5);
-        win->head_MouseUp(dropX, 5);
+        win->onHeaderMouseDown(pressX, 5);
+        win->onHeaderMouseDrag(dropX, 5);
+        win->onHeaderMouseUp(dropX, 5);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(SingleHeader, DropColumnLookupIncludesBothEdgesOnTheLeftColumn)
     for (const Case &c : cases) {
         win->control<QScrollBar>(QStringLiteral("hscrollbar"))->setMaximum(1000);
         win->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(c.scroll);
-        EXPECT_EQ(win->GetListColNo(c.x), c.column) << c.scroll << "," << c.x;
+        EXPECT_EQ(win->columnAtHeaderX(c.x), c.column) << c.scroll << "," << c.x;
     }
 }
 
@@ -97,11 +97,11 @@ TEST_F(SingleHeader, MoveRefusals)
 {
     table(3, 0);
     fw::testing::pushButton(Globals::CautionAction);
-    win->ListMoveCol(2);
+    win->moveSelectedColumn(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
     g()->columnLayout().myHeadingIndex = 0;
     fw::testing::pushButton(Globals::CautionAction);
-    win->ListMoveCol(2);
+    win->moveSelectedColumn(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
     EXPECT_EQ(headings(), (QStringList{"c0", "c1", "c2"}));
     EXPECT_FALSE(win->document().isModified());
@@ -112,17 +112,17 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     table(3, 1);
     noDoubleClick();
     win->header()->HandleClick(150, 5);
-    win->head_MouseDown(150, 5);
-    win->head_MouseDrag(170, 5);
+    win->onHeaderMouseDown(150, 5);
+    win->onHeaderMouseDrag(170, 5);
     EXPECT_TRUE(markerDrawn());
-    EXPECT_EQ(win->control(QStringLiteral("CanvasHmov"))->x(), 170 - 50);
-    EXPECT_EQ(win->control(QStringLiteral("CanvasHmov"))->width(), 100);
-    EXPECT_EQ(win->control(QStringLiteral("CanvasHmov"))->y(), win->control(QStringLiteral("head"))->y());
+    EXPECT_EQ(win->control(QStringLiteral("columnMoveMarker"))->x(), 170 - 50);
+    EXPECT_EQ(win->control(QStringLiteral("columnMoveMarker"))->width(), 100);
+    EXPECT_EQ(win->control(QStringLiteral("columnMoveMarker"))->y(), win->control(QStringLiteral("head"))->y());
     QImage img(100, 20, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        win->CanvasHmov_Paint(p, win->control(QStringLiteral("CanvasHmov"))->width(), win->control(QStringLiteral("CanvasHmov"))->height());
+        win->paintColumnMoveMarker(p, win->control(QStringLiteral("columnMoveMarker"))->width(), win->control(QStringLiteral("columnMoveMarker"))->height());
     }
     const QColor dark(64, 64, 64);
     for (int x : {0, 1, 3, 4, 99})
@@ -131,7 +131,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
     for (int y : {0, 3, 18, 19})
         EXPECT_EQ(img.pixelColor(0, y), dark) << y;
     EXPECT_EQ(img.pixelColor(99, 5), QColor(Qt::white));
-    win->head_MouseUp(150, 5);
+    win->onHeaderMouseUp(150, 5);
     EXPECT_FALSE(markerDrawn());
 }
 
@@ -145,7 +145,7 @@ TEST_F(SingleHeader, DragNearEitherEndScrolls)
         int x, expected;
     } cases[] = {{w - 29, 110}, {w - 30, 110}, {30, 110}, {29, 100}, {5, 90}};
     for (const Case &c : cases) {
-        win->head_MouseDrag(c.x, 5);
+        win->onHeaderMouseDrag(c.x, 5);
         EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->value(), c.expected) << c.x;
     }
 }

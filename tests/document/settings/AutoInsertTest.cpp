@@ -300,9 +300,9 @@ TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
     table(2, 3);
     for (const char *item : {"自動挿入...", "列設定..."}) {
         g()->myHeadingIndex = -1;
-        win->ContextualMenu1_Action(QString::fromUtf8(item));
+        win->onContextMenuItem(QString::fromUtf8(item));
         g()->myHeadingIndex = 5;
-        win->ContextualMenu1_Action(QString::fromUtf8(item));
+        win->onContextMenuItem(QString::fromUtf8(item));
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
     EXPECT_FALSE(win->document().isModified());

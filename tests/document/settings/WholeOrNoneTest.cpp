@@ -34,9 +34,9 @@ protected:
         win->header()->HandleClick(centre(from), 5);
         win->header()->prevx = centre(from);
         win->header()->prevy = 5;
-        win->head_MouseDown(centre(from), 5);
-        win->head_MouseDrag(centre(to), 5);
-        win->head_MouseUp(centre(to), 5);
+        win->onHeaderMouseDown(centre(from), 5);
+        win->onHeaderMouseDrag(centre(to), 5);
+        win->onHeaderMouseUp(centre(to), 5);
     }
 };
 
@@ -325,7 +325,7 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
             fw::testing::setDeclineWhenEmpty(true); // the shortage's message
             model::testing::failAllocationAt(n);
             if (k.headerItem)
-                win->ContextualMenu1_Action(QString::fromUtf8(k.headerItem));
+                win->onContextMenuItem(QString::fromUtf8(k.headerItem));
             else
                 win->runMenuHandler(QStringLiteral("OpSetCol"), 0);
             const bool failed = model::testing::allocationFailed();
