@@ -44,10 +44,10 @@ std::optional<SettingsCommands::Insertion> SettingsCommands::ShowRowInsDlg(int32
     ColumnLayout *g = grid();
     // Without a selected column there is nothing to fill (the menu item is off then; the header's
     // context menu may still get here).
-    if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->tableModel().columns())
+    if (!g || !g->hasColumns() || g->selectedColumn() < 0 || g->selectedColumn() >= g->tableModel().columns())
         return std::nullopt;
     AutoInsertDialog *d = AutoInsertDialog::Instance();
-    const int32_t column = g->myHeadingIndex;
+    const int32_t column = g->selectedColumn();
     d->ColNo->setText(QString::number(int64_t(column) + 1));
     d->EditField1->setText(QString::number(int64_t(firstRow) + 1));
     d->EditField2->setText(QString::number(int64_t(lastRow) + 1));
@@ -58,7 +58,7 @@ std::optional<SettingsCommands::Insertion> SettingsCommands::ShowRowInsDlg(int32
     d->ShowModal();
     std::optional<Insertion> filled;
     if (d->pReturn) {
-        const int32_t col = g->myHeadingIndex;
+        const int32_t col = g->selectedColumn();
         // Typed rows outside the grid are brought back to its rows; what remains may be empty.
         const Span rows = within(g, col, toInt32(Val(d->EditField1->text()) - 1),
                                  toInt32(Val(d->EditField2->text()) - 1));
@@ -100,7 +100,7 @@ bool SettingsCommands::ShowRowInsDlg2(int32_t column, int32_t firstRow, int32_t 
     const Span rows = within(g, column, firstRow, lastRow);
     bool filled = false;
     for (int32_t row = rows.first; row <= rows.last && !filled; ++row)
-        filled = !g->grid().cmText(row, column).isEmpty();
+        filled = !g->grid().shownCellText(row, column).isEmpty();
     if (!filled)
         return true;
     bool show = false;
