@@ -38,8 +38,8 @@ template <typename Grid>
 void fill(Grid &g, QScrollBar &bar)
 {
     g.resize(800, 600);
-    g.columnLayout().hScroll = &bar;
-    g.columnLayout().InitApp();
+    g.columnLayout().setScrollBar(&bar);
+    g.columnLayout().setDefaults();
     commands::deleteAll(g.columnLayout().tableModel());
     g.columnLayout().document().settings().setFontName(QStringLiteral("osaka"));
     g.columnLayout().document().settings().setFontSize(12);
@@ -95,7 +95,7 @@ bool run(const char *name)
             order.push_back(c);
         sort.add(bench::measure([&] { commands::permuteColumns(g.columnLayout().tableModel(), order); }));
         remove.add(bench::measure([&] { commands::removeColumn(g.columnLayout().tableModel(), 0); }));
-        draw.add(bench::measure([&] { g.columnLayout().DrawList(); }));
+        draw.add(bench::measure([&] { g.columnLayout().applyLooksAndRedraw(); }));
         commands::removeColumn(g.columnLayout().tableModel(), g.columnLayout().tableModel().columns() - 1); // back to the columns it began with
     }
     std::printf("%-10s rows %d, columns %d..%d, medians of 5:\n", name, kRows, kColumns, kColumns + 2);

@@ -67,7 +67,7 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
         return false;
     };
     // Loading: no drawing while the rows go in, as the window does it.
-    g->xDrawMode = -1;
+    g->setDrawMode(-1);
     g->setColumnCount(cols);
     QStringList widths;
     for (int c = 0; c < cols; ++c)
@@ -79,9 +79,9 @@ std::unique_ptr<MultiLineGridWidget> makeGrid(int rows, int cols, bool text)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
                 g->SetCell(r, c, benchTableField(r + 1, c));
-    g->table().applyCellBorders(0, 0, g->CellBorderRight(0, 0), 3);
-    g->table().applyCellBorders(0, 0, 2, g->CellBorderBottom(0, 0));
-    g->xDrawMode = 0;
+    g->table().applyCellBorders(0, 0, g->table().rightBorders()(0, 0), 3);
+    g->table().applyCellBorders(0, 0, 2, g->table().bottomBorders()(0, 0));
+    g->setDrawMode(0);
     return g;
 }
 
@@ -91,7 +91,7 @@ bench::Samples paintSeconds(MultiLineGridWidget &g)
 {
     const int64_t middle = g.totalHeight() / 2;
     g.setScrollPosition(int(middle));
-    g.xDrawMode = 0;
+    g.setDrawMode(0);
     g.InvalidateCell(-1, -1, 0, 0); // warm up: fonts, pictures
     const int rounds = 40;
     bench::Samples s;
@@ -118,7 +118,7 @@ bench::Samples sortSeconds(bool numeric, bool table = false)
     auto g = makeGrid(rows, 2, false);
     std::mt19937 rng(42);
     g->CompareRows = [numeric](int, int, int, int &) { return numeric; };
-    g->ColumnSortDirection[0] = 1;
+    g->setColumnSortDirection(0, 1);
     bench::Samples s;
     std::vector<int> order(rows);
     std::iota(order.begin(), order.end(), 1);
@@ -187,8 +187,8 @@ int demo()
     row->addStretch();
     bool numeric = false;
     grid->xOpen = [&] {
-        grid->ActiveCell = edit;
-        grid->ScrollbarV = vbar;
+        grid->setEditor(edit);
+        grid->setRowScrollBar(vbar);
     };
     grid->open();
     QObject::connect(vbar, &QScrollBar::valueChanged, grid, [&](int v) { grid->setScrollPosition(v); });
@@ -211,10 +211,10 @@ int demo()
     grid->CellLostFocus = [&](int, int) { grid->EditCell(-1, -1); };
     grid->MouseMove = [&](int, int) { grid->setCursor(Qt::ArrowCursor); };
     grid->CompareRows = [&](int, int, int, int &) { return numeric; };
-    grid->xDrawMode = -1;
+    grid->setDrawMode(-1);
     grid->setColumnCount(6);
     grid->setColumnWidths(QStringLiteral("60,160,120,40,140,200"));
-    grid->TextFont = QStringLiteral("Osaka");
+    grid->setTextFont(QStringLiteral("Osaka"));
     grid->setTextSize(12);
     std::mt19937 rng(1);
     for (int r = 0; r < 10000; ++r) {
@@ -222,7 +222,7 @@ int demo()
         grid->SetCell(r, 0, QString::number(r + 1));
         grid->SetCell(r, 1, QStringLiteral("行 %1").arg(rng() % 5000));
         grid->SetCell(r, 2, QString::number(double(rng() % 100000) / 100.0, 'f', 2));
-        grid->table().applyCellAlignment(r, 2, 3, grid->CellAlignmentOffset(r, 2));
+        grid->table().applyCellAlignment(r, 2, 3, grid->table().alignmentOffset(r, 2));
         grid->setCellType(r, 3, 2);
         grid->table().setCheck(r, 3, rng() % 2 == 0);
         grid->SetCell(r, 4, (r % 7 == 0) ? QStringLiteral("二行の\rセル") : QStringLiteral("テキスト"));
@@ -230,14 +230,14 @@ int demo()
     }
     for (int r = 0; r < 10000; r += 7)
         grid->table().setRowHeight(r, 34);
-    grid->table().applyCellBorders(0, 0, grid->CellBorderRight(0, 0), 2);
-    grid->table().applyCellBorders(0, 0, 3, grid->CellBorderBottom(0, 0));
-    grid->xDrawMode = 0;
+    grid->table().applyCellBorders(0, 0, grid->table().rightBorders()(0, 0), 2);
+    grid->table().applyCellBorders(0, 0, 3, grid->table().bottomBorders()(0, 0));
+    grid->setDrawMode(0);
     grid->xResetScrollV();
     auto sort = [&](int direction, bool asNumber) {
         numeric = asNumber;
         const int column = std::max(0, grid->pressedColumn());
-        grid->ColumnSortDirection[size_t(column)] = direction;
+        grid->setColumnSortDirection(column, direction);
         grid->setHeadingIndex(column);
     };
     QObject::connect(up, &QPushButton::clicked, grid, [&] { sort(1, false); });
@@ -293,9 +293,9 @@ int main(int argc, char **argv)
         auto g = makeGrid(100000, kColumns, false);
         QWidget host;
         QPlainTextEdit edit(&host);
-        g->ActiveCell = &edit;
+        g->setEditor(&edit);
         const bench::Samples s = bench::repeat(5, [&] {
-            for (int r = 0; r < g->ListCount; ++r)
+            for (int r = 0; r < g->table().rows(); ++r)
                 for (int c = 0; c < kColumns; ++c)
                     g->setCellType(r, c, 0);
         });

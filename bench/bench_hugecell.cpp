@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     multi->InitApp();
     multi->resize(800, 600);
     multi->show();
-    multi->grid()->xDrawMode = 0;
+    multi->grid()->setDrawMode(0);
     for (DocumentWindow *w : {static_cast<DocumentWindow *>(single), static_cast<DocumentWindow *>(multi)}) {
         for (int c = 0; c < 3; ++c)
             w->ListAddCol();

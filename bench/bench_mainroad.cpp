@@ -207,7 +207,7 @@ int childReopen(int argc, char **argv, const QString &qlm, bool single)
             rows = w->grid()->ListCount();
     for (const auto &w : DocumentWindows::gIwinM)
         if (w)
-            rows = w->grid()->ListCount;
+            rows = w->grid()->table().rows();
     report("rows", rows);
     for (const fw::testing::Request &q : fw::testing::asked())
         std::fprintf(stderr, "asked: %s %s %s\n", qPrintable(q.kind), qPrintable(q.message), qPrintable(q.explanation));
@@ -262,20 +262,20 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
         w->ListRemoveRow();
     };
     const auto columnCommands = [&] {
-        g->columnLayout().myHeadingIndex = 3;
+        g->columnLayout().setSelectedColumn(3);
         w->moveSelectedColumn(8);
-        g->columnLayout().myHeadingIndex = 2;
+        g->columnLayout().setSelectedColumn(2);
         w->ListInsCol();
-        g->columnLayout().myHeadingIndex = 2;
+        g->columnLayout().setSelectedColumn(2);
         w->ListRemoveCol();
-        g->columnLayout().myHeadingIndex = 8;
+        g->columnLayout().setSelectedColumn(8);
         w->moveSelectedColumn(3);
     };
     int step = 0;
     for (const auto &[column, text] : shuffled ? session : fresh) {
         if (gRightAfterOpen)
             break;
-        g->columnLayout().myHeadingIndex = column;
+        g->columnLayout().setSelectedColumn(column);
         w->SortA(text);
         if (!shuffled)
             continue;
@@ -298,21 +298,21 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     FindDialog *find = nullptr;
     if (command == QLatin1String("sort-text") || command == QLatin1String("sort-number")) {
         const bool text = command == QLatin1String("sort-text");
-        g->columnLayout().myHeadingIndex = text ? 1 : roles.number; // the names; a number of many values
+        g->columnLayout().setSelectedColumn(text ? 1 : roles.number); // the names; a number of many values
         act = [w, text] { w->SortA(text); };
     } else if (command == QLatin1String("sort-again")) {
         // The names sorted, then (timed) sorted again: the second finds the rows in its order.
-        g->columnLayout().myHeadingIndex = 1;
+        g->columnLayout().setSelectedColumn(1);
         w->SortA(true);
         act = [w] { w->SortA(true); };
     } else if (command == QLatin1String("insert-column")) {
-        g->columnLayout().myHeadingIndex = 3;
+        g->columnLayout().setSelectedColumn(3);
         act = [w] { w->ListInsCol(); };
     } else if (command == QLatin1String("move-column")) {
-        g->columnLayout().myHeadingIndex = 3;
+        g->columnLayout().setSelectedColumn(3);
         act = [w] { w->moveSelectedColumn(8); };
     } else if (command == QLatin1String("remove-column")) {
-        g->columnLayout().myHeadingIndex = 3;
+        g->columnLayout().setSelectedColumn(3);
         act = [w] { w->ListRemoveCol(); };
     } else if (command == QLatin1String("insert-row")) {
         listIndexRows(w, 0);
@@ -353,7 +353,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
             w->endEditBeforeCommand();
         };
     } else if (command == QLatin1String("memory")) {
-        g->columnLayout().myHeadingIndex = 3;
+        g->columnLayout().setSelectedColumn(3);
         act = [w] {
             w->ListInsCol();
             report("insertedKb", double(statusKb("VmRSS")));
@@ -370,7 +370,7 @@ int commandIn(Window *w, const QString &command, const QString &qlm, int (*listI
     } else if (command == QLatin1String("sort-memory")) {
         // The names sorted, the process's peak counted from the sort's start (where the system
         // lets it be reset; else it is the open's too).
-        g->columnLayout().myHeadingIndex = 1;
+        g->columnLayout().setSelectedColumn(1);
         act = [w] {
             if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
                 std::fputs("5", f);
@@ -446,7 +446,7 @@ int childCommand(int argc, char **argv, const QString &command, const QString &q
         if (m)
             return commandIn<MultiLineWindow>(
                 m, command, qlm, [](MultiLineWindow *w, int row) {
-                    w->grid()->ListIndex = row;
+                    w->grid()->setListIndex(row);
                     return row;
                 },
                 shuffled);
@@ -569,7 +569,7 @@ int childScaleReopen(int argc, char **argv, const QString &qlm)
     int rows = -1;
     for (const auto &w : DocumentWindows::gIwinM)
         if (w)
-            rows = w->grid()->ListCount;
+            rows = w->grid()->table().rows();
     report("rows", rows);
     report("peakKb", double(statusKb("VmHWM")));
     std::fflush(stdout);
@@ -591,7 +591,7 @@ int childScaleSort(int argc, char **argv, const QString &qlm)
         w->show();
         QCoreApplication::processEvents();
         report("rows", rows);
-        g->columnLayout().myHeadingIndex = 1;
+        g->columnLayout().setSelectedColumn(1);
         scalePhase("sort", warmMiB, [&] {
             w->SortA(true);
             return true;

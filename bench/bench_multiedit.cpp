@@ -29,7 +29,7 @@ MultiLineWindow *makeWindow()
 {
     auto *w = new MultiLineWindow;
     w->InitApp();
-    w->grid()->xDrawMode = 0;
+    w->grid()->setDrawMode(0);
     for (int c = 0; c < kCols; ++c)
         w->ListAddCol();
     w->grid()->table().insertRows(0, kRows, w->grid()->DefaultRowHeight());
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
          }},
         {"sort rows by column 2 as numbers",
          [](MultiLineWindow *w) {
-             w->grid()->columnLayout().myHeadingIndex = 2;
+             w->grid()->columnLayout().setSelectedColumn(2);
              w->SortA(false);
          }},
         {"sort rows by column 2 as text", [](MultiLineWindow *w) { w->SortD(true); }},
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
              model::ColumnLook look = w->grid()->columnLayout().looks().at(6);
              look.kind = 1;
              w->grid()->columnLayout().tableModel().setColumnLook(6, look);
-             w->grid()->columnLayout().myHeadingIndex = 6;
+             w->grid()->columnLayout().setSelectedColumn(6);
              w->setAllCheckBoxes(true);
          }},
         {"order columns by heading", [](MultiLineWindow *w) { w->SortCol(false, true); }},

@@ -222,7 +222,7 @@ int hugeCell(const QString &dir, int lines, int mode)
         for (const auto &m : DocumentWindows::gIwinM)
             if (m)
                 w = m;
-        if (!w || w->grid()->ListCount != kRows) {
+        if (!w || w->grid()->table().rows() != kRows) {
             std::printf("   the document did not open\n");
             for (const fw::testing::Request &q : fw::testing::asked())
                 std::printf("   asked: %s %s\n", qPrintable(q.message), qPrintable(q.explanation));
@@ -231,11 +231,11 @@ int hugeCell(const QString &dir, int lines, int mode)
         w->resize(1000, 700);
         settle();
         MultiLineGrid *g = w->grid();
-        height = int(g->RowHeight(kRow));
+        height = int(g->table().heights().at(kRow));
         figures[1].add(bench::measure([&] { paintVisible(w); }));
         figures[2].add(bench::measure([&] { scrollPage(w); }));
         // Into the middle of the cell, as far as the bar reaches, then past it.
-        const int64_t middle = g->rowTop(kRow) + int(g->RowHeight(kRow)) / 2;
+        const int64_t middle = g->rowTop(kRow) + int(g->table().heights().at(kRow)) / 2;
         figures[3].add(bench::measure([&] { scrollTo(w, middle); }));
         figures[4].add(bench::measure([&] { paintVisible(w); }));
         const int64_t past = g->rowTop(kRow + 1);

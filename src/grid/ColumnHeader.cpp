@@ -33,7 +33,7 @@ ColumnHeader::ColumnHeader(QWidget *parent) : fw::Canvas(parent)
 int ColumnHeader::scrollValue() const
 {
     const ColumnLayout *g = grid();
-    return g && g->hScroll ? g->hScroll->value() : 0;
+    return g && g->scrollBar() ? g->scrollBar()->value() : 0;
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -43,31 +43,31 @@ void ColumnHeader::buildPicture()
     const int W = std::max(1, width()), H = std::max(1, height());
     // A new picture starts white: the plain style leaves its top row and left column as they
     // are and relies on that.
-    OffScn = QImage(W, H, QImage::Format_RGB32);
-    OffScn.fill(Qt::white);
-    QPainter p(&OffScn);
-    if (BgImage == 0)
+    picture_ = QImage(W, H, QImage::Format_RGB32);
+    picture_.fill(Qt::white);
+    QPainter p(&picture_);
+    if (backgroundStyle_ == 0)
         p.fillRect(QRect(1, 1, W - 1, H - 1), Qt::white);
     else
-        drawStrip(p, grid::headbk0(), QRect(0, 0, W, H));
+        drawStrip(p, grid::headerBackground(), QRect(0, 0, W, H));
 
     const ColumnLayout *g = grid();
-    if (!Column || !g)
+    if (!showsColumns_ || !g)
         return;
     int x = -scrollValue();
     const QFont font = fw::fontFor(QStringLiteral("osaka"), 12);
     const QFontMetricsF fm(font);
-    const int m = g->hMargin;
+    const int m = g->horizontalMargin();
     // Only columns that have a width entry can be drawn.
     const int n = g->describedColumns();
     for (int i = 0; i < n; ++i) {
         const int cw = g->looks().width[i];
-        const bool heading = i == g->myHeadingIndex;
+        const bool heading = i == g->selectedColumn();
         if (heading) {
-            if (BgImage == 0)
+            if (backgroundStyle_ == 0)
                 p.fillRect(QRect(x + 2, 1, cw - 3, H - 2), kMarkGrey);
             else
-                drawStrip(p, grid::headbk1(), QRect(x + 1, 0, cw - 1, H));
+                drawStrip(p, grid::selectedHeadingBackground(), QRect(x + 1, 0, cw - 1, H));
         }
         // Centred: a heading far wider than its column shows its middle.
         const QString title = g->tableModel().heading(i);
@@ -80,12 +80,12 @@ void ColumnHeader::buildPicture()
             scratch.fill(Qt::white);
             {
                 QPainter sp(&scratch);
-                if (heading && BgImage == 0)
+                if (heading && backgroundStyle_ == 0)
                     sp.fillRect(QRect(0, 1, w, H - 2), kMarkGrey);
                 else if (heading)
-                    drawStrip(sp, grid::headbk1(), QRect(0, 0, w, H));
-                else if (BgImage != 0)
-                    drawStrip(sp, grid::headbk0(), QRect(0, 0, w, H));
+                    drawStrip(sp, grid::selectedHeadingBackground(), QRect(0, 0, w, H));
+                else if (backgroundStyle_ != 0)
+                    drawStrip(sp, grid::headerBackground(), QRect(0, 0, w, H));
                 sp.setFont(font);
                 sp.setPen(Qt::black);
                 sp.drawText(QPointF(0, H - 5), text);
@@ -105,13 +105,13 @@ void ColumnHeader::buildPicture()
     }
 }
 
-void ColumnHeader::DrawCanvas()
+void ColumnHeader::drawHeadings()
 {
     buildPicture();
     if (m_inPaint)
         return; // the paint event in progress shows it
     fw::Graphics &g = graphics();
-    g.DrawPicture(OffScn, 0, 0);
+    g.DrawPicture(picture_, 0, 0);
     flush();
     if (isVisible())
         repaint();
@@ -122,7 +122,7 @@ void ColumnHeader::Event_Paint(fw::Graphics &g)
     m_inPaint = true;
     buildPicture();
     m_inPaint = false;
-    g.DrawPicture(OffScn, 0, 0);
+    g.DrawPicture(picture_, 0, 0);
 }
 
 // ---- mouse -------------------------------------------------------------------------------
@@ -137,75 +137,71 @@ void ColumnHeader::mousePressEvent(QMouseEvent *e)
 
 void ColumnHeader::Event_MouseMove(int x, int)
 {
-    if (!Column)
+    if (!showsColumns_)
         return;
-    ResizeMode = false;
-    ResizeColumn = false;
-    resized = false;
+    onEdge_ = false;
+    widthChanged_ = false;
     const ColumnLayout *g = grid();
     if (g) {
         int pos = -scrollValue();
         const int n = g->describedColumns();
         for (int i = 0; i < n; ++i) {
             const int edge = pos + g->looks().width[i];
-            if (edge - g->ResizeBuffer < x && x < edge + g->ResizeBuffer) {
-                ResizeMode = true;
-                ResizeColumn = true;
-                ResizeColNum = i;
+            if (edge - g->resizeGrabZone() < x && x < edge + g->resizeGrabZone()) {
+                onEdge_ = true;
+                edgeColumn_ = i;
                 break;
             }
             pos = edge;
         }
     }
-    if (ResizeMode)
-        setCursor(grid::vsepcursor());
+    if (onEdge_)
+        setCursor(grid::columnResizeCursor());
     else
         setCursor(Qt::ArrowCursor);
 }
 
 bool ColumnHeader::Event_MouseDown(int x, int y)
 {
-    if (ResizeMode) {
-        lastx = x;
-        lasty = y;
+    if (onEdge_) {
+        dragX_ = x;
         return true;
     }
-    HandleClick(x, y);
-    prevx = x;
-    prevy = y;
+    selectColumnAt(x);
+    pressX_ = x;
+    pressY_ = y;
     return MouseDown ? MouseDown(x, y) : false;
 }
 
 void ColumnHeader::Event_MouseDrag(int x, int y)
 {
-    if (!(ResizeMode && x != lastx)) {
+    if (!(onEdge_ && x != dragX_)) {
         if (MouseDrag)
             MouseDrag(x, y);
         return;
     }
     ColumnLayout *g = grid();
     // A state left over from before the columns changed must not reach a column that is gone.
-    if (ResizeColumn && Column && g && ResizeColNum >= 0 && ResizeColNum < g->describedColumns()) {
-        const int32_t old = g->looks().width[ResizeColNum];
-        const int32_t now = std::max(g->ResizeBuffer + 5, old + x - lastx);
+    if (onEdge_ && showsColumns_ && g && edgeColumn_ >= 0 && edgeColumn_ < g->describedColumns()) {
+        const int32_t old = g->looks().width[edgeColumn_];
+        const int32_t now = std::max(g->resizeGrabZone() + 5, old + x - dragX_);
         // The width is the column's look: the table takes it, and every view of it follows.
-        commands::setColumnWidth(g->tableModel(), ResizeColNum, now);
-        if (g->hScroll) {
-            g->hScroll->setMaximum(std::max(0, g->totWidth - g->grid().cmWidth() + 16));
-            if (g->totWidth > 0) {
-                const double w = g->hScroll->width();
-                g->hScroll->setPageStep(int(w * (w / double(g->totWidth))));
+        commands::setColumnWidth(g->tableModel(), edgeColumn_, now);
+        if (g->scrollBar()) {
+            g->scrollBar()->setMaximum(std::max(0, g->totalWidth() - g->grid().gridWidth() + 16));
+            if (g->totalWidth() > 0) {
+                const double w = g->scrollBar()->width();
+                g->scrollBar()->setPageStep(int(w * (w / double(g->totalWidth()))));
             }
         }
-        resized = true;
+        widthChanged_ = true;
     }
-    lastx = x;
-    lasty = y;
+    dragX_ = x;
     // A width changes no cell's looks: a repaint of what shows is all the grid needs (restyling
     // every cell at every pointer step would cost the whole table per step).
     if (g)
-        g->grid().cmRefresh();
-    DrawCanvas();
+        g->grid().redrawGrid();
+    drawHeadings();
 }
 
 void ColumnHeader::Event_MouseUp(int x, int y)
@@ -214,10 +210,10 @@ void ColumnHeader::Event_MouseUp(int x, int y)
         MouseUp(x, y);
 }
 
-void ColumnHeader::HandleClick(int x, int)
+void ColumnHeader::selectColumnAt(int x)
 {
     ColumnLayout *g = grid();
-    if (!Column || !g)
+    if (!showsColumns_ || !g)
         return;
     int col = -1;
     int pos = -scrollValue();
@@ -230,7 +226,7 @@ void ColumnHeader::HandleClick(int x, int)
         pos += g->looks().width[i];
     }
     if (col >= 0 && col < g->tableModel().columns()) {
-        g->myHeadingIndex = col;
-        DrawCanvas();
+        g->setSelectedColumn(col);
+        drawHeadings();
     }
 }

@@ -11,15 +11,15 @@
 
 // ---- set-up ------------------------------------------------------------------------------
 
-void ColumnLayout::InitApp()
+void ColumnLayout::setDefaults()
 {
-    ResizeBuffer = 2;
-    myHeadingIndex = -1;
-    ColumnWidthDefault = 100;
+    resizeGrabZone_ = 2;
+    selectedColumn_ = -1;
+    defaultColumnWidth_ = 100;
     int32_t height = 0, offset = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, height, offset);
-    vMargin = offset;
-    hMargin = 2;
+    verticalMargin_ = offset;
+    horizontalMargin_ = 2;
 }
 
 int ColumnLayout::describedColumns() const
@@ -34,13 +34,13 @@ QString ColumnLayout::widthText() const
 
 void ColumnLayout::followNewTable(const std::function<void()> &replace)
 {
-    grid_.cmPrepareForNewTable();
+    grid_.beforeTableReplaced();
     replace();
-    myHeadingIndex = -1;
-    CalcColWidth();
-    grid_.cmSetWidthText(widthText());
-    ResetScroll();
-    DrawList();
+    selectedColumn_ = -1;
+    sumColumnWidths();
+    grid_.showColumnWidths(widthText());
+    updateScrollRange();
+    applyLooksAndRedraw();
 }
 
 // ---- display -----------------------------------------------------------------------------
@@ -50,18 +50,18 @@ void ColumnLayout::followLooks()
     // Without real columns the placeholder shows at the default width.
     const QString widths = hasColumns() ? widthText() : QString();
     if (widths.isEmpty()) {
-        grid_.cmSetWidthText(QString::number(ColumnWidthDefault));
-        totWidth = ColumnWidthDefault;
-        myHeadingIndex = -1; // no column to select
+        grid_.showColumnWidths(QString::number(defaultColumnWidth_));
+        totalWidth_ = defaultColumnWidth_;
+        selectedColumn_ = -1; // no column to select
     } else {
-        grid_.cmSetWidthText(widths);
-        CalcColWidth();
+        grid_.showColumnWidths(widths);
+        sumColumnWidths();
     }
-    ResetScroll();
+    updateScrollRange();
     if (drawnFrom() == drawn_)
-        grid_.cmRefresh();
+        grid_.redrawGrid();
     else
-        DrawList();
+        applyLooksAndRedraw();
 }
 
 ColumnLayout::DrawnFrom ColumnLayout::drawnFrom() const
@@ -72,10 +72,10 @@ ColumnLayout::DrawnFrom ColumnLayout::drawnFrom() const
     return d;
 }
 
-void ColumnLayout::DrawList()
+void ColumnLayout::applyLooksAndRedraw()
 {
     if (applyColumnLooks())
-        grid_.cmRefresh();
+        grid_.redrawGrid();
 }
 
 bool ColumnLayout::applyColumnLooks()
@@ -84,16 +84,16 @@ bool ColumnLayout::applyColumnLooks()
     drawn_ = drawnFrom();
     if (k.decimals.isEmpty())
         return false;
-    grid_.cmApplyFont();
+    grid_.applyDocumentFont();
     const int columns = std::min<int>(table_.columns(), int(k.decimals.size()));
     const int rows = table_.rows();
     std::vector<ColumnLayoutGrid::ColumnCellLook> cellLooks;
     for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c)
-        cellLooks.push_back({k.kind[c] == 1, k.align[c] + 1, PeriodOffset(k.decimals[c]), k.bold.value(c),
+        cellLooks.push_back({k.kind[c] == 1, k.align[c] + 1, decimalPointOffset(k.decimals[c]), k.bold.value(c),
                              k.italic.value(c), k.underline.value(c), borderCodeRight(), borderCodeBottom()});
     {
         const model::TableModel::Batch batch(table_); // the grid follows once
-        grid_.cmSetAllColumnLooks(rows, cellLooks);
+        grid_.styleAllColumns(rows, cellLooks);
     }
     return true;
 }
@@ -109,12 +109,12 @@ bool ColumnLayout::applyRowLooks(int from, int to)
     const model::TableModel::Batch batch(table_); // the grid follows once
     for (int c = 0; c < columns && c < k.kind.size() && c < k.align.size(); ++c) {
         const bool checkbox = k.kind[c] == 1;
-        const int offset = checkbox ? 0 : PeriodOffset(k.decimals[c]);
+        const int offset = checkbox ? 0 : decimalPointOffset(k.decimals[c]);
         for (int r = from; r <= to; ++r) {
             if (checkbox)
-                grid_.cmSetCheckboxCell(r, c);
+                grid_.makeCheckboxCell(r, c);
             else
-                grid_.cmSetTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
+                grid_.styleTextCell(r, c, k.align[c] + 1, offset, k.bold.value(c), k.italic.value(c), k.underline.value(c));
             // Written only where they differ: the row's insert is what its listeners hear.
             if (table_.cellBorderRight(r, c) != borderCodeRight() || table_.cellBorderBottom(r, c) != borderCodeBottom())
                 table_.setCellBorders(r, c, borderCodeRight(), borderCodeBottom());
@@ -127,8 +127,8 @@ void ColumnLayout::setAllColumnLooksByColumn(int rows, const std::vector<ColumnL
 {
     for (size_t c = 0; c < looks.size(); ++c) {
         const ColumnLayoutGrid::ColumnCellLook &k = looks[c];
-        grid_.cmSetColumnLooks(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
-                               k.bottom);
+        grid_.styleColumn(int(c), rows, k.checkbox, k.align, k.offset, k.bold, k.italic, k.underline, k.right,
+                          k.bottom);
     }
 }
 
@@ -137,35 +137,35 @@ void ColumnLayout::setColumnLooksCellByCell(int column, int rows, bool checkbox,
 {
     for (int r = 0; r < rows; ++r) {
         if (checkbox)
-            grid_.cmSetCheckboxCell(r, column);
+            grid_.makeCheckboxCell(r, column);
         else
-            grid_.cmSetTextCell(r, column, align, offset, bold, italic, underline);
+            grid_.styleTextCell(r, column, align, offset, bold, italic, underline);
         table_.setCellBorders(r, column, right, bottom);
     }
 }
 
-int32_t ColumnLayout::PeriodOffset(int32_t decimals)
+int32_t ColumnLayout::decimalPointOffset(int32_t decimals)
 {
-    return fw::decimalPointOffset(documentFont(), documentFontSize(), hMargin, decimals);
+    return fw::decimalPointOffset(documentFont(), documentFontSize(), horizontalMargin_, decimals);
 }
 
-void ColumnLayout::CalcColWidth()
+void ColumnLayout::sumColumnWidths()
 {
-    totWidth = 0;
+    totalWidth_ = 0;
     const int n = describedColumns();
     for (int i = 0; i < n; ++i)
-        totWidth += looks().width[i];
+        totalWidth_ += looks().width[i];
 }
 
-void ColumnLayout::ResetScroll()
+void ColumnLayout::updateScrollRange()
 {
-    if (hScroll) {
-        hScroll->setMaximum(std::max(0, totWidth - grid_.cmWidth() + grid_.cmScrollAllowance()));
+    if (scrollBar_) {
+        scrollBar_->setMaximum(std::max(0, totalWidth_ - grid_.gridWidth() + grid_.scrollAllowance()));
         // With no width at all there is no meaningful page; keep the one the bar has.
-        if (totWidth > 0) {
-            const double w = hScroll->width();
-            hScroll->setPageStep(int(w * (w / double(totWidth))));
+        if (totalWidth_ > 0) {
+            const double w = scrollBar_->width();
+            scrollBar_->setPageStep(int(w * (w / double(totalWidth_))));
         }
     }
-    grid_.cmAfterResetScroll();
+    grid_.scrollRangeUpdated();
 }

@@ -7,7 +7,7 @@
 // table's (tableModel()), which the grid follows as a listener: the column commands change the
 // table (commands/ColumnCommands.h), and the layer follows (followLooks). What is the grid's own
 // (its width list, the cell looks it draws, its editor, its width and scroll) goes through the
-// small set of cm* calls of ColumnLayoutGrid, which the grid implements.
+// small set of calls of ColumnLayoutGrid, which the grid implements.
 //
 // Two states: with no columns the grid shows one placeholder column while the table's looks
 // describe none (hasColumns() false); with n real columns the looks describe all n.
@@ -36,27 +36,28 @@ public:
     ColumnLayoutGrid(const ColumnLayoutGrid &) = delete;
     ColumnLayoutGrid &operator=(const ColumnLayoutGrid &) = delete;
 
-    virtual void cmSetWidthText(const QString &text) = 0;
+    // The grid lays its columns out by this width list ("100,80,120").
+    virtual void showColumnWidths(const QString &text) = 0;
     // Before the document replaces the table: what the grid keeps of the table that goes (the
     // editor) is put away; the column count and row range follow the table's reset.
-    virtual void cmPrepareForNewTable() = 0;
+    virtual void beforeTableReplaced() = 0;
     // A cell's text as the grid shows it: an edit in progress counts in a grid that keeps its
     // editor's text apart from the cell until it is committed. Every other read and write of
     // the cells, check marks, headings and borders goes to the table itself.
-    virtual QString cmText(int row, int column) const = 0;
+    virtual QString shownCellText(int row, int column) const = 0;
     // The same text without a copy, for passes over every cell (saving, exporting): valid until
     // that cell is next written.
-    virtual model::CellView cmTextView(int row, int column) const = 0;
-    // DrawList's writers: the cells' font, a check-box cell, a text cell's style.
-    virtual void cmApplyFont() = 0;
-    virtual void cmSetCheckboxCell(int row, int column) = 0;
-    virtual void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+    virtual model::CellView shownCellView(int row, int column) const = 0;
+    // The writers applyColumnLooks uses: the cells' font, a check-box cell, a text cell's style.
+    virtual void applyDocumentFont() = 0;
+    virtual void makeCheckboxCell(int row, int column) = 0;
+    virtual void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                                bool underline) = 0;
     // One column's looks for rows 0..rows-1 at once: a check-box or a styled text cell each,
     // with the given borders. A grid that keeps looks by column sets them in one step; otherwise
     // ColumnLayout::setColumnLooksCellByCell does it through the writers above.
-    virtual void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                                  bool italic, bool underline, int right, int bottom) = 0;
+    virtual void styleColumn(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                             bool italic, bool underline, int right, int bottom) = 0;
     // Every column's looks at once (looks[c], the look every cell of column c takes); otherwise
     // ColumnLayout::setAllColumnLooksByColumn does it column by column.
     struct ColumnCellLook {
@@ -65,19 +66,21 @@ public:
         bool bold = false, italic = false, underline = false;
         int right = 0, bottom = 0;
     };
-    virtual void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) = 0;
-    virtual void cmRefresh() = 0;
+    virtual void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) = 0;
+    // The grid is drawn again with the looks its cells have.
+    virtual void redrawGrid() = 0;
     // The grid control's own width and the allowance its scroll maximum adds.
-    virtual int cmWidth() const = 0;
-    virtual int cmScrollAllowance() const = 0;
-    virtual void cmAfterResetScroll() {}
+    virtual int gridWidth() const = 0;
+    virtual int scrollAllowance() const = 0;
+    // The layout has just set the horizontal scroll range.
+    virtual void scrollRangeUpdated() {}
     // Ends an edit in progress, storing its text in the cell it belongs to. Called before cells
     // move between columns: an editor left open would afterwards write into whatever cell has
     // taken the edited one's place.
-    virtual void cmCommitEdit() {}
+    virtual void commitEdit() {}
     // Stores the text of an edit in progress into its cell and goes on editing; true when the
     // cell's text changed.
-    virtual bool cmStoreEdit() = 0;
+    virtual bool storeEdit() = 0;
 
 protected:
     ~ColumnLayoutGrid() = default;
@@ -86,7 +89,7 @@ protected:
 class ColumnLayout {
     // The document the grid shows: its settings hold the font and the border codes, its table
     // the column looks (under the names below) and the cells, reached through it or through the
-    // cm* hooks.
+    // grid's ColumnLayoutGrid calls.
     model::TableDocument &document_;
     model::TableModel &table_;
     // The grid laid out, which owns this layout.
@@ -117,28 +120,45 @@ public:
 
     // The column looks, as the table holds them: written through the table's operations.
     const model::ColumnLooks &looks() const { return table_.looks(); }
-    int32_t ResizeBuffer = 0;               // grab zone around a column edge in the header
-    int32_t totWidth = 0;                   // sum of the column widths
-    QPointer<QScrollBar> hScroll;           // the window's horizontal scroll bar (not owned)
-    int32_t myHeadingIndex = 0;             // selected column, -1 none
-    int32_t ColumnWidthDefault = 100;
-    int32_t vMargin = 0;
-    int32_t hMargin = 0;
+
+    // Pixels on either side of a column's right edge in which a header press grabs the edge.
+    int32_t resizeGrabZone() const { return resizeGrabZone_; }
+    void setResizeGrabZone(int32_t pixels) { resizeGrabZone_ = pixels; }
+    // The sum of the column widths, which the scroll range and the header follow.
+    int32_t totalWidth() const { return totalWidth_; }
+    void setTotalWidth(int32_t pixels) { totalWidth_ = pixels; }
+    // The window's horizontal scroll bar (not owned; null until the window gives it one).
+    QScrollBar *scrollBar() const { return scrollBar_; }
+    void setScrollBar(QScrollBar *bar) { scrollBar_ = bar; }
+    // The column selected in the header, -1 for none.
+    int32_t selectedColumn() const { return selectedColumn_; }
+    void setSelectedColumn(int32_t column) { selectedColumn_ = column; }
+    // The width the placeholder column shows at when there are no real columns.
+    int32_t defaultColumnWidth() const { return defaultColumnWidth_; }
+    // The cells' text margins: above the baseline (from the document font's descent) and at the
+    // left and right.
+    int32_t verticalMargin() const { return verticalMargin_; }
+    void setVerticalMargin(int32_t pixels) { verticalMargin_ = pixels; }
+    int32_t horizontalMargin() const { return horizontalMargin_; }
 
     // ---- layout and display ----------------------------------------------------------------
     // The cells take their columns' looks (applyColumnLooks) and the grid is drawn again.
-    void DrawList();
-    void ResetScroll();
-    void CalcColWidth();
-    void InitApp();
-    int32_t PeriodOffset(int32_t decimals);
+    void applyLooksAndRedraw();
+    // The scroll bar's range and page follow the total width and the grid's width.
+    void updateScrollRange();
+    // The total width is summed again from the columns' widths.
+    void sumColumnWidths();
+    // The start-up values: no column selected, the default width, grab zone and margins.
+    void setDefaults();
+    // Where the decimal point of a cell with that many decimals stands, in the document font.
+    int32_t decimalPointOffset(int32_t decimals);
     // The columns or their looks changed in the table (a command, a load, another view's
     // change): the widths, their total and the scroll range follow, and the cells take their
     // looks again unless only widths changed (a column edge dragged: restyling every cell at
     // every pointer step would cost the whole table per step).
     void followLooks();
 
-    // The document replaces the table (replace): the grid gets ready before (cmPrepareForNewTable)
+    // The document replaces the table (replace): the grid gets ready before (beforeTableReplaced)
     // and follows its reset; then the columns' widths and the scroll range follow it, every cell
     // takes its column's look, no column is selected, and the grid is drawn again.
     void followNewTable(const std::function<void()> &replace);
@@ -158,7 +178,7 @@ public:
     int describedColumns() const;
 
     // The writers' defaults for a grid that keeps looks cell by cell: one column's looks cell
-    // by cell, and every column's column by column (through the grid's cmSetColumnLooks).
+    // by cell, and every column's column by column (through the grid's styleColumn).
     void setColumnLooksCellByCell(int column, int rows, bool checkbox, int align, int offset, bool bold,
                                   bool italic, bool underline, int right, int bottom);
     void setAllColumnLooksByColumn(int rows, const std::vector<ColumnLayoutGrid::ColumnCellLook> &looks);
@@ -174,4 +194,12 @@ private:
     };
     DrawnFrom drawnFrom() const;
     DrawnFrom drawn_;
+
+    int32_t resizeGrabZone_ = 0;
+    int32_t totalWidth_ = 0;
+    QPointer<QScrollBar> scrollBar_;
+    int32_t selectedColumn_ = 0;
+    int32_t defaultColumnWidth_ = 100;
+    int32_t verticalMargin_ = 0;
+    int32_t horizontalMargin_ = 0;
 };

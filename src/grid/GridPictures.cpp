@@ -31,8 +31,8 @@ void releaseAtExit()
     }
 }
 
-std::optional<QImage> kHeadbk0, kHeadbk1, kCheck0, kCheck1;
-std::optional<QCursor> kVsep, kHsep, kHand;
+std::optional<QImage> headerBackground_, selectedHeadingBackground_, uncheckedBox_, checkedBox_;
+std::optional<QCursor> columnResizeCursor_, rowResizeCursor_, linkCursor_;
 
 const QImage &load(std::optional<QImage> &keeper, const char *path)
 {
@@ -57,31 +57,31 @@ const QCursor &keep(std::optional<QCursor> &keeper, Qt::CursorShape shape)
 
 } // namespace
 
-const QImage &headbk0() { return load(kHeadbk0, ":/grid/headbk0.png"); }
-const QImage &headbk1() { return load(kHeadbk1, ":/grid/headbk1.png"); }
-const QImage &check0() { return load(kCheck0, ":/grid/check0.png"); }
-const QImage &check1() { return load(kCheck1, ":/grid/check1.png"); }
-const QCursor &vsepcursor() { return keep(kVsep, Qt::SplitHCursor); }
-const QCursor &hsepcursor() { return keep(kHsep, Qt::SplitVCursor); }
-const QCursor &HandCursPoint() { return keep(kHand, Qt::PointingHandCursor); }
+const QImage &headerBackground() { return load(headerBackground_, ":/grid/headbk0.png"); }
+const QImage &selectedHeadingBackground() { return load(selectedHeadingBackground_, ":/grid/headbk1.png"); }
+const QImage &uncheckedBox() { return load(uncheckedBox_, ":/grid/check0.png"); }
+const QImage &checkedBox() { return load(checkedBox_, ":/grid/check1.png"); }
+const QCursor &columnResizeCursor() { return keep(columnResizeCursor_, Qt::SplitHCursor); }
+const QCursor &rowResizeCursor() { return keep(rowResizeCursor_, Qt::SplitVCursor); }
+const QCursor &linkCursor() { return keep(linkCursor_, Qt::PointingHandCursor); }
 
-void releaseHeadbk0() { kHeadbk0.reset(); }
-void releaseHeadbk1() { kHeadbk1.reset(); }
-void releaseCheck0() { kCheck0.reset(); }
-void releaseCheck1() { kCheck1.reset(); }
-void releaseVsepcursor() { kVsep.reset(); }
-void releaseHsepcursor() { kHsep.reset(); }
-void releaseHandCursPoint() { kHand.reset(); }
+void releaseHeaderBackground() { headerBackground_.reset(); }
+void releaseSelectedHeadingBackground() { selectedHeadingBackground_.reset(); }
+void releaseUncheckedBox() { uncheckedBox_.reset(); }
+void releaseCheckedBox() { checkedBox_.reset(); }
+void releaseColumnResizeCursor() { columnResizeCursor_.reset(); }
+void releaseRowResizeCursor() { rowResizeCursor_.reset(); }
+void releaseLinkCursor() { linkCursor_.reset(); }
 
 void releaseGridPictures()
 {
-    releaseHeadbk0();
-    releaseHeadbk1();
-    releaseCheck0();
-    releaseCheck1();
-    releaseVsepcursor();
-    releaseHsepcursor();
-    releaseHandCursPoint();
+    releaseHeaderBackground();
+    releaseSelectedHeadingBackground();
+    releaseUncheckedBox();
+    releaseCheckedBox();
+    releaseColumnResizeCursor();
+    releaseRowResizeCursor();
+    releaseLinkCursor();
 }
 
 int pictureLoadCount() { return loads; }

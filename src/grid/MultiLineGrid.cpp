@@ -7,29 +7,29 @@ MultiLineGrid::MultiLineGrid(model::TableDocument &document, QWidget *parent)
 {
 }
 
-void MultiLineGrid::cmApplyFont()
+void MultiLineGrid::applyDocumentFont()
 {
-    TextFont = layout_.documentFont();
+    textFont_ = layout_.documentFont();
     setTextSize(layout_.documentFontSize());
 }
 
-void MultiLineGrid::cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+void MultiLineGrid::styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                                   bool underline)
 {
-    // Storing a text cell's looks leaves an open editor on its cell: DrawList comes here for
+    // Storing a text cell's looks leaves an open editor on its cell: applyLooksAndRedraw comes here for
     // every cell whenever the columns' looks or widths change, and the editor follows its cell
     // at the next drawing. A parked editor keeps the DrawMode that closing it leaves.
     table().applyCellType(row, column, 0);
     if (editorParked())
-        xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+        drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
     table().applyCellAlignment(row, column, align, offset);
     setCellBold(row, column, bold);
     setCellItalic(row, column, italic);
     setCellUnderline(row, column, underline);
 }
 
-void MultiLineGrid::cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset,
-                                     bool bold, bool italic, bool underline, int right, int bottom)
+void MultiLineGrid::styleColumn(int column, int rows, bool checkbox, int align, int offset,
+                                bool bold, bool italic, bool underline, int right, int bottom)
 {
     // The canvas keeps looks by column, so a whole column is set in one step, leaving what the
     // cell-by-cell writers would leave. Where the tables are not the column's length, they run.
@@ -38,7 +38,7 @@ void MultiLineGrid::cmSetColumnLooks(int column, int rows, bool checkbox, int al
         EditCell(-1, -1);
     const model::LookArray<int> &types = table().cellTypes();
     const bool whole = rows > 0 && column >= 0 && column < types.cols() && rows == types.rows() &&
-                       rows == CellAlignment.rows() && rows == CellBorderRight.rows();
+                       rows == table().alignments().rows() && rows == table().rightBorders().rows();
     if (!whole) {
         layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline,
                                          right, bottom);
@@ -50,7 +50,7 @@ void MultiLineGrid::cmSetColumnLooks(int column, int rows, bool checkbox, int al
     } else {
         t.applyColumnType(column, 0);
         if (editorParked())
-            xDrawMode = xHighLight == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
+            drawMode_ = highlightFrame_ == 0 ? 1 : 2; // as EditCell(-1, -1) leaves it
         t.applyColumnAlignment(column, align, offset);
         setCellBold(0, column, bold);
         setCellItalic(0, column, italic);
@@ -62,17 +62,17 @@ void MultiLineGrid::cmSetColumnLooks(int column, int rows, bool checkbox, int al
 bool MultiLineGrid::editorParked() const
 {
     return xEditRow < 0 && xEditCol < 0 &&
-           (!ActiveCell || (ActiveCell->y() == -500 && ActiveCell->size() == QSize(1, 1)));
+           (!editor_ || (editor_->y() == -500 && editor_->size() == QSize(1, 1)));
 }
 
-void MultiLineGrid::cmCommitEdit()
+void MultiLineGrid::commitEdit()
 {
     // The canvas commits a changed text into the cell it remembers when its editor closes.
     if (editRow() >= 0 && editColumn() >= 0)
         EditCell(-1, -1);
 }
 
-void MultiLineGrid::cmAfterResetScroll()
+void MultiLineGrid::scrollRangeUpdated()
 {
     // Also without the window's vertical bar: the canvas still notes whether its rows overflow.
     xResetScrollV();

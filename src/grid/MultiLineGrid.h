@@ -15,30 +15,30 @@ public:
     const ColumnLayout &columnLayout() const { return layout_; }
 
     // The canvas asks these of its owner class; both are the column layout's.
-    void DrawList() override { layout_.DrawList(); }
-    void ResetScroll() override { layout_.ResetScroll(); }
+    void applyLooksAndRedraw() override { layout_.applyLooksAndRedraw(); }
+    void updateScrollRange() override { layout_.updateScrollRange(); }
 
     // ---- the canvas under the column layout ----
-    void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
-    void cmPrepareForNewTable() override { prepareForNewTable(); }
-    QString cmText(int row, int column) const override { return table().text(row, column); }
-    model::CellView cmTextView(int row, int column) const override { return table().textView(row, column); }
-    void cmApplyFont() override;
-    void cmSetCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
-    void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+    void showColumnWidths(const QString &text) override { setColumnWidths(text); }
+    void beforeTableReplaced() override { prepareForNewTable(); }
+    QString shownCellText(int row, int column) const override { return table().text(row, column); }
+    model::CellView shownCellView(int row, int column) const override { return table().textView(row, column); }
+    void applyDocumentFont() override;
+    void makeCheckboxCell(int row, int column) override { setCellType(row, column, 2); }
+    void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                        bool underline) override;
-    void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold,
-                          bool italic, bool underline, int right, int bottom) override;
-    void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
+    void styleColumn(int column, int rows, bool checkbox, int align, int offset, bool bold,
+                     bool italic, bool underline, int right, int bottom) override;
+    void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) override
     {
         layout_.setAllColumnLooksByColumn(rows, looks);
     }
-    void cmRefresh() override { Refresh(); }
-    void cmCommitEdit() override;
-    bool cmStoreEdit() override { return storeEditor(); }
-    int cmWidth() const override { return width(); }
-    int cmScrollAllowance() const override { return 0; }
-    void cmAfterResetScroll() override;
+    void redrawGrid() override { Refresh(); }
+    void commitEdit() override;
+    bool storeEdit() override { return storeEditor(); }
+    int gridWidth() const override { return width(); }
+    int scrollAllowance() const override { return 0; }
+    void scrollRangeUpdated() override;
 
 private:
     // A change of the columns' looks: the widths follow and the cells take the looks.

@@ -21,8 +21,8 @@ MultiLineGridWidget::~MultiLineGridWidget()
 {
     table_.removeListener(this);
     // The editor, the scroll bar and the window belong to the owner; only forget them.
-    ActiveCell = nullptr;
-    ScrollbarV = nullptr;
+    editor_ = nullptr;
+    rowScrollBar_ = nullptr;
 }
 
 void MultiLineGridWidget::Event_Open()
@@ -36,7 +36,7 @@ void MultiLineGridWidget::Event_Open()
 
 void MultiLineGridWidget::xInit()
 {
-    MultiLine = 2;
+    rowHeightMode_ = 2;
     setDefaultRowHeight(17);
     xRow_prev = -1;
     xCol_prev = -1;
@@ -50,14 +50,14 @@ void MultiLineGridWidget::xInit()
     xBorderColor = QColor(192, 192, 192);
     xMarginH = 5;
     xMarginV = -2;
-    xDrawMode = 0;
+    drawMode_ = 0;
 }
 
 void MultiLineGridWidget::xRedimArrays(int, int lastColumn)
 {
     // The table keeps its own stores in shape; what the grid keeps per column follows.
     const size_t n = size_t(std::max(0, lastColumn + 1));
-    ColumnSortDirection.resize(n, 0);
+    sortDirections_.resize(n, 0);
     xBold.resize(n, false);
     xItalic.resize(n, false);
     xUnderline.resize(n, false);
@@ -69,7 +69,7 @@ void MultiLineGridWidget::setColumnCount(int count)
     // Through the table (the count, the stores and numbered headings for new columns in one
     // operation), which tells every listener, this grid too; also where the stores have not
     // taken the table's length yet (a new table's).
-    if (count != table_.columns() || Cell.rows() != ListCount)
+    if (count != table_.columns() || table_.cellTexts().rows() != table_.rows())
         table_.setColumnCount(count);
     layOutColumns(count);
 }
@@ -85,7 +85,7 @@ void MultiLineGridWidget::layOutColumns(int count)
     // a count lowered, a row operation, then the count raised again must still find room for
     // every column.
     if (int(xBold.size()) < count)
-        xRedimArrays(ListCount - 1, std::max(count, Cell.cols()) - 1);
+        xRedimArrays(table_.rows() - 1, std::max(count, table_.cellTexts().cols()) - 1);
 }
 
 void MultiLineGridWidget::setColumnWidths(const QString &text)
@@ -149,30 +149,30 @@ void MultiLineGridWidget::setTextSize(int size)
     // also what a save writes and an open measures again: a second rule here (the size and five
     // more) would show rows at one height and keep them at another. Where heights follow a rule
     // the rows are fitted to it again.
-    if (MultiLine != 2)
+    if (rowHeightMode_ != 2)
         setDefaultRowHeight(xDefaultRowHeight);
 }
 
 void MultiLineGridWidget::setScrollPositionX(int pixels)
 {
     xScrollPositionX = pixels;
-    xDrawMode = 1;
+    drawMode_ = 1;
     followEditor();
-    xDrawList(QStringLiteral("ScrollPositionX"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xDrawList(QStringLiteral("ScrollPositionX"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
 }
 
 void MultiLineGridWidget::setScrollPosition(int pixels)
 {
     xScrollPosition = pixels;
-    xDrawMode = 1;
+    drawMode_ = 1;
     followEditor();
-    xDrawList(QStringLiteral("ScrollPosition"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xDrawList(QStringLiteral("ScrollPosition"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
 }
 
 int MultiLineGridWidget::RevealCell(int row, int column)
 {
-    if (row >= 0 && row < ListCount) {
-        const int64_t top = RowHeight.top(row), bottom = RowHeight.top(row + 1);
+    if (row >= 0 && row < table_.rows()) {
+        const int64_t top = table_.heights().top(row), bottom = table_.heights().top(row + 1);
         int64_t y = xScrollPosition;
         if (bottom - y > height())
             y = bottom - height();
@@ -180,8 +180,8 @@ int MultiLineGridWidget::RevealCell(int row, int column)
             y = top;
         const int to = int(std::clamp<int64_t>(y, 0, INT32_MAX));
         if (to != xScrollPosition) {
-            if (ScrollbarV)
-                ScrollbarV->setValue(to);
+            if (rowScrollBar_)
+                rowScrollBar_->setValue(to);
             else
                 setScrollPosition(to);
         }

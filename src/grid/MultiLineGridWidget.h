@@ -13,16 +13,16 @@
 // whole table: painting and memory cost what is on screen. The picture is blitted onto the canvas
 // at minus the scroll offsets. Every redraw request repaints what it names, so the screen never
 // shows a table that no longer exists; a highlight frame is drawn over the correct picture. The
-// DrawMode (xDrawMode) is kept as state the windows set (0 normal, 1 scrolled, 2 editing) and only
+// DrawMode (drawMode()) is kept as state the windows set (0 normal, 1 scrolled, 2 editing) and only
 // -1 acts: requests then wait for the control's next paint. Row operations, which come in runs,
 // always wait for it. Whenever the picture must show content it does not hold yet (after a scroll
 // or a resize) the missing part is painted from the current table, so the screen never shows a
 // hole. Input is never refused because of a DrawMode.
 //
-// Rows. Row positions come from the running sums of RowHeight (a Fenwick tree), so that hit
+// Rows. Row positions come from the running sums of the row heights (a Fenwick tree), so that hit
 // testing, scrolling and painting at row 900 000 cost what they cost at row 9.
 //
-// Indices. Owners keep rows within 0..ListCount-1 and columns within 0..ColumnCount-1; an index
+// Indices. Owners keep rows within 0..rows-1 and columns within 0..ColumnCount-1; an index
 // outside the tables never crashes the grid: reads give empty/0 and writes are dropped.
 
 #include "fw/Canvas.h"
@@ -46,9 +46,9 @@ class QWidget;
 
 class MultiLineGridWidget : public fw::Canvas, private model::TableListener {
     // The table this grid shows, handed in at construction by its owner (the document, or a
-    // test), which keeps it while the grid lives. The grid's named stores below (Cell,
-    // CellCheck, RowHeight, ...) are read-only views of its parts, under the names the windows
-    // use; every write goes through the table's operations.
+    // test), which keeps it while the grid lives. The cells, check marks, headings, row heights,
+    // alignments and borders are read in it (table()), and every write goes through its
+    // operations. The vertical lines' border code is cell (0, 0)'s.
     model::ColumnTable &table_;
 
 public:
@@ -63,33 +63,40 @@ public:
 
     // Cell texts. CellView is valid until the next write to any cell or row; CellText owns its
     // copy. Out-of-range reads give empty text and writes are dropped.
-    QString CellText(int row, int column) const { return Cell.text(row, column); }
-    model::CellView CellView(int row, int column) const { return Cell.view(row, column); }
+    QString CellText(int row, int column) const { return table_.cellTexts().text(row, column); }
+    model::CellView CellView(int row, int column) const { return table_.cellTexts().view(row, column); }
     // Through the table, whose listeners (this grid among them) hear of the change.
     void SetCell(int row, int column, QStringView text) { table_.setText(row, column, text); }
     void SetCell(int row, int column, const QString &text) { table_.setText(row, column, text); }
 
-    // ---- public properties (the table's parts read only; the rest read and written by the owner) ----
-    QString TextFont;                        // font of the cells and of the in-place editor
-    const int &ListCount = table_.rowCountRef();                                  // number of rows; only the row operations change it
-    const model::LookArray<int> &CellAlignment = table_.alignments();             // 1 left, 2 centre, 3 right, 4 decimal point, 0 left
-    const model::LookArray<int> &CellAlignmentOffset = table_.alignmentOffsets(); // pixel offset for decimal-point alignment
-    const QStringList &Heading = table_.headings();                               // column headings
-    const model::Array2D<model::Flag> &CellCheck = table_.checkMarks();           // check state of check-box cells
-    int ListIndex = 0;                       // row of the last accepted press (-1 below the rows)
-    int GridLinesVertical = 0;
-    std::vector<int> ColumnSortDirection = std::vector<int>(1, 0); // 1 up, -1 down, else none
-    QPlainTextEdit *ActiveCell = nullptr;    // the owner's edit field used as in-place editor
-    QScrollBar *ScrollbarV = nullptr;        // the owner's vertical scroll bar
-    const model::RowHeightList &RowHeight = table_.heights(); // height of each row in pixels
-    int MultiLine = 2;                       // RowHeightMode: 0 fixed, 1 by lines, 2 by dragging
-    const model::ColumnStore &Cell = table_.cellTexts();                    // cell texts (CellText/CellView/SetCell); lines separated by CR
-    const model::LookArray<int> &CellBorderRight = table_.rightBorders();   // BorderCode of vertical lines (cell (0,0) rules)
-    const model::LookArray<int> &CellBorderBottom = table_.bottomBorders(); // BorderCode of horizontal lines
-    bool AutoHideScrollbars = false;         // kept for the list box's vocabulary; unused
-    int xDrawMode = 0;                       // the DrawMode
-    int xHighLight = 0;                      // 1 frame shown, -1 frame to be erased, 0 none
-    QColor xHighlightColor = Qt::black;      // colour of the highlight frame
+    // ---- settings the owner gives, and what the grid keeps for it ----
+    // The font of the cells and of the in-place editor.
+    QString TextFont() const { return textFont_; }
+    void setTextFont(const QString &name) { textFont_ = name; }
+    // The row of the last accepted press (-1 below the rows).
+    int ListIndex() const { return listIndex_; }
+    void setListIndex(int row) { listIndex_ = row; }
+    // A column's sort direction: 1 up, -1 down, else none (0 outside the columns, where a new
+    // direction is dropped).
+    int ColumnSortDirection(int column) const;
+    void setColumnSortDirection(int column, int direction);
+    // The owner's edit field used as the in-place editor.
+    QPlainTextEdit *editor() const { return editor_; }
+    void setEditor(QPlainTextEdit *editor) { editor_ = editor; }
+    // The owner's vertical scroll bar, which scrolls the rows.
+    QScrollBar *rowScrollBar() const { return rowScrollBar_; }
+    void setRowScrollBar(QScrollBar *bar) { rowScrollBar_ = bar; }
+    // How rows get their heights: 0 fixed, 1 by their lines, 2 by dragging their edges.
+    int rowHeightMode() const { return rowHeightMode_; }
+    void setRowHeightMode(int mode) { rowHeightMode_ = mode; }
+    // The DrawMode (see the header comment).
+    int drawMode() const { return drawMode_; }
+    void setDrawMode(int mode) { drawMode_ = mode; }
+    // The highlight frame: 1 shown, -1 to be erased at the next drawing, 0 none; and its colour.
+    int highlightFrame() const { return highlightFrame_; }
+    void setHighlightFrame(int state) { highlightFrame_ = state; }
+    QColor highlightColour() const { return highlightColour_; }
+    void setHighlightColour(const QColor &colour) { highlightColour_ = colour; }
 
     // ---- events (see the header comment) ----
     std::function<void()> Open;
@@ -198,11 +205,11 @@ public:
     bool columnBold(int column) const;
     bool columnItalic(int column) const;
     bool columnUnderline(int column) const;
-    int64_t totalHeight() const { return RowHeight.total(); } // xTotHeight
+    int64_t totalHeight() const { return table_.heights().total(); } // xTotHeight
     // The height of a row whose most lines are `lines` when heights follow the lines (mode 1).
     int rowHeightForLines(int lines) const;
     int64_t totalWidth() const;                              // sum of xColumnWidth
-    int64_t rowTop(int row) const { return RowHeight.top(row); }        // Y(row)
+    int64_t rowTop(int row) const { return table_.heights().top(row); } // Y(row)
     int64_t columnLeft(int column) const;                    // X(column)
     bool verticalScrollActive() const { return xVscroll; }   // xVscroll
     int editRow() const { return xEditRow; }
@@ -217,8 +224,8 @@ public:
 
     // ---- hooks that the multi-line grid overrides ----
     // The grid's own defaults suffice for a stand-alone grid; MultiLineGrid refines them.
-    virtual void DrawList() { Refresh(); }
-    virtual void ResetScroll() { xResetScrollV(); }
+    virtual void applyLooksAndRedraw() { Refresh(); }
+    virtual void updateScrollRange() { xResetScrollV(); }
 
 protected:
     // The in-place editor, drawing, rows and mouse handling, in the order of the method table.
@@ -229,24 +236,33 @@ protected:
     virtual void xRedimArrays(int lastRow, int lastColumn);
     virtual void xActiveCellDone(bool hide, bool redraw);
     virtual void xDrawCell(int row, int column, const QString &text);
-    virtual void xDrawCell2(fw::Graphics &g, int row, int column, QStringView text);
+    virtual void drawCellText(fw::Graphics &g, int row, int column, QStringView text);
     virtual void xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
                                   int row2, int column2);
     virtual void xDrawGrid(fw::Graphics &g, int row1, int column1, int row2, int column2);
     virtual void xRowHeightAutoResize(int row, int column, const QString &text);
-    virtual void xDrawList2(bool full, int row1, int column1, int row2, int column2);
+    virtual void repaintPicture(bool full, int row1, int column1, int row2, int column2);
     virtual void xSort(bool numeric);
     virtual void xDrawListHighLight();
     virtual void xDrawGridLinePart(fw::Graphics &g, int hCode, int vCode, int row1, int column1,
                                    int row2, int column2);
     virtual void xForceRedraw();
     virtual void xDrawCellChk(fw::Graphics &g, int row, int column);
-    virtual void xDrawList2Rect(int row1, int column1, int row2, int column2, int64_t &x,
-                                int64_t &y, int64_t &w, int64_t &h);
+    virtual void blockRect(int row1, int column1, int row2, int column2, int64_t &x,
+                           int64_t &y, int64_t &w, int64_t &h);
     virtual void xDrawGridLineFull(fw::Graphics &g, int hCode, int vCode);
     virtual void xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode);
 
     // ---- private state (protected so that MultiLineGrid and test owners can reach it) ----
+    int drawMode_ = 0;
+    int highlightFrame_ = 0;
+    QColor highlightColour_ = Qt::black;
+    QString textFont_;
+    int listIndex_ = 0;
+    std::vector<int> sortDirections_ = std::vector<int>(1, 0);
+    QPlainTextEdit *editor_ = nullptr;
+    QScrollBar *rowScrollBar_ = nullptr;
+    int rowHeightMode_ = 2;
     QString xColumnWidths;
     int xTextSize = 0;
     int xDefaultRowHeight = 17;
@@ -302,7 +318,7 @@ private:
     void rowsPermuted() override;
     void columnsChanged() override;
     void reset() override;
-    // The cells take their columns' looks again (the owner's DrawList) and are drawn.
+    // The cells take their columns' looks again (the owner's applyLooksAndRedraw) and are drawn.
     void looksChanged() override;
     void followTable();
     void followStoreWidth();

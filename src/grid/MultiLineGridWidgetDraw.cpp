@@ -30,16 +30,16 @@ QRect toPicture(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t px, int6
 
 void MultiLineGridWidget::Event_Paint(fw::Graphics &)
 {
-    xDrawList(QStringLiteral("Paint"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    xDrawList(QStringLiteral("Paint"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
 }
 
 void MultiLineGridWidget::InvalidateCell(int row1, int column1, int row2, int column2)
 {
     if (row1 == -1 && column1 == -1) {
-        if (xHighLight == 0)
+        if (highlightFrame_ == 0)
             xForceRedraw();
         else
-            xDrawList(QStringLiteral("InvalidateCell-1"), true, 0, 0, ListCount - 1,
+            xDrawList(QStringLiteral("InvalidateCell-1"), true, 0, 0, table_.rows() - 1,
                       ColumnCount() - 1);
         return;
     }
@@ -48,21 +48,21 @@ void MultiLineGridWidget::InvalidateCell(int row1, int column1, int row2, int co
 
 void MultiLineGridWidget::xForceRedraw()
 {
-    const int kept = xDrawMode;
-    xDrawMode = 0;
-    xDrawList(QStringLiteral("xForce"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    const int kept = drawMode_;
+    drawMode_ = 0;
+    xDrawList(QStringLiteral("xForce"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
     xResetScrollV();
-    xDrawMode = kept;
+    drawMode_ = kept;
 }
 
 void MultiLineGridWidget::forceRepaintShowingFrame()
 {
     // After rows moved (a sort) or changed height (a row-edge drag) the picture shows the new
     // table at once, whatever the DrawMode; a shown frame is drawn again over it.
-    xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+    repaintPicture(true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
     stale_ = false;
     xResetScrollV();
-    blit(xHighLight);
+    blit(highlightFrame_);
 }
 
 void MultiLineGridWidget::xDrawList(const QString &tag, bool full, int row1, int column1, int row2,
@@ -72,7 +72,7 @@ void MultiLineGridWidget::xDrawList(const QString &tag, bool full, int row1, int
     // names repainted, and a highlight frame is drawn on top of them. The DrawMode only says
     // when: -1 (a window behind, loading or printing) puts the repaint off until the control is
     // next painted, so that a long run of changes costs one repaint.
-    if (xDrawMode == -1) {
+    if (drawMode_ == -1) {
         stale_ = true;
         update();
         return;
@@ -81,22 +81,22 @@ void MultiLineGridWidget::xDrawList(const QString &tag, bool full, int row1, int
     const bool scrollOnly =
         tag == QLatin1String("ScrollPosition") || tag == QLatin1String("ScrollPositionX");
     if (stale_ || (full && !scrollOnly)) {
-        xDrawList2(true, 0, 0, ListCount - 1, ColumnCount() - 1);
+        repaintPicture(true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
         stale_ = false;
     } else if (!full) {
-        xDrawList2(false, row1, column1, row2, column2);
+        repaintPicture(false, row1, column1, row2, column2);
     }
-    blit(xHighLight);
+    blit(highlightFrame_);
 }
 
 void MultiLineGridWidget::paintEvent(QPaintEvent *e)
 {
     // Changes made while the drawing was put off are shown as soon as the control is painted.
     if (stale_) {
-        const int kept = xDrawMode;
-        xDrawMode = 0;
-        xDrawList(QStringLiteral("Stale"), true, 0, 0, ListCount - 1, ColumnCount() - 1);
-        xDrawMode = kept;
+        const int kept = drawMode_;
+        drawMode_ = 0;
+        xDrawList(QStringLiteral("Stale"), true, 0, 0, table_.rows() - 1, ColumnCount() - 1);
+        drawMode_ = kept;
     }
     fw::Canvas::paintEvent(e);
 }
@@ -114,7 +114,7 @@ void MultiLineGridWidget::blit(int action)
     if (action == 1)
         xDrawListHighLight();
     else if (action == -1)
-        xHighLight = 0;
+        highlightFrame_ = 0;
     flush();
 }
 
@@ -191,10 +191,10 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
     regY1_ = cy1;
 
     fw::Graphics g(&p, xListPic.width(), xListPic.height());
-    const int rows = std::min(ListCount, RowHeight.size());
+    const int rows = std::min(table_.rows(), table_.heights().size());
     const int cols = ColumnCount();
-    for (int r = std::max(0, RowHeight.rowAt(cy0)); r < rows; ++r) {
-        const int64_t top = RowHeight.top(r);
+    for (int r = std::max(0, table_.heights().rowAt(cy0)); r < rows; ++r) {
+        const int64_t top = table_.heights().top(r);
         if (top >= cy1)
             break;
         for (int c = 0; c < cols; ++c) {
@@ -205,10 +205,10 @@ void MultiLineGridWidget::paintRegion(int64_t x0, int64_t y0, int64_t x1, int64_
         }
     }
     g.resize(xListPic.width(), xListPic.height());
-    xDrawGrid(g, 0, 0, ListCount - 1, cols - 1);
+    xDrawGrid(g, 0, 0, table_.rows() - 1, cols - 1);
 }
 
-void MultiLineGridWidget::xDrawList2(bool full, int row1, int column1, int row2, int column2)
+void MultiLineGridWidget::repaintPicture(bool full, int row1, int column1, int row2, int column2)
 {
     ++repaints_;
     if (full) {
@@ -220,7 +220,7 @@ void MultiLineGridWidget::xDrawList2(bool full, int row1, int column1, int row2,
     // A block: only the part inside the table means anything.
     row1 = std::max(row1, 0);
     column1 = std::max(column1, 0);
-    row2 = std::min(row2, std::min(ListCount, RowHeight.size()) - 1);
+    row2 = std::min(row2, std::min(table_.rows(), table_.heights().size()) - 1);
     column2 = std::min(column2, ColumnCount() - 1);
     if (row1 > row2 || column1 > column2)
         return;
@@ -228,7 +228,7 @@ void MultiLineGridWidget::xDrawList2(bool full, int row1, int column1, int row2,
     if (!picValid_)
         return;
     int64_t x = 0, y = 0, w = 0, h = 0;
-    xDrawList2Rect(row1, column1, row2, column2, x, y, w, h);
+    blockRect(row1, column1, row2, column2, x, y, w, h);
 
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
@@ -247,8 +247,8 @@ void MultiLineGridWidget::xDrawList2(bool full, int row1, int column1, int row2,
     fw::Graphics g(&p, xListPic.width(), xListPic.height());
     g.setForeColor(Qt::white);
     g.FillRect(int(x + 1), int(y + 1), int(w - 2), int(h - 1));
-    for (int r = std::max(row1, RowHeight.rowAt(cy0)); r <= row2; ++r) {
-        if (RowHeight.top(r) >= cy1)
+    for (int r = std::max(row1, table_.heights().rowAt(cy0)); r <= row2; ++r) {
+        if (table_.heights().top(r) >= cy1)
             break;
         for (int c = column1; c <= column2; ++c) {
             const int64_t left = columnLeft(c), wc = columnWidth(c);
@@ -261,10 +261,10 @@ void MultiLineGridWidget::xDrawList2(bool full, int row1, int column1, int row2,
     xDrawGrid(g, row1, column1, row2, column2);
 }
 
-void MultiLineGridWidget::xDrawList2Rect(int row1, int column1, int row2, int column2, int64_t &x,
-                                         int64_t &y, int64_t &w, int64_t &h)
+void MultiLineGridWidget::blockRect(int row1, int column1, int row2, int column2, int64_t &x,
+                                    int64_t &y, int64_t &w, int64_t &h)
 {
-    if (row1 == 0 && column1 == 0 && row2 == ListCount - 1 && column2 == ColumnCount() - 1) {
+    if (row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == ColumnCount() - 1) {
         x = 0;
         y = 0;
         w = width();
@@ -275,25 +275,25 @@ void MultiLineGridWidget::xDrawList2Rect(int row1, int column1, int row2, int co
         x = columnLeft(column1);
     if (column2 >= 0 && column2 < ColumnCount())
         w = columnLeft(column2) + columnWidth(column2) - x;
-    if (row1 >= 0 && row1 < ListCount)
-        y = RowHeight.top(row1);
-    if (row2 >= 0 && row2 < ListCount)
-        h = RowHeight.top(row2) + RowHeight.at(row2) - y;
+    if (row1 >= 0 && row1 < table_.rows())
+        y = table_.heights().top(row1);
+    if (row2 >= 0 && row2 < table_.rows())
+        h = table_.heights().top(row2) + table_.heights().at(row2) - y;
 }
 
 void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const QString *text)
 {
-    const int iw = columnWidth(column) - 1, ih = RowHeight.at(row) - 1;
+    const int iw = columnWidth(column) - 1, ih = table_.heights().at(row) - 1;
     if (iw <= 0 || ih <= 0)
         return; // a column of width 1 or a row of height 1 has no interior
     QPainter *p = g.painter();
     p->save();
-    p->translate(double(columnLeft(column)), double(RowHeight.top(row) + 1));
+    p->translate(double(columnLeft(column)), double(table_.heights().top(row) + 1));
     p->setClipRect(0, 0, iw, ih, Qt::IntersectClip);
     g.resize(iw, ih);
     g.PenWidth = 1;
     g.PenHeight = 1;
-    g.setTextFont(TextFont);
+    g.setTextFont(textFont_);
     g.setTextSize(xTextSize);
     g.setBold(columnBold(column));
     g.setItalic(columnItalic(column));
@@ -309,22 +309,21 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     else
         // The cell's own text is read once the owner's handlers have run: a view of it is valid
         // until the next write, and a cell of millions of characters is not copied for a paint.
-        xDrawCell2(g, row, column, text ? QStringView(*text) : model::CellUtf16(CellView(row, column)).view());
+        drawCellText(g, row, column, text ? QStringView(*text) : model::CellUtf16(CellView(row, column)).view());
     p->restore();
 }
 
 void MultiLineGridWidget::xDrawCell(int row, int column, const QString &text)
 {
-    if (!picValid_ || row < 0 || column < 0 || row >= std::min(ListCount, RowHeight.size())
-        || column >= ColumnCount())
+    if (!picValid_ || row < 0 || column < 0 || row >= std::min(table_.rows(), table_.heights().size()) || column >= ColumnCount())
         return;
     const int64_t pw = std::max<int64_t>(totalWidth(), width());
     const int64_t ph = std::max<int64_t>(totalHeight(), height());
     const int64_t cx0 = std::max<int64_t>(picX_, 0), cy0 = std::max<int64_t>(picY_, 0);
     const int64_t cx1 = std::min<int64_t>(picX_ + xListPic.width(), pw);
     const int64_t cy1 = std::min<int64_t>(picY_ + xListPic.height(), ph);
-    const int64_t left = columnLeft(column), top = RowHeight.top(row) + 1;
-    const int64_t right = left + columnWidth(column) - 1, bottom = top + RowHeight.at(row) - 1;
+    const int64_t left = columnLeft(column), top = table_.heights().top(row) + 1;
+    const int64_t right = left + columnWidth(column) - 1, bottom = top + table_.heights().at(row) - 1;
     if (cx0 >= cx1 || cy0 >= cy1 || right <= cx0 || left >= cx1 || bottom <= cy0 || top >= cy1)
         return;
     {
@@ -335,7 +334,7 @@ void MultiLineGridWidget::xDrawCell(int row, int column, const QString &text)
         drawCellOn(g, row, column, &text);
     }
     // The editor paints its cell straight onto the screen as well, where the picture is shown.
-    if (xDrawMode != -1) {
+    if (drawMode_ != -1) {
         // The canvas's top pixel row keeps the border line that every blit draws there.
         const int64_t shownTop = std::max<int64_t>(top, int64_t(xScrollPosition) + 1);
         if (shownTop < bottom) {
@@ -346,14 +345,14 @@ void MultiLineGridWidget::xDrawCell(int row, int column, const QString &text)
             sg.painter()->drawImage(cell.topLeft(), xListPic, src);
             // A shown frame runs over the cells along its inner edge; it stays whole, as it
             // would after the next blit.
-            if (xHighLight == 1)
+            if (highlightFrame_ == 1)
                 xDrawListHighLight();
             flush();
         }
     }
 }
 
-void MultiLineGridWidget::xDrawCell2(fw::Graphics &g, int row, int column, QStringView text)
+void MultiLineGridWidget::drawCellText(fw::Graphics &g, int row, int column, QStringView text)
 {
     if (text.isEmpty())
         return;
@@ -414,12 +413,12 @@ int advance(const QFontMetricsF &fm, QStringView s)
 
 int MultiLineGridWidget::decimalLeft(int row, int column, QStringView text, int width, const QFont &font) const
 {
-    if (CellAlignment(row, column) != 4)
+    if (table_.alignments()(row, column) != 4)
         return 2;
     // Every line stands where the text's decimal point puts the first one.
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     const QStringView before = dot < 0 ? text : text.left(dot);
-    const int64_t room = int64_t(width) - 4 + CellAlignmentOffset(row, column);
+    const int64_t room = int64_t(width) - 4 + table_.alignmentOffsets()(row, column);
     const QFontMetricsF fm(font);
     // Text before the point longer than the room could hold puts the lines at the left edge.
     if (room <= 0 || before.size() > fw::shownChars(room, fm))
@@ -431,7 +430,7 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
                                                             const QFont &font, int decimal) const
 {
     const QFontMetricsF fm(font);
-    const int align = CellAlignment(row, column);
+    const int align = table_.alignments()(row, column);
     // Right-aligned text shows its end, centred text its middle, any other its start.
     const fw::LinePiece piece = fw::shownPiece(line, fw::shownChars(width, fm),
                                                align == 3   ? fw::ShownEnd::End
@@ -456,20 +455,20 @@ MultiLineGridWidget::LinePart MultiLineGridWidget::linePart(int row, int column,
 
 void MultiLineGridWidget::xDrawCellChk(fw::Graphics &g, int row, int column)
 {
-    g.DrawPicture(std::as_const(CellCheck)(row, column) ? grid::check1() : grid::check0(), 4, 1);
+    g.DrawPicture(table_.checkMarks()(row, column) ? grid::checkedBox() : grid::uncheckedBox(), 4, 1);
 }
 
 void MultiLineGridWidget::xResetScrollV()
 {
     const int64_t tot = totalHeight();
     const int64_t max = std::max<int64_t>(0, tot - height());
-    if (ScrollbarV) {
-        ScrollbarV->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
+    if (rowScrollBar_) {
+        rowScrollBar_->setMaximum(int(std::min<int64_t>(max, INT32_MAX)));
         // A page is what the grid shows and a step one row, as in any desktop table; the thumb
         // then stays proportional (page / (range + page)) whatever the table's size.
-        ScrollbarV->setPageStep(std::max(1, height()));
-        ScrollbarV->setSingleStep(std::max(1, xDefaultRowHeight));
-        xVscroll = ScrollbarV->maximum() > 0;
+        rowScrollBar_->setPageStep(std::max(1, height()));
+        rowScrollBar_->setSingleStep(std::max(1, xDefaultRowHeight));
+        xVscroll = rowScrollBar_->maximum() > 0;
     } else {
         xVscroll = max > 0;
     }
@@ -479,7 +478,7 @@ void MultiLineGridWidget::wheelEvent(QWheelEvent *e)
 {
     // The desktop's rows per notch (three unless set otherwise), in default rows; a touchpad's
     // fine steps add up to notches.
-    if (!ScrollbarV) {
+    if (!rowScrollBar_) {
         e->ignore();
         return;
     }
@@ -489,9 +488,9 @@ void MultiLineGridWidget::wheelEvent(QWheelEvent *e)
     if (notches != 0) {
         const int64_t by = int64_t(notches) * QApplication::wheelScrollLines()
                            * std::max(1, xDefaultRowHeight);
-        const int64_t to = std::clamp<int64_t>(int64_t(ScrollbarV->value()) - by,
-                                               ScrollbarV->minimum(), ScrollbarV->maximum());
-        ScrollbarV->setValue(int(to));
+        const int64_t to = std::clamp<int64_t>(int64_t(rowScrollBar_->value()) - by,
+                                               rowScrollBar_->minimum(), rowScrollBar_->maximum());
+        rowScrollBar_->setValue(int(to));
     }
     e->accept();
 }
@@ -500,6 +499,6 @@ void MultiLineGridWidget::resizeEvent(QResizeEvent *e)
 {
     fw::Canvas::resizeEvent(e);
     // A page follows the height shown.
-    if (ScrollbarV)
-        ScrollbarV->setPageStep(std::max(1, height()));
+    if (rowScrollBar_)
+        rowScrollBar_->setPageStep(std::max(1, height()));
 }

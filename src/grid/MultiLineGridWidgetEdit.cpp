@@ -112,43 +112,43 @@ qsizetype wordEdge(QStringView text, qsizetype at, bool backwards)
 
 QString MultiLineGridWidget::editorText() const
 {
-    if (!ActiveCell)
+    if (!editor_)
         return QString();
     if (!windowed_)
-        return fromEditor(ActiveCell->toPlainText());
+        return fromEditor(editor_->toPlainText());
     syncEditWhole();
     return editWhole_; // shared, not copied
 }
 
 void MultiLineGridWidget::syncEditWhole() const
 {
-    if (!windowed_ || !ActiveCell)
+    if (!windowed_ || !editor_)
         return;
     // In place: the texts around the part stay where they are unless its length changed.
-    const QString part = fromEditor(ActiveCell->toPlainText());
+    const QString part = fromEditor(editor_->toPlainText());
     editWhole_.replace(editFrom_, editTo_ - editFrom_, part);
     editTo_ = editFrom_ + part.size();
 }
 
 int MultiLineGridWidget::editorCaret() const
 {
-    if (!ActiveCell)
+    if (!editor_)
         return 0;
-    return int((windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().position());
+    return int((windowed_ ? editFrom_ : 0) + editor_->textCursor().position());
 }
 
 qsizetype MultiLineGridWidget::editorAnchor() const
 {
-    if (!ActiveCell)
+    if (!editor_)
         return 0;
     if (farSelection())
         return farAnchor_;
-    return (windowed_ ? editFrom_ : 0) + ActiveCell->textCursor().anchor();
+    return (windowed_ ? editFrom_ : 0) + editor_->textCursor().anchor();
 }
 
 bool MultiLineGridWidget::dropFarSelection()
 {
-    if (!ActiveCell || xEditRow < 0 || !farSelection())
+    if (!editor_ || xEditRow < 0 || !farSelection())
         return false;
     const qsizetype caret = editorCaret();
     const qsizetype from = std::min(caret, farAnchor_);
@@ -163,10 +163,10 @@ bool MultiLineGridWidget::dropFarSelection()
 
 void MultiLineGridWidget::copyEditorSelection(bool cut)
 {
-    if (!ActiveCell || xEditRow < 0)
+    if (!editor_ || xEditRow < 0)
         return;
     if (!farSelection()) {
-        ActiveCell->copy();
+        editor_->copy();
         if (cut)
             removeEditorSelection();
         return;
@@ -181,20 +181,20 @@ void MultiLineGridWidget::copyEditorSelection(bool cut)
 
 void MultiLineGridWidget::removeEditorSelection()
 {
-    if (!ActiveCell || xEditRow < 0 || dropFarSelection())
+    if (!editor_ || xEditRow < 0 || dropFarSelection())
         return;
-    QTextCursor c = ActiveCell->textCursor();
+    QTextCursor c = editor_->textCursor();
     c.removeSelectedText();
-    ActiveCell->setTextCursor(c);
+    editor_->setTextCursor(c);
 }
 
 bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
 {
-    const QTextCursor c = ActiveCell->textCursor();
+    const QTextCursor c = editor_->textCursor();
     if (c.hasSelection())
         return false; // the key takes the selection away
     // Only a part cut inside the caret's line can end the word short.
-    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const qsizetype shown = editor_->document()->characterCount() - 1;
     QTextCursor word = c;
     word.movePosition(backwards ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
     const bool tail = editTo_ < editWhole_.size(); // before the part is joined back in
@@ -215,28 +215,28 @@ bool MultiLineGridWidget::deleteWordAcrossCut(bool backwards)
 
 void MultiLineGridWidget::setEditorCaret(int position)
 {
-    if (!ActiveCell)
+    if (!editor_)
         return;
     const qsizetype head = windowed_ ? editFrom_ : 0;
-    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const qsizetype shown = editor_->document()->characterCount() - 1;
     if (windowed_ && (position < head || position > head + shown)) {
         syncEditWhole();
         const qsizetype at = std::clamp<qsizetype>(position, 0, editWhole_.size());
         placeEditorWindow(at, at);
         return;
     }
-    QTextCursor c = ActiveCell->textCursor();
+    QTextCursor c = editor_->textCursor();
     c.setPosition(int(std::clamp<qsizetype>(position - head, 0, std::max<qsizetype>(0, shown))));
-    ActiveCell->setTextCursor(c);
+    editor_->setTextCursor(c);
     keepCaretInsideWindow();
 }
 
 void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
 {
-    if (!ActiveCell || xEditRow < 0)
+    if (!editor_ || xEditRow < 0)
         return;
     const qsizetype head = windowed_ ? editFrom_ : 0;
-    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const qsizetype shown = editor_->document()->characterCount() - 1;
     const auto inside = [&](qsizetype p) { return p >= head && p <= head + shown; };
     if (windowed_ && (!inside(anchor) || !inside(caret))) {
         syncEditWhole();
@@ -244,17 +244,17 @@ void MultiLineGridWidget::setEditorSelection(qsizetype anchor, qsizetype caret)
                           std::clamp<qsizetype>(anchor, 0, editWhole_.size()));
         return;
     }
-    QTextCursor c = ActiveCell->textCursor();
+    QTextCursor c = editor_->textCursor();
     c.setPosition(int(std::clamp<qsizetype>(anchor - head, 0, shown)));
     c.setPosition(int(std::clamp<qsizetype>(caret - head, 0, shown)), QTextCursor::KeepAnchor);
-    ActiveCell->setTextCursor(c);
+    editor_->setTextCursor(c);
     farAnchor_ = -1;
     keepCaretInsideWindow();
 }
 
 void MultiLineGridWidget::replaceEditorText(const QString &text)
 {
-    if (!ActiveCell)
+    if (!editor_)
         return;
     fillEditorWindow(text, 0, 0);
     // A change made to the editor's text, as typing one is.
@@ -264,7 +264,7 @@ void MultiLineGridWidget::replaceEditorText(const QString &text)
 
 void MultiLineGridWidget::showCellInEditor()
 {
-    if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount || xEditCol >= ColumnCount())
+    if (!editor_ || xEditRow < 0 || xEditCol < 0 || xEditRow >= table_.rows() || xEditCol >= ColumnCount())
         return;
     fillEditorWindow(model::CellUtf16(CellView(xEditRow, xEditCol)), 0, 0);
 }
@@ -315,53 +315,53 @@ void MultiLineGridWidget::placeEditorWindow(qsizetype caret, qsizetype anchor)
         if (to > 0 && to < n && text.at(to).isLowSurrogate())
             ++to;
     }
-    const bool viewKept = windowed_ && ActiveCell->isVisible();
-    const QRect caretWas = viewKept ? ActiveCell->cursorRect() : QRect();
-    const int blockWas = viewKept ? ActiveCell->textCursor().blockNumber() : 0;
-    const int topWas = viewKept ? ActiveCell->verticalScrollBar()->value() : 0;
+    const bool viewKept = windowed_ && editor_->isVisible();
+    const QRect caretWas = viewKept ? editor_->cursorRect() : QRect();
+    const int blockWas = viewKept ? editor_->textCursor().blockNumber() : 0;
+    const int topWas = viewKept ? editor_->verticalScrollBar()->value() : 0;
     windowed_ = from > 0 || to < n;
     editFrom_ = from;
     editTo_ = to;
     const bool filling = fillingEditor_;
     fillingEditor_ = true;
-    ActiveCell->setPlainText(toEditor(text.mid(from, to - from).toString()));
+    editor_->setPlainText(toEditor(text.mid(from, to - from).toString()));
     fillingEditor_ = filling;
     if (!windowed_) {
         // The edit field holds it all.
         editWhole_ = QString();
         editFrom_ = editTo_ = 0;
     }
-    QTextCursor c = ActiveCell->textCursor();
+    QTextCursor c = editor_->textCursor();
     c.setPosition(int(std::clamp(anchor, from, to) - from));
     c.setPosition(int(caret - from), QTextCursor::KeepAnchor);
-    ActiveCell->setTextCursor(c);
+    editor_->setTextCursor(c);
     // A selection reaching past the part keeps its anchor here; the edit field's stands at the
     // cut end.
     farAnchor_ = anchor < from || anchor > to ? anchor : -1;
     if (viewKept) {
         // The caret stays where it was on the screen: the text around it moved in the field.
-        QScrollBar *v = ActiveCell->verticalScrollBar();
-        v->setValue(ActiveCell->textCursor().blockNumber() - (blockWas - topWas));
-        QScrollBar *h = ActiveCell->horizontalScrollBar();
-        h->setValue(h->value() + ActiveCell->cursorRect().left() - caretWas.left());
+        QScrollBar *v = editor_->verticalScrollBar();
+        v->setValue(editor_->textCursor().blockNumber() - (blockWas - topWas));
+        QScrollBar *h = editor_->horizontalScrollBar();
+        h->setValue(h->value() + editor_->cursorRect().left() - caretWas.left());
     }
 }
 
 int MultiLineGridWidget::editorPageLines() const
 {
-    const qreal pitch = QFontMetricsF(ActiveCell->font()).lineSpacing();
-    return int(ActiveCell->viewport()->height() / std::max<qreal>(1, pitch)) + 1;
+    const qreal pitch = QFontMetricsF(editor_->font()).lineSpacing();
+    return int(editor_->viewport()->height() / std::max<qreal>(1, pitch)) + 1;
 }
 
 void MultiLineGridWidget::keepCaretInsideWindow()
 {
-    if (!windowed_ || !ActiveCell || xEditRow < 0)
+    if (!windowed_ || !editor_ || xEditRow < 0)
         return;
-    const QTextCursor c = ActiveCell->textCursor();
+    const QTextCursor c = editor_->textCursor();
     const qsizetype pos = c.position();
-    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const qsizetype shown = editor_->document()->characterCount() - 1;
     const int line = c.blockNumber();
-    const int lines = ActiveCell->document()->blockCount();
+    const int lines = editor_->document()->blockCount();
     // A page key moves as many lines as the editor shows: they stay inside the part.
     const int margin = std::max(kMarginLines, editorPageLines() + 1);
     // Near a cut end by characters, or by lines where the part was cut by lines.
@@ -379,7 +379,7 @@ void MultiLineGridWidget::keepCaretInsideWindow()
 
 bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
 {
-    if (!windowed_ || !ActiveCell || xEditRow < 0)
+    if (!windowed_ || !editor_ || xEditRow < 0)
         return false;
     if (key->matches(QKeySequence::SelectAll)) {
         // The caret at the end, as the edit field puts it.
@@ -438,7 +438,7 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
         to = 0;
     // The key then finds the caret where it goes, and moves it no further.
     const qsizetype head = editFrom_;
-    const qsizetype shown = ActiveCell->document()->characterCount() - 1;
+    const qsizetype shown = editor_->document()->characterCount() - 1;
     const bool inside = to >= head && to <= head + shown && (head == 0 || to - head >= kMarginChars)
                         && (editTo_ == text.size() || head + shown - to >= kMarginChars);
     if (!inside)
@@ -450,17 +450,17 @@ bool MultiLineGridWidget::windowForKey(const QKeyEvent *key)
 
 void MultiLineGridWidget::EditCell(int row, int column)
 {
-    xDrawMode = 2;
-    if (row < 0 || column < 0 || row > ListCount - 1 || column > ColumnCount() - 1) {
+    drawMode_ = 2;
+    if (row < 0 || column < 0 || row > table_.rows() - 1 || column > ColumnCount() - 1) {
         xActiveCellDone(true, true);
         return;
     }
-    if (!ActiveCell)
+    if (!editor_)
         return;
     // The one edit field goes from cell to cell with the focus kept: a conversion under way is
     // committed into the cell it was typed for before the field moves.
     commitEditorInput();
-    ActiveCell->move(ActiveCell->x(), -500);
+    editor_->move(editor_->x(), -500);
     xActiveCellDone(false, true);
     placeEditor(row, column);
 }
@@ -471,9 +471,9 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     // field lays all its lines out again whenever its width, margins or alignment change, which
     // for a cell of a million lines takes seconds; so the text goes in last and is laid out as
     // it goes in. The font first: the editor's lines are laid out in it.
-    ActiveCell->setFont(cellFont(column));
+    editor_->setFont(cellFont(column));
     fillingEditor_ = true;
-    ActiveCell->setPlainText(QString());
+    editor_->setPlainText(QString());
     xEditRow = row;
     xEditCol = column;
     matchCellLayout();
@@ -482,14 +482,14 @@ void MultiLineGridWidget::placeEditor(int row, int column)
     fillEditorWindow(model::CellUtf16(CellView(row, column)), 0, 0);
     fillingEditor_ = false;
     fitEditorHeight();
-    ActiveCell->setFocus(Qt::OtherFocusReason);
+    editor_->setFocus(Qt::OtherFocusReason);
     if (EditorOpenChanged)
         EditorOpenChanged(true);
 }
 
 QFont MultiLineGridWidget::cellFont(int column) const
 {
-    return fw::fontFor(TextFont, xTextSize > 0 ? xTextSize : 12, columnBold(column), columnItalic(column),
+    return fw::fontFor(textFont_, xTextSize > 0 ? xTextSize : 12, columnBold(column), columnItalic(column),
                        columnUnderline(column));
 }
 
@@ -502,22 +502,22 @@ void MultiLineGridWidget::dressEditor(int row, int column)
     // starts its lines above the editor's top (the part cut off is blank, as in the cell), so
     // that the editor never reaches over the line above its cell.
     const QFont font = cellFont(column);
-    if (ActiveCell->font() != font)
-        ActiveCell->setFont(font);
+    if (editor_->font() != font)
+        editor_->setFont(font);
     const QMargins margins(2, (xTextSize > 0 ? xTextSize : 12) - QFontMetrics(font).ascent(), 2, 0);
-    if (EditorMargins::of(ActiveCell) != margins)
-        EditorMargins::set(ActiveCell, margins);
+    if (EditorMargins::of(editor_) != margins)
+        EditorMargins::set(editor_, margins);
     Qt::Alignment align = Qt::AlignLeft;
-    switch (CellAlignment(row, column)) {
+    switch (table_.alignments()(row, column)) {
     case 2: align = Qt::AlignHCenter; break;
     case 3:
     case 4: align = Qt::AlignRight; break; // the decimal point is not kept while editing
     default: break;
     }
-    QTextOption option = ActiveCell->document()->defaultTextOption();
+    QTextOption option = editor_->document()->defaultTextOption();
     if (option.alignment() != align) {
         option.setAlignment(align);
-        ActiveCell->document()->setDefaultTextOption(option);
+        editor_->document()->setDefaultTextOption(option);
     }
     // The text colour is the one the owner gives the cell's text when it is drawn.
     QColor colour = Qt::black;
@@ -529,23 +529,23 @@ void MultiLineGridWidget::dressEditor(int row, int column)
         CellTextPaint(g, row, column, 0, 0);
         colour = g.ForeColor();
     }
-    QPalette pal = ActiveCell->palette();
+    QPalette pal = editor_->palette();
     if (pal.color(QPalette::Text) != colour) {
         pal.setColor(QPalette::Text, colour);
-        ActiveCell->setPalette(pal);
+        editor_->setPalette(pal);
     }
 }
 
 int MultiLineGridWidget::CharacterAt(int row, int column, int x, int y) const
 {
-    if (row < 0 || column < 0 || row >= ListCount || column >= ColumnCount())
+    if (row < 0 || column < 0 || row >= table_.rows() || column >= ColumnCount())
         return 0;
     // Nothing below writes a cell: the view stays valid.
     const model::CellUtf16 cell(CellView(row, column));
     const QStringView text = cell;
     // The point in the cell's interior, as drawCellOn lays the cell out.
     const int64_t cx = int64_t(x) - (columnLeft(column) - xScrollPositionX);
-    const int64_t cy = int64_t(y) - (RowHeight.top(row) + 1 - xScrollPosition);
+    const int64_t cy = int64_t(y) - (table_.heights().top(row) + 1 - xScrollPosition);
     // The line under the point: lines stand a line pitch apart, the first one's baseline
     // TextSize below the top; a point above or below the text takes the nearest line.
     const int64_t pitch = fw::linePitch(xTextSize);
@@ -578,46 +578,46 @@ int MultiLineGridWidget::CharacterAt(int row, int column, int x, int y) const
 
 void MultiLineGridWidget::matchCellLayout()
 {
-    ActiveCell->document()->setDocumentMargin(0);
+    editor_->document()->setDocumentMargin(0);
     followEditor();
-    if (watchedEditor_ != ActiveCell) {
-        watchedEditor_ = ActiveCell;
-        fw::followPendingInput(ActiveCell);
+    if (watchedEditor_ != editor_) {
+        watchedEditor_ = editor_;
+        fw::followPendingInput(editor_);
         // A double click places the caret where its second press fell, as a single click does:
         // the edit field would select the word under the pointer, and the next key typed would
         // replace it. (The second press, delivered first, has already placed the caret.)
-        ActiveCell->viewport()->installEventFilter(new EditorEventHook(
-            ActiveCell, [](QEvent *e) { return e->type() == QEvent::MouseButtonDblClick; }));
-        ActiveCell->installEventFilter(new EditorEventHook(ActiveCell, [this](QEvent *e) {
+        editor_->viewport()->installEventFilter(new EditorEventHook(
+            editor_, [](QEvent *e) { return e->type() == QEvent::MouseButtonDblClick; }));
+        editor_->installEventFilter(new EditorEventHook(editor_, [this](QEvent *e) {
             return e->type() == QEvent::KeyPress && windowForKey(static_cast<QKeyEvent *>(e));
         }));
         // A selection that ends ends its anchor past the part too.
-        QObject::connect(ActiveCell, &QPlainTextEdit::selectionChanged, this, [this] {
-            if (!ActiveCell->textCursor().hasSelection())
+        QObject::connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
+            if (!editor_->textCursor().hasSelection())
                 farAnchor_ = -1;
         });
-        QObject::connect(ActiveCell, &QPlainTextEdit::textChanged, this, [this] {
+        QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
             if (xEditRow < 0)
                 return;
             fitEditorHeight();
             // A conversion step shows text that is not typed yet: the cell changes when it is
             // committed.
-            if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(ActiveCell))
+            if (!fillingEditor_ && EditorTextChange && !fw::convertingOnly(editor_))
                 EditorTextChange(xEditRow, xEditCol);
         });
         // Without a document margin the edit field scrolls no further than the end of its
         // longest line, which leaves a caret after that line's last character just past its
         // right edge: it may scroll a little further, so that the caret shows.
-        QObject::connect(ActiveCell->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
+        QObject::connect(editor_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
             if (max <= 0)
                 return;
-            QScrollBar *bar = ActiveCell->horizontalScrollBar();
+            QScrollBar *bar = editor_->horizontalScrollBar();
             const QSignalBlocker quiet(bar);
             bar->setRange(min, max + kCaretRoom);
         });
         // The edit field scrolls to its caret by itself, also after the grid made it tall
         // enough for every line; it then scrolls back.
-        QObject::connect(ActiveCell->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        QObject::connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this,
                          [this](int value) {
                              if (value != 0 && xEditRow >= 0)
                                  fitEditorHeight();
@@ -631,7 +631,7 @@ void MultiLineGridWidget::fitEditorHeight()
     // cell's pitch: when its lines need more room than the cell has, it grows downwards over
     // the rows below, as far as the grid reaches, so that every line being edited can be seen;
     // otherwise it keeps to its cell.
-    if (!ActiveCell || xEditRow < 0)
+    if (!editor_ || xEditRow < 0)
         return;
     // The lines' height as the edit field lays them out (a paragraph not laid out yet counts
     // one line). It scrolls unless they fit with a pixel to spare; a single line never, and it
@@ -639,15 +639,15 @@ void MultiLineGridWidget::fitEditorHeight()
     // A cell may be far taller than the grid (a row of a million lines): where it reaches past
     // the grid's bottom, the editor covers it only as far as what the grid can show, so that
     // the edit field never lays out more lines than a screen holds.
-    QWidget *parent = ActiveCell->parentWidget();
+    QWidget *parent = editor_->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
-    const QFontMetricsF fm(ActiveCell->font());
-    const int toBottom = origin.y() + height() - ActiveCell->y();
+    const QFontMetricsF fm(editor_->font());
+    const int toBottom = origin.y() + height() - editor_->y();
     const int line = std::min(editorCellHeight_, int(std::ceil(fm.lineSpacing())));
     const int cell = std::clamp(toBottom, line, editorCellHeight_);
     const int room = std::max(cell, toBottom);
-    QTextDocument *doc = ActiveCell->document();
-    const int top = EditorMargins::of(ActiveCell).top();
+    QTextDocument *doc = editor_->document();
+    const int top = EditorMargins::of(editor_).top();
     // The lines are summed only until they fill the room: beyond it the editor is as tall as it
     // gets, and a text of a million lines is not laid out to learn that.
     qreal total = 0;
@@ -659,47 +659,45 @@ void MultiLineGridWidget::fitEditorHeight()
     }
     const int need = doc->blockCount() <= 1 ? 0 : top + int(std::ceil(total + 1));
     const int h = std::clamp(need, cell, room);
-    if (ActiveCell->height() != h)
-        ActiveCell->resize(ActiveCell->width(), h);
+    if (editor_->height() != h)
+        editor_->resize(editor_->width(), h);
     // While every line fits, the first one stays at the top: the edit field may have scrolled
     // to its caret while it was still shorter.
-    if (need <= h && ActiveCell->verticalScrollBar()->value() != 0)
-        ActiveCell->verticalScrollBar()->setValue(0);
+    if (need <= h && editor_->verticalScrollBar()->value() != 0)
+        editor_->verticalScrollBar()->setValue(0);
 }
 
 void MultiLineGridWidget::followEditor()
 {
     // An open editor stays over its cell's interior whatever moves or resizes the cells around
     // it: scrolling, row heights, column widths.
-    if (!ActiveCell || xEditRow < 0 || xEditCol < 0 || xEditRow >= ListCount
-        || xEditCol >= ColumnCount())
+    if (!editor_ || xEditRow < 0 || xEditCol < 0 || xEditRow >= table_.rows() || xEditCol >= ColumnCount())
         return;
-    QWidget *parent = ActiveCell->parentWidget();
+    QWidget *parent = editor_->parentWidget();
     const QPoint origin = parent ? parent->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : pos();
     const int64_t x = columnLeft(xEditCol) - xScrollPositionX + origin.x() + 1;
-    const int64_t y = RowHeight.top(xEditRow) - xScrollPosition + origin.y() + 1;
+    const int64_t y = table_.heights().top(xEditRow) - xScrollPosition + origin.y() + 1;
     const QPoint to(int(std::clamp<int64_t>(x, -30000, 30000)), int(std::clamp<int64_t>(y, -30000, 30000)));
-    if (ActiveCell->pos() != to)
-        ActiveCell->move(to);
+    if (editor_->pos() != to)
+        editor_->move(to);
     dressEditor(xEditRow, xEditCol);
-    editorCellHeight_ = std::max(0, RowHeight.at(xEditRow) - 1);
+    editorCellHeight_ = std::max(0, table_.heights().at(xEditRow) - 1);
     const int w = std::max(0, columnWidth(xEditCol) - 1);
-    if (ActiveCell->width() != w)
-        ActiveCell->resize(w, ActiveCell->height());
+    if (editor_->width() != w)
+        editor_->resize(w, editor_->height());
     fitEditorHeight();
 }
 
 void MultiLineGridWidget::commitEditorInput()
 {
-    if (ActiveCell && xEditRow >= 0 && xEditCol >= 0)
-        fw::commitPendingInput(ActiveCell);
+    if (editor_ && xEditRow >= 0 && xEditCol >= 0)
+        fw::commitPendingInput(editor_);
 }
 
 bool MultiLineGridWidget::storeEditor()
 {
     commitEditorInput();
-    if (xEditRow < 0 || xEditCol < 0 || !ActiveCell || xEditRow >= ListCount
-        || xEditCol >= ColumnCount() || editorText() == CellView(xEditRow, xEditCol))
+    if (xEditRow < 0 || xEditCol < 0 || !editor_ || xEditRow >= table_.rows() || xEditCol >= ColumnCount() || editorText() == CellView(xEditRow, xEditCol))
         return false;
     xActiveCellDone(false, true);
     return true;
@@ -708,24 +706,23 @@ bool MultiLineGridWidget::storeEditor()
 void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
 {
     commitEditorInput();
-    const bool onCell = xEditRow >= 0 && xEditCol >= 0 && ActiveCell && xEditRow < ListCount
-                        && xEditCol < ColumnCount();
+    const bool onCell = xEditRow >= 0 && xEditCol >= 0 && editor_ && xEditRow < table_.rows() && xEditCol < ColumnCount();
     const QString text = onCell ? editorText() : QString();
     if (hide) {
-        if (ActiveCell) {
+        if (editor_) {
             // The edit field lays every line out again when its width changes: a text of
             // thousands of lines (read above) leaves with the editor's cell instead of waiting
             // in the parked editor.
-            if (windowed_ || ActiveCell->document()->blockCount() > kLongEditorText) {
+            if (windowed_ || editor_->document()->blockCount() > kLongEditorText) {
                 fillingEditor_ = true;
-                ActiveCell->setPlainText(QString());
+                editor_->setPlainText(QString());
                 fillingEditor_ = false;
             }
-            ActiveCell->move(ActiveCell->x(), -500);
-            ActiveCell->resize(1, 1);
+            editor_->move(editor_->x(), -500);
+            editor_->resize(1, 1);
         }
-        if (xHighLight == 0)
-            xDrawMode = 1;
+        if (highlightFrame_ == 0)
+            drawMode_ = 1;
     }
     if (onCell) {
         if (text != CellView(xEditRow, xEditCol)) {
@@ -754,8 +751,7 @@ void MultiLineGridWidget::xActiveCellDone(bool hide, bool redraw)
 void MultiLineGridWidget::Event_LostFocus()
 {
     // Handing the focus to our own in-place editor is not losing it.
-    if (ActiveCell && (QApplication::focusWidget() == ActiveCell
-                       || ActiveCell->isAncestorOf(QApplication::focusWidget())))
+    if (editor_ && (QApplication::focusWidget() == editor_ || editor_->isAncestorOf(QApplication::focusWidget())))
         return;
     EditCell(-1, -1);
     if (CellLostFocus)

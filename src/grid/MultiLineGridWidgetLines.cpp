@@ -26,10 +26,9 @@ void MultiLineGridWidget::xDrawGrid(fw::Graphics &g, int row1, int column1, int 
 {
     if (row1 < 0 || column1 < 0 || row2 < 0 || column2 < 0)
         return;
-    const int hCode = CellBorderBottom(0, 0);
-    const int vCode = CellBorderRight(0, 0);
-    const bool whole = row1 == 0 && column1 == 0 && row2 == ListCount - 1
-                       && column2 == ColumnCount() - 1;
+    const int hCode = table_.bottomBorders()(0, 0);
+    const int vCode = table_.rightBorders()(0, 0);
+    const bool whole = row1 == 0 && column1 == 0 && row2 == table_.rows() - 1 && column2 == ColumnCount() - 1;
     if (whole)
         xDrawGridDotFull(g, hCode, vCode);
     else
@@ -55,15 +54,15 @@ void MultiLineGridWidget::xDrawGridLineFull(fw::Graphics &g, int hCode, int vCod
     const int64_t tw = totalWidth(), th = totalHeight();
     if (hCode == kSolid && tw > 0) {
         const int64_t x0 = std::max<int64_t>(0, regX0_), x1 = std::min(tw - 1, regX1_ - 1);
-        for (int r = firstRowEndingAtOrAfter(RowHeight, regY0_); r < RowHeight.size(); ++r) {
-            const int64_t y = RowHeight.top(r + 1);
+        for (int r = firstRowEndingAtOrAfter(table_.heights(), regY0_); r < table_.heights().size(); ++r) {
+            const int64_t y = table_.heights().top(r + 1);
             if (y >= regY1_)
                 break;
             if (x0 <= x1)
                 g.DrawLine(int(x0), int(y), int(x1), int(y));
         }
     }
-    if (vCode == kSolid && RowHeight.size() > 0) {
+    if (vCode == kSolid && table_.heights().size() > 0) {
         const int64_t y0 = std::max<int64_t>(0, regY0_), y1 = std::min(th, regY1_ - 1);
         for (size_t c = 0; c < xColumnWidth.size(); ++c) {
             const int64_t x = colLeft_[c] + xColumnWidth[c] - 1;
@@ -84,15 +83,15 @@ void MultiLineGridWidget::xDrawGridDotFull(fw::Graphics &g, int hCode, int vCode
         const int64_t last = 2 * (tw / 2 - 1);
         const int64_t x0 = evenAtOrAfter(std::max<int64_t>(0, regX0_));
         const int64_t x1 = std::min(last, regX1_ - 1);
-        for (int r = firstRowEndingAtOrAfter(RowHeight, regY0_); r < RowHeight.size(); ++r) {
-            const int64_t y = RowHeight.top(r + 1);
+        for (int r = firstRowEndingAtOrAfter(table_.heights(), regY0_); r < table_.heights().size(); ++r) {
+            const int64_t y = table_.heights().top(r + 1);
             if (y >= regY1_)
                 break;
             for (int64_t x = x0; x <= x1; x += 2)
                 dots.emplace_back(int(x), int(y));
         }
     }
-    if (vCode == kDotted && RowHeight.size() > 0) {
+    if (vCode == kDotted && table_.heights().size() > 0) {
         // Dots at (x, 2k) for k = 0 .. th div 2.
         const int64_t last = 2 * (th / 2);
         const int64_t y0 = evenAtOrAfter(std::max<int64_t>(0, regY0_));
@@ -113,11 +112,11 @@ void MultiLineGridWidget::xDrawGridLinePart(fw::Graphics &g, int hCode, int vCod
 {
     g.setForeColor(Qt::black);
     const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
-    const int64_t y0 = RowHeight.top(row1), y1 = RowHeight.top(row2) + RowHeight.at(row2);
+    const int64_t y0 = table_.heights().top(row1), y1 = table_.heights().top(row2) + table_.heights().at(row2);
     if (hCode == kSolid) {
         const int64_t a = std::max(x0, regX0_), b = std::min(x1 - 1, regX1_ - 1);
-        for (int r = std::max(row1, firstRowEndingAtOrAfter(RowHeight, regY0_)); r <= row2 - 1; ++r) {
-            const int64_t y = RowHeight.top(r + 1);
+        for (int r = std::max(row1, firstRowEndingAtOrAfter(table_.heights(), regY0_)); r <= row2 - 1; ++r) {
+            const int64_t y = table_.heights().top(r + 1);
             if (y >= regY1_)
                 break;
             if (a <= b)
@@ -140,7 +139,7 @@ void MultiLineGridWidget::xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode
 {
     g.setForeColor(Qt::black);
     const int64_t x0 = columnLeft(column1), x1 = columnLeft(column2) + columnWidth(column2);
-    const int64_t y0 = RowHeight.top(row1), y1 = RowHeight.top(row2) + RowHeight.at(row2);
+    const int64_t y0 = table_.heights().top(row1), y1 = table_.heights().top(row2) + table_.heights().at(row2);
     std::vector<QPoint> dots;
     if (hCode == kDotted) {
         // Dots at (x0 + 2k, y) for k = 0 .. (x1 - x0) div 2 - 1: they start at the block's edge.
@@ -149,8 +148,8 @@ void MultiLineGridWidget::xDrawGridDotPart(fw::Graphics &g, int hCode, int vCode
         if ((a - x0) % 2 != 0)
             ++a;
         const int64_t b = std::min(last, regX1_ - 1);
-        for (int r = std::max(row1, firstRowEndingAtOrAfter(RowHeight, regY0_)); r <= row2 - 1; ++r) {
-            const int64_t y = RowHeight.top(r + 1);
+        for (int r = std::max(row1, firstRowEndingAtOrAfter(table_.heights(), regY0_)); r <= row2 - 1; ++r) {
+            const int64_t y = table_.heights().top(r + 1);
             if (y >= regY1_)
                 break;
             for (int64_t x = a; x <= b; x += 2)
@@ -187,14 +186,14 @@ void MultiLineGridWidget::xDrawListHighLight()
             std::swap(c1, c2);
         r1 = std::max(r1, 0);
         c1 = std::max(c1, 0);
-        r2 = std::min(r2, std::min(ListCount, RowHeight.size()) - 1);
+        r2 = std::min(r2, std::min(table_.rows(), table_.heights().size()) - 1);
         c2 = std::min(c2, ColumnCount() - 1);
         if (r1 <= r2 && c1 <= c2) {
             found = true;
             left = columnLeft(c1);
             right = columnLeft(c2) + columnWidth(c2);
-            top = RowHeight.top(r1);
-            bottom = RowHeight.top(r2) + RowHeight.at(r2);
+            top = table_.heights().top(r1);
+            bottom = table_.heights().top(r2) + table_.heights().at(r2);
         }
     } else if (CellBackgroundPaint) {
         // Judge by colour: every cell the owner paints in anything but white counts.
@@ -202,7 +201,7 @@ void MultiLineGridWidget::xDrawListHighLight()
         fw::Graphics &g = scratch.graphics();
         const QColor white(255, 255, 255);
         int64_t y = 0;
-        for (int r = 0; r < RowHeight.size(); ++r) {
+        for (int r = 0; r < table_.heights().size(); ++r) {
             int64_t x = 0;
             for (int c = 0; c < ColumnCount(); ++c) {
                 const int wc = columnWidth(c);
@@ -214,18 +213,18 @@ void MultiLineGridWidget::xDrawListHighLight()
                         left = std::min(left, x);
                         top = std::min(top, y);
                         right = std::max(right, x + wc);
-                        bottom = std::max(bottom, y + RowHeight.at(r));
+                        bottom = std::max(bottom, y + table_.heights().at(r));
                     }
                 }
                 x += wc;
             }
-            y += RowHeight.at(r);
+            y += table_.heights().at(r);
         }
     }
     if (!found)
         return;
     fw::Graphics &g = graphics();
-    g.setForeColor(xHighlightColor);
+    g.setForeColor(highlightColour_);
     g.PenWidth = 2;
     g.PenHeight = 2;
     g.DrawRect(int(left - 1 - xScrollPositionX), int(top - xScrollPosition), int(right - left + 1),

@@ -13,13 +13,13 @@
 
 int MultiLineGridWidget::hitRow(int y) const
 {
-    const int64_t top = (xVscroll && ScrollbarV) ? -int64_t(ScrollbarV->value()) : 0;
+    const int64_t top = (xVscroll && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
     const int64_t cy = int64_t(y) - top;
-    const int rows = std::min(ListCount, RowHeight.size());
+    const int rows = std::min(table_.rows(), table_.heights().size());
     if (cy < 0 || rows == 0)
         return -1;
     // Both bounds count: the boundary line between two rows belongs to the upper one.
-    const int r = cy == 0 ? 0 : RowHeight.rowAt(cy - 1);
+    const int r = cy == 0 ? 0 : table_.heights().rowAt(cy - 1);
     return r < rows ? r : -1;
 }
 
@@ -62,7 +62,7 @@ bool MultiLineGridWidget::Event_MouseDown(int x, int y)
     xLastClicked = t;
     lastClickX_ = x;
     lastClickY_ = y;
-    ListIndex = row;
+    listIndex_ = row;
     if (MouseDown)
         MouseDown(x, y);
     if (row >= 0 && column >= 0 && (xRow_prev != xRow || xCol_prev != xCol) && CellLostFocus)
@@ -74,7 +74,7 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
 {
     if (xResizeRow) {
         // The rows changed height: show the new table even while a frame is pending.
-        if (xHighLight == 0)
+        if (highlightFrame_ == 0)
             InvalidateCell(-1, -1, 0, 0);
         else
             forceRepaintShowingFrame();
@@ -82,15 +82,15 @@ void MultiLineGridWidget::Event_MouseUp(int x, int y)
                && xCol >= 0) {
         bool toggled = false;
         if (!(lastModifiers() & Qt::ShiftModifier)) {
-            if (xHighLight == 1)
-                xHighLight = -1;
+            if (highlightFrame_ == 1)
+                highlightFrame_ = -1;
             if (CellType(xRow, xCol) == 2) {
                 // Through the table, which has the grid draw the mark.
                 table_.setCheck(xRow, xCol, !table_.check(xRow, xCol));
                 toggled = true;
             }
         } else {
-            xHighLight = 1;
+            highlightFrame_ = 1;
             EditCell(-1, -1);
         }
         const int row = xRow, column = xCol;
@@ -114,16 +114,16 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
         return;
     xResizeMode = false;
     xResizeRow = false;
-    if (MultiLine == 2) {
-        const int64_t top = (xVscroll && ScrollbarV) ? -int64_t(ScrollbarV->value()) : 0;
+    if (rowHeightMode_ == 2) {
+        const int64_t top = (xVscroll && rowScrollBar_) ? -int64_t(rowScrollBar_->value()) : 0;
         const int64_t cy = int64_t(y) - top;
         // The first row whose bottom edge lies above cy - buffer is the only candidate: the
         // edges only grow downwards.
         const int64_t from = cy - xResizeBuffer;
-        const int r = from < 0 ? 0 : RowHeight.rowAt(from);
-        const int rows = std::min(ListCount, RowHeight.size());
+        const int r = from < 0 ? 0 : table_.heights().rowAt(from);
+        const int rows = std::min(table_.rows(), table_.heights().size());
         if (r >= 0 && r < rows) {
-            const int64_t edge = RowHeight.top(r + 1);
+            const int64_t edge = table_.heights().top(r + 1);
             if (edge - xResizeBuffer < cy && cy < edge + xResizeBuffer) {
                 xResizeMode = xAllowResizeRows;
                 xResizeRow = xAllowResizeRows;
@@ -132,12 +132,12 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
         }
     }
     if (xResizeRow) {
-        setCursor(grid::hsepcursor());
+        setCursor(grid::rowResizeCursor());
         edgeCursorShown_ = true;
     } else if (edgeCursorShown_) {
         // Off the edge the pointer is an arrow again (an owner may have chosen another shape
         // in its MouseMove handler, which ran first).
-        if (cursor().shape() == grid::hsepcursor().shape())
+        if (cursor().shape() == grid::rowResizeCursor().shape())
             setCursor(Qt::ArrowCursor);
         edgeCursorShown_ = false;
     }
@@ -145,14 +145,14 @@ void MultiLineGridWidget::Event_MouseMove(int x, int y)
 
 void MultiLineGridWidget::Event_MouseDrag(int x, int y)
 {
-    if (!xResizeRow || MultiLine != 2)
+    if (!xResizeRow || rowHeightMode_ != 2)
         return;
-    const int old = RowHeight.at(xResizeRowNum);
+    const int old = table_.heights().at(xResizeRowNum);
     const int next = std::max(xResizeBuffer + 5, old + y - xLastY);
     table_.setRowHeight(xResizeRowNum, next);
     xVscroll = totalHeight() - height() >= 1;
-    if (ScrollbarV)
-        ScrollbarV->setMaximum(int(std::max<int64_t>(0, totalHeight() - height())));
+    if (rowScrollBar_)
+        rowScrollBar_->setMaximum(int(std::max<int64_t>(0, totalHeight() - height())));
     xLastX = x;
     xLastY = y;
 }

@@ -42,16 +42,16 @@ int MultiLineGridWidget::linesOfRow(int row) const
 void MultiLineGridWidget::setDefaultRowHeight(int height)
 {
     xDefaultRowHeight = height;
-    if (MultiLine != 0 && MultiLine != 1) {
+    if (rowHeightMode_ != 0 && rowHeightMode_ != 1) {
         fitted_ = false;
         return;
     }
-    const int rows = RowHeight.size();
+    const int rows = table_.heights().size();
     const int columns = ColumnCount();
     std::vector<model::ChangedRows::Span> spans;
-    bool whole = !fitted_ || fittedMode_ != MultiLine || fittedHeight_ != height || fittedColumns_ != columns;
+    bool whole = !fitted_ || fittedMode_ != rowHeightMode_ || fittedHeight_ != height || fittedColumns_ != columns;
     if (!whole) {
-        spans = table_.rowsChangedSinceFit(MultiLine == 1);
+        spans = table_.rowsChangedSinceFit(rowHeightMode_ == 1);
         // Past a quarter of the rows one pass over all of them is the cheaper road.
         int64_t changed = 0;
         for (const model::ChangedRows::Span &s : spans)
@@ -62,12 +62,12 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
     // changes nothing the document holds (an edit that adds a line grows its row by itself).
     const auto follow = model::ColumnTable::Fit::Follow;
     if (whole) {
-        if (MultiLine == 0) {
+        if (rowHeightMode_ == 0) {
             table_.fitRowHeights(height, follow);
         } else {
             std::vector<int> lines(size_t(rows), 0);
             for (int c = 0; c < columns; ++c)
-                Cell.maxLines(c, lines);
+                table_.cellTexts().maxLines(c, lines);
             for (int &h : lines)
                 h = rowHeightForLines(h);
             table_.fitRowHeights(std::move(lines), follow);
@@ -76,30 +76,30 @@ void MultiLineGridWidget::setDefaultRowHeight(int height)
         std::vector<std::pair<int, int>> fits;
         for (const model::ChangedRows::Span &s : spans)
             for (int r = s.first; r <= s.last; ++r)
-                fits.emplace_back(r, MultiLine == 0 ? height : rowHeightForLines(linesOfRow(r)));
+                fits.emplace_back(r, rowHeightMode_ == 0 ? height : rowHeightForLines(linesOfRow(r)));
         table_.fitRowHeights(fits, follow);
     }
     fitted_ = true;
-    fittedMode_ = MultiLine;
+    fittedMode_ = rowHeightMode_;
     fittedHeight_ = height;
     fittedColumns_ = columns;
 }
 
 void MultiLineGridWidget::xRowHeightRefresh()
 {
-    // The running sums follow every write to RowHeight, so the total is already the sum. The
+    // The running sums follow every write to the row heights, so the total is already the sum. The
     // table keeps one height per row: nothing was written past the rows.
 }
 
 void MultiLineGridWidget::xRowHeightAutoResize(int row, int column, const QString &text)
 {
-    if (MultiLine != 1)
+    if (rowHeightMode_ != 1)
         return;
     int m = 0;
     for (int c = 0; c < ColumnCount(); ++c)
         m = std::max(m, grid::lineCount(c == column ? model::CellView(text) : CellView(row, c)));
     const int h = rowHeightForLines(m);
-    if (RowHeight.at(row) < h) {
+    if (table_.heights().at(row) < h) {
         table_.setRowHeight(row, h);
         xForceRedraw();
     }

@@ -1,6 +1,6 @@
 // The canvas grid following its table's rows: the rows come and go through the table's
-// operations (the document's commands), which keep every per-cell array at ListCount rows and
-// RowHeight at one entry per row; the grid hears of each change once and follows it here.
+// operations (the document's commands), which keep every per-cell array at the row count and
+// the row heights at one entry per row; the grid hears of each change once and follows it here.
 #include "grid/MultiLineGridWidget.h"
 
 #include <QPlainTextEdit>
@@ -9,9 +9,9 @@
 void MultiLineGridWidget::parkEditor()
 {
     if (xEditRow >= 0 || xEditCol >= 0) {
-        if (ActiveCell) {
-            ActiveCell->move(ActiveCell->x(), -500);
-            ActiveCell->resize(1, 1);
+        if (editor_) {
+            editor_->move(editor_->x(), -500);
+            editor_->resize(1, 1);
         }
         xEditRow = -1;
         xEditCol = -1;
@@ -60,9 +60,9 @@ void MultiLineGridWidget::rowsPermuted()
 void MultiLineGridWidget::columnsChanged()
 {
     // A column command changed the table's count: the grid's own per-column arrays cover it.
-    const size_t n = size_t(std::max(ColumnCount(), Cell.cols()));
+    const size_t n = size_t(std::max(ColumnCount(), table_.cellTexts().cols()));
     if (xBold.size() < n) {
-        ColumnSortDirection.resize(n, 0);
+        sortDirections_.resize(n, 0);
         xBold.resize(n, false);
         xItalic.resize(n, false);
         xUnderline.resize(n, false);
@@ -74,7 +74,7 @@ void MultiLineGridWidget::reset()
 {
     fitted_ = false;
     // Every row gone (or a table of other rows): an editor past the rows has no cell left.
-    if (xEditRow >= ListCount || xEditCol >= table_.columns())
+    if (xEditRow >= table_.rows() || xEditCol >= table_.columns())
         parkEditor();
     // A table taken whole may bring another column count: what the grid keeps per column is
     // made anew.
@@ -86,14 +86,14 @@ void MultiLineGridWidget::reset()
 
 void MultiLineGridWidget::looksChanged()
 {
-    DrawList();
+    applyLooksAndRedraw();
 }
 
 void MultiLineGridWidget::followStoreWidth()
 {
     // What the grid keeps per column follows the stores' width, which a row operation may have
     // narrowed to the column count (columns lowered before it do not come back after it).
-    xRedimArrays(ListCount - 1, std::max(ColumnCount(), Cell.cols()) - 1);
+    xRedimArrays(table_.rows() - 1, std::max(ColumnCount(), table_.cellTexts().cols()) - 1);
 }
 
 void MultiLineGridWidget::followTable()

@@ -26,10 +26,10 @@ void MultiLineGridWidget::setHeadingIndex(int column)
 void MultiLineGridWidget::xSort(bool numeric)
 {
     const int col = xHeadingIndex;
-    if (col < 0 || col >= Cell.cols() || size_t(col) >= ColumnSortDirection.size())
+    if (col < 0 || col >= table_.cellTexts().cols() || size_t(col) >= sortDirections_.size())
         return;
-    const int d = ColumnSortDirection[size_t(col)];
-    if (ListCount < 2 || (d != 1 && d != -1))
+    const int d = sortDirections_[size_t(col)];
+    if (table_.rows() < 2 || (d != 1 && d != -1))
         return;
     // The rows move by the document's sort command, which this grid hears of as any view does.
     const commands::SortOutcome sorted = commands::sortRows(
@@ -45,4 +45,15 @@ void MultiLineGridWidget::xSort(bool numeric)
         return;
     if (RowsOrdered)
         RowsOrdered(sorted.order);
+}
+
+int MultiLineGridWidget::ColumnSortDirection(int column) const
+{
+    return column >= 0 && size_t(column) < sortDirections_.size() ? sortDirections_[size_t(column)] : 0;
+}
+
+void MultiLineGridWidget::setColumnSortDirection(int column, int direction)
+{
+    if (column >= 0 && size_t(column) < sortDirections_.size())
+        sortDirections_[size_t(column)] = direction;
 }

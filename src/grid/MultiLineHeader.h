@@ -10,7 +10,12 @@ class MultiLineHeader : public ColumnHeader {
 public:
     explicit MultiLineHeader(QWidget *parent = nullptr) : ColumnHeader(parent) {}
 
-    QPointer<MultiLineGrid> mylist;
+    // The grid whose columns the header shows.
+    void attachGrid(MultiLineGrid *grid) { grid_ = grid; }
+    MultiLineGrid *attachedGrid() const { return grid_; }
 
-    ColumnLayout *grid() const override { return mylist ? &mylist->columnLayout() : nullptr; }
+    ColumnLayout *grid() const override { return grid_ ? &grid_->columnLayout() : nullptr; }
+
+private:
+    QPointer<MultiLineGrid> grid_;
 };

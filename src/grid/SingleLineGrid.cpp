@@ -8,7 +8,7 @@ SingleLineGrid::SingleLineGrid(model::TableDocument &document, QWidget *parent)
         setColumnCount(document.table().columns());
 }
 
-void SingleLineGrid::cmApplyFont()
+void SingleLineGrid::applyDocumentFont()
 {
     setTextFont(layout_.documentFont());
     setTextSize(layout_.documentFontSize());

@@ -14,15 +14,15 @@ public:
     const ColumnLayout &columnLayout() const { return layout_; }
 
     // ---- the list box under the column layout ----
-    void cmSetWidthText(const QString &text) override { setColumnWidths(text); }
-    void cmPrepareForNewTable() override { prepareForNewTable(); }
+    void showColumnWidths(const QString &text) override { setColumnWidths(text); }
+    void beforeTableReplaced() override { prepareForNewTable(); }
     // An edit in progress shows as its cell's text; the rest of the cells, the check marks,
     // headings and borders are read and written in the table itself.
-    QString cmText(int row, int column) const override { return Cell(row, column); }
-    model::CellView cmTextView(int row, int column) const override { return CellView(row, column); }
-    void cmApplyFont() override;
-    void cmSetCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
-    void cmSetTextCell(int row, int column, int align, int offset, bool bold, bool italic,
+    QString shownCellText(int row, int column) const override { return Cell(row, column); }
+    model::CellView shownCellView(int row, int column) const override { return CellView(row, column); }
+    void applyDocumentFont() override;
+    void makeCheckboxCell(int row, int column) override { putType(row, column, TypeCheckbox); }
+    void styleTextCell(int row, int column, int align, int offset, bool bold, bool italic,
                        bool underline) override
     {
         // Type 0 on the edited cell closes the editor there, as a direct write of the type does.
@@ -31,7 +31,7 @@ public:
         putStyle(row, column, 0, align, offset, bold, italic, underline);
     }
     // Every column in one pass over the rows, each distinct look worked out once.
-    void cmSetAllColumnLooks(int rows, const std::vector<ColumnCellLook> &looks) override
+    void styleAllColumns(int rows, const std::vector<ColumnCellLook> &looks) override
     {
         if (rows != ListCount()) {
             layout_.setAllColumnLooksByColumn(rows, looks);
@@ -47,23 +47,23 @@ public:
             setCellType(editRow(), e, 0);
         putColumnLooks(put);
     }
-    void cmSetColumnLooks(int column, int rows, bool checkbox, int align, int offset, bool bold, bool italic,
-                          bool underline, int right, int bottom) override
+    void styleColumn(int column, int rows, bool checkbox, int align, int offset, bool bold, bool italic,
+                     bool underline, int right, int bottom) override
     {
         layout_.setColumnLooksCellByCell(column, rows, checkbox, align, offset, bold, italic, underline, right,
                                          bottom);
     }
-    void cmRefresh() override { Refresh(true); }
+    void redrawGrid() override { Refresh(true); }
     // A cell outside the table only closes the editor, storing what was typed.
-    void cmCommitEdit() override
+    void commitEdit() override
     {
         if (editorOpen())
             EditCell(-1, -1);
     }
-    bool cmStoreEdit() override { return storeEditor(); }
-    int cmWidth() const override { return width(); }
+    bool storeEdit() override { return storeEditor(); }
+    int gridWidth() const override { return width(); }
     // The list box's own frame and scroll bar take room beside the columns.
-    int cmScrollAllowance() const override { return 16; }
+    int scrollAllowance() const override { return 16; }
 
 private:
     // The list box keeps a look per cell: a change of the columns' looks is put on every cell,

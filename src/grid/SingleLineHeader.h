@@ -10,7 +10,12 @@ class SingleLineHeader : public ColumnHeader {
 public:
     explicit SingleLineHeader(QWidget *parent = nullptr) : ColumnHeader(parent) {}
 
-    QPointer<SingleLineGrid> mylist;
+    // The grid whose columns the header shows.
+    void attachGrid(SingleLineGrid *grid) { grid_ = grid; }
+    SingleLineGrid *attachedGrid() const { return grid_; }
 
-    ColumnLayout *grid() const override { return mylist ? &mylist->columnLayout() : nullptr; }
+    ColumnLayout *grid() const override { return grid_ ? &grid_->columnLayout() : nullptr; }
+
+private:
+    QPointer<SingleLineGrid> grid_;
 };

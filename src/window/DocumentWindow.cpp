@@ -363,7 +363,7 @@ void DocumentWindow::InitVal()
         content_->setMinimumHeight(kSmallMinHeight);
         resizeContent(content_->width(), content_->height());
     }
-    columns()->InitApp();
+    columns()->setDefaults();
 }
 
 void DocumentWindow::InitPref()
@@ -398,7 +398,7 @@ void DocumentWindow::fitToDocumentFont()
     int32_t rowHeight = 0, margin = 0;
     Globals::gGerFontDescent(document().settings().fontName(), document().settings().fontSize(), rowHeight, margin);
     gridSetDefaultRowHeight(rowHeight);
-    g->vMargin = margin;
+    g->setVerticalMargin(margin);
 }
 
 void DocumentWindow::setCommands(std::unique_ptr<SettingsCommands> commands)
@@ -414,8 +414,8 @@ void DocumentWindow::applyChosenSettings(const DocumentSettings &chosen)
     // The multi-line grid resets its row heights by the mode it has now, the one in force before
     // the dialog; applyDocumentSettings applies the new mode afterwards.
     gridSetDefaultRowHeight(rowHeight);
-    g->vMargin = offset;
-    header()->BgImage = chosen.headerLook();
+    g->setVerticalMargin(offset);
+    header()->setBackgroundStyle(chosen.headerLook());
     document().settings().takeDialogEntries(chosen);
     // The font and the border codes are the document's settings: the grid puts them on its
     // cells.
@@ -428,10 +428,10 @@ void DocumentWindow::showEmptyTable()
     // An empty document shows one placeholder column, which the first added column takes over.
     commands::deleteAll(document().table());
     gridSetColumnCount(1);
-    g->totWidth = g->ColumnWidthDefault;
+    g->setTotalWidth(g->defaultColumnWidth());
     applyDocumentFont();
-    g->myHeadingIndex = -1;
-    g->ResetScroll();
+    g->setSelectedColumn(-1);
+    g->updateScrollRange();
     docState.pRCinfo = QStringLiteral("0列 x 0行");
     statusLabel->setText(QStringLiteral("[0,0] ") + docState.pRCinfo);
     document().setModifiedDate(QDateTime::currentDateTime());
@@ -439,7 +439,7 @@ void DocumentWindow::showEmptyTable()
 
 void DocumentWindow::applyHeaderLook()
 {
-    header()->BgImage = document().settings().headerLook();
+    header()->setBackgroundStyle(document().settings().headerLook());
 }
 
 // ---- grid and header ---------------------------------------------------------------------------
@@ -456,42 +456,41 @@ int32_t DocumentWindow::gridRowCount() const
 
 int32_t DocumentWindow::gridHeadingIndex() const
 {
-    return columns()->myHeadingIndex;
+    return columns()->selectedColumn();
 }
 
 bool DocumentWindow::headerHasColumns() const
 {
-    return header()->Column;
+    return header()->showsColumns();
 }
 
 void DocumentWindow::gridDrawList()
 {
-    columns()->DrawList();
+    columns()->applyLooksAndRedraw();
 }
 
 void DocumentWindow::showTable(const std::function<void()> &replace, int32_t defaultRowHeight, int32_t vMargin)
 {
     ColumnLayout *g = columns();
     gridSetDefaultRowHeight(defaultRowHeight);
-    g->vMargin = vMargin;
-    header()->Column = true;
+    g->setVerticalMargin(vMargin);
+    header()->setShowsColumns(true);
     // The grid follows the new table with its drawing held back, then draws once.
-    int &mode = gridDrawMode();
-    const int saved = mode;
-    mode = -1;
+    const int saved = gridDrawMode();
+    setGridDrawMode(-1);
     g->followNewTable(replace);
-    mode = saved;
-    g->grid().cmRefresh();
+    setGridDrawMode(saved);
+    g->grid().redrawGrid();
 }
 
 void DocumentWindow::gridResetScroll()
 {
-    columns()->ResetScroll();
+    columns()->updateScrollRange();
 }
 
 void DocumentWindow::headerDrawCanvas()
 {
-    header()->DrawCanvas();
+    header()->drawHeadings();
 }
 
 bool DocumentWindow::stripeColour(int32_t row, QColor &colour) const
@@ -510,7 +509,7 @@ QColor DocumentWindow::columnTextColour(int32_t column) const
 
 void DocumentWindow::linkColumnScrollBar()
 {
-    columns()->hScroll = hscrollbar;
+    columns()->setScrollBar(hscrollbar);
 }
 
 void DocumentWindow::onColumnScrollBarMoved()

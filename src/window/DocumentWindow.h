@@ -370,7 +370,7 @@ public:
     virtual ColumnHeader *header() const = 0;
     int32_t gridColumnCount() const;
     int32_t gridRowCount() const;
-    int32_t gridHeadingIndex() const;   // myHeadingIndex
+    int32_t gridHeadingIndex() const;   // the layout's selectedColumn()
     bool headerHasColumns() const;      // the header's Column flag
     void gridDrawList();
     void gridResetScroll();
@@ -459,7 +459,8 @@ protected:
     virtual void setEditorSelection(qsizetype anchor, qsizetype caret) = 0;
     virtual bool editorSelection(qsizetype &anchor, qsizetype &caret) const = 0;
     // The grid's drawing gate (DrawMode); the single-line grid keeps it without effect.
-    virtual int &gridDrawMode() = 0;
+    virtual int gridDrawMode() const = 0;
+    virtual void setGridDrawMode(int mode) = 0;
     // After the document settings dialog: the confirmed settings become the document's, with the
     // grid's font, row height, border codes and the header's look; then what only one kind's
     // grid applies itself.

@@ -16,13 +16,13 @@
 void DocumentWindow::storeEditor()
 {
     // A text stored is a change the table tells the document of.
-    columns()->grid().cmStoreEdit();
+    columns()->grid().storeEdit();
 }
 
 void DocumentWindow::endEditBeforeCommand()
 {
     storeEditor();
-    columns()->grid().cmCommitEdit();
+    columns()->grid().commitEdit();
 }
 
 void DocumentWindow::wChanged(bool flag)
@@ -125,9 +125,8 @@ void DocumentWindow::Event_Activate()
     setPasteOwner(true);
     // The grid was told to draw nothing while the window was behind; it draws again in the mode
     // it left (unless reopening the editor chose one), and shows its current state at once.
-    int &mode = gridDrawMode();
-    if (mode == -1)
-        mode = savedDrawMode_ == -1 ? 0 : savedDrawMode_;
+    if (gridDrawMode() == -1)
+        setGridDrawMode(savedDrawMode_ == -1 ? 0 : savedDrawMode_);
     repaintGridView();
 }
 
@@ -145,10 +144,9 @@ void DocumentWindow::Event_Deactivate()
         }
     }
     setPasteOwner(false);
-    int &mode = gridDrawMode();
-    if (mode != -1)
-        savedDrawMode_ = mode;
-    mode = -1;
+    if (gridDrawMode() != -1)
+        savedDrawMode_ = gridDrawMode();
+    setGridDrawMode(-1);
 }
 
 void DocumentWindow::Event_Resized()

@@ -24,8 +24,7 @@ public:
     // The grid's open event: the header learns its grid.
     void linkHeaderToGrid()
     {
-        header()->kind = 1;
-        header()->mylist = grid();
+        header()->attachGrid(grid());
     }
 
     // window/SharedPlacard.cpp
@@ -141,11 +140,12 @@ protected:
             headerDrawCanvas();
         }
     }
-    int &gridDrawMode() override { return grid()->xDrawMode; }
+    int gridDrawMode() const override { return grid()->drawMode(); }
+    void setGridDrawMode(int mode) override { grid()->setDrawMode(mode); }
     // Moves the columns to x, held to the window's bar, which follows.
     void scrollColumnsTo(int32_t x)
     {
-        const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, grid()->columnLayout().totWidth);
+        const int32_t max = hscrollbar ? hscrollbar->maximum() : std::max(0, grid()->columnLayout().totalWidth());
         grid()->setScrollPositionX(std::clamp(x, 0, std::max(0, max)));
         if (hscrollbar)
             hscrollbar->setValue(grid()->ScrollPositionX());

@@ -77,7 +77,7 @@ bool MultiLineWindow::onCellClick(int32_t row, int32_t column, int32_t x, int32_
         }
     }
     hscrollbar->setValue(grid()->ScrollPositionX());
-    header()->DrawCanvas();
+    header()->drawHeadings();
     selection.pPosRow = cellEditor.pPosCellRow = row;
     selection.pPosCol = cellEditor.pPosCellCol = column;
     return false;
@@ -99,8 +99,8 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 {
     // A check box was toggled by a click: that is a change of the document like a text edit.
     if (selection.pMultiCheck == column && selection.pHighStRow <= row && row <= selection.pHighEdRow) {
-        const bool on = grid()->CellCheck(row, column);
-        const int32_t last = std::min(selection.pHighEdRow, grid()->ListCount - 1);
+        const bool on = grid()->table().check(row, column);
+        const int32_t last = std::min(selection.pHighEdRow, grid()->table().rows() - 1);
         const model::TableModel::Batch batch(grid()->columnLayout().tableModel()); // the grid follows once
         model::CellRollback cells(grid()->columnLayout().tableModel());
         // The clicked box was flipped before this: it goes back too if the block cannot follow.
@@ -113,7 +113,7 @@ void MultiLineWindow::onCheckBoxClicked(int32_t row, int32_t column)
 
 void MultiLineWindow::onGridRowSelected()
 {
-    grid()->ListIndex = -1;
+    grid()->setListIndex(-1);
 }
 
 bool MultiLineWindow::highlightedBlockCorners(int &row1, int &column1, int &row2, int &column2) const
@@ -145,8 +145,8 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
         }
     }
     selection.pPosY = 0;
-    if (cy >= 0 && cy < grid()->totalHeight() && grid()->ListCount > 0) {
-        int lo = 0, hi = grid()->ListCount - 1;
+    if (cy >= 0 && cy < grid()->totalHeight() && grid()->table().rows() > 0) {
+        int lo = 0, hi = grid()->table().rows() - 1;
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
             if (grid()->rowTop(mid) <= cy)
@@ -165,7 +165,7 @@ void MultiLineWindow::onGridMouseMove(int32_t x, int32_t y)
     }
     statusLabel->setText(QStringLiteral("[%1,%2] ").arg(selection.pPosX).arg(selection.pPosY) + docState.pRCinfo);
     const bool link = grid()->columnLayout().looks().kind.value(selection.pPosX - 1, 0) == 2 && !grid()->CellView(selection.pPosY - 1, selection.pPosX - 1).isEmpty() && fw::KeyState::held(Qt::AltModifier);
-    grid()->setCursor(link ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
+    grid()->setCursor(link ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
 }
 
 bool MultiLineWindow::onGridMouseDown(int32_t x, int32_t y)
@@ -251,7 +251,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
             command = i;
     if (command < 0 || code < 0)
         return false;
-    const int32_t rows = grid()->ListCount;
+    const int32_t rows = grid()->table().rows();
     const int32_t cols = tableColumns();
     auto finish = [&] {
         // The cell the editor goes to is brought into view: typing never goes into a cell out
@@ -261,7 +261,7 @@ bool MultiLineWindow::runCellKey(const QString &control, const QString &text, in
         if (cellEditor.pPosCellCol >= 0 && cellEditor.pPosCellCol < cols)
             setEditorAlignment(cellEditField, editorAlignmentFor(cellEditor.pPosCellCol));
         hscrollbar->setValue(grid()->ScrollPositionX());
-        header()->DrawCanvas();
+        header()->drawHeadings();
     };
     switch (command) {
     case 0: cellEditor.pPosCellRow = 0; cellEditor.pPosCellCol = 0; finish(); return true;
@@ -337,7 +337,7 @@ void MultiLineWindow::fitDecimalPlaces(int32_t column)
     if (g->columnLayout().looks().align[column] != 3)
         return;
     int longest = 0;
-    for (int r = 0; r < g->ListCount; ++r) {
+    for (int r = 0; r < g->table().rows(); ++r) {
         const model::CellUtf16 cell(g->CellView(r, column));
         const QStringView t = cell;
         const qsizetype dot = t.indexOf(QLatin1Char('.'));
@@ -377,7 +377,7 @@ std::function<void(const QUrl &)> &MultiLineWindow::linkOpener()
 
 void MultiLineWindow::openCellLink(int32_t row, int32_t column)
 {
-    if (row < 0 || column < 0 || row >= grid()->ListCount || column >= grid()->ColumnCount())
+    if (row < 0 || column < 0 || row >= grid()->table().rows() || column >= grid()->ColumnCount())
         return;
     const QUrl url = MultiLink::urlForCell(grid()->CellText(row, column));
     if (url.isValid() && !url.isEmpty() && linkOpener())

@@ -33,8 +33,7 @@ void MultiLineWindow::createControls()
     head = place(QStringLiteral("head"), nullptr, -1, 24, 422, 20, AnchorLeft | AnchorRight, h);
     // The grid shows the document's table.
     auto *g = new MultiLineGrid(document());
-    g->AutoHideScrollbars = false;
-    g->xHighlightColor = Qt::black;
+    g->setHighlightColour(Qt::black);
     g->setFocusPolicy(Qt::NoFocus);
     gridView = place(QStringLiteral("gridView"), nullptr, 0, 44, 405, 267,
                      AnchorLeft | AnchorTop | AnchorRight | AnchorBottom, g);
@@ -139,14 +138,14 @@ void MultiLineWindow::openControls()
 
 void MultiLineWindow::linkGridControls()
 {
-    grid()->ActiveCell = cellEditField;
-    grid()->ScrollbarV = rowScrollBar;
+    grid()->setEditor(cellEditField);
+    grid()->setRowScrollBar(rowScrollBar);
     linkHeaderToGrid();
 }
 
 void MultiLineWindow::linkRowScrollBar()
 {
-    grid()->ScrollbarV = rowScrollBar;
+    grid()->setRowScrollBar(rowScrollBar);
 }
 
 void MultiLineWindow::onRowScrollBarMoved()
@@ -165,16 +164,16 @@ void MultiLineWindow::applyGridLooks()
     // Heights that follow the lines are the texts' business, not the file's: a file may hold
     // them as an older rule (or another program) worked them out, so the rows are fitted at once
     // instead of at the first command.
-    if (grid()->MultiLine == 1)
+    if (grid()->rowHeightMode() == 1)
         grid()->setTextSize(grid()->TextSize());
 }
 
 void MultiLineWindow::applyGridModeAndHighlight()
 {
-    grid()->MultiLine = document().settings().rowHeightMode();
-    grid()->xHighlightColor = document().settings().ownHighlight() == 1
-                                  ? Globals::gClrItoC(document().settings().highlightColour())
-                                  : QGuiApplication::palette().color(QPalette::Highlight);
+    grid()->setRowHeightMode(document().settings().rowHeightMode());
+    grid()->setHighlightColour(document().settings().ownHighlight() == 1
+                                   ? Globals::gClrItoC(document().settings().highlightColour())
+                                   : QGuiApplication::palette().color(QPalette::Highlight));
 }
 
 void MultiLineWindow::refreshGrid(int32_t firstRow, int32_t firstCol, int32_t lastRow, int32_t lastCol)
@@ -205,9 +204,9 @@ void MultiLineWindow::setEditorSingleLine()
     cellEditField->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
-void MultiLineWindow::setGridAutoHideScrollbars(bool on)
+void MultiLineWindow::setGridAutoHideScrollbars(bool)
 {
-    grid()->AutoHideScrollbars = on;
+    // The canvas grid scrolls through the window's own bars: it has none of its own to hide.
 }
 
 bool MultiLineWindow::editorSelStart(int32_t &pos) const
@@ -224,15 +223,15 @@ void MultiLineWindow::setEditorSelStart(int32_t pos)
 void MultiLineWindow::applyDocumentSettings()
 {
     // Another row-height mode fits the rows at once, the way the text size sets them in it.
-    const int before = grid()->MultiLine;
+    const int before = grid()->rowHeightMode();
     applyGridModeAndHighlight();
-    if (grid()->MultiLine != before)
+    if (grid()->rowHeightMode() != before)
         grid()->setTextSize(grid()->TextSize());
 }
 
 bool MultiLineWindow::paintCellBackground(fw::Graphics &g, int32_t row, int32_t column)
 {
-    if (row >= grid()->ListCount)
+    if (row >= grid()->table().rows())
         return false;
     // The grid fills the cell with the colour left here (white unless striped or highlighted).
     QColor stripe;

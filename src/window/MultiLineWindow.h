@@ -54,8 +54,8 @@ protected:
     void createControls() override;
     void openControls() override;
 
-    int32_t gridListIndex() const override { return grid()->ListIndex; }
-    void gridSetListIndex(int32_t row) override { grid()->ListIndex = row; }
+    int32_t gridListIndex() const override { return grid()->ListIndex(); }
+    void gridSetListIndex(int32_t row) override { grid()->setListIndex(row); }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;

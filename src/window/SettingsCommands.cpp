@@ -19,7 +19,7 @@ int32_t SettingsCommands::selectedColumn() const
     const ColumnLayout *g = grid();
     if (!g || !g->hasColumns())
         return -1;
-    const int32_t c = g->myHeadingIndex;
+    const int32_t c = g->selectedColumn();
     const qsizetype n = std::min({qsizetype(g->describedColumns()), g->looks().align.size(),
                                   g->looks().decimals.size(), g->looks().autoDecimals.size(), g->looks().colors.size(),
                                   g->looks().bold.size(), g->looks().italic.size(), g->looks().underline.size(),
@@ -88,7 +88,7 @@ QString SettingsCommands::sumText(int32_t column, int32_t firstRow, int32_t last
     // Totals are kept in 64 bits: a long column does not wrap around.
     int64_t total = 0;
     for (int32_t row = first; row <= last; ++row) {
-        const QString text = g->grid().cmText(row, column);
+        const QString text = g->grid().shownCellText(row, column);
         if (decimal)
             total = saturatingAdd(total, thousandths(text));
         else

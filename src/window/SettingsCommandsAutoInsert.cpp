@@ -41,10 +41,10 @@ std::optional<SettingsCommands::Insertion> SettingsCommands::openAutoInsertDialo
     ColumnLayout *g = grid();
     // Without a selected column there is nothing to fill (the menu item is off then; the header's
     // context menu may still get here).
-    if (!g || !g->hasColumns() || g->myHeadingIndex < 0 || g->myHeadingIndex >= g->tableModel().columns())
+    if (!g || !g->hasColumns() || g->selectedColumn() < 0 || g->selectedColumn() >= g->tableModel().columns())
         return std::nullopt;
     AutoInsertDialog::Preset preset;
-    preset.column = g->myHeadingIndex;
+    preset.column = g->selectedColumn();
     preset.firstRow = firstRow;
     preset.lastRow = lastRow;
     preset.rowCount = g->tableModel().rows();
@@ -54,7 +54,7 @@ std::optional<SettingsCommands::Insertion> SettingsCommands::openAutoInsertDialo
     const std::optional<AutoInsertDialog::Answer> a = AutoInsertDialog::Ask(preset);
     if (!a)
         return std::nullopt;
-    const int32_t col = g->myHeadingIndex;
+    const int32_t col = g->selectedColumn();
     // Typed rows outside the grid are brought back to its rows; what remains may be empty.
     const Span rows = within(g, col, a->firstRow, a->lastRow);
     const bool columnExists = col >= 0 && col < g->tableModel().columns() && g->hasColumns();
@@ -88,7 +88,7 @@ bool SettingsCommands::confirmOverwrite(int32_t column, int32_t firstRow, int32_
     const Span rows = within(g, column, firstRow, lastRow);
     bool filled = false;
     for (int32_t row = rows.first; row <= rows.last && !filled; ++row)
-        filled = !g->grid().cmText(row, column).isEmpty();
+        filled = !g->grid().shownCellText(row, column).isEmpty();
     if (!filled)
         return true;
     bool show = false;

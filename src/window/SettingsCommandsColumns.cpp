@@ -96,7 +96,7 @@ std::optional<SettingsCommands::ColumnChoice> SettingsCommands::ShowRowInfoDlg()
             return false;
         const int rows = g->tableModel().rows();
         for (int row = 0; row < rows; ++row)
-            if (marks ? g->tableModel().check(row, c) : !g->grid().cmText(row, c).isEmpty())
+            if (marks ? g->tableModel().check(row, c) : !g->grid().shownCellText(row, c).isEmpty())
                 return true;
         return false;
     };
@@ -176,7 +176,7 @@ std::optional<int32_t> SettingsCommands::ResetColWidth()
     if (!g)
         return std::nullopt;
     ColumnWidthDialog *d = ColumnWidthDialog::Instance();
-    const int32_t c = g->myHeadingIndex;
+    const int32_t c = g->selectedColumn();
     d->EditField1->setText(c < 0 || c >= g->looks().width.size() ? QStringLiteral("100")
                                                                  : QString::number(g->looks().width[c]));
     d->EditField1->selectAll();
@@ -197,6 +197,6 @@ bool SettingsCommands::ResetColWidth2(const QString &widthText)
     // shows ("50%" is 50 pixels in both), and the total and the scroll range follow.
     commands::setAllWidths(g->tableModel(), widthOf(widthText));
     if (ColumnHeader *h = header())
-        h->DrawCanvas();
+        h->drawHeadings();
     return true;
 }

@@ -36,7 +36,7 @@ void DocumentWindow::copyBlock(bool cut)
     // The clipboard has the texts before a cut empties their cells: memory running out on the
     // way leaves the cells whole.
     clipblock::put(clipblock::build(selection.pHighStRow, selection.pHighStCol, selection.pHighEdRow, selection.pHighEdCol, gridRowCount(),
-                                    tableColumns(), [cells](int r, int c) { return cells->grid().cmText(r, c); }));
+                                    tableColumns(), [cells](int r, int c) { return cells->grid().shownCellText(r, c); }));
     if (cut)
         emptyBlock();
 }

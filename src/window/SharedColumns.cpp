@@ -38,7 +38,7 @@ void GridWindow<Grid, Header>::ListAddCol()
         }
     // キャンセル pressed while the column was made takes it away again (the first column of a
     // table without columns stays).
-    commands::addColumns(document().table(), 1, grid()->columnLayout().ColumnWidthDefault,
+    commands::addColumns(document().table(), 1, grid()->columnLayout().defaultColumnWidth(),
                          present >= 1 ? progressOf(task) : commands::GoOn());
     columnsMade();
     headerDrawCanvas();
@@ -64,7 +64,7 @@ void GridWindow<Grid, Header>::ListGenCol()
             // last one was made, takes the columns made so far away again: the table is as it
             // was.
             const bool outOfMemory = made && fw::runsOutOfMemory([&] {
-                                         made = commands::addColumns(document().table(), int(n), grid()->columnLayout().ColumnWidthDefault,
+                                         made = commands::addColumns(document().table(), int(n), grid()->columnLayout().defaultColumnWidth(),
                                                                      [&task](qint64 done, qint64 total) {
                                                                          return task.report(done, total) && (done < total || task.stillWanted());
                                                                      });
@@ -143,7 +143,7 @@ void GridWindow<Grid, Header>::ListInsCol()
         grid()->setUpdatesEnabled(false);
         bool inserted = false;
         try {
-            inserted = commands::insertColumn(document().table(), c, QString(), grid()->columnLayout().ColumnWidthDefault,
+            inserted = commands::insertColumn(document().table(), c, QString(), grid()->columnLayout().defaultColumnWidth(),
                                               progressOf(task));
         } catch (...) {
             grid()->setUpdatesEnabled(updates);
@@ -184,15 +184,15 @@ void GridWindow<Grid, Header>::ListRemoveCol()
     const bool last = g->ColumnCount() == 1;
     // The selected column stays selected: the one that moves into the removed one's place.
     // Removing the only column empties the table (the rows go with it).
-    const int32_t selected = g->columnLayout().myHeadingIndex;
+    const int32_t selected = g->columnLayout().selectedColumn();
     commands::removeColumn(document().table(), c);
     if (!last)
-        g->columnLayout().myHeadingIndex = selected;
+        g->columnLayout().setSelectedColumn(selected);
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
     blockFollowsColumns(c, -1);
     if (last) {
-        header()->Column = false;
-        g->columnLayout().myHeadingIndex = -1;
+        header()->setShowsColumns(false);
+        g->columnLayout().setSelectedColumn(-1);
         gridSetListIndex(-1);
     }
     dropStaleSelection();
@@ -218,16 +218,16 @@ void GridWindow<Grid, Header>::ListDelAll()
     // The rows go with the columns, in one step that has what it needs before anything goes.
     commands::deleteAll(document().table());
     task.stillWanted(); // a press meanwhile went to the greyed キャンセル
-    header()->Column = false;
+    header()->setShowsColumns(false);
     headerDrawCanvas();
     // The views took the looks of a table without columns with the command.
     fitToDocumentFont();
-    g->columnLayout().myHeadingIndex = -1;
+    g->columnLayout().setSelectedColumn(-1);
     gridSetListIndex(-1);
-    g->columnLayout().ResetScroll();
+    g->columnLayout().updateScrollRange();
     if (selection.pHighLight) {
         selection.pHighLight = false;
-        g->xHighLight = -1;
+        g->setHighlightFrame(-1);
     }
     selection.pMultiCheck = -1;
     selection.pPosRow = selection.pPosCol = cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
@@ -261,7 +261,7 @@ void GridWindow<Grid, Header>::moveSelectedColumn(int32_t to)
     };
     follow(selection.pPosCol);
     follow(cellEditor.pPosCellCol);
-    g->columnLayout().myHeadingIndex = -1;
+    g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     SetDone();
     backToEdit(place);

@@ -69,7 +69,7 @@ void DocumentWindow::onHeaderMouseDrag(int32_t x, int32_t)
     if (x < 30)
         hscrollbar->setValue(hscrollbar->value() - 10);
     const int32_t c = selectedColumn();
-    if (x != columnDrag.pXdwn && !header()->ResizeMode && c >= 0) {
+    if (x != columnDrag.pXdwn && !header()->onColumnEdge() && c >= 0) {
         columnDrag.pColMov = true;
         columnMoveMarker->setGeometry(x - columnDrag.pXdif - columnDrag.pXscr, head->y(), columns()->looks().width.value(c, 0),
                                       head->height());
@@ -111,7 +111,7 @@ void DocumentWindow::paintColumnMoveMarker(QPainter &g, int width, int height) c
 void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
 {
     ColumnHeader *h = header();
-    if (Globals::gDblClick(x, y, h->prevx, h->prevy)) {
+    if (Globals::gDblClick(x, y, h->lastPressX(), h->lastPressY())) {
         if (selectedColumn() >= 0) {
             // The column settings and a column dropped elsewhere run as menu commands do, also
             // when memory runs out in them.
@@ -123,13 +123,13 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
                 },
                 QStringLiteral("列設定..."));
         }
-    } else if (!h->ResizeColumn && !columnDrag.pContext) {
+    } else if (!h->onColumnEdge() && !columnDrag.pContext) {
         const int32_t to = columnAtHeaderX(x);
         if (to >= 0 && to != gridHeadingIndex())
             runCommand([this, to] { moveSelectedColumn(to); });
     }
     // The grid was drawn at every step of the drag.
-    if (h->resized)
+    if (h->widthChanged())
         wChanged(true);
     columnDrag.pColMov = false;
     columnDrag.pContext = false;

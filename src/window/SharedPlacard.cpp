@@ -13,7 +13,7 @@ template <class Grid, class Header>
 void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
 {
     Grid *g = grid();
-    g->columnLayout().myHeadingIndex = -1;
+    g->columnLayout().setSelectedColumn(-1);
     headerDrawCanvas();
     if (cellEditor.pPosCellRow >= 0 && cellEditor.pPosCellCol >= 0) {
         // Type 0 on the edited cell closes its editor, storing what was typed.
@@ -24,12 +24,12 @@ void GridWindow<Grid, Header>::onStatusPlacardClick(int32_t, int32_t)
     }
     DmyField->setFocus(Qt::OtherFocusReason);
     // The focus may not move in a window that is not active; the edit ends all the same.
-    g->cmCommitEdit();
+    g->commitEdit();
     gridSetListIndex(-1);
     if (selection.pHighLight || selection.pCheckBox) {
         selection.pHighLight = false;
         selection.pCheckBox = false;
-        g->xHighLight = -1;
+        g->setHighlightFrame(-1);
         repaintGridView();
     }
 }

@@ -82,7 +82,7 @@ template <class Grid, class Header>
 void GridWindow<Grid, Header>::endEdit()
 {
     // The editor's text is stored before the cells it may stand on go, move or change under it.
-    grid()->cmCommitEdit();
+    grid()->commitEdit();
 }
 
 template <class Grid, class Header>
@@ -120,7 +120,7 @@ template <class Grid, class Header>
 void GridWindow<Grid, Header>::columnsMade()
 {
     if (!headerHasColumns() && grid()->columnLayout().hasColumns())
-        header()->Column = true; // the placeholder became the first real column
+        header()->setShowsColumns(true); // the placeholder became the first real column
 }
 
 template <class Grid, class Header>
@@ -133,14 +133,14 @@ void GridWindow<Grid, Header>::dropStaleSelection()
     if (selection.pHighLight && (selection.pHighEdRow >= rows || selection.pHighEdCol >= cols)) {
         selection.pHighLight = false;
         selection.pMultiCheck = -1;
-        g->xHighLight = -1;
+        g->setHighlightFrame(-1);
     }
     if (selection.pPosRow >= rows || selection.pPosCol >= cols)
         selection.pPosRow = selection.pPosCol = -1;
     if (cellEditor.pPosCellRow >= rows || cellEditor.pPosCellCol >= cols)
         cellEditor.pPosCellRow = cellEditor.pPosCellCol = -1;
-    if (g->columnLayout().myHeadingIndex >= cols)
-        g->columnLayout().myHeadingIndex = -1;
+    if (g->columnLayout().selectedColumn() >= cols)
+        g->columnLayout().setSelectedColumn(-1);
 }
 
 template <class Grid, class Header>
@@ -150,7 +150,7 @@ void GridWindow<Grid, Header>::dropBlock()
         return;
     selection.pHighLight = false;
     selection.pMultiCheck = -1;
-    grid()->xHighLight = -1;
+    grid()->setHighlightFrame(-1);
 }
 
 template <class Grid, class Header>
@@ -531,7 +531,7 @@ void GridWindow<Grid, Header>::selectRowOrColumn(const QString &kind)
         selection.pHighStCol = selection.pHighEdCol = selection.pColumn;
     }
     selection.pHighLight = true;
-    g->xHighLight = 1;
+    g->setHighlightFrame(1);
     repaintGridView();
     gridSetListIndex(row && menuChoosesRow() ? selection.pRow : -1);
     selection.pRCsel = true;

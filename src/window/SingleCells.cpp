@@ -52,7 +52,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
     const int rh = std::max(1, g->DefaultRowHeight());
     int32_t row = int32_t((double(y) + double(g->ScrollPosition()) * rh) / rh) + 1;
     int32_t col = -1;
-    const bool outside = y < 0 || row > g->ListCount() || x > g->columnLayout().totWidth;
+    const bool outside = y < 0 || row > g->ListCount() || x > g->columnLayout().totalWidth();
     if (outside) {
         row = col = -1;
         g->setMouseCursor(Qt::ArrowCursor);
@@ -76,7 +76,7 @@ void SingleLineWindow::onGridMouseMove(int32_t x, int32_t y)
             statusLabel->setText(QStringLiteral("[%1,%2] ").arg(col).arg(row) + docState.pRCinfo);
             const bool hand = cellKind(col - 1) == 2 && !g->Cell(row - 1, col - 1).isEmpty() &&
                               fw::KeyState::held(Qt::AltModifier);
-            g->setMouseCursor(hand ? grid::HandCursPoint() : QCursor(Qt::ArrowCursor));
+            g->setMouseCursor(hand ? grid::linkCursor() : QCursor(Qt::ArrowCursor));
         }
     }
     selection.pPosX = col;

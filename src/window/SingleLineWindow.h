@@ -63,7 +63,7 @@ protected:
     bool menuChoosesRow() const override { return true; }
     // The list box's editor ends when it loses the focus; in a window that is not active the
     // focus does not move, and the edit ends all the same.
-    void editorLeft() override { grid()->cmCommitEdit(); }
+    void editorLeft() override { grid()->commitEdit(); }
     void setEditorSingleLine() override;
     void setGridAutoHideScrollbars(bool on) override;
     bool editorSelStart(int32_t &pos) const override;

@@ -67,7 +67,7 @@ void showImported(DocumentWindow &w, std::unique_ptr<model::RowTable> table)
     const int r = table->rows();
     // The rows take plain columns of the default width (the font and the lines are the
     // document's settings), then the grid takes the table whole, as it takes a loaded document.
-    table->setColumnLooks(model::ColumnLooks::defaults(n, g->ColumnWidthDefault));
+    table->setColumnLooks(model::ColumnLooks::defaults(n, g->defaultColumnWidth()));
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(w.document().settings().fontName(), w.document().settings().fontSize(), rowHeight, offset);
     std::unique_ptr<model::TableModel> content;

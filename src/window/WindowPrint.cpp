@@ -11,8 +11,8 @@ printing::PrintMetrics DocumentWindow::printMetrics()
 {
     printing::PrintMetrics m;
     const ColumnLayout *cm = columns();
-    m.hMargin = cm->hMargin;
-    m.vMargin = cm->vMargin;
+    m.hMargin = cm->horizontalMargin();
+    m.vMargin = cm->verticalMargin();
     m.defaultRowHeight = gridDefaultRowHeight();
     m.defaultForUnsetRows = kind() == KindSingle;
     return m;
@@ -24,14 +24,14 @@ void DocumentWindow::PrintFile()
     // when the print ends, whichever way it ends.
     QPointer<DocumentWindow> self(this);
     const int previousMode = gridDrawMode();
-    gridDrawMode() = -1;
+    setGridDrawMode(-1);
     struct RestoreMode {
         QPointer<DocumentWindow> &w;
         int mode;
         ~RestoreMode()
         {
             if (w && w->gridDrawMode() == -1 && mode != -1)
-                w->gridDrawMode() = mode;
+                w->setGridDrawMode(mode);
         }
     } restore{self, previousMode};
     // The print reads the model: what is being typed in a cell goes there first.

@@ -40,8 +40,8 @@ StorageView WindowStorage::view() const
     v.hasColumns = w.headerHasColumns();
     v.defaultRowHeight = w.gridDefaultRowHeight();
     const ColumnLayout *cells = w.columns();
-    v.defaultColumnWidth = cells->ColumnWidthDefault > 0 ? cells->ColumnWidthDefault : 100;
-    v.cellText = [cells](int32_t r, int32_t c) { return cells->grid().cmTextView(r, c); };
+    v.defaultColumnWidth = cells->defaultColumnWidth() > 0 ? cells->defaultColumnWidth() : 100;
+    v.cellText = [cells](int32_t r, int32_t c) { return cells->grid().shownCellView(r, c); };
     return v;
 }
 

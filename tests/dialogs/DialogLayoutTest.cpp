@@ -443,7 +443,7 @@ public:
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);
         commands::addColumns(g->tableModel(), 1, 100);
-        w->header()->Column = true;
+        w->header()->setShowsColumns(true);
         for (int r = 0; r < 2; ++r) {
             if (auto *m = qobject_cast<MultiLineWindow *>(w))
                 tablerows::addRow(*m->grid(), QString());
@@ -451,7 +451,7 @@ public:
                 tablerows::addRow(*static_cast<SingleLineWindow *>(w)->grid(), QString());
         }
         g->tableModel().setText(0, 1, QStringLiteral("12.5"));
-        g->myHeadingIndex = 1;
+        g->setSelectedColumn(1);
         w->show();
         return w;
     }

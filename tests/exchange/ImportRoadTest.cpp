@@ -115,12 +115,12 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->document().path().isEmpty());
-    EXPECT_TRUE(w->header()->Column);
+    EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(g->columnLayout().looks().width, (QList<int32_t>{100, 100}));
-    EXPECT_EQ(g->columnLayout().totWidth, 200);
+    EXPECT_EQ(g->columnLayout().totalWidth(), 200);
     EXPECT_EQ(g->ColumnWidths(), QStringLiteral("100,100"));
     EXPECT_EQ(g->columnLayout().looks().kind, (QList<int32_t>{0, 0}));
-    EXPECT_EQ(g->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(g->columnLayout().selectedColumn(), -1);
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_FALSE(DebugConsoleModule::gDebugConsole->isVisible());
@@ -625,9 +625,9 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     ASSERT_EQ(g->columnLayout().tableModel().columns(), 2);
     ASSERT_EQ(g->columnLayout().tableModel().rows(), 2);
     EXPECT_EQ(g->columnLayout().tableModel().heading(1), QStringLiteral("b"));
-    EXPECT_EQ(g->cmText(0, 1), QStringLiteral("2"));
-    EXPECT_EQ(g->cmText(1, 0), QStringLiteral("3"));
-    EXPECT_EQ(g->cmText(1, 1), QString());
+    EXPECT_EQ(g->shownCellText(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(g->shownCellText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(g->shownCellText(1, 1), QString());
     EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(m->document().isModified());
 }

@@ -60,27 +60,27 @@ TEST_P(HeaderMouse, EdgeZoneIsThreePixelsAndSetsCursor)
                           Probe{101, true, 0}, Probe{102, false, 0}, Probe{179, true, 1}, Probe{181, true, 1},
                           Probe{182, false, 1}, Probe{50, false, 1}}) {
         move(p.x);
-        EXPECT_EQ(head->ResizeMode, p.edge) << p.x;
-        EXPECT_EQ(head->ResizeColumn, p.edge) << p.x;
+        EXPECT_EQ(head->onColumnEdge(), p.edge) << p.x;
+        EXPECT_EQ(head->onColumnEdge(), p.edge) << p.x;
         if (p.edge) {
-            EXPECT_EQ(head->ResizeColNum, p.col) << p.x;
+            EXPECT_EQ(head->edgeColumn(), p.col) << p.x;
         }
-        EXPECT_EQ(head->cursor().shape(), p.edge ? grid::vsepcursor().shape() : Qt::ArrowCursor) << p.x;
+        EXPECT_EQ(head->cursor().shape(), p.edge ? grid::columnResizeCursor().shape() : Qt::ArrowCursor) << p.x;
     }
 }
 
 TEST_P(HeaderMouse, ScrolledZonesMove)
 {
-    kit->model->totWidth = 2000;
-    kit->model->ResetScroll();
+    kit->model->setTotalWidth(2000);
+    kit->model->updateScrollRange();
     kit->bar->setValue(30);
     move(70);
-    EXPECT_TRUE(head->ResizeMode);
-    EXPECT_EQ(head->ResizeColNum, 0);
+    EXPECT_TRUE(head->onColumnEdge());
+    EXPECT_EQ(head->edgeColumn(), 0);
     move(150);
-    EXPECT_EQ(head->ResizeColNum, 1);
+    EXPECT_EQ(head->edgeColumn(), 1);
     move(100);
-    EXPECT_FALSE(head->ResizeMode);
+    EXPECT_FALSE(head->onColumnEdge());
 }
 
 TEST_P(HeaderMouse, PressSelectsColumnAndReachesWindow)
@@ -88,29 +88,29 @@ TEST_P(HeaderMouse, PressSelectsColumnAndReachesWindow)
     move(50);
     press(50);
     release(50);
-    EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    EXPECT_EQ(kit->model->selectedColumn(), 0);
     move(140);
     press(140);
-    EXPECT_EQ(kit->model->myHeadingIndex, 1);
+    EXPECT_EQ(kit->model->selectedColumn(), 1);
     release(141);
     EXPECT_EQ(rec.downs, (QList<QPoint>{QPoint(50, 10), QPoint(140, 10)}));
     EXPECT_EQ(rec.ups, (QList<QPoint>{QPoint(50, 10), QPoint(141, 10)}));
-    EXPECT_EQ(head->prevx, 140);
+    EXPECT_EQ(head->lastPressX(), 140);
     // Right of the last column: nothing selected, the window still hears the press.
     move(190);
     press(190);
     release(190);
-    EXPECT_EQ(kit->model->myHeadingIndex, 1);
+    EXPECT_EQ(kit->model->selectedColumn(), 1);
     EXPECT_EQ(rec.downs.size(), 3);
 }
 
 TEST_P(HeaderMouse, BoundaryPressSelectsLeftColumn)
 {
-    kit->model->ResizeBuffer = 0; // no edge zone, so the boundary is a body press
+    kit->model->setResizeGrabZone(0); // no edge zone, so the boundary is a body press
     move(100);
     press(100);
     release(100);
-    EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    EXPECT_EQ(kit->model->selectedColumn(), 0);
 }
 
 TEST_P(HeaderMouse, DoubleClickReachesWindowTwice)
@@ -121,7 +121,7 @@ TEST_P(HeaderMouse, DoubleClickReachesWindowTwice)
     for (const bool asDoubleClickEvent : {false, true}) {
         SCOPED_TRACE(asDoubleClickEvent ? "double-click event" : "second press");
         rec = Record();
-        kit->model->myHeadingIndex = -1;
+        kit->model->setSelectedColumn(-1);
         move(40);
         press(40);
         release(40);
@@ -132,8 +132,8 @@ TEST_P(HeaderMouse, DoubleClickReachesWindowTwice)
         release(41);
         EXPECT_EQ(rec.downs, (QList<QPoint>{QPoint(40, 10), QPoint(41, 10)}));
         EXPECT_EQ(rec.ups, (QList<QPoint>{QPoint(40, 10), QPoint(41, 10)}));
-        EXPECT_EQ(head->prevx, 41);
-        EXPECT_EQ(kit->model->myHeadingIndex, 0);
+        EXPECT_EQ(head->lastPressX(), 41);
+        EXPECT_EQ(kit->model->selectedColumn(), 0);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_P(HeaderMouse, ContextClickSelectsFirstThenTellsWindow)
     move(150);
     press(150, Qt::RightButton);
     release(150, Qt::RightButton);
-    EXPECT_EQ(kit->model->myHeadingIndex, 1);
+    EXPECT_EQ(kit->model->selectedColumn(), 1);
     ASSERT_EQ(rec.contextual.size(), 1);
     EXPECT_TRUE(rec.contextual[0]);
     move(20);
@@ -155,24 +155,24 @@ TEST_P(HeaderMouse, ContextClickSelectsFirstThenTellsWindow)
     QTest::mouseRelease(head, Qt::LeftButton, Qt::ControlModifier, QPoint(60, 10));
     ASSERT_EQ(rec.contextual.size(), 3);
     EXPECT_TRUE(rec.contextual[2]);
-    EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    EXPECT_EQ(kit->model->selectedColumn(), 0);
 }
 
 TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
 {
     move(100);
-    ASSERT_TRUE(head->ResizeMode);
+    ASSERT_TRUE(head->onColumnEdge());
     press(100);
     EXPECT_TRUE(rec.downs.isEmpty()); // a press on an edge selects nothing and is not forwarded
-    EXPECT_EQ(kit->model->myHeadingIndex, -1);
+    EXPECT_EQ(kit->model->selectedColumn(), -1);
     move(130);
     EXPECT_EQ(kit->model->looks().width[0], 130);
-    EXPECT_EQ(kit->model->totWidth, 210);
+    EXPECT_EQ(kit->model->totalWidth(), 210);
     EXPECT_EQ(kit->gridWidthText(), "130,80");
-    EXPECT_TRUE(head->resized);
+    EXPECT_TRUE(head->widthChanged());
     move(5);
     EXPECT_EQ(kit->model->looks().width[0], 7);
-    EXPECT_EQ(kit->model->totWidth, 87);
+    EXPECT_EQ(kit->model->totalWidth(), 87);
     EXPECT_EQ(kit->gridWidthText(), "7,80");
     // Back to the right: the column widens at once by the pointer's step.
     move(15);
@@ -185,7 +185,7 @@ TEST_P(HeaderMouse, DragOnEdgeResizesLiveWithMinimum)
     release(15);
     EXPECT_EQ(rec.ups.size(), 1);
     EXPECT_TRUE(rec.downs.isEmpty());
-    EXPECT_EQ(kit->model->totWidth, 97);
+    EXPECT_EQ(kit->model->totalWidth(), 97);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, 97 - kit->gridWidget->width() + 16));
     EXPECT_EQ(kit->bar->pageStep(), int(400.0 * (400.0 / 97)));
 }
@@ -196,7 +196,7 @@ TEST_P(HeaderMouse, DragOnEdgeRestylesNoCell)
     // on a long table would cost the whole table at every pointer step.
     kit->model->tableModel().setCellBorders(1, 0, 3, 3);
     move(100);
-    ASSERT_TRUE(head->ResizeMode);
+    ASSERT_TRUE(head->onColumnEdge());
     press(100);
     move(140);
     move(150);
@@ -213,7 +213,7 @@ TEST_P(HeaderMouse, WideningLastColumnRaisesScrollMaximumBySixteen)
     QTest::mouseMove(head, QPoint(399, 10));
     release(399);
     EXPECT_EQ(kit->model->looks().width[1], 80 + 219);
-    EXPECT_EQ(kit->model->totWidth, 399);
+    EXPECT_EQ(kit->model->totalWidth(), 399);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, 399 - 400 + 16));
 }
 
@@ -230,22 +230,25 @@ TEST_P(HeaderMouse, DragOffEdgeGoesToWindow)
 TEST_P(HeaderMouse, WithoutColumnsPointerChangesNothing)
 {
     move(100);
-    ASSERT_TRUE(head->ResizeMode);
-    head->Column = false;
+    ASSERT_TRUE(head->onColumnEdge());
+    head->setShowsColumns(false);
     move(50);
-    EXPECT_TRUE(head->ResizeMode); // the state stays as it was
-    kit->model->myHeadingIndex = -1;
-    head->ResizeMode = false;
+    EXPECT_TRUE(head->onColumnEdge()); // the state stays as it was
+    kit->model->setSelectedColumn(-1);
+    head->setShowsColumns(true);
+    move(60); // off the edges: no longer over one
+    ASSERT_FALSE(head->onColumnEdge());
+    head->setShowsColumns(false);
     press(50);
     release(50);
-    EXPECT_EQ(kit->model->myHeadingIndex, -1);
+    EXPECT_EQ(kit->model->selectedColumn(), -1);
     EXPECT_EQ(rec.downs.size(), 1);
 }
 
 TEST_P(HeaderMouse, StaleResizeStateNeverReachesMissingColumn)
 {
     move(180);
-    ASSERT_EQ(head->ResizeColNum, 1);
+    ASSERT_EQ(head->edgeColumn(), 1);
     commands::removeColumn(kit->model->tableModel(), 1); // the pointer did not move since
     press(180);
     move(200);
@@ -258,21 +261,21 @@ TEST_P(HeaderMouse, StaleResizeStateNeverReachesMissingColumn)
     move(50);
     press(50);
     release(50);
-    EXPECT_EQ(kit->model->myHeadingIndex, -1);
-    head->DrawCanvas();
-    EXPECT_EQ(QColor(head->OffScn.pixel(100, 10)), QColor(Qt::white));
+    EXPECT_EQ(kit->model->selectedColumn(), -1);
+    head->drawHeadings();
+    EXPECT_EQ(QColor(head->picture().pixel(100, 10)), QColor(Qt::white));
 }
 
 TEST_P(HeaderMouse, PaintEventShowsWhatDrawCanvasDraws)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kit->host));
-    kit->model->myHeadingIndex = 0;
-    head->DrawCanvas();
-    const QImage direct = head->OffScn.copy();
+    kit->model->setSelectedColumn(0);
+    head->drawHeadings();
+    const QImage direct = head->picture().copy();
     EXPECT_EQ(head->screenImage().convertToFormat(QImage::Format_RGB32), direct);
     head->Refresh();
     head->repaint();
-    EXPECT_EQ(head->OffScn, direct);
+    EXPECT_EQ(head->picture(), direct);
     EXPECT_EQ(head->screenImage().convertToFormat(QImage::Format_RGB32), direct);
 }
 
@@ -282,18 +285,18 @@ TEST_P(HeaderMouse, PointerMovementClearsResized)
     press(100);
     move(120);
     release(120);
-    EXPECT_TRUE(head->resized);
-    EXPECT_TRUE(head->ResizeMode); // the release leaves the state to the next movement
+    EXPECT_TRUE(head->widthChanged());
+    EXPECT_TRUE(head->onColumnEdge()); // the release leaves the state to the next movement
     move(50);
-    EXPECT_FALSE(head->resized);
-    EXPECT_FALSE(head->ResizeMode);
+    EXPECT_FALSE(head->widthChanged());
+    EXPECT_FALSE(head->onColumnEdge());
 }
 
 TEST_P(HeaderMouse, DrawingPlainStyle)
 {
-    kit->model->myHeadingIndex = 1;
-    head->DrawCanvas();
-    const QImage &img = head->OffScn;
+    kit->model->setSelectedColumn(1);
+    head->drawHeadings();
+    const QImage &img = head->picture();
     ASSERT_EQ(img.size(), QSize(400, 20));
     EXPECT_EQ(QColor(img.pixel(100, 10)), QColor(Qt::black));  // separator after column 0
     EXPECT_EQ(QColor(img.pixel(180, 10)), QColor(Qt::black));  // after column 1
@@ -303,36 +306,36 @@ TEST_P(HeaderMouse, DrawingPlainStyle)
     EXPECT_EQ(QColor(img.pixel(5, 3)), QColor(Qt::white));     // other column plain
     EXPECT_EQ(QColor(img.pixel(300, 10)), QColor(Qt::white));  // right of the last column
     // Without real columns only the background shows.
-    head->Column = false;
-    head->DrawCanvas();
-    EXPECT_EQ(QColor(head->OffScn.pixel(100, 10)), QColor(Qt::white));
-    EXPECT_EQ(QColor(head->OffScn.pixel(103, 3)), QColor(Qt::white));
+    head->setShowsColumns(false);
+    head->drawHeadings();
+    EXPECT_EQ(QColor(head->picture().pixel(100, 10)), QColor(Qt::white));
+    EXPECT_EQ(QColor(head->picture().pixel(103, 3)), QColor(Qt::white));
 }
 
 TEST_P(HeaderMouse, DrawingScrolledAndPictureStyle)
 {
-    kit->model->totWidth = 2000;
-    kit->model->ResetScroll();
+    kit->model->setTotalWidth(2000);
+    kit->model->updateScrollRange();
     kit->bar->setValue(30);
-    head->BgImage = 1;
-    head->DrawCanvas();
-    EXPECT_EQ(QColor(head->OffScn.pixel(70, 10)), QColor(Qt::black));
-    EXPECT_EQ(QColor(head->OffScn.pixel(150, 10)), QColor(Qt::black));
-    const QImage &strip = grid::headbk0();
+    head->setBackgroundStyle(1);
+    head->drawHeadings();
+    EXPECT_EQ(QColor(head->picture().pixel(70, 10)), QColor(Qt::black));
+    EXPECT_EQ(QColor(head->picture().pixel(150, 10)), QColor(Qt::black));
+    const QImage &strip = grid::headerBackground();
     if (!strip.isNull()) {
-        EXPECT_EQ(QColor(head->OffScn.pixel(300, 5)), QColor(strip.pixel(0, 5)));
+        EXPECT_EQ(QColor(head->picture().pixel(300, 5)), QColor(strip.pixel(0, 5)));
     }
 }
 
 TEST_P(HeaderMouse, HeadingTooWideShowsItsMiddle)
 {
     kit->model->tableModel().setHeading(1, QString(40, QChar('W')));
-    kit->model->myHeadingIndex = -1;
-    head->DrawCanvas();
+    kit->model->setSelectedColumn(-1);
+    head->drawHeadings();
     // The text stays between the margins: the separator pixels are intact.
-    EXPECT_EQ(QColor(head->OffScn.pixel(100, 10)), QColor(Qt::black));
-    EXPECT_EQ(QColor(head->OffScn.pixel(180, 10)), QColor(Qt::black));
-    EXPECT_EQ(QColor(head->OffScn.pixel(101, 10)), QColor(Qt::white));
+    EXPECT_EQ(QColor(head->picture().pixel(100, 10)), QColor(Qt::black));
+    EXPECT_EQ(QColor(head->picture().pixel(180, 10)), QColor(Qt::black));
+    EXPECT_EQ(QColor(head->picture().pixel(101, 10)), QColor(Qt::white));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeaders, HeaderMouse, ::testing::Values(GridKind::Single, GridKind::Multi),

@@ -41,8 +41,8 @@ struct OpCase {
     const char *expect;  // e.g. "A,-,B,C"; "" for the no-columns state
     int newWidth;        // width of a "-" column
     QString newText0;    // row 0 text of a "-" column
-    int headingAfter;    // myHeadingIndex after the op
-    int headingBefore;   // myHeadingIndex set before the op
+    int headingAfter;    // selected column after the op
+    int headingBefore;   // selected column set before the op
     int editColumn;      // column whose row 0 is being edited when the op runs, -1 none
 };
 
@@ -92,17 +92,17 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     auto kit = makeKit(kind);
     kit->build(tc.widths, tc.rows);
     ColumnLayout &m = *kit->model;
-    m.myHeadingIndex = tc.headingBefore;
+    m.setSelectedColumn(tc.headingBefore);
     if (tc.editColumn >= 0)
         kit->startEdit(0, tc.editColumn, kTyped);
     // The window ends an edit before a column command: the command changes the table, and the
     // text typed must be in its cell by then.
-    m.grid().cmCommitEdit();
+    m.grid().commitEdit();
     tc.op(m);
     kit->endEdit();
 
     const QStringList expect = QString::fromLatin1(tc.expect).split(',', Qt::SkipEmptyParts);
-    EXPECT_EQ(m.myHeadingIndex, tc.headingAfter);
+    EXPECT_EQ(m.selectedColumn(), tc.headingAfter);
     if (expect.isEmpty()) {
         // The no-columns state: one placeholder column, empty arrays, no rows.
         EXPECT_FALSE(m.hasColumns());
@@ -111,13 +111,13 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
         EXPECT_TRUE(m.looks().align.isEmpty());
         EXPECT_TRUE(m.looks().kind.isEmpty());
         EXPECT_EQ(m.tableModel().rows(), 0);
-        EXPECT_EQ(m.totWidth, m.ColumnWidthDefault);
+        EXPECT_EQ(m.totalWidth(), m.defaultColumnWidth());
         EXPECT_EQ(m.describedColumns(), 0);
         // Adding the first column again starts clean.
         commands::addColumns(m.tableModel(), 1, 70);
         EXPECT_EQ(m.tableModel().columns(), 1);
         EXPECT_EQ(m.looks().width, QList<int32_t>{70});
-        EXPECT_EQ(m.totWidth, 70);
+        EXPECT_EQ(m.totalWidth(), 70);
         EXPECT_EQ(m.tableModel().heading(0), "0");
         EXPECT_EQ(kit->gridWidthText(), "70");
         return;
@@ -148,7 +148,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().kind[c], 0);
             EXPECT_EQ(m.looks().colors[c], QColor(0, 0, 0));
             for (int r = 0; r < m.tableModel().rows(); ++r) {
-                EXPECT_EQ(m.grid().cmText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
+                EXPECT_EQ(m.grid().shownCellText(r, c), r == 0 ? tc.newText0 : QString()) << "row " << r;
                 EXPECT_FALSE(m.tableModel().check(r, c)) << "row " << r;
             }
         } else {
@@ -166,7 +166,7 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
             EXPECT_EQ(m.looks().colors[c], f.colour);
             for (int r = 0; r < m.tableModel().rows(); ++r) {
                 const bool typed = r == 0 && old == tc.editColumn;
-                EXPECT_EQ(m.grid().cmText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
+                EXPECT_EQ(m.grid().shownCellText(r, c), typed ? kTyped : id + QString::number(r)) << "row " << r;
                 EXPECT_EQ(m.tableModel().check(r, c), r == 1) << "row " << r;
             }
         }
@@ -175,18 +175,18 @@ TEST_P(ColumnOps, ColumnsArriveWholeAndArraysAgree)
     }
     EXPECT_EQ(m.widthText(), widths.join(','));
     EXPECT_EQ(kit->gridWidthText(), widths.join(','));
-    EXPECT_EQ(m.totWidth, total);
+    EXPECT_EQ(m.totalWidth(), total);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, total - kit->gridWidget->width() + kit->allowance()));
     EXPECT_EQ(kit->bar->pageStep(), int(400.0 * (400.0 / total)));
     // The header draws what the grid holds without reading past a column, each separator at
     // its column's right edge.
-    kit->head->DrawCanvas();
-    ASSERT_EQ(kit->head->OffScn.size(), kit->head->size());
+    kit->head->drawHeadings();
+    ASSERT_EQ(kit->head->picture().size(), kit->head->size());
     int edge = 0;
     for (int c = 0; c < n; ++c) {
         edge += m.looks().width[c];
         if (edge < kit->head->width()) {
-            EXPECT_EQ(QColor(kit->head->OffScn.pixel(edge, 10)), QColor(Qt::black)) << "edge of column " << c;
+            EXPECT_EQ(QColor(kit->head->picture().pixel(edge, 10)), QColor(Qt::black)) << "edge of column " << c;
         }
     }
 }
@@ -215,14 +215,14 @@ TEST_P(ColumnLayer, InitAppAndRedimArrays)
                               m.looks().autoDecimals.size(), m.looks().kind.size()})
         EXPECT_EQ(n, 1);
     m.document().settings().setFontName("Gothic");
-    m.InitApp();
-    EXPECT_EQ(m.ResizeBuffer, 2);
-    EXPECT_EQ(m.myHeadingIndex, -1);
-    EXPECT_EQ(m.ColumnWidthDefault, 100);
-    EXPECT_EQ(m.hMargin, 2);
+    m.setDefaults();
+    EXPECT_EQ(m.resizeGrabZone(), 2);
+    EXPECT_EQ(m.selectedColumn(), -1);
+    EXPECT_EQ(m.defaultColumnWidth(), 100);
+    EXPECT_EQ(m.horizontalMargin(), 2);
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent("osaka", 12, h, off);
-    EXPECT_EQ(m.vMargin, off);
+    EXPECT_EQ(m.verticalMargin(), off);
     EXPECT_EQ(m.documentFont(), "Gothic");
 }
 
@@ -234,12 +234,12 @@ TEST_P(ColumnLayer, AddColumnsFromEmptyDocument)
     commands::addColumns(m.tableModel(), 1, 100);
     EXPECT_EQ(m.tableModel().columns(), 1);
     EXPECT_EQ(kit->gridWidthText(), "100");
-    EXPECT_EQ(m.totWidth, 100);
+    EXPECT_EQ(m.totalWidth(), 100);
     for (int i = 0; i < 3; ++i)
         commands::addColumns(m.tableModel(), 1, 100);
     EXPECT_EQ(m.tableModel().columns(), 4);
     EXPECT_EQ(kit->gridWidthText(), "100,100,100,100");
-    EXPECT_EQ(m.totWidth, 400);
+    EXPECT_EQ(m.totalWidth(), 400);
     EXPECT_EQ(kit->bar->maximum(), std::max(0, 400 - 400 + kit->allowance()));
 }
 
@@ -255,7 +255,7 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     editLooks(m, [&](model::ColumnLooks &edit) { edit.decimals[2] = 0; });
     m.document().settings().setVerticalBorder(3);
     m.document().settings().setHorizontalBorder(2);
-    m.DrawList();
+    m.applyLooksAndRedraw();
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 12)).horizontalAdvance("5"));
     for (int r = 0; r < 3; ++r) {
         EXPECT_EQ(kit->cellType(r, 0), 0);
@@ -274,7 +274,7 @@ TEST_P(ColumnLayer, DrawListPushesColumnFormatsIntoCells)
     // A check-box column turned back to text gets its styles again.
     editLooks(m, [&](model::ColumnLooks &edit) { edit.kind[1] = 0; });
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[1] = 1; });
-    m.DrawList();
+    m.applyLooksAndRedraw();
     EXPECT_EQ(kit->cellType(0, 1), 0);
     EXPECT_EQ(kit->cellAlign(0, 1), 2);
 }
@@ -293,10 +293,10 @@ TEST_P(ColumnLayer, RowsJustAddedTakeTheirColumnsLooksAndTheOthersKeepTheirs)
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 2; });
     m.document().settings().setVerticalBorder(3);
     m.document().settings().setHorizontalBorder(2);
-    m.DrawList();
+    m.applyLooksAndRedraw();
     editLooks(m, [&](model::ColumnLooks &edit) { edit.align[2] = 1; });
     for (int r = 0; r < 3; ++r)
-        m.grid().cmSetTextCell(r, 2, 3, 0, false, false, false);
+        m.grid().styleTextCell(r, 2, 3, 0, false, false, false);
     kit->addRow(QString());
     EXPECT_TRUE(m.applyRowLooks(3, 3));
     m.tableModel().insertRows(1, 1, 20);
@@ -324,11 +324,11 @@ TEST(ColumnLayerSingle, DrawListClosesTheEditorOnATextCellOnly)
     editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
     kit.g->EditCell(0, 1);
     kit.g->ActiveCell()->setText("typed");
-    kit.model->DrawList();
+    kit.model->applyLooksAndRedraw();
     EXPECT_TRUE(kit.g->editorOpen()); // a check-box column keeps it
     kit.g->EditCell(1, 0);
     kit.g->ActiveCell()->setText("typed");
-    kit.model->DrawList();
+    kit.model->applyLooksAndRedraw();
     EXPECT_FALSE(kit.g->editorOpen());
     EXPECT_EQ(kit.g->Cell(1, 0), "typed");
 }
@@ -339,7 +339,7 @@ TEST_P(ColumnLayer, DrawListWithoutColumnsChangesNothing)
     kit->startEmpty();
     kit->addRow("a");
     kit->model->document().settings().setVerticalBorder(3);
-    kit->model->DrawList();
+    kit->model->applyLooksAndRedraw();
     EXPECT_EQ(kit->borderRight(0, 0), 0);
 }
 
@@ -347,13 +347,13 @@ TEST_P(ColumnLayer, PeriodOffsetMeasuresOneDigit)
 {
     auto kit = makeKit(GetParam());
     ColumnLayout &m = *kit->model;
-    m.InitApp();
+    m.setDefaults();
     m.document().settings().setFontName("osaka");
     m.document().settings().setFontSize(14);
     const int digit = int(QFontMetricsF(fw::fontFor("osaka", 14)).horizontalAdvance("5"));
-    EXPECT_EQ(m.PeriodOffset(0), 0);
-    EXPECT_EQ(m.PeriodOffset(2), -(3 * digit + 2));
-    EXPECT_EQ(m.PeriodOffset(-1), -2);
+    EXPECT_EQ(m.decimalPointOffset(0), 0);
+    EXPECT_EQ(m.decimalPointOffset(2), -(3 * digit + 2));
+    EXPECT_EQ(m.decimalPointOffset(-1), -2);
 }
 
 TEST_P(ColumnLayer, ResetScrollRangeAndPage)
@@ -361,18 +361,18 @@ TEST_P(ColumnLayer, ResetScrollRangeAndPage)
     auto kit = makeKit(GetParam());
     kit->build({190, 190}, 0);
     ColumnLayout &m = *kit->model;
-    m.totWidth = 380;
-    m.ResetScroll();
+    m.setTotalWidth(380);
+    m.updateScrollRange();
     EXPECT_EQ(kit->bar->maximum(), GetParam() == GridKind::Single ? 0 : 0);
-    m.totWidth = 500;
-    m.ResetScroll();
+    m.setTotalWidth(500);
+    m.updateScrollRange();
     EXPECT_EQ(kit->bar->maximum(), GetParam() == GridKind::Single ? 116 : 100);
-    m.totWidth = 800;
-    m.ResetScroll();
+    m.setTotalWidth(800);
+    m.updateScrollRange();
     EXPECT_EQ(kit->bar->pageStep(), 200);
     // With no width at all the page step stays as it was instead of dividing by zero.
-    m.totWidth = 0;
-    m.ResetScroll();
+    m.setTotalWidth(0);
+    m.updateScrollRange();
     EXPECT_EQ(kit->bar->pageStep(), 200);
     EXPECT_EQ(kit->bar->maximum(), 0);
 }
@@ -383,23 +383,23 @@ TEST_P(ColumnLayer, ResetScrollBeforeTheBarOpens)
     kit->gridWidget->resize(400, 100);
     for (int r = 0; r < 40; ++r)
         kit->addRow(QString());
-    kit->model->totWidth = 900;
+    kit->model->setTotalWidth(900);
     if (GetParam() == GridKind::Single) {
-        kit->model->ResetScroll(); // no horizontal scroll bar stored yet
+        kit->model->updateScrollRange(); // no horizontal scroll bar stored yet
         return;
     }
     // The multi-line grid still resets its vertical part, without its bar and with it.
     auto &mk = static_cast<MultiKit &>(*kit);
-    mk.g->ScrollbarV = nullptr;
-    kit->model->ResetScroll();
+    mk.g->setRowScrollBar(nullptr);
+    kit->model->updateScrollRange();
     EXPECT_TRUE(mk.g->verticalScrollActive());
     kit->gridWidget->resize(400, 2000); // every row fits now
-    kit->model->ResetScroll();
+    kit->model->updateScrollRange();
     EXPECT_FALSE(mk.g->verticalScrollActive());
     kit->gridWidget->resize(400, 100);
-    mk.g->ScrollbarV = mk.vbar;
+    mk.g->setRowScrollBar(mk.vbar);
     mk.vbar->setMaximum(0);
-    kit->model->ResetScroll();
+    kit->model->updateScrollRange();
     EXPECT_GT(mk.vbar->maximum(), 0);
 }
 
@@ -412,7 +412,7 @@ TEST_P(ColumnLayer, RemovedLastColumnLeavesNoBordersForTheNextOne)
     ColumnLayout &m = *kit->model;
     m.document().settings().setVerticalBorder(3);
     m.document().settings().setHorizontalBorder(2);
-    m.DrawList();
+    m.applyLooksAndRedraw();
     // Lines of the removed column's own, which the table's codes do not give.
     for (int r = 0; r < 2; ++r)
         m.tableModel().setCellBorders(r, 2, 5, 4);
@@ -430,9 +430,9 @@ TEST_P(ColumnLayer, InsertKeepsSelectionOnNewColumn)
 {
     auto kit = makeKit(GetParam());
     kit->build({100, 100}, 2);
-    kit->model->myHeadingIndex = 0;
+    kit->model->setSelectedColumn(0);
     commands::insertColumn(kit->model->tableModel(), 0, "", 100);
-    EXPECT_EQ(kit->model->myHeadingIndex, 0);
+    EXPECT_EQ(kit->model->selectedColumn(), 0);
     EXPECT_EQ(kit->model->tableModel().heading(0), "0");
     EXPECT_EQ(kit->model->tableModel().heading(1), "A");
 }
@@ -443,7 +443,7 @@ TEST_P(ColumnLayer, InsertIntoSixtyFourColumnsGivesSixtyFive)
     kit->build(std::vector<int>(64, 10), 1);
     commands::insertColumn(kit->model->tableModel(), 5, "", 10);
     EXPECT_EQ(kit->model->tableModel().columns(), 65);
-    EXPECT_EQ(kit->model->totWidth, 650);
+    EXPECT_EQ(kit->model->totalWidth(), 650);
 }
 
 TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
@@ -453,17 +453,17 @@ TEST(ColumnLayerMulti, ColumnsKeepTheirBulkStorageAndGiveItBack)
     MultiKit kit;
     kit.build({100, 80, 120}, 3000);
     MultiLineGrid &g = *kit.g;
-    const auto held = [&g] { return g.Cell.bytes() + g.CellCheck.bytes(); };
+    const auto held = [&g] { return g.table().cellTexts().bytes() + g.table().checkMarks().bytes(); };
     const size_t filled = held();
     commands::insertColumn(g.columnLayout().tableModel(), 1, QString(), 100);
     EXPECT_LE(held(), filled + 3000 * 2);
     EXPECT_EQ(g.CellText(2999, 2), QStringLiteral("B2999"));
     commands::removeColumn(g.columnLayout().tableModel(), 1);
     commands::removeColumn(g.columnLayout().tableModel(), 1);
-    EXPECT_LT(g.Cell.bytes(), filled * 3 / 4);
+    EXPECT_LT(g.table().cellTexts().bytes(), filled * 3 / 4);
     EXPECT_EQ(g.CellText(2999, 1), QStringLiteral("C2999"));
     tablerows::removeAllRows(g);
-    EXPECT_LE(held() + g.RowHeight.heights().capacity() * sizeof(int), 1024u);
+    EXPECT_LE(held() + g.table().heights().heights().capacity() * sizeof(int), 1024u);
 }
 
 TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
@@ -474,7 +474,7 @@ TEST(ColumnLayerMulti, DrawListWithAnOpenEditorKeepsItAndSetsEveryRow)
     kit.build({100, 80}, 50);
     kit.startEdit(7, 0, QStringLiteral("typed"));
     editLooks(*kit.model, [&](model::ColumnLooks &edit) { edit.align[0] = 2; });
-    kit.model->DrawList();
+    kit.model->applyLooksAndRedraw();
     EXPECT_EQ(kit.g->editRow(), 7);
     for (int r : {0, 7, 49})
         EXPECT_EQ(kit.cellAlign(r, 0), 3) << "row " << r;
@@ -491,7 +491,7 @@ TEST_P(ColumnLayer, TheGridShowsItsTableAndTheLayerWritesIt)
     EXPECT_EQ(t.columns(), 2);
     t.setText(1, 1, u"from the table");
     t.setCheck(0, 0, true);
-    EXPECT_EQ(kit->model->grid().cmText(1, 1), QStringLiteral("from the table"));
+    EXPECT_EQ(kit->model->grid().shownCellText(1, 1), QStringLiteral("from the table"));
     EXPECT_TRUE(kit->model->tableModel().check(0, 0));
     commands::insertColumn(kit->model->tableModel(), 0, QString(), 60);
     EXPECT_EQ(t.columns(), 3);
@@ -515,7 +515,7 @@ QImage shownAfterDrawing(GridKit &kit)
 {
     kit.build({100, 100}, 3);
     kit.host.show();
-    kit.model->DrawList();
+    kit.model->applyLooksAndRedraw();
     QCoreApplication::processEvents();
     return kit.gridWidget->grab().toImage();
 }
@@ -546,7 +546,7 @@ TEST_P(ColumnLayer, LooksToldToTheTableAreOnTheCellsAndDrawnWithoutARedrawByHand
     const QImage told = kit->gridWidget->grab().toImage();
     EXPECT_NE(told, before);
     // What a redraw by hand would show.
-    m.DrawList();
+    m.applyLooksAndRedraw();
     EXPECT_EQ(kit->gridWidget->grab().toImage(), told);
 }
 
@@ -555,7 +555,7 @@ TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)
     auto kit = makeKit(GetParam());
     kit->build({100, 100, 100}, 2);
     ColumnLayout &m = *kit->model;
-    m.myHeadingIndex = 1;
+    m.setSelectedColumn(1);
     std::unique_ptr<model::TableModel> t;
     if (GetParam() == GridKind::Single)
         t = std::make_unique<model::RowTable>();
@@ -577,8 +577,8 @@ TEST_P(ColumnLayer, ATableTakenWholeBringsItsColumnsAndRows)
     EXPECT_EQ(m.tableModel().columns(), 2);
     EXPECT_EQ(m.tableModel().text(49, 0), QStringLiteral("49"));
     EXPECT_EQ(kit->gridWidthText(), QStringLiteral("70,90"));
-    EXPECT_EQ(m.totWidth, 160);
-    EXPECT_EQ(m.myHeadingIndex, -1);
+    EXPECT_EQ(m.totalWidth(), 160);
+    EXPECT_EQ(m.selectedColumn(), -1);
     EXPECT_TRUE(kit->bold(49, 1)); // every cell took its column's look
     EXPECT_FALSE(kit->bold(49, 0));
 }

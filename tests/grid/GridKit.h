@@ -58,14 +58,14 @@ struct GridKit {
         bar->setGeometry(0, 280, 400, 16);
         head->setGeometry(0, 0, 400, 20);
         gridWidget->setGeometry(0, 20, 400, 250);
-        model->hScroll = bar;
-        model->InitApp();
+        model->setScrollBar(bar);
+        model->setDefaults();
         commands::deleteAll(model->tableModel());
-        model->totWidth = model->ColumnWidthDefault;
+        model->setTotalWidth(model->defaultColumnWidth());
         model->document().settings().setFontName(QStringLiteral("osaka"));
         model->document().settings().setFontSize(12);
-        model->myHeadingIndex = -1;
-        model->ResetScroll();
+        model->setSelectedColumn(-1);
+        model->updateScrollRange();
     }
 
     // Columns named A, B, C ... with the given widths; cell (r, c) holds letter + r, row 1 is
@@ -77,7 +77,7 @@ struct GridKit {
         for (size_t i = 0; i < widths.size(); ++i) {
             if (i == 0) {
                 commands::addColumns(model->tableModel(), 1, widths[i]);
-                head->Column = true;
+                head->setShowsColumns(true);
             } else {
                 commands::addColumns(model->tableModel(), 1, widths[i]);
             }
@@ -122,8 +122,7 @@ struct SingleKit : GridKit {
     {
         g = new SingleLineGrid(rowDocument, &host);
         h = new SingleLineHeader(&host);
-        h->mylist = g;
-        h->kind = 1;
+        h->attachGrid(g);
         model = &g->columnLayout();
         head = h;
         gridWidget = g;
@@ -155,31 +154,30 @@ struct MultiKit : GridKit {
         h = new MultiLineHeader(&host);
         vbar = new QScrollBar(Qt::Vertical, &host);
         vbar->setGeometry(580, 20, 16, 250);
-        g->ScrollbarV = vbar;
-        h->mylist = g;
-        h->kind = 1;
+        g->setRowScrollBar(vbar);
+        h->attachGrid(g);
         model = &g->columnLayout();
         head = h;
         gridWidget = g;
     }
     void addRow(const QString &text) override { tablerows::addRow(*g, text); }
     int cellType(int r, int c) const override { return g->CellType(r, c); }
-    int cellAlign(int r, int c) const override { return g->CellAlignment(r, c); }
-    int cellOffset(int r, int c) const override { return g->CellAlignmentOffset(r, c); }
-    int borderRight(int r, int c) const override { return g->CellBorderRight(r, c); }
-    int borderBottom(int r, int c) const override { return g->CellBorderBottom(r, c); }
+    int cellAlign(int r, int c) const override { return g->table().alignment(r, c); }
+    int cellOffset(int r, int c) const override { return g->table().alignmentOffset(r, c); }
+    int borderRight(int r, int c) const override { return g->table().cellBorderRight(r, c); }
+    int borderBottom(int r, int c) const override { return g->table().cellBorderBottom(r, c); }
     bool bold(int, int c) const override { return g->columnBold(c); }
     QString gridWidthText() const override { return g->ColumnWidths(); }
     int allowance() const override { return 0; }
     void startEdit(int r, int c, const QString &typed) override
     {
         // The window hands the grid its edit field when the grid opens.
-        if (!g->ActiveCell) {
-            g->ActiveCell = new QPlainTextEdit(&host);
+        if (!g->editor()) {
+            g->setEditor(new QPlainTextEdit(&host));
             g->open();
         }
         g->EditCell(r, c);
-        g->ActiveCell->setPlainText(typed);
+        g->editor()->setPlainText(typed);
     }
     void endEdit() override { g->EditCell(-1, -1); }
 };

@@ -81,7 +81,7 @@ TEST(GridTableWrites, ARowHeightRefitIsHeardOnceAndKeepsTheStamp)
 {
     GridOwner o;
     o.fill(4, 2);
-    o.grid->MultiLine = 1;
+    o.grid->setRowHeightMode(1);
     o.grid->setDefaultRowHeight(17);
     o.table.setText(2, 1, QStringLiteral("a\rb\rc"));
     ColumnsHeard second;

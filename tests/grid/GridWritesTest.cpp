@@ -45,7 +45,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
          {"cells 2,0-2,0"}},
         {"an edit growing its row",
          [](GridOwner &o) {
-             o.grid->MultiLine = 1;
+             o.grid->setRowHeightMode(1);
              o.grid->EditCell(1, 1);
              o.edit->setPlainText(QStringLiteral("one\ntwo\nthree"));
              o.grid->EditCell(-1, -1);
@@ -57,7 +57,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
          },
          {}},
         {"a sort", [](GridOwner &o) {
-             o.grid->ColumnSortDirection[0] = -1;
+             o.grid->setColumnSortDirection(0, -1);
              o.grid->setHeadingIndex(0);
          },
          {"permuted"}},
@@ -135,6 +135,6 @@ TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
         // The list box shows the columns its table has.
         EXPECT_EQ(b->ColumnCount(), table.columns());
         // The heights travel with the rows, one entry each.
-        EXPECT_GE(b->RowHeight.size(), b->ListCount());
+        EXPECT_GE(b->table().heights().size(), b->ListCount());
     }
 }

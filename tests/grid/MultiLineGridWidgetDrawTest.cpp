@@ -51,7 +51,7 @@ TEST(MultiLineGridWidgetDraw, FromTheFirstRequestEveryPaintRepaints)
     EXPECT_EQ(g.repaintCount(), 1);
     g.Event_Paint(g.graphics());
     EXPECT_EQ(g.repaintCount(), 2);
-    EXPECT_EQ(g.xDrawMode, 0);
+    EXPECT_EQ(g.drawMode(), 0);
 }
 
 TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
@@ -60,13 +60,13 @@ TEST(MultiLineGridWidgetDraw, AfterAScrollEveryRequestStillRepaints)
     TestGrid &g = *o.grid;
     o.fill(40, 3);
     g.setScrollPosition(40);
-    EXPECT_EQ(g.xDrawMode, 1);
+    EXPECT_EQ(g.drawMode(), 1);
     const int before = g.repaintCount();
     g.Event_Paint(g.graphics());
     g.InvalidateCell(1, 1, 2, 2);
     g.InvalidateCell(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), before + 3);
-    EXPECT_EQ(g.xDrawMode, 1);
+    EXPECT_EQ(g.drawMode(), 1);
 }
 
 TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
@@ -75,14 +75,14 @@ TEST(MultiLineGridWidgetDraw, ChangesPutOffAtDrawModeMinusOneShowAtTheNextPaint)
     TestGrid &g = *o.grid;
     o.fill(3, 2);
     o.render();
-    g.xDrawMode = -1;
+    g.setDrawMode(-1);
     g.SetCell(0, 0, QString());
     g.InvalidateCell(0, 0, 0, 0);
     EXPECT_NE(inkBox(g.screenImage(), QRect(1, 2, 97, 15)), QRect());
     // The control's own paint shows the change, whatever the DrawMode.
     const QImage shown = g.grab().toImage();
     EXPECT_EQ(inkBox(shown, QRect(1, 2, 97, 15)), QRect());
-    EXPECT_EQ(g.xDrawMode, -1);
+    EXPECT_EQ(g.drawMode(), -1);
 }
 
 TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
@@ -90,7 +90,7 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(5, 2);
-    g.xDrawMode = -1;
+    g.setDrawMode(-1);
     const int blits = g.blitCount(), repaints = g.repaintCount();
     g.Event_Paint(g.graphics());
     g.InvalidateCell(0, 0, 1, 1);
@@ -101,10 +101,10 @@ TEST(MultiLineGridWidgetDraw, DrawModeMinusOneDrawsNothingButAForcedRedraw)
     g.InvalidateCell(-1, -1, 0, 0);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     EXPECT_EQ(g.blitCount(), blits + 1);
-    EXPECT_EQ(g.xDrawMode, -1);
+    EXPECT_EQ(g.drawMode(), -1);
     // A scroll setter switches to blitting (DrawMode 1) whatever the mode was.
     g.setScrollPosition(3);
-    EXPECT_EQ(g.xDrawMode, 1);
+    EXPECT_EQ(g.drawMode(), 1);
     EXPECT_EQ(g.repaintCount(), repaints + 1);
 }
 
@@ -139,8 +139,8 @@ TEST(MultiLineGridWidgetDraw, DottedLinesEveryOtherPixel)
     g.setColumnWidths("7");
     tablerows::addRow(g, "");
     g.table().setRowHeight(0, 6);
-    g.table().applyCellBorders(0, 0, g.CellBorderRight(0, 0), 2);
-    g.table().applyCellBorders(0, 0, 2, g.CellBorderBottom(0, 0));
+    g.table().applyCellBorders(0, 0, g.table().cellBorderRight(0, 0), 2);
+    g.table().applyCellBorders(0, 0, 2, g.table().cellBorderBottom(0, 0));
     g.InvalidateCell(-1, -1, 0, 0);
     const QImage pic = g.offscreenPicture();
     // Horizontal under the row (y 6), table width 7: dots at 0, 2, 4.
@@ -167,8 +167,8 @@ TEST(MultiLineGridWidgetDraw, LineCodesChooseTheStylePerDirection)
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 2; ++col)
                 o.grid->SetCell(r, col, QString());
-        o.grid->table().applyCellBorders(0, 0, o.grid->CellBorderRight(0, 0), c.h);
-        o.grid->table().applyCellBorders(0, 0, c.v, o.grid->CellBorderBottom(0, 0));
+        o.grid->table().applyCellBorders(0, 0, o.grid->table().cellBorderRight(0, 0), c.h);
+        o.grid->table().applyCellBorders(0, 0, c.v, o.grid->table().cellBorderBottom(0, 0));
         const QImage img = o.render();
         EXPECT_EQ(isBlack(img, 10, 17), c.hLine) << c.h << "/" << c.v;
         EXPECT_EQ(isBlack(img, 11, 17), c.hLine && !c.hDotted) << c.h << "/" << c.v;
@@ -193,8 +193,8 @@ TEST(MultiLineGridWidgetDraw, BlockRepaintDrawsOnlyTheLinesInsideTheBlock)
         for (int c = 0; c < 3; ++c)
             g.SetCell(r, c, QString());
     o.render();
-    g.table().applyCellBorders(0, 0, g.CellBorderRight(0, 0), 3);
-    g.table().applyCellBorders(0, 0, 3, g.CellBorderBottom(0, 0));
+    g.table().applyCellBorders(0, 0, g.table().cellBorderRight(0, 0), 3);
+    g.table().applyCellBorders(0, 0, 3, g.table().cellBorderBottom(0, 0));
     g.InvalidateCell(1, 1, 1, 1); // one cell: no line at all
     EXPECT_FALSE(inkBox(g.screenImage(), QRect(0, 1, 399, 299)).isValid());
     g.InvalidateCell(0, 0, 1, 1); // 2 x 2: one line each way through the middle
@@ -244,7 +244,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         TestGrid &g = *o.grid;
         g.setColumnCount(1);
         g.setColumnWidths(QStringLiteral("100"));
-        g.MultiLine = 1;
+        g.setRowHeightMode(1);
         g.setTextSize(12);
         for (int r = 0; r < 21; ++r)
             tablerows::addRow(g, QString());
@@ -255,7 +255,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
         g.SetCell(0, 0, text);
         g.setDefaultRowHeight(g.DefaultRowHeight()); // as the window does after every command
         Seen seen;
-        seen.fitted = g.RowHeight(0);
+        seen.fitted = g.table().heights().at(0);
         const int64_t rowEnd = g.rowTop(1);
         const int scroll = int(std::max<int64_t>(0, rowEnd - 200));
         g.setScrollPosition(scroll);
@@ -270,7 +270,7 @@ TEST(MultiLineGridWidgetDraw, ARowSizedByItsLinesIsTheDefaultHeightPerLineAndSho
             g.EditCell(1, 0);
             o.edit->setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
             g.EditCell(-1, -1);
-            seen.grown = g.RowHeight(1);
+            seen.grown = g.table().heights().at(1);
         }
         return seen;
     };
@@ -312,8 +312,8 @@ TEST(MultiLineGridWidgetDraw, AlignmentPlacesEachLine)
         o.fill(2, 1, 0);
         g.SetCell(0, 0, c.text);
         g.SetCell(1, 0, c.text);
-        g.table().applyCellAlignment(1, 0, c.align, g.CellAlignmentOffset(1, 0));
-        g.table().applyCellAlignment(1, 0, g.CellAlignment(1, 0), c.offset);
+        g.table().applyCellAlignment(1, 0, c.align, g.table().alignmentOffsets()(1, 0));
+        g.table().applyCellAlignment(1, 0, g.table().alignments()(1, 0), c.offset);
         const QImage img = o.render();
         const QRect left = inkBox(img, QRect(0, 1, 99, 16));
         const QRect placed = inkBox(img, QRect(0, 18, 99, 16));
@@ -330,7 +330,7 @@ TEST(MultiLineGridWidgetDraw, CellsNeverSpillIntoTheirNeighbours)
     o.fill(2, 2);
     g.SetCell(0, 0, QString(40, QLatin1Char('W')));
     g.SetCell(0, 1, QString());
-    g.table().applyCellAlignment(1, 1, 3, g.CellAlignmentOffset(1, 1));
+    g.table().applyCellAlignment(1, 1, 3, g.table().alignmentOffsets()(1, 1));
     g.SetCell(1, 1, QString(40, QLatin1Char('W')));
     g.SetCell(1, 0, QString());
     const QImage img = o.render();
@@ -352,7 +352,7 @@ TEST(MultiLineGridWidgetDraw, CheckBoxCellsShowTheirPictureAndNoText)
     g.table().setCheck(1, 0, true);
     const QImage img = o.render();
     for (int r = 0; r < 2; ++r) {
-        const QImage &pic = r == 0 ? grid::check0() : grid::check1();
+        const QImage &pic = r == 0 ? grid::uncheckedBox() : grid::checkedBox();
         ASSERT_FALSE(pic.isNull());
         const int ox = 4, oy = r * 17 + 1 + 1;
         for (int y = 0; y < pic.height(); ++y)
@@ -365,19 +365,19 @@ TEST(MultiLineGridWidgetDraw, CheckBoxCellsShowTheirPictureAndNoText)
 
 TEST(MultiLineGridWidgetDraw, PicturesAreLoadedOnceAndKept)
 {
-    grid::releaseCheck0();
+    grid::releaseUncheckedBox();
     const int before = grid::pictureLoadCount();
-    const QImage *first = &grid::check0();
-    const QImage *again = &grid::check0();
+    const QImage *first = &grid::uncheckedBox();
+    const QImage *again = &grid::uncheckedBox();
     EXPECT_EQ(first, again);
     EXPECT_EQ(grid::pictureLoadCount(), before + 1);
-    for (const QImage *p : {&grid::check0(), &grid::check1(), &grid::headbk0(), &grid::headbk1()})
+    for (const QImage *p : {&grid::uncheckedBox(), &grid::checkedBox(), &grid::headerBackground(), &grid::selectedHeadingBackground()})
         EXPECT_FALSE(p->isNull());
-    EXPECT_GE(grid::headbk0().width(), 1);
-    EXPECT_GE(grid::headbk0().height(), 20);
-    EXPECT_EQ(grid::hsepcursor().shape(), Qt::SplitVCursor);
-    EXPECT_EQ(grid::vsepcursor().shape(), Qt::SplitHCursor);
-    EXPECT_EQ(grid::HandCursPoint().shape(), Qt::PointingHandCursor);
+    EXPECT_GE(grid::headerBackground().width(), 1);
+    EXPECT_GE(grid::headerBackground().height(), 20);
+    EXPECT_EQ(grid::rowResizeCursor().shape(), Qt::SplitVCursor);
+    EXPECT_EQ(grid::columnResizeCursor().shape(), Qt::SplitHCursor);
+    EXPECT_EQ(grid::linkCursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST(MultiLineGridWidgetDraw, OnlyTheBackgroundColourOfTheHandlerCounts)
@@ -413,9 +413,9 @@ TEST(MultiLineGridWidgetDraw, HighlightFrameSurroundsTheOwnersBlock)
             o.hr2 = 3;
             o.hc1 = 1;
             o.hc2 = 2;
-            g.xHighlightColor = QColor(255, 0, 0);
+            g.setHighlightColour(QColor(255, 0, 0));
             o.render();
-            g.xHighLight = 1;
+            g.setHighlightFrame(1);
             g.InvalidateCell(-1, -1, 0, 0);
             const QImage img = g.screenImage();
             const QRgb red = qRgb(255, 0, 0);
@@ -443,15 +443,15 @@ TEST(MultiLineGridWidgetDraw, AFrameIsDrawnOverARepaintedPictureAndGoesAway)
     TestGrid &g = *o.grid;
     o.fill(4, 2);
     o.render();
-    g.xHighLight = 1;
+    g.setHighlightFrame(1);
     const int before = g.repaintCount();
     g.InvalidateCell(-1, -1, 0, 0);
     g.InvalidateCell(0, 0, 1, 1);
     EXPECT_EQ(g.repaintCount(), before + 2);
-    EXPECT_EQ(g.xHighLight, 1);
-    g.xHighLight = -1;
+    EXPECT_EQ(g.highlightFrame(), 1);
+    g.setHighlightFrame(-1);
     g.InvalidateCell(0, 0, 0, 0);
-    EXPECT_EQ(g.xHighLight, 0);
+    EXPECT_EQ(g.highlightFrame(), 0);
 }
 
 TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
@@ -460,9 +460,9 @@ TEST(MultiLineGridWidgetDraw, NoColouredCellNoFrame)
     TestGrid &g = *o.grid;
     o.fill(3, 2);
     o.highlight = false;
-    g.xHighlightColor = QColor(255, 0, 0);
+    g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.xHighLight = 1;
+    g.setHighlightFrame(1);
     g.InvalidateCell(-1, -1, 0, 0);
     const QImage img = g.screenImage();
     for (int y = 0; y < img.height(); y += 3)
@@ -541,7 +541,7 @@ TEST(MultiLineGridWidgetDraw, AGrownControlShowsTheTableInItsNewArea)
     TestGrid &g = *o.grid;
     o.fill(30, 4);
     o.render();
-    g.xDrawMode = 1; // blit only: the picture must still cover the new area
+    g.setDrawMode(1); // blit only: the picture must still cover the new area
     g.resize(380, 260);
     g.InvalidateCell(0, 0, 0, 0);
     const QImage grown = g.screenImage();
@@ -576,10 +576,10 @@ TEST(MultiLineGridWidgetDraw, JudgingByColourAsksOnlyVisibleWidthColumnsAndIgnor
             gr.setForeColor(Qt::white);          // white set on purpose: does not count
         return false;
     };
-    g.xHighlightColor = QColor(255, 0, 0);
+    g.setHighlightColour(QColor(255, 0, 0));
     o.render();
     asked.clear();
-    g.xHighLight = 1;
+    g.setHighlightFrame(1);
     g.InvalidateCell(-1, -1, 0, 0);
     EXPECT_FALSE(asked.contains(1));
     // Only cell (1, 2) counts: its frame starts on the line left of x 100.
@@ -597,16 +597,16 @@ TEST(MultiLineGridWidgetDraw, AFrameFollowsTheTableWhenItScrolls)
     o.highlight = true;
     o.hr1 = o.hr2 = 5;
     o.hc1 = o.hc2 = 0;
-    g.xHighlightColor = QColor(255, 0, 0);
+    g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.xHighLight = 1;
+    g.setHighlightFrame(1);
     g.InvalidateCell(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(g.screenImage().pixel(0, 90), red);
     g.setScrollPosition(17);
     EXPECT_EQ(g.screenImage().pixel(0, 90 - 17), red);
     EXPECT_NE(g.screenImage().pixel(0, 90), red);
-    EXPECT_EQ(g.xHighLight, 1);
+    EXPECT_EQ(g.highlightFrame(), 1);
 }
 
 TEST(MultiLineGridWidgetDraw, AHiddenColumnKeepsItsVerticalLine)

@@ -42,13 +42,13 @@ TEST(MultiLineGridWidgetEdit, EditorCoversTheCellInterior)
         EXPECT_EQ(o.edit->y(), y0 - c.sy + GridOwner::kTop + 1);
         EXPECT_EQ(o.edit->width(), 99);
         // At least the interior; more where its two lines need it.
-        EXPECT_GE(o.edit->height(), g.RowHeight(c.row) - 1);
+        EXPECT_GE(o.edit->height(), g.table().heights().at(c.row) - 1);
         EXPECT_EQ(o.edit->document()->documentMargin(), 0);
         EXPECT_EQ(o.edit->toPlainText(), "one\ntwo");
         EXPECT_EQ(o.edit->textCursor().position(), 0);
         EXPECT_EQ(g.xEditRow, c.row);
         EXPECT_EQ(g.xEditCol, c.col);
-        EXPECT_EQ(g.xDrawMode, 2);
+        EXPECT_EQ(g.drawMode(), 2);
     }
 }
 
@@ -95,12 +95,12 @@ TEST(MultiLineGridWidgetEdit, AnInvalidCellEndsEditing)
         o.fill(3, 2);
         g.EditCell(0, 0);
         o.edit->setPlainText("kept");
-        g.xHighLight = c.highlight;
+        g.setHighlightFrame(c.highlight);
         g.EditCell(c.row, c.col);
         EXPECT_TRUE(parked(o.edit));
         EXPECT_EQ(g.xEditRow, -1);
         EXPECT_EQ(g.xEditCol, -1);
-        EXPECT_EQ(g.xDrawMode, c.mode);
+        EXPECT_EQ(g.drawMode(), c.mode);
         EXPECT_EQ(g.CellText(0, 0), "kept");
     }
 }
@@ -113,7 +113,7 @@ TEST(MultiLineGridWidgetEdit, EndingWithNothingOpenRaisesNothing)
     o.log.clear();
     g.EditCell(-1, -1);
     EXPECT_TRUE(parked(o.edit));
-    EXPECT_EQ(g.xDrawMode, 1);
+    EXPECT_EQ(g.drawMode(), 1);
     EXPECT_TRUE(o.log.isEmpty());
 }
 
@@ -192,7 +192,7 @@ TEST(MultiLineGridWidgetEdit, ACommitShowsWhatTheNextBlitWouldShow)
         g.EditCell(row, 1);
         o.edit->setPlainText("HHH\nWWW");
         g.EditCell(-1, -1);
-        ASSERT_EQ(g.xDrawMode, 1);
+        ASSERT_EQ(g.drawMode(), 1);
         const QImage committed = g.screenImage();
         EXPECT_EQ(committed.pixel(150, 0), qRgb(192, 192, 192)) << sy;
         g.Event_Paint(g.graphics()); // DrawMode 1: a blit of the picture, nothing repainted
@@ -209,9 +209,9 @@ TEST(MultiLineGridWidgetEdit, ACommitInsideAFramedBlockKeepsTheFrameWhole)
     o.hr1 = 1;
     o.hr2 = 2;
     o.hc1 = o.hc2 = 1;
-    g.xHighlightColor = QColor(255, 0, 0);
+    g.setHighlightColour(QColor(255, 0, 0));
     o.render();
-    g.xHighLight = 1;
+    g.setHighlightFrame(1);
     g.EditCell(1, 1); // DrawMode 2: the frame is drawn after each blit
     g.InvalidateCell(-1, -1, 0, 0);
     const QRgb red = qRgb(255, 0, 0);
@@ -233,27 +233,27 @@ TEST(MultiLineGridWidgetEdit, RowsGrowWithTheirLinesInModeOne)
     GridOwner o;
     TestGrid &g = *o.grid;
     o.fill(2, 2);
-    g.MultiLine = 1;
+    g.setRowHeightMode(1);
     g.table().setRowHeight(0, 51);
     g.EditCell(0, 0);
     o.edit->setPlainText("1\n2\n3\n4");
     const int repaints = g.repaintCount();
     g.EditCell(1, 0); // the next editor is placed below the grown row
     // Four lines: four default heights, as the rows are laid out by their lines.
-    EXPECT_EQ(g.RowHeight(0), 4 * 17);
+    EXPECT_EQ(g.table().heights().at(0), 4 * 17);
     EXPECT_EQ(g.totalHeight(), 68 + 17);
     EXPECT_EQ(o.edit->y(), 68 + GridOwner::kTop + 1);
     EXPECT_GT(g.repaintCount(), repaints);
     g.EditCell(0, 0);
     o.edit->setPlainText("one line");
     g.EditCell(-1, -1);
-    EXPECT_EQ(g.RowHeight(0), 68); // rows never shrink here
+    EXPECT_EQ(g.table().heights().at(0), 68); // rows never shrink here
 
     g.SetCell(1, 1, "a\rb\rc");
     g.EditCell(1, 0);
     o.edit->setPlainText("x");
     g.EditCell(-1, -1);
-    EXPECT_EQ(g.RowHeight(1), 3 * 17);
+    EXPECT_EQ(g.table().heights().at(1), 3 * 17);
 }
 
 TEST(MultiLineGridWidgetEdit, RowsKeepTheirHeightInModesZeroAndTwo)
@@ -262,11 +262,11 @@ TEST(MultiLineGridWidgetEdit, RowsKeepTheirHeightInModesZeroAndTwo)
         GridOwner o;
         TestGrid &g = *o.grid;
         o.fill(1, 1);
-        g.MultiLine = mode;
+        g.setRowHeightMode(mode);
         g.EditCell(0, 0);
         o.edit->setPlainText("1\n2\n3\n4");
         g.EditCell(-1, -1);
-        EXPECT_EQ(g.RowHeight(0), 17) << mode;
+        EXPECT_EQ(g.table().heights().at(0), 17) << mode;
     }
 }
 
@@ -277,7 +277,7 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
     o.fill(5, 3);
     g.table().setRowHeight(1, 60);
     g.SetCell(1, 1, "ab\rcdef");
-    const QFontMetrics fm(fw::fontFor(g.TextFont, 12));
+    const QFontMetrics fm(fw::fontFor(g.TextFont(), 12));
     const int left = 100, top = int(g.rowTop(1)) + 1, pitch = 12 + 3;
     struct Case {
         int align, x, y, at;
@@ -290,11 +290,11 @@ TEST(MultiLineGridWidgetEdit, CharacterAtTakesTheLineAndTheCharacterUnderThePoin
                           Case{1, left + 2 + cd, top - 10, 2},            // above: first line
                           Case{3, left + 99 - 2 - fm.horizontalAdvance("ef"), top + pitch + 5, 5},
                           Case{3, left + 5, top + 5, 0}}) {
-        g.table().applyCellAlignment(1, 1, c.align, g.CellAlignmentOffset(1, 1));
+        g.table().applyCellAlignment(1, 1, c.align, g.table().alignmentOffsets()(1, 1));
         EXPECT_EQ(g.CharacterAt(1, 1, c.x, c.y), c.at) << c.align << " " << c.x << "," << c.y;
     }
     // Scrolled: the point is on the screen, the cell where the scroll puts it.
-    g.table().applyCellAlignment(1, 1, 1, g.CellAlignmentOffset(1, 1));
+    g.table().applyCellAlignment(1, 1, 1, g.table().alignmentOffsets()(1, 1));
     g.setScrollPositionX(30);
     g.setScrollPosition(10);
     EXPECT_EQ(g.CharacterAt(1, 1, left - 30 + 2 + cd, top - 10 + pitch + 5), 5);

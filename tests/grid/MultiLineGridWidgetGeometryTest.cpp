@@ -52,10 +52,10 @@ TEST(MultiLineGridWidgetGeometry, TheFrameFollowsTheScrollOffsets)
         o.hr2 = 3;
         o.hc1 = 1;
         o.hc2 = 2;
-        g.xHighlightColor = QColor(255, 0, 0);
+        g.setHighlightColour(QColor(255, 0, 0));
         g.setScrollPositionX(c.sx);
         g.setScrollPosition(c.sy);
-        g.xHighLight = 1;
+        g.setHighlightFrame(1);
         g.InvalidateCell(-1, -1, 0, 0);
         const QImage img = g.screenImage();
         const QRgb red = qRgb(255, 0, 0);

@@ -20,18 +20,18 @@ TEST(MultiLineGridWidgetModel, OpeningSetsDefaultsAndRaisesXOpenThenOpen)
     GridOwner o;
     TestGrid &g = *o.grid;
     EXPECT_EQ(o.log, QStringList({"xOpen", "Open"}));
-    EXPECT_EQ(g.MultiLine, 2);
+    EXPECT_EQ(g.rowHeightMode(), 2);
     EXPECT_EQ(g.DefaultRowHeight(), 17);
-    EXPECT_EQ(g.xDrawMode, 0);
-    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_EQ(g.drawMode(), 0);
+    EXPECT_EQ(g.table().rows(), 0);
     EXPECT_EQ(g.ColumnCount(), 0);
     EXPECT_EQ(g.ColumnWidths(), QString());
     EXPECT_EQ(g.xEditRow, -1);
     EXPECT_EQ(g.xRow_prev, -1);
     EXPECT_EQ(g.xResizeBuffer, 2);
     EXPECT_EQ(g.xDblclickTime, 40);
-    EXPECT_EQ(g.ActiveCell, o.edit);
-    EXPECT_EQ(g.ScrollbarV, o.vbar);
+    EXPECT_EQ(g.editor(), o.edit);
+    EXPECT_EQ(g.rowScrollBar(), o.vbar);
 }
 
 TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
@@ -40,20 +40,20 @@ TEST(MultiLineGridWidgetModel, ColumnCountSetsHeadingsWidthsAndArrays)
     TestGrid &g = *o.grid;
     tablerows::addRow(g, "a");
     g.setColumnCount(3);
-    EXPECT_EQ(g.Heading, QStringList({"0", "1", "2"}));
+    EXPECT_EQ(g.table().headings(), QStringList({"0", "1", "2"}));
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100, 100}));
-    EXPECT_EQ(g.Cell.cols(), 3);
-    EXPECT_EQ(g.Cell.rows(), 1);
-    EXPECT_EQ(g.CellCheck.cols(), 3);
+    EXPECT_EQ(g.table().cellTexts().cols(), 3);
+    EXPECT_EQ(g.table().cellTexts().rows(), 1);
+    EXPECT_EQ(g.table().checkMarks().cols(), 3);
 
     g.setColumnCount(2);
-    EXPECT_EQ(g.Heading.size(), 3);
-    EXPECT_EQ(g.Cell.cols(), 3);
+    EXPECT_EQ(g.table().headings().size(), 3);
+    EXPECT_EQ(g.table().cellTexts().cols(), 3);
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({100, 100}));
 
     g.setColumnCount(0);
     EXPECT_TRUE(g.xColumnWidth.empty());
-    EXPECT_EQ(g.Heading.size(), 3);
+    EXPECT_EQ(g.table().headings().size(), 3);
 }
 
 TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEveryColumn)
@@ -67,8 +67,8 @@ TEST(MultiLineGridWidgetModel, ColumnCountRaisedAfterRowOperationLeavesRoomForEv
     tablerows::removeRow(g, 0);
     tablerows::addRow(g, "y");
     g.setColumnCount(3);
-    EXPECT_EQ(g.Heading[2], "third");
-    ASSERT_GE(g.Cell.cols(), 3);
+    EXPECT_EQ(g.table().headings()[2], "third");
+    ASSERT_GE(g.table().cellTexts().cols(), 3);
     ASSERT_GE(int(g.xBold.size()), 3);
     g.SetCell(0, 2, "written");
     EXPECT_EQ(g.CellText(0, 2), "written");
@@ -134,16 +134,16 @@ TEST(MultiLineGridWidgetModel, TextSizeLeavesTheDefaultRowHeightToItsOwner)
         GridOwner o;
         TestGrid &g = *o.grid;
         g.setColumnCount(1);
-        g.MultiLine = mode;
+        g.setRowHeightMode(mode);
         g.setDefaultRowHeight(19);
         tablerows::addRow(g, "a");
         tablerows::addRow(g, "b\rc");
         g.setTextSize(20);
         EXPECT_EQ(g.TextSize(), 20);
         EXPECT_EQ(g.DefaultRowHeight(), 19) << mode;
-        EXPECT_EQ(g.RowHeight(0), 19) << mode;
-        EXPECT_EQ(g.RowHeight(1), mode == 1 ? 2 * 19 : 19) << mode;
-        EXPECT_EQ(g.totalHeight(), g.RowHeight(0) + g.RowHeight(1)) << mode;
+        EXPECT_EQ(g.table().heights().at(0), 19) << mode;
+        EXPECT_EQ(g.table().heights().at(1), mode == 1 ? 2 * 19 : 19) << mode;
+        EXPECT_EQ(g.totalHeight(), g.table().heights().at(0) + g.table().heights().at(1)) << mode;
     }
 }
 
@@ -158,30 +158,30 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightByMode)
     g.table().setRowHeight(0, 30);
     g.table().setRowHeight(1, 40);
 
-    g.MultiLine = 2;
+    g.setRowHeightMode(2);
     g.setDefaultRowHeight(20);
-    EXPECT_EQ(g.RowHeight(0), 30);
+    EXPECT_EQ(g.table().heights().at(0), 30);
     EXPECT_EQ(g.totalHeight(), 70);
     tablerows::addRow(g, "");
-    EXPECT_EQ(g.RowHeight(2), 20);
+    EXPECT_EQ(g.table().heights().at(2), 20);
 
     // A row of three lines stands three default heights high; rows of empty cells one.
     g.setTextSize(12);
-    g.MultiLine = 1;
+    g.setRowHeightMode(1);
     g.setDefaultRowHeight(17);
-    EXPECT_EQ(g.RowHeight(0), 17);
-    EXPECT_EQ(g.RowHeight(1), 3 * 17);
+    EXPECT_EQ(g.table().heights().at(0), 17);
+    EXPECT_EQ(g.table().heights().at(1), 3 * 17);
     EXPECT_EQ(g.totalHeight(), 17 + 51 + 17);
 
-    g.MultiLine = 0;
+    g.setRowHeightMode(0);
     g.setDefaultRowHeight(20);
-    EXPECT_EQ(g.RowHeight(1), 20);
+    EXPECT_EQ(g.table().heights().at(1), 20);
     EXPECT_EQ(g.totalHeight(), 60);
 }
 
 namespace {
 
-std::vector<int> heightsOf(const TestGrid &g) { return g.RowHeight.heights(); }
+std::vector<int> heightsOf(const TestGrid &g) { return g.table().heights().heights(); }
 
 // What assigning the default height leaves, worked out from the texts alone: in mode 0 every
 // row that height, in mode 1 that height once for each of the row's most lines (at least one),
@@ -193,9 +193,9 @@ std::vector<int> fitted(const TestGrid &g, int height, const std::vector<int> &b
         int lines = 1;
         for (int c = 0; c < g.ColumnCount(); ++c)
             lines = std::max(lines, grid::lineCount(g.CellView(r, c)));
-        if (g.MultiLine == 0)
+        if (g.rowHeightMode() == 0)
             h[size_t(r)] = height;
-        else if (g.MultiLine == 1)
+        else if (g.rowHeightMode() == 1)
             h[size_t(r)] = height * lines;
     }
     return h;
@@ -231,7 +231,7 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
              g.SetCell(0, 0, "a\rb");
          }},
         {"sorted", [](GridOwner &, TestGrid &g) {
-             g.ColumnSortDirection[0] = -1;
+             g.setColumnSortDirection(0, -1);
              g.setHeadingIndex(0);
          }},
         {"an edit adds lines", [](GridOwner &o, TestGrid &g) {
@@ -269,14 +269,14 @@ TEST(MultiLineGridWidgetModel, DefaultRowHeightFitsEveryRowAfterAnyChange)
             o.fill(12, 3);
             g.SetCell(2, 0, "a\rb");
             g.SetCell(5, 2, "a\rb\rc");
-            g.MultiLine = mode;
+            g.setRowHeightMode(mode);
             g.setDefaultRowHeight(17);
             ASSERT_EQ(heightsOf(g), fitted(g, 17, heightsOf(g))) << mode;
             step.change(o, g);
             const std::vector<int> before = heightsOf(g);
             g.setDefaultRowHeight(17);
             EXPECT_EQ(heightsOf(g), fitted(g, 17, before)) << "mode " << mode << ": " << step.name;
-            EXPECT_EQ(g.totalHeight(), g.rowTop(g.RowHeight.size())) << mode << ": " << step.name;
+            EXPECT_EQ(g.totalHeight(), g.rowTop(g.table().heights().size())) << mode << ": " << step.name;
         }
     }
 }
@@ -458,7 +458,7 @@ TEST(MultiLineGridWidgetModel, OutOfRangeCellsReadEmptyAndDropWrites)
     EXPECT_EQ(g.CellText(0, 0), "a");
     EXPECT_EQ(g.CellType(9, 9), 0);
     g.setCellType(9, 9, 2);
-    EXPECT_EQ(g.RowHeight(9), 0);
+    EXPECT_EQ(g.table().heights().at(9), 0);
 }
 
 TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
@@ -475,7 +475,7 @@ TEST(MultiLineGridWidgetModel, LoweredColumnsComeBackUntilARowOperation)
     EXPECT_TRUE(g.xBold[2]);
     g.setColumnCount(2);
     tablerows::addRow(g, "b"); // the arrays now hold two columns
-    EXPECT_EQ(g.Cell.cols(), 2);
+    EXPECT_EQ(g.table().cellTexts().cols(), 2);
     g.setColumnCount(3);
     EXPECT_EQ(g.CellText(0, 2), "");
     EXPECT_FALSE(g.xBold[2]);

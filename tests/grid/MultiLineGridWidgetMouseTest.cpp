@@ -46,7 +46,7 @@ TEST_F(MultiLineGridWidgetMouse, ClickOnACellRaisesItsEventsInOrder)
     click({150, 25});
     EXPECT_EQ(o.log, QStringList({"MouseDown 150 25", "CellLostFocus 1 1", "CellClick 1 1 150 25",
                                   "MouseUp 1 1"}));
-    EXPECT_EQ(g.ListIndex, 1);
+    EXPECT_EQ(g.ListIndex(), 1);
     EXPECT_EQ(g.xEditRow, 1); // the owner opened the editor there
     later();
     o.log.clear();
@@ -57,7 +57,7 @@ TEST_F(MultiLineGridWidgetMouse, ClickOnACellRaisesItsEventsInOrder)
 
 TEST_F(MultiLineGridWidgetMouse, BoundaryLinesBelongToTheUpperRowAndLeftColumn)
 {
-    g.MultiLine = 0; // no row-edge zone
+    g.setRowHeightMode(0); // no row-edge zone
     struct Case {
         QPoint p;
         int row, col;
@@ -81,11 +81,11 @@ TEST_F(MultiLineGridWidgetMouse, AClickMovesLessThanSixPixels)
         later();
         o.log.clear();
         g.setCellType(1, 1, 2);
-        const bool before = g.CellCheck(1, 1);
+        const bool before = g.table().check(1, 1);
         QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {150, 25});
         QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, c.to);
         EXPECT_EQ(events("CellClick").size(), c.click ? 1 : 0) << c.to.x() << "," << c.to.y();
-        EXPECT_EQ(bool(g.CellCheck(1, 1)), c.click ? !before : before);
+        EXPECT_EQ(bool(g.table().check(1, 1)), c.click ? !before : before);
         EXPECT_EQ(events("MouseUp"), QStringList({"MouseUp 1 1"}));
     }
 }
@@ -98,14 +98,14 @@ TEST_F(MultiLineGridWidgetMouse, ASecondPressWithinTheIntervalAndSixPixelsIsSwal
     o.log.clear();
     click({55, 10}); // the same spot within 5 pixels, 39 ticks later
     EXPECT_TRUE(o.log.isEmpty());
-    EXPECT_EQ(g.ListIndex, 0);
+    EXPECT_EQ(g.ListIndex(), 0);
     // Six pixels away on the same cell is a click of its own however quick.
     ticks.advance(10);
     click({50, 11});
     EXPECT_EQ(events("CellClick").size(), 1);
     ticks.advance(40);
     click({250, 40});
-    EXPECT_EQ(g.ListIndex, 2);
+    EXPECT_EQ(g.ListIndex(), 2);
     EXPECT_EQ(events("CellClick").size(), 2);
 }
 
@@ -116,7 +116,7 @@ TEST_F(MultiLineGridWidgetMouse, AQuickPressOnAnotherCellIsAClickOfItsOwn)
     ticks.advance(10);
     o.log.clear();
     click({250, 40}); // another cell, 10 ticks later
-    EXPECT_EQ(g.ListIndex, 2);
+    EXPECT_EQ(g.ListIndex(), 2);
     EXPECT_EQ(g.xRow, 2);
     EXPECT_EQ(g.xCol, 2);
     EXPECT_EQ(g.xRow_prev, 0);
@@ -128,7 +128,7 @@ TEST_F(MultiLineGridWidgetMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceFor
     g.setCellType(2, 0, 2);
     later();
     click({20, 40});
-    EXPECT_TRUE(g.CellCheck(2, 0));
+    EXPECT_TRUE(g.table().check(2, 0));
     EXPECT_EQ(o.log.mid(o.log.size() - 3),
               QStringList({"CellClick 2 0 20 40", "CellAction 2 0", "MouseUp 2 0"}));
     // A double click: press, release, the second press (Qt's double-click event), release.
@@ -137,7 +137,7 @@ TEST_F(MultiLineGridWidgetMouse, CheckBoxToggleIsReportedAfterTheClickAndOnceFor
     ticks.advance(10);
     QTest::mouseDClick(&g, Qt::LeftButton, Qt::NoModifier, {20, 40});
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {20, 40});
-    EXPECT_FALSE(g.CellCheck(2, 0)); // toggled once, not twice
+    EXPECT_FALSE(g.table().check(2, 0)); // toggled once, not twice
     EXPECT_EQ(events("CellAction").size(), 2);
 }
 
@@ -149,21 +149,21 @@ TEST_F(MultiLineGridWidgetMouse, ShiftClickAsksForTheFrameAndNeverToggles)
     EXPECT_EQ(g.xEditRow, 0);
     later();
     click({150, 60}, Qt::ShiftModifier);
-    EXPECT_FALSE(g.CellCheck(3, 1));
-    EXPECT_EQ(g.xHighLight, 1);
+    EXPECT_FALSE(g.table().check(3, 1));
+    EXPECT_EQ(g.highlightFrame(), 1);
     EXPECT_EQ(g.xEditRow, -1);
     EXPECT_EQ(events("CellAction").size(), 0);
     later();
     click({150, 60}); // an ordinary click lets the frame go
-    EXPECT_EQ(g.xHighLight, -1); // erased by the next redraw
-    EXPECT_TRUE(g.CellCheck(3, 1));
+    EXPECT_EQ(g.highlightFrame(), -1); // erased by the next redraw
+    EXPECT_TRUE(g.table().check(3, 1));
 }
 
 TEST_F(MultiLineGridWidgetMouse, PressesOutsideTheCells)
 {
     later();
     click({50, 250}); // below the last row
-    EXPECT_EQ(g.ListIndex, -1);
+    EXPECT_EQ(g.ListIndex(), -1);
     EXPECT_EQ(o.log, QStringList({"MouseDown 50 250", "MouseUp -1 0"}));
     ticks.advance(1);
     o.log.clear();
@@ -172,7 +172,7 @@ TEST_F(MultiLineGridWidgetMouse, PressesOutsideTheCells)
     later();
     o.log.clear();
     click({350, 25}); // right of the last column
-    EXPECT_EQ(g.ListIndex, 1);
+    EXPECT_EQ(g.ListIndex(), 1);
     EXPECT_EQ(o.log, QStringList({"MouseDown 350 25", "MouseUp 1 -1"}));
 }
 
@@ -186,7 +186,7 @@ TEST_F(MultiLineGridWidgetMouse, DraggingARowEdgeResizesTheRow)
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 16});
     move({50, 26}, Qt::LeftButton);
     move({50, 36}, Qt::LeftButton);
-    EXPECT_EQ(g.RowHeight(0), 37);
+    EXPECT_EQ(g.table().heights().at(0), 37);
     EXPECT_EQ(g.repaintCount(), repaints); // nothing is repainted while dragging
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 36});
     EXPECT_EQ(g.totalHeight(), 37 + 5 * 17);
@@ -197,16 +197,16 @@ TEST_F(MultiLineGridWidgetMouse, DraggingARowEdgeResizesTheRow)
     move({50, 37});
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 37});
     move({50, 0}, Qt::LeftButton);
-    EXPECT_EQ(g.RowHeight(0), 7);
+    EXPECT_EQ(g.table().heights().at(0), 7);
     move({50, 2}, Qt::LeftButton); // back down grows at once
-    EXPECT_EQ(g.RowHeight(0), 9);
+    EXPECT_EQ(g.table().heights().at(0), 9);
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 2});
 }
 
 TEST_F(MultiLineGridWidgetMouse, RowEdgesAreOnlyDraggableInModeTwo)
 {
     for (int mode : {0, 1}) {
-        g.MultiLine = mode;
+        g.setRowHeightMode(mode);
         move({50, 17});
         EXPECT_FALSE(g.xResizeRow);
         EXPECT_EQ(g.cursor().shape(), Qt::ArrowCursor);
@@ -214,9 +214,9 @@ TEST_F(MultiLineGridWidgetMouse, RowEdgesAreOnlyDraggableInModeTwo)
         o.log.clear();
         click({50, 17});
         EXPECT_EQ(events("CellClick").size(), 1);
-        EXPECT_EQ(g.RowHeight(0), 17);
+        EXPECT_EQ(g.table().heights().at(0), 17);
     }
-    g.MultiLine = 2;
+    g.setRowHeightMode(2);
     for (int y : {15, 19}) { // the zone is edge - 1 .. edge + 1
         move({50, y});
         EXPECT_FALSE(g.xResizeRow) << y;
@@ -241,14 +241,14 @@ TEST_F(MultiLineGridWidgetMouse, RowEdgeDragWhileAFrameIsShownStillShowsTheNewHe
     o.highlight = true;
     o.hr1 = o.hr2 = 0;
     o.hc1 = o.hc2 = 0;
-    g.xHighLight = 1;
+    g.setHighlightFrame(1);
     move({50, 17});
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, {50, 17});
     move({50, 27}, Qt::LeftButton);
     const int repaints = g.repaintCount();
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 27});
     EXPECT_GT(g.repaintCount(), repaints);
-    EXPECT_EQ(g.xHighLight, 1);
+    EXPECT_EQ(g.highlightFrame(), 1);
     // The row line now lies at 27.
     EXPECT_EQ(g.screenImage().pixel(150, 27), qRgb(0, 0, 0));
 }
@@ -266,9 +266,9 @@ TEST_F(MultiLineGridWidgetMouse, ShrinkingARowAtTheBottomScrollsBackAndShowsTheN
     move({50, 18}, Qt::LeftButton);
     // The table is 10 pixels shorter: the bar pulls the grid back to 370 at once, which scrolls
     // it (DrawMode 1).
-    EXPECT_EQ(g.RowHeight(23), 7);
+    EXPECT_EQ(g.table().heights().at(23), 7);
     EXPECT_EQ(g.ScrollPosition(), 370);
-    EXPECT_EQ(g.xDrawMode, 1);
+    EXPECT_EQ(g.drawMode(), 1);
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, {50, 18});
     // The release shows the new heights where the grid now stands.
     const QImage shown = g.screenImage();
@@ -314,7 +314,7 @@ TEST_F(MultiLineGridWidgetMouse, ARefreshBringsAPaintEvent)
 {
     QApplication::processEvents();
     const int repaints = g.repaintCount();
-    g.DrawList();
+    g.applyLooksAndRedraw();
     QApplication::processEvents();
     EXPECT_EQ(g.repaintCount(), repaints + 1);
     // Showing what the grid drew raises no further Paint.

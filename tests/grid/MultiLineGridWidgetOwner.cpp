@@ -12,15 +12,15 @@ GridOwner::GridOwner(int w, int h, bool attachHandlers)
     vbar = new QScrollBar(Qt::Vertical, this);
     vbar->setGeometry(kLeft + w + 4, kTop, 16, h);
     grid->xOpen = [this] {
-        grid->ActiveCell = edit;
-        grid->ScrollbarV = vbar;
+        grid->setEditor(edit);
+        grid->setRowScrollBar(vbar);
         log << QStringLiteral("xOpen");
     };
     grid->Open = [this] { log << QStringLiteral("Open"); };
     QObject::connect(vbar, &QScrollBar::valueChanged, vbar, [this](int v) { grid->setScrollPosition(v); });
     if (attachHandlers) {
         grid->CellBackgroundPaint = [this](fw::Graphics &g, int r, int c) {
-            if (r > grid->ListCount)
+            if (r > grid->table().rows())
                 return false;
             if (stripes && r % 2 == 0)
                 g.setForeColor(stripeColor);
@@ -79,8 +79,8 @@ void GridOwner::fill(int rows, int cols, int borders)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             grid->SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
-    grid->table().applyCellBorders(0, 0, grid->CellBorderRight(0, 0), borders);
-    grid->table().applyCellBorders(0, 0, borders, grid->CellBorderBottom(0, 0));
+    grid->table().applyCellBorders(0, 0, grid->table().cellBorderRight(0, 0), borders);
+    grid->table().applyCellBorders(0, 0, borders, grid->table().cellBorderBottom(0, 0));
 }
 
 QImage GridOwner::render()

@@ -35,7 +35,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
         {"rows, no columns", 3, 0, nullptr},
         {"rows of height 0", 4, 2,
          [](TestGrid &g) {
-             for (int r = 0; r < g.ListCount; ++r)
+             for (int r = 0; r < g.table().rows(); ++r)
                  g.table().setRowHeight(r, 0);
          }},
         {"fewer widths than columns", 3, 4, [](TestGrid &g) { g.setColumnWidths("50"); }},
@@ -46,11 +46,11 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
         {"rows out of range",
          [](GridOwner &, TestGrid &g) {
              tablerows::removeRow(g, -1);
-             tablerows::removeRow(g, g.ListCount);
+             tablerows::removeRow(g, g.table().rows());
              tablerows::removeRow(g, 1 << 30);
              tablerows::insertRow(g, -7, "x");
              tablerows::insertRow(g, 1 << 30, "");
-             tablerows::removeRow(g, g.ListCount - 1);
+             tablerows::removeRow(g, g.table().rows() - 1);
          }},
         {"cells out of range",
          [](GridOwner &, TestGrid &g) {
@@ -68,18 +68,18 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              for (auto b : {std::array<int, 4>{-1, -1, 0, 0}, {5, 5, 1, 1}, {-1, 3, 2, -9},
                             {0, 0, 1 << 30, 1 << 30}, {-5, -5, -2, -2}, {2, 0, 2, 99}})
                  g.InvalidateCell(b[0], b[1], b[2], b[3]);
-             g.xDrawMode = 2;
+             g.setDrawMode(2);
              g.InvalidateCell(0, 0, 50, 50);
-             g.xHighLight = 1;
+             g.setHighlightFrame(1);
              g.InvalidateCell(-1, -1, 0, 0);
-             g.xHighLight = -1;
+             g.setHighlightFrame(-1);
              g.InvalidateCell(3, 3, 3, 3);
          }},
         {"editing anywhere",
          [](GridOwner &o, TestGrid &g) {
              g.EditCell(0, 0);
              o.edit->setPlainText("a\nb");
-             g.EditCell(g.ListCount, 0);
+             g.EditCell(g.table().rows(), 0);
              g.EditCell(0, g.ColumnCount());
              g.EditCell(-1, 3);
              g.EditCell(0, 0);
@@ -90,8 +90,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
         {"sorting by any column",
          [](GridOwner &o, TestGrid &g) {
              for (int c : {-1, 0, 1, 3, 1 << 20}) {
-                 if (c >= 0 && size_t(c) < g.ColumnSortDirection.size())
-                     g.ColumnSortDirection[size_t(c)] = 1;
+                 g.setColumnSortDirection(c, 1); // dropped outside the columns
                  o.numericSort = !o.numericSort;
                  g.setHeadingIndex(c);
              }
@@ -103,10 +102,10 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              g.setScrollPosition(1 << 30);
              g.setScrollPositionX(-(1 << 30));
              g.xResetScrollV();
-             g.MultiLine = 1;
+             g.setRowHeightMode(1);
              g.setDefaultRowHeight(0);
              g.setTextSize(0);
-             g.MultiLine = 0;
+             g.setRowHeightMode(0);
              g.setDefaultRowHeight(-3);
              g.xRowHeightRefresh();
              g.xResetScrollV();
@@ -114,15 +113,15 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
          }},
         {"sizes beyond any sense",
          [](GridOwner &, TestGrid &g) {
-             g.MultiLine = 0;
+             g.setRowHeightMode(0);
              g.setTextSize(INT_MAX); // the default row height saturates instead of wrapping
              EXPECT_GT(g.DefaultRowHeight(), 0);
-             g.MultiLine = 1;
-             if (g.ListCount > 0 && g.ColumnCount() > 0)
+             g.setRowHeightMode(1);
+             if (g.table().rows() > 0 && g.ColumnCount() > 0)
                  g.SetCell(0, 0, "a\rb\rc");
              g.setDefaultRowHeight(INT_MAX / 2);
-             for (int r = 0; r < g.RowHeight.size(); ++r)
-                 EXPECT_GE(g.RowHeight(r), 0) << r;
+             for (int r = 0; r < g.table().heights().size(); ++r)
+                 EXPECT_GE(g.table().heights().at(r), 0) << r;
              g.setTextSize(12);
              g.setDefaultRowHeight(17);
          }},
@@ -133,7 +132,7 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
              o.hc1 = -5;
              o.hr2 = -9;
              o.hc2 = 1 << 30;
-             g.xHighLight = 1;
+             g.setHighlightFrame(1);
              g.InvalidateCell(-1, -1, 0, 0);
              o.nameBlock = false; // judged by colour instead
              g.InvalidateCell(0, 0, 0, 0);
@@ -168,11 +167,11 @@ TEST(MultiLineGridWidgetRobust, NoOwnerInputCrashesTheGrid)
             o.render();
             k.run(o, g);
             o.render();
-            EXPECT_EQ(g.Cell.rows(), g.ListCount) << s.name << " / " << k.name;
-            EXPECT_EQ(g.RowHeight.size(), g.ListCount) << s.name << " / " << k.name;
+            EXPECT_EQ(g.table().cellTexts().rows(), g.table().rows()) << s.name << " / " << k.name;
+            EXPECT_EQ(g.table().heights().size(), g.table().rows()) << s.name << " / " << k.name;
             int64_t sum = 0;
-            for (int r = 0; r < g.RowHeight.size(); ++r)
-                sum += g.RowHeight(r);
+            for (int r = 0; r < g.table().heights().size(); ++r)
+                sum += g.table().heights().at(r);
             EXPECT_EQ(g.totalHeight(), sum) << s.name << " / " << k.name;
         }
     }

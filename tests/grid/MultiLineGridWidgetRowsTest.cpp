@@ -17,8 +17,8 @@ void heights(TestGrid &g, std::initializer_list<int> hs)
 std::vector<int> heightsOf(const TestGrid &g)
 {
     std::vector<int> v;
-    for (int r = 0; r < g.RowHeight.size(); ++r)
-        v.push_back(g.RowHeight(r));
+    for (int r = 0; r < g.table().heights().size(); ++r)
+        v.push_back(g.table().heights().at(r));
     return v;
 }
 
@@ -30,26 +30,26 @@ TEST(MultiLineGridWidgetRows, AddRowPutsTheTextInColumnZero)
     TestGrid &g = *o.grid;
     g.setColumnCount(3);
     tablerows::addRow(g, "word");
-    EXPECT_EQ(g.ListCount, 1);
+    EXPECT_EQ(g.table().rows(), 1);
     EXPECT_EQ(g.CellText(0, 0), "word");
     EXPECT_EQ(g.CellText(0, 1), "");
     EXPECT_EQ(g.CellText(0, 2), "");
-    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 17);
-    EXPECT_EQ(g.Cell.rows(), 1);
+    EXPECT_EQ(g.table().cellTexts().rows(), 1);
 }
 
 TEST(MultiLineGridWidgetRows, AddRowKeepsDefaultHeightForSeveralLinesAndWorksWithoutColumns)
 {
     GridOwner o;
     TestGrid &g = *o.grid;
-    g.MultiLine = 1;
+    g.setRowHeightMode(1);
     tablerows::addRow(g, "text"); // no columns: a row, no text
-    EXPECT_EQ(g.ListCount, 1);
-    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.table().rows(), 1);
+    EXPECT_EQ(g.table().heights().at(0), 17);
     g.setColumnCount(1);
     tablerows::addRow(g, "a\rb");
-    EXPECT_EQ(g.RowHeight(1), 17);
+    EXPECT_EQ(g.table().heights().at(1), 17);
     EXPECT_EQ(g.CellText(1, 0), "a\rb");
 }
 
@@ -70,8 +70,8 @@ TEST(MultiLineGridWidgetRows, RemoveRowKeepsTheOtherRowsHeights)
         tablerows::removeRow(g, c.remove);
         EXPECT_EQ(heightsOf(g), c.left);
         EXPECT_EQ(g.totalHeight(), c.total);
-        EXPECT_EQ(g.ListCount, 2);
-        EXPECT_EQ(g.Cell.rows(), 2);
+        EXPECT_EQ(g.table().rows(), 2);
+        EXPECT_EQ(g.table().cellTexts().rows(), 2);
     }
 }
 
@@ -90,8 +90,8 @@ TEST(MultiLineGridWidgetRows, RemovingARowAfterAColumnWentNeedsNoMemory)
     EXPECT_NO_THROW(tablerows::removeRow(g, 1));
     EXPECT_FALSE(model::testing::allocationFailed()) << "the removal asked for memory";
     model::testing::failAllocationAt(-1);
-    EXPECT_EQ(g.ListCount, 2);
-    EXPECT_EQ(g.RowHeight.size(), 2);
+    EXPECT_EQ(g.table().rows(), 2);
+    EXPECT_EQ(g.table().heights().size(), 2);
     EXPECT_EQ(g.CellText(0, 0), "A");
     EXPECT_EQ(g.CellText(1, 0), "C");
     EXPECT_EQ(g.CellText(1, 1), "C1");
@@ -104,13 +104,13 @@ TEST(MultiLineGridWidgetRows, RemoveRowOutsideTheTableRemovesNothing)
     g.setColumnCount(1);
     tablerows::addRow(g, "A");
     tablerows::removeRow(g, 0);
-    EXPECT_EQ(g.ListCount, 0);
-    EXPECT_TRUE(g.RowHeight.empty());
+    EXPECT_EQ(g.table().rows(), 0);
+    EXPECT_TRUE(g.table().heights().empty());
     EXPECT_EQ(g.totalHeight(), 0);
     // The window's ListIndex may still say 0 (or anything) after the last row went.
     for (int bad : {0, 1, -1, 99}) {
         tablerows::removeRow(g, bad);
-        EXPECT_EQ(g.ListCount, 0);
+        EXPECT_EQ(g.table().rows(), 0);
         EXPECT_EQ(g.totalHeight(), 0);
     }
 }
@@ -125,30 +125,30 @@ TEST(MultiLineGridWidgetRows, InsertRowMovesEveryArrayWithItsRow)
     heights(g, {10, 20, 30});
     g.table().setCheck(1, 1, true);
     g.setCellType(1, 1, 2);
-    g.table().applyCellAlignment(1, 0, 3, g.CellAlignmentOffset(1, 0));
-    g.table().applyCellAlignment(2, 0, g.CellAlignment(2, 0), -20);
-    g.table().applyCellBorders(1, 0, g.CellBorderRight(1, 0), 2);
-    g.table().applyCellBorders(1, 1, 3, g.CellBorderBottom(1, 1));
+    g.table().applyCellAlignment(1, 0, 3, g.table().alignmentOffsets()(1, 0));
+    g.table().applyCellAlignment(2, 0, g.table().alignments()(2, 0), -20);
+    g.table().applyCellBorders(1, 0, g.table().cellBorderRight(1, 0), 2);
+    g.table().applyCellBorders(1, 1, 3, g.table().cellBorderBottom(1, 1));
     tablerows::insertRow(g, 1, "");
-    EXPECT_EQ(g.ListCount, 4);
+    EXPECT_EQ(g.table().rows(), 4);
     EXPECT_EQ(g.CellText(0, 0), "A");
     EXPECT_EQ(g.CellText(1, 0), "");
     EXPECT_EQ(g.CellText(2, 0), "B");
     EXPECT_EQ(g.CellText(3, 0), "C");
     EXPECT_EQ(heightsOf(g), std::vector<int>({10, 17, 20, 30}));
     EXPECT_EQ(g.totalHeight(), 77);
-    EXPECT_FALSE(g.CellCheck(1, 1));
-    EXPECT_TRUE(g.CellCheck(2, 1));
+    EXPECT_FALSE(g.table().check(1, 1));
+    EXPECT_TRUE(g.table().check(2, 1));
     EXPECT_EQ(g.CellType(2, 1), 2);
     EXPECT_EQ(g.CellType(1, 1), 0);
-    EXPECT_EQ(g.CellAlignment(2, 0), 3);
-    EXPECT_EQ(g.CellAlignmentOffset(3, 0), -20);
-    EXPECT_EQ(g.CellBorderBottom(2, 0), 2);
-    EXPECT_EQ(g.CellBorderRight(2, 1), 3);
+    EXPECT_EQ(g.table().alignments()(2, 0), 3);
+    EXPECT_EQ(g.table().alignmentOffsets()(3, 0), -20);
+    EXPECT_EQ(g.table().cellBorderBottom(2, 0), 2);
+    EXPECT_EQ(g.table().cellBorderRight(2, 1), 3);
 
-    tablerows::insertRow(g, g.ListCount, "");
-    EXPECT_EQ(g.ListCount, 5);
-    EXPECT_EQ(g.RowHeight(4), 17);
+    tablerows::insertRow(g, g.table().rows(), "");
+    EXPECT_EQ(g.table().rows(), 5);
+    EXPECT_EQ(g.table().heights().at(4), 17);
     EXPECT_EQ(g.CellText(4, 0), "");
 }
 
@@ -163,15 +163,15 @@ TEST(MultiLineGridWidgetRows, DeleteAllRowsKeepsTheColumns)
     g.table().setCheck(0, 0, true);
     o.vbar->setMaximum(50);
     tablerows::removeAllRows(g);
-    EXPECT_EQ(g.ListCount, 0);
+    EXPECT_EQ(g.table().rows(), 0);
     EXPECT_EQ(g.totalHeight(), 0);
     EXPECT_EQ(o.vbar->maximum(), 0);
     EXPECT_FALSE(g.verticalScrollActive());
     tablerows::addRow(g, "");
-    EXPECT_FALSE(g.CellCheck(0, 0));
+    EXPECT_FALSE(g.table().check(0, 0));
     EXPECT_EQ(g.CellText(0, 0), "");
     EXPECT_EQ(g.xColumnWidth, std::vector<int>({40, 60}));
-    EXPECT_EQ(g.Heading, QStringList({"0", "1"}));
+    EXPECT_EQ(g.table().headings(), QStringList({"0", "1"}));
     EXPECT_TRUE(g.xBold[1]);
 }
 

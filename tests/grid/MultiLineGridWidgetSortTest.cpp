@@ -16,7 +16,7 @@ namespace {
 QStringList column(const TestGrid &g, int c)
 {
     QStringList out;
-    for (int r = 0; r < g.ListCount; ++r)
+    for (int r = 0; r < g.table().rows(); ++r)
         out << g.CellText(r, c);
     return out;
 }
@@ -54,7 +54,7 @@ TEST(MultiLineGridWidgetSort, OrdersByTheCompareRowsAnswer)
         GridOwner o;
         rows(o, c.keys);
         o.numericSort = c.numeric;
-        o.grid->ColumnSortDirection[0] = c.direction;
+        o.grid->setColumnSortDirection(0, c.direction);
         o.log.clear();
         o.grid->setHeadingIndex(0);
         EXPECT_EQ(column(*o.grid, 1), c.from) << c.keys.join(",").toStdString();
@@ -67,7 +67,7 @@ TEST(MultiLineGridWidgetSort, NoDirectionOrFewRowsSortsNothingButStillAsks)
     for (int n : {0, 1, 3}) {
         GridOwner o;
         rows(o, QStringList({"c", "b", "a"}).mid(0, n));
-        o.grid->ColumnSortDirection[0] = n == 3 ? 0 : 1;
+        o.grid->setColumnSortDirection(0, n == 3 ? 0 : 1);
         const int repaints = o.grid->repaintCount();
         o.log.clear();
         o.grid->setHeadingIndex(0);
@@ -81,7 +81,7 @@ TEST(MultiLineGridWidgetSort, RowsAlreadyInOrderAreNotTouched)
 {
     GridOwner o;
     rows(o, {"a", "b", "c"});
-    o.grid->ColumnSortDirection[0] = 1;
+    o.grid->setColumnSortDirection(0, 1);
     const int repaints = o.grid->repaintCount(), blits = o.grid->blitCount();
     o.grid->setHeadingIndex(0);
     EXPECT_EQ(o.grid->repaintCount(), repaints);
@@ -92,7 +92,7 @@ TEST(MultiLineGridWidgetSort, WithoutAHandlerItComparesAsText)
 {
     GridOwner o(400, 300, false);
     rows(o, {"10", "9"});
-    o.grid->ColumnSortDirection[0] = -1;
+    o.grid->setColumnSortDirection(0, -1);
     o.grid->setHeadingIndex(0);
     EXPECT_EQ(column(*o.grid, 0), QStringList({"9", "10"}));
 }
@@ -105,25 +105,25 @@ TEST(MultiLineGridWidgetSort, EverythingOfARowTravelsWithIt)
     g.setCellType(0, 1, 2);
     g.table().setCheck(0, 1, true);
     g.table().setRowHeight(0, 40);
-    g.table().applyCellAlignment(0, 0, 3, g.CellAlignmentOffset(0, 0));
-    g.table().applyCellAlignment(0, 0, g.CellAlignment(0, 0), -7);
-    g.table().applyCellBorders(0, 1, 2, g.CellBorderBottom(0, 1));
-    g.table().applyCellBorders(0, 1, g.CellBorderRight(0, 1), 5);
-    g.ColumnSortDirection[0] = 1;
-    g.ListIndex = 0;
+    g.table().applyCellAlignment(0, 0, 3, g.table().alignmentOffsets()(0, 0));
+    g.table().applyCellAlignment(0, 0, g.table().alignments()(0, 0), -7);
+    g.table().applyCellBorders(0, 1, 2, g.table().cellBorderBottom(0, 1));
+    g.table().applyCellBorders(0, 1, g.table().cellBorderRight(0, 1), 5);
+    g.setColumnSortDirection(0, 1);
+    g.setListIndex(0);
     g.setHeadingIndex(0);
     EXPECT_EQ(column(g, 0), QStringList({"a", "b"}));
-    EXPECT_TRUE(g.CellCheck(1, 1));
-    EXPECT_FALSE(g.CellCheck(0, 1));
+    EXPECT_TRUE(g.table().check(1, 1));
+    EXPECT_FALSE(g.table().check(0, 1));
     EXPECT_EQ(g.CellType(1, 1), 2);
-    EXPECT_EQ(g.RowHeight(1), 40);
-    EXPECT_EQ(g.RowHeight(0), 17);
+    EXPECT_EQ(g.table().heights().at(1), 40);
+    EXPECT_EQ(g.table().heights().at(0), 17);
     EXPECT_EQ(g.totalHeight(), 57);
-    EXPECT_EQ(g.CellAlignment(1, 0), 3);
-    EXPECT_EQ(g.CellAlignmentOffset(1, 0), -7);
-    EXPECT_EQ(g.CellBorderRight(1, 1), 2);
-    EXPECT_EQ(g.CellBorderBottom(1, 1), 5);
-    EXPECT_EQ(g.ListIndex, 0); // the sort leaves the selection alone
+    EXPECT_EQ(g.table().alignments()(1, 0), 3);
+    EXPECT_EQ(g.table().alignmentOffsets()(1, 0), -7);
+    EXPECT_EQ(g.table().cellBorderRight(1, 1), 2);
+    EXPECT_EQ(g.table().cellBorderBottom(1, 1), 5);
+    EXPECT_EQ(g.ListIndex(), 0); // the sort leaves the selection alone
 }
 
 TEST(MultiLineGridWidgetSort, AnOpenEditIsCommittedIntoItsOwnRowFirst)
@@ -133,7 +133,7 @@ TEST(MultiLineGridWidgetSort, AnOpenEditIsCommittedIntoItsOwnRowFirst)
     rows(o, {"b", "a"});
     g.EditCell(0, 1);
     o.edit->setPlainText("edited in row b");
-    g.ColumnSortDirection[0] = 1;
+    g.setColumnSortDirection(0, 1);
     g.setHeadingIndex(0);
     EXPECT_EQ(g.xEditRow, -1);
     EXPECT_EQ(g.CellText(1, 0), "b");
@@ -148,8 +148,8 @@ TEST(MultiLineGridWidgetSort, TheNewOrderIsShownInEveryDrawMode)
         TestGrid &g = *o.grid;
         rows(o, {"ZZZZ", "A"});
         o.render();
-        g.xDrawMode = mode;
-        g.ColumnSortDirection[0] = 1;
+        g.setDrawMode(mode);
+        g.setColumnSortDirection(0, 1);
         const int repaints = g.repaintCount();
         g.setHeadingIndex(0);
         EXPECT_EQ(g.repaintCount(), repaints + 1) << mode;

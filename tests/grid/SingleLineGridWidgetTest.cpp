@@ -448,7 +448,7 @@ TEST(SingleLineGridBase, SortRunningOutOfMemoryLeavesTheRowsAndTheirHeightsAsThe
     const auto rows = [&] {
         QStringList out;
         for (int r = 0; r < lb.ListCount(); ++r)
-            out << lb.Cell(r, 0) + u'/' + QString::number(lb.RowHeight(r));
+            out << lb.Cell(r, 0) + u'/' + QString::number(lb.table().heights().at(r));
         return out;
     };
     const QStringList before = rows();
@@ -477,23 +477,22 @@ TEST(SingleLineGridBase, RowHeightsFollowTheRows)
 {
     model::RowTable table;
     SingleLineGridBase lb(table);
-    EXPECT_EQ(lb.RowHeight.size(), 101);
-    EXPECT_EQ(lb.RowHeight(100), 0);
-    lb.xRowHeightRefresh();
+    EXPECT_EQ(lb.table().heights().size(), 101);
+    EXPECT_EQ(lb.table().heights().at(100), 0);
     for (int r = 0; r < 150; ++r)
         tablerows::addRow(lb, QString::number(r));
-    ASSERT_EQ(lb.RowHeight.size(), 150);
+    ASSERT_EQ(lb.table().heights().size(), 150);
     for (int r = 0; r < 150; ++r)
         lb.table().setRowHeight(r, 100 + r);
     tablerows::insertRow(lb, 1, "new");
-    EXPECT_EQ(lb.RowHeight(0), 100);
-    EXPECT_EQ(lb.RowHeight(1), 0);
-    EXPECT_EQ(lb.RowHeight(2), 101);
-    EXPECT_EQ(lb.RowHeight(150), 249);
+    EXPECT_EQ(lb.table().heights().at(0), 100);
+    EXPECT_EQ(lb.table().heights().at(1), 0);
+    EXPECT_EQ(lb.table().heights().at(2), 101);
+    EXPECT_EQ(lb.table().heights().at(150), 249);
     tablerows::removeRow(lb, 0);
-    EXPECT_EQ(lb.RowHeight(0), 0);
-    EXPECT_EQ(lb.RowHeight(149), 249);
-    EXPECT_EQ(lb.RowHeight.size(), 150);
+    EXPECT_EQ(lb.table().heights().at(0), 0);
+    EXPECT_EQ(lb.table().heights().at(149), 249);
+    EXPECT_EQ(lb.table().heights().size(), 150);
     // Sorting carries each row's height with it.
     lb.setColumnSortDirection(0, -1);
     lb.ev.CompareRows = [&](int a, int b, int, int &result) {
@@ -502,13 +501,13 @@ TEST(SingleLineGridBase, RowHeightsFollowTheRows)
     };
     lb.setHeadingIndex(0);
     EXPECT_EQ(lb.Cell(0, 0), "149");
-    EXPECT_EQ(lb.RowHeight(0), 249);
+    EXPECT_EQ(lb.table().heights().at(0), 249);
     // Past the end reads 0 and writes are dropped.
     lb.table().setRowHeight(5000, 7);
-    EXPECT_EQ(lb.RowHeight(5000), 0);
+    EXPECT_EQ(lb.table().heights().at(5000), 0);
     tablerows::removeAllRows(lb);
-    EXPECT_EQ(lb.RowHeight.size(), 101);
-    EXPECT_EQ(lb.RowHeight(3), 0);
+    EXPECT_EQ(lb.table().heights().size(), 101);
+    EXPECT_EQ(lb.table().heights().at(3), 0);
 }
 
 // Rows that come and go through the table (another view's command, a load) keep the selected row

@@ -147,11 +147,18 @@ protected:
             return m->grid()->DefaultRowHeight();
         return static_cast<SingleLineWindow *>(win.data())->grid()->DefaultRowHeight();
     }
-    int *drawMode() const
+    int drawMode() const
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
-            return &m->grid()->xDrawMode;
-        return &static_cast<SingleLineWindow *>(win.data())->grid()->xDrawMode;
+            return m->grid()->drawMode();
+        return static_cast<SingleLineWindow *>(win.data())->grid()->drawMode();
+    }
+    void setDrawMode(int mode)
+    {
+        if (auto *m = qobject_cast<MultiLineWindow *>(win.data()))
+            m->grid()->setDrawMode(mode);
+        else
+            static_cast<SingleLineWindow *>(win.data())->grid()->setDrawMode(mode);
     }
 
     QPointer<DocumentWindow> win;
@@ -229,7 +236,7 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     table(3, 2);
     ColumnLayout *g = win->columns();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.width[1] = 150; });
-    g->CalcColWidth();
+    g->sumColumnWidths();
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.align[1] = 3; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.decimals[1] = 2; });
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[2] = QColor(1, 2, 3); });
@@ -241,7 +248,7 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     EXPECT_EQ(s.width, (std::vector<int32_t>{100, 150, 100}));
     EXPECT_EQ(s.totWidth, 350);
     EXPECT_EQ(s.align(1), 3);
-    EXPECT_EQ(s.periodOffset[1], g->PeriodOffset(2));
+    EXPECT_EQ(s.periodOffset[1], g->decimalPointOffset(2));
     EXPECT_LT(s.periodOffset[1], 0);
     EXPECT_EQ(s.periodOffset[0], 0);
     EXPECT_EQ(s.color(2), QColor(1, 2, 3));
@@ -249,8 +256,8 @@ TEST_P(PrintWindow, TheGridsColumnsAndCellsReachThePrint)
     EXPECT_EQ(s.kind(2), 1);
     EXPECT_EQ(s.font(), g->documentFont());
     EXPECT_EQ(s.fontSize(), g->documentFontSize());
-    EXPECT_EQ(s.hMargin, g->hMargin);
-    EXPECT_EQ(s.vMargin, g->vMargin);
+    EXPECT_EQ(s.hMargin, g->horizontalMargin());
+    EXPECT_EQ(s.vMargin, g->verticalMargin());
     EXPECT_EQ(s.text(1, 0), QStringLiteral("r1c0"));
     EXPECT_EQ(s.heading(2), QStringLiteral("h2"));
     EXPECT_TRUE(s.check(1, 2));
@@ -268,19 +275,19 @@ TEST_P(PrintWindow, CancelledPrintDialogPrintsNothing)
 TEST_P(PrintWindow, TheGridDrawsAgainAfterEveryWayThePrintEnds)
 {
     table(2, 3);
-    *drawMode() = 0;
+    setDrawMode(0);
     settings.setPrintOptionsDialog(1);
     fw::testing::pushButton(QDialog::Rejected); // options dialog
     win->PrintFile();
-    EXPECT_EQ(*drawMode(), 0);
+    EXPECT_EQ(drawMode(), 0);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Rejected); // print dialog
     win->PrintFile();
-    EXPECT_EQ(*drawMode(), 0);
+    EXPECT_EQ(drawMode(), 0);
     fw::testing::pushButton(QDialog::Accepted);
     fw::testing::pushText(pdf, QDialog::Accepted);
     win->PrintFile();
-    EXPECT_EQ(*drawMode(), 0);
+    EXPECT_EQ(drawMode(), 0);
     EXPECT_EQ(pdfPages(pdf), 1);
 }
 
@@ -577,7 +584,7 @@ TEST_P(PrintWindow, EveryColumnReachesPaperAfterAColumnWiderThanTheSheet)
         ColumnLayout *g = win->columns();
         for (int c = 0; c < cols; ++c)
             editLooks(*g, [&](model::ColumnLooks &edit) { edit.width[c] = k.widths[size_t(c)]; });
-        g->CalcColWidth();
+        g->sumColumnWidths();
         for (int quality : {0, 1}) {
             const std::string what = std::string(k.name) + (quality ? " quality" : " layout");
             settings.setPrintRenderer(quality);
@@ -646,8 +653,8 @@ TEST_P(PrintWindow, WhatIsBeingTypedInACellIsPrinted)
     } else {
         auto *multi = static_cast<MultiLineWindow *>(win.data());
         multi->grid()->EditCell(1, 0);
-        ASSERT_NE(multi->grid()->ActiveCell, nullptr);
-        multi->grid()->ActiveCell->setPlainText(QStringLiteral("typed"));
+        ASSERT_NE(multi->grid()->editor(), nullptr);
+        multi->grid()->editor()->setPlainText(QStringLiteral("typed"));
     }
     fw::testing::pushText(pdf, QDialog::Accepted);
     // The command itself, not the menu bar (which stores the edit before any command).

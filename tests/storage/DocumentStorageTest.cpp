@@ -122,7 +122,7 @@ struct MemoryGrid {
         // The window holds this as if it had been there all along: its changed state stays.
         const bool changed = w.document().isModified();
         w.showTable([&] { w.document().replaceTable(std::move(t)); }, defHeight, vMargin);
-        w.header()->Column = columnFlag;
+        w.header()->setShowsColumns(columnFlag);
         w.gridSetScrollOffsets(scroll.x(), scroll.y());
         if (!changed)
             w.wChanged(false);
@@ -135,12 +135,12 @@ struct MemoryGrid {
         const model::TableModel &m = g.tableModel();
         columnFlag = w.headerHasColumns();
         defHeight = w.gridDefaultRowHeight();
-        vMargin = g.vMargin;
-        headingIndex = g.myHeadingIndex;
-        drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<MultiLineWindow &>(w).grid()->xDrawMode
-                                                         : static_cast<SingleLineWindow &>(w).grid()->xDrawMode;
+        vMargin = g.verticalMargin();
+        headingIndex = g.selectedColumn();
+        drawMode = w.kind() == DocumentWindow::KindMulti ? static_cast<MultiLineWindow &>(w).grid()->drawMode()
+                                                         : static_cast<SingleLineWindow &>(w).grid()->drawMode();
         scroll = w.gridScrollOffsets();
-        totWidth = g.totWidth;
+        totWidth = g.totalWidth();
         const int32_t C = m.looks().hasColumns() ? m.columns() : 0;
         info.clear();
         headings.clear();

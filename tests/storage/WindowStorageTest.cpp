@@ -41,7 +41,7 @@ DocumentWindow *newWindow(bool multi)
 }
 
 // Cell access through the column layer, the same on both grids.
-QString text(DocumentWindow *w, int r, int c) { return w->columns()->grid().cmText(r, c); }
+QString text(DocumentWindow *w, int r, int c) { return w->columns()->grid().shownCellText(r, c); }
 
 void addRow(DocumentWindow *w, const QString &first)
 {
@@ -80,7 +80,7 @@ protected:
     {
         DocumentWindow *w = make(GetParam().multi);
         ColumnLayout *cm = w->columns();
-        w->header()->Column = true;
+        w->header()->setShowsColumns(true);
         commands::addColumns(cm->tableModel(), 1, 90);
         commands::addColumns(cm->tableModel(), 1, 60);
         cm->tableModel().setHeading(0, QStringLiteral("名前"));
@@ -150,7 +150,7 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_EQ(heard.take(), QStringList{"reset"});
         WindowStorage(*o).LoadFileRscs();
         ColumnLayout *cm = o->columns();
-        EXPECT_TRUE(o->header()->Column);
+        EXPECT_TRUE(o->header()->showsColumns());
         EXPECT_EQ(cm->tableModel().columns(), 2);
         EXPECT_EQ(cm->tableModel().rows(), 3);
         EXPECT_EQ(cm->tableModel().heading(0), QStringLiteral("名前"));
@@ -161,12 +161,12 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
         EXPECT_FALSE(cm->tableModel().check(1, 1));
         EXPECT_TRUE(cm->tableModel().check(2, 1));
         EXPECT_EQ(cm->looks().width, QList<int32_t>({90, 60}));
-        EXPECT_EQ(cm->totWidth, 150);
+        EXPECT_EQ(cm->totalWidth(), 150);
         EXPECT_EQ(cm->looks().align.value(0), 2);
         EXPECT_TRUE(cm->looks().bold.value(0));
         EXPECT_EQ(cm->looks().kind.value(1), 1);
         EXPECT_EQ(cm->looks().colors.value(0), QColor(255, 0, 0));
-        EXPECT_EQ(cm->myHeadingIndex, -1);
+        EXPECT_EQ(cm->selectedColumn(), -1);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 2列 x 3行"));
         EXPECT_FALSE(o->document().isModified());
         if (multi) {
@@ -174,10 +174,10 @@ TEST_P(WindowStorageTest, SavedDocumentOpensInBothKinds)
             // default height rather than none.
             auto *g = qobject_cast<MultiLineWindow *>(o)->grid();
             for (int r = 0; r < 3; ++r)
-                EXPECT_GT(int(g->RowHeight(r)), 0) << r;
+                EXPECT_GT(int(g->table().heights().at(r)), 0) << r;
             if (GetParam().multi) {
-                EXPECT_EQ(int(g->RowHeight(1)), 40);
-                EXPECT_EQ(g->totalHeight(), int64_t(g->RowHeight(0)) + 40 + g->RowHeight(2));
+                EXPECT_EQ(int(g->table().heights().at(1)), 40);
+                EXPECT_EQ(g->totalHeight(), int64_t(g->table().heights().at(0)) + 40 + g->table().heights().at(2));
             }
         }
     }
@@ -255,8 +255,8 @@ TEST_P(WindowStorageTest, EmptyAndRemovedColumnDocuments)
         DocumentWindow *o = make(multi);
         o->setSourceFile(file);
         ASSERT_TRUE(WindowStorage(*o).LoadFile());
-        EXPECT_TRUE(o->header()->Column);
-        EXPECT_EQ(o->columns()->totWidth, 0);
+        EXPECT_TRUE(o->header()->showsColumns());
+        EXPECT_EQ(o->columns()->totalWidth(), 0);
         EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     }
 }
@@ -282,7 +282,7 @@ TEST_P(WindowStorageTest, TableWhoseColumnsWereAllRemoved)
     DocumentWindow *o = make(!GetParam().multi);
     o->setSourceFile(file);
     ASSERT_TRUE(WindowStorage(*o).LoadDocument());
-    EXPECT_TRUE(o->header()->Column);
+    EXPECT_TRUE(o->header()->showsColumns());
     EXPECT_FALSE(o->columns()->hasColumns());
     EXPECT_EQ(o->statusText(), QStringLiteral("[0,0] 0列 x %1行").arg(rows));
 }
@@ -299,7 +299,7 @@ TEST_P(WindowStorageTest, RefusedFileLeavesTheWindowEmpty)
     fw::testing::pushButton(0);
     EXPECT_FALSE(WindowStorage(*o).LoadDocument());
     EXPECT_TRUE(o->document().path().isEmpty());
-    EXPECT_FALSE(o->header()->Column);
+    EXPECT_FALSE(o->header()->showsColumns());
     // A window started on the file says so, and stands for no file.
     DocumentWindow *started = GetParam().multi ? static_cast<DocumentWindow *>(new MultiLineWindow) : new SingleLineWindow;
     windows.append(started);
@@ -386,9 +386,9 @@ TEST_P(WindowStorageTest, ReopenedWindowKeepsItsRestoredScrollUntilResized)
         ASSERT_EQ(o->gridScrollOffsets(), QPoint(50, 20));
         // Every one of the 200 stored heights came in, also past row 100 of a single-line grid.
         if (auto *s = qobject_cast<SingleLineWindow *>(o))
-            EXPECT_EQ(s->grid()->RowHeight.at(199), 18);
+            EXPECT_EQ(s->grid()->table().heights().at(199), 18);
         else
-            EXPECT_EQ(int(qobject_cast<MultiLineWindow *>(o)->grid()->RowHeight(199)), 18);
+            EXPECT_EQ(int(qobject_cast<MultiLineWindow *>(o)->grid()->table().heights().at(199)), 18);
         // Showing the window puts its restored size on screen; that is no resize by the user.
         o->show();
         QCoreApplication::processEvents();
@@ -555,7 +555,7 @@ TEST(WindowStorageSingle, CellsOpenWithTheLooksTheirColumnsGiveThem)
     EXPECT_EQ(g->CellBorderBottom(3, 4), 3);
     EXPECT_EQ(g->CellBorderRight(3, 4), 2);
     // Exactly what the grid gives its cells from the columns.
-    g->columnLayout().DrawList();
+    g->columnLayout().applyLooksAndRedraw();
     EXPECT_EQ(looks(), opened);
     Globals::ResetAll();
 }

@@ -179,11 +179,11 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     MultiLineWindow *w = DocumentWindows::gIwinM.last().data();
     ASSERT_TRUE(w);
     MultiLineGrid *g = w->grid();
-    ASSERT_EQ(g->MultiLine, 1);
-    ASSERT_EQ(g->ListCount, 2);
+    ASSERT_EQ(g->rowHeightMode(), 1);
+    ASSERT_EQ(g->table().rows(), 2);
     const int h = g->DefaultRowHeight();
-    EXPECT_EQ(g->RowHeight.at(1), h);
-    EXPECT_EQ(g->RowHeight.at(0), 3 * h);
+    EXPECT_EQ(g->table().heights().at(1), h);
+    EXPECT_EQ(g->table().heights().at(0), 3 * h);
 }
 
 } // namespace

@@ -18,19 +18,24 @@ using namespace settingstest;
 
 namespace {
 
+// A cell's alignment as the grid draws it: the list box keeps it on the cell, the canvas grid
+// reads it in its table.
+int alignmentOf(const SingleLineGrid &g, int r, int c) { return g.CellAlignment(r, c); }
+int alignmentOf(const MultiLineGrid &g, int r, int c) { return g.table().alignment(r, c); }
+
 // What a grid shows of its columns: the width list, the count, the total and the selected-column
 // state, then row by row each cell's text, kind and alignment, and the headings.
 template <class Grid>
 QStringList shownByColumnView(const Grid &g)
 {
-    QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.columnLayout().totWidth),
+    QStringList out{g.ColumnWidths(), QString::number(g.ColumnCount()), QString::number(g.columnLayout().totalWidth()),
                     g.columnLayout().hasColumns() ? QStringLiteral("columns") : QStringLiteral("none")};
     const model::TableModel &t = g.columnLayout().tableModel();
     for (int c = 0; c < t.columns(); ++c)
         out << t.heading(c);
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < g.ColumnCount(); ++c)
-            out << QStringLiteral("%1|%2|%3").arg(g.cmText(r, c)).arg(g.CellType(r, c)).arg(g.CellAlignment(r, c));
+            out << QStringLiteral("%1|%2|%3").arg(g.shownCellText(r, c)).arg(g.CellType(r, c)).arg(alignmentOf(g, r, c));
     return out;
 }
 
@@ -50,7 +55,7 @@ protected:
         else
             secondGrid = new SingleLineGrid(win->document(), second.get());
         secondGrid->setGeometry(0, 0, 500, 300);
-        secondLayer()->InitApp();
+        secondLayer()->setDefaults();
         secondLayer()->followLooks();
         win->document().table().addListener(&heard);
         win->document().setSavePoint();
@@ -147,7 +152,7 @@ TEST_P(SecondViewColumns, EachColumnCommandShowsInTheSecondGridAndIsHeardOnce)
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
-        win->columns()->myHeadingIndex = 1;
+        win->columns()->setSelectedColumn(1);
         const QStringList before = shownBySecond();
         k.answer();
         win->runMenuHandler(QString::fromLatin1(k.item), 0);
@@ -182,7 +187,7 @@ TEST_P(SecondViewColumns, ACancelledColumnCommandLeavesBothGridsAndTheDocumentAs
         SCOPED_TRACE(k.name);
         TearDown();
         SetUp();
-        win->columns()->myHeadingIndex = 1;
+        win->columns()->setSelectedColumn(1);
         const QStringList before = shownBySecond();
         k.answer();
         cancelProgress();
@@ -205,7 +210,7 @@ TEST_P(SecondViewColumns, AColumnCommandShortOfMemoryLeavesBothGridsAndTheDocume
         SCOPED_TRACE(item);
         TearDown();
         SetUp();
-        win->columns()->myHeadingIndex = 1;
+        win->columns()->setSelectedColumn(1);
         const QStringList before = shownBySecond();
         const auto answer = [item] {
             if (QString::fromLatin1(item) == QStringLiteral("TableGenCol"))

@@ -34,10 +34,10 @@ struct SecondView {
     {
         QStringList out;
         if (auto *m = dynamic_cast<MultiLineGrid *>(grid.get())) {
-            for (int r = 0; r < m->ListCount; ++r) {
-                QString row = QString::number(m->RowHeight.at(r));
+            for (int r = 0; r < m->table().rows(); ++r) {
+                QString row = QString::number(m->table().heights().at(r));
                 for (int c = 0; c < m->ColumnCount(); ++c)
-                    row += QLatin1Char('|') + m->CellView(r, c).toString() + (m->CellCheck(r, c) ? "*" : "");
+                    row += QLatin1Char('|') + m->CellView(r, c).toString() + (m->table().check(r, c) ? "*" : "");
                 out << row;
             }
             out << QStringLiteral("total %1").arg(m->totalHeight());
@@ -47,7 +47,7 @@ struct SecondView {
             for (int r = 0; r < s->ListCount(); ++r) {
                 QString row;
                 for (int c = 0; c < s->ColumnCount(); ++c)
-                    row += QLatin1Char('|') + s->CellView(r, c).toString() + (s->CellCheck(r, c) ? "*" : "");
+                    row += QLatin1Char('|') + s->CellView(r, c).toString() + (s->table().check(r, c) ? "*" : "");
                 out << row;
             }
         }
@@ -62,10 +62,10 @@ QStringList secondViewFirstShown(DocumentWindow &w)
     if (auto *m = qobject_cast<MultiLineWindow *>(&w)) {
         QStringList out;
         MultiLineGrid *g = m->grid();
-        for (int r = 0; r < g->ListCount; ++r) {
-            QString row = QString::number(g->RowHeight.at(r));
+        for (int r = 0; r < g->table().rows(); ++r) {
+            QString row = QString::number(g->table().heights().at(r));
             for (int c = 0; c < g->ColumnCount(); ++c)
-                row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->CellCheck(r, c) ? "*" : "");
+                row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
             out << row;
         }
         out << QStringLiteral("total %1").arg(g->totalHeight());
@@ -76,7 +76,7 @@ QStringList secondViewFirstShown(DocumentWindow &w)
     for (int r = 0; r < g->ListCount(); ++r) {
         QString row;
         for (int c = 0; c < g->ColumnCount(); ++c)
-            row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->CellCheck(r, c) ? "*" : "");
+            row += QLatin1Char('|') + g->CellView(r, c).toString() + (g->table().check(r, c) ? "*" : "");
         out << row;
     }
     return out;
@@ -87,7 +87,7 @@ protected:
     void selectRow(int row)
     {
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
-            m->grid()->ListIndex = row;
+            m->grid()->setListIndex(row);
             return;
         }
         // As a click on the row leaves it, without the editor the click opens.
@@ -165,9 +165,9 @@ TEST_P(SecondViewRowCommands, TheSecondGridFollowsEveryRowCommandHeardOnce)
         if (t.rows() > 4)
             t.removeRows(4, t.rows() - 4);
         selectRow(1);
-        g()->myHeadingIndex = checks ? 2 : 0;
+        g()->setSelectedColumn(checks ? 2 : 0);
         if (QString::fromUtf8(k.name).contains(QStringLiteral("数値")))
-            g()->myHeadingIndex = 1;
+            g()->setSelectedColumn(1);
         win->wChanged(false);
         t.addListener(&heard);
         heard.take();

@@ -510,10 +510,10 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
         if (c.edit && c.block && w->kind() == DocumentWindow::KindSingle)
             continue;
         SCOPED_TRACE(testing::Message() << "column " << c.column << " edit " << c.edit << " block " << c.block);
-        w->header()->Column = true;
+        w->header()->setShowsColumns(true);
         leaveWindow(w, c.edit, c.block);
         FindDialog::setFoundMatch(c.found);
-        w->header()->Column = c.column;
+        w->header()->setShowsColumns(c.column);
         const QStringList on = w->EnabledItems();
         QStringList want = always;
         if (c.wantColumns)
@@ -526,10 +526,10 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
             << "column " << c.column << " edit " << c.edit << " block " << c.block;
     }
     // The selected column counts only within 0 .. count - 1.
-    w->header()->Column = true;
+    w->header()->setShowsColumns(true);
     w->columns()->tableModel().setColumnCount(3);
     for (int heading : {-1, 0, 2, 3, 7}) {
-        w->columns()->myHeadingIndex = heading;
+        w->columns()->setSelectedColumn(heading);
         const QStringList on = w->EnabledItems();
         for (const QString &s : selected)
             EXPECT_EQ(on.contains(s), heading >= 0 && heading <= 2) << s.toStdString() << " " << heading;
@@ -628,7 +628,7 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
             EXPECT_FALSE(w->document().isModified());
         } else {
             EXPECT_TRUE(testsupport::shownMessages().isEmpty());
-            EXPECT_EQ(w->columns()->grid().cmText(c.editor[0], c.editor[1]), QStringLiteral("p"));
+            EXPECT_EQ(w->columns()->grid().shownCellText(c.editor[0], c.editor[1]), QStringLiteral("p"));
             w->columns()->tableModel().setText(c.editor[0], c.editor[1], QString());
         }
         EXPECT_EQ(fw::testing::unanswered(), 0);
@@ -716,13 +716,13 @@ TEST(MultiLineWindow, GridDrawsAgainAfterReactivation)
     w->InitApp();
     MultiLineGrid *grid = w->grid();
     for (int mode : {0, 1, 2}) {
-        grid->xDrawMode = mode;
+        grid->setDrawMode(mode);
         w->Event_Deactivate();
-        EXPECT_EQ(grid->xDrawMode, -1);
+        EXPECT_EQ(grid->drawMode(), -1);
         const int repaints = grid->repaintCount();
         const int blits = grid->blitCount();
         w->Event_Activate();
-        EXPECT_EQ(grid->xDrawMode, mode);
+        EXPECT_EQ(grid->drawMode(), mode);
         // Back in front, the grid shows its table again: repainted where its mode repaints,
         // copied to the screen in every mode.
         if (mode == 0) {
@@ -878,12 +878,12 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
     clickableTable(w, 2, 2);
     for (const State &st : states) {
         // The block made by clicks, the columns then taken as the state has them.
-        w->header()->Column = true;
+        w->header()->setShowsColumns(true);
         clickPlacard(w);
         if (st.block)
             scenes::makeBlock(w, 0, 0, 1, 1);
         ASSERT_EQ(bool(w->highlightedBlock()), st.block);
-        w->header()->Column = st.columns;
+        w->header()->setShowsColumns(st.columns);
         FindDialog::setFoundMatch(st.found);
         w->control<QPlainTextEdit>(QStringLiteral("DmyField"))->setFocus();
         ran.clear();
@@ -988,8 +988,8 @@ TEST_P(WindowKinds, ConfirmedDocumentSettingsComeBackAndMarkTheDocument)
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        EXPECT_EQ(m->grid()->MultiLine, 1);
-        EXPECT_EQ(m->grid()->xHighlightColor, QColor(0x11, 0x22, 0x33));
+        EXPECT_EQ(m->grid()->rowHeightMode(), 1);
+        EXPECT_EQ(m->grid()->highlightColour(), QColor(0x11, 0x22, 0x33));
     }
 }
 
@@ -1014,9 +1014,9 @@ TEST_P(WindowKinds, AnotherRowHeightModeFitsTheRowsAtOnce)
         w->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
         const int h = m->grid()->DefaultRowHeight();
         // Each line of the row stands the default height.
-        EXPECT_EQ(m->grid()->RowHeight(0), h) << mode;
-        EXPECT_EQ(m->grid()->RowHeight(1), mode == 1 ? 3 * h : h) << mode;
-        EXPECT_EQ(m->grid()->RowHeight(2), h) << mode;
+        EXPECT_EQ(m->grid()->table().heights().at(0), h) << mode;
+        EXPECT_EQ(m->grid()->table().heights().at(1), mode == 1 ? 3 * h : h) << mode;
+        EXPECT_EQ(m->grid()->table().heights().at(2), h) << mode;
     }
 }
 
@@ -1030,8 +1030,8 @@ TEST_P(WindowKinds, CancelledDocumentSettingsChangeNothing)
     EXPECT_FALSE(w->document().isModified());
     EXPECT_FALSE(w->isWindowModified());
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
-        EXPECT_EQ(m->grid()->MultiLine, 2);
-        EXPECT_EQ(m->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
+        EXPECT_EQ(m->grid()->rowHeightMode(), 2);
+        EXPECT_EQ(m->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
     }
 }
 
@@ -1070,24 +1070,23 @@ TEST(MultiLineWindow, NewDocumentGridTakesTheModeAndSystemHighlight)
     setDocumentDefaults(settings);
     auto *w = new MultiLineWindow;
     w->InitApp();
-    EXPECT_EQ(w->grid()->MultiLine, 2);
-    EXPECT_EQ(w->grid()->xHighlightColor, QGuiApplication::palette().color(QPalette::Highlight));
-    EXPECT_EQ(w->grid()->ActiveCell, w->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
-    EXPECT_EQ(w->grid()->ScrollbarV, w->control<QScrollBar>(QStringLiteral("rowScrollBar")));
-    EXPECT_EQ(w->header()->mylist, w->grid());
-    EXPECT_EQ(w->header()->kind, 1);
-    EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->grid()->rowHeightMode(), 2);
+    EXPECT_EQ(w->grid()->highlightColour(), QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(w->grid()->editor(), w->control<QPlainTextEdit>(QStringLiteral("cellEditField")));
+    EXPECT_EQ(w->grid()->rowScrollBar(), w->control<QScrollBar>(QStringLiteral("rowScrollBar")));
+    EXPECT_EQ(w->header()->attachedGrid(), w->grid());
+    EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
     EXPECT_EQ(w->grid()->columnLayout().documentFontSize(), 12);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeBottom(), 2);
     EXPECT_EQ(w->grid()->columnLayout().borderCodeRight(), 2);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_TRUE(w->grid()->columnLayout().looks().width.isEmpty());
-    EXPECT_EQ(w->grid()->columnLayout().totWidth, w->grid()->columnLayout().ColumnWidthDefault);
+    EXPECT_EQ(w->grid()->columnLayout().totalWidth(), w->grid()->columnLayout().defaultColumnWidth());
     int32_t h = 0, off = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 12, h, off);
     EXPECT_EQ(w->grid()->DefaultRowHeight(), h);
-    EXPECT_EQ(w->grid()->columnLayout().vMargin, off);
+    EXPECT_EQ(w->grid()->columnLayout().verticalMargin(), off);
     delete w;
 }
 
@@ -1097,13 +1096,12 @@ TEST(SingleLineWindow, NewDocumentGridIsLinkedAndSetUp)
     setDocumentDefaults(settings);
     auto *w = new SingleLineWindow;
     w->InitApp();
-    EXPECT_EQ(w->header()->mylist, w->grid());
-    EXPECT_EQ(w->header()->kind, 1);
-    EXPECT_EQ(w->grid()->columnLayout().hScroll, w->control<QScrollBar>(QStringLiteral("hscrollbar")));
+    EXPECT_EQ(w->header()->attachedGrid(), w->grid());
+    EXPECT_EQ(w->grid()->columnLayout().scrollBar(), w->control<QScrollBar>(QStringLiteral("hscrollbar")));
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_EQ(w->grid()->ListCount(), 0);
     EXPECT_EQ(w->grid()->columnLayout().documentFont(), QStringLiteral("osaka"));
-    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     // The list box keeps its vertical bar shown: the window's own bar scrolls the columns.
     EXPECT_EQ(w->grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(w->grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -1206,8 +1204,8 @@ TEST_P(WindowKinds, ResizingATableRecomputesTheColumnScrollRange)
     commands::addColumns(g->tableModel(), 1, 100);
     for (int i = 0; i < 4; ++i)
         commands::addColumns(g->tableModel(), 1, 100);
-    w->header()->Column = true;
-    g->ResetScroll();
+    w->header()->setShowsColumns(true);
+    g->updateScrollRange();
     const int before = w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum();
     EXPECT_GT(before, 0);
     w->resizeContent(420 + 60, 326 + 40);
@@ -1223,8 +1221,8 @@ TEST_P(WindowKinds, ScrollingTheColumnsMovesGridAndHeader)
     ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 300);
     commands::addColumns(g->tableModel(), 1, 300);
-    w->header()->Column = true;
-    g->ResetScroll();
+    w->header()->setShowsColumns(true);
+    g->updateScrollRange();
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(50);
     if (auto *m = qobject_cast<MultiLineWindow *>(w))
         EXPECT_EQ(m->grid()->ScrollPositionX(), 50);
@@ -1278,7 +1276,7 @@ QImage cellPicture(DocumentWindow *w, std::function<QRect(int, int)> &cell)
         MultiLineGrid *g = m->grid();
         cell = [g](int r, int c) {
             return QRect(int(g->columnLeft(c)), int(g->rowTop(r)) + 1, g->columnWidth(c) - 1,
-                         g->RowHeight.at(r) - 1);
+                         g->table().heights().at(r) - 1);
         };
         return m->grid()->offscreenPicture();
     }
@@ -1302,7 +1300,7 @@ TEST_P(WindowKinds, CellsShowTheirColumnsColourOnTheDocumentsStripes)
     ColumnLayout *g = w->columns();
     commands::addColumns(g->tableModel(), 1, 100);
     commands::addColumns(g->tableModel(), 1, 100);
-    w->header()->Column = true;
+    w->header()->setShowsColumns(true);
     editLooks(*g, [&](model::ColumnLooks &edit) { edit.colors[0] = QColor(200, 0, 0); });
     if (auto *m = qobject_cast<MultiLineWindow *>(w)) {
         for (int i = 0; i < 3; ++i)
@@ -1343,7 +1341,7 @@ TEST_P(WindowKinds, AutomaticInsertionRunsOverTheBlockOrAllRowsAndMarksWhenAppli
     DocumentWindow *w = open();
     ScriptedExec *lw = script(w);
     commands::addColumns(w->columns()->tableModel(), 1, 100);
-    w->header()->Column = true;
+    w->header()->setShowsColumns(true);
     for (int i = 0; i < 5; ++i) {
         if (auto *m = qobject_cast<MultiLineWindow *>(w))
             tablerows::addRow(*m->grid(), QString());

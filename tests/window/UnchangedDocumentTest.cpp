@@ -57,7 +57,7 @@ TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
         fill(0, {"a", "b", "c", "d"});
         fill(1, {"4", "3", "2", "1"});
         const QStringList before[] = {column(0), column(1), column(2)};
-        g()->myHeadingIndex = k.column;
+        g()->setSelectedColumn(k.column);
         ASSERT_FALSE(win->document().isModified());
         fw::testing::reset();
         fw::testing::setScripted(true);

@@ -76,7 +76,7 @@ protected:
             return s->grid()->ActiveCell();
         return w->control<QPlainTextEdit>(QStringLiteral("cellEditField"));
     }
-    QString cell(int r, int c) const { return w->columns()->grid().cmText(r, c); }
+    QString cell(int r, int c) const { return w->columns()->grid().shownCellText(r, c); }
     DocumentWindow *w = nullptr;
     scenes::SceneClock clock; // the clicks come apart, as a person's do
 };

@@ -80,7 +80,7 @@ protected:
     {
         auto *g = w->grid();
         return QPoint(int(g->columnLeft(column) - g->ScrollPositionX()) + g->columnWidth(column) / 2,
-                      int(g->rowTop(row) - g->ScrollPosition()) + g->RowHeight.at(row) / 2);
+                      int(g->rowTop(row) - g->ScrollPosition()) + g->table().heights().at(row) / 2);
     }
     void click(int row, int column, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -116,7 +116,7 @@ protected:
     QStringList texts(int column) const
     {
         QStringList l;
-        for (int r = 0; r < w->grid()->ListCount; ++r)
+        for (int r = 0; r < w->grid()->table().rows(); ++r)
             l << w->grid()->CellText(r, column);
         return l;
     }
@@ -208,7 +208,7 @@ TEST_F(MultiEdit, CheckBoxClickTogglesMarksTheDocumentAndClosesTheEditor)
     QApplication::processEvents();
     const QImage before = w->grid()->grab().toImage();
     click(2, 1);
-    EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
+    EXPECT_TRUE(bool(w->grid()->table().check(2, 1)));
     // The mark shows at once, as a fresh drawing of the table shows it.
     QApplication::processEvents();
     const QImage shown = w->grid()->grab().toImage();
@@ -384,7 +384,7 @@ TEST_F(MultiEdit, CutAndClearOfABlockEmptyItsCellsAndKeepChecks)
         EXPECT_EQ(texts(1), (QStringList{QString(), QString(), QStringLiteral("2,1")}));
         EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                          QStringLiteral("2,0")}));
-        EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
+        EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
         EXPECT_EQ(block(), (QList<int>{0, 1, 1, 2}));
         EXPECT_TRUE(w->document().isModified());
         if (cut) {
@@ -521,8 +521,8 @@ TEST_F(MultiEdit, BlocksTravelToAndFromAPlainTextProgram)
     EXPECT_EQ(texts(0).mid(3), (QStringList{"a", "say \"hi\""}));
     EXPECT_EQ(texts(1).mid(3), (QStringList{"", "t\tu"}));
     EXPECT_EQ(texts(2).mid(3), (QStringList{"x\ry", "表〜"}));
-    EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
-    EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
+    EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
+    EXPECT_FALSE(bool(w->grid()->table().check(4, 1)));
 
     // The other program hands back its own text, CR LF rows and a quoted two-line cell: Option
     // lays it out as a block.
@@ -562,11 +562,11 @@ TEST_F(MultiEdit, PasteRowAndColumnExtents)
 
 TEST_F(MultiEdit, AddingColumnsToADocumentWithout)
 {
-    EXPECT_FALSE(w->header()->Column);
+    EXPECT_FALSE(w->header()->showsColumns());
     w->ListAddCol();
-    EXPECT_TRUE(w->header()->Column);
+    EXPECT_TRUE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
+    EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     for (int i = 1; i < 64; ++i)
@@ -597,7 +597,7 @@ TEST_F(MultiEdit, GenerateRowsAcceptsOneToNineHundredNinetyNine)
         if (c.refused)
             fw::testing::pushButton(1);
         w->ListGenRow();
-        EXPECT_EQ(w->grid()->ListCount, c.added) << c.typed;
+        EXPECT_EQ(w->grid()->table().rows(), c.added) << c.typed;
         EXPECT_EQ(fw::testing::asked().first().message, QStringLiteral("行数を入力して下さい。(1〜999)"));
         EXPECT_EQ(fw::testing::asked().last().message == QStringLiteral("1〜999の数を入力して下さい。"),
                   c.refused) << c.typed;
@@ -618,7 +618,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
                  {0, "２", 2, false}, {0, "2", 2, false}};
     for (const Case &c : cases) {
         fw::testing::reset();
-        if (w->header()->Column) {
+        if (w->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
             w->ListDelAll();
         }
@@ -629,7 +629,7 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
         if (c.refused)
             fw::testing::pushButton(Globals::CautionAction);
         w->ListGenCol();
-        EXPECT_EQ(w->header()->Column ? w->grid()->ColumnCount() : 0, c.after)
+        EXPECT_EQ(w->header()->showsColumns() ? w->grid()->ColumnCount() : 0, c.after)
             << c.present << " " << c.typed;
         EXPECT_EQ(fw::testing::asked().value(fw::testing::asked().size() - (c.refused ? 2 : 1)).message,
                   QStringLiteral("列数を入力して下さい。(総計64迄)"));
@@ -645,25 +645,25 @@ TEST_F(MultiEdit, GenerateColumnsUpToSixtyFourInAll)
 TEST_F(MultiEdit, InsertAndRemoveRows)
 {
     table(3, 1);
-    w->grid()->ListIndex = -1;
+    w->grid()->setListIndex(-1);
     w->ListInsRow();
     EXPECT_EQ(texts(0), (QStringList{QStringLiteral("0,0"), QStringLiteral("1,0"),
                                      QStringLiteral("2,0"), QString()}));
-    w->grid()->ListIndex = 1;
+    w->grid()->setListIndex(1);
     w->ListInsRow();
     EXPECT_EQ(texts(0).mid(0, 3), (QStringList{QStringLiteral("0,0"), QString(), QStringLiteral("1,0")}));
-    w->grid()->ListIndex = 0;
+    w->grid()->setListIndex(0);
     w->ListRemoveRow();
-    EXPECT_EQ(w->grid()->ListCount, 4);
+    EXPECT_EQ(w->grid()->table().rows(), 4);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 1列 x 4行"));
     // A selection beyond the rows counts as none.
-    w->grid()->ListIndex = 10;
+    w->grid()->setListIndex(10);
     fw::testing::pushButton(2);
     w->ListRemoveRow();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい行を選択して下さい。"));
-    EXPECT_EQ(w->grid()->ListCount, 4);
+    EXPECT_EQ(w->grid()->table().rows(), 4);
     w->ListInsRow();
-    EXPECT_EQ(w->grid()->ListCount, 5);
+    EXPECT_EQ(w->grid()->table().rows(), 5);
 }
 
 TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
@@ -674,13 +674,13 @@ TEST_F(MultiEdit, DeleteAllRowsAsksFirstAndEndsABlockBeyondTheRows)
     ASSERT_EQ(block(), (QList<int>{0, 0, 2, 1}));
     fw::testing::pushButton(1); // キャンセル
     w->ListDelAllRow();
-    EXPECT_EQ(w->grid()->ListCount, 3);
+    EXPECT_EQ(w->grid()->table().rows(), 3);
     EXPECT_FALSE(w->document().isModified());
     fw::testing::pushButton(2);
     w->ListDelAllRow();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行を削除しますか？"));
     EXPECT_EQ(fw::testing::asked().last().buttons.value(0), QStringLiteral("実行"));
-    EXPECT_EQ(w->grid()->ListCount, 0);
+    EXPECT_EQ(w->grid()->table().rows(), 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 2列 x 0行"));
@@ -693,22 +693,22 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
     click(0, 0);
     click(1, 1, Qt::ShiftModifier);
     ASSERT_EQ(block(), (QList<int>{0, 0, 1, 1}));
-    w->grid()->columnLayout().myHeadingIndex = 1;
+    w->grid()->columnLayout().setSelectedColumn(1);
     w->ListInsCol();
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->ColumnCount(), 4);
-    EXPECT_EQ(w->grid()->Heading.value(1), QStringLiteral("1"));
+    EXPECT_EQ(w->grid()->table().headings().value(1), QStringLiteral("1"));
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,1"));
-    EXPECT_TRUE(bool(w->grid()->CellCheck(0, 2)));
+    EXPECT_TRUE(bool(w->grid()->table().check(0, 2)));
     EXPECT_TRUE(w->grid()->CellText(0, 1).isEmpty());
-    const int total = w->grid()->columnLayout().totWidth;
+    const int total = w->grid()->columnLayout().totalWidth();
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.width[3] = 40; });
-    w->grid()->columnLayout().totWidth = total - 100 + 40;
-    w->grid()->columnLayout().myHeadingIndex = 3;
+    w->grid()->columnLayout().setTotalWidth(total - 100 + 40);
+    w->grid()->columnLayout().setSelectedColumn(3);
     w->ListRemoveCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 3);
-    EXPECT_EQ(w->grid()->columnLayout().totWidth, total - 100);
-    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().totalWidth(), total - 100);
+    EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(2);
     w->ListRemoveCol();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("削除したい列を選択して下さい。"));
@@ -717,14 +717,14 @@ TEST_F(MultiEdit, InsertAndRemoveColumns)
 TEST_F(MultiEdit, RemovingTheOnlyColumnLeavesADocumentWithoutColumns)
 {
     table(2, 1);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     w->ListRemoveCol();
-    EXPECT_FALSE(w->header()->Column);
+    EXPECT_FALSE(w->header()->showsColumns());
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
     EXPECT_FALSE(w->grid()->columnLayout().hasColumns());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_TRUE(w->header()->Column);
+    EXPECT_TRUE(w->header()->showsColumns());
 }
 
 TEST_F(MultiEdit, InsertColumnMessages)
@@ -737,9 +737,9 @@ TEST_F(MultiEdit, InsertColumnMessages)
                           {2, 7, "列を指定して下さい。"}};
     table(0, 2);
     for (const Case &c : cases) {
-        while (w->grid()->ListCount < c.rows)
+        while (w->grid()->table().rows() < c.rows)
             tablerows::addRow(*w->grid(), QString());
-        w->grid()->columnLayout().myHeadingIndex = c.heading;
+        w->grid()->columnLayout().setSelectedColumn(c.heading);
         fw::testing::pushButton(2);
         w->ListInsCol();
         EXPECT_EQ(fw::testing::asked().last().message, QString::fromUtf8(c.message));
@@ -753,17 +753,17 @@ TEST_F(MultiEdit, DeleteAllLeavesNoColumnsAndMarksTheWindow)
     fw::testing::pushButton(2);
     w->ListDelAll();
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に全ての行列を削除しますか？"));
-    EXPECT_FALSE(w->header()->Column);
-    EXPECT_EQ(w->grid()->ListCount, 0);
+    EXPECT_FALSE(w->header()->showsColumns());
+    EXPECT_EQ(w->grid()->table().rows(), 0);
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_TRUE(w->isWindowModified());
     w->ListAddCol();
     EXPECT_EQ(w->grid()->ColumnCount(), 1);
-    EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().ColumnWidthDefault);
-    EXPECT_EQ(w->grid()->Heading.value(0), QStringLiteral("0"));
+    EXPECT_EQ(w->grid()->columnLayout().looks().width.value(0), w->grid()->columnLayout().defaultColumnWidth());
+    EXPECT_EQ(w->grid()->table().headings().value(0), QStringLiteral("0"));
 }
 
 // ---- sorting -------------------------------------------------------------------------------------
@@ -796,7 +796,7 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         }
         w->grid()->table().setCheck(0, 0, true);
         w->wChanged(false);
-        w->grid()->columnLayout().myHeadingIndex = 1;
+        w->grid()->columnLayout().setSelectedColumn(1);
         if (c.ascending)
             w->SortA(c.text);
         else
@@ -805,9 +805,9 @@ TEST_F(MultiEdit, RowSortsByTextAndNumber)
         EXPECT_TRUE(w->document().isModified());
         // Row 0 kept its check mark wherever it went.
         const int at = texts(0).indexOf(QStringLiteral("0"));
-        EXPECT_TRUE(bool(w->grid()->CellCheck(at, 0)));
+        EXPECT_TRUE(bool(w->grid()->table().check(at, 0)));
     }
-    w->grid()->columnLayout().myHeadingIndex = -1;
+    w->grid()->columnLayout().setSelectedColumn(-1);
     fw::testing::pushButton(2);
     w->SortA(true);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列を指定して下さい。"));
@@ -820,13 +820,13 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
     for (int r = 0; r < 3000; ++r)
         w->grid()->SetCell(r, 1, QString::number((r * 7919) % 3001));
     w->grid()->table().setCheck(0, 0, true);
-    w->grid()->table().setRowHeight(0, 3 * w->grid()->RowHeight(1));
+    w->grid()->table().setRowHeight(0, 3 * w->grid()->table().heights().at(1));
     const QStringList before0 = texts(0), before1 = texts(1);
-    w->grid()->columnLayout().myHeadingIndex = 1;
+    w->grid()->columnLayout().setSelectedColumn(1);
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "numbers");
         w->wChanged(false);
-        const int direction = w->grid()->ColumnSortDirection.size() > 1 ? w->grid()->ColumnSortDirection[1] : 0;
+        const int direction = w->grid()->ColumnSortDirection(1);
         {
             testsupport::CancelNextProgress cancel;
             w->SortD(text);
@@ -836,10 +836,10 @@ TEST_F(MultiEdit, CancelledSortLeavesTheRowsAsTheyWere)
         EXPECT_EQ(fw::testing::pending(), 0);
         EXPECT_EQ(texts(0), before0);
         EXPECT_EQ(texts(1), before1);
-        EXPECT_TRUE(bool(w->grid()->CellCheck(0, 0)));
-        EXPECT_EQ(w->grid()->RowHeight(0), 3 * w->grid()->RowHeight(1));
+        EXPECT_TRUE(bool(w->grid()->table().check(0, 0)));
+        EXPECT_EQ(w->grid()->table().heights().at(0), 3 * w->grid()->table().heights().at(1));
         EXPECT_FALSE(w->document().isModified());
-        EXPECT_EQ(w->grid()->ColumnSortDirection.size() > 1 ? w->grid()->ColumnSortDirection[1] : 0, direction);
+        EXPECT_EQ(w->grid()->ColumnSortDirection(1), direction);
     }
     // Not cancelled, the same sort orders the rows.
     w->SortD(false);
@@ -855,7 +855,7 @@ TEST_F(MultiEdit, CompareRowsAnswersOnlyForNumbers)
     w->grid()->SetCell(0, 0, QStringLiteral("3"));
     w->grid()->SetCell(1, 0, QStringLiteral("12"));
     int result = 99;
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     w->SortA(true); // by text: "12" comes first
     EXPECT_FALSE(w->compareRows(0, 1, 0, result));
     EXPECT_EQ(result, 99);
@@ -871,14 +871,14 @@ TEST_F(MultiEdit, ColumnsOrderedByHeading)
     for (int c = 0; c < 3; ++c)
         w->grid()->columnLayout().tableModel().setHeading(c, heads[c]);
     w->SortCol(true, true);
-    EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
-                                                        QStringLiteral("10")}));
+    EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("2"),
+                                                                    QStringLiteral("10")}));
     // Cells travel with their heading.
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,2"));
     EXPECT_TRUE(w->document().isModified());
     w->SortCol(true, false);
-    EXPECT_EQ(w->grid()->Heading.mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
-                                                        QStringLiteral("2")}));
+    EXPECT_EQ(w->grid()->table().headings().mid(0, 3), (QStringList{QStringLiteral("1"), QStringLiteral("10"),
+                                                                    QStringLiteral("2")}));
     w->wChanged(false);
     w->SortCol(true, false);
     EXPECT_FALSE(w->document().isModified());
@@ -896,11 +896,11 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
     EXPECT_EQ(w->columnAtHeaderX(51), 1);
     EXPECT_EQ(w->columnAtHeaderX(-60), -1);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(0);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     w->moveSelectedColumn(2);
     EXPECT_EQ(w->grid()->CellText(0, 2), QStringLiteral("0,0"));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,1"));
-    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(w->statusText(), QStringLiteral("[0,0] 4列 x 1行"));
     fw::testing::pushButton(2);
     w->moveSelectedColumn(1);
@@ -910,7 +910,7 @@ TEST_F(MultiEdit, ColumnUnderAPointAndMovingColumns)
 TEST_F(MultiEdit, MovingAColumnWithoutRowsIsRefused)
 {
     table(0, 2);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     fw::testing::pushButton(2);
     w->moveSelectedColumn(1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("行がないと、入れ替えはできません。"));
@@ -920,7 +920,7 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
 {
     table(2, 2);
     w->grid()->table().setCheck(1, 1, true);
-    w->grid()->columnLayout().myHeadingIndex = 1;
+    w->grid()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(1);
     w->ClearCol();
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
@@ -929,15 +929,15 @@ TEST_F(MultiEdit, ClearColumnAndClearAllKeepChecks)
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("本当に列の全ての内容をクリアしますか？"));
     EXPECT_EQ(texts(1), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0"));
-    EXPECT_TRUE(bool(w->grid()->CellCheck(1, 1)));
+    EXPECT_TRUE(bool(w->grid()->table().check(1, 1)));
     EXPECT_TRUE(w->document().isModified());
     fw::testing::pushButton(2);
     w->ClearAll();
     EXPECT_EQ(texts(0), (QStringList{QString(), QString()}));
     EXPECT_EQ(w->grid()->ColumnCount(), 2);
-    EXPECT_EQ(w->grid()->ListCount, 2);
+    EXPECT_EQ(w->grid()->table().rows(), 2);
     // Without a selected column nothing is asked.
-    w->grid()->columnLayout().myHeadingIndex = -1;
+    w->grid()->columnLayout().setSelectedColumn(-1);
     const auto asked = fw::testing::asked().size();
     w->ClearCol();
     EXPECT_EQ(fw::testing::asked().size(), asked);
@@ -947,17 +947,17 @@ TEST_F(MultiEdit, CheckAllSetsEveryMarkAndMarksTheDocument)
 {
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    w->grid()->columnLayout().myHeadingIndex = 1;
+    w->grid()->columnLayout().setSelectedColumn(1);
     w->onContextMenuItem(QStringLiteral("全てチェックする"));
     for (int r = 0; r < 3; ++r)
-        EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1)));
+        EXPECT_TRUE(bool(w->grid()->table().check(r, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->grid()->CellText(0, 1), QStringLiteral("0,1"));
     w->wChanged(false);
     w->onContextMenuItem(QStringLiteral("全てチェックする"));
     EXPECT_FALSE(w->document().isModified()); // nothing changed
     w->onContextMenuItem(QStringLiteral("全てクリアする"));
-    EXPECT_FALSE(bool(w->grid()->CellCheck(2, 1)));
+    EXPECT_FALSE(bool(w->grid()->table().check(2, 1)));
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -971,7 +971,7 @@ TEST_F(MultiEdit, ColumnMoveMarkerIsADottedFrameWhileDragging)
     }
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
     table(2, 4);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     ticks->advance(600);
     w->onHeaderMouseDown(50, 10);
     w->onHeaderMouseDrag(120, 10);
@@ -1096,22 +1096,22 @@ TEST_F(MultiEdit, HeaderMenuFollowsTheKindOfTheSelectedColumn)
 {
     table(3, 2);
     editLooks(*w->grid(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     EXPECT_EQ(w->headerMenuItems().size(), 8);
-    w->grid()->columnLayout().myHeadingIndex = 1;
+    w->grid()->columnLayout().setSelectedColumn(1);
     EXPECT_EQ(w->headerMenuItems(),
               (QStringList{QStringLiteral("列設定..."), QStringLiteral("全てチェックする"),
                            QStringLiteral("全てクリアする")}));
     fw::testing::push(menuChoice(QStringLiteral("全てチェックする")));
     QTest::mouseClick(w->control(QStringLiteral("head")), Qt::RightButton, Qt::NoModifier, QPoint(150, 10));
-    EXPECT_TRUE(bool(w->grid()->CellCheck(2, 1)));
+    EXPECT_TRUE(bool(w->grid()->table().check(2, 1)));
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("0,0")); // no column moved
 }
 
 TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
 {
     table(2, 4);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     ticks->advance(600);
     w->onHeaderMouseDown(50, 10);
     w->onHeaderMouseDrag(120, 10);
@@ -1125,7 +1125,7 @@ TEST_F(MultiEdit, DraggingAHeadingMovesTheColumn)
                            w->grid()->CellText(0, 3)}),
               (QStringList{QStringLiteral("0,1"), QStringLiteral("0,2"), QStringLiteral("0,0"),
                            QStringLiteral("0,3")}));
-    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_TRUE(w->document().isModified());
 }
 
@@ -1138,16 +1138,16 @@ TEST_F(MultiEdit, PlacardClickEndsEditingAndTheBlock)
     ASSERT_EQ(block(), (QList<int>{0, 0, 0, 2}));
     ASSERT_EQ(w->grid()->editRow(), 0);
     editor()->setPlainText(QStringLiteral("kept"));
-    w->grid()->columnLayout().myHeadingIndex = 1;
+    w->grid()->columnLayout().setSelectedColumn(1);
     QTest::mouseClick(w->control(QStringLiteral("statusPlacard")), Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
     EXPECT_EQ(block(), QList<int>{});
     EXPECT_EQ(w->grid()->CellText(0, 0), QStringLiteral("kept"));
-    EXPECT_EQ(w->grid()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(w->grid()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(editorCell(), QList<int>{});
     EXPECT_EQ(edited(), QList<int>{});
     // As in the single-line window: no current cell or selected row is left either.
     EXPECT_EQ(current(), QList<int>{});
-    EXPECT_EQ(w->grid()->ListIndex, -1);
+    EXPECT_EQ(w->grid()->ListIndex(), -1);
 }
 
 } // namespace
@@ -1159,7 +1159,7 @@ TEST_F(MultiEdit, CaretLandsUnderTheClickInAnyCell)
     table(3, 3);
     w->grid()->SetCell(2, 2, QStringLiteral("abcdefghijklmnop"));
     auto *g = w->grid();
-    const int y = int(g->rowTop(2)) + g->RowHeight.at(2) / 2;
+    const int y = int(g->rowTop(2)) + g->table().heights().at(2) / 2;
     const int left = int(g->columnLeft(2));
     ticks->advance(600);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, QPoint(left + 3, y));
@@ -1208,7 +1208,7 @@ TEST_F(MultiEdit, SortingKeepsTheEditOnItsRecordSoAPasteLandsThere)
 {
     table(2, 2);
     click(1, 1);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     w->SortD(true);
     // Record 1 went first; the edit goes on on it.
     EXPECT_EQ(edited(), (QList<int>{0, 1}));
@@ -1236,20 +1236,20 @@ TEST_F(MultiEdit, ToggleInsideAShiftSelectedCheckBoxColumnSetsTheWholeBlockOnce)
     EXPECT_EQ(w->blockCheckBoxColumn(), 1);
     click(2, 1);                        // toggles (2,1) on, and the block follows it
     for (int r = 0; r <= 3; ++r)
-        EXPECT_TRUE(bool(w->grid()->CellCheck(r, 1))) << r;
-    EXPECT_FALSE(bool(w->grid()->CellCheck(4, 1)));
+        EXPECT_TRUE(bool(w->grid()->table().check(r, 1))) << r;
+    EXPECT_FALSE(bool(w->grid()->table().check(4, 1)));
     EXPECT_TRUE(w->document().isModified());
     EXPECT_EQ(w->blockCheckBoxColumn(), -1);
     click(1, 1);                        // a later toggle is the cell's own
-    EXPECT_FALSE(bool(w->grid()->CellCheck(1, 1)));
-    EXPECT_TRUE(bool(w->grid()->CellCheck(0, 1)));
+    EXPECT_FALSE(bool(w->grid()->table().check(1, 1)));
+    EXPECT_TRUE(bool(w->grid()->table().check(0, 1)));
 }
 
 TEST_F(MultiEdit, MovedColumnTakesTheCurrentCellAlong)
 {
     table(2, 4);
     click(1, 0);
-    w->grid()->columnLayout().myHeadingIndex = 0;
+    w->grid()->columnLayout().setSelectedColumn(0);
     w->moveSelectedColumn(2);
     EXPECT_EQ(current(), (QList<int>{1, 2}));
     EXPECT_EQ(editorCell(), (QList<int>{1, 2}));
@@ -1264,7 +1264,7 @@ namespace {
 TEST_F(MultiEdit, ScrollBarsMoveTheGridInPixels)
 {
     table(60, 8);
-    w->grid()->ResetScroll();
+    w->grid()->updateScrollRange();
     ASSERT_GT(w->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), 0);
     ASSERT_GT(vbar()->maximum(), 0);
     w->control<QScrollBar>(QStringLiteral("hscrollbar"))->setValue(37);
@@ -1281,8 +1281,8 @@ TEST_F(MultiEdit, CancelledDeleteAllChangesNothing)
     table(2, 2);
     fw::testing::pushButton(1);
     w->ListDelAll();
-    EXPECT_TRUE(w->header()->Column);
-    EXPECT_EQ(w->grid()->ListCount, 2);
+    EXPECT_TRUE(w->header()->showsColumns());
+    EXPECT_EQ(w->grid()->table().rows(), 2);
     EXPECT_FALSE(w->document().isModified());
 }
 

@@ -109,7 +109,7 @@ TEST_F(SingleCells, CheckBoxBlockTakesStateOfClickedBox)
 {
     table(2, 8);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g()->columnLayout().DrawList();
+    g()->columnLayout().applyLooksAndRedraw();
     click(1, 1);
     EXPECT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{1, 1}));
     EXPECT_FALSE(g()->editorOpen());
@@ -132,7 +132,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 0, names[r]);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g()->columnLayout().DrawList();
+    g()->columnLayout().applyLooksAndRedraw();
     click(2, 1);
     ASSERT_EQ(scenes::listOf(win->currentCheckBox()), (QList<int>{2, 1}));
     const QColor hl = QGuiApplication::palette().color(QPalette::Highlight);
@@ -146,7 +146,7 @@ TEST_F(SingleCells, TheHighlightedCheckBoxFollowsItsRecordThroughASort)
         return img.pixelColor(1, 1);
     };
     ASSERT_EQ(shown(2, 1), hl);
-    g()->columnLayout().myHeadingIndex = 0;
+    g()->columnLayout().setSelectedColumn(0);
     for (const bool ascending : {true, false}) {
         if (ascending)
             win->SortA(true);
@@ -191,11 +191,11 @@ TEST_F(SingleCells, PlacardClickEndsEditingAndDropsSelections)
     table(3, 3);
     click(0, 0);
     click(2, 2, Qt::ShiftModifier);
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     QTest::mouseClick(win->control(QStringLiteral("statusPlacard")), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(g()->editorOpen());
     EXPECT_EQ(scenes::block(win), QList<int>{});
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(scenes::current(win), QList<int>{});
     EXPECT_EQ(scenes::listOf(win->editorCell()), QList<int>{});
     EXPECT_TRUE(win->control<QPlainTextEdit>(QStringLiteral("DmyField"))->hasFocus());
@@ -265,7 +265,7 @@ TEST_F(SingleCells, BackgroundPaintsStripeAndHighlight)
 TEST_F(SingleCells, CheckAllCellSetsEveryRowOfSelectedColumn)
 {
     table(2, 1000);
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     win->setAllCheckBoxes(true);
     for (int r = 0; r < 1000; ++r)
         ASSERT_TRUE(g()->CellCheck(r, 1));

@@ -40,10 +40,7 @@ protected:
     void dragColumn(int pressX, int dropX)
     {
         noDoubleClick();
-        win->header()->HandleClick(pressX, 5);
-        win->header()->prevx = pressX;
-        win->header()->prevy = 5;
-        win->onHeaderMouseDown(pressX, 5);
+        win->header()->Event_MouseDown(pressX, 5);
         win->onHeaderMouseDrag(dropX, 5);
         win->onHeaderMouseUp(dropX, 5);
     }
@@ -72,7 +69,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
                  {200, {"c0", "c1", "c2", "c3"}}, {150, {"c0", "c1", "c2", "c3"}},
                  {900, {"c0", "c1", "c2", "c3"}}};
     for (const Case &c : cases) {
-        if (win->header()->Column) {
+        if (win->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
             win->ListDelAll();
         }
@@ -86,7 +83,7 @@ TEST_F(SingleHeader, DraggingColumnDropsItOverAnother)
         EXPECT_EQ(win->document().isModified(), moved) << c.dropX;
         EXPECT_EQ(scenes::block(win).isEmpty(), moved);
         if (moved) {
-            EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
+            EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
             EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 4列 x 2行"));
         }
         EXPECT_FALSE(markerDrawn());
@@ -99,7 +96,7 @@ TEST_F(SingleHeader, MoveRefusals)
     fw::testing::pushButton(Globals::CautionAction);
     win->moveSelectedColumn(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("列を指定して下さい。"));
-    g()->columnLayout().myHeadingIndex = 0;
+    g()->columnLayout().setSelectedColumn(0);
     fw::testing::pushButton(Globals::CautionAction);
     win->moveSelectedColumn(2);
     EXPECT_EQ(lastMessage(), QStringLiteral("行がないと、入れ替えはできません。"));
@@ -111,7 +108,7 @@ TEST_F(SingleHeader, MarkerFollowsDragAndDrawsDottedFrame)
 {
     table(3, 1);
     noDoubleClick();
-    win->header()->HandleClick(150, 5);
+    win->header()->selectColumnAt(150);
     win->onHeaderMouseDown(150, 5);
     win->onHeaderMouseDrag(170, 5);
     EXPECT_TRUE(markerDrawn());
@@ -155,7 +152,7 @@ TEST_F(SingleHeader, DoubleClickOpensColumnSettingsAndMovesNothing)
     table(3, 2);
     noDoubleClick();
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::LeftButton, {}, QPoint(150, 5));
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, 1);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), 1);
     EXPECT_TRUE(fw::testing::asked().isEmpty());
     fw::testing::pushButton(0); // the column settings, cancelled
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::LeftButton, {}, QPoint(152, 6));
@@ -169,7 +166,7 @@ TEST_F(SingleHeader, HeaderMenuDependsOnColumnKind)
 {
     table(3, 4);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-    g()->columnLayout().DrawList();
+    g()->columnLayout().applyLooksAndRedraw();
     // A check-box column: three items; "全てチェックする" checks every row.
     fw::testing::pushText(QStringLiteral("全てチェックする"));
     QTest::mouseClick(win->control(QStringLiteral("head")), Qt::RightButton, {}, QPoint(150, 5));

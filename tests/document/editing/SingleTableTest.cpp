@@ -19,14 +19,14 @@ class SingleTable : public SingleWindow {};
 TEST_F(SingleTable, AddColumnTurnsPlaceholderIntoFirstRealColumn)
 {
     win->ListAddCol();
-    EXPECT_TRUE(win->header()->Column);
+    EXPECT_TRUE(win->header()->showsColumns());
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->columnLayout().looks().width.value(0), 100);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 1列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 2);
-    EXPECT_EQ(g()->columnLayout().totWidth, 200);
+    EXPECT_EQ(g()->columnLayout().totalWidth(), 200);
 }
 
 TEST_F(SingleTable, AddColumnStopsAtSixtyFour)
@@ -84,7 +84,7 @@ TEST_F(SingleTable, GenerateColumnsUpToSixtyFourInAll)
                  {0, "２", 2, false}, {0, "2", 2, false}};
     for (const Case &c : cases) {
         fw::testing::reset();
-        if (win->header()->Column) {
+        if (win->header()->showsColumns()) {
             fw::testing::pushButton(Globals::CautionAction);
             win->ListDelAll();
         }
@@ -136,15 +136,15 @@ TEST_F(SingleTable, RemoveColumnKeepsIndexAndDropsIndexPastTheEnd)
     win->ListRemoveCol();
     EXPECT_EQ(lastMessage(), QStringLiteral("削除したい列を選択して下さい。"));
 
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     win->ListRemoveCol();
     EXPECT_EQ(headings(), (QStringList{"c0", "c2"}));
     EXPECT_EQ(column(1), (QStringList{"r0c2", "r1c2"}));
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, 1);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), 1);
     // The rightmost column goes; nothing past the table stays selected.
     win->ListRemoveCol();
     EXPECT_EQ(headings(), (QStringList{"c0"}));
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     fw::testing::pushButton(Globals::CautionAction);
     win->ListRemoveCol();
     EXPECT_EQ(g()->ColumnCount(), 1);
@@ -153,10 +153,10 @@ TEST_F(SingleTable, RemoveColumnKeepsIndexAndDropsIndexPastTheEnd)
 TEST_F(SingleTable, RemovingTheOnlyColumnLeavesTableWithoutColumns)
 {
     table(1, 2);
-    g()->columnLayout().myHeadingIndex = 0;
+    g()->columnLayout().setSelectedColumn(0);
     win->ListRemoveCol();
-    EXPECT_FALSE(win->header()->Column);
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
+    EXPECT_FALSE(win->header()->showsColumns());
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     win->ListAddCol();
     EXPECT_EQ(g()->ColumnCount(), 1);
@@ -169,13 +169,13 @@ TEST_F(SingleTable, InsertColumnAtSelectionDropsHighlight)
     showWindow();
     scenes::makeBlock(win, 0, 3, 1, 4);
     ASSERT_EQ(scenes::block(win), (QList<int>{0, 3, 1, 4}));
-    g()->columnLayout().myHeadingIndex = 2;
+    g()->columnLayout().setSelectedColumn(2);
     win->ListInsCol();
     EXPECT_EQ(g()->ColumnCount(), 6);
     EXPECT_EQ(g()->Heading(2), QStringLiteral("2"));
     EXPECT_EQ(g()->Cell(0, 2), QString());
     EXPECT_EQ(g()->Cell(0, 3), QStringLiteral("r0c2"));
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, 2);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_EQ(scenes::block(win), QList<int>{});
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 6列 x 2行"));
 }
@@ -188,7 +188,7 @@ TEST_F(SingleTable, InsertColumnRefusals)
         const char *message;
     } cases[] = {{-1, "列を指定して下さい。"}, {5, "列を指定して下さい。"}, {0, "行がないと、挿入はできません。"}};
     for (const Case &c : cases) {
-        g()->columnLayout().myHeadingIndex = c.selected;
+        g()->columnLayout().setSelectedColumn(c.selected);
         fw::testing::pushButton(Globals::CautionAction);
         win->ListInsCol();
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message));
@@ -244,17 +244,17 @@ TEST_F(SingleTable, BlockFollowsItsRowsAndGoesWithThem)
 TEST_F(SingleTable, DeleteAllReturnsToNewWindowState)
 {
     table(3, 3);
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     fw::testing::pushButton(Globals::CautionCancel);
     win->ListDelAll();
     EXPECT_EQ(g()->ColumnCount(), 3);
     fw::testing::pushButton(Globals::CautionAction);
     win->ListDelAll();
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に全ての行列を削除しますか？"));
-    EXPECT_FALSE(win->header()->Column);
+    EXPECT_FALSE(win->header()->showsColumns());
     EXPECT_EQ(g()->ColumnCount(), 1);
     EXPECT_EQ(g()->ListCount(), 0);
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, -1);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), -1);
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 0列 x 0行"));
     EXPECT_TRUE(win->document().isModified());
     win->ListAddCol();
@@ -268,7 +268,7 @@ TEST_F(SingleTable, RowSortByTextAndNumber)
     const QStringList values{"10", "9", "", "abc"};
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 1, values[r]);
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     struct Case {
         bool ascending, text;
         QStringList expected;
@@ -299,7 +299,7 @@ TEST_F(SingleTable, CancelledSortLeavesTheRowsAsTheyWere)
         g()->setCell(r, 1, QString::number((r * 7919) % 3001));
     g()->setCellCheck(0, 0, true);
     const QStringList before0 = column(0), before1 = column(1);
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     for (const bool text : {true, false}) {
         SCOPED_TRACE(text ? "text" : "numbers");
         win->wChanged(false);
@@ -343,7 +343,7 @@ TEST_F(SingleTable, CancelledColumnInsertLeavesTheTableAsItWas)
     };
     const QStringList before = cells(), beforeHeadings = headings();
     const QList<int32_t> widths = g()->columnLayout().looks().width;
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     {
         testsupport::CancelNextProgress cancel;
         win->ListInsCol();
@@ -381,7 +381,7 @@ TEST_F(SingleTable, NumericSortKeepsOrderOfEqualValues)
     const QStringList values{"5x", "3", "5y", "5"};
     for (int r = 0; r < 4; ++r)
         g()->setCell(r, 1, values[r]);
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     win->SortA(false);
     EXPECT_EQ(column(1), (QStringList{"3", "5x", "5y", "5"}));
 }
@@ -406,7 +406,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
             editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width[i] = 50 + i; });
         }
         win->wChanged(false);
-        g()->columnLayout().myHeadingIndex = 1;
+        g()->columnLayout().setSelectedColumn(1);
         win->SortCol(c.ascending, c.numeric);
         EXPECT_EQ(headings(), c.expected);
         for (int i = 0; i < 3; ++i) {
@@ -414,7 +414,7 @@ TEST_F(SingleTable, ColumnSortByHeadings)
             EXPECT_EQ(g()->columnLayout().looks().width[i], 50 + int(c.heads.indexOf(c.expected[i])));
         }
         EXPECT_TRUE(win->document().isModified());
-        EXPECT_EQ(g()->columnLayout().myHeadingIndex, 1);
+        EXPECT_EQ(g()->columnLayout().selectedColumn(), 1);
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     // No selected column: nothing at all.
     win->ClearCol();
     EXPECT_TRUE(fw::testing::asked().isEmpty());
-    g()->columnLayout().myHeadingIndex = 2;
+    g()->columnLayout().setSelectedColumn(2);
     fw::testing::pushButton(Globals::CautionCancel);
     win->ClearCol();
     EXPECT_EQ(lastMessage(), QStringLiteral("本当に列の全ての内容をクリアしますか？"));
@@ -446,7 +446,7 @@ TEST_F(SingleTable, ClearColumnAndAllAskFirstAndKeepShapeAndChecks)
     EXPECT_EQ(g()->Cell(0, 1), QStringLiteral("r0c1"));
     EXPECT_EQ(g()->Heading(2), QStringLiteral("c2"));
     EXPECT_TRUE(g()->CellCheck(1, 2));
-    EXPECT_EQ(g()->columnLayout().myHeadingIndex, 2);
+    EXPECT_EQ(g()->columnLayout().selectedColumn(), 2);
     EXPECT_TRUE(win->document().isModified());
 
     fw::testing::pushButton(Globals::CautionAction);
@@ -463,7 +463,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     table(3, 2);
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width[1] = 137; });
     win->document().setSavePoint(); // the columns as set up are the document as saved
-    g()->columnLayout().myHeadingIndex = 1;
+    g()->columnLayout().setSelectedColumn(1);
     QString preset;
     bool allSelected = false;
     // Cancelled: nothing changes.
@@ -486,7 +486,7 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     });
     win->ResetColWidth();
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{80, 80, 80}));
-    EXPECT_EQ(g()->columnLayout().totWidth, 240);
+    EXPECT_EQ(g()->columnLayout().totalWidth(), 240);
     EXPECT_EQ(g()->columnPixelWidth(2), 80);
     EXPECT_TRUE(win->document().isModified());
     EXPECT_EQ(win->statusText(), QStringLiteral("[0,0] 3列 x 2行"));

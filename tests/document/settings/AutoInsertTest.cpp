@@ -88,7 +88,7 @@ TEST_P(AutoInsert, GeneratorsWriteTheirSequences)
 TEST_P(AutoInsert, DialogShowsTheRowsAndTheStartDate)
 {
     table(3, 5);
-    g()->myHeadingIndex = 2;
+    g()->setSelectedColumn(2);
     QStringList seen;
     fw::testing::pushAct([&](QWidget *d) {
         seen << ctl<QLabel>(d, "columnLabel")->text() << text(d, "firstRowField") << text(d, "lastRowField")
@@ -181,7 +181,7 @@ TEST_P(AutoInsert, OkRunsTheChosenGeneratorOverTheTypedRows)
     for (const RunCase &c : cases) {
         SetUp();
         table(2, 5);
-        g()->myHeadingIndex = 1;
+        g()->setSelectedColumn(1);
         fw::testing::pushAct([&](QWidget *d) {
             c.fill(d);
             hands::click(d, "okButton");
@@ -299,9 +299,9 @@ TEST_P(AutoInsert, ContextMenuItemsNeedASelectedColumn)
 {
     table(2, 3);
     for (const char *item : {"自動挿入...", "列設定..."}) {
-        g()->myHeadingIndex = -1;
+        g()->setSelectedColumn(-1);
         win->onContextMenuItem(QString::fromUtf8(item));
-        g()->myHeadingIndex = 5;
+        g()->setSelectedColumn(5);
         win->onContextMenuItem(QString::fromUtf8(item));
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());

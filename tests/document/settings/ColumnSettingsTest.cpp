@@ -24,9 +24,9 @@ protected:
     {
         table(3, 2);
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.width = {100, 80, 120}; });
-        g()->CalcColWidth();
-        g()->grid().cmSetWidthText(g()->widthText());
-        g()->myHeadingIndex = 1;
+        g()->sumColumnWidths();
+        g()->grid().showColumnWidths(g()->widthText());
+        g()->setSelectedColumn(1);
         win->document().setSavePoint(); // the columns as set up are the document as saved
     }
     QString gridWidths() const
@@ -94,9 +94,9 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
     });
     EXPECT_EQ(g()->tableModel().heading(1), QStringLiteral("名前"));
     EXPECT_EQ(g()->looks().width[1], 150);
-    EXPECT_EQ(g()->totWidth, 370);
+    EXPECT_EQ(g()->totalWidth(), 370);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,150,120"));
-    EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->grid().cmWidth() + g()->grid().cmScrollAllowance()));
+    EXPECT_EQ(win->control<QScrollBar>(QStringLiteral("hscrollbar"))->maximum(), std::max(0, 370 - g()->grid().gridWidth() + g()->grid().scrollAllowance()));
     EXPECT_EQ(g()->looks().align[1], 2);
     EXPECT_EQ(g()->looks().decimals[1], 1);
     EXPECT_TRUE(g()->looks().bold[1]);
@@ -234,7 +234,7 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
             EXPECT_EQ(asked[1].buttons, buttons) << c.name;
         }
         EXPECT_EQ(g()->looks().kind[1], c.wantKind) << c.name;
-        EXPECT_EQ(g()->grid().cmText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
+        EXPECT_EQ(g()->grid().shownCellText(0, 1).isEmpty(), c.textsCleared || !c.texts) << c.name;
         EXPECT_EQ(g()->tableModel().check(1, 1), c.marks && !c.marksCleared) << c.name;
         TearDown();
     }
@@ -323,7 +323,7 @@ TEST_P(ColumnSettings, NoSelectedColumnShowsNothing)
 {
     threeColumns();
     for (int c : {-1, 3}) {
-        g()->myHeadingIndex = c;
+        g()->setSelectedColumn(c);
         EXPECT_FALSE(lw()->ShowRowInfoDlg());
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
@@ -346,7 +346,7 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
     EXPECT_TRUE(all);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,80,120"));
 
-    g()->myHeadingIndex = -1;
+    g()->setSelectedColumn(-1);
     fw::testing::pushAct([&](QWidget *d) {
         shown = text(d, "EditField1");
         setText(d, "EditField1", QStringLiteral("120"));
@@ -356,7 +356,7 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
     EXPECT_EQ(shown, QStringLiteral("100"));
     EXPECT_EQ(g()->looks().width, QList<int32_t>({120, 120, 120}));
     EXPECT_EQ(gridWidths(), QStringLiteral("120,120,120"));
-    EXPECT_EQ(g()->totWidth, 360);
+    EXPECT_EQ(g()->totalWidth(), 360);
 
     const struct {
         const char *typed;
@@ -366,7 +366,7 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
         EXPECT_TRUE(lw()->ResetColWidth2(QString::fromLatin1(c.typed)));
         EXPECT_EQ(g()->looks().width, QList<int32_t>({c.width, c.width, c.width})) << c.typed;
         EXPECT_EQ(gridWidths(), QStringLiteral("%1,%1,%1").arg(c.width)) << c.typed;
-        EXPECT_EQ(g()->totWidth, 3 * c.width);
+        EXPECT_EQ(g()->totalWidth(), 3 * c.width);
     }
 }
 

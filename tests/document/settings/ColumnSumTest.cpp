@@ -68,7 +68,7 @@ TEST_P(ColumnSum, BlockSumsItsRowsOnlyWhenItHoldsTheColumn)
 {
     table(3, 5);
     fill(1, {"1", "2", "4", "8", "16"});
-    g()->myHeadingIndex = 1;
+    g()->setSelectedColumn(1);
     fw::testing::pushButton(Globals::CautionAction);
     lw()->Calc(true, 1, 3, 0, 1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("指定範囲の合計値 : 14"));

@@ -24,7 +24,7 @@ TEST_P(CommandObject, NoSelectedColumnRunsNothing)
     table(2, 2);
     fill(0, {"1", "2"});
     for (int c : {-1, 2}) {
-        g()->myHeadingIndex = c;
+        g()->setSelectedColumn(c);
         EXPECT_FALSE(lw()->openAutoInsertDialog(0, 1));
         lw()->Calc(false, 0, 0, 0, 0);
     }

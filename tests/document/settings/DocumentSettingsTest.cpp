@@ -142,13 +142,13 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
     EXPECT_EQ(g()->documentFontSize(), 18);
     EXPECT_EQ(g()->borderCodeBottom(), 2);
     EXPECT_EQ(g()->borderCodeRight(), 5);
-    EXPECT_EQ(win->header()->BgImage, 0);
+    EXPECT_EQ(win->header()->backgroundStyle(), 0);
     int32_t rowHeight = 0, offset = 0;
     Globals::gGerFontDescent(QStringLiteral("osaka"), 18, rowHeight, offset);
-    EXPECT_EQ(g()->vMargin, offset);
+    EXPECT_EQ(g()->verticalMargin(), offset);
     if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
         EXPECT_EQ(m->grid()->DefaultRowHeight(), rowHeight);
-        EXPECT_EQ(m->grid()->MultiLine, 2);
+        EXPECT_EQ(m->grid()->rowHeightMode(), 2);
     } else {
         EXPECT_EQ(static_cast<SingleLineWindow *>(win.data())->grid()->DefaultRowHeight(), rowHeight);
     }

@@ -101,10 +101,10 @@ protected:
         commands::addColumns(g()->tableModel(), 1, 100);
         for (int c = 1; c < cols; ++c)
             commands::addColumns(g()->tableModel(), 1, 100);
-        win->header()->Column = true;
+        win->header()->setShowsColumns(true);
         for (int r = 0; r < rows; ++r)
             addRow();
-        g()->myHeadingIndex = 0;
+        g()->setSelectedColumn(0);
         win->wChanged(false); // as a document just opened
     }
     void fill(int column, const QStringList &texts)
@@ -117,7 +117,7 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < g()->tableModel().rows(); ++r)
-            out << g()->grid().cmText(r, c);
+            out << g()->grid().shownCellText(r, c);
         return out;
     }
     QPointer<DocumentWindow> win;

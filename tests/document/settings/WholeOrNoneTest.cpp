@@ -31,10 +31,7 @@ protected:
             return x;
         };
         Globals::gTic = fw::Ticks() - 100000; // no double click
-        win->header()->HandleClick(centre(from), 5);
-        win->header()->prevx = centre(from);
-        win->header()->prevy = 5;
-        win->onHeaderMouseDown(centre(from), 5);
+        win->header()->Event_MouseDown(centre(from), 5);
         win->onHeaderMouseDrag(centre(to), 5);
         win->onHeaderMouseUp(centre(to), 5);
     }
@@ -84,7 +81,7 @@ TEST_P(WholeOrNone, ColumnAndTableWritesChangeEveryCellOrNoneWhenMemoryRunsOut)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 3; ++c)
                 g()->tableModel().setText(r, c, c == 1 && generator ? QString() : QStringLiteral("r%1c%2").arg(r).arg(c).repeated(200));
-        g()->myHeadingIndex = 1;
+        g()->setSelectedColumn(1);
         win->wChanged(false);
         const auto cells = [&] {
             QStringList out;
@@ -139,7 +136,7 @@ QStringList columnState(DocumentWindow &w)
                         .arg(t.columns())
                         .arg(t.rows())
                         .arg(g.widthText())
-                        .arg(g.totWidth)
+                        .arg(g.totalWidth())
                         .arg(k.colors.size())
                         .arg(k.align.size())
                         .arg(k.bold.size() + k.italic.size() + k.underline.size())
@@ -228,10 +225,10 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
                 m.tableModel().setCheck(r, c, (r + c) % 2 == 0);
             }
         }
-        m.CalcColWidth();
-        m.grid().cmSetWidthText(m.widthText());
-        m.DrawList();
-        m.myHeadingIndex = k.selected;
+        m.sumColumnWidths();
+        m.grid().showColumnWidths(m.widthText());
+        m.applyLooksAndRedraw();
+        m.setSelectedColumn(k.selected);
         win->wChanged(false);
         const QStringList before = columnState(*win);
         int failures = 0;
@@ -241,7 +238,7 @@ TEST_P(WholeOrNone, ColumnCommandsChangeTheColumnsWholeOrNotAtAllWhenMemoryRunsO
             if (k.confirm)
                 fw::testing::pushButton(Globals::CautionAction);
             fw::testing::setDeclineWhenEmpty(true); // the shortage's message
-            m.myHeadingIndex = k.selected;
+            m.setSelectedColumn(k.selected);
             model::testing::failAllocationAt(n);
             if (k.dropOn >= 0)
                 dragHeading(m.looks().width, k.selected, k.dropOn);
@@ -313,8 +310,8 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
             g()->tableModel().setCheck(r, 1, r % 2 == 1);
         }
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = k.kind; });
-        g()->DrawList();
-        g()->myHeadingIndex = 1;
+        g()->applyLooksAndRedraw();
+        g()->setSelectedColumn(1);
         win->wChanged(false);
         const QStringList before = state();
         int failures = 0;
@@ -366,7 +363,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
         if (auto *m = qobject_cast<MultiLineWindow *>(win.data())) {
             MultiLineGrid *gm = m->grid();
             const QPoint p(int(gm->columnLeft(1) - gm->ScrollPositionX()) + gm->columnWidth(1) / 2,
-                           int(gm->rowTop(s.row) - gm->ScrollPosition()) + gm->RowHeight.at(s.row) / 2);
+                           int(gm->rowTop(s.row) - gm->ScrollPosition()) + gm->table().heights().at(s.row) / 2);
             QTest::mouseClick(gm, Qt::LeftButton, s.mods, p);
         } else {
             SingleLineGrid *gs = static_cast<SingleLineWindow *>(win.data())->grid();
@@ -391,7 +388,7 @@ TEST_P(WholeOrNone, ABlockOfCheckBoxesFollowsItsClickedBoxWholeOrNotAtAll)
         win->InitApp();
         table(2, 4);
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 1; });
-        g()->DrawList();
+        g()->applyLooksAndRedraw();
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
         for (size_t i = 0; i + 1 < steps.size(); ++i)
