@@ -6,81 +6,72 @@
 #include "fw/KeyMap.h"
 #include "printing/PrintJob.h"
 
-#include <QCheckBox>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QRadioButton>
 
 void App::ShowPreferencesDialog()
 {
     using namespace Globals;
-    auto *d = new PreferencesDialog();
-    switch (settings_.startupAction()) {
-    case 0: d->RadioButton4->setChecked(true); break;
-    case 1: d->RadioButton1->setChecked(true); break;
-    case 2: d->RadioButton2->setChecked(true); break;
-    case 3: d->RadioButton3->setChecked(true); break;
-    default: break;
-    }
-    d->SetDocPopUp2(settings_.startupDocument());
-    d->ChkDocFolder->setChecked(gConvIB(settings_.documentFolderOn(), true));
-    d->SetDocPopUp1(settings_.documentFolder());
+    Preferences current;
+    // A stored action outside the four shows none chosen.
+    current.startupAction = Preferences::StartupAction(settings_.startupAction());
+    current.startupDocument = settings_.startupDocument();
+    current.documentFolderOn = gConvIB(settings_.documentFolderOn(), true);
+    current.documentFolder = settings_.documentFolder();
     const printing::HeaderFooterDigits printed =
         printing::headerFooterDigits(settings_.printHeaderFooter());
-    d->CheckPname->setChecked(gConvIB(printed.name, true));
-    d->CheckPdate->setChecked(gConvIB(printed.date, true));
-    d->CheckPpage->setChecked(gConvIB(printed.page, true));
-    d->CheckPline->setChecked(gConvIB(settings_.printGridLines(), true));
-    (settings_.printRenderer() == 0 ? d->RadioButton7 : d->RadioButton8)->setChecked(true);
-    d->CheckPdlg->setChecked(gConvIB(settings_.printOptionsDialog(), true));
-    (settings_.scrollWithPosition() == 0 ? d->RadioButton5 : d->RadioButton6)->setChecked(true);
-    d->EditCre->setText(settings_.exportCreator());
-    d->CheckBeep->setChecked(gConvIB(settings_.beep(), true));
-    d->CheckWinPos->setChecked(gConvIB(settings_.positionOnlyOnSave(), false));
+    current.printName = gConvIB(printed.name, true);
+    current.printDate = gConvIB(printed.date, true);
+    current.printPage = gConvIB(printed.page, true);
+    current.printGridLines = gConvIB(settings_.printGridLines(), true);
+    current.printQualityFirst = settings_.printRenderer() != 0;
+    current.printOptionsDialog = gConvIB(settings_.printOptionsDialog(), true);
+    current.scrollToLastPosition = settings_.scrollWithPosition() != 0;
+    current.exportCreator = settings_.exportCreator();
+    current.beep = gConvIB(settings_.beep(), true);
+    current.carryWindowPosition = gConvIB(settings_.positionOnlyOnSave(), false);
     // The smaller minimum height is offered only with Option (Alt) held as the dialog opens.
-    const bool optionHeld = fw::KeyState::instance().isDown(fw::mackey::Option) ||
-                            (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
-    if (optionHeld) {
-        d->CheckBox1->setEnabled(true);
-        d->CheckBox1->setVisible(true);
-        d->CheckBox1->setChecked(gConvIB(settings_.smallWindows(), true));
-    }
-    d->ApplyEnablingRules();
+    current.smallWindowsOffered = fw::KeyState::instance().isDown(fw::mackey::Option) ||
+                                  (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
+    current.smallWindows = gConvIB(settings_.smallWindows(), true);
+    NewDocumentDefaults &defaults = current.newDocumentDefaults;
+    defaults.horizontalBorder = settings_.defaultHorizontalBorder();
+    defaults.verticalBorder = settings_.defaultVerticalBorder();
+    defaults.stripesOn = settings_.defaultStripesOn();
+    defaults.stripedRows = settings_.defaultStripedRows();
+    defaults.stripeColour = settings_.defaultStripeColour();
+    defaults.headerLook = settings_.defaultHeaderLook();
+    defaults.fontSize = settings_.defaultFontSize();
+    defaults.fontName = settings_.defaultFontName();
 
-    d->ShowModal();
-    if (d->pReturn) {
-        settings_.setStartupAction(d->RadioButton1->isChecked()   ? 1
-                                   : d->RadioButton2->isChecked() ? 2
-                                   : d->RadioButton3->isChecked() ? 3
-                                                                  : 0);
-        settings_.setStartupDocument(d->pDpath);
-        settings_.setDocumentFolderOn(gConvBI(d->ChkDocFolder->isChecked(), true));
-        settings_.setDocumentFolder(d->pRpath);
-        settings_.setPrintHeaderFooter(100 * gConvBI(d->CheckPpage->isChecked(), true) +
-                                       10 * gConvBI(d->CheckPdate->isChecked(), true) +
-                                       gConvBI(d->CheckPname->isChecked(), true));
-        settings_.setPrintGridLines(gConvBI(d->CheckPline->isChecked(), true));
-        settings_.setPrintRenderer(d->RadioButton7->isChecked() ? 0 : 1);
-        settings_.setPrintOptionsDialog(gConvBI(d->CheckPdlg->isChecked(), true));
-        settings_.setScrollWithPosition(d->RadioButton5->isChecked() ? 0 : 1);
-        settings_.setExportCreator(d->EditCre->text());
-        settings_.setBeep(gConvBI(d->CheckBeep->isChecked(), true));
-        settings_.setPositionOnlyOnSave(gConvBI(d->CheckWinPos->isChecked(), false));
-        if (d->pDone) {
-            settings_.setDefaultHorizontalBorder(d->pPref.horizontalBorder);
-            settings_.setDefaultVerticalBorder(d->pPref.verticalBorder);
-            settings_.setDefaultStripesOn(d->pPref.stripesOn);
-            settings_.setDefaultStripedRows(d->pPref.stripedRows);
-            settings_.setDefaultStripeColour(d->pPref.stripeColour);
-            settings_.setDefaultHeaderLook(d->pPref.headerLook);
-            settings_.setDefaultFontSize(d->pPref.fontSize);
-            settings_.setDefaultFontName(d->pPref.fontName);
-        }
-        // Only when the box was offered: otherwise an ordinary "保存" would erase the setting.
-        if (optionHeld)
-            settings_.setSmallWindows(gConvBI(d->CheckBox1->isChecked(), true));
-    }
-    d->Close();
+    const std::optional<Preferences> chosen = PreferencesDialog::Ask(current);
+    if (!chosen)
+        return;
+    settings_.setStartupAction(int32_t(chosen->startupAction));
+    settings_.setStartupDocument(chosen->startupDocument);
+    settings_.setDocumentFolderOn(gConvBI(chosen->documentFolderOn, true));
+    settings_.setDocumentFolder(chosen->documentFolder);
+    settings_.setPrintHeaderFooter(100 * gConvBI(chosen->printPage, true) + 10 * gConvBI(chosen->printDate, true) +
+                                   gConvBI(chosen->printName, true));
+    settings_.setPrintGridLines(gConvBI(chosen->printGridLines, true));
+    settings_.setPrintRenderer(chosen->printQualityFirst ? 1 : 0);
+    settings_.setPrintOptionsDialog(gConvBI(chosen->printOptionsDialog, true));
+    settings_.setScrollWithPosition(chosen->scrollToLastPosition ? 1 : 0);
+    settings_.setExportCreator(chosen->exportCreator);
+    settings_.setBeep(gConvBI(chosen->beep, true));
+    settings_.setPositionOnlyOnSave(gConvBI(chosen->carryWindowPosition, false));
+    // Unconfirmed defaults come back as they were given.
+    const NewDocumentDefaults &confirmed = chosen->newDocumentDefaults;
+    settings_.setDefaultHorizontalBorder(confirmed.horizontalBorder);
+    settings_.setDefaultVerticalBorder(confirmed.verticalBorder);
+    settings_.setDefaultStripesOn(confirmed.stripesOn);
+    settings_.setDefaultStripedRows(confirmed.stripedRows);
+    settings_.setDefaultStripeColour(confirmed.stripeColour);
+    settings_.setDefaultHeaderLook(confirmed.headerLook);
+    settings_.setDefaultFontSize(confirmed.fontSize);
+    settings_.setDefaultFontName(confirmed.fontName);
+    // Only when the box was offered: otherwise an ordinary "保存" would erase the setting.
+    if (chosen->smallWindowsOffered)
+        settings_.setSmallWindows(gConvBI(chosen->smallWindows, true));
 }
 
 void App::ShowShortcutDialog()

@@ -33,25 +33,89 @@ const QPoint kPageOrigin(15 + 1, 10 + 26);
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog() : QDialog(nullptr)
+PreferencesDialog::PreferencesDialog(const Preferences &current) : QDialog(nullptr), given_(current)
 {
     setObjectName(QStringLiteral("PreferencesDialog"));
-    setWindowTitle(QStringLiteral("初期設定"));
+    setWindowTitle(QStringLiteral("環境設定"));
     setModal(true);
     setFixedSize(450, 300);
     origins_[this] = QPoint(0, 0);
-    CreateControls();
-    Event_Open();
+    createControls();
 }
 
-void PreferencesDialog::Event_Open()
+std::optional<Preferences> PreferencesDialog::Ask(const Preferences &current)
 {
-    setWindowTitle(QStringLiteral("環境設定"));
+    auto *d = new PreferencesDialog(current);
+    d->preset(current);
+    d->showModal();
+    std::optional<Preferences> out;
+    if (d->accepted_)
+        out = d->answer();
+    d->discard();
+    return out;
+}
+
+void PreferencesDialog::preset(const Preferences &p)
+{
+    using Action = Preferences::StartupAction;
+    switch (p.startupAction) {
+    case Action::Nothing: startNothingButton_->setChecked(true); break;
+    case Action::NewDocument: startNewButton_->setChecked(true); break;
+    case Action::StartupDocument: startDocumentButton_->setChecked(true); break;
+    case Action::OpenDialog: startOpenDialogButton_->setChecked(true); break;
+    }
+    showStartupDocument(p.startupDocument);
+    documentFolderCheck_->setChecked(p.documentFolderOn);
+    showDocumentFolder(p.documentFolder);
+    printNameCheck_->setChecked(p.printName);
+    printDateCheck_->setChecked(p.printDate);
+    printPageCheck_->setChecked(p.printPage);
+    printGridLinesCheck_->setChecked(p.printGridLines);
+    (p.printQualityFirst ? qualityFirstButton_ : layoutFirstButton_)->setChecked(true);
+    printDialogCheck_->setChecked(p.printOptionsDialog);
+    (p.scrollToLastPosition ? scrollLastButton_ : scrollTopButton_)->setChecked(true);
+    creatorField_->setText(p.exportCreator);
+    beepCheck_->setChecked(p.beep);
+    windowPositionCheck_->setChecked(p.carryWindowPosition);
+    if (p.smallWindowsOffered) {
+        smallWindowsCheck_->setEnabled(true);
+        smallWindowsCheck_->setVisible(true);
+        smallWindowsCheck_->setChecked(p.smallWindows);
+    }
+    applyEnablingRules();
+}
+
+Preferences PreferencesDialog::answer() const
+{
+    using Action = Preferences::StartupAction;
+    Preferences p = given_;
+    p.startupAction = startNewButton_->isChecked()          ? Action::NewDocument
+                      : startDocumentButton_->isChecked()   ? Action::StartupDocument
+                      : startOpenDialogButton_->isChecked() ? Action::OpenDialog
+                                                            : Action::Nothing;
+    p.startupDocument = startupDocument_;
+    p.documentFolderOn = documentFolderCheck_->isChecked();
+    p.documentFolder = documentFolder_;
+    p.printName = printNameCheck_->isChecked();
+    p.printDate = printDateCheck_->isChecked();
+    p.printPage = printPageCheck_->isChecked();
+    p.printGridLines = printGridLinesCheck_->isChecked();
+    p.printQualityFirst = !layoutFirstButton_->isChecked();
+    p.printOptionsDialog = printDialogCheck_->isChecked();
+    p.scrollToLastPosition = !scrollTopButton_->isChecked();
+    p.exportCreator = creatorField_->text();
+    p.beep = beepCheck_->isChecked();
+    p.carryWindowPosition = windowPositionCheck_->isChecked();
+    if (p.smallWindowsOffered)
+        p.smallWindows = smallWindowsCheck_->isChecked();
+    if (confirmedDefaults_)
+        p.newDocumentDefaults = *confirmedDefaults_;
+    return p;
 }
 
 QWidget *PreferencesDialog::page(int index) const
 {
-    return TabPanel1->widget(index);
+    return tabs_->widget(index);
 }
 
 void PreferencesDialog::place(QWidget *w, const QString &name, int left, int top, int width, int height, QWidget *parent)
@@ -62,15 +126,15 @@ void PreferencesDialog::place(QWidget *w, const QString &name, int left, int top
     origins_[w] = QPoint(left, top);
 }
 
-void PreferencesDialog::CreateControls()
+void PreferencesDialog::createControls()
 {
     setFont(fw::dialogFont());
 
-    TabPanel1 = new QTabWidget(this);
-    place(TabPanel1, QStringLiteral("TabPanel1"), 15, 10, 420, 240, this);
+    tabs_ = new QTabWidget(this);
+    place(tabs_, QStringLiteral("tabs"), 15, 10, 420, 240, this);
     for (const char *title : {"起動時", "書類フォルダ", "書類", "印刷", "その他"}) {
         auto *p = new QWidget;
-        TabPanel1->addTab(p, QString::fromUtf8(title));
+        tabs_->addTab(p, QString::fromUtf8(title));
         origins_[p] = kPageOrigin;
     }
     createStartupPage(page(0));
@@ -79,13 +143,13 @@ void PreferencesDialog::CreateControls()
     createPrintPage(page(3));
     createOtherPage(page(4));
 
-    Save = new QPushButton(QStringLiteral("保存"), this);
-    place(Save, QStringLiteral("Save"), 356, 260, 70, 20, this);
-    Save->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    place(Cancel, QStringLiteral("Cancel"), 262, 260, 82, 20, this);
-    Cancel->setAutoDefault(false);
-    TabPanel1->setCurrentIndex(0);
+    saveButton_ = new QPushButton(QStringLiteral("保存"), this);
+    place(saveButton_, QStringLiteral("saveButton"), 356, 260, 70, 20, this);
+    saveButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    place(cancelButton_, QStringLiteral("cancelButton"), 262, 260, 82, 20, this);
+    cancelButton_->setAutoDefault(false);
+    tabs_->setCurrentIndex(0);
     connectControls();
 }
 
@@ -128,161 +192,123 @@ QComboBox *PreferencesDialog::popup(const QString &name, int l, int t, int w, in
 // Each page's controls are made in the order the focus goes through them.
 void PreferencesDialog::createStartupPage(QWidget *startup)
 {
-    GroupBox1 = group(QStringLiteral("GroupBox1"), QStringLiteral("アクション"), 40, 50, 380, 175, startup);
-    RadioButton1 = radio(QStringLiteral("RadioButton1"), QStringLiteral("新規書類を開く"), 50, 70, 120, 20, GroupBox1);
-    RadioButton2 = radio(QStringLiteral("RadioButton2"), QStringLiteral("特定の書類を開く（書類フォルダ指定時のみ可）"), 50, 100, 290, 20, GroupBox1);
-    PopupMenu2 = popup(QStringLiteral("PopupMenu2"), 72, 127, 160, 20, GroupBox1);
-    PopupMenu2->setEnabled(false);
-    SetDoc = button(QStringLiteral("SetDoc"), QStringLiteral("設定..."), 250, 127, 70, 20, GroupBox1);
-    SetDoc->setEnabled(false);
-    SetDocClr = button(QStringLiteral("SetDocClr"), QStringLiteral("クリア"), 330, 127, 70, 20, GroupBox1);
-    SetDocClr->setEnabled(false);
-    RadioButton3 = radio(QStringLiteral("RadioButton3"), QStringLiteral("オープンダイアログを表示"), 50, 160, 180, 20, GroupBox1);
-    RadioButton4 = radio(QStringLiteral("RadioButton4"), QStringLiteral("何もしない"), 50, 190, 90, 20, GroupBox1);
+    startupGroup_ = group(QStringLiteral("startupGroup"), QStringLiteral("アクション"), 40, 50, 380, 175, startup);
+    startNewButton_ = radio(QStringLiteral("startNewButton"), QStringLiteral("新規書類を開く"), 50, 70, 120, 20, startupGroup_);
+    startDocumentButton_ = radio(QStringLiteral("startDocumentButton"), QStringLiteral("特定の書類を開く（書類フォルダ指定時のみ可）"), 50, 100, 290, 20, startupGroup_);
+    startupDocumentPopup_ = popup(QStringLiteral("startupDocumentPopup"), 72, 127, 160, 20, startupGroup_);
+    startupDocumentPopup_->setEnabled(false);
+    chooseDocumentButton_ = button(QStringLiteral("chooseDocumentButton"), QStringLiteral("設定..."), 250, 127, 70, 20, startupGroup_);
+    chooseDocumentButton_->setEnabled(false);
+    clearDocumentButton_ = button(QStringLiteral("clearDocumentButton"), QStringLiteral("クリア"), 330, 127, 70, 20, startupGroup_);
+    clearDocumentButton_->setEnabled(false);
+    startOpenDialogButton_ = radio(QStringLiteral("startOpenDialogButton"), QStringLiteral("オープンダイアログを表示"), 50, 160, 180, 20, startupGroup_);
+    startNothingButton_ = radio(QStringLiteral("startNothingButton"), QStringLiteral("何もしない"), 50, 190, 90, 20, startupGroup_);
 }
 
 void PreferencesDialog::createFolderPage(QWidget *folder)
 {
-    ChkDocFolder = check(QStringLiteral("ChkDocFolder"), QStringLiteral("書類を特定のフォルダ内に作成する"), 50, 55, 230, 20, folder);
-    StaticText1 = new QLabel(QStringLiteral("フォルダ名："), folder);
-    place(StaticText1, QStringLiteral("StaticText1"), 60, 87, 75, 20, folder);
-    PopupMenu1 = popup(QStringLiteral("PopupMenu1"), 135, 85, 144, 20, folder);
-    SetFolder = button(QStringLiteral("SetFolder"), QStringLiteral("設定..."), 300, 85, 70, 20, folder);
+    documentFolderCheck_ = check(QStringLiteral("documentFolderCheck"), QStringLiteral("書類を特定のフォルダ内に作成する"), 50, 55, 230, 20, folder);
+    folderLabel_ = new QLabel(QStringLiteral("フォルダ名："), folder);
+    place(folderLabel_, QStringLiteral("folderLabel"), 60, 87, 75, 20, folder);
+    folderPopup_ = popup(QStringLiteral("folderPopup"), 135, 85, 144, 20, folder);
+    chooseFolderButton_ = button(QStringLiteral("chooseFolderButton"), QStringLiteral("設定..."), 300, 85, 70, 20, folder);
 }
 
 void PreferencesDialog::createDocumentsPage(QWidget *docs)
 {
-    EditCre = new QLineEdit(QStringLiteral("ttxt"), docs);
-    place(EditCre, QStringLiteral("EditCre"), 250, 148, 38, 22, docs);
-    EditCre->setMaxLength(4);
-    FindEditor = button(QStringLiteral("FindEditor"), QStringLiteral("探す..."), 300, 148, 70, 20, docs);
-    StaticText2 = new QLabel(QStringLiteral("テキスト書き出し時のクリエータ"), docs);
-    place(StaticText2, QStringLiteral("StaticText2"), 54, 150, 190, 20, docs);
-    GroupBox2 = group(QStringLiteral("GroupBox2"), QStringLiteral("リストのスクロール位置"), 40, 50, 190, 80, docs);
-    RadioButton5 = radio(QStringLiteral("RadioButton5"), QStringLiteral("常に先頭"), 50, 70, 80, 20, GroupBox2);
-    RadioButton6 = radio(QStringLiteral("RadioButton6"), QStringLiteral("前回終了時の位置"), 50, 100, 130, 20, GroupBox2);
-    CheckWinPos = check(QStringLiteral("CheckWinPos"), QStringLiteral("終了時のウィンドウサイズや位置を次回に継承する"), 50, 180, 330, 20, docs);
-    PushButton1 = button(QStringLiteral("PushButton1"), QStringLiteral("文書のデフォルト値を設定..."), 105, 210, 190, 20, docs);
+    creatorField_ = new QLineEdit(QStringLiteral("ttxt"), docs);
+    place(creatorField_, QStringLiteral("creatorField"), 250, 148, 38, 22, docs);
+    creatorField_->setMaxLength(4);
+    findEditorButton_ = button(QStringLiteral("findEditorButton"), QStringLiteral("探す..."), 300, 148, 70, 20, docs);
+    creatorLabel_ = new QLabel(QStringLiteral("テキスト書き出し時のクリエータ"), docs);
+    place(creatorLabel_, QStringLiteral("creatorLabel"), 54, 150, 190, 20, docs);
+    scrollGroup_ = group(QStringLiteral("scrollGroup"), QStringLiteral("リストのスクロール位置"), 40, 50, 190, 80, docs);
+    scrollTopButton_ = radio(QStringLiteral("scrollTopButton"), QStringLiteral("常に先頭"), 50, 70, 80, 20, scrollGroup_);
+    scrollLastButton_ = radio(QStringLiteral("scrollLastButton"), QStringLiteral("前回終了時の位置"), 50, 100, 130, 20, scrollGroup_);
+    windowPositionCheck_ = check(QStringLiteral("windowPositionCheck"), QStringLiteral("終了時のウィンドウサイズや位置を次回に継承する"), 50, 180, 330, 20, docs);
+    documentDefaultsButton_ = button(QStringLiteral("documentDefaultsButton"), QStringLiteral("文書のデフォルト値を設定..."), 105, 210, 190, 20, docs);
 }
 
 void PreferencesDialog::createPrintPage(QWidget *print)
 {
-    CheckPname = check(QStringLiteral("CheckPname"), QStringLiteral("書類名"), 60, 130, 80, 20, print);
-    CheckPdate = check(QStringLiteral("CheckPdate"), QStringLiteral("日付"), 230, 130, 80, 20, print);
-    CheckPpage = check(QStringLiteral("CheckPpage"), QStringLiteral("ページ"), 140, 160, 80, 20, print);
-    CheckPline = check(QStringLiteral("CheckPline"), QStringLiteral("枠線を印刷する"), 60, 190, 120, 20, print);
+    printNameCheck_ = check(QStringLiteral("printNameCheck"), QStringLiteral("書類名"), 60, 130, 80, 20, print);
+    printDateCheck_ = check(QStringLiteral("printDateCheck"), QStringLiteral("日付"), 230, 130, 80, 20, print);
+    printPageCheck_ = check(QStringLiteral("printPageCheck"), QStringLiteral("ページ"), 140, 160, 80, 20, print);
+    printGridLinesCheck_ = check(QStringLiteral("printGridLinesCheck"), QStringLiteral("枠線を印刷する"), 60, 190, 120, 20, print);
     // The header/footer boxes sit inside this frame but belong to the page.
-    GroupBox3 = group(QStringLiteral("GroupBox3"), QStringLiteral("ヘッダ・フッタ"), 40, 110, 280, 75, print);
-    GroupBox3->lower();
-    GroupBox4 = group(QStringLiteral("GroupBox4"), QStringLiteral("印刷モード"), 40, 50, 280, 50, print);
-    RadioButton7 = radio(QStringLiteral("RadioButton7"), QStringLiteral("レイアウト優先"), 60, 71, 120, 20, GroupBox4);
-    RadioButton8 = radio(QStringLiteral("RadioButton8"), QStringLiteral("品質優先"), 190, 71, 90, 20, GroupBox4);
-    CheckPdlg = check(QStringLiteral("CheckPdlg"), QStringLiteral("印刷時にダイアログを表示して、変更可能にする"), 50, 215, 300, 20, print);
+    headerFooterGroup_ = group(QStringLiteral("headerFooterGroup"), QStringLiteral("ヘッダ・フッタ"), 40, 110, 280, 75, print);
+    headerFooterGroup_->lower();
+    printModeGroup_ = group(QStringLiteral("printModeGroup"), QStringLiteral("印刷モード"), 40, 50, 280, 50, print);
+    layoutFirstButton_ = radio(QStringLiteral("layoutFirstButton"), QStringLiteral("レイアウト優先"), 60, 71, 120, 20, printModeGroup_);
+    qualityFirstButton_ = radio(QStringLiteral("qualityFirstButton"), QStringLiteral("品質優先"), 190, 71, 90, 20, printModeGroup_);
+    printDialogCheck_ = check(QStringLiteral("printDialogCheck"), QStringLiteral("印刷時にダイアログを表示して、変更可能にする"), 50, 215, 300, 20, print);
 }
 
 void PreferencesDialog::createOtherPage(QWidget *other)
 {
-    CheckBeep = check(QStringLiteral("CheckBeep"), QStringLiteral("ダイアログ表示時、ビープ音を鳴らす"), 50, 55, 250, 20, other);
-    CheckBox1 = check(QStringLiteral("CheckBox1"), QStringLiteral("ウィンドウ高さの最小値を更に小さくする"), 50, 85, 300, 20, other);
-    CheckBox1->setEnabled(false);
-    CheckBox1->setVisible(false);
+    beepCheck_ = check(QStringLiteral("beepCheck"), QStringLiteral("ダイアログ表示時、ビープ音を鳴らす"), 50, 55, 250, 20, other);
+    smallWindowsCheck_ = check(QStringLiteral("smallWindowsCheck"), QStringLiteral("ウィンドウ高さの最小値を更に小さくする"), 50, 85, 300, 20, other);
+    smallWindowsCheck_->setEnabled(false);
+    smallWindowsCheck_->setVisible(false);
 }
 
 void PreferencesDialog::connectControls()
 {
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1_Action(); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2_Action(); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3_Action(); });
-    connect(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4_Action(); });
-    connect(PopupMenu2, &QComboBox::activated, this, [this] { PopupMenu2_Change(); });
-    connect(PopupMenu1, &QComboBox::activated, this, [this] { PopupMenu1_Change(); });
-    connect(SetDoc, &QPushButton::clicked, this, [this] { SetDoc_Action(); });
-    connect(SetDocClr, &QPushButton::clicked, this, [this] { SetDocClr_Action(); });
-    connect(ChkDocFolder, &QCheckBox::clicked, this, [this] { ChkDocFolder_Action(); });
-    connect(SetFolder, &QPushButton::clicked, this, [this] { SetFolder_Action(); });
-    connect(FindEditor, &QPushButton::clicked, this, [this] { FindEditor_Action(); });
-    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-    connect(Save, &QPushButton::clicked, this, [this] { Save_Action(); });
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Action(); });
+    for (QRadioButton *action : {startNewButton_, startDocumentButton_, startOpenDialogButton_, startNothingButton_})
+        connect(action, &QRadioButton::clicked, this, [this] { followStartupAction(); });
+    connect(startupDocumentPopup_, &QComboBox::activated, this, [this] { keepFirstRow(startupDocumentPopup_); });
+    connect(folderPopup_, &QComboBox::activated, this, [this] { keepFirstRow(folderPopup_); });
+    connect(chooseDocumentButton_, &QPushButton::clicked, this, [this] { chooseStartupDocument(); });
+    connect(clearDocumentButton_, &QPushButton::clicked, this, [this] { clearStartupDocument(); });
+    connect(documentFolderCheck_, &QCheckBox::clicked, this, [this] { followDocumentFolderCheck(); });
+    connect(chooseFolderButton_, &QPushButton::clicked, this, [this] { chooseDocumentFolder(); });
+    connect(findEditorButton_, &QPushButton::clicked, this, [this] { takeCreatorFromEditor(); });
+    connect(documentDefaultsButton_, &QPushButton::clicked, this, [this] { editNewDocumentDefaults(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
 // ---- start-up action and documents folder ---------------------------------------------------------
 
-void PreferencesDialog::RadioButton1_Action()
+void PreferencesDialog::followStartupAction()
 {
-    if (RadioButton1->isChecked()) {
-        PopupMenu2->setEnabled(false);
-        SetDoc->setEnabled(false);
-        SetDocClr->setEnabled(false);
-    }
+    // With no action chosen (an unknown stored one) the controls stay as they are.
+    const bool chosen = startNewButton_->isChecked() || startDocumentButton_->isChecked() ||
+                        startOpenDialogButton_->isChecked() || startNothingButton_->isChecked();
+    if (!chosen)
+        return;
+    const bool document = startDocumentButton_->isChecked();
+    startupDocumentPopup_->setEnabled(document);
+    chooseDocumentButton_->setEnabled(document);
+    clearDocumentButton_->setEnabled(document);
 }
 
-void PreferencesDialog::RadioButton2_Action()
+void PreferencesDialog::applyEnablingRules()
 {
-    if (RadioButton2->isChecked()) {
-        PopupMenu2->setEnabled(true);
-        SetDoc->setEnabled(true);
-        SetDocClr->setEnabled(true);
-    }
+    followDocumentFolderCheck();
+    followStartupAction();
 }
 
-void PreferencesDialog::RadioButton3_Action()
+void PreferencesDialog::followDocumentFolderCheck()
 {
-    if (RadioButton3->isChecked()) {
-        PopupMenu2->setEnabled(false);
-        SetDoc->setEnabled(false);
-        SetDocClr->setEnabled(false);
-    }
-}
-
-void PreferencesDialog::RadioButton4_Action()
-{
-    if (RadioButton4->isChecked()) {
-        PopupMenu2->setEnabled(false);
-        SetDoc->setEnabled(false);
-        SetDocClr->setEnabled(false);
-    }
-}
-
-void PreferencesDialog::ApplyEnablingRules()
-{
-    ChkDocFolder_Action();
-    if (RadioButton1->isChecked())
-        RadioButton1_Action();
-    else if (RadioButton2->isChecked())
-        RadioButton2_Action();
-    else if (RadioButton3->isChecked())
-        RadioButton3_Action();
-    else if (RadioButton4->isChecked())
-        RadioButton4_Action();
-}
-
-void PreferencesDialog::ChkDocFolder_Action()
-{
-    if (ChkDocFolder->isChecked()) {
-        PopupMenu1->setEnabled(true);
-        SetFolder->setEnabled(true);
-        RadioButton2->setEnabled(true);
+    if (documentFolderCheck_->isChecked()) {
+        folderPopup_->setEnabled(true);
+        chooseFolderButton_->setEnabled(true);
+        startDocumentButton_->setEnabled(true);
         return;
     }
-    PopupMenu1->setEnabled(false);
-    SetFolder->setEnabled(false);
-    if (RadioButton2->isChecked())
-        RadioButton4->setChecked(true);
-    RadioButton2->setEnabled(false);
-    SetDoc->setEnabled(false);
-    SetDocClr->setEnabled(false);
+    folderPopup_->setEnabled(false);
+    chooseFolderButton_->setEnabled(false);
+    if (startDocumentButton_->isChecked())
+        startNothingButton_->setChecked(true);
+    startDocumentButton_->setEnabled(false);
+    chooseDocumentButton_->setEnabled(false);
+    clearDocumentButton_->setEnabled(false);
 }
 
-// The popups only show a path: whatever row is picked, the first one comes back.
-void PreferencesDialog::PopupMenu1_Change()
+void PreferencesDialog::keepFirstRow(QComboBox *popup)
 {
-    PopupMenu1->setCurrentIndex(0);
-}
-
-void PreferencesDialog::PopupMenu2_Change()
-{
-    PopupMenu2->setCurrentIndex(0);
+    popup->setCurrentIndex(0);
 }
 
 QStringList PreferencesDialog::FolderRows(const QString &path)
@@ -321,57 +347,57 @@ QString PreferencesDialog::RelativeNames(const QString &folder, const QString &f
     return AliasPath::namesFromRelativePath(rel);
 }
 
-void PreferencesDialog::SetDocPopUp1(const QString &path)
+void PreferencesDialog::showDocumentFolder(const QString &path)
 {
-    pRpath = path;
-    PopupMenu1->clear();
-    PopupMenu1->addItems(FolderRows(path));
-    PopupMenu1->setCurrentIndex(0);
+    documentFolder_ = path;
+    folderPopup_->clear();
+    folderPopup_->addItems(FolderRows(path));
+    folderPopup_->setCurrentIndex(0);
 }
 
-void PreferencesDialog::SetDocPopUp2(const QString &path)
+void PreferencesDialog::showStartupDocument(const QString &names)
 {
-    pDpath = path;
-    PopupMenu2->clear();
-    PopupMenu2->addItems(DocumentRows(path));
-    PopupMenu2->setCurrentIndex(0);
+    startupDocument_ = names;
+    startupDocumentPopup_->clear();
+    startupDocumentPopup_->addItems(DocumentRows(names));
+    startupDocumentPopup_->setCurrentIndex(0);
 }
 
-void PreferencesDialog::SetDoc_Action()
+void PreferencesDialog::chooseStartupDocument()
 {
-    if (pRpath.isEmpty()) {
+    if (documentFolder_.isEmpty()) {
         Globals::gShowCaution(this, QStringLiteral("書類フォルダが指定されていなので、設定できません。"), QString());
         return;
     }
-    const QString chosen = fw::GetOpenFile(this, QStringLiteral("開く"), pRpath,
+    const QString chosen = fw::GetOpenFile(this, QStringLiteral("開く"), documentFolder_,
                                            FileTypes::dialogFilter(QStringLiteral("List")));
     if (chosen.isEmpty())
         return;
     // Only a document inside the documents folder can be opened from it at start-up.
-    const QString names = RelativeNames(pRpath, chosen);
+    const QString names = RelativeNames(documentFolder_, chosen);
     if (names.isEmpty()) {
         Globals::gShowCaution(this, QStringLiteral("書類フォルダ内の書類を指定して下さい。"), kAgain);
         return;
     }
-    SetDocPopUp2(names);
+    showStartupDocument(names);
 }
 
-void PreferencesDialog::SetDocClr_Action()
+void PreferencesDialog::clearStartupDocument()
 {
-    pDpath.clear();
-    PopupMenu2->clear();
+    startupDocument_.clear();
+    startupDocumentPopup_->clear();
 }
 
-void PreferencesDialog::SetFolder_Action()
+void PreferencesDialog::chooseDocumentFolder()
 {
-    QString chosen = fw::SelectFolder(this, QStringLiteral("フォルダを選択"), pRpath);
+    QString chosen = fw::SelectFolder(this, QStringLiteral("フォルダを選択"), documentFolder_);
     if (chosen.isEmpty())
         return;
     // A folder's path ends with the separator.
     chosen = QDir::cleanPath(chosen);
     if (!chosen.endsWith(QLatin1Char('/')))
         chosen += QLatin1Char('/');
-    SetDocPopUp1(chosen);
+    showDocumentFolder(chosen);
 }
 
 QString PreferencesDialog::CreatorOf(const QString &file)
@@ -388,7 +414,7 @@ QString PreferencesDialog::CreatorOf(const QString &file)
     return QString();
 }
 
-void PreferencesDialog::FindEditor_Action()
+void PreferencesDialog::takeCreatorFromEditor()
 {
     const QString chosen = fw::GetOpenFile(this, QStringLiteral("開く"));
     if (chosen.isEmpty())
@@ -396,24 +422,24 @@ void PreferencesDialog::FindEditor_Action()
     // Files here seldom carry a creator; then the field keeps what it holds.
     const QString creator = CreatorOf(chosen);
     if (!creator.isEmpty())
-        EditCre->setText(creator);
+        creatorField_->setText(creator);
 }
 
 // ---- ending ---------------------------------------------------------------------------------------
 
-bool PreferencesDialog::ChkPaths()
+bool PreferencesDialog::pathsComplete()
 {
-    if ((RadioButton2->isChecked() && pDpath.isEmpty()) || (ChkDocFolder->isChecked() && pRpath.isEmpty())) {
+    if ((startDocumentButton_->isChecked() && startupDocument_.isEmpty()) || (documentFolderCheck_->isChecked() && documentFolder_.isEmpty())) {
         Globals::gShowCaution(this, QStringLiteral("ファイルが指定されていません。"), kAgain);
         return false;
     }
     return true;
 }
 
-bool PreferencesDialog::ChkCre()
+bool PreferencesDialog::creatorValid()
 {
     // A creator code is four bytes of printable ASCII.
-    const QString t = EditCre->text();
+    const QString t = creatorField_->text();
     const bool fourAscii = t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
         return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
     });
@@ -424,37 +450,37 @@ bool PreferencesDialog::ChkCre()
     return true;
 }
 
-void PreferencesDialog::Save_Action()
+void PreferencesDialog::save()
 {
-    if (!ChkPaths() || !ChkCre())
+    if (!pathsComplete() || !creatorValid())
         return;
-    pReturn = true;
+    accepted_ = true;
     hide();
 }
 
-void PreferencesDialog::Cancel_Action()
+void PreferencesDialog::cancel()
 {
-    pReturn = false;
+    accepted_ = false;
     hide();
 }
 
 void PreferencesDialog::reject()
 {
-    Cancel_Action();
+    cancel();
     QDialog::reject();
 }
 
-void PreferencesDialog::ShowModal()
+void PreferencesDialog::showModal()
 {
     fw::ModalScript script;
-    script.buttons = {Cancel->text(), Save->text()};
+    script.buttons = {cancelButton_->text(), saveButton_->text()};
     script.onScreen = true;
-    script.accept = [this](const QString &) { Save_Action(); };
-    script.reject = [this] { Cancel_Action(); };
+    script.accept = [this](const QString &) { save(); };
+    script.reject = [this] { cancel(); };
     fw::ExecModal(this, script);
 }
 
-void PreferencesDialog::Close()
+void PreferencesDialog::discard()
 {
     hide();
     deleteLater();
@@ -462,38 +488,34 @@ void PreferencesDialog::Close()
 
 // ---- the defaults of new documents ---------------------------------------------------------------
 
-void PreferencesDialog::PushButton1_Action()
+void PreferencesDialog::editNewDocumentDefaults()
 {
-    CreateDocumentPage();
-}
-
-void PreferencesDialog::CreateDocumentPage()
-{
-    const AppSettings &app = Globals::gSettings();
+    const NewDocumentDefaults &stored = given_.newDocumentDefaults;
     // Preset from the stored defaults, never from what was confirmed earlier in this dialog.
     DocumentSettingsDialog::Looks shown;
-    shown.fontName = app.defaultFontName();
-    shown.fontSize = app.defaultFontSize();
-    shown.aquaHeader = app.defaultHeaderLook() != 0;
+    shown.fontName = stored.fontName;
+    shown.fontSize = stored.fontSize;
+    shown.aquaHeader = stored.headerLook != 0;
     // A border code from a damaged file shows as the default kind ("破線").
     auto borderCode = [](int32_t code) { return code >= 1 && code <= 5 ? code : 2; };
-    shown.horizontalBorder = borderCode(app.defaultHorizontalBorder());
-    shown.verticalBorder = borderCode(app.defaultVerticalBorder());
-    shown.stripesOn = Globals::gConvIB(app.defaultStripesOn(), true);
-    shown.evenRowsStriped = app.defaultStripedRows() != 0;
-    shown.stripeColour = app.defaultStripeColour();
+    shown.horizontalBorder = borderCode(stored.horizontalBorder);
+    shown.verticalBorder = borderCode(stored.verticalBorder);
+    shown.stripesOn = Globals::gConvIB(stored.stripesOn, true);
+    shown.evenRowsStriped = stored.stripedRows != 0;
+    shown.stripeColour = stored.stripeColour;
 
     const std::optional<DocumentSettingsDialog::Looks> chosen =
         DocumentSettingsDialog::Ask(shown, DocumentSettingsDialog::For::NewDocuments);
     if (chosen) {
-        pPref.fontName = chosen->fontName;
-        pPref.fontSize = chosen->fontSize;
-        pPref.headerLook = Globals::gConvBI(chosen->aquaHeader, true);
-        pPref.horizontalBorder = chosen->horizontalBorder;
-        pPref.verticalBorder = chosen->verticalBorder;
-        pPref.stripesOn = Globals::gConvBI(chosen->stripesOn, true);
-        pPref.stripedRows = Globals::gConvBI(chosen->evenRowsStriped, true);
-        pPref.stripeColour = chosen->stripeColour;
-        pDone = true;
+        NewDocumentDefaults answer;
+        answer.fontName = chosen->fontName;
+        answer.fontSize = chosen->fontSize;
+        answer.headerLook = Globals::gConvBI(chosen->aquaHeader, true);
+        answer.horizontalBorder = chosen->horizontalBorder;
+        answer.verticalBorder = chosen->verticalBorder;
+        answer.stripesOn = Globals::gConvBI(chosen->stripesOn, true);
+        answer.stripedRows = Globals::gConvBI(chosen->evenRowsStriped, true);
+        answer.stripeColour = chosen->stripeColour;
+        confirmedDefaults_ = answer;
     }
 }

@@ -5,9 +5,9 @@
 
 #include <QDialog>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,68 +18,52 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+// What a new document takes as its settings, in the meanings of the document's own settings.
+struct NewDocumentDefaults {
+    int32_t horizontalBorder = 2; // border codes 1 to 5
+    int32_t verticalBorder = 2;
+    int32_t stripesOn = 0;
+    int32_t stripedRows = 0;
+    int32_t stripeColour = 0;
+    int32_t headerLook = 0;
+    int32_t fontSize = 12;
+    QString fontName;
+};
+
+// The preferences the dialog shows and hands back, as the user sees them.
+struct Preferences {
+    enum class StartupAction : int32_t { Nothing = 0,
+                                         NewDocument = 1,
+                                         StartupDocument = 2,
+                                         OpenDialog = 3 };
+    // Any other value shows no choice; "保存" then gives Nothing.
+    StartupAction startupAction = StartupAction::NewDocument;
+    QString startupDocument; // names below the documents folder, joined by ":"
+    bool documentFolderOn = false;
+    QString documentFolder;            // absolute, ending with the separator
+    bool scrollToLastPosition = false; // else the list opens at the top
+    bool carryWindowPosition = true;
+    QString exportCreator = QStringLiteral("ttxt");
+    bool printName = false, printDate = false, printPage = false;
+    bool printGridLines = false;
+    bool printQualityFirst = false; // else layout first
+    bool printOptionsDialog = false;
+    bool beep = false;
+    // The smaller minimum window height is offered only when the caller says so; otherwise the
+    // answer keeps the value given.
+    bool smallWindowsOffered = false;
+    bool smallWindows = false;
+    // Given: the stored defaults the editor starts from every time. Answered: those confirmed
+    // last in the editor, or the given ones when it was never confirmed.
+    NewDocumentDefaults newDocumentDefaults;
+};
+
 class PreferencesDialog : public QDialog {
 public:
-    PreferencesDialog();
-
-    bool pReturn = false;
-    QString pDpath;                     // start-up document below the documents folder, names joined by ":"
-    QString pRpath;                     // documents folder, absolute, ending with the separator
-    // The document defaults confirmed in the dialog, kept until the preferences are saved.
-    struct DocumentDefaults {
-        int32_t horizontalBorder = 0;   // 1
-        int32_t verticalBorder = 0;     // 2
-        int32_t stripesOn = 0;          // 3
-        int32_t stripedRows = 0;        // 4
-        int32_t stripeColour = 0;       // 5
-        int32_t headerLook = 0;         // 6
-        int32_t fontSize = 0;           // 7
-        QString fontName;               // pPrefS 0
-    };
-    DocumentDefaults pPref;
-    bool pDone = false;                 // the document defaults were confirmed in this dialog
-
-    QTabWidget *TabPanel1 = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr,
-                 *RadioButton4 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr,
-                 *RadioButton7 = nullptr, *RadioButton8 = nullptr;
-    QComboBox *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
-    QPushButton *SetDoc = nullptr, *SetDocClr = nullptr, *SetFolder = nullptr, *FindEditor = nullptr,
-                *PushButton1 = nullptr, *Save = nullptr, *Cancel = nullptr;
-    QCheckBox *ChkDocFolder = nullptr, *CheckPname = nullptr, *CheckPdate = nullptr, *CheckPpage = nullptr,
-              *CheckPline = nullptr, *CheckBeep = nullptr, *CheckPdlg = nullptr, *CheckWinPos = nullptr,
-              *CheckBox1 = nullptr;
-    QLabel *StaticText1 = nullptr, *StaticText2 = nullptr;
-    QLineEdit *EditCre = nullptr;
-
-    // ---- handlers -------------------------------------------------------------------------------
-    void RadioButton1_Action();
-    void RadioButton2_Action();
-    void RadioButton3_Action();
-    void RadioButton4_Action();
-    void PopupMenu1_Change();
-    void PopupMenu2_Change();
-    void SetDoc_Action();
-    void SetDocClr_Action();
-    void ChkDocFolder_Action();
-    void SetFolder_Action();
-    void FindEditor_Action();
-    void PushButton1_Action();
-    void Save_Action();
-    void Cancel_Action();
-    void Event_Open();
-    // Runs the enabling rules of the documents-folder box and the start-up action for the values
-    // as they stand; the caller presets values only, then calls this once.
-    void ApplyEnablingRules();
-
-    // Makes the path the documents folder and shows it, the folder's own name first.
-    void SetDocPopUp1(const QString &path);
-    // Makes the names (joined by ":") the start-up document and shows them, the file name first.
-    void SetDocPopUp2(const QString &path);
-    bool ChkPaths();
-    bool ChkCre();
-    void CreateDocumentPage();
+    // One whole exchange with a fresh dialog showing current, shown modally, then closed. The
+    // preferences as the dialog holds them when "保存" ended it, else nothing. In scripted mode
+    // the test's answer acts on the dialog (request kind "dialog:PreferencesDialog").
+    static std::optional<Preferences> Ask(const Preferences &current);
 
     // The rows of the folder popup for an absolute folder path: the folder's own name first,
     // then each enclosing folder, the root last (shown as the separator itself).
@@ -93,16 +77,13 @@ public:
     // extended attribute); "" when it has none.
     static QString CreatorOf(const QString &file);
 
-    // Shows the dialog modally (no owner); returns when it has hidden itself. In scripted mode
-    // the test's answer acts on it instead (request kind "dialog:PreferencesDialog").
-    void ShowModal();
-    void Close();
-
 protected:
     void reject() override;
 
 private:
-    void CreateControls();
+    explicit PreferencesDialog(const Preferences &current);
+
+    void createControls();
     void createStartupPage(QWidget *startup);
     void createFolderPage(QWidget *folder);
     void createDocumentsPage(QWidget *docs);
@@ -117,5 +98,88 @@ private:
     QComboBox *popup(const QString &name, int l, int t, int w, int h, QWidget *parent);
     QWidget *page(int index) const;
     void place(QWidget *w, const QString &name, int left, int top, int width, int height, QWidget *parent);
+
+    // The controls set from the given preferences, then the enabling rules run once.
+    void preset(const Preferences &p);
+    Preferences answer() const;
+
+    // The start-up document's controls are usable while "特定の書類を開く" is the choice.
+    void followStartupAction();
+    // The documents folder's controls follow its box; without a folder no start-up document.
+    void followDocumentFolderCheck();
+    void applyEnablingRules();
+    // The popups only show a path: whatever row is picked, the first one comes back.
+    static void keepFirstRow(QComboBox *popup);
+
+    // Makes the path the documents folder and shows it, the folder's own name first.
+    void showDocumentFolder(const QString &path);
+    // Makes the names (joined by ":") the start-up document and shows them, the file name first.
+    void showStartupDocument(const QString &names);
+    void chooseStartupDocument();
+    void clearStartupDocument();
+    void chooseDocumentFolder();
+    void takeCreatorFromEditor();
+    // Opens the document settings dialog on the stored defaults of new documents; OK keeps
+    // its values until the preferences are saved.
+    void editNewDocumentDefaults();
+
+    // Each says why with a message when it refuses.
+    bool pathsComplete();
+    bool creatorValid();
+    void save();
+    void cancel();
+
+    // Shows the dialog modally (no owner); returns when it has hidden itself.
+    void showModal();
+    // Hides the dialog and lets it go.
+    void discard();
+
     std::map<QWidget *, QPoint> origins_; // window coordinates of each container's top left
+
+    const Preferences given_;
+    bool accepted_ = false;
+    QString startupDocument_;
+    QString documentFolder_;
+    std::optional<NewDocumentDefaults> confirmedDefaults_; // confirmed in this dialog
+
+    QTabWidget *tabs_ = nullptr;
+    // 起動時
+    QGroupBox *startupGroup_ = nullptr;
+    QRadioButton *startNewButton_ = nullptr;
+    QRadioButton *startDocumentButton_ = nullptr;
+    QComboBox *startupDocumentPopup_ = nullptr;
+    QPushButton *chooseDocumentButton_ = nullptr;
+    QPushButton *clearDocumentButton_ = nullptr;
+    QRadioButton *startOpenDialogButton_ = nullptr;
+    QRadioButton *startNothingButton_ = nullptr;
+    // 書類フォルダ
+    QCheckBox *documentFolderCheck_ = nullptr;
+    QLabel *folderLabel_ = nullptr;
+    QComboBox *folderPopup_ = nullptr;
+    QPushButton *chooseFolderButton_ = nullptr;
+    // 書類
+    QLineEdit *creatorField_ = nullptr;
+    QPushButton *findEditorButton_ = nullptr;
+    QLabel *creatorLabel_ = nullptr;
+    QGroupBox *scrollGroup_ = nullptr;
+    QRadioButton *scrollTopButton_ = nullptr;
+    QRadioButton *scrollLastButton_ = nullptr;
+    QCheckBox *windowPositionCheck_ = nullptr;
+    QPushButton *documentDefaultsButton_ = nullptr;
+    // 印刷
+    QCheckBox *printNameCheck_ = nullptr;
+    QCheckBox *printDateCheck_ = nullptr;
+    QCheckBox *printPageCheck_ = nullptr;
+    QCheckBox *printGridLinesCheck_ = nullptr;
+    QGroupBox *headerFooterGroup_ = nullptr;
+    QGroupBox *printModeGroup_ = nullptr;
+    QRadioButton *layoutFirstButton_ = nullptr;
+    QRadioButton *qualityFirstButton_ = nullptr;
+    QCheckBox *printDialogCheck_ = nullptr;
+    // その他
+    QCheckBox *beepCheck_ = nullptr;
+    QCheckBox *smallWindowsCheck_ = nullptr;
+
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
 };

@@ -512,7 +512,7 @@ const Row kRows[] = {
          t.app->ShowPreferencesDialog();
      }},
     {"document defaults", "dialog:DocumentSettingsDialog", [](Walk &t) {
-         pressIn("PushButton1");
+         pressIn("documentDefaultsButton");
          t.app->ShowPreferencesDialog();
      }},
     {"key assignment", "dialog:ShortcutDialog", [](Walk &t) {

@@ -12,14 +12,18 @@
 #include "fw/Testing.h"
 #include "support/DialogHands.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +39,115 @@ namespace {
 
 const QString kNoFile = QStringLiteral("ファイルが指定されていません。");
 const QString kBadCreator = QStringLiteral("テキストファイルのクリエータが正しくありません。");
+
+// ---- a person's hands on the preferences dialog -----------------------------------------------
+
+QTabWidget *tabsOf(QWidget *d)
+{
+    return hands::control<QTabWidget>(d, "tabs");
+}
+
+// Brings the page holding the control to the front by a click on its tab; a control outside the
+// pages (the buttons that end the dialog) needs none.
+void showPageOf(QWidget *d, const char *name)
+{
+    QTabWidget *tabs = tabsOf(d);
+    QWidget *c = hands::control(d, name);
+    if (!tabs || !c)
+        return;
+    for (QWidget *w = c; w && w != d; w = w->parentWidget()) {
+        const int index = tabs->indexOf(w);
+        if (index >= 0) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+            EXPECT_EQ(tabs->currentIndex(), index) << name;
+            return;
+        }
+    }
+}
+
+void pressOn(QWidget *d, const char *name)
+{
+    showPageOf(d, name);
+    hands::click(d, name);
+}
+
+void tickOn(QWidget *d, const char *name, bool on)
+{
+    showPageOf(d, name);
+    hands::tick(d, name, on);
+}
+
+// Replaces the creator field's text: typed on the keyboard when it is ASCII, else committed by
+// the input method.
+void typeCreator(QWidget *d, const QString &text)
+{
+    showPageOf(d, "creatorField");
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        hands::typeInto(d, "creatorField", text);
+        return;
+    }
+    auto *field = hands::control<QLineEdit>(d, "creatorField");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
+}
+
+// Picks the next row of a path popup with the keyboard.
+void pickNextRow(QWidget *d, const char *name)
+{
+    showPageOf(d, name);
+    auto *popup = hands::control<QComboBox>(d, name);
+    popup->setFocus();
+    QTest::keyClick(popup, Qt::Key_Down);
+}
+
+bool shownChecked(QWidget *d, const char *name)
+{
+    auto *b = hands::control<QAbstractButton>(d, name);
+    return b && b->isChecked();
+}
+
+bool shownEnabled(QWidget *d, const char *name)
+{
+    QWidget *w = hands::control(d, name);
+    return w && w->isEnabled();
+}
+
+QStringList popupRows(QWidget *d, const char *name)
+{
+    QStringList out;
+    if (auto *c = hands::control<QComboBox>(d, name))
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+    return out;
+}
+
+QString creatorText(QWidget *d)
+{
+    auto *field = hands::control<QLineEdit>(d, "creatorField");
+    return field ? field->text() : QString();
+}
+
+// The dialog asked directly; act plays the user.
+std::optional<Preferences> askPreferences(const Preferences &given, std::function<void(QWidget *)> act)
+{
+    fw::testing::pushAct(std::move(act));
+    return PreferencesDialog::Ask(given);
+}
+
+// A documents folder in use, as most paths tests start.
+Preferences withFolder(const QString &folder = QStringLiteral("/home/u/Docs/"))
+{
+    Preferences p;
+    p.documentFolderOn = true;
+    p.documentFolder = folder;
+    return p;
+}
 
 class Pref : public testing::Test {
 protected:
@@ -55,17 +168,10 @@ protected:
         Globals::ResetAll();
     }
     // Runs the application's driver; act plays the user.
-    void run(std::function<void(PreferencesDialog *)> act)
+    void run(std::function<void(QWidget *)> act)
     {
-        fw::testing::pushAct([act](QWidget *w) { act(static_cast<PreferencesDialog *>(w)); });
+        fw::testing::pushAct(std::move(act));
         app->ShowPreferencesDialog();
-    }
-    static QStringList rows(QComboBox *c)
-    {
-        QStringList out;
-        for (int i = 0; i < c->count(); ++i)
-            out << c->itemText(i);
-        return out;
     }
     static QStringList messages()
     {
@@ -82,28 +188,33 @@ protected:
 
 TEST_F(Pref, LayoutState)
 {
-    PreferencesDialog d;
-    EXPECT_EQ(d.windowTitle(), "環境設定");
-    EXPECT_EQ(d.size(), QSize(450, 300));
-    ASSERT_EQ(d.TabPanel1->count(), 5);
-    const QStringList tabs = {"起動時", "書類フォルダ", "書類", "印刷", "その他"};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(d.TabPanel1->tabText(i), tabs[i]);
-    EXPECT_EQ(d.TabPanel1->currentIndex(), 0);
-    EXPECT_EQ(d.EditCre->text(), "ttxt");
-    EXPECT_FALSE(d.PopupMenu2->isEnabled());
-    EXPECT_FALSE(d.SetDoc->isEnabled());
-    EXPECT_FALSE(d.SetDocClr->isEnabled());
-    EXPECT_TRUE(d.RadioButton2->isEnabled());
-    EXPECT_TRUE(d.CheckBox1->isHidden());
-    EXPECT_FALSE(d.CheckBox1->isEnabled());
-    EXPECT_TRUE(d.Save->isDefault());
-    EXPECT_EQ(d.Save->geometry(), QRect(356, 260, 70, 20));
-    EXPECT_EQ(d.Cancel->geometry(), QRect(262, 260, 82, 20));
-    EXPECT_FALSE(d.pDone);
-    EXPECT_FALSE(d.pReturn);
-    for (QRadioButton *r : {d.RadioButton1, d.RadioButton2, d.RadioButton3, d.RadioButton4})
-        EXPECT_FALSE(r->isChecked());
+    Preferences given = withFolder();
+    given.startupAction = Preferences::StartupAction(7); // none of the four
+    const auto answer = askPreferences(given, [](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), "環境設定");
+        EXPECT_EQ(d->size(), QSize(450, 300));
+        QTabWidget *tabs = tabsOf(d);
+        ASSERT_EQ(tabs->count(), 5);
+        const QStringList titles = {"起動時", "書類フォルダ", "書類", "印刷", "その他"};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(tabs->tabText(i), titles[i]);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(creatorText(d), "ttxt");
+        EXPECT_FALSE(shownEnabled(d, "startupDocumentPopup"));
+        EXPECT_FALSE(shownEnabled(d, "chooseDocumentButton"));
+        EXPECT_FALSE(shownEnabled(d, "clearDocumentButton"));
+        EXPECT_TRUE(shownEnabled(d, "startDocumentButton"));
+        EXPECT_TRUE(hands::control(d, "smallWindowsCheck")->isHidden());
+        EXPECT_FALSE(shownEnabled(d, "smallWindowsCheck"));
+        auto *save = hands::control<QPushButton>(d, "saveButton");
+        auto *cancel = hands::control<QPushButton>(d, "cancelButton");
+        EXPECT_TRUE(save->isDefault());
+        EXPECT_EQ(save->geometry(), QRect(356, 260, 70, 20));
+        EXPECT_EQ(cancel->geometry(), QRect(262, 260, 82, 20));
+        for (const char *name : {"startNewButton", "startDocumentButton", "startOpenDialogButton", "startNothingButton"})
+            EXPECT_FALSE(shownChecked(d, name)) << name;
+    });
+    EXPECT_EQ(answer, std::nullopt) << "closed without a button";
 }
 
 TEST_F(Pref, PresetAndReadBack)
@@ -112,52 +223,52 @@ TEST_F(Pref, PresetAndReadBack)
         const char *name;
         int slot;
         int32_t stored;
-        std::function<void(PreferencesDialog *)> check;  // what the dialog shows
-        std::function<void(PreferencesDialog *)> change; // what the user does
+        std::function<void(QWidget *)> check;  // what the dialog shows
+        std::function<void(QWidget *)> change; // what the user does
         int32_t expected;
     };
     const Case cases[] = {
         {"header 101", 27, 101,
-         [](PreferencesDialog *d) {
-             EXPECT_TRUE(d->CheckPname->isChecked());
-             EXPECT_FALSE(d->CheckPdate->isChecked());
-             EXPECT_TRUE(d->CheckPpage->isChecked());
+         [](QWidget *d) {
+             EXPECT_TRUE(shownChecked(d, "printNameCheck"));
+             EXPECT_FALSE(shownChecked(d, "printDateCheck"));
+             EXPECT_TRUE(shownChecked(d, "printPageCheck"));
          },
          nullptr, 101},
-        {"header digit 2", 27, 2, [](PreferencesDialog *d) { EXPECT_TRUE(d->CheckPname->isChecked()); }, nullptr, 1},
+        {"header digit 2", 27, 2, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "printNameCheck")); }, nullptr, 1},
         {"header date only", 27, 111, nullptr,
-         [](PreferencesDialog *d) {
-             d->CheckPname->setChecked(false);
-             d->CheckPpage->setChecked(false);
+         [](QWidget *d) {
+             tickOn(d, "printNameCheck", false);
+             tickOn(d, "printPageCheck", false);
          },
          10},
         {"start-up 7", 26, 7,
-         [](PreferencesDialog *d) {
-             for (QRadioButton *r : {d->RadioButton1, d->RadioButton2, d->RadioButton3, d->RadioButton4})
-                 EXPECT_FALSE(r->isChecked());
+         [](QWidget *d) {
+             for (const char *name : {"startNewButton", "startDocumentButton", "startOpenDialogButton", "startNothingButton"})
+                 EXPECT_FALSE(shownChecked(d, name)) << name;
          },
          nullptr, 0},
-        {"start-up 3", 26, 3, [](PreferencesDialog *d) { EXPECT_TRUE(d->RadioButton3->isChecked()); }, nullptr, 3},
-        {"start-up 1 to nothing", 26, 1, nullptr, [](PreferencesDialog *d) { d->RadioButton4->click(); }, 0},
-        {"window carry-over", 22, 0, [](PreferencesDialog *d) { EXPECT_TRUE(d->CheckWinPos->isChecked()); },
-         [](PreferencesDialog *d) { d->CheckWinPos->click(); }, 1},
-        {"print mode 5", 29, 5, [](PreferencesDialog *d) { EXPECT_TRUE(d->RadioButton8->isChecked()); }, nullptr, 1},
-        {"print mode to layout", 29, 1, nullptr, [](PreferencesDialog *d) { d->RadioButton7->click(); }, 0},
-        {"scroll where it was", 21, 3, [](PreferencesDialog *d) { EXPECT_TRUE(d->RadioButton6->isChecked()); }, nullptr, 1},
-        {"frames", 28, 4, [](PreferencesDialog *d) { EXPECT_TRUE(d->CheckPline->isChecked()); }, nullptr, 1},
-        {"print dialog off", 30, 1, nullptr, [](PreferencesDialog *d) { d->CheckPdlg->click(); }, 0},
-        {"beep", 10, 1, [](PreferencesDialog *d) { EXPECT_TRUE(d->CheckBeep->isChecked()); },
-         [](PreferencesDialog *d) { d->CheckBeep->click(); }, 0},
+        {"start-up 3", 26, 3, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "startOpenDialogButton")); }, nullptr, 3},
+        {"start-up 1 to nothing", 26, 1, nullptr, [](QWidget *d) { pressOn(d, "startNothingButton"); }, 0},
+        {"window carry-over", 22, 0, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "windowPositionCheck")); },
+         [](QWidget *d) { pressOn(d, "windowPositionCheck"); }, 1},
+        {"print mode 5", 29, 5, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "qualityFirstButton")); }, nullptr, 1},
+        {"print mode to layout", 29, 1, nullptr, [](QWidget *d) { pressOn(d, "layoutFirstButton"); }, 0},
+        {"scroll where it was", 21, 3, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "scrollLastButton")); }, nullptr, 1},
+        {"frames", 28, 4, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "printGridLinesCheck")); }, nullptr, 1},
+        {"print dialog off", 30, 1, nullptr, [](QWidget *d) { pressOn(d, "printDialogCheck"); }, 0},
+        {"beep", 10, 1, [](QWidget *d) { EXPECT_TRUE(shownChecked(d, "beepCheck")); },
+         [](QWidget *d) { pressOn(d, "beepCheck"); }, 0},
     };
     for (const Case &c : cases) {
         app->InitPref();
         app->settings().values[size_t(c.slot)] = c.stored;
-        run([&c](PreferencesDialog *d) {
+        run([&c](QWidget *d) {
             if (c.check)
                 c.check(d);
             if (c.change)
                 c.change(d);
-            QTest::mouseClick(d->Save, Qt::LeftButton);
+            pressOn(d, "saveButton");
             EXPECT_FALSE(d->isVisible()) << c.name;
         });
         EXPECT_EQ(app->settings().values[size_t(c.slot)], c.expected) << c.name;
@@ -167,19 +278,19 @@ TEST_F(Pref, PresetAndReadBack)
 TEST_F(Pref, SmallerMinimumHeightOnlyWithOption)
 {
     app->settings().setSmallWindows(1);
-    run([](PreferencesDialog *d) {
-        EXPECT_TRUE(d->CheckBox1->isHidden());
-        d->Save_Action();
+    run([](QWidget *d) {
+        EXPECT_TRUE(hands::control(d, "smallWindowsCheck")->isHidden());
+        pressOn(d, "saveButton");
     });
     EXPECT_EQ(app->settings().smallWindows(), 1) << "not offered, so not touched";
 
     fw::KeyState::instance().press(fw::mackey::Option);
-    run([](PreferencesDialog *d) {
-        EXPECT_FALSE(d->CheckBox1->isHidden());
-        EXPECT_TRUE(d->CheckBox1->isEnabled());
-        EXPECT_TRUE(d->CheckBox1->isChecked());
-        d->CheckBox1->click();
-        d->Save_Action();
+    run([](QWidget *d) {
+        EXPECT_FALSE(hands::control(d, "smallWindowsCheck")->isHidden());
+        EXPECT_TRUE(shownEnabled(d, "smallWindowsCheck"));
+        EXPECT_TRUE(shownChecked(d, "smallWindowsCheck"));
+        pressOn(d, "smallWindowsCheck");
+        pressOn(d, "saveButton");
     });
     EXPECT_EQ(app->settings().smallWindows(), 0);
 }
@@ -188,19 +299,20 @@ TEST_F(Pref, CancelChangesNothingEvenAfterTheDocumentDefaults)
 {
     const auto pref = app->settings().values;
     const auto prefS = app->settings().strings;
-    run([](PreferencesDialog *d) {
-        d->RadioButton1->click();
-        d->CheckBeep->click();
-        d->EditCre->setText("abcd");
-        d->TabPanel1->setCurrentIndex(3);
-        fw::testing::pushAct([](QWidget *w) {
+    run([](QWidget *d) {
+        pressOn(d, "startNewButton");
+        pressOn(d, "beepCheck");
+        typeCreator(d, "abcd");
+        bool confirmed = false;
+        fw::testing::pushAct([&confirmed](QWidget *w) {
             hands::openTab(w, "tabs", 2);
             hands::chooseRow(w, "horizontalBorderPopup", 4);
             hands::click(w, "okButton");
+            confirmed = true;
         });
-        d->PushButton1_Action();
-        EXPECT_TRUE(d->pDone);
-        d->Cancel_Action();
+        pressOn(d, "documentDefaultsButton");
+        EXPECT_TRUE(confirmed);
+        pressOn(d, "cancelButton");
     });
     EXPECT_EQ(app->settings().values, pref);
     EXPECT_EQ(app->settings().strings, prefS);
@@ -210,41 +322,47 @@ TEST_F(Pref, SaveChecks)
 {
     struct Case {
         const char *name;
-        std::function<void(PreferencesDialog *)> setup;
+        bool folder; // a documents folder in use as the dialog opens
+        std::function<void(QWidget *)> setup;
         QString message; // "" = accepted
     };
     const Case cases[] = {
-        {"defaults pass", [](PreferencesDialog *) {}, ""},
-        {"given document without one", [](PreferencesDialog *d) { d->RadioButton2->click(); }, kNoFile},
-        {"folder box without folder", [](PreferencesDialog *d) { d->ChkDocFolder->click(); }, kNoFile},
-        {"folder box with folder", [](PreferencesDialog *d) {
-             d->ChkDocFolder->click();
-             d->SetDocPopUp1("/tmp/");
+        {"defaults pass", false, [](QWidget *) {}, ""},
+        {"given document without one", true, [](QWidget *d) { pressOn(d, "startDocumentButton"); }, kNoFile},
+        {"folder box without folder", false, [](QWidget *d) { pressOn(d, "documentFolderCheck"); }, kNoFile},
+        {"folder box with folder", false,
+         [](QWidget *d) {
+             pressOn(d, "documentFolderCheck");
+             fw::testing::pushText("/tmp/");
+             pressOn(d, "chooseFolderButton");
          },
          ""},
-        {"three letters", [](PreferencesDialog *d) { d->EditCre->setText("ttx"); }, kBadCreator},
-        {"empty creator", [](PreferencesDialog *d) { d->EditCre->setText(""); }, kBadCreator},
-        {"spaces count", [](PreferencesDialog *d) { d->EditCre->setText("ttx "); }, ""},
-        {"four letters of two bytes", [](PreferencesDialog *d) { d->EditCre->setText("ｔｔ"); }, kBadCreator},
-        {"a kana is one letter, not three", [](PreferencesDialog *d) { d->EditCre->setText("aあ"); }, kBadCreator},
-        {"two accented letters", [](PreferencesDialog *d) { d->EditCre->setText("éé"); }, kBadCreator},
-        {"printable ASCII", [](PreferencesDialog *d) { d->EditCre->setText("R*~!"); }, ""},
-        {"paths checked first", [](PreferencesDialog *d) {
-             d->RadioButton2->click();
-             d->EditCre->setText("x");
+        {"three letters", false, [](QWidget *d) { typeCreator(d, "ttx"); }, kBadCreator},
+        {"empty creator", false, [](QWidget *d) { typeCreator(d, ""); }, kBadCreator},
+        {"spaces count", false, [](QWidget *d) { typeCreator(d, "ttx "); }, ""},
+        {"four letters of two bytes", false, [](QWidget *d) { typeCreator(d, "ｔｔ"); }, kBadCreator},
+        {"a kana is one letter, not three", false, [](QWidget *d) { typeCreator(d, "aあ"); }, kBadCreator},
+        {"two accented letters", false, [](QWidget *d) { typeCreator(d, "éé"); }, kBadCreator},
+        {"printable ASCII", false, [](QWidget *d) { typeCreator(d, "R*~!"); }, ""},
+        {"paths checked first", true,
+         [](QWidget *d) {
+             pressOn(d, "startDocumentButton");
+             typeCreator(d, "x");
          },
          kNoFile},
     };
     for (const Case &c : cases) {
         fw::testing::reset();
-        PreferencesDialog d;
-        c.setup(&d);
-        if (!c.message.isEmpty())
-            fw::testing::pushButton(1);
-        d.show();
-        d.Save_Action();
-        EXPECT_EQ(d.pReturn, c.message.isEmpty()) << c.name;
-        EXPECT_EQ(d.isVisible(), !c.message.isEmpty()) << c.name;
+        const auto answer = askPreferences(c.folder ? withFolder() : Preferences{}, [&c](QWidget *d) {
+            c.setup(d);
+            if (!c.message.isEmpty())
+                fw::testing::pushButton(1);
+            pressOn(d, "saveButton");
+            EXPECT_EQ(d->isVisible(), !c.message.isEmpty()) << c.name;
+            if (d->isVisible())
+                pressOn(d, "cancelButton");
+        });
+        EXPECT_EQ(answer.has_value(), c.message.isEmpty()) << c.name;
         EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.name;
         if (!c.message.isEmpty()) {
             EXPECT_EQ(fw::testing::asked().last().explanation, "再設定して下さい。");
@@ -266,21 +384,25 @@ TEST_F(Pref, PathRows)
     EXPECT_EQ(PreferencesDialog::RelativeNames("/d/Users/Docs/", "/d/A/B/C/List1"), "") << "outside the folder";
     EXPECT_EQ(PreferencesDialog::RelativeNames("/d/Users/Docs/", "/d/List1"), "");
 
-    PreferencesDialog d;
-    d.SetDocPopUp1("/home/u/Docs/");
-    EXPECT_EQ(d.pRpath, "/home/u/Docs/");
-    EXPECT_EQ(rows(d.PopupMenu1), QStringList({"Docs", "u", "home", "/"}));
-    d.SetDocPopUp2("Sub:List1");
-    EXPECT_EQ(d.pDpath, "Sub:List1");
-    EXPECT_EQ(rows(d.PopupMenu2), QStringList({"List1", "Sub"}));
-    for (QComboBox *c : {d.PopupMenu1, d.PopupMenu2}) {
-        c->setCurrentIndex(1);
-        emit c->activated(1);
-        EXPECT_EQ(c->currentIndex(), 0);
-    }
-    d.SetDocClr_Action();
-    EXPECT_EQ(d.pDpath, "");
-    EXPECT_EQ(d.PopupMenu2->count(), 0);
+    Preferences given = withFolder("/home/u/Docs/");
+    given.startupAction = Preferences::StartupAction::StartupDocument;
+    given.startupDocument = "Sub:List1";
+    const auto answer = askPreferences(given, [](QWidget *d) {
+        EXPECT_EQ(popupRows(d, "folderPopup"), QStringList({"Docs", "u", "home", "/"}));
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList({"List1", "Sub"}));
+        // The popups only show the path: another row picked, the first comes back.
+        for (const char *name : {"folderPopup", "startupDocumentPopup"}) {
+            pickNextRow(d, name);
+            EXPECT_EQ(hands::control<QComboBox>(d, name)->currentIndex(), 0) << name;
+        }
+        pressOn(d, "clearDocumentButton");
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList{});
+        pressOn(d, "startNothingButton");
+        pressOn(d, "saveButton");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->documentFolder, "/home/u/Docs/");
+    EXPECT_EQ(answer->startupDocument, "");
 }
 
 TEST_F(Pref, ChoosingFolderAndStartupDocument)
@@ -288,81 +410,88 @@ TEST_F(Pref, ChoosingFolderAndStartupDocument)
     QTemporaryDir dir;
     const QString folder = dir.path() + "/Docs";
     QDir().mkpath(folder + "/Sub");
-    PreferencesDialog d;
-    d.show();
-
-    // No folder yet: refused without a file dialog.
-    fw::testing::pushButton(1);
-    d.SetDoc_Action();
-    EXPECT_EQ(messages(), QStringList{"書類フォルダが指定されていなので、設定できません。"});
-
-    fw::testing::reset();
-    fw::testing::pushText(folder);
-    d.SetFolder_Action();
-    EXPECT_EQ(d.pRpath, folder + "/");
-    EXPECT_EQ(d.PopupMenu1->itemText(0), "Docs");
-
-    fw::testing::pushText(folder + "/Sub/List1.qlm");
-    d.SetDoc_Action();
-    EXPECT_EQ(d.pDpath, "Sub:List1.qlm");
-    EXPECT_EQ(fw::testing::asked().last().kind, "open");
-
-    // A document outside the folder would never be found at start-up: refused.
-    fw::testing::pushText(dir.path() + "/Other.qlm");
-    fw::testing::pushButton(1);
-    d.SetDoc_Action();
-    EXPECT_EQ(d.pDpath, "Sub:List1.qlm");
-    EXPECT_EQ(fw::testing::asked().last().kind, "message");
-
-    // Cancelled choosers change nothing.
-    fw::testing::pushText("");
-    d.SetDoc_Action();
-    fw::testing::pushText("");
-    d.SetFolder_Action();
-    fw::testing::pushText("");
-    d.FindEditor_Action();
-    EXPECT_EQ(d.pDpath, "Sub:List1.qlm");
-    EXPECT_EQ(d.pRpath, folder + "/");
-    EXPECT_EQ(d.EditCre->text(), "ttxt");
-
-    // A file without Finder information leaves the creator as it is.
     QFile plain(dir.path() + "/plain.txt");
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    fw::testing::pushText(plain.fileName());
-    d.FindEditor_Action();
-    EXPECT_EQ(d.EditCre->text(), "ttxt");
+    Preferences given = withFolder("");
+    given.startupAction = Preferences::StartupAction::StartupDocument;
+    const auto answer = askPreferences(given, [&](QWidget *d) {
+        // No folder yet: refused without a file dialog.
+        fw::testing::pushButton(1);
+        pressOn(d, "chooseDocumentButton");
+        EXPECT_EQ(messages(), QStringList{"書類フォルダが指定されていなので、設定できません。"});
+
+        fw::testing::pushText(folder);
+        pressOn(d, "chooseFolderButton");
+        EXPECT_EQ(popupRows(d, "folderPopup").value(0), "Docs");
+
+        fw::testing::pushText(folder + "/Sub/List1.qlm");
+        pressOn(d, "chooseDocumentButton");
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList({"List1.qlm", "Sub"}));
+        EXPECT_EQ(fw::testing::asked().last().kind, "open");
+
+        // A document outside the folder would never be found at start-up: refused.
+        fw::testing::pushText(dir.path() + "/Other.qlm");
+        fw::testing::pushButton(1);
+        pressOn(d, "chooseDocumentButton");
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList({"List1.qlm", "Sub"}));
+        EXPECT_EQ(fw::testing::asked().last().kind, "message");
+
+        // Cancelled choosers change nothing.
+        fw::testing::pushText("");
+        pressOn(d, "chooseDocumentButton");
+        fw::testing::pushText("");
+        pressOn(d, "chooseFolderButton");
+        fw::testing::pushText("");
+        pressOn(d, "findEditorButton");
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList({"List1.qlm", "Sub"}));
+        EXPECT_EQ(popupRows(d, "folderPopup").value(0), "Docs");
+        EXPECT_EQ(creatorText(d), "ttxt");
+
+        // A file without Finder information leaves the creator as it is.
+        fw::testing::pushText(plain.fileName());
+        pressOn(d, "findEditorButton");
+        EXPECT_EQ(creatorText(d), "ttxt");
+        pressOn(d, "saveButton");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->documentFolder, folder + "/");
+    EXPECT_EQ(answer->startupDocument, "Sub:List1.qlm");
+    EXPECT_EQ(answer->exportCreator, "ttxt");
 }
 
 TEST_F(Pref, EnablingRules)
 {
-    PreferencesDialog d;
-    d.show();
-    d.RadioButton2->click();
-    EXPECT_TRUE(d.PopupMenu2->isEnabled());
-    EXPECT_TRUE(d.SetDoc->isEnabled());
-    EXPECT_TRUE(d.SetDocClr->isEnabled());
-    d.RadioButton3->click();
-    EXPECT_FALSE(d.PopupMenu2->isEnabled());
-    EXPECT_FALSE(d.SetDoc->isEnabled());
-    d.RadioButton2->click();
+    Preferences given = withFolder("/x/Docs/");
+    given.startupDocument = "List1";
+    const auto answer = askPreferences(given, [](QWidget *d) {
+        pressOn(d, "startDocumentButton");
+        EXPECT_TRUE(shownEnabled(d, "startupDocumentPopup"));
+        EXPECT_TRUE(shownEnabled(d, "chooseDocumentButton"));
+        EXPECT_TRUE(shownEnabled(d, "clearDocumentButton"));
+        pressOn(d, "startOpenDialogButton");
+        EXPECT_FALSE(shownEnabled(d, "startupDocumentPopup"));
+        EXPECT_FALSE(shownEnabled(d, "chooseDocumentButton"));
+        pressOn(d, "startDocumentButton");
 
-    d.ChkDocFolder->click(); // on
-    EXPECT_TRUE(d.PopupMenu1->isEnabled());
-    EXPECT_TRUE(d.SetFolder->isEnabled());
-    d.SetDocPopUp1("/x/Docs/");
-    d.SetDocPopUp2("List1");
-    d.ChkDocFolder->click(); // off
-    EXPECT_TRUE(d.RadioButton4->isChecked());
-    EXPECT_FALSE(d.RadioButton2->isEnabled());
-    EXPECT_FALSE(d.SetDoc->isEnabled());
-    EXPECT_FALSE(d.SetDocClr->isEnabled());
-    EXPECT_FALSE(d.PopupMenu1->isEnabled());
-    EXPECT_FALSE(d.SetFolder->isEnabled());
-    EXPECT_EQ(d.pRpath, "/x/Docs/") << "paths stay";
-    EXPECT_EQ(d.pDpath, "List1");
-    d.ChkDocFolder->click();
-    EXPECT_TRUE(d.RadioButton2->isEnabled());
+        EXPECT_TRUE(shownEnabled(d, "folderPopup"));
+        EXPECT_TRUE(shownEnabled(d, "chooseFolderButton"));
+        pressOn(d, "documentFolderCheck"); // off
+        EXPECT_TRUE(shownChecked(d, "startNothingButton"));
+        EXPECT_FALSE(shownEnabled(d, "startDocumentButton"));
+        EXPECT_FALSE(shownEnabled(d, "chooseDocumentButton"));
+        EXPECT_FALSE(shownEnabled(d, "clearDocumentButton"));
+        EXPECT_FALSE(shownEnabled(d, "folderPopup"));
+        EXPECT_FALSE(shownEnabled(d, "chooseFolderButton"));
+        EXPECT_EQ(popupRows(d, "folderPopup").value(0), "Docs") << "paths stay";
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList{"List1"});
+        pressOn(d, "documentFolderCheck");
+        EXPECT_TRUE(shownEnabled(d, "startDocumentButton"));
+        pressOn(d, "saveButton");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->documentFolder, "/x/Docs/") << "paths stay";
+    EXPECT_EQ(answer->startupDocument, "List1");
 }
 
 TEST_F(Pref, EnablingRulesHoldAsTheDialogOpens)
@@ -373,25 +502,25 @@ TEST_F(Pref, EnablingRulesHoldAsTheDialogOpens)
         bool folderControls, documentChoice, documentControls;
         const char *checked;
     } cases[] = {
-        {"no folder, a given document", 0, 2, false, false, false, "RadioButton4"},
-        {"no folder, new document", 0, 1, false, false, false, "RadioButton1"},
-        {"folder, a given document", 1, 2, true, true, true, "RadioButton2"},
-        {"folder, open dialog", 1, 3, true, true, false, "RadioButton3"},
+        {"no folder, a given document", 0, 2, false, false, false, "startNothingButton"},
+        {"no folder, new document", 0, 1, false, false, false, "startNewButton"},
+        {"folder, a given document", 1, 2, true, true, true, "startDocumentButton"},
+        {"folder, open dialog", 1, 3, true, true, false, "startOpenDialogButton"},
     };
     for (const auto &c : cases) {
         app->settings().setDocumentFolderOn(c.folder);
         app->settings().setStartupAction(c.action);
         app->settings().setDocumentFolder("/home/u/Docs/");
         app->settings().setStartupDocument("List1");
-        run([&](PreferencesDialog *d) {
-            EXPECT_EQ(d->PopupMenu1->isEnabled(), c.folderControls) << c.name;
-            EXPECT_EQ(d->SetFolder->isEnabled(), c.folderControls) << c.name;
-            EXPECT_EQ(d->RadioButton2->isEnabled(), c.documentChoice) << c.name;
-            EXPECT_EQ(d->PopupMenu2->isEnabled(), c.documentControls) << c.name;
-            EXPECT_EQ(d->SetDoc->isEnabled(), c.documentControls) << c.name;
-            EXPECT_EQ(d->SetDocClr->isEnabled(), c.documentControls) << c.name;
-            EXPECT_TRUE(d->findChild<QRadioButton *>(c.checked)->isChecked()) << c.name;
-            d->Cancel_Action();
+        run([&](QWidget *d) {
+            EXPECT_EQ(shownEnabled(d, "folderPopup"), c.folderControls) << c.name;
+            EXPECT_EQ(shownEnabled(d, "chooseFolderButton"), c.folderControls) << c.name;
+            EXPECT_EQ(shownEnabled(d, "startDocumentButton"), c.documentChoice) << c.name;
+            EXPECT_EQ(shownEnabled(d, "startupDocumentPopup"), c.documentControls) << c.name;
+            EXPECT_EQ(shownEnabled(d, "chooseDocumentButton"), c.documentControls) << c.name;
+            EXPECT_EQ(shownEnabled(d, "clearDocumentButton"), c.documentControls) << c.name;
+            EXPECT_TRUE(shownChecked(d, c.checked)) << c.name;
+            pressOn(d, "cancelButton");
         });
     }
 }
@@ -401,7 +530,7 @@ TEST_F(Pref, DocumentDefaultsOfferOnlyWhatNewDocumentsTake)
     EXPECT_TRUE(hands::control<QTabWidget>(DocumentSettingsDialog::Instance(), "tabs")->isTabEnabled(3))
         << "a document's own settings have it";
     DocumentSettingsDialog::Instance()->Close();
-    run([](PreferencesDialog *d) {
+    run([](QWidget *d) {
         fw::testing::pushAct([](QWidget *w) {
             auto *tabs = hands::control<QTabWidget>(w, "tabs");
             EXPECT_EQ(tabs->tabText(3), "拡張機能");
@@ -410,8 +539,8 @@ TEST_F(Pref, DocumentDefaultsOfferOnlyWhatNewDocumentsTake)
                 EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
             hands::click(w, "okButton");
         });
-        d->PushButton1_Action();
-        d->Cancel_Action();
+        pressOn(d, "documentDefaultsButton");
+        pressOn(d, "cancelButton");
     });
 }
 
@@ -422,14 +551,14 @@ TEST_F(Pref, PathsAndFolderFlagRoundTrip)
     app->settings().setDocumentFolder("/home/u/Docs/");
     app->settings().setStartupDocument("Sub:List1");
     app->settings().setExportCreator("abcd");
-    run([](PreferencesDialog *d) {
-        EXPECT_TRUE(d->ChkDocFolder->isChecked());
-        EXPECT_TRUE(d->RadioButton2->isChecked());
-        EXPECT_EQ(rows(d->PopupMenu1), QStringList({"Docs", "u", "home", "/"}));
-        EXPECT_EQ(rows(d->PopupMenu2), QStringList({"List1", "Sub"}));
-        EXPECT_EQ(d->EditCre->text(), "abcd");
-        d->ChkDocFolder->click(); // off: "何もしない", the paths stay
-        d->Save_Action();
+    run([](QWidget *d) {
+        EXPECT_TRUE(shownChecked(d, "documentFolderCheck"));
+        EXPECT_TRUE(shownChecked(d, "startDocumentButton"));
+        EXPECT_EQ(popupRows(d, "folderPopup"), QStringList({"Docs", "u", "home", "/"}));
+        EXPECT_EQ(popupRows(d, "startupDocumentPopup"), QStringList({"List1", "Sub"}));
+        EXPECT_EQ(creatorText(d), "abcd");
+        pressOn(d, "documentFolderCheck"); // off: "何もしない", the paths stay
+        pressOn(d, "saveButton");
     });
     EXPECT_EQ(app->settings().documentFolderOn(), 0);
     EXPECT_EQ(app->settings().startupAction(), 0);
@@ -479,15 +608,17 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
         app->settings().setDefaultStripeColour(0x123456);
         c.store();
         const QString storedFont = app->settings().defaultFontName();
-        run([&](PreferencesDialog *d) {
+        run([&](QWidget *d) {
+            bool confirmed = false;
             fw::testing::pushAct([&](QWidget *w) {
                 EXPECT_EQ(hands::control<ColourSwatch>(w, "stripeColourSwatch")->Clr, 0x123456) << c.name;
                 c.check(w);
                 hands::click(w, "okButton");
+                confirmed = true;
             });
-            d->PushButton1_Action();
-            EXPECT_TRUE(d->pDone) << c.name;
-            d->Save_Action();
+            pressOn(d, "documentDefaultsButton");
+            EXPECT_TRUE(confirmed) << c.name;
+            pressOn(d, "saveButton");
         });
         EXPECT_EQ(app->settings().defaultStripeColour(), 0x123456) << c.name;
         EXPECT_GE(app->settings().defaultHorizontalBorder(), 1) << c.name;
@@ -502,7 +633,7 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
 
 TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
 {
-    run([](PreferencesDialog *d) {
+    run([](QWidget *d) {
         fw::testing::pushAct([](QWidget *w) {
             hands::choose(w, "fontSizePopup", QStringLiteral("18"));
             hands::openTab(w, "tabs", 1);
@@ -511,7 +642,7 @@ TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
             hands::chooseRow(w, "horizontalBorderPopup", 3);
             hands::click(w, "okButton");
         });
-        d->PushButton1_Action();
+        pressOn(d, "documentDefaultsButton");
         fw::testing::pushAct([](QWidget *w) {
             // Preset from the stored values again, not from the confirmation above.
             EXPECT_EQ(hands::control<QComboBox>(w, "horizontalBorderPopup")->currentIndex(), 1);
@@ -519,11 +650,8 @@ TEST_F(Pref, DocumentDefaultsChangedThenCancelledKeepsEarlierConfirmation)
             hands::chooseRow(w, "horizontalBorderPopup", 0);
             hands::click(w, "cancelButton");
         });
-        d->PushButton1_Action();
-        EXPECT_EQ(d->pPref.horizontalBorder, 4);
-        EXPECT_EQ(d->pPref.fontSize, 18);
-        EXPECT_EQ(d->pPref.headerLook, 1);
-        d->Save_Action();
+        pressOn(d, "documentDefaultsButton");
+        pressOn(d, "saveButton");
     });
     EXPECT_EQ(app->settings().defaultHorizontalBorder(), 4);
     EXPECT_EQ(app->settings().defaultFontSize(), 18);
@@ -534,7 +662,7 @@ TEST_F(Pref, SaveWithoutTheDefaultsButtonKeepsTheDefaults)
 {
     app->settings().setDefaultHorizontalBorder(3);
     app->settings().setDefaultFontName("abc");
-    run([](PreferencesDialog *d) { d->Save_Action(); });
+    run([](QWidget *d) { pressOn(d, "saveButton"); });
     EXPECT_EQ(app->settings().defaultHorizontalBorder(), 3);
     EXPECT_EQ(app->settings().defaultFontName(), "abc");
 }
@@ -552,27 +680,34 @@ TEST_F(Pref, CreatorFromFinderInformation)
                  size_t(info.size()), 0) != 0)
         GTEST_SKIP() << "this file system keeps no extended attributes";
     EXPECT_EQ(PreferencesDialog::CreatorOf(file), "EDIT");
-    PreferencesDialog d;
-    fw::testing::pushText(file);
-    d.FindEditor_Action();
-    EXPECT_EQ(d.EditCre->text(), "EDIT");
+    const auto answer = askPreferences(Preferences{}, [&file](QWidget *d) {
+        fw::testing::pushText(file);
+        pressOn(d, "findEditorButton");
+        EXPECT_EQ(creatorText(d), "EDIT");
+        pressOn(d, "saveButton");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->exportCreator, "EDIT");
 }
 
 TEST_F(Pref, RealModalLoopEndsOnSaveAndEscape)
 {
     fw::testing::setScripted(false);
     for (bool save : {true, false}) {
-        auto *d = new PreferencesDialog();
-        QTimer::singleShot(0, d, [d, save] {
+        QPointer<QWidget> shown;
+        QTimer::singleShot(0, [&shown, save] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "PreferencesDialog" && w->isVisible())
+                    shown = w;
+            ASSERT_FALSE(shown.isNull());
             if (save)
-                QTest::mouseClick(d->Save, Qt::LeftButton);
+                QTest::mouseClick(hands::control(shown, "saveButton"), Qt::LeftButton);
             else
-                QTest::keyClick(d, Qt::Key_Escape);
+                QTest::keyClick(shown, Qt::Key_Escape);
         });
-        d->ShowModal();
-        EXPECT_FALSE(d->isVisible());
-        EXPECT_EQ(d->pReturn, save);
-        d->Close();
+        const auto answer = PreferencesDialog::Ask(Preferences{});
+        EXPECT_EQ(answer.has_value(), save);
+        EXPECT_TRUE(!shown || !shown->isVisible());
     }
     fw::testing::setScripted(true);
 }
@@ -602,10 +737,10 @@ TEST_F(Pref, SaveWithoutChangesKeepsEverySlot)
         app->settings().setDocumentFolder("/home/u/Docs/");
         const auto pref = app->settings().values;
         const auto prefS = app->settings().strings;
-        run([&c](PreferencesDialog *d) {
-            EXPECT_EQ(d->CheckBox1->isHidden(), !c.option) << c.name;
-            d->Save_Action();
-            EXPECT_TRUE(d->pReturn) << c.name;
+        run([&c](QWidget *d) {
+            EXPECT_EQ(hands::control(d, "smallWindowsCheck")->isHidden(), !c.option) << c.name;
+            pressOn(d, "saveButton");
+            EXPECT_FALSE(d->isVisible()) << c.name;
         });
         EXPECT_EQ(app->settings().values, pref) << c.name;
         EXPECT_EQ(app->settings().strings, prefS) << c.name;
