@@ -14,6 +14,9 @@
 //       at each new high, the heap in use: what the program holds at its peak besides the cells
 //       (the cells' own bytes as the store counts them), and in which step (start-up, import,
 //       save) the peak came.
+//   bench_importmemory --peak-multi [rows] [runs]
+//       The same with the rows read taken by a multi-line window, as its import takes them: laid
+//       out by column from the rows read, then saved.
 #include "BenchChild.h"
 #include "BenchCsv.h"
 #include "BenchChild.h"
@@ -24,6 +27,11 @@
 #include "common/CautionDialog.h"
 #include "common/Globals.h"
 #include "window/SingleLineWindow.h"
+#include "window/MultiLineWindow.h"
+#include "app/DocumentWindows.h"
+#include "exchange/ImportLoad.h"
+#include "grid/MultiLineGrid.h"
+#include "model/TableModel.h"
 #include "app/AppExchange.h"
 #include "window/WindowStorage.h"
 #include "exchange/Exchange.h"
@@ -155,7 +163,24 @@ void say(const char *key, double value)
     std::printf("%s=%.6f\n", key, value);
 }
 
-int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
+// The file imported into a multi-line window: read, then taken by the window, which lays the
+// rows out by column.
+DocumentWindow *importMulti(const QString &csv)
+{
+    fw::LongTask task(QStringLiteral("読み込んでいます…"));
+    exchange::ImportRead read = exchange::readImport(csv, exchange::ImportOptions(), task);
+    if (!read.ok() || !read.table)
+        return nullptr;
+    auto *m = new MultiLineWindow();
+    DocumentWindows::gIwinM.append(m);
+    m->setSourceFile(csv);
+    m->InitAppImported(std::move(read.table));
+    m->SetTitle(QStringLiteral("big"));
+    m->show();
+    return m;
+}
+
+int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm, bool multi)
 {
     PeakWatch watch;
     bench::ChildProgram program(argc, argv);
@@ -166,12 +191,23 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
     say("startFile", double(startFile) / 1048576.0);
     say("startHeap", double(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0);
     watch.step = 1;
-    SingleLineWindow *w = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+    DocumentWindow *w = nullptr;
+    const model::TableModel *table = nullptr;
+    if (multi) {
+        w = importMulti(csv);
+        if (w)
+            table = &static_cast<MultiLineWindow *>(w)->grid()->columnLayout().tableModel();
+    } else {
+        SingleLineWindow *s = exchange::openTextImport(exchange::ImportOptions(), csv, QStringLiteral("big"));
+        w = s;
+        if (s)
+            table = &s->grid()->table();
+    }
     if (!w)
         return 2;
     const long importPeak = watch.peak.load();
     const double imported = double(residentBytes()) / 1048576.0;
-    const double cells = double(w->grid()->cellBytes()) / 1048576.0;
+    const double cells = double(table->bytes()) / 1048576.0;
     say("importedMib", imported);
     say("importedHeap", double(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0);
     say("cellMib", cells);
@@ -190,7 +226,7 @@ int childPeak(int &argc, char **argv, const QString &csv, const QString &qlm)
     say("peakMapped", double(watch.mappedAtPeak) / 1048576.0);
     say("peakFile", double(watch.fileAtPeak) / 1048576.0);
     say("savedMib", double(residentBytes()) / 1048576.0);
-    say("rows", w->grid()->ListCount());
+    say("rows", table->rows());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -207,7 +243,7 @@ Range rangeOf(std::vector<double> v)
     return {v[v.size() / 2], v.front(), v.back()};
 }
 
-int importPeak(int &argc, char **argv, int rows, int runs)
+int importPeak(int &argc, char **argv, int rows, int runs, bool multi)
 {
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
@@ -216,14 +252,15 @@ int importPeak(int &argc, char **argv, int rows, int runs)
         const QByteArray bytes = benchCsv(rows);
         if (!writeBytes(csv, bytes))
             return 1;
-        std::printf("== the peak of import + save: %d rows x 10 columns of %s, CSV %.1f MB, %d processes; medians "
-                    "[low-high]\n",
-                    rows, qPrintable(benchDataLabel()), double(bytes.size()) / 1e6, runs);
+        std::printf("== the peak of import + save (%s window): %d rows x 10 columns of %s, CSV %.1f MB, %d processes; "
+                    "medians [low-high]\n",
+                    multi ? "multi-line" : "single-line", rows, qPrintable(benchDataLabel()), double(bytes.size()) / 1e6,
+                    runs);
     }
     std::vector<Run> all;
     for (int i = 0; i < runs; ++i) {
         QFile::remove(qlm);
-        all.push_back(runChild({QStringLiteral("--peak-child"), csv, qlm}));
+        all.push_back(runChild({multi ? QStringLiteral("--peak-child-multi") : QStringLiteral("--peak-child"), csv, qlm}));
         if (!all.back().ok || all.back().v.value("rows") != rows) {
             std::printf("run %d FAILED\n", i + 1);
             return 1;
@@ -275,10 +312,12 @@ int importPeak(int &argc, char **argv, int rows, int runs)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 4 && std::strcmp(argv[1], "--peak-child") == 0)
-        return childPeak(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc >= 2 && std::strcmp(argv[1], "--peak") == 0)
-        return importPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5);
+    const bool multiChild = argc >= 2 && std::strcmp(argv[1], "--peak-child-multi") == 0;
+    if (argc >= 4 && (multiChild || std::strcmp(argv[1], "--peak-child") == 0))
+        return childPeak(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), multiChild);
+    const bool multi = argc >= 2 && std::strcmp(argv[1], "--peak-multi") == 0;
+    if (argc >= 2 && (multi || std::strcmp(argv[1], "--peak") == 0))
+        return importPeak(argc, argv, argc >= 3 ? std::atoi(argv[2]) : 1000000, argc >= 4 ? std::atoi(argv[3]) : 5, multi);
     BenchHome home;
     QApplication qapp(argc, argv);
     fw::testing::setScripted(true);

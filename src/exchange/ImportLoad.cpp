@@ -274,7 +274,7 @@ ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unrea
             headings.append(headings_.value(c));
     // At least one row: a file of a heading line alone gets one empty row.
     if (cells_.rows() == 0)
-        cells_.appendRow(nullptr, 0);
+        cells_.appendRow(static_cast<const model::CellView *>(nullptr), 0);
     // The row list is cut to size when it grew past what was foreseen, or was foreseen much too
     // long; cutting it holds a second list while the rows move to it.
     const qint64 rows = cells_.rows();

@@ -258,7 +258,9 @@ void SingleLineGridWidget::setHeadingIndex(int column)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         int result = 0;
         if (!(ev.CompareRows && ev.CompareRows(a, b, column, result)))
-            result = m_cells.text(a, column).compare(m_cells.text(b, column));
+            result = m_cells.textView(a, column).visit([&](auto x) {
+                return m_cells.textView(b, column).visit([&](auto y) { return QtPrivate::compareStrings(x, y); });
+            });
         return dir * result < 0;
     });
     applyRowOrder(order);

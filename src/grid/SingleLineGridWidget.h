@@ -94,7 +94,7 @@ public:
     QString Cell(int row, int column) const;
     // The cell's text without a copy, for passes over many cells (painting, sorting, export,
     // saving): valid until that row is next written. An edit in progress shows as in Cell.
-    QStringView CellView(int row, int column) const;
+    model::CellView CellView(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     // The open editor shows its cell's text again (after the cell was written through the
     // table), as it does when it opens.

@@ -47,7 +47,8 @@ int SingleLineGridWidget::CharacterAt(int row, int column, int x) const
 {
     if (!inside(row, column))
         return 0;
-    const QStringView whole = m_cells.text(row, column);
+    const model::CellUtf16 cell(m_cells.textView(row, column));
+    const QStringView whole = cell;
     const CellLook &c = m_cells.look(row, column);
     const int width = m_widths[size_t(column)];
     // Only the part of the text the cell draws is laid out, placed as it is drawn: the click
@@ -107,7 +108,8 @@ void SingleLineGridWidget::paintCell(QPainter &p, int row, int column, const QRe
     if (!realRow)
         return;
     const CellLook &c = m_cells.look(row, column);
-    const QString text = fw::shownText(m_cells.text(row, column), c.align, r.width()).toString();
+    const model::CellUtf16 cell(m_cells.textView(row, column));
+    const QString text = fw::shownText(cell, c.align, r.width()).toString();
     p.save();
     p.setClipRect(r);
     const QFont font = cellFont(c.styles);

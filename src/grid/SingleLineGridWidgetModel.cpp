@@ -27,16 +27,16 @@ QString SingleLineGridWidget::Cell(int row, int column) const
 {
     if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged)
         return editorText(); // the edit in progress is the cell's text
-    return inside(row, column) ? m_cells.text(row, column).toString() : QString();
+    return inside(row, column) ? m_cells.text(row, column) : QString();
 }
 
-QStringView SingleLineGridWidget::CellView(int row, int column) const
+model::CellView SingleLineGridWidget::CellView(int row, int column) const
 {
     if (row == m_editRow && column == m_editCol && m_editor && m_editorChanged) {
         m_editText = editorText();
-        return m_editText;
+        return model::CellView(m_editText);
     }
-    return inside(row, column) ? m_cells.text(row, column) : QStringView();
+    return inside(row, column) ? m_cells.textView(row, column) : model::CellView();
 }
 
 void SingleLineGridWidget::setCell(int row, int column, const QString &text)
@@ -56,7 +56,7 @@ void SingleLineGridWidget::showCellInEditor()
     dropPendingInput(m_editor); // it was typed over the text replaced here
     // A programmatic change is not the user's edit; the caret goes to the end, as the edit field
     // puts it.
-    const QString text = m_cells.text(m_editRow, m_editCol).toString();
+    const QString text = m_cells.text(m_editRow, m_editCol);
     fillEditorWindow(text, text.size(), text.size());
     m_editorChanged = false;
 }

@@ -130,7 +130,12 @@ public:
     // in order from 0 into a table that held no text. Each column's block then only grows at its
     // end, group after group in row order, and is cut to its size with the last row. Any other
     // use goes cell by cell.
-    void loadRow(int r, const QStringView *texts, int n)
+    void loadRow(int r, const QStringView *texts, int n) { loadRowOf(r, texts, n); }
+    // The same with texts as another table keeps them: a Latin-1 text goes into a narrow column
+    // as it is, without a UTF-16 copy on the way.
+    void loadRow(int r, const CellView *texts, int n) { loadRowOf(r, texts, n); }
+    template <typename View>
+    void loadRowOf(int r, const View *texts, int n)
     {
         n = std::clamp(n, 0, cols());
         if (r != loadNext_ || r >= rows_) {
@@ -142,7 +147,7 @@ public:
         const bool first = (size_t(r) & kMask) == 0;
         changedRows.mark(r);
         for (int c = 0; c < cols(); ++c) {
-            const QStringView t = c < n ? texts[c] : QStringView();
+            const CellView t = c < n ? CellView(texts[c]) : CellView();
             if (!cols_[size_t(c)].p) {
                 if (t.isEmpty())
                     continue;
@@ -154,9 +159,8 @@ public:
             const uint32_t s = first ? 0 : col.ends[size_t(r) - 1] & kPos;
             uint16_t end = uint16_t(s);
             const size_t n = size_t(t.size());
-            const char16_t *from = reinterpret_cast<const char16_t *>(t.utf16());
             // A column loads narrow until its first wide text, then widens once and stays wide.
-            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(from, n)))
+            if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(t)))
                 widened(col);
             if (n > kInlineMax) {
                 allocationPoint();
@@ -174,10 +178,7 @@ public:
             } else if (n) {
                 const size_t had = col.text.size();
                 grow(col.text, n);
-                if (col.text.wide())
-                    copyUnits(reinterpret_cast<char16_t *>(col.text.at(had)), from, n);
-                else
-                    narrowUnits(col.text.at(had), from, n);
+                copyInto(col.text.at(had), col.text.wide(), t);
                 col.text.setSize(had + n);
                 end = uint16_t(s + uint32_t(n));
             }
@@ -412,6 +413,23 @@ private:
             const char16_t u = char16_t((unsigned char)from[i]);
             std::memcpy(to + 2 * i, &u, 2);
         }
+    }
+    // t's characters at to, in units (wide) or bytes (t then fits Latin-1).
+    static void copyInto(char *to, bool wide, CellView t)
+    {
+        const size_t n = size_t(t.size());
+        if (t.isLatin1()) {
+            if (wide)
+                widenUnits(to, t.latin1().data(), n);
+            else
+                std::memcpy(to, t.latin1().data(), n);
+            return;
+        }
+        const char16_t *from = reinterpret_cast<const char16_t *>(t.utf16().utf16());
+        if (wide)
+            copyUnits(reinterpret_cast<char16_t *>(to), from, n);
+        else
+            narrowUnits(to, from, n);
     }
     // The column laid out wide, whole or not at all; gives back its narrow block.
     static TextBlock widened(Column &col);

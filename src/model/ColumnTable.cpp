@@ -130,6 +130,11 @@ void ColumnTable::loadRow(int r, const QStringView *texts, int n)
     cells_.loadRow(r, texts, std::min(n, columnCount_));
 }
 
+void ColumnTable::loadRow(int r, const CellView *texts, int n)
+{
+    cells_.loadRow(r, texts, std::min(n, columnCount_));
+}
+
 void ColumnTable::takeContent(TableModel &&from)
 {
     adopt(std::move(dynamic_cast<ColumnTable &>(from)));

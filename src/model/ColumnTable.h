@@ -109,6 +109,8 @@ public:
     void beginLoad(std::vector<int> heights) override;
     void beginLoadSame(int rows, int h) override;
     void loadRow(int r, const QStringView *texts, int n) override;
+    // The same from another table's views: a Latin-1 text stays one byte a character.
+    void loadRow(int r, const CellView *texts, int n);
     void takeContent(TableModel &&from) override;
 
 private:

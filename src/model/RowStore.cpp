@@ -142,179 +142,62 @@ void RowStore::tidy() noexcept
         layOutInRowOrder();
 }
 
-void RowStore::layOutInRowOrder() noexcept
-{
-    if (live_ == 0 && current_ == 0)
-        return;
-    // In one pass a long table would lie in memory twice by its end.
-    if (live_ > 2 * kLayoutBucket) {
-        layOutThroughBuckets();
-        return;
-    }
-    try {
-        // Each block copied whole, in row order, one after another.
-        rebuild([this](uint32_t h) {
-            const char16_t *b = at(h);
-            const size_t units = blockUnits(b);
-            const uint32_t n = allocate(units);
-            std::memcpy(at(n), b, units * sizeof(char16_t));
-            return n;
-        });
-    } catch (const std::bad_alloc &) {
-        // Every row stays where it was.
-    }
-}
-
-void RowStore::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const
-{
-    // The rows by the region their block lies in (a region's rows in their new order).
-    firstOf.assign(kSlots + 1, 0);
-    for (const uint32_t h : rows_)
-        if (h)
-            ++firstOf[(h >> kSlotShift) + 1];
-    for (size_t s = 1; s <= kSlots; ++s)
-        firstOf[s] += firstOf[s - 1];
-    byRegion.resize(firstOf[kSlots]);
-    std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
-    for (size_t r = 0; r < rows_.size(); ++r)
-        if (rows_[r])
-            byRegion[next[rows_[r] >> kSlotShift]++] = uint32_t(r);
-}
-
-// Once a row in both passes of the layout: kept in them rather than called.
-[[gnu::always_inline]] inline void RowStore::copyBlockTo(uint32_t &slot, size_t r, size_t want)
-{
-    allocationPoint();
-    const char16_t *b = at(rows_[r]);
-    const size_t units = blockUnits(b);
-    Region *g = slot ? &regions_[slot] : nullptr;
-    if (!g || g->used >= kLargestRegion || g->room - g->used < units) {
-        slot = newRegion(units, want);
-        g = &regions_[slot];
-    }
-    std::memcpy(g->base + g->used, b, units * sizeof(char16_t));
-    rows_[r] = (slot << kSlotShift) | uint32_t(g->used);
-    g->used += units;
-    g->live += units;
-}
-
-void RowStore::keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept
-{
-    // Every row's block lies in the new regions, whole: a region no row's block lay in (the one
-    // rows were added to, emptied) goes too.
-    live_ = dead_ = 0;
-    for (size_t s = 1; s < regions_.size(); ++s) {
-        if (!regions_[s].base)
-            continue;
-        if (bucketOf[s] != laidOut)
-            freeSlot(s);
-        else
-            live_ += regions_[s].live;
-    }
-}
-
-bool RowStore::layOutThroughBuckets() noexcept
-{
-    // Two passes of copies. The first takes the blocks region by region, each into the bucket of
-    // the rows near its row, and an old region goes back as soon as its last block has left: at
-    // most one old region's blocks lie twice. The second takes the buckets one after another into
-    // new regions in row order, and a bucket goes back as it empties: at most one bucket lies
-    // twice. Every row names its block all along, wherever that lies, so memory running short on
-    // the way leaves every text in place, the blocks only partly laid out. The regions' counts are
-    // made once at the end, not block by block.
-    const size_t count = rows_.size();
-    try {
-        allocationPoint();
-        const size_t buckets = std::clamp<size_t>(live_ / kLayoutBucket + 1, 1, 64);
-        std::vector<uint32_t> firstOf, byRegion;
-        rowsByRegion(firstOf, byRegion);
-        // Each bucket's regions, by slot (-1: none); the slot each bucket writes in.
-        std::vector<int8_t> bucketOf(kSlots, -1);
-        std::vector<uint32_t> bucketSlot(buckets, 0);
-        // A bucket's region holds about its share, a little more for the rows' varied lengths; the
-        // new ones are as large as a handle can place blocks in: what is never written is never
-        // backed by memory.
-        const size_t bucketWant = std::clamp(live_ / buckets + live_ / buckets / 4, kFirstRegion, kLargestRegion);
-        current_ = 0;
-        for (size_t s = 1; s < kSlots; ++s) {
-            for (uint32_t i = firstOf[s]; i < firstOf[s + 1]; ++i) {
-                if (i + 8 < firstOf[s + 1])
-                    __builtin_prefetch(at(rows_[byRegion[i + 8]]));
-                const size_t r = byRegion[i], k = size_t(uint64_t(r) * buckets / count);
-                const uint32_t was = bucketSlot[k];
-                copyBlockTo(bucketSlot[k], r, bucketWant);
-                if (bucketSlot[k] != was)
-                    bucketOf[bucketSlot[k]] = int8_t(k);
-            }
-            // Every block of the region has left.
-            if (firstOf[s + 1] > firstOf[s])
-                freeSlot(s);
-        }
-        // A bucket's regions go once the rows of the next bucket begin.
-        constexpr int8_t kLaidOut = 64;
-        const auto dropBucket = [&](size_t k) {
-            for (size_t s = 1; s < kSlots; ++s)
-                if (bucketOf[s] == int8_t(k)) {
-                    bucketOf[s] = -1;
-                    freeSlot(s);
-                }
-        };
-        uint32_t slot = 0;
-        size_t k = 0;
-        for (size_t r = 0; r < count; ++r) {
-            for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
-                dropBucket(k++);
-            if (r + 8 < count && rows_[r + 8])
-                __builtin_prefetch(at(rows_[r + 8]));
-            if (!rows_[r])
-                continue;
-            const uint32_t was = slot;
-            copyBlockTo(slot, r, kLargestRegion);
-            if (slot != was)
-                bucketOf[slot] = kLaidOut;
-        }
-        while (k < buckets)
-            dropBucket(k++);
-        keepLaidOutRegions(bucketOf, kLaidOut);
-        current_ = slot;
-        return true;
-    } catch (const std::bad_alloc &) {
-        recountRegions();
-        return false;
-    }
-}
-
-void RowStore::recountRegions() noexcept
-{
-    for (Region &g : regions_)
-        g.live = 0;
-    for (const uint32_t h : rows_)
-        if (h)
-            regions_[h >> kSlotShift].live += blockUnits(at(h));
-    live_ = dead_ = 0;
-    for (size_t s = 1; s < regions_.size(); ++s) {
-        Region &g = regions_[s];
-        if (!g.base)
-            continue;
-        if (g.live == 0 && s != current_) {
-            freeSlot(s);
-            continue;
-        }
-        live_ += g.live;
-        dead_ += g.used - g.live;
-    }
-}
-
 // ---- blocks --------------------------------------------------------------------------------
 
-QStringView RowStore::textIn(const char16_t *b, int c) const
+bool RowStore::keptAsBytes(CellView t) noexcept
 {
-    if (!(b[cols_ - 1] & kWide)) {
-        const uint32_t start = c ? b[c - 1] & kEndMask : 0;
-        return QStringView(b + cols_ + start, qsizetype((b[c] & kEndMask) - start));
+    const qsizetype n = t.size();
+    if (n == 0 || t.at(n - 1) == 0)
+        return false;
+    if (t.isLatin1())
+        return true;
+    const char16_t *p = reinterpret_cast<const char16_t *>(t.utf16().utf16());
+    // Most wide texts show a wide character early: the runs are looked at a few at a time.
+    for (qsizetype i = 0; i < n; i += 8) {
+        char16_t any = 0;
+        for (qsizetype j = i, end = std::min(n, i + 8); j < end; ++j)
+            any |= p[j];
+        if (any >= 0x100)
+            return false;
     }
-    const uint32_t start = c ? wideEnd(b, c - 1) : 0;
-    return QStringView(b + 3 * cols_ + start, qsizetype(wideEnd(b, c) - start));
+    return true;
+}
+
+void RowStore::putKept(char16_t *to, CellView t, bool bytes) noexcept
+{
+    const size_t n = size_t(t.size());
+    if (n == 0)
+        return;
+    if (t.isLatin1() == bytes) {
+        // The same form: one move (t may be the very text it replaces).
+        std::memmove(to, t.isLatin1() ? static_cast<const void *>(t.latin1().data()) : t.utf16().utf16(),
+                     bytes ? n : n * sizeof(char16_t));
+    } else if (bytes) {
+        // Narrowed from the front: byte i lands at or before unit i.
+        char *d = reinterpret_cast<char *>(to);
+        const char16_t *s = reinterpret_cast<const char16_t *>(t.utf16().utf16());
+        for (size_t i = 0; i < n; ++i)
+            d[i] = char(s[i]);
+    } else {
+        // Widened from the back: unit i lands at or after byte i.
+        const uchar *s = reinterpret_cast<const uchar *>(t.latin1().data());
+        for (size_t i = n; i-- > 0;)
+            to[i] = char16_t(s[i]);
+    }
+    if (bytes && (n & 1))
+        reinterpret_cast<char *>(to)[n] = 0;
+}
+
+bool RowStore::rowHoldsBytes(int r) const
+{
+    const uint32_t h = rows_[size_t(r)];
+    if (!h)
+        return false;
+    const char16_t *b = at(h);
+    for (int c = 0; c < cols_; ++c)
+        if (b[c] & kBytes)
+            return true;
+    return false;
 }
 
 void RowStore::readRow(uint32_t h, RowParts &p) const
@@ -346,35 +229,37 @@ bool RowStore::needsWords(const uint32_t *words, const std::vector<uint32_t> &co
     return false;
 }
 
-void RowStore::writeBlock(char16_t *to, int n, const QStringView *texts, size_t total, const uint32_t *words)
+void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words)
 {
     const bool wide = total > kNarrowLimit;
     char16_t *out = to + (wide ? 3 * size_t(n) : size_t(n));
     uint32_t end = 0;
     for (int c = 0; c < n; ++c) {
-        put(out + end, texts[c]);
-        end += uint32_t(texts[c].size());
-        if (wide)
+        const CellView t = texts[c];
+        const bool bytes = keptAsBytes(t);
+        putKept(out + end, t, bytes);
+        end += uint32_t(bytes ? (t.size() + 1) / 2 : t.size());
+        if (wide) {
             std::memcpy(to + n + 2 * c, &end, sizeof end);
-        else
-            to[c] = char16_t(end);
+            to[c] = bytes ? kBytes : char16_t(0);
+        } else {
+            to[c] = char16_t(end | (bytes ? kBytes : 0));
+        }
     }
-    if (wide) {
-        std::fill(to, to + n, char16_t(0));
-        to[n - 1] = kWide;
-    }
+    if (wide)
+        to[n - 1] |= kWide;
     if (words) {
         to[n - 1] |= kWords;
         std::memcpy(out + total, words, size_t(n) * sizeof(uint32_t));
     }
 }
 
-uint32_t RowStore::makeBlock(int n, const QStringView *texts, const uint32_t *words,
+uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words,
                              const std::vector<uint32_t> &colLook)
 {
     size_t total = 0;
     for (int c = 0; c < n; ++c)
-        total += size_t(texts[c].size());
+        total += unitsOf(texts[c]);
     const bool own = words && needsWords(words, colLook, n);
     if (total == 0 && !own)
         return 0;
@@ -384,17 +269,22 @@ uint32_t RowStore::makeBlock(int n, const QStringView *texts, const uint32_t *wo
     return h;
 }
 
-void RowStore::rewriteInPlace(size_t r, int n, const QStringView *texts, const uint32_t *words,
+void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint32_t *words,
                               const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
-                              std::vector<QStringView> &views) noexcept
+                              std::vector<CellView> &views) noexcept
 {
     uint32_t &h = rows_[r];
     const size_t was = blockUnits(at(h));
     size_t total = 0;
     for (int c = 0; c < n; ++c) {
-        put(scratch.data() + total, texts[c]);
-        views[size_t(c)] = QStringView(scratch.data() + total, texts[c].size());
-        total += size_t(texts[c].size());
+        // Each text keeps its form: a text kept as bytes takes its units in the scratch too.
+        const CellView t = texts[c];
+        const bool bytes = t.isLatin1();
+        putKept(scratch.data() + total, t, bytes);
+        char16_t *from = scratch.data() + total;
+        views[size_t(c)] = bytes ? CellView(QLatin1String(reinterpret_cast<const char *>(from), t.size()))
+                                 : CellView(QStringView(from, t.size()));
+        total += bytes ? (size_t(t.size()) + 1) / 2 : size_t(t.size());
     }
     const bool own = needsWords(words, colLook, n);
     if (total == 0 && !own) {
@@ -443,8 +333,8 @@ char16_t *RowStore::ownWords(int r)
     }
     readRow(h, scratchRow_);
     size_t total = 0;
-    for (const QStringView t : scratchRow_.texts)
-        total += size_t(t.size());
+    for (const CellView t : scratchRow_.texts)
+        total += unitsOf(t);
     const uint32_t next = allocate(unitsFor(cols_, total, true));
     writeBlock(at(next), cols_, scratchRow_.texts.data(), total, scratchRow_.words.data());
     wordRows_ = true;
@@ -489,7 +379,7 @@ void RowStore::setColumns(int n)
     if (n > oldCols) {
         // Every row in a new block: memory running out part way leaves the rows as they were.
         RowParts p;
-        std::vector<QStringView> texts(static_cast<size_t>(n));
+        std::vector<CellView> texts(static_cast<size_t>(n));
         std::vector<uint32_t> words(static_cast<size_t>(n), 0);
         rebuild([&](uint32_t h) {
             readRow(h, p);
@@ -500,7 +390,7 @@ void RowStore::setColumns(int n)
     } else {
         // The blocks shrink where they stand, with nothing to allocate once the pass begins.
         std::vector<char16_t> scratch(longestRow());
-        std::vector<QStringView> views(static_cast<size_t>(keep));
+        std::vector<CellView> views(static_cast<size_t>(keep));
         RowParts p;
         p.texts.reserve(size_t(oldCols));
         p.words.reserve(size_t(oldCols));
@@ -533,7 +423,7 @@ void RowStore::insertRow(int at)
     uint32_t h = 0;
     if (std::any_of(colLook_.begin(), colLook_.end(), [](uint32_t l) { return l != 0; })) {
         // A plain row under columns that are not: it keeps its own words.
-        const std::vector<QStringView> none(static_cast<size_t>(cols_));
+        const std::vector<CellView> none(static_cast<size_t>(cols_));
         const std::vector<uint32_t> plain(static_cast<size_t>(cols_), 0);
         h = makeBlock(cols_, none.data(), plain.data(), colLook_);
     }
@@ -546,6 +436,13 @@ void RowStore::insertRow(int at)
 }
 
 void RowStore::appendRow(const QStringView *texts, int n)
+{
+    n = std::clamp(n, 0, cols_);
+    scratchViews_.assign(texts, texts + n);
+    appendRow(scratchViews_.data(), n);
+}
+
+void RowStore::appendRow(const CellView *texts, int n)
 {
     rows_.push_back(0);
     try {
@@ -578,16 +475,29 @@ void RowStore::appendEmptyRows(int count)
 void RowStore::setRowTexts(int r, const QStringView *texts, int n)
 {
     n = std::clamp(n, 0, cols_);
+    scratchViews_.assign(texts, texts + n);
+    setRowTexts(r, scratchViews_.data(), n);
+}
+
+void RowStore::setRowTexts(int r, const CellView *texts, int n)
+{
+    n = std::clamp(n, 0, cols_);
     RowParts &p = scratchRow_;
     p.texts.resize(size_t(cols_));
     p.words.resize(size_t(cols_));
     for (int c = 0; c < cols_; ++c)
-        p.texts[size_t(c)] = c < n ? texts[c] : QStringView();
+        p.texts[size_t(c)] = c < n ? texts[c] : CellView();
     std::fill(p.words.begin(), p.words.end(), 0u);
     const uint32_t next = makeBlock(cols_, p.texts.data(), p.words.data(), colLook_);
     release(rows_[size_t(r)]);
     rows_[size_t(r)] = next;
     tidy();
+}
+
+void RowStore::releaseRow(int r) noexcept
+{
+    release(rows_[size_t(r)]);
+    rows_[size_t(r)] = 0;
 }
 
 void RowStore::removeRow(int at)
@@ -649,19 +559,23 @@ void RowStore::permuteRows(const std::vector<int> &order)
 
 // ---- cells ---------------------------------------------------------------------------------
 
-void RowStore::setText(int r, int c, QStringView t)
+void RowStore::setText(int r, int c, CellView t)
 {
     const uint32_t old = rows_[size_t(r)];
     if (!old && t.isEmpty())
         return;
     if (old) {
-        const QStringView now = textIn(at(old), c);
-        if (now.size() == t.size()) {
-            // t may be this very text: memmove, not memcpy.
-            if (!t.isEmpty())
-                std::memmove(at(old) + (now.utf16() - at(old)), t.utf16(), size_t(t.size()) * sizeof(char16_t));
+        const CellView now = textIn(at(old), c);
+        const bool bytes = keptAsBytes(t);
+        if (!now.isEmpty() && !t.isEmpty() && now.isLatin1() == bytes && unitsOf(now) == unitsOf(t)) {
+            // As many units in the same form: written where the old text lies (t may be this
+            // very text: putKept moves).
+            const void *place = bytes ? static_cast<const void *>(now.latin1().data()) : now.utf16().utf16();
+            putKept(const_cast<char16_t *>(static_cast<const char16_t *>(place)), t, bytes);
             return;
         }
+        if (now.isEmpty() && t.isEmpty())
+            return;
     }
     // The new block is written from the old one before the old one goes: t may lie in it.
     readRow(old, scratchRow_);

@@ -5,7 +5,11 @@
 // the row's cells back to back, then, only in a row that needs them, a word per column holding
 // the cell's look and check mark. The ends take one unit each; the last one also carries the
 // row's flags (a row whose texts pass kNarrowLimit units keeps its ends in two units each, a
-// row with its own looks and marks carries the words). A row without words shows its columns'
+// row with its own looks and marks carries the words). A cell whose characters are all Latin-1
+// keeps them one byte a character, two to a unit (the last unit of an odd count padded with a
+// zero byte), and says so in its column's head unit: a table of names and addresses beside
+// numbers, dates and codes then costs a byte a character wherever it can, while every text
+// still takes whole units, so that the layout passes move units as before. A row without words shows its columns'
 // looks and no check mark: most rows look as their column does, so that is stored once per
 // column. A row whose cells are all empty and look as their columns do holds no block at all.
 //
@@ -22,6 +26,8 @@
 // Texts are read as views into the row's block: a view holds until that row is next written, or
 // until the rows are laid out again (a sort, a column inserted or removed, a write that finds the
 // dead room outweighing the live rows).
+
+#include "model/CellView.h"
 
 #include <QStringView>
 #include <cstddef>
@@ -68,12 +74,18 @@ public:
     // An empty, plain row before row at (at == rows() appends).
     void insertRow(int at);
     // A row of these texts (missing ones empty), appended; the first n cells' texts only.
+    void appendRow(const CellView *texts, int n);
     void appendRow(const QStringView *texts, int n);
     // count empty, plain rows at the end.
     void appendEmptyRows(int count);
     // Row r holds these texts (the first n cells; the others empty), plain and unchecked.
+    void setRowTexts(int r, const CellView *texts, int n);
     void setRowTexts(int r, const QStringView *texts, int n);
     void removeRow(int at);
+    // Row r empty and plain, its block let go of: a region no row's block lies in any more goes
+    // back to the system at once. A pass that hands the rows over to another store one after
+    // another holds little of them twice this way.
+    void releaseRow(int r) noexcept;
     void clear();
     // This table's cells for the other's, in no time.
     void swap(RowStore &other) noexcept;
@@ -94,22 +106,18 @@ public:
     // setColumns(columns() - 1), leave (the looks stay where they are).
     void removeColumn(int at);
 
-    // Reads and writes inside the table only (the caller checks the bounds).
-    QStringView text(int r, int c) const
+    // Reads and writes inside the table only (the caller checks the bounds). A text as it is
+    // kept: Latin-1 bytes or UTF-16 (CellUtf16 widens it where UTF-16 is needed).
+    CellView textView(int r, int c) const
     {
         const uint32_t h = rows_[size_t(r)];
-        if (!h)
-            return {};
-        const char16_t *b = at(h);
-        if (!(b[cols_ - 1] & kWide)) {
-            const uint32_t start = c ? b[c - 1] & kEndMask : 0;
-            return QStringView(b + cols_ + start, qsizetype((b[c] & kEndMask) - start));
-        }
-        const uint32_t start = c ? wideEnd(b, c - 1) : 0;
-        return QStringView(b + 3 * cols_ + start, qsizetype(wideEnd(b, c) - start));
+        return h ? textIn(at(h), c) : CellView();
     }
-    void setText(int r, int c, QStringView t);
-    // The texts of all the row's cells, back to back.
+    QString text(int r, int c) const { return textView(r, c).toString(); }
+    void setText(int r, int c, CellView t);
+    void setText(int r, int c, QStringView t) { setText(r, c, CellView(t)); }
+    void setText(int r, int c, const QString &t) { setText(r, c, CellView(t)); }
+    // The units of all the row's texts, back to back (a cell kept as bytes two to a unit).
     QStringView rowTexts(int r) const
     {
         const uint32_t h = rows_[size_t(r)];
@@ -118,6 +126,8 @@ public:
         const char16_t *b = at(h);
         return QStringView(b + headUnits(b), qsizetype(textLength(b)));
     }
+    // Whether some cell of row r keeps its text as bytes (rowTexts is then no UTF-16 text).
+    bool rowHoldsBytes(int r) const;
     bool check(int r, int c) const { return word(r, c) & kCheckBit; }
     void setCheck(int r, int c, bool on);
     const CellLook &look(int r, int c) const { return palette_[word(r, c) & ~kCheckBit]; }
@@ -134,13 +144,14 @@ public:
     // ones go back to the system. Memory running short leaves the rows where they were.
     void layOutInRowOrder() noexcept;
 
-    // Longest texts of a row kept with one unit an end; a longer row takes two units an end.
-    static constexpr uint32_t kNarrowLimit = 0x3fff;
+    // Longest texts of a row (units) kept with one unit an end; a longer row takes two units an end.
+    static constexpr uint32_t kNarrowLimit = 0x1fff;
 
 private:
     static constexpr uint32_t kCheckBit = 0x80000000u;
-    // The flags in a row's last end unit.
-    static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kEndMask = 0x3fff;
+    // The flags in a row's last end unit, and in each column's head unit whether the cell keeps
+    // its text as bytes (in a row with two units an end the head units hold only the flags).
+    static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kBytes = 0x2000, kEndMask = 0x1fff;
     // A handle: the region's slot above kSlotShift, the block's place in it (units) below.
     static constexpr int kSlotShift = 24;
     static constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlotShift) - 1;
@@ -185,12 +196,42 @@ private:
     // One row as it is read and written whole: its texts (views into its block or elsewhere)
     // and a word per column.
     struct RowParts {
-        std::vector<QStringView> texts;
+        std::vector<CellView> texts;
         std::vector<uint32_t> words;
     };
     // Row h's parts (cols_ of each).
     void readRow(uint32_t h, RowParts &p) const;
-    QStringView textIn(const char16_t *b, int c) const;
+    CellView textIn(const char16_t *b, int c) const
+    {
+        uint32_t start, end;
+        const char16_t *texts;
+        if (!(b[cols_ - 1] & kWide)) {
+            start = c ? b[c - 1] & kEndMask : 0;
+            end = b[c] & kEndMask;
+            texts = b + cols_;
+        } else {
+            start = c ? wideEnd(b, c - 1) : 0;
+            end = wideEnd(b, c);
+            texts = b + 3 * cols_;
+        }
+        if (!(b[c] & kBytes))
+            return QStringView(texts + start, qsizetype(end - start));
+        // A zero byte in the last unit pads an odd count.
+        const char *p = reinterpret_cast<const char *>(texts + start);
+        const qsizetype n = 2 * qsizetype(end - start);
+        return QLatin1String(p, p[n - 1] ? n : n - 1);
+    }
+    // Whether t is kept as bytes: every character Latin-1 and the last one not U+0000 (a zero
+    // byte at the end would read as padding).
+    static bool keptAsBytes(CellView t) noexcept;
+    // The units t takes in a block.
+    static size_t unitsOf(CellView t) noexcept
+    {
+        return keptAsBytes(t) ? (size_t(t.size()) + 1) / 2 : size_t(t.size());
+    }
+    // t written at to in the form it is kept in (as bytes or not): unitsOf(t) units. t may
+    // overlap them.
+    static void putKept(char16_t *to, CellView t, bool bytes) noexcept;
     // Whether a row of these words needs them stored, against these columns' looks.
     static bool needsWords(const uint32_t *words, const std::vector<uint32_t> &colLook, int n);
     // The units a block of n columns takes.
@@ -199,10 +240,10 @@ private:
         return (total > kNarrowLimit ? 3 * size_t(n) : size_t(n)) + total + (withWords ? 2 * size_t(n) : 0);
     }
     // Writes a block of n columns at to: units unitsFor(n, total, words != null).
-    static void writeBlock(char16_t *to, int n, const QStringView *texts, size_t total, const uint32_t *words);
+    static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words);
     // A block holding these parts for n columns against colLook, in this table's regions; 0 when
     // it would hold nothing.
-    uint32_t makeBlock(int n, const QStringView *texts, const uint32_t *words, const std::vector<uint32_t> &colLook);
+    uint32_t makeBlock(int n, const CellView *texts, const uint32_t *words, const std::vector<uint32_t> &colLook);
 
     // A new block of units units; not filled.
     uint32_t allocate(size_t units);
@@ -239,9 +280,9 @@ private:
     bool rebuild(Make make, const std::function<bool(qint64, qint64)> &goOn = {});
     // Row r rewritten where it stands with n columns of these texts (which may lie in its own
     // block) and words; the block must not grow. scratch holds the longest row's texts, views n.
-    void rewriteInPlace(size_t r, int n, const QStringView *texts, const uint32_t *words,
+    void rewriteInPlace(size_t r, int n, const CellView *texts, const uint32_t *words,
                         const std::vector<uint32_t> &colLook, std::vector<char16_t> &scratch,
-                        std::vector<QStringView> &views) noexcept;
+                        std::vector<CellView> &views) noexcept;
     // Units of the longest row's texts.
     size_t longestRow() const;
     // Whether in every region the rows' blocks lie in the rows' order.
@@ -254,6 +295,7 @@ private:
         int at = 0;                      // the column that goes
         std::vector<uint32_t> looks;     // the columns' looks after it (columns() - 1)
         std::vector<uint32_t> ends;      // the old block's ends, one a column
+        std::vector<char16_t> bytes;     // the old block's kBytes flags, one a column
         std::vector<uint32_t> words;     // the new block's words
         const char16_t *texts = nullptr; // the old block's texts
         uint32_t cutFrom = 0, cutTo = 0, total = 0, kept = 0;
@@ -297,6 +339,7 @@ private:
         int at = 0;
         std::vector<uint32_t> looks;
         std::vector<uint32_t> ends;
+        std::vector<char16_t> bytes;
         std::vector<uint32_t> words;
     };
     // The units row block b gains with the column; false when it would not simply gain them (its
@@ -361,6 +404,7 @@ private:
     bool wordRows_ = false;
     size_t rebuildWant_ = 0; // during a rebuild, the size of each new region (units)
     RowParts scratchRow_;    // one row's parts for a write to one cell
+    std::vector<CellView> scratchViews_; // a row of UTF-16 views given, as cell views
     std::vector<CellLook> palette_;
     std::unordered_map<CellLook, uint32_t, LookHash> index_;
     // The last looks asked for: bulk passes give a run of cells the same look or two.

@@ -20,8 +20,10 @@ void RowStore::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
 {
     const int n = cols_, m = n - 1;
     const bool wide = b[n - 1] & kWide;
-    for (int c = 0; c < n; ++c)
+    for (int c = 0; c < n; ++c) {
         k.ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
+        k.bytes[size_t(c)] = b[c] & kBytes;
+    }
     k.texts = b + (wide ? 3 * size_t(n) : size_t(n));
     k.total = k.ends[size_t(n) - 1];
     k.cutFrom = k.at ? k.ends[size_t(k.at) - 1] : 0;
@@ -49,15 +51,17 @@ void RowStore::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
     const bool wide = k.kept > kNarrowLimit;
     char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
     if (wide) {
-        std::fill(to, to + m, char16_t(0));
         for (int c = 0; c < m; ++c) {
             const uint32_t e = c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut;
             std::memcpy(to + m + 2 * c, &e, sizeof e);
+            to[c] = k.bytes[size_t(c < k.at ? c : c + 1)];
         }
-        to[m - 1] = kWide;
+        to[m - 1] |= kWide;
     } else {
-        for (int c = 0; c < m; ++c)
-            to[c] = char16_t(c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut);
+        for (int c = 0; c < m; ++c) {
+            const size_t from = size_t(c < k.at ? c : c + 1);
+            to[c] = char16_t((c < k.at ? k.ends[from] : k.ends[from] - cut) | k.bytes[from]);
+        }
     }
     std::memmove(out, k.texts, size_t(k.cutFrom) * sizeof(char16_t));
     std::memmove(out + k.cutFrom, k.texts + k.cutTo, size_t(k.total - k.cutTo) * sizeof(char16_t));
@@ -184,9 +188,10 @@ bool RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
             // Most rows: one unit an end and no words of their own. Their ends are rewritten
             // straight from the old ones and the texts each side of the cut move down, with none
             // of the general road's bookkeeping: the pass costs what moving the texts costs.
-            const uint32_t total = last;
-            const uint32_t cutFrom = cutAt ? uint32_t(b[cutAt - 1]) : 0;
-            const uint32_t cutTo = cutAt == m ? total : uint32_t(b[cutAt]);
+            // The ends carry their cells' kBytes flags, which the subtraction below keeps.
+            const uint32_t total = last & kEndMask;
+            const uint32_t cutFrom = cutAt ? uint32_t(b[cutAt - 1] & kEndMask) : 0;
+            const uint32_t cutTo = cutAt == m ? total : uint32_t(b[cutAt] & kEndMask);
             const uint32_t cut = cutTo - cutFrom;
             if (cut == total) {
                 h = 0; // only the column held text
@@ -289,21 +294,23 @@ uint32_t widenedWord(const char16_t *words, int n, int at, int c)
     return look | (loadWord(words, c < at ? c : c - 1) & kMark);
 }
 
-// A block's head of m ends, endOf(c) each: narrow units, or (wide) m units cleared to carry the
-// flag wideFlag in the last, then the ends in two units each.
-template <typename EndOf>
-void writeHeadOfEnds(char16_t *to, int m, bool wide, char16_t wideFlag, const EndOf &endOf) noexcept
+// A block's head of m ends, endOf(c) each, with each cell's flag flagOf(c): narrow units, or
+// (wide) m units holding only the cells' flags and wideFlag in the last, then the ends in two
+// units each.
+template <typename EndOf, typename FlagOf>
+void writeHeadOfEnds(char16_t *to, int m, bool wide, char16_t wideFlag, const EndOf &endOf,
+                     const FlagOf &flagOf) noexcept
 {
     if (wide) {
-        std::fill(to, to + m, char16_t(0));
         for (int c = 0; c < m; ++c) {
             const uint32_t e = endOf(c);
             std::memcpy(to + m + 2 * c, &e, sizeof e);
+            to[c] = flagOf(c);
         }
-        to[m - 1] = wideFlag;
+        to[m - 1] |= wideFlag;
     } else {
         for (int c = 0; c < m; ++c)
-            to[c] = char16_t(endOf(c));
+            to[c] = char16_t(endOf(c) | flagOf(c));
     }
 }
 } // namespace
@@ -329,8 +336,10 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
     const int n = cols_, m = n + 1, at = w.at;
     const char16_t last = b[n - 1];
     const bool wide = last & kWide, words = last & kWords;
-    for (int c = 0; c < n; ++c)
+    for (int c = 0; c < n; ++c) {
         w.ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
+        w.bytes[size_t(c)] = b[c] & kBytes;
+    }
     const uint32_t total = w.ends[size_t(n) - 1];
     const char16_t *texts = b + (wide ? 3 * size_t(n) : size_t(n));
     if (words)
@@ -347,7 +356,8 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
             return at ? w.ends[size_t(at) - 1] : 0u;
         return w.ends[size_t(c < at ? c : c - 1)];
     };
-    writeHeadOfEnds(to, m, wide, kWide, endOf);
+    const auto flagOf = [&](int c) { return c == at ? char16_t(0) : w.bytes[size_t(c < at ? c : c - 1)]; };
+    writeHeadOfEnds(to, m, wide, kWide, endOf, flagOf);
     if (words)
         to[m - 1] |= kWords;
 }
@@ -407,7 +417,7 @@ bool RowStore::planWidening(WideningPlan &p, const Widening &w,
         if (r + 16 < count && rows_[r + 16])
             __builtin_prefetch(at(rows_[r + 16]) + n - 1);
         const char16_t last = b[n - 1];
-        size_t grow = 1, units = size_t(n) + last; // most rows: one unit an end, no words
+        size_t grow = 1, units = size_t(n) + (last & kEndMask); // most rows: one unit an end, no words
         if (last & (kWide | kWords)) {
             if (!widenedGrowth(b, w, grow))
                 return false;
@@ -476,10 +486,10 @@ void RowStore::widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) n
             // its place can be written over.
             before[slot] -= 1;
             char16_t *to = b + before[slot];
-            std::memmove(to + n + 1, b + n, size_t(last) * sizeof(char16_t));
+            std::memmove(to + n + 1, b + n, size_t(last & kEndMask) * sizeof(char16_t));
             for (int c = n; c > col; --c)
                 to[c] = b[c - 1];
-            to[col] = col ? b[col - 1] : 0;
+            to[col] = col ? b[col - 1] & kEndMask : 0; // empty: no flag of the cell before it
             for (int c = col - 1; c >= 0; --c)
                 to[c] = b[c];
         } else {
@@ -550,7 +560,7 @@ void RowStore::permuteTexts(const std::vector<int> &src)
     for (int c = 0; c < n; ++c)
         if (src[size_t(c)] >= 0 && src[size_t(c)] < cols_)
             taken[size_t(src[size_t(c)])] = 1;
-    std::vector<QStringView> texts(static_cast<size_t>(cols_)), views(static_cast<size_t>(cols_));
+    std::vector<CellView> texts(static_cast<size_t>(cols_)), views(static_cast<size_t>(cols_));
     std::vector<uint32_t> words(static_cast<size_t>(cols_));
     // One scratch buffer as long as the longest row's texts serves every row: each old text is
     // used once at most, so the new texts are no longer than the old and fit in the row's block.
@@ -567,10 +577,10 @@ void RowStore::permuteTexts(const std::vector<int> &src)
             if (c < n) {
                 const int s = src[size_t(c)];
                 const bool from = s >= 0 && s < cols_;
-                texts[size_t(c)] = from ? p.texts[size_t(s)] : QStringView();
+                texts[size_t(c)] = from ? p.texts[size_t(s)] : CellView();
                 words[size_t(c)] = look | (from ? (p.words[size_t(s)] & kCheckBit) : 0);
             } else {
-                texts[size_t(c)] = taken[size_t(c)] ? QStringView() : p.texts[size_t(c)];
+                texts[size_t(c)] = taken[size_t(c)] ? CellView() : p.texts[size_t(c)];
                 words[size_t(c)] = p.words[size_t(c)];
             }
         }
@@ -594,6 +604,7 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
         w.at = at;
         w.looks = looks;
         w.ends.resize(size_t(n));
+        w.bytes.resize(size_t(n));
         w.words.resize(size_t(m));
         bool stopped = false;
         if (widenInPlace(w, goOn, stopped)) {
@@ -641,7 +652,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
                     return at ? ends[size_t(at) - 1] : 0u;
                 return ends[size_t(c) - 1];
             };
-            writeHeadOfEnds(to, m, wide, kWide, endOf);
+            const auto flagOf = [&](int c) { return c == at ? char16_t(0) : char16_t(b[c < at ? c : c - 1] & kBytes); };
+            writeHeadOfEnds(to, m, wide, kWide, endOf, flagOf);
             std::memcpy(out, texts, size_t(total) * sizeof(char16_t));
             if (own) {
                 to[m - 1] |= kWords;
@@ -669,6 +681,7 @@ void RowStore::removeColumn(int column)
     // The looks stay where they are: the last column's goes.
     k.looks.assign(colLook_.begin(), colLook_.end() - 1);
     k.ends.resize(size_t(n));
+    k.bytes.resize(size_t(n));
     k.words.resize(size_t(m));
     const auto done = [&] {
         cols_ = m;

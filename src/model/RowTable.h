@@ -93,10 +93,14 @@ public:
 
     int rows() const override { return cells_.rows(); }
     int columns() const override { return cells_.columns(); }
-    CellView textView(int r, int c) const override { return contains(r, c) ? CellView(cells_.text(r, c)) : CellView(); }
+    CellView textView(int r, int c) const override { return contains(r, c) ? cells_.textView(r, c) : CellView(); }
+    // A row some of whose cells keep their texts as bytes has no UTF-16 view of them all.
     bool rowTextsView(int r, QStringView &all) const override
     {
-        all = r >= 0 && r < rows() ? cells_.rowTexts(r) : QStringView();
+        const bool in = r >= 0 && r < rows();
+        if (in && cells_.rowHoldsBytes(r))
+            return false;
+        all = in ? cells_.rowTexts(r) : QStringView();
         return true;
     }
     bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
@@ -130,6 +134,14 @@ public:
     // columns (at least one), the first headings these (the rest numbered) and a height entry
     // per row. Listeners are not told: a table is filled this way before anything shows it.
     void takeCells(RowStore &&cells, int n, const QStringList &headings);
+    // Row r's texts, marks and own looks let go of, for a table no view shows that hands its rows
+    // over to another one by one (as an import does to a multi-line window): what no row needs any
+    // more goes back to the system as the pass goes. Listeners are not told.
+    void releaseRowCells(int r)
+    {
+        if (r >= 0 && r < rows())
+            cells_.releaseRow(r);
+    }
 
 private:
     friend class EmptyTexts;

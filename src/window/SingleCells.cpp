@@ -404,7 +404,8 @@ bool SingleLineWindow::paintCellText(QPainter &g, int32_t row, int32_t column, i
 {
     // The list box would draw in its own colour; the column's colour is the document's.
     g.setPen(columnTextColour(column));
-    g.drawText(QPoint(x, y), fw::shownText(grid()->CellView(row, column), grid()->CellAlignment(row, column),
+    const model::CellUtf16 cell(grid()->CellView(row, column));
+    g.drawText(QPoint(x, y), fw::shownText(cell, grid()->CellAlignment(row, column),
                                            g.clipBoundingRect().toRect().width())
                                  .toString());
     return true;

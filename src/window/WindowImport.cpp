@@ -27,7 +27,8 @@ void trace(const QString &line)
 }
 
 // The canvas grid keeps its cells by column: the rows read are laid out so in one pass, each
-// row of the default height.
+// row of the default height. Each row's block goes as soon as the columns hold its texts, so that
+// the rows and the columns lie in memory together only a region of rows at a time.
 std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowHeight)
 {
     auto table = std::make_unique<model::ColumnTable>();
@@ -38,21 +39,14 @@ std::unique_ptr<model::ColumnTable> byColumn(model::RowTable &rows, int32_t rowH
     for (int c = 0; c < n; ++c)
         t.setHeading(c, rows.heading(c));
     t.beginLoad(std::vector<int>(size_t(rows.rows()), rowHeight));
-    std::vector<QStringView> texts(static_cast<size_t>(n));
-    std::vector<QString> widened(static_cast<size_t>(n)); // the narrow texts in UTF-16
+    // Each text handed over as the rows keep it: a Latin-1 one goes into a narrow column as its
+    // bytes, never widened on the way.
+    std::vector<model::CellView> texts(static_cast<size_t>(n));
     for (int r = 0; r < rows.rows(); ++r) {
-        for (int c = 0; c < n; ++c) {
-            const model::CellView v = rows.textView(r, c);
-            if (!v.isLatin1()) {
-                texts[size_t(c)] = v.utf16();
-                continue;
-            }
-            QString &own = widened[size_t(c)];
-            own.resize(0);
-            own.append(v.latin1());
-            texts[size_t(c)] = own;
-        }
+        for (int c = 0; c < n; ++c)
+            texts[size_t(c)] = rows.textView(r, c);
         t.loadRow(r, texts.data(), n);
+        rows.releaseRowCells(r);
     }
     rows.clearRows();
     return table;

@@ -23,6 +23,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 
@@ -630,6 +631,51 @@ TEST_F(ImportRoad, AMultiLineWindowMadeForAnImportLoadsLikeASingleLineOne)
     EXPECT_EQ(g->shownCellText(1, 1), QString());
     EXPECT_EQ(m->statusText(), QStringLiteral("[0,0] 2列 x 2行"));
     EXPECT_TRUE(m->document().isModified());
+}
+
+// Latin-1 texts come in a byte a character: the rows the import reads keep them so, and a
+// multi-line window takes them from those rows as they are; every text reads as the file has it,
+// Japanese ones beside them in the same rows.
+TEST_F(ImportRoad, Latin1TextsComeInAByteACharacterInBothWindowKinds)
+{
+    const QList<QStringList> rows = {{QStringLiteral("10000001"), QStringLiteral("山田　太郎"), QStringLiteral("café")},
+                                     {QStringLiteral("10000002"), QString(), QStringLiteral("naïve")},
+                                     {QStringLiteral("x"), QStringLiteral("東京都"), QStringLiteral("ÿ")}};
+    QString text = QStringLiteral("ID,氏名,備考\n");
+    for (const QStringList &row : rows)
+        text += row.join(u',') + u'\n';
+    const QString path = files.filePath(QStringLiteral("latin1.txt"));
+    writeFile(path, text.toUtf8());
+    exchange::ImportOptions o;
+    o.encoding = QStringLiteral("UTF-8");
+    const auto expectCells = [&](const model::TableModel &t, const char *kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(t.rows(), int(rows.size()));
+        ASSERT_EQ(t.columns(), 3);
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < 3; ++c) {
+                const model::CellView v = t.textView(r, c);
+                EXPECT_EQ(v.toString(), rows[r][c]) << r << "," << c;
+                const bool latin1 = !rows[r][c].isEmpty() && std::all_of(rows[r][c].begin(), rows[r][c].end(), [](QChar ch) { return ch.unicode() < 0x100; });
+                EXPECT_EQ(v.isLatin1(), latin1) << r << "," << c;
+            }
+    };
+    {
+        fw::LongTask task(QStringLiteral("読み込んでいます…"));
+        exchange::ImportRead read = exchange::readImport(path, o, task);
+        ASSERT_TRUE(read.ok() && read.table);
+        expectCells(*read.table, "the rows read");
+    }
+    fw::LongTask task(QStringLiteral("読み込んでいます…"));
+    exchange::ImportRead read = exchange::readImport(path, o, task);
+    ASSERT_TRUE(read.ok() && read.table);
+    auto *m = new MultiLineWindow();
+    DocumentWindows::gIwinM.append(m);
+    m->setSourceFile(path);
+    m->InitAppImported(std::move(read.table));
+    // The multi-line store keeps a column narrow while all its texts are Latin-1: every column
+    // here but the names'.
+    expectCells(m->grid()->columnLayout().tableModel(), "a multi-line window");
 }
 
 TEST_F(ImportRoad, BytesOfEveryEncodingComeInAsTheirText)

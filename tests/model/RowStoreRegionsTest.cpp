@@ -30,13 +30,14 @@ void fillRegionRows(model::RowStore &cells, int rows)
     cells.fitRows();
 }
 
-// Row r of a list of addresses: an ID, a name, an address and a note, about 90 units a row.
+// Row r of a list of addresses: an ID (kept as bytes), a name, an address and a note in kana,
+// about 85 units a row.
 std::vector<QString> addressRow(int r)
 {
     return {QStringLiteral("%1").arg(int64_t(r) * 7919 % 10000019, 8, 10, QLatin1Char('0')),
             QStringLiteral("名前%1").arg(r % 977),
             QStringLiteral("東京都新宿区西新宿%1-%2-%3 第%4ビル%5階").arg(r % 9).arg(r % 31).arg(r % 17).arg(r % 5).arg(r % 40),
-            QString(20 + r % 40, QChar(u'a' + r % 26))};
+            QString(20 + r % 40, QChar(u'あ' + r % 26))};
 }
 
 void fillAddressRows(model::RowStore &cells, int rows)
@@ -196,5 +197,30 @@ TEST(RowStoreRegionsSlow, AColumnInsertedKeepsNoRegionItsRowsLeft)
             EXPECT_EQ(cells.text(r, 1), QString()) << r;
             EXPECT_EQ(cells.text(r, 2), QStringLiteral("名前%1").arg(was)) << r;
         }
+    }
+}
+
+// Rows handed over one by one from the first, each let go of after: the regions the rows passed
+// go back as the pass goes, while the rows not reached keep their texts.
+TEST(RowStoreRegions, RowsLetGoOfInTheirOrderGiveTheirRegionsBack)
+{
+    constexpr int kRows = 120000;
+    model::RowStore cells;
+    fillAddressRows(cells, kRows);
+    const size_t full = cells.bytes();
+    const std::vector<int> order = [] {
+        std::vector<int> o(kRows);
+        std::iota(o.begin(), o.end(), 0);
+        return o;
+    }();
+    for (int r = 0; r < kRows * 3 / 4; ++r)
+        cells.releaseRow(r);
+    EXPECT_LT(double(cells.bytes()), double(full) * 0.5) << "bytes when full " << full;
+    for (int r : {0, kRows / 2, kRows * 3 / 4 - 1})
+        EXPECT_TRUE(cells.text(r, 2).isEmpty()) << r;
+    for (int r = kRows * 3 / 4; r < kRows; ++r) {
+        const std::vector<QString> t = addressRow(order[size_t(r)]);
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(cells.text(r, c), t[size_t(c)]) << r << "," << c;
     }
 }

@@ -284,7 +284,13 @@ QString difference(const model::RowStore &cells, const Reference &ref)
                 return QStringLiteral("look %1, expected %2").arg(describe(cells.look(r, c)), describe(e.look)) + at;
             all += e.text;
         }
-        if (cells.rowTexts(r) != all)
+        // A row with a cell kept as bytes has no UTF-16 view of all its texts.
+        bool bytes = false;
+        for (int c = 0; c < ref.cols; ++c)
+            bytes |= cells.textView(r, c).isLatin1();
+        if (cells.rowHoldsBytes(r) != bytes)
+            return QStringLiteral("row %1 says it holds bytes: %2").arg(r).arg(cells.rowHoldsBytes(r));
+        if (!bytes && cells.rowTexts(r) != all)
             return QStringLiteral("row texts of row %1").arg(r);
     }
     return {};
@@ -300,6 +306,11 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
         int longEvery;  // one text in this many is longer than a narrow row holds (0: none)
         int lookEvery;  // one cell written in this many takes a look of its own (0: none)
         int checkEvery; // one cell written in this many is marked (0: none)
+        // Short texts drawn from ASCII letters, or from these characters as well: Latin-1 ones
+        // and Japanese ones beside ASCII, so that cells kept as bytes and as UTF-16 share rows;
+        // U+0000 cannot end a text kept as bytes.
+        QStringView mixed = {};
+        bool longLatin1 = false; // the long texts are Latin-1 (else Japanese)
     };
     const Case cases[] = {
         {"short rows, looks as their columns', no marks", 0, 0, 0},
@@ -307,6 +318,8 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
         {"rows with looks of their own", 0, 3, 0},
         {"marked rows", 0, 0, 3},
         {"everything", 5, 4, 4},
+        {"Latin-1 and Japanese cells side by side", 0, 4, 4, QStringView(u"éÿ日本\u0000", 5)},
+        {"long Latin-1 rows beside Japanese cells", 5, 4, 4, u"é名", true},
     };
     constexpr int kSteps = 400;
     for (const Case &k : cases) {
@@ -316,11 +329,13 @@ TEST(RowStore, EveryFormOfARowReadsBackAsAPlainTableSays)
         const auto one = [&](int every) { return every > 0 && pick(every) == 0; };
         const auto text = [&]() {
             if (one(k.longEvery))
-                return QString(int(model::RowStore::kNarrowLimit) + 1 + pick(3000), QChar(u'長'));
+                return QString(int(model::RowStore::kNarrowLimit) + 1 + pick(3000), QChar(k.longLatin1 ? u'é' : u'長'));
             const int len = pick(4) * pick(6);
             QString t;
-            for (int i = 0; i < len; ++i)
-                t += QChar(char16_t(u'a' + pick(26)));
+            for (int i = 0; i < len; ++i) {
+                const int any = int(k.mixed.size());
+                t += any && pick(4) == 0 ? k.mixed[pick(any)] : QChar(char16_t(u'a' + pick(26)));
+            }
             return t;
         };
         const auto lookOf = [&](int v) {
@@ -498,7 +513,8 @@ TEST(RowStore, ARowCostsItsTextsAUnitAColumnAndAHandle)
         for (int c = 0; c < kCols; ++c) {
             t[c] = QString::number(r * 31 + c).repeated(1 + (r + c) % 3);
             v[c] = t[c];
-            textBytes += size_t(t[c].size()) * 2;
+            // Digits: a byte a character, in whole units.
+            textBytes += (size_t(t[c].size()) + 1) / 2 * 2;
         }
         cells.appendRow(v, kCols);
     }
@@ -817,7 +833,7 @@ TEST(RowStoreSlow, AColumnInsertedAndRemovedCostsWhatAFreshTableOfTheSameRowsCos
         std::vector<QStringView> views(size_t(cells.columns()));
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < cells.columns(); ++c) {
-                texts[size_t(c)] = cells.text(r, c).toString();
+                texts[size_t(c)] = cells.text(r, c);
                 views[size_t(c)] = texts[size_t(c)];
             }
             fresh.appendRow(views.data(), cells.columns());
@@ -943,10 +959,11 @@ TEST(RowStore, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
 // Short of memory, the rows are as they were.
 TEST(RowStoreSlow, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
 {
-    // Rows of 80 units: a region of 2^24 units holds some 210 000 of them.
+    // Rows of 76 units (the first text wide, the second eight bytes): a region of 2^24 units
+    // holds some 220 000 of them.
     constexpr int kRows = 250000;
     const auto textOf = [](int r, int c) {
-        return c == 0 ? QString::number(r).rightJustified(70, u'0') : QString::number(r % 9973).rightJustified(8, u'x');
+        return c == 0 ? QString::number(r).rightJustified(70, u'〇') : QString::number(r % 9973).rightJustified(8, u'x');
     };
     for (const bool shortOfMemory : {false, true}) {
         SCOPED_TRACE(shortOfMemory ? "short of memory" : "with memory");
@@ -966,7 +983,7 @@ TEST(RowStoreSlow, RowsPastTheLastPlaceOfAFullRegionFollowInTheirOrder)
                 for (int c = 0, from = 0; c < cols; ++c) {
                     const QString want = c == empty ? QString() : textOf(r, from++);
                     if (cells.text(r, c) != want) {
-                        ADD_FAILURE() << "row " << r << ", column " << c << ": " << cells.text(r, c).toString().toStdString();
+                        ADD_FAILURE() << "row " << r << ", column " << c << ": " << cells.text(r, c).toStdString();
                         return;
                     }
                 }

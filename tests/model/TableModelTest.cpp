@@ -657,7 +657,12 @@ TEST(RowStore, OnePassColumnInsertAndRemoveLeaveWhatTheTwoStepsLeave)
                 EXPECT_TRUE(a.look(r, c) == b.look(r, c)) << r << "," << c;
                 all += a.text(r, c);
             }
-            EXPECT_EQ(a.rowTexts(r), all) << r;
+            // The units as the row keeps them: its texts themselves unless some are kept as bytes.
+            EXPECT_EQ(a.rowTexts(r), b.rowTexts(r)) << r;
+            EXPECT_EQ(a.rowHoldsBytes(r), b.rowHoldsBytes(r)) << r;
+            if (!a.rowHoldsBytes(r)) {
+                EXPECT_EQ(a.rowTexts(r), all) << r;
+            }
         }
     };
     for (int at = 0; at <= kCols; ++at) {

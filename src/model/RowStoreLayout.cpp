@@ -1,0 +1,181 @@
+// The rows' blocks of a RowStore laid out again in row order: in one pass of copies for a
+// short table, through buckets of rows for a long one, so that little of it lies twice.
+
+#include "model/RowStore.h"
+
+#include "model/AllocationFault.h"
+#include "model/RowStoreBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace model {
+
+using namespace cellblocks;
+
+void RowStore::layOutInRowOrder() noexcept
+{
+    if (live_ == 0 && current_ == 0)
+        return;
+    // In one pass a long table would lie in memory twice by its end.
+    if (live_ > 2 * kLayoutBucket) {
+        layOutThroughBuckets();
+        return;
+    }
+    try {
+        // Each block copied whole, in row order, one after another.
+        rebuild([this](uint32_t h) {
+            const char16_t *b = at(h);
+            const size_t units = blockUnits(b);
+            const uint32_t n = allocate(units);
+            std::memcpy(at(n), b, units * sizeof(char16_t));
+            return n;
+        });
+    } catch (const std::bad_alloc &) {
+        // Every row stays where it was.
+    }
+}
+
+void RowStore::rowsByRegion(std::vector<uint32_t> &firstOf, std::vector<uint32_t> &byRegion) const
+{
+    // The rows by the region their block lies in (a region's rows in their new order).
+    firstOf.assign(kSlots + 1, 0);
+    for (const uint32_t h : rows_)
+        if (h)
+            ++firstOf[(h >> kSlotShift) + 1];
+    for (size_t s = 1; s <= kSlots; ++s)
+        firstOf[s] += firstOf[s - 1];
+    byRegion.resize(firstOf[kSlots]);
+    std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r])
+            byRegion[next[rows_[r] >> kSlotShift]++] = uint32_t(r);
+}
+
+// Once a row in both passes of the layout: kept in them rather than called.
+[[gnu::always_inline]] inline void RowStore::copyBlockTo(uint32_t &slot, size_t r, size_t want)
+{
+    allocationPoint();
+    const char16_t *b = at(rows_[r]);
+    const size_t units = blockUnits(b);
+    Region *g = slot ? &regions_[slot] : nullptr;
+    if (!g || g->used >= kLargestRegion || g->room - g->used < units) {
+        slot = newRegion(units, want);
+        g = &regions_[slot];
+    }
+    std::memcpy(g->base + g->used, b, units * sizeof(char16_t));
+    rows_[r] = (slot << kSlotShift) | uint32_t(g->used);
+    g->used += units;
+    g->live += units;
+}
+
+void RowStore::keepLaidOutRegions(const std::vector<int8_t> &bucketOf, int8_t laidOut) noexcept
+{
+    // Every row's block lies in the new regions, whole: a region no row's block lay in (the one
+    // rows were added to, emptied) goes too.
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        if (!regions_[s].base)
+            continue;
+        if (bucketOf[s] != laidOut)
+            freeSlot(s);
+        else
+            live_ += regions_[s].live;
+    }
+}
+
+bool RowStore::layOutThroughBuckets() noexcept
+{
+    // Two passes of copies. The first takes the blocks region by region, each into the bucket of
+    // the rows near its row, and an old region goes back as soon as its last block has left: at
+    // most one old region's blocks lie twice. The second takes the buckets one after another into
+    // new regions in row order, and a bucket goes back as it empties: at most one bucket lies
+    // twice. Every row names its block all along, wherever that lies, so memory running short on
+    // the way leaves every text in place, the blocks only partly laid out. The regions' counts are
+    // made once at the end, not block by block.
+    const size_t count = rows_.size();
+    try {
+        allocationPoint();
+        const size_t buckets = std::clamp<size_t>(live_ / kLayoutBucket + 1, 1, 64);
+        std::vector<uint32_t> firstOf, byRegion;
+        rowsByRegion(firstOf, byRegion);
+        // Each bucket's regions, by slot (-1: none); the slot each bucket writes in.
+        std::vector<int8_t> bucketOf(kSlots, -1);
+        std::vector<uint32_t> bucketSlot(buckets, 0);
+        // A bucket's region holds about its share, a little more for the rows' varied lengths; the
+        // new ones are as large as a handle can place blocks in: what is never written is never
+        // backed by memory.
+        const size_t bucketWant = std::clamp(live_ / buckets + live_ / buckets / 4, kFirstRegion, kLargestRegion);
+        current_ = 0;
+        for (size_t s = 1; s < kSlots; ++s) {
+            for (uint32_t i = firstOf[s]; i < firstOf[s + 1]; ++i) {
+                if (i + 8 < firstOf[s + 1])
+                    __builtin_prefetch(at(rows_[byRegion[i + 8]]));
+                const size_t r = byRegion[i], k = size_t(uint64_t(r) * buckets / count);
+                const uint32_t was = bucketSlot[k];
+                copyBlockTo(bucketSlot[k], r, bucketWant);
+                if (bucketSlot[k] != was)
+                    bucketOf[bucketSlot[k]] = int8_t(k);
+            }
+            // Every block of the region has left.
+            if (firstOf[s + 1] > firstOf[s])
+                freeSlot(s);
+        }
+        // A bucket's regions go once the rows of the next bucket begin.
+        constexpr int8_t kLaidOut = 64;
+        const auto dropBucket = [&](size_t k) {
+            for (size_t s = 1; s < kSlots; ++s)
+                if (bucketOf[s] == int8_t(k)) {
+                    bucketOf[s] = -1;
+                    freeSlot(s);
+                }
+        };
+        uint32_t slot = 0;
+        size_t k = 0;
+        for (size_t r = 0; r < count; ++r) {
+            for (const size_t in = size_t(uint64_t(r) * buckets / count); k < in;)
+                dropBucket(k++);
+            if (r + 8 < count && rows_[r + 8])
+                __builtin_prefetch(at(rows_[r + 8]));
+            if (!rows_[r])
+                continue;
+            const uint32_t was = slot;
+            copyBlockTo(slot, r, kLargestRegion);
+            if (slot != was)
+                bucketOf[slot] = kLaidOut;
+        }
+        while (k < buckets)
+            dropBucket(k++);
+        keepLaidOutRegions(bucketOf, kLaidOut);
+        current_ = slot;
+        return true;
+    } catch (const std::bad_alloc &) {
+        recountRegions();
+        return false;
+    }
+}
+
+void RowStore::recountRegions() noexcept
+{
+    for (Region &g : regions_)
+        g.live = 0;
+    for (const uint32_t h : rows_)
+        if (h)
+            regions_[h >> kSlotShift].live += blockUnits(at(h));
+    live_ = dead_ = 0;
+    for (size_t s = 1; s < regions_.size(); ++s) {
+        Region &g = regions_[s];
+        if (!g.base)
+            continue;
+        if (g.live == 0 && s != current_) {
+            freeSlot(s);
+            continue;
+        }
+        live_ += g.live;
+        dead_ += g.used - g.live;
+    }
+}
+
+} // namespace model

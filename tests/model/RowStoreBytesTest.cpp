@@ -1,0 +1,252 @@
+// Cells whose characters are all Latin-1 kept a byte a character in the single-line store, beside
+// cells kept in UTF-16 in the same row: read back as written through every write and every
+// column or row command, with their looks and marks; a write that runs out of memory leaves the
+// table as it was; and the bytes a cell costs.
+#include "model/AllocationFault.h"
+#include "model/ColumnOrder.h"
+#include "model/RowStore.h"
+#include "model/RowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <new>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The kinds of rows a list holds, each a row of four cells.
+struct RowKind {
+    const char *name;
+    QStringList texts;
+};
+
+std::vector<RowKind> rowKinds()
+{
+    // The limit counts units: a text of bytes passes it at twice as many characters.
+    const int limit = int(model::RowStore::kNarrowLimit);
+    const QString longAscii(2 * limit + 5, QLatin1Char('x'));
+    const QString longLatin1 = QString(2 * limit + 2, QChar(u'é')) + QStringLiteral("z");
+    return {
+        {"all ASCII", {QStringLiteral("10000001"), QStringLiteral("2024-01-05"), QStringLiteral("1"), QStringLiteral("abc")}},
+        {"Latin-1 with é", {QStringLiteral("café"), QStringLiteral("ÿ"), QStringLiteral("naïve"), QStringLiteral("é")}},
+        {"mixed with Japanese", {QStringLiteral("山田　太郎"), QStringLiteral("03-1234-5678"), QStringLiteral("東京都1-2"), QStringLiteral("x")}},
+        {"long ASCII past the narrow limit", {longAscii, QStringLiteral("ab"), QString(), QStringLiteral("名")}},
+        {"long Latin-1 beside Japanese", {QStringLiteral("日本"), longLatin1, QStringLiteral("é"), QString()}},
+        {"empty", {QString(), QString(), QString(), QString()}},
+        {"ending in U+0000", {QString(QChar(0)), QStringLiteral("ab") + QChar(0), QStringLiteral("abc") + QChar(0), QStringLiteral("a")}},
+    };
+}
+
+bool latin1Text(const QString &t)
+{
+    return !t.isEmpty() && t.back() != QChar(0) && std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+// Every cell: its text, a star when marked, its look's alignment.
+QStringList cellState(const model::RowTable &t)
+{
+    QStringList out;
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.columns(); ++c)
+            out << QStringLiteral("%1%2|%3")
+                       .arg(t.textView(r, c).toString(), t.check(r, c) ? QStringLiteral("*") : QString())
+                       .arg(int(t.cells().look(r, c).align));
+    return out;
+}
+
+// A table of every kind of row, each kind twice: once plain, once with a look and a mark of its
+// own in its second cell.
+void fillKinds(model::RowTable &t, const std::vector<RowKind> &kinds)
+{
+    t.setColumnCount(4);
+    for (int twice = 0; twice < 2; ++twice)
+        for (const RowKind &k : kinds) {
+            const QStringView v[] = {k.texts[0], k.texts[1], k.texts[2], k.texts[3]};
+            t.appendRows(v, 1, 4, 0);
+            if (twice) {
+                const int r = t.rows() - 1;
+                t.setCheck(r, 1, true);
+                model::CellLook l;
+                l.align = 2;
+                t.applyCellLook(r, 1, l);
+            }
+        }
+}
+
+// Texts, marks and looks against what was written, and each text kept as bytes exactly when it
+// is Latin-1.
+void expectCells(const model::RowTable &t, const QStringList &want, const char *step)
+{
+    SCOPED_TRACE(step);
+    ASSERT_EQ(cellState(t), want);
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.columns(); ++c) {
+            const model::CellView v = t.textView(r, c);
+            EXPECT_EQ(v.isLatin1(), latin1Text(v.toString())) << r << "," << c;
+        }
+}
+
+TEST(RowStoreBytes, EveryKindOfRowReadsBackThroughTheWritesAndCommands)
+{
+    const std::vector<RowKind> kinds = rowKinds();
+    model::RowTable t;
+    fillKinds(t, kinds);
+    const int n = int(kinds.size());
+    QStringList want = cellState(t);
+    for (int r = 0; r < 2 * n; ++r)
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(want[r * 4 + c].section(u'|', 0, 0).remove(u'*'), kinds[size_t(r % n)].texts[c]) << r << "," << c;
+    expectCells(t, want, "written");
+
+    // A narrow cell made wide, a wide one narrow, one the same length in the other form, and
+    // texts of the same units in the same form written where they lie.
+    const auto write = [&](int r, int c, const QString &text) {
+        t.setText(r, c, text);
+        QString &cell = want[r * 4 + c];
+        cell = text + cell.mid(cell.indexOf(u'|') - (cell.contains(QStringLiteral("*|")) ? 1 : 0));
+    };
+    write(0, 0, QStringLiteral("1000000名"));
+    write(2, 0, QStringLiteral("yamada"));
+    write(1, 2, QStringLiteral("naïvé"));
+    write(n, 1, QStringLiteral("20"));
+    write(n, 2, QStringLiteral("日"));
+    write(n + 1, 1, QStringLiteral("Ā"));
+    write(n + 3, 0, QStringLiteral("short"));
+    expectCells(t, want, "cells written");
+
+    // A sort: the rows in reverse.
+    std::vector<int> order(size_t(t.rows()));
+    std::iota(order.rbegin(), order.rend(), 0);
+    t.permuteRows(order);
+    QStringList sorted;
+    for (int r = t.rows(); r-- > 0;)
+        sorted += want.mid(r * 4, 4);
+    want = sorted;
+    expectCells(t, want, "sorted");
+
+    // Texts and marks move between columns, the looks stay.
+    const std::vector<int> src = model::moveOrder(4, 0, 3);
+    t.permuteColumnCells(src);
+    QStringList moved = want;
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            const QString &from = want[r * 4 + src[size_t(c)]], &at = want[r * 4 + c];
+            moved[r * 4 + c] = from.section(u'|', 0, 0) + u'|' + at.section(u'|', 1);
+        }
+    want = moved;
+    expectCells(t, want, "columns moved");
+
+    // A column inserted, then another removed: the texts and marks move, the looks stay.
+    ASSERT_TRUE(t.insertColumnCells(1));
+    QStringList wider;
+    for (int r = 0; r < t.rows(); ++r) {
+        const QStringList row = want.mid(r * 4, 4);
+        const auto look = [&](int c) { return c < 4 ? row[c].section(u'|', 1) : QStringLiteral("0"); };
+        for (int c = 0; c < 5; ++c) {
+            const QString text = c == 1 ? QString() : row[c < 1 ? c : c - 1].section(u'|', 0, 0);
+            wider << text + u'|' + look(c);
+        }
+    }
+    want = wider;
+    expectCells(t, want, "column inserted");
+    t.removeColumnCells(3);
+    QStringList narrower;
+    for (int r = 0; r < t.rows(); ++r) {
+        const QStringList row = want.mid(r * 5, 5);
+        for (int c = 0; c < 4; ++c)
+            narrower << row[c < 3 ? c : c + 1].section(u'|', 0, 0) + u'|' + row[c].section(u'|', 1);
+    }
+    want = narrower;
+    expectCells(t, want, "column removed");
+}
+
+// A write that turns a cell of bytes into a wide one, or makes a row longer than one unit an end
+// holds, with memory running out at each allocation in turn: the table as it was each time, and
+// the write through in the end.
+TEST(RowStoreBytes, AWideningWriteChangesTheCellOrNothingWhenMemoryRunsOut)
+{
+    struct Case {
+        const char *name;
+        int row, column;
+        QString text;
+    };
+    const std::vector<RowKind> kinds = rowKinds();
+    const int n = int(kinds.size());
+    const Case cases[] = {
+        {"an ASCII cell made Japanese", 0, 1, QStringLiteral("二〇二四年")},
+        {"a Latin-1 cell made longer and wide", n + 1, 1, QStringLiteral("ÿ€")},
+        {"a short row made longer than the narrow limit", n, 3, QString(2 * int(model::RowStore::kNarrowLimit) + 1, QChar(u'é'))},
+        {"an empty row given a wide text", n - 1, 2, QStringLiteral("空")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        model::RowTable t;
+        fillKinds(t, kinds);
+        const QStringList before = cellState(t);
+        bool through = false;
+        int failures = 0;
+        for (int i = 0; i < 20 && !through; ++i) {
+            model::testing::failAllocationAt(i);
+            try {
+                t.setText(k.row, k.column, k.text);
+                through = true;
+            } catch (const std::bad_alloc &) {
+                ++failures;
+            }
+            model::testing::failAllocationAt(-1);
+            if (!through) {
+                ASSERT_EQ(cellState(t), before) << "with allocation " << i << " failing";
+            }
+        }
+        ASSERT_TRUE(through);
+        EXPECT_GE(failures, 1);
+        QStringList after = before;
+        QString &cell = after[k.row * 4 + k.column];
+        cell = k.text + cell.mid(cell.indexOf(u'|') - (cell.contains(QStringLiteral("*|")) ? 1 : 0));
+        EXPECT_EQ(cellState(t), after);
+        EXPECT_EQ(t.textView(k.row, k.column).isLatin1(), latin1Text(k.text));
+    }
+}
+
+// What a row costs: ASCII and Latin-1 cells a byte a character (whole units), Japanese ones two.
+TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
+{
+    constexpr int kRows = 20000, kCols = 4;
+    struct Case {
+        const char *name;
+        QString text;   // each cell's, with the row's number before it
+        double perChar; // bytes a character
+    };
+    const Case cases[] = {
+        {"ASCII", QStringLiteral("abcdefghij"), 1.0},
+        {"Latin-1", QStringLiteral("éèêëàâäôöü"), 1.0},
+        {"Japanese", QStringLiteral("東京都千代田区丸の内"), 2.0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        model::RowStore cells;
+        cells.setColumns(kCols);
+        cells.reserveRows(kRows);
+        size_t chars = 0;
+        for (int r = 0; r < kRows; ++r) {
+            const QString t = k.text + QString::number(r % 10);
+            const QStringView v[kCols] = {t, t, t, t};
+            cells.appendRow(v, kCols);
+            chars += kCols * size_t(t.size());
+        }
+        cells.fitBlocks();
+        // Beyond the texts: a unit an end, a handle a row, at most a padding byte a cell, and
+        // the looks' palette.
+        const double beyond = (2.0 * kCols + 4 + 1.0 * kCols) * kRows + 1024;
+        EXPECT_LE(double(cells.bytes()), k.perChar * double(chars) + beyond);
+        EXPECT_GE(double(cells.bytes()), k.perChar * double(chars));
+        EXPECT_EQ(cells.textView(kRows - 1, 3).toString(), k.text + QString::number((kRows - 1) % 10));
+    }
+}
+
+} // namespace
