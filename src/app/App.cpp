@@ -302,7 +302,7 @@ void App::Event_EnableMenuItems()
     AppMenuBar *bar = AppMenuBar::instance();
     for (const char *name : {"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup"})
         bar->item(QString::fromLatin1(name))->setEnabled(true);
-    bar->item(QStringLiteral("EditSep1"))->setVisible(false);
+    bar->item(QStringLiteral("EditSepPref"))->setVisible(false);
     for (const char *name : {"EditPref", "EditKey", "AddonInfo"})
         bar->item(QString::fromLatin1(name))->setEnabled(true);
     for (int i = 0; i < pAcnt; ++i)

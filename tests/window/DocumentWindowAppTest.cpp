@@ -96,7 +96,7 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     EXPECT_FALSE(winDoc(0)->isChecked());
     EXPECT_TRUE(winDoc(1)->isChecked());
     // Switching between documents keeps Command-V on the window's own Paste.
-    EXPECT_TRUE(second->EditPaste2()->isVisible());
+    EXPECT_TRUE(second->EditPasteDoc()->isVisible());
     EXPECT_FALSE(second->EditPaste()->isVisible());
 }
 
