@@ -335,7 +335,7 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
     EXPECT_EQ(w->grid()->ListCount(), 1);
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("a"));
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
-    EXPECT_TRUE(DebugConsoleModule::gDebugConsole->StatLB->lines().contains(QStringLiteral("warning: noisy")));
+    EXPECT_TRUE(DebugConsoleModule::gDebugConsole->logView()->lines().contains(QStringLiteral("warning: noisy")));
 }
 
 TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
