@@ -485,7 +485,7 @@ void PreferencesDialog::CreateDocumentPage()
     d->CheckBox1->setChecked(Globals::gConvIB(app.defaultStripesOn(), true));
     d->BGColorStat(d->CheckBox1->isChecked());
     (app.defaultStripedRows() == 0 ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
-    d->Canvas1->Clr = app.defaultStripeColour();
+    d->Canvas1->setColour(app.defaultStripeColour());
 
     d->ShowModal();
     if (d->pReturn) {
@@ -496,7 +496,7 @@ void PreferencesDialog::CreateDocumentPage()
         pPref.verticalBorder = d->PopupMenu2->currentIndex() + 1;
         pPref.stripesOn = Globals::gConvBI(d->CheckBox1->isChecked(), true);
         pPref.stripedRows = Globals::gConvBI(d->RadioButton2->isChecked(), true);
-        pPref.stripeColour = d->Canvas1->Clr;
+        pPref.stripeColour = d->Canvas1->colour();
         pDone = true;
     }
     d->Close();

@@ -31,7 +31,7 @@ std::optional<DocumentSettings> SettingsCommands::ShowPreferencesDialog(Document
     d->CheckBox1->setChecked(gConvIB(pPref.stripesOn(), true));
     d->BGColorStat(d->CheckBox1->isChecked());
     (pPref.stripedRows() == 0 ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
-    d->Canvas1->Clr = pPref.stripeColour();
+    d->Canvas1->setColour(pPref.stripeColour());
     const int32_t mode = pPref.rowHeightMode();
     (mode == 2 ? d->RadioButton7 : mode == 1 ? d->RadioButton6 : d->RadioButton5)->setChecked(true);
     if (AppHost::isEdition(Edition::SingleLine)) {
@@ -40,7 +40,7 @@ std::optional<DocumentSettings> SettingsCommands::ShowPreferencesDialog(Document
         d->RadioButton7->setEnabled(false);
     }
     d->CheckBox2->setChecked(gConvIB(pPref.ownHighlight(), true));
-    d->Canvas2->Clr = pPref.highlightColour();
+    d->Canvas2->setColour(pPref.highlightColour());
 
     d->ShowModal();
 
@@ -55,12 +55,12 @@ std::optional<DocumentSettings> SettingsCommands::ShowPreferencesDialog(Document
     pPref.setVerticalBorder(d->PopupMenu2->currentIndex() + 1);
     pPref.setStripesOn(gConvBI(d->CheckBox1->isChecked(), true));
     pPref.setStripedRows(d->RadioButton2->isChecked() ? 1 : 0);
-    pPref.setStripeColour(d->Canvas1->Clr);
+    pPref.setStripeColour(d->Canvas1->colour());
     pPref.setRowHeightMode(d->RadioButton7->isChecked()   ? 2
                            : d->RadioButton6->isChecked() ? 1
                                                           : 0);
     pPref.setOwnHighlight(gConvBI(d->CheckBox2->isChecked(), true));
-    pPref.setHighlightColour(d->Canvas2->Clr);
+    pPref.setHighlightColour(d->Canvas2->colour());
     d->Close();
     return pPref;
 }

@@ -480,7 +480,7 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
         run([&](PreferencesDialog *d) {
             fw::testing::pushAct([&](QWidget *w) {
                 auto *l = static_cast<DocumentSettingsDialog *>(w);
-                EXPECT_EQ(l->Canvas1->Clr, 0x123456) << c.name;
+                EXPECT_EQ(l->Canvas1->colour(), 0x123456) << c.name;
                 c.check(l);
                 l->okAction();
             });

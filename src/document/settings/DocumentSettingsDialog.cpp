@@ -91,7 +91,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
     CheckBox2 = check(QStringLiteral("CheckBox2"), QStringLiteral("ハイライトカラーを変更する"), 60, 190, 190, 20, tabs[3]);
     Canvas2 = make<ColourSwatch>(QStringLiteral("Canvas2"), 250, 190, 25, 20, tabs[3]);
     for (ColourSwatch *c : {Canvas1, Canvas2})
-        c->Caption = QStringLiteral("色を指定して下さい。");
+        c->setPrompt(QStringLiteral("色を指定して下さい。"));
 
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     // Only the user's change runs the handler; a preset by code leaves the enabling alone.
@@ -101,7 +101,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
 
 void DocumentSettingsDialog::PushButton1_Action()
 {
-    Canvas1->Clr = Globals::gClrCtoI(Globals::gSettings().stripePaletteColour());
+    Canvas1->setColour(Globals::gClrCtoI(Globals::gSettings().stripePaletteColour()));
 }
 
 void DocumentSettingsDialog::BGColorStat(bool on)

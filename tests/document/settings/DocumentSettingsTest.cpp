@@ -54,11 +54,11 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
         EXPECT_EQ(ctl<QComboBox>(d, "PopupMenu2")->currentText(), QStringLiteral("破線"));
         EXPECT_TRUE(on(d, "CheckBox1"));
         EXPECT_TRUE(on(d, "RadioButton2"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas1")->Clr, 0x102030);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas1")->colour(), 0x102030);
         EXPECT_TRUE(on(d, "RadioButton6"));
         EXPECT_TRUE(ctl<QWidget>(d, "RadioButton6")->isEnabled());
         EXPECT_TRUE(on(d, "CheckBox2"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas2")->Clr, 0xFF0000);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "Canvas2")->colour(), 0xFF0000);
         click(d, "Cancel");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
@@ -101,10 +101,10 @@ TEST_P(DocumentSettingsDlg, OkWritesBackAndApplies)
         click(d, "RadioButton1");
         click(d, "CheckBox1");
         EXPECT_FALSE(ctl<QWidget>(d, "RadioButton2")->isEnabled());
-        ctl<ColourSwatch>(d, "Canvas1")->Clr = 0x010203;
+        ctl<ColourSwatch>(d, "Canvas1")->setColour(0x010203);
         click(d, "RadioButton7");
         click(d, "CheckBox2");
-        ctl<ColourSwatch>(d, "Canvas2")->Clr = 0x00FF00;
+        ctl<ColourSwatch>(d, "Canvas2")->setColour(0x00FF00);
         click(d, "Save");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
@@ -223,11 +223,11 @@ TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)
 {
     // The dialog on its own, as the preferences' editor of the defaults uses it.
     DocumentSettingsDialog *d = DocumentSettingsDialog::Instance();
-    d->Canvas1->Clr = 5;
+    d->Canvas1->setColour(5);
     d->CheckBox1->setChecked(true);
     d->RadioButton2->setChecked(true);
     d->PushButton1->click();
-    EXPECT_EQ(d->Canvas1->Clr, (237 << 16) | (243 << 8) | 254);
+    EXPECT_EQ(d->Canvas1->colour(), (237 << 16) | (243 << 8) | 254);
     EXPECT_TRUE(d->CheckBox1->isChecked());
     EXPECT_TRUE(d->RadioButton2->isChecked());
     d->CheckBox1->click();
