@@ -364,7 +364,7 @@ int main(int argc, char **argv)
         }
         const double heapAfter = heapMb();
         const long rssAfter = procStatusKb("VmRSS");
-        const qsizetype logLines = DebugConsoleModule::gDebugConsole ? DebugConsoleModule::gDebugConsole->StatLB->count() : 0;
+        const qsizetype logLines = DebugConsoleModule::gDebugConsole ? DebugConsoleModule::gDebugConsole->logView()->count() : 0;
         lastHeld = heapAfter - heap0;
         std::printf("cycle %d: import %.2f s, heap open %.1f MB, after close %.1f MB (held %+.1f MB), "
                     "resident %.1f MB (%+.1f MB), log %lld lines\n",

@@ -85,7 +85,7 @@ App::~App()
     fw::setMemoryShortageReporter(nullptr);
     fw::setKeptShortageCheck(nullptr);
     quitting_ = true; // the default window closes without asking
-    delete window1_.data();
+    delete hostWindow_.data();
     if (g_app == this)
         g_app = nullptr;
     if (&Globals::gSettings() == &settings_)
@@ -139,14 +139,14 @@ void App::MakeDefaultView()
 {
     // Every window of the program shows the edition's icon (title bars, task bars, switchers).
     QApplication::setWindowIcon(programIcon(edition_));
-    if (!window1_)
-        window1_ = new AppHostWindow();
+    if (!hostWindow_)
+        hostWindow_ = new AppHostWindow();
     updateDefaultWindow();
 }
 
 AppHostWindow *App::defaultWindow() const
 {
-    return window1_;
+    return hostWindow_;
 }
 
 void App::Event_Open()
@@ -224,8 +224,8 @@ void App::InitVal()
     AppMenuBar *bar = AppMenuBar::instance();
     bar->item(QStringLiteral("AppleAbout"))->setText(AppHost::editionName() + QStringLiteral("について..."));
     bar->item(QStringLiteral("AppleHome"))->setText(AppHost::editionName() + QStringLiteral("のホームページに接続..."));
-    if (window1_)
-        window1_->setWindowTitle(AppHost::editionName());
+    if (hostWindow_)
+        hostWindow_->setWindowTitle(AppHost::editionName());
     pWcnt_ = 0;
 }
 
@@ -245,7 +245,7 @@ bool App::Quit()
     quitting_ = true;
     QList<QPointer<QWidget>> windows;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == window1_ || !w->isVisible() || qobject_cast<QMenu *>(w) ||
+        if (w == hostWindow_ || !w->isVisible() || qobject_cast<QMenu *>(w) ||
             w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
             continue;
         windows.append(w);
@@ -258,8 +258,8 @@ bool App::Quit()
             return false;
         }
     }
-    if (window1_)
-        window1_->hide();
+    if (hostWindow_)
+        hostWindow_->hide();
     if (quitHandler_)
         quitHandler_();
     return true;
@@ -267,15 +267,15 @@ bool App::Quit()
 
 void App::updateDefaultWindow()
 {
-    if (!window1_ || quitting_)
+    if (!hostWindow_ || quitting_)
         return;
     if (pWEcnt_ == 0) {
-        if (!window1_->isVisible()) {
-            window1_->show();
-            window1_->activateWindow();
+        if (!hostWindow_->isVisible()) {
+            hostWindow_->show();
+            hostWindow_->activateWindow();
         }
     } else {
-        window1_->hide();
+        hostWindow_->hide();
     }
 }
 
@@ -302,10 +302,10 @@ void App::Event_EnableMenuItems()
     AppMenuBar *bar = AppMenuBar::instance();
     for (const char *name : {"AppleAbout", "AppleHome", "FileNew", "FileOpen", "FileImport", "FilePageSetup"})
         bar->item(QString::fromLatin1(name))->setEnabled(true);
-    bar->item(QStringLiteral("EditSep1"))->setVisible(false);
+    bar->item(QStringLiteral("EditSepPref"))->setVisible(false);
     for (const char *name : {"EditPref", "EditKey", "AddonInfo"})
         bar->item(QString::fromLatin1(name))->setEnabled(true);
-    for (int i = 0; i < pAcnt; ++i)
+    for (int i = 0; i < addonCount_; ++i)
         if (QAction *a = bar->item(QStringLiteral("AddonName"), i); a && a->text() != AppMenuBar::noneText())
             a->setEnabled(true);
     for (int i = 0; i < pWcnt_; ++i)

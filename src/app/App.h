@@ -119,7 +119,8 @@ public:
     int32_t MenuCurrentNo() const;
     int32_t pWcnt() const { return pWcnt_; }
     int32_t pWEcnt() const { return pWEcnt_; }
-    int32_t pAcnt = 0; // AddonName entries that hold an add-on
+    // How many AddonName entries hold an add-on.
+    int32_t addonCount() const { return addonCount_; }
 
     // ---- creating and opening documents -------------------------------------------------------
     void Event_NewDocument();
@@ -128,9 +129,13 @@ public:
     void GenWinDoc(const QString &path);
     int32_t ChkWinOpenS(const QString &path) const;
     int32_t ChkWinOpenM(const QString &path) const;
-    bool GenWinDoc2SHead(const QString &path);
-    void GenWinDoc2S(const QString &path);
-    void GenWinDoc2M(const QString &path);
+    // Whether a document's file may be opened: it opens, its header is of a version this one
+    // reads, and (in the single-line edition) the user agrees to open a multi-line document.
+    // Tells the user why not.
+    bool acceptsDocumentHeader(const QString &path);
+    // A new window of that kind for the document (a new, empty document when path is empty).
+    void openSingleLineWindow(const QString &path);
+    void openMultiLineWindow(const QString &path);
     // Places a new document window, before it is shown, where it has no place of its own (see
     // WindowCascade); a window that took its stored place keeps it.
     void placeNewWindow(QWidget *w);
@@ -174,7 +179,8 @@ private:
     int32_t pWEcnt_ = 0;
     // Window-menu rows of the open documents, the one most recently in front first.
     QList<int32_t> frontRows_;
-    QPointer<AppHostWindow> window1_;
+    QPointer<AppHostWindow> hostWindow_; // carries the menu bar while no document is open
+    int32_t addonCount_ = 0;
     WindowCascade cascade_;
     bool quitting_ = false;
     std::function<void()> quitHandler_;

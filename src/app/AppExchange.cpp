@@ -217,13 +217,13 @@ void App::InitPlugins()
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (!infos.value(i))
                 continue;
-            QAction *a = self->pAcnt == 0 ? bar->item(QStringLiteral("AddonName"), 0)
-                                          : bar->AppendClone(QStringLiteral("AddonName"));
+            QAction *a = self->addonCount_ == 0 ? bar->item(QStringLiteral("AddonName"), 0)
+                                                : bar->AppendClone(QStringLiteral("AddonName"));
             if (!a)
                 continue;
             a->setText(fw::MenuBar::literalText(items[i].fileName()));
             a->setData(infos[i]->fields());
-            ++self->pAcnt;
+            ++self->addonCount_;
         }
         bar->EnableMenuItems();
     });
@@ -269,7 +269,7 @@ void App::Plugins(int32_t index)
 void App::ShowAddonInfo()
 {
     auto dlg = std::make_unique<exchange::AddonInfoDialog>();
-    for (int32_t i = 0; i < pAcnt; ++i) {
+    for (int32_t i = 0; i < addonCount_; ++i) {
         const QAction *a = exchange::addonItem(i);
         if (!a || a->text() == AppMenuBar::noneText())
             continue;

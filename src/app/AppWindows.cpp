@@ -346,9 +346,9 @@ void App::GenWinDoc(const QString &path)
         return;
     }
     if (single)
-        GenWinDoc2S(path);
+        openSingleLineWindow(path);
     else
-        GenWinDoc2M(path);
+        openMultiLineWindow(path);
 }
 
 namespace {
@@ -379,7 +379,7 @@ int32_t App::ChkWinOpenM(const QString &path) const
     return findOpen(DocumentWindows::gIwinM, 2, path, pWcnt_);
 }
 
-bool App::GenWinDoc2SHead(const QString &path)
+bool App::acceptsDocumentHeader(const QString &path)
 {
     // Opened without waiting: what was a document a moment ago may be a pipe by now.
     QFile f;
@@ -409,7 +409,7 @@ bool App::GenWinDoc2SHead(const QString &path)
 template <class W>
 void App::createDocumentWindow(const QString &path, int32_t kind)
 {
-    if (!path.isEmpty() && !GenWinDoc2SHead(path))
+    if (!path.isEmpty() && !acceptsDocumentHeader(path))
         return;
     auto *w = new W();
     if constexpr (std::is_same_v<W, SingleLineWindow>) {
@@ -453,12 +453,12 @@ void App::placeNewWindow(QWidget *w)
         cascade_.place(w);
 }
 
-void App::GenWinDoc2S(const QString &path)
+void App::openSingleLineWindow(const QString &path)
 {
     createDocumentWindow<SingleLineWindow>(path, 1);
 }
 
-void App::GenWinDoc2M(const QString &path)
+void App::openMultiLineWindow(const QString &path)
 {
     createDocumentWindow<MultiLineWindow>(path, 2);
 }

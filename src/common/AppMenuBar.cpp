@@ -28,15 +28,15 @@ void AppMenuBar::release()
 
 AppMenuBar::AppMenuBar()
 {
-    Untitled1();
-    Untitled2();
-    Untitled3();
-    Untitled4();
-    Untitled5();
-    Untitled6();
+    buildFileMenu();
+    buildEditMenu();
+    buildTableMenu();
+    buildOpMenu();
+    buildAddonMenu();
+    buildWinMenu();
 }
 
-static void build(fw::MenuBar &bar, const char *menu, const char *title, std::initializer_list<Row> rows)
+static void appendMenuRows(fw::MenuBar &bar, const char *menu, const char *title, std::initializer_list<Row> rows)
 {
     bar.AppendMenu(QString::fromUtf8(menu), QString::fromUtf8(title));
     for (const Row &r : rows)
@@ -44,79 +44,79 @@ static void build(fw::MenuBar &bar, const char *menu, const char *title, std::in
                        QString::fromUtf8(r.shortcut), r.autoEnable);
 }
 
-void AppMenuBar::Untitled1()
+void AppMenuBar::buildFileMenu()
 {
-    build(*this, "File", "ファイル",
-          {
-              {"FileNew", "新規", "Cmd+N", false},
-              {"FileOpen", "開く...", "Cmd+O", false},
-              {"FileClose", "閉じる", "Cmd+W", false},
-              {"FileSave", "保存", "Cmd+S", false},
-              {"FileSaveAs", "別名で保存...", "Cmd+Shift+S", false},
-              {"UntitledMenu12", "-", "", true},
-              {"FileImport", "テキスト読み込み...", "", false},
-              {"FileExport", "テキスト書き出し...", "", false},
-              {"UntitledMenu11", "-", "", false},
-              {"FilePageSetup", "ページ設定...", "", false},
-              {"FilePrint", "プリント...", "Cmd+P", false},
-              {"UntitledMenu10", "-", "", false},
-              {"FileQuit", "終了", "Cmd+Q", true},
-          });
+    appendMenuRows(*this, "File", "ファイル",
+                   {
+                       {"FileNew", "新規", "Cmd+N", false},
+                       {"FileOpen", "開く...", "Cmd+O", false},
+                       {"FileClose", "閉じる", "Cmd+W", false},
+                       {"FileSave", "保存", "Cmd+S", false},
+                       {"FileSaveAs", "別名で保存...", "Cmd+Shift+S", false},
+                       {"FileSepText", "-", "", true},
+                       {"FileImport", "テキスト読み込み...", "", false},
+                       {"FileExport", "テキスト書き出し...", "", false},
+                       {"FileSepPrint", "-", "", false},
+                       {"FilePageSetup", "ページ設定...", "", false},
+                       {"FilePrint", "プリント...", "Cmd+P", false},
+                       {"FileSepQuit", "-", "", false},
+                       {"FileQuit", "終了", "Cmd+Q", true},
+                   });
     // The quit item stays in the File menu: no other platform menu takes it here.
     item(QStringLiteral("FileQuit"))->setMenuRole(QAction::NoRole);
 }
 
-void AppMenuBar::Untitled2()
+void AppMenuBar::buildEditMenu()
 {
-    build(*this, "Edit", "編集",
-          {
-              {"EditUndo", "取り消し", "Cmd+Z", false},
-              {"UntitledMenu8", "-", "", false},
-              {"EditCut", "カット", "Cmd+X", false},
-              {"EditCopy", "コピー", "Cmd+C", false},
-              {"EditPaste", "ペースト", "Cmd+V", false},
-              {"EditPaste2", "ペースト", "", false},
-              {"EditClear", "クリア", "", false},
-              {"EditSep1", "-", "", false},
-              {"EditPref", "環境設定...", "", false},
-              {"UntitledMenu7", "-", "", false},
-              {"EditKey", "キーアサイン設定...", "", false},
-          });
+    appendMenuRows(*this, "Edit", "編集",
+                   {
+                       {"EditUndo", "取り消し", "Cmd+Z", false},
+                       {"EditSepClipboard", "-", "", false},
+                       {"EditCut", "カット", "Cmd+X", false},
+                       {"EditCopy", "コピー", "Cmd+C", false},
+                       {"EditPaste", "ペースト", "Cmd+V", false},
+                       {"EditPasteDoc", "ペースト", "", false},
+                       {"EditClear", "クリア", "", false},
+                       {"EditSepPref", "-", "", false},
+                       {"EditPref", "環境設定...", "", false},
+                       {"EditSepKey", "-", "", false},
+                       {"EditKey", "キーアサイン設定...", "", false},
+                   });
     item(QStringLiteral("EditPref"))->setMenuRole(QAction::NoRole);
     // The two Paste items take turns; until a document window comes to the front the plain one,
     // which carries the shortcut, is the one shown.
-    item(QStringLiteral("EditPaste2"))->setVisible(false);
+    item(QStringLiteral("EditPasteDoc"))->setVisible(false);
 }
 
-void AppMenuBar::Untitled3()
+void AppMenuBar::buildTableMenu()
 {
-    build(*this, "Table", "表",
-          {
-              {"TableAddCol", "一列生成", "Cmd+J", false},
-              {"TableGenCol", "ｎ列生成...", "", false},
-              {"TableInsCol", "一列挿入", "", false},
-              {"TableDelCol", "一列削除", "", false},
-              {"UntitledMenu6", "-", "", false},
-              {"TableAddRow", "一行生成", "Cmd+H", false},
-              {"TableGenRow", "ｎ行生成...", "", false},
-              {"TableInsRow", "一行挿入", "", false},
-              {"TableDelRow", "一行削除", "", false},
-              {"UntitledMenu5", "-", "", false},
-              {"TableDelAllRow", "全行削除", "", false},
-              {"TableDelAll", "全削除", "", false},
-          });
+    appendMenuRows(*this, "Table", "表",
+                   {
+                       {"TableAddCol", "一列生成", "Cmd+J", false},
+                       {"TableGenCol", "ｎ列生成...", "", false},
+                       {"TableInsCol", "一列挿入", "", false},
+                       {"TableDelCol", "一列削除", "", false},
+                       {"TableSepRow", "-", "", false},
+                       {"TableAddRow", "一行生成", "Cmd+H", false},
+                       {"TableGenRow", "ｎ行生成...", "", false},
+                       {"TableInsRow", "一行挿入", "", false},
+                       {"TableDelRow", "一行削除", "", false},
+                       {"TableSepDelAll", "-", "", false},
+                       {"TableDelAllRow", "全行削除", "", false},
+                       {"TableDelAll", "全削除", "", false},
+                   });
 }
 
-void AppMenuBar::Untitled4()
+void AppMenuBar::buildOpMenu()
 {
-    build(*this, "Op", "操作",
-          {
-              {"OpSetDoc", "文書設定...", "", false},
-              {"UntitledMenu4", "-", "", false},
-              {"OpSetCol", "列設定...", "", false},
-              {"OpAutoIns", "自動挿入...", "", false},
-              {"OpCalc", "列の値を合計", "", false},
-          });
+    appendMenuRows(*this, "Op", "操作",
+                   {
+                       {"OpSetDoc", "文書設定...", "", false},
+                       {"OpSepCol", "-", "", false},
+                       {"OpSetCol", "列設定...", "", false},
+                       {"OpAutoIns", "自動挿入...", "", false},
+                       {"OpCalc", "列の値を合計", "", false},
+                   });
     AppendSubmenu(QStringLiteral("Op"), QStringLiteral("OpSortCol"), QStringLiteral("列の並べ替え"), true);
     for (const Row &r : {Row{"OpSortColA", "昇順にソート", "", true},
                          Row{"OpSortColAn", "昇順にソート（数値）", "", true},
@@ -126,15 +126,15 @@ void AppMenuBar::Untitled4()
                    QString(), r.autoEnable);
     for (const Row &r : {
              Row{"OpResetColW", "列幅をリセット...", "", false},
-             Row{"UntitledMenu3", "-", "", false},
+             Row{"OpSepSort", "-", "", false},
              Row{"OpSortA", "昇順にソート", "", false},
              Row{"OpSortAn", "昇順にソート（数値）", "", false},
              Row{"OpSortD", "降順にソート", "", false},
              Row{"OpSortDn", "降順にソート（数値）", "", false},
-             Row{"UntitledMenu2", "-", "", false},
+             Row{"OpSepClear", "-", "", false},
              Row{"OpClrCol", "列クリア", "", false},
              Row{"OpClrAll", "全クリア", "", false},
-             Row{"UntitledMenu1", "-", "", false},
+             Row{"OpSepFind", "-", "", false},
              Row{"OpFind", "検索...", "Cmd+F", false},
              Row{"OpFindNext", "次を検索...", "Cmd+G", false},
          })
@@ -142,25 +142,25 @@ void AppMenuBar::Untitled4()
                    QString::fromUtf8(r.shortcut), r.autoEnable);
 }
 
-void AppMenuBar::Untitled5()
+void AppMenuBar::buildAddonMenu()
 {
-    build(*this, "Addon", "アドオン",
-          {
-              {"AddonInfo", "情報...", "", false},
-              {"UntitledMenu0", "-", "", true},
-              {"AddonName", "＜なし＞", "", false},
-          });
+    appendMenuRows(*this, "Addon", "アドオン",
+                   {
+                       {"AddonInfo", "情報...", "", false},
+                       {"AddonSepList", "-", "", true},
+                       {"AddonName", "＜なし＞", "", false},
+                   });
 }
 
-void AppMenuBar::Untitled6()
+void AppMenuBar::buildWinMenu()
 {
-    build(*this, "Win", "ウィンドウ",
-          {
-              {"WinDoc", "＜なし＞", "", false},
-              {"WinSep1", "-", "", false},
-              {"AppleAbout", "Quelmoについて...", "", false},
-              {"AppleHome", "Quelmoのホームページに接続...", "", false},
-          });
+    appendMenuRows(*this, "Win", "ウィンドウ",
+                   {
+                       {"WinDoc", "＜なし＞", "", false},
+                       {"WinSepApp", "-", "", false},
+                       {"AppleAbout", "Quelmoについて...", "", false},
+                       {"AppleHome", "Quelmoのホームページに接続...", "", false},
+                   });
     item(QStringLiteral("AppleAbout"))->setMenuRole(QAction::NoRole);
     item(QStringLiteral("AppleHome"))->setMenuRole(QAction::NoRole);
 }

@@ -19,10 +19,11 @@ public:
 
 private:
     AppMenuBar();
-    void Untitled1(); // File
-    void Untitled2(); // Edit
-    void Untitled3(); // Table
-    void Untitled4(); // Op
-    void Untitled5(); // Addon
-    void Untitled6(); // Win
+    // One function per menu, in the bar's order.
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildTableMenu();
+    void buildOpMenu();
+    void buildAddonMenu();
+    void buildWinMenu();
 };

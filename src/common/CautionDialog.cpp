@@ -12,20 +12,20 @@ int32_t gAskCaution(QWidget *owner, int32_t buttons, const QString &action, cons
     fw::MessageDialog d;
     if (gSettings().beep() == 1)
         fw::Beep();
-    d.icon = fw::MessageDialog::Caution;
-    d.ActionButton.Caption = action;
+    d.setIcon(fw::MessageDialog::Caution);
+    d.setActionCaption(action);
     if (buttons > 1) {
-        d.CancelButton.Visible = true;
-        d.CancelButton.Caption = cancel;
+        d.setCancelShown(true);
+        d.setCancelCaption(cancel);
     }
     if (buttons > 2) {
-        d.AlternateActionButton.Visible = true;
-        d.AlternateActionButton.Caption = alternate;
+        d.setAlternateShown(true);
+        d.setAlternateCaption(alternate);
     }
-    d.Message = message;
-    d.Explanation = explanation;
+    d.setMessage(message);
+    d.setExplanation(explanation);
     const auto r = owner ? d.ShowModalWithin(owner) : d.ShowModal();
-    if (d.Dismissed)
+    if (d.dismissed())
         return dismissed;
     switch (r) {
     case fw::MessageDialog::Action: return CautionAction;

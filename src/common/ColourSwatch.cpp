@@ -8,33 +8,41 @@ ColourSwatch::ColourSwatch(QWidget *parent) : fw::Canvas(parent)
     resize(25, 20);
 }
 
-int32_t ColourSwatch::ClrCtoI(const QColor &c)
+void ColourSwatch::setColour(int32_t rgb)
+{
+    if (rgb == colour_)
+        return;
+    colour_ = rgb;
+    Refresh();
+}
+
+int32_t ColourSwatch::codeOf(const QColor &c)
 {
     return Globals::gClrCtoI(c);
 }
 
-QColor ColourSwatch::ClrItoC(int32_t v)
+QColor ColourSwatch::colourOf(int32_t rgb)
 {
-    return Globals::gClrItoC(v);
+    return Globals::gClrItoC(rgb);
 }
 
 void ColourSwatch::Event_Open()
 {
-    Caption = QStringLiteral("色を指定して下さい。");
+    prompt_ = QStringLiteral("色を指定して下さい。");
 }
 
 void ColourSwatch::Event_Paint(fw::Graphics &g)
 {
     g.setForeColor(QColor(0, 0, 0));
     g.FillRect(0, 0, width(), height());
-    g.setForeColor(ClrItoC(Clr));
+    g.setForeColor(colourOf(colour_));
     g.FillRect(1, 1, width() - 2, height() - 2);
 }
 
 bool ColourSwatch::Event_MouseDown(int, int)
 {
-    QColor c = ClrItoC(Clr);
-    if (fw::SelectColor(c, Caption, window()))
-        Clr = ClrCtoI(c);
+    QColor c = colourOf(colour_);
+    if (fw::SelectColor(c, prompt_, window()))
+        setColour(codeOf(c));
     return false;
 }

@@ -57,7 +57,7 @@ QStringList LogLines::lines() const
 
 DebugLogView::DebugLogView(QWidget *parent) : QListView(parent), lines_(this)
 {
-    setObjectName(QStringLiteral("StatLB"));
+    setObjectName(QStringLiteral("logView"));
     setFont(fw::fontFor(QStringLiteral("Osaka"), 10));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUniformItemSizes(true); // a long import adds thousands of rows
@@ -113,26 +113,26 @@ DebugConsole::DebugConsole(QWidget *parent) : QWidget(parent, Qt::Tool)
     setWindowTitle(QStringLiteral("デバッグ情報"));
     resize(160, 200);
     setMinimumSize(64, 64);
-    StatLB = new DebugLogView(this);
-    LogSavePB = new QPushButton(QStringLiteral("ログ保存..."), this);
-    LogSavePB->setObjectName(QStringLiteral("LogSavePB"));
-    LogSavePB->setFont(fw::fontFor(QStringLiteral("Osaka"), 10));
-    connect(LogSavePB, &QPushButton::clicked, this, &DebugConsole::LogSavePB_Action);
-    Layout();
+    logView_ = new DebugLogView(this);
+    saveButton_ = new QPushButton(QStringLiteral("ログ保存..."), this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    saveButton_->setFont(fw::fontFor(QStringLiteral("Osaka"), 10));
+    connect(saveButton_, &QPushButton::clicked, this, &DebugConsole::saveLog);
+    placeControls();
 }
 
-void DebugConsole::Layout()
+void DebugConsole::placeControls()
 {
     // The list fills the window above the button, hiding its own frame one pixel past the window
     // edges; the button keeps its place at the bottom right, just below the list.
-    StatLB->setGeometry(-1, -1, width() + 2, height() - 18);
-    LogSavePB->setGeometry(width() - 88, height() - 18, 70, 18);
+    logView_->setGeometry(-1, -1, width() + 2, height() - 18);
+    saveButton_->setGeometry(width() - 88, height() - 18, 70, 18);
 }
 
 void DebugConsole::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    Layout();
+    placeControls();
 }
 
 void DebugConsole::closeEvent(QCloseEvent *e)
@@ -142,9 +142,9 @@ void DebugConsole::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-void DebugConsole::LogSavePB_Action()
+void DebugConsole::saveLog()
 {
-    StatLB->SaveLog(QStringLiteral("記録書類"));
+    logView_->SaveLog(QStringLiteral("記録書類"));
 }
 
 namespace DebugConsoleModule {
@@ -161,7 +161,7 @@ void print(const QString &text)
         if (!gDCRelease)
             gDebugConsole->show();
     }
-    gDebugConsole->StatLB->Print(text);
+    gDebugConsole->logView()->Print(text);
 }
 
 void RUNTRACE(const QString &text)

@@ -53,15 +53,18 @@ class DebugConsole : public QWidget {
     Q_OBJECT
 public:
     explicit DebugConsole(QWidget *parent = nullptr);
-    DebugLogView *StatLB = nullptr;
-    QPushButton *LogSavePB = nullptr;
-
-    void LogSavePB_Action();
+    // The list of lines ("logView").
+    DebugLogView *logView() const { return logView_; }
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void Layout();
+    void placeControls();
+    // "ログ保存...": asks for a file and writes the log there.
+    void saveLog();
+
+    DebugLogView *logView_ = nullptr;
+    QPushButton *saveButton_ = nullptr; // "ログ保存..."
 };

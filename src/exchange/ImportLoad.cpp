@@ -381,7 +381,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
     // What becomes of each decoded part: cut into rows, the progress told. False: stop.
     using Piece = DecodedHandOver::Piece;
     qint64 before = 0;
-    const auto build1 = [&](const QString &part, const Piece &p) {
+    const auto buildFromPart = [&](const QString &part, const Piece &p) {
         if (p.opened)
             return task.report(0, kAll);
         build.unreadAt(p.unreadAt);
@@ -410,7 +410,7 @@ ImportRead readImport(const QString &path, const ImportOptions &o, fw::LongTask 
             return true;
         });
     };
-    const bool stopped = readBesideBuilding(readAll, build1);
+    const bool stopped = readBesideBuilding(readAll, buildFromPart);
     if (stopped)
         return ended(ImportRead::Cancelled);
     if (in.ok()) {

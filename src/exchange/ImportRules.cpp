@@ -48,7 +48,7 @@ QString gReduceSpaceES(const QString &text)
     return t;
 }
 
-QString gReduceSpace2(const QString &text)
+QString collapseBlanks(const QString &text)
 {
     // One pass, no list of pieces: a line of a million blanks costs what the line costs.
     QString out;
@@ -83,7 +83,7 @@ QString gReduceSpace(const QString &line, const SeparatorFlags &flags, QString &
     }
     if (!c && !t && s) {
         delimiter = QStringLiteral(" ");
-        return gReduceSpace2(text);
+        return collapseBlanks(text);
     }
     if (c && t && !s) {
         delimiter = tab;
@@ -91,15 +91,15 @@ QString gReduceSpace(const QString &line, const SeparatorFlags &flags, QString &
     }
     if (c && !t && s) {
         delimiter = QStringLiteral(",");
-        return gReduceSpace2(text).replace(u' ', u',');
+        return collapseBlanks(text).replace(u' ', u',');
     }
     if (!c && t && s) {
         delimiter = tab;
-        return gReduceSpace2(text).replace(u' ', kTab);
+        return collapseBlanks(text).replace(u' ', kTab);
     }
     if (c && t && s) {
         delimiter = tab;
-        return gReduceSpace2(text).replace(u' ', kTab).replace(u',', kTab);
+        return collapseBlanks(text).replace(u' ', kTab).replace(u',', kTab);
     }
     return QString();
 }
@@ -129,13 +129,13 @@ QString LoadFileTextCSV(const QString &field, const ImportOptions &o)
         return text;
     }
     if (o.cutZeros)
-        text = LoadFileTextCSV2(text);
+        text = trimNumberZeros(text);
     return text;
 }
 
 // Worked on the digits themselves rather than through a double, so that a long number keeps
 // every digit and no rounding creeps in.
-QString LoadFileTextCSV2(const QString &field)
+QString trimNumberZeros(const QString &field)
 {
     qsizetype i = 0;
     const qsizetype n = field.size();
@@ -289,7 +289,7 @@ QStringView FieldSplitter::clean(QStringView f, QString &scratch, bool mayEscape
     if (quoted)
         return !o_.cutQuotes ? f : f.size() <= 2 ? QStringView() : f.sliced(1, f.size() - 2);
     if (o_.cutZeros) {
-        scratch = LoadFileTextCSV2(f.toString());
+        scratch = trimNumberZeros(f.toString());
         return scratch;
     }
     return f;

@@ -35,7 +35,7 @@ struct ImportOptions {
 // Escaped commas ("＼,", "\,", "¥,") become the placeholder "¥，".
 QString gReduceSpaceES(const QString &text);
 // Runs of blanks become one blank; leading and trailing blanks go.
-QString gReduceSpace2(const QString &text);
+QString collapseBlanks(const QString &text);
 // The line with every chosen separator turned into one delimiter, which it stores in delimiter
 // (left alone, and the result empty, when no separator is chosen).
 QString gReduceSpace(const QString &line, const SeparatorFlags &flags, QString &delimiter,
@@ -48,7 +48,7 @@ int countFields(const QString &text, const QString &separator);
 QString LoadFileTextCSV(const QString &field, const ImportOptions &options);
 // A field's leading number written without superfluous zeros (fields that are not a number, or
 // are zero written with other characters, stay as they are).
-QString LoadFileTextCSV2(const QString &field);
+QString trimNumberZeros(const QString &field);
 
 // ---- one decoded text, cut where it lies ------------------------------------------------------
 

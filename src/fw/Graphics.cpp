@@ -75,8 +75,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
     if (!p_)
         return;
     // Lines are sets of pixels: fill rectangles so that no antialiasing or pen-cap rule moves
-    // a pixel. A pen PenWidth wide extends right/down from the line, as on the original surface.
-    const int pw = std::max(1, PenWidth), ph = std::max(1, PenHeight);
+    // a pixel. A pen penWidth() wide extends right/down from the line, as on the original surface.
+    const int pw = std::max(1, penWidth_), ph = std::max(1, penHeight_);
     if (x1 == x2 || y1 == y2) {
         const int l = std::min(x1, x2), t = std::min(y1, y2);
         p_->fillRect(l, t, std::abs(x2 - x1) + pw, std::abs(y2 - y1) + ph, fore_);
@@ -92,7 +92,7 @@ void Graphics::DrawRect(int x, int y, int w, int h)
 {
     if (!p_ || w <= 0 || h <= 0)
         return;
-    const int pw = std::min(std::max(1, PenWidth), w), ph = std::min(std::max(1, PenHeight), h);
+    const int pw = std::min(std::max(1, penWidth_), w), ph = std::min(std::max(1, penHeight_), h);
     p_->fillRect(x, y, w, ph, fore_);            // top
     p_->fillRect(x, y + h - ph, w, ph, fore_);   // bottom
     p_->fillRect(x, y, pw, h, fore_);            // left

@@ -25,8 +25,14 @@ public:
     QColor ForeColor() const { return fore_; }
     void setForeColor(const QColor &c);
 
-    int PenWidth = 1;
-    int PenHeight = 1;
+    // The pen of lines and rectangle outlines, in pixels (1 by 1 unless set).
+    void setPenSize(int width, int height)
+    {
+        penWidth_ = width;
+        penHeight_ = height;
+    }
+    int penWidth() const { return penWidth_; }
+    int penHeight() const { return penHeight_; }
 
     QString TextFont() const { return font_; }
     void setTextFont(const QString &name);
@@ -48,9 +54,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // A line from (x1, y1) to (x2, y2), both ends included, PenWidth pixels wide.
+    // A line from (x1, y1) to (x2, y2), both ends included, penWidth() pixels wide.
     void DrawLine(int x1, int y1, int x2, int y2);
-    // A rectangle outline of PenWidth/PenHeight inside (x, y, w, h).
+    // A rectangle outline of penWidth()/penHeight() inside (x, y, w, h).
     void DrawRect(int x, int y, int w, int h);
     void FillRect(int x, int y, int w, int h);
     // Single pixels at the given points (dotted lines).
@@ -64,6 +70,8 @@ public:
     QPainter *painter() const { return p_; }
 
 private:
+    int penWidth_ = 1;
+    int penHeight_ = 1;
 
     QPainter *p_;
     int width_;

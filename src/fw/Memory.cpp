@@ -127,9 +127,9 @@ void reportMemoryShortage(QWidget *owner, const QString &explanation)
                 return;
             }
             MessageDialog d;
-            d.icon = MessageDialog::Caution;
-            d.Message = memoryShortageMessage();
-            d.Explanation = explanation;
+            d.setIcon(MessageDialog::Caution);
+            d.setMessage(memoryShortageMessage());
+            d.setExplanation(explanation);
             if (owner)
                 d.ShowModalWithin(owner);
             else

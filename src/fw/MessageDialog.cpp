@@ -165,9 +165,9 @@ void keepLinesWhole(QMessageBox &box, QWidget *owner)
 
 MessageDialog::MessageDialog()
 {
-    ActionButton = {QStringLiteral("OK"), true};
-    CancelButton = {QStringLiteral("キャンセル"), false};
-    AlternateActionButton = {QStringLiteral("保存しない"), false};
+    actionButton_ = {QStringLiteral("OK"), true};
+    cancelButton_ = {QStringLiteral("キャンセル"), false};
+    alternateButton_ = {QStringLiteral("保存しない"), false};
 }
 
 MessageDialog::Result MessageDialog::ShowModal()
@@ -179,26 +179,26 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
 {
     const OwnerComesBack back(owner);
     Box box(owner);
-    box.setIcon(toQt(icon));
-    box.setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
-    box.setText(Message);
-    box.setInformativeText(Explanation);
+    box.setIcon(toQt(icon_));
+    box.setWindowTitle(title_.isEmpty() ? QApplication::applicationDisplayName() : title_);
+    box.setText(message_);
+    box.setInformativeText(explanation_);
     box.setTextFormat(Qt::PlainText);
     keepLinesWhole(box, owner);
-    QPushButton *action = box.addButton(ActionButton.Caption, QMessageBox::AcceptRole);
+    QPushButton *action = box.addButton(actionButton_.Caption, QMessageBox::AcceptRole);
     QPushButton *cancel = nullptr, *alternate = nullptr;
-    if (CancelButton.Visible)
-        cancel = box.addButton(CancelButton.Caption, QMessageBox::RejectRole);
-    if (AlternateActionButton.Visible)
-        alternate = box.addButton(AlternateActionButton.Caption, QMessageBox::DestructiveRole);
+    if (cancelButton_.Visible)
+        cancel = box.addButton(cancelButton_.Caption, QMessageBox::RejectRole);
+    if (alternateButton_.Visible)
+        alternate = box.addButton(alternateButton_.Caption, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel)
         box.setEscapeButton(cancel);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 
-    Dismissed = false;
+    dismissed_ = false;
     auto resultOf = [&]() {
-        Dismissed = box.dismissed;
+        dismissed_ = box.dismissed;
         if (box.dismissed)
             return Cancel;
         if (box.clickedButton() == action)
@@ -212,14 +212,14 @@ MessageDialog::Result MessageDialog::ShowModalWithin(QWidget *owner)
         testing::Request r;
         r.kind = QStringLiteral("message");
         r.widget = &box;
-        r.title = Title;
-        r.message = Message;
-        r.explanation = Explanation;
-        r.buttons << ActionButton.Caption;
+        r.title = title_;
+        r.message = message_;
+        r.explanation = explanation_;
+        r.buttons << actionButton_.Caption;
         if (cancel)
-            r.buttons << CancelButton.Caption;
+            r.buttons << cancelButton_.Caption;
         if (alternate)
-            r.buttons << AlternateActionButton.Caption;
+            r.buttons << alternateButton_.Caption;
         const auto a = testing::take(r);
         if (!a)
             return Cancel;

@@ -24,22 +24,38 @@ public:
 
     MessageDialog();
 
-    Icon icon = Note;
-    QString Title;
-    QString Message;
-    QString Explanation;
-    MessageDialogButton ActionButton;           // visible, caption "OK"
-    MessageDialogButton CancelButton;           // hidden, caption "キャンセル"
-    MessageDialogButton AlternateActionButton;  // hidden, caption "保存しない"
+    void setIcon(Icon icon) { icon_ = icon; }
+    // The window title; empty (the default) shows the program's name.
+    void setTitle(const QString &title) { title_ = title; }
+    void setMessage(const QString &message) { message_ = message; }
+    void setExplanation(const QString &explanation) { explanation_ = explanation; }
+    // The action button is always shown, captioned "OK" unless told.
+    void setActionCaption(const QString &caption) { actionButton_.Caption = caption; }
+    // The cancel button ("キャンセル") and the alternate button ("保存しない") are hidden unless
+    // shown.
+    void setCancelShown(bool shown) { cancelButton_.Visible = shown; }
+    void setCancelCaption(const QString &caption) { cancelButton_.Caption = caption; }
+    void setAlternateShown(bool shown) { alternateButton_.Visible = shown; }
+    void setAlternateCaption(const QString &caption) { alternateButton_.Caption = caption; }
 
     // Set by the Show calls: true when Escape or the window's close button ended the dialog
     // (the result is then Cancel), false when a button was pressed.
-    bool Dismissed = false;
+    bool dismissed() const { return dismissed_; }
 
     // Application-modal.
     Result ShowModal();
     // Window-modal on owner (application-modal when owner is null).
     Result ShowModalWithin(QWidget *owner);
+
+private:
+    Icon icon_ = Note;
+    QString title_;
+    QString message_;
+    QString explanation_;
+    MessageDialogButton actionButton_;
+    MessageDialogButton cancelButton_;
+    MessageDialogButton alternateButton_;
+    bool dismissed_ = false;
 };
 
 // A plain notice with one OK button (scripted kind "alert").

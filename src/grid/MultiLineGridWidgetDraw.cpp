@@ -291,8 +291,7 @@ void MultiLineGridWidget::drawCellOn(fw::Graphics &g, int row, int column, const
     p->translate(double(columnLeft(column)), double(table_.heights().top(row) + 1));
     p->setClipRect(0, 0, iw, ih, Qt::IntersectClip);
     g.resize(iw, ih);
-    g.PenWidth = 1;
-    g.PenHeight = 1;
+    g.setPenSize(1, 1);
     g.setTextFont(textFont_);
     g.setTextSize(xTextSize);
     g.setBold(columnBold(column));

@@ -225,10 +225,8 @@ void MultiLineGridWidget::xDrawListHighLight()
         return;
     fw::Graphics &g = graphics();
     g.setForeColor(highlightColour_);
-    g.PenWidth = 2;
-    g.PenHeight = 2;
+    g.setPenSize(2, 2);
     g.DrawRect(int(left - 1 - xScrollPositionX), int(top - xScrollPosition), int(right - left + 1),
                int(bottom - top + 1));
-    g.PenWidth = 1;
-    g.PenHeight = 1;
+    g.setPenSize(1, 1);
 }

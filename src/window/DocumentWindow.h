@@ -55,19 +55,20 @@ class TableModel;
 }
 
 // The menu items a document window reaches, one accessor per item, named as the item.
-#define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                          \
-    X(Win) X(AppleHome) X(AppleAbout) X(Addon) X(UntitledMenu0) X(AddonInfo) X(Op)             \
-    X(OpFindNext) X(OpFind) X(UntitledMenu1) X(OpClrAll) X(OpClrCol) X(UntitledMenu2)         \
-    X(OpSortDn) X(OpSortD) X(OpSortAn) X(OpSortA) X(UntitledMenu3) X(OpResetColW) X(OpSortCol) \
-    X(OpSortColDn) X(OpSortColD) X(OpSortColAn) X(OpSortColA) X(OpCalc) X(OpAutoIns)          \
-    X(OpSetCol) X(UntitledMenu4) X(OpSetDoc) X(Table) X(TableDelAll) X(TableDelAllRow)        \
-    X(UntitledMenu5) X(TableDelRow) X(TableInsRow) X(TableGenRow) X(TableAddRow)              \
-    X(UntitledMenu6) X(TableDelCol) X(TableInsCol) X(TableGenCol) X(TableAddCol) X(Edit)      \
-    X(EditKey) X(UntitledMenu7) X(EditPref) X(EditSep1) X(EditClear) X(EditPaste2)            \
-    X(EditPaste) X(EditCopy) X(EditCut) X(UntitledMenu8) X(EditUndo) X(File) X(FileQuit)      \
-    X(UntitledMenu10) X(FilePrint) X(FilePageSetup) X(UntitledMenu11) X(FileExport)          \
-    X(FileImport) X(UntitledMenu12) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen)       \
-    X(FileNew)
+// clang-format off
+#define QUELMO_DOCUMENT_MENU_ITEMS(X)                                                           \
+    X(Win) X(AppleHome) X(AppleAbout) X(Addon) X(AddonSepList) X(AddonInfo) X(Op)               \
+    X(OpFindNext) X(OpFind) X(OpSepFind) X(OpClrAll) X(OpClrCol) X(OpSepClear) X(OpSortDn)      \
+    X(OpSortD) X(OpSortAn) X(OpSortA) X(OpSepSort) X(OpResetColW) X(OpSortCol)                  \
+    X(OpSortColDn) X(OpSortColD) X(OpSortColAn) X(OpSortColA) X(OpCalc) X(OpAutoIns)            \
+    X(OpSetCol) X(OpSepCol) X(OpSetDoc) X(Table) X(TableDelAll) X(TableDelAllRow)               \
+    X(TableSepDelAll) X(TableDelRow) X(TableInsRow) X(TableGenRow) X(TableAddRow)               \
+    X(TableSepRow) X(TableDelCol) X(TableInsCol) X(TableGenCol) X(TableAddCol) X(Edit)          \
+    X(EditKey) X(EditSepKey) X(EditPref) X(EditSepPref) X(EditClear) X(EditPasteDoc)            \
+    X(EditPaste) X(EditCopy) X(EditCut) X(EditSepClipboard) X(EditUndo) X(File) X(FileQuit)     \
+    X(FileSepQuit) X(FilePrint) X(FilePageSetup) X(FileSepPrint) X(FileExport) X(FileImport)    \
+    X(FileSepText) X(FileSaveAs) X(FileSave) X(FileClose) X(FileOpen) X(FileNew)
+// clang-format on
 
 class DocumentWindow : public QMainWindow, public fw::MenuTarget, private model::DocumentObserver {
     Q_OBJECT
@@ -284,7 +285,7 @@ public:
     bool _OpSortColA_Action();
     bool _OpSortColD_Action();
     bool _OpSortColDn_Action();
-    bool _EditPaste2_Action();
+    bool _EditPasteDoc_Action();
 
     // Automatic insertion over the highlighted rows, or over all rows; true when it filled any.
     bool openAutoInsertDialog();

@@ -120,7 +120,7 @@ std::optional<SettingsCommands::ColumnChoice> SettingsCommands::ShowRowInfoDlg()
     d->CheckBox1->setChecked(k.bold);
     d->CheckBox2->setChecked(k.italic);
     d->CheckBox3->setChecked(k.underline);
-    d->TxtClr->Clr = k.colour;
+    d->TxtClr->setColour(k.colour);
 
     d->ShowModal();
 
@@ -143,7 +143,7 @@ std::optional<SettingsCommands::ColumnChoice> SettingsCommands::ShowRowInfoDlg()
         k.bold = d->CheckBox1->isChecked();
         k.italic = d->CheckBox2->isChecked();
         k.underline = d->CheckBox3->isChecked();
-        k.colour = d->TxtClr->Clr;
+        k.colour = d->TxtClr->colour();
         chosen = k;
     }
     const int32_t clearing = d->confirmed() ? d->pCheck : 0;

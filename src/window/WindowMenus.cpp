@@ -53,7 +53,7 @@ std::span<const DocumentWindow::MenuCommand> DocumentWindow::MenuCommands()
         {"OpSortColA", &DocumentWindow::_OpSortColA_Action},
         {"OpSortColD", &DocumentWindow::_OpSortColD_Action},
         {"OpSortColDn", &DocumentWindow::_OpSortColDn_Action},
-        {"EditPaste2", &DocumentWindow::_EditPaste2_Action},
+        {"EditPasteDoc", &DocumentWindow::_EditPasteDoc_Action},
     });
     return table;
 }
@@ -102,11 +102,12 @@ struct EnableRule {
 };
 // The window's own items and when each is offered. Items not listed here are either the
 // application's or always offered by the menu bar itself (the column-ordering submenu).
+// clang-format off
 constexpr EnableRule kEnableRules[] = {
     {"FileClose", When::Always},         {"FileSave", When::Savable},
     {"FileSaveAs", When::Savable},       {"FileExport", When::HasColumns},
     {"FilePrint", When::HasColumns},     {"EditCut", When::EditOrBlock},
-    {"EditCopy", When::EditOrBlock},     {"EditPaste2", When::EditOrBlock},
+    {"EditCopy", When::EditOrBlock},     {"EditPasteDoc", When::EditOrBlock},
     {"EditClear", When::EditOrBlock},    {"TableAddCol", When::Always},
     {"TableGenCol", When::Always},       {"TableAddRow", When::HasColumns},
     {"TableGenRow", When::HasColumns},   {"TableInsRow", When::HasColumns},
@@ -120,6 +121,7 @@ constexpr EnableRule kEnableRules[] = {
     {"OpSortD", When::ColumnSelected},   {"OpSortDn", When::ColumnSelected},
     {"OpClrCol", When::ColumnSelected},  {"OpFindNext", When::FoundMatch},
 };
+// clang-format on
 } // namespace
 
 QStringList DocumentWindow::EnabledItems() const
@@ -159,7 +161,7 @@ void DocumentWindow::setPasteOwner(bool documentActive)
     // Two Paste items share one text: while a document is in front Command-V belongs to the
     // window's own paste command, otherwise to the item that nothing serves.
     QAction *plain = EditPaste();
-    QAction *own = EditPaste2();
+    QAction *own = EditPasteDoc();
     if (!plain || !own)
         return;
     if (documentActive) {
@@ -309,7 +311,7 @@ bool DocumentWindow::_OpSortColDn_Action()
     SortCol(false, true);
     return false;
 }
-bool DocumentWindow::_EditPaste2_Action() { return EditMenuPaste(); }
+bool DocumentWindow::_EditPasteDoc_Action() { return EditMenuPaste(); }
 
 bool DocumentWindow::_OpSetCol_Action()
 {

@@ -42,10 +42,10 @@ TEST_F(AppCommandsTest, WithNoDocumentOnlyTheApplicationsItemsAreEnabled)
         const QString name = bar()->nameOf(a);
         EXPECT_EQ(a->isEnabled(), on.contains(name)) << name.toStdString();
     }
-    EXPECT_FALSE(item("EditSep1")->isVisible());
+    EXPECT_FALSE(item("EditSepPref")->isVisible());
     EXPECT_EQ(item("AddonName")->text(), QString("＜なし＞"));
     EXPECT_EQ(bar()->count("AddonName"), 1);
-    EXPECT_EQ(app->pAcnt, 0);
+    EXPECT_EQ(app->addonCount(), 0);
     // A document's Window-menu entry is offered once it is listed.
     app->MenuAddDoc("x", 2);
     bar()->EnableMenuItems();

@@ -217,7 +217,7 @@ TEST_F(AppDocumentsTest, DocumentWindowsKeepTheirEntriesUpToDate)
 TEST_F(AppDocumentsTest, UnreadableFileIsReported)
 {
     fw::testing::pushButton(1);
-    EXPECT_FALSE(app->GenWinDoc2SHead(dir.filePath("gone.qlm")));
+    EXPECT_FALSE(app->acceptsDocumentHeader(dir.filePath("gone.qlm")));
     EXPECT_EQ(fw::testing::asked().last().message, QString("ファイルを開けませんでした。"));
 }
 

@@ -51,22 +51,22 @@ TEST_F(MenuBarTest, MenusAndItemsInOrder)
 {
     EXPECT_EQ(bar->menuNames(), (QStringList{"File", "Edit", "Table", "Op", "Addon", "Win"}));
     EXPECT_EQ(bar->childNames("File"),
-              (QStringList{"FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "UntitledMenu12",
-                           "FileImport", "FileExport", "UntitledMenu11", "FilePageSetup", "FilePrint",
-                           "UntitledMenu10", "FileQuit"}));
+              (QStringList{"FileNew", "FileOpen", "FileClose", "FileSave", "FileSaveAs", "FileSepText",
+                           "FileImport", "FileExport", "FileSepPrint", "FilePageSetup", "FilePrint",
+                           "FileSepQuit", "FileQuit"}));
     EXPECT_EQ(bar->childNames("Edit"),
-              (QStringList{"EditUndo", "UntitledMenu8", "EditCut", "EditCopy", "EditPaste", "EditPaste2",
-                           "EditClear", "EditSep1", "EditPref", "UntitledMenu7", "EditKey"}));
+              (QStringList{"EditUndo", "EditSepClipboard", "EditCut", "EditCopy", "EditPaste", "EditPasteDoc",
+                           "EditClear", "EditSepPref", "EditPref", "EditSepKey", "EditKey"}));
     EXPECT_EQ(bar->childNames("Table").size(), 12);
     EXPECT_EQ(bar->childNames("Op"),
-              (QStringList{"OpSetDoc", "UntitledMenu4", "OpSetCol", "OpAutoIns", "OpCalc", "OpSortCol",
-                           "OpResetColW", "UntitledMenu3", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn",
-                           "UntitledMenu2", "OpClrCol", "OpClrAll", "UntitledMenu1", "OpFind", "OpFindNext"}));
+              (QStringList{"OpSetDoc", "OpSepCol", "OpSetCol", "OpAutoIns", "OpCalc", "OpSortCol",
+                           "OpResetColW", "OpSepSort", "OpSortA", "OpSortAn", "OpSortD", "OpSortDn",
+                           "OpSepClear", "OpClrCol", "OpClrAll", "OpSepFind", "OpFind", "OpFindNext"}));
     EXPECT_EQ(bar->childNames("OpSortCol"),
               (QStringList{"OpSortColA", "OpSortColAn", "OpSortColD", "OpSortColDn"}));
-    EXPECT_EQ(bar->childNames("Addon"), (QStringList{"AddonInfo", "UntitledMenu0", "AddonName"}));
-    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "WinSep1", "AppleAbout", "AppleHome"}));
-    EXPECT_TRUE(bar->item("WinSep1")->isSeparator()) << "the window list stands apart from the program's items";
+    EXPECT_EQ(bar->childNames("Addon"), (QStringList{"AddonInfo", "AddonSepList", "AddonName"}));
+    EXPECT_EQ(bar->childNames("Win"), (QStringList{"WinDoc", "WinSepApp", "AppleAbout", "AppleHome"}));
+    EXPECT_TRUE(bar->item("WinSepApp")->isSeparator()) << "the window list stands apart from the program's items";
     EXPECT_EQ(bar->items().size(), 64); // every item but the six menus and the submenu
 }
 
@@ -85,39 +85,39 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         {"FileClose", "閉じる", "Ctrl+W", false},
         {"FileSave", "保存", "Ctrl+S", false},
         {"FileSaveAs", "別名で保存...", "Ctrl+Shift+S", false},
-        {"UntitledMenu12", "", "", true},
+        {"FileSepText", "", "", true},
         {"FileImport", "テキスト読み込み...", "", false},
         {"FileExport", "テキスト書き出し...", "", false},
-        {"UntitledMenu11", "", "", false},
+        {"FileSepPrint", "", "", false},
         {"FilePageSetup", "ページ設定...", "", false},
         {"FilePrint", "プリント...", "Ctrl+P", false},
-        {"UntitledMenu10", "", "", false},
+        {"FileSepQuit", "", "", false},
         {"FileQuit", "終了", "Ctrl+Q", true},
         {"EditUndo", "取り消し", "Ctrl+Z", false},
-        {"UntitledMenu8", "", "", false},
+        {"EditSepClipboard", "", "", false},
         {"EditCut", "カット", "Ctrl+X", false},
         {"EditCopy", "コピー", "Ctrl+C", false},
         {"EditPaste", "ペースト", "Ctrl+V", false},
-        {"EditPaste2", "ペースト", "", false},
+        {"EditPasteDoc", "ペースト", "", false},
         {"EditClear", "クリア", "", false},
-        {"EditSep1", "", "", false},
+        {"EditSepPref", "", "", false},
         {"EditPref", "環境設定...", "", false},
-        {"UntitledMenu7", "", "", false},
+        {"EditSepKey", "", "", false},
         {"EditKey", "キーアサイン設定...", "", false},
         {"TableAddCol", "一列生成", "Ctrl+J", false},
         {"TableGenCol", "ｎ列生成...", "", false},
         {"TableInsCol", "一列挿入", "", false},
         {"TableDelCol", "一列削除", "", false},
-        {"UntitledMenu6", "", "", false},
+        {"TableSepRow", "", "", false},
         {"TableAddRow", "一行生成", "Ctrl+H", false},
         {"TableGenRow", "ｎ行生成...", "", false},
         {"TableInsRow", "一行挿入", "", false},
         {"TableDelRow", "一行削除", "", false},
-        {"UntitledMenu5", "", "", false},
+        {"TableSepDelAll", "", "", false},
         {"TableDelAllRow", "全行削除", "", false},
         {"TableDelAll", "全削除", "", false},
         {"OpSetDoc", "文書設定...", "", false},
-        {"UntitledMenu4", "", "", false},
+        {"OpSepCol", "", "", false},
         {"OpSetCol", "列設定...", "", false},
         {"OpAutoIns", "自動挿入...", "", false},
         {"OpCalc", "列の値を合計", "", false},
@@ -126,22 +126,22 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         {"OpSortColD", "降順にソート", "", true},
         {"OpSortColDn", "降順にソート（数値）", "", true},
         {"OpResetColW", "列幅をリセット...", "", false},
-        {"UntitledMenu3", "", "", false},
+        {"OpSepSort", "", "", false},
         {"OpSortA", "昇順にソート", "", false},
         {"OpSortAn", "昇順にソート（数値）", "", false},
         {"OpSortD", "降順にソート", "", false},
         {"OpSortDn", "降順にソート（数値）", "", false},
-        {"UntitledMenu2", "", "", false},
+        {"OpSepClear", "", "", false},
         {"OpClrCol", "列クリア", "", false},
         {"OpClrAll", "全クリア", "", false},
-        {"UntitledMenu1", "", "", false},
+        {"OpSepFind", "", "", false},
         {"OpFind", "検索...", "Ctrl+F", false},
         {"OpFindNext", "次を検索...", "Ctrl+G", false},
         {"AddonInfo", "情報...", "", false},
-        {"UntitledMenu0", "", "", true},
+        {"AddonSepList", "", "", true},
         {"AddonName", "＜なし＞", "", false},
         {"WinDoc", "＜なし＞", "", false},
-        {"WinSep1", "", "", false},
+        {"WinSepApp", "", "", false},
         {"AppleAbout", "Quelmoについて...", "", false},
         {"AppleHome", "Quelmoのホームページに接続...", "", false},
     };
@@ -160,7 +160,7 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromUtf8(c.keys));
         EXPECT_EQ(bar->autoEnable(a), c.autoEnable);
         // The document's own Paste shows only while a document window is in front.
-        const bool shown = QByteArray(c.name) != "EditPaste2";
+        const bool shown = QByteArray(c.name) != "EditPasteDoc";
         EXPECT_EQ(a->isVisible(), shown);
         EXPECT_EQ(a->isEnabled(), shown); // nothing shown is created disabled; the enabling pass decides
         EXPECT_FALSE(a->isChecked());
@@ -177,12 +177,13 @@ TEST_F(MenuBarTest, TextsShortcutsAndAutoEnable)
         // Only the sort submenu is marked to enable itself; the six menus are not.
         EXPECT_EQ(bar->autoEnable(bar->item(name)), QByteArray(name) == "OpSortCol");
     }
-    EXPECT_EQ(bar->item("UntitledMenu13"), nullptr);
-    EXPECT_EQ(bar->item("UntitledMenu9"), nullptr);
+    // A name the bar does not hold finds nothing, however close it is to one it holds.
+    EXPECT_EQ(bar->item("FileSep"), nullptr);
+    EXPECT_EQ(bar->item("OpSepNone"), nullptr);
     int separators = 0;
     for (QAction *a : bar->items())
         separators += a->isSeparator() ? 1 : 0;
-    EXPECT_EQ(separators, 14); // UntitledMenu0..8, 10..12, EditSep1 and WinSep1
+    EXPECT_EQ(separators, 14); // File 3, Edit 3, Table 2, Op 4, Addon 1, Win 1
 }
 
 TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)
@@ -197,7 +198,7 @@ TEST_F(MenuBarTest, IndexedListsGrowAfterTheirLastEntryAndShrink)
     EXPECT_EQ(bar->item("WinDoc", 1), one);
     EXPECT_EQ(bar->indexOf(two), 2);
     EXPECT_EQ(bar->childNames("Win"),
-              (QStringList{"WinDoc", "WinDoc", "WinDoc", "WinSep1", "AppleAbout", "AppleHome"}));
+              (QStringList{"WinDoc", "WinDoc", "WinDoc", "WinSepApp", "AppleAbout", "AppleHome"}));
     QMenu *win = w.menuBar()->findChild<QMenu *>("Win");
     ASSERT_NE(win, nullptr);
     ASSERT_EQ(win->actions().size(), 6);
@@ -369,7 +370,7 @@ TEST_F(MenuBarTest, OnePasteShowsBeforeAnyDocument)
 TEST_F(MenuBarTest, CommandKeySwapKeepsOneOwnerOfTheKey)
 {
     QAction *p1 = bar->item("EditPaste");
-    QAction *p2 = bar->item("EditPaste2");
+    QAction *p2 = bar->item("EditPasteDoc");
     fw::MenuBar::setCommandKey(p1, "");
     p1->setVisible(false);
     p2->setVisible(true);

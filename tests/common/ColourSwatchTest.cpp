@@ -16,7 +16,7 @@ TEST(ColourSwatch, PaintsTheColourInABlackFrame)
     for (const Case &c : cases) {
         ColourSwatch sw;
         sw.resize(25, 20);
-        sw.Clr = c.clr;
+        sw.setColour(c.clr);
         const QImage img = testsupport::grab(&sw);
         EXPECT_EQ(img.pixelColor(0, 0), QColor(0, 0, 0));
         EXPECT_EQ(img.pixelColor(24, 19), QColor(0, 0, 0));
@@ -29,19 +29,19 @@ TEST(ColourSwatch, PaintsTheColourInABlackFrame)
 TEST(ColourSwatch, ConversionsRoundTrip)
 {
     for (int32_t v = 0; v < (1 << 24); v += 4099)
-        ASSERT_EQ(ColourSwatch::ClrCtoI(ColourSwatch::ClrItoC(v)), v);
-    EXPECT_EQ(ColourSwatch::ClrItoC(65536), QColor(1, 0, 0));
-    EXPECT_EQ(ColourSwatch::ClrItoC(256), QColor(0, 1, 0));
-    EXPECT_EQ(ColourSwatch::ClrItoC(1), QColor(0, 0, 1));
-    EXPECT_TRUE(ColourSwatch::ClrItoC(-1).isValid());
+        ASSERT_EQ(ColourSwatch::codeOf(ColourSwatch::colourOf(v)), v);
+    EXPECT_EQ(ColourSwatch::colourOf(65536), QColor(1, 0, 0));
+    EXPECT_EQ(ColourSwatch::colourOf(256), QColor(0, 1, 0));
+    EXPECT_EQ(ColourSwatch::colourOf(1), QColor(0, 0, 1));
+    EXPECT_TRUE(ColourSwatch::colourOf(-1).isValid());
 }
 
 TEST(ColourSwatch, OpeningReplacesTheOwnersPrompt)
 {
     ColourSwatch sw;
-    sw.Caption = QStringLiteral("owner's prompt");
+    sw.setPrompt(QStringLiteral("owner's prompt"));
     sw.show();
-    EXPECT_EQ(sw.Caption, u"色を指定して下さい。");
+    EXPECT_EQ(sw.prompt(), u"色を指定して下さい。");
 }
 
 TEST(ColourSwatch, ClickPicksAColourOrKeepsIt)
@@ -49,10 +49,10 @@ TEST(ColourSwatch, ClickPicksAColourOrKeepsIt)
     ColourSwatch sw;
     sw.resize(25, 20);
     sw.show();
-    sw.Clr = 0x102030;
+    sw.setColour(0x102030);
     t::pushText(QStringLiteral("#A0B0C0"));
     QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(sw.Clr, 0xA0B0C0);
+    EXPECT_EQ(sw.colour(), 0xA0B0C0);
     ASSERT_EQ(t::asked().size(), 1);
     EXPECT_EQ(t::asked()[0].kind, u"color");
     EXPECT_EQ(t::asked()[0].title, u"色を指定して下さい。");
@@ -61,7 +61,7 @@ TEST(ColourSwatch, ClickPicksAColourOrKeepsIt)
 
     t::pushText(QString(), 0); // cancel
     QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(sw.Clr, 0xA0B0C0);
+    EXPECT_EQ(sw.colour(), 0xA0B0C0);
 }
 
 TEST(ColourSwatch, ShowsAColourWrittenByCodeAtOnce)
@@ -71,7 +71,7 @@ TEST(ColourSwatch, ShowsAColourWrittenByCodeAtOnce)
     sw.show();
     EXPECT_EQ(testsupport::grab(&sw).pixelColor(12, 10), QColor(0, 0, 0));
     for (const int32_t clr : {0x0000FF, 0xEDF3FE}) {
-        sw.Clr = clr;
-        EXPECT_EQ(testsupport::grab(&sw).pixelColor(12, 10), ColourSwatch::ClrItoC(clr));
+        sw.setColour(clr);
+        EXPECT_EQ(testsupport::grab(&sw).pixelColor(12, 10), ColourSwatch::colourOf(clr));
     }
 }

@@ -1,6 +1,7 @@
 #include "common/DebugConsole.h"
 #include "common/DebugConsoleModule.h"
 #include "fw/Testing.h"
+#include "support/DialogHands.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -45,8 +46,8 @@ TEST_F(DebugConsoleT, FirstLineCreatesTheConsole)
     EXPECT_TRUE(c->windowFlags() & Qt::Tool);
     RUNTRACE(QStringLiteral("two"));
     EXPECT_EQ(gDebugConsole.data(), c);
-    EXPECT_EQ(c->StatLB->lines(), (QStringList{"one", "two"}));
-    EXPECT_EQ(c->StatLB->currentRow(), 1); // the last line is selected
+    EXPECT_EQ(c->logView()->lines(), (QStringList{"one", "two"}));
+    EXPECT_EQ(c->logView()->currentRow(), 1); // the last line is selected
 }
 
 TEST_F(DebugConsoleT, ImportConsoleStaysOutOfSight)
@@ -58,7 +59,7 @@ TEST_F(DebugConsoleT, ImportConsoleStaysOutOfSight)
     EXPECT_FALSE(gDebugConsole->isVisible());
     RUNTRACE(QStringLiteral("next"));
     EXPECT_FALSE(gDebugConsole->isVisible()); // later lines never move it
-    EXPECT_EQ(gDebugConsole->StatLB->count(), 2);
+    EXPECT_EQ(gDebugConsole->logView()->count(), 2);
 }
 
 TEST_F(DebugConsoleT, ClosingDropsTheLines)
@@ -70,7 +71,7 @@ TEST_F(DebugConsoleT, ClosingDropsTheLines)
     EXPECT_TRUE(gDebugConsole.isNull());
     EXPECT_TRUE(first.isNull());
     print(QStringLiteral("new"));
-    EXPECT_EQ(gDebugConsole->StatLB->lines(), QStringList{"new"});
+    EXPECT_EQ(gDebugConsole->logView()->lines(), QStringList{"new"});
 }
 
 TEST_F(DebugConsoleT, SavesTheLogBetweenMarkers)
@@ -80,7 +81,7 @@ TEST_F(DebugConsoleT, SavesTheLogBetweenMarkers)
     print(QStringLiteral("line 2"));
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     t::pushText(path);
-    QTest::mouseClick(gDebugConsole->LogSavePB, Qt::LeftButton);
+    hands::click(gDebugConsole, "saveButton");
     ASSERT_EQ(t::asked().size(), 1);
     EXPECT_EQ(t::asked()[0].kind, u"save");
     EXPECT_EQ(t::asked()[0].message, u"記録書類");
@@ -107,13 +108,17 @@ TEST_F(DebugConsoleT, ListAndButtonFollowTheWindowEdges)
     EXPECT_EQ(c.size(), QSize(160, 200));
     EXPECT_EQ(c.minimumSize(), QSize(64, 64));
     // The list above the button without overlapping it; the button at the bottom right.
-    EXPECT_EQ(c.StatLB->geometry(), QRect(-1, -1, 162, 182));
-    EXPECT_EQ(c.LogSavePB->geometry(), QRect(72, 182, 70, 18));
-    EXPECT_EQ(c.LogSavePB->text(), u"ログ保存...");
+    QWidget *list = hands::control(&c, "logView");
+    auto *save = hands::control<QPushButton>(&c, "saveButton");
+    ASSERT_TRUE(list && save);
+    EXPECT_EQ(list, c.logView());
+    EXPECT_EQ(list->geometry(), QRect(-1, -1, 162, 182));
+    EXPECT_EQ(save->geometry(), QRect(72, 182, 70, 18));
+    EXPECT_EQ(save->text(), u"ログ保存...");
     c.show();
     c.resize(300, 400);
-    EXPECT_EQ(c.StatLB->geometry(), QRect(-1, -1, 302, 382));
-    EXPECT_EQ(c.LogSavePB->geometry(), QRect(212, 382, 70, 18));
+    EXPECT_EQ(list->geometry(), QRect(-1, -1, 302, 382));
+    EXPECT_EQ(save->geometry(), QRect(212, 382, 70, 18));
 }
 
 TEST_F(DebugConsoleT, TraceDoesNotOpenTheConsole)
@@ -130,7 +135,7 @@ TEST_F(DebugConsoleT, TheLogKeepsOnlyTheNewestLinesWithinItsBounds)
     for (int i = 0; i < many; ++i)
         RUNTRACE(QString::number(i));
     gDCRelease = false;
-    DebugLogView *lb = gDebugConsole->StatLB;
+    DebugLogView *lb = gDebugConsole->logView();
     EXPECT_LE(lb->count(), LogLines::kMaxLines);
     EXPECT_GT(lb->count(), LogLines::kMaxLines / 2);
     EXPECT_EQ(lb->lines().last(), QString::number(many - 1));

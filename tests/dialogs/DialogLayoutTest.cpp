@@ -497,11 +497,11 @@ void pressIn(const char *button)
 void ask(const QString &message, const QString &explanation, int buttons)
 {
     fw::MessageDialog d;
-    d.icon = fw::MessageDialog::Caution;
-    d.Message = message;
-    d.Explanation = explanation;
-    d.CancelButton.Visible = buttons > 1;
-    d.AlternateActionButton.Visible = buttons > 2;
+    d.setIcon(fw::MessageDialog::Caution);
+    d.setMessage(message);
+    d.setExplanation(explanation);
+    d.setCancelShown(buttons > 1);
+    d.setAlternateShown(buttons > 2);
     fw::testing::setDeclineWhenEmpty(true);
     d.ShowModal();
 }

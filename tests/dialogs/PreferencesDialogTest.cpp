@@ -611,7 +611,7 @@ TEST_F(Pref, DocumentDefaultsPresetAndCommit)
         run([&](QWidget *d) {
             bool confirmed = false;
             fw::testing::pushAct([&](QWidget *w) {
-                EXPECT_EQ(hands::control<ColourSwatch>(w, "stripeColourSwatch")->Clr, 0x123456) << c.name;
+                EXPECT_EQ(hands::control<ColourSwatch>(w, "stripeColourSwatch")->colour(), 0x123456) << c.name;
                 c.check(w);
                 hands::click(w, "okButton");
                 confirmed = true;

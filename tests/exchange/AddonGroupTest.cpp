@@ -165,7 +165,7 @@ TEST_F(AddonGroups, ADescriptionRunPastItsTimeEndsWithEverythingItStarted)
     exchange::waitForDescriptions();
     exchange::describeTimeoutMs() = saved;
     EXPECT_TRUE(endsSoon(pid));
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"hangs", "unknown", "import", "Shift-JIS"}));
 }
 
@@ -247,7 +247,7 @@ TEST_F(AddonGroups, AnImportAddonThatCannotRunIsReportedWithItsReason)
 {
     writeAddon("conv", "C,1,import,UTF-8");
     start();
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     // Its permission to run is gone after the start-up.
     QFile::setPermissions(QDir(exchange::addonFolder()).filePath("conv"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString input = files.filePath(QStringLiteral("in.dat"));
@@ -276,7 +276,7 @@ TEST_F(AddonGroups, WhatARunLeavesBehindWhenItEndsByItselfIsEnded)
     const qint64 described = recordedPid(dir + "/pid-d");
     pids << described;
     ASSERT_GT(described, 0);
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"L", "1", "export", "UTF-8"}));
     EXPECT_TRUE(endsSoon(described));
     EXPECT_TRUE(groupGoneSoon(recordedPid(dir + "/group-d")));
@@ -305,7 +305,7 @@ TEST_F(AddonGroups, ADescriptionRunThatFloodsItsOutputIsEndedAndKeepsLittle)
     const qint64 peak = peakMemory();
     exchange::describeTimeoutMs() = saved;
     EXPECT_LT(peak - before, qint64(100) * 1024 * 1024);
-    ASSERT_EQ(app->pAcnt, 2);
+    ASSERT_EQ(app->addonCount(), 2);
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"F", "1", "export", "UTF-8"}));
     EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"b-zeros", "unknown", "import", "Shift-JIS"}));
 }
@@ -336,7 +336,7 @@ TEST_F(AddonGroups, AnImportAddonThatPrintsPastTheLimitIsEndedAndReported)
                                         "echo $$ > '" + dir.toUtf8() + "/group'\n"
                                         "yes 'a,b,c'\n");
     start();
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     fw::setFileReadLimit(1024 * 1024);
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
@@ -364,7 +364,7 @@ TEST_F(AddonGroups, AnImportAddonMayPrintWhatTheImportReadsAndNotOneByteMore)
                                        "if [ $# -eq 0 ]; then echo 'O,1,import,UTF-8'; exit 0; fi\n"
                                        "yes 'a,b' | head -c 65537\n");
     start();
-    ASSERT_EQ(app->pAcnt, 2);
+    ASSERT_EQ(app->addonCount(), 2);
     fw::setFileReadLimit(64 * 1024);
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "x");
@@ -427,7 +427,7 @@ TEST_F(AddonGroups, QuittingEndsEverythingARunStartedInItsGroupOrNotAndReapsIt)
     const QString dir = log.path();
     const QString program = executable(QStringLiteral("escapes"), escapingScript(dir, "exec sleep 1000\n", false));
     start();
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     // The run happens inside the application's event loop, which is told to quit once every
     // process of the run has written its pid.
     exchange::AddonRun run;

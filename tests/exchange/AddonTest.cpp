@@ -48,7 +48,7 @@ class Addons : public ExchangeFixture {};
 TEST_F(Addons, NoFolderLeavesThePlaceholder)
 {
     start();
-    EXPECT_EQ(app->pAcnt, 0);
+    EXPECT_EQ(app->addonCount(), 0);
     EXPECT_EQ(addonItem(0)->text(), AppMenuBar::noneText());
 }
 
@@ -62,7 +62,7 @@ TEST_F(Addons, StartUpListsEveryVisibleAddonInNameOrder)
     writeAddon("f-silent", "\nnothing on the first line");
     writeAddon(".hidden", "Hidden,1,import,UTF-8");
     start();
-    ASSERT_EQ(app->pAcnt, 5);
+    ASSERT_EQ(app->addonCount(), 5);
     const QStringList names{"a-conv", "b-html", "c-bad,name", "d-pack", "e-empty"};
     const QList<QStringList> infos{{"Conv", "1.2", "import", "UTF-8"},
                                    {"HTML", "2", "export", "Shift-JIS"},
@@ -93,7 +93,7 @@ TEST_F(Addons, AnAddonCalledLikeThePlaceholderIsNeitherEnabledNorListed)
 {
     writeAddon(AppMenuBar::noneText(), "N,1,import,UTF-8");
     start();
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     fw::testing::pushAct([](QWidget *d) { EXPECT_EQ(hands::control<QTableWidget>(d, "addonList")->rowCount(), 0); });
     app->ShowAddonInfo();
 }
@@ -133,7 +133,7 @@ TEST_F(Addons, AnAmpersandInItsNameShowsAsItIsAndTheAddonStillRuns)
 {
     writeAddon("A&B.sh", "AB,1,import,UTF-8", "x\\n1\\n");
     start();
-    ASSERT_EQ(app->pAcnt, 1);
+    ASSERT_EQ(app->addonCount(), 1);
     // Doubled, the "&" is shown rather than taken as the mark of an underlined key.
     EXPECT_EQ(addonItem(0)->text(), QStringLiteral("A&&B.sh"));
     EXPECT_EQ(fw::MenuBar::shownText(addonItem(0)), QStringLiteral("A&B.sh"));
@@ -223,7 +223,7 @@ TEST_F(Addons, ExportOnANewDocumentSendsNoAttributesForItsPlaceholderColumn)
 {
     writeAddon("html", "HTML,1,export,UTF-8");
     start();
-    app->GenWinDoc2M(QString());
+    app->openMultiLineWindow(QString());
     MultiLineWindow *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     app->MenuCheckDoc(m->windowMenuRow());
@@ -269,7 +269,7 @@ TEST_F(Addons, ADescriptionRunThatHangsOrReadsItsInputDoesNotHoldTheStartUp)
     exchange::describeTimeoutMs() = 3000;
     start();
     exchange::describeTimeoutMs() = saved;
-    ASSERT_EQ(app->pAcnt, 2);
+    ASSERT_EQ(app->addonCount(), 2);
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"hangs", "unknown", "import", "Shift-JIS"}));
     EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"R", "1", "export", "UTF-8"}));
 }
@@ -305,7 +305,7 @@ TEST_F(Addons, ChoosingAMenuItemRunsItsAddon)
     writeAddon("a", "A,1,import,UTF-8");
     writeAddon("b", "B,1,import,UTF-8");
     start();
-    ASSERT_EQ(app->pAcnt, 2);
+    ASSERT_EQ(app->addonCount(), 2);
     app->Event_EnableMenuItems();
     fw::testing::pushButton(0); // the import options: キャンセル
     addonItem(1)->trigger();
@@ -335,7 +335,7 @@ TEST_F(Addons, WhatAnAddonWritesToStandardErrorGoesToTheLogNotIntoTheTable)
     EXPECT_EQ(w->grid()->ListCount(), 1);
     EXPECT_EQ(w->grid()->Cell(0, 0), QStringLiteral("a"));
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
-    EXPECT_TRUE(DebugConsoleModule::gDebugConsole->StatLB->lines().contains(QStringLiteral("warning: noisy")));
+    EXPECT_TRUE(DebugConsoleModule::gDebugConsole->logView()->lines().contains(QStringLiteral("warning: noisy")));
 }
 
 TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
@@ -346,7 +346,7 @@ TEST_F(Addons, DescriptionsAndStreamsCarryJapaneseBytes)
     writeAddon("b-utf8", QStringLiteral("変換表,2,import,Shift-JIS").toUtf8(),
                "\\225\\134,\\202\\240\\n\\201\\140,\\134\\n"); // 表,あ / ～,¥ in Shift-JIS
     start();
-    ASSERT_EQ(app->pAcnt, 2);
+    ASSERT_EQ(app->addonCount(), 2);
     EXPECT_EQ(exchange::addonInfo(0).fields(), (QStringList{"変換表", "1", "export", "Shift-JIS"}));
     EXPECT_EQ(exchange::addonInfo(1).fields(), (QStringList{"変換表", "2", "import", "Shift-JIS"}));
 
@@ -431,7 +431,7 @@ TEST_F(Addons, WhatAFailedAddonSaysOnStandardErrorIsInItsErrorMessage)
     write("b-out", "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'X,1,export,UTF-8'; exit 0; fi\n"
                    "cat > /dev/null\necho 'disk full' >&2\necho 'gave up' >&2\nexit 5\n");
     start();
-    ASSERT_EQ(app->pAcnt, 2);
+    ASSERT_EQ(app->addonCount(), 2);
     const QString input = files.filePath(QStringLiteral("in.dat"));
     writeFile(input, "Name,Qty\napple,3\n");
     fw::testing::pushButton(1);

@@ -178,7 +178,7 @@ TEST_F(ExportRoad, ASpaceCountThatIsNoneNegativeOrTooLargeIsRefusedInTheDialog)
 
 TEST_F(ExportRoad, AMultiLineDocumentIsWrittenAlike)
 {
-    app->GenWinDoc2M(QString());
+    app->openMultiLineWindow(QString());
     MultiLineWindow *m = DocumentWindows::gIwinM.last().data();
     ASSERT_NE(m, nullptr);
     MultiLineGrid *g = m->grid();

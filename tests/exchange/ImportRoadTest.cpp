@@ -125,7 +125,7 @@ TEST_F(ImportRoad, ACommaFileOpensAsAChangedSingleLineDocument)
     // The debug log gets one line for the import, out of sight; the file's lines stay out of it.
     ASSERT_TRUE(DebugConsoleModule::gDebugConsole);
     EXPECT_FALSE(DebugConsoleModule::gDebugConsole->isVisible());
-    const QStringList log = DebugConsoleModule::gDebugConsole->StatLB->lines();
+    const QStringList log = DebugConsoleModule::gDebugConsole->logView()->lines();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("テキスト読み込み: "))) << log.last().toStdString();
     EXPECT_TRUE(log.last().endsWith(QStringLiteral("(2行 x 2列)"))) << log.last().toStdString();

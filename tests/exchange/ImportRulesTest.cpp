@@ -95,8 +95,8 @@ TEST(Tokeniser, NoSeparatorGivesNothingAndLeavesTheDelimiter)
 
 TEST(Tokeniser, CollapsingBlanksKeepsTabsAndFullWidthBlanks)
 {
-    EXPECT_EQ(gReduceSpace2(t("␣a⇥␣␣b　c⇥␣")), t("a⇥␣b　c⇥"));
-    EXPECT_EQ(gReduceSpace2(t("␣␣")), QString());
+    EXPECT_EQ(collapseBlanks(t("␣a⇥␣␣b　c⇥␣")), t("a⇥␣b　c⇥"));
+    EXPECT_EQ(collapseBlanks(t("␣␣")), QString());
 }
 
 TEST(FieldCleanup, QuotesAndZerosByTheTable)
@@ -164,7 +164,7 @@ TEST(FieldCleanup, PlaceholderTurnsBackIntoAComma)
 
 TEST(FieldCleanup, LongNumbersKeepEveryDigit)
 {
-    EXPECT_EQ(LoadFileTextCSV2(QStringLiteral("00012345678901234567890.1200")),
+    EXPECT_EQ(trimNumberZeros(QStringLiteral("00012345678901234567890.1200")),
               QStringLiteral("12345678901234567890.12"));
 }
 

@@ -19,9 +19,9 @@ namespace t = fw::testing;
 TEST(MessageDialog, ScriptedAnswerAndRequest)
 {
     fw::MessageDialog d;
-    d.Message = QStringLiteral("m");
-    d.Explanation = QStringLiteral("e");
-    d.CancelButton.Visible = true;
+    d.setMessage(QStringLiteral("m"));
+    d.setExplanation(QStringLiteral("e"));
+    d.setCancelShown(true);
     t::pushButton(fw::MessageDialog::Action);
     EXPECT_EQ(d.ShowModal(), fw::MessageDialog::Action);
     ASSERT_EQ(t::asked().size(), 1);
@@ -39,9 +39,9 @@ TEST(MessageDialog, RealDialogWindowModalOnOwner)
     QWidget owner;
     owner.show();
     fw::MessageDialog d;
-    d.Message = QStringLiteral("question");
-    d.CancelButton.Visible = true;
-    d.AlternateActionButton.Visible = true;
+    d.setMessage(QStringLiteral("question"));
+    d.setCancelShown(true);
+    d.setAlternateShown(true);
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -78,8 +78,8 @@ TEST(MessageDialog, RealDialogEscapeAndCloseCountAsCancel)
     };
     for (const Case &c : cases) {
         fw::MessageDialog d;
-        d.Message = QStringLiteral("question");
-        d.CancelButton.Visible = c.cancelShown;
+        d.setMessage(QStringLiteral("question"));
+        d.setCancelShown(c.cancelShown);
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -89,7 +89,7 @@ TEST(MessageDialog, RealDialogEscapeAndCloseCountAsCancel)
         });
         EXPECT_EQ(d.ShowModal(), c.result);
         EXPECT_TRUE(seen);
-        EXPECT_EQ(d.Dismissed, c.dismissed);
+        EXPECT_EQ(d.dismissed(), c.dismissed);
     }
     t::setScripted(true);
 }
@@ -127,8 +127,8 @@ TEST(MessageDialog, NoTextMakesABoxTallerOrWiderThanItsScreen)
         EXPECT_LE(box.width(), avail.width()) << text.size();
         EXPECT_TRUE(QRect(QPoint(), box).contains(ok)) << text.size();
         fw::MessageDialog d;
-        d.Message = text;
-        d.Explanation = text;
+        d.setMessage(text);
+        d.setExplanation(text);
         t::pushButton(fw::MessageDialog::Action);
         d.ShowModal();
         EXPECT_LE(box.height(), avail.height()) << text.size();

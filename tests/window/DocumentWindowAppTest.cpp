@@ -81,8 +81,8 @@ TEST_F(WindowsInApp, FileNewMakesTheEditionsKindOfWindow)
 TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
 {
     AppHost::useEdition(Edition::MultiLine);
-    app->GenWinDoc2M(QString());
-    app->GenWinDoc2M(QString());
+    app->openMultiLineWindow(QString());
+    app->openMultiLineWindow(QString());
     ASSERT_GE(DocumentWindows::gIwinM.size(), 2);
     MultiLineWindow *first = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 2];
     MultiLineWindow *second = DocumentWindows::gIwinM[DocumentWindows::gIwinM.size() - 1];
@@ -96,14 +96,14 @@ TEST_F(WindowsInApp, ActivationMovesTheWindowMenuCheckMark)
     EXPECT_FALSE(winDoc(0)->isChecked());
     EXPECT_TRUE(winDoc(1)->isChecked());
     // Switching between documents keeps Command-V on the window's own Paste.
-    EXPECT_TRUE(second->EditPaste2()->isVisible());
+    EXPECT_TRUE(second->EditPasteDoc()->isVisible());
     EXPECT_FALSE(second->EditPaste()->isVisible());
 }
 
 TEST_F(WindowsInApp, ClosingAnUnchangedWindowTakesItsEntryAway)
 {
     AppHost::useEdition(Edition::SingleLine);
-    app->GenWinDoc2S(QString());
+    app->openSingleLineWindow(QString());
     QPointer<SingleLineWindow> w = DocumentWindows::gIwinS.last().data();
     ASSERT_TRUE(w);
     const QString before = winDoc(0)->text();
@@ -136,7 +136,7 @@ TEST_F(WindowsInApp, AFileTheLoaderRefusesLeavesNoWindowTiedToIt)
     f.close();
     const qsizetype before = DocumentWindows::gIwinM.size();
     fw::testing::pushButton(Globals::CautionAction); // the loader's message
-    app->GenWinDoc2M(path);
+    app->openMultiLineWindow(path);
     QApplication::processEvents();
     ASSERT_EQ(fw::testing::asked().size(), 1);
     EXPECT_EQ(fw::testing::asked()[0].message, docfile::messageFor(docfile::ReadError::Damaged));
@@ -173,7 +173,7 @@ TEST_F(WindowsInApp, RowsWhoseHeightsFollowTheirLinesAreFittedWhenTheFileOpens)
     f.write(docfile::write(doc));
     f.close();
     const qsizetype before = DocumentWindows::gIwinM.size();
-    app->GenWinDoc2M(path);
+    app->openMultiLineWindow(path);
     QApplication::processEvents();
     ASSERT_EQ(DocumentWindows::gIwinM.size(), before + 1);
     MultiLineWindow *w = DocumentWindows::gIwinM.last().data();

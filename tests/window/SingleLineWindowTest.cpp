@@ -447,7 +447,7 @@ TEST_P(WindowKinds, BindsItsCommandsOnceEachAndNoneOfTheApplications)
                             "AddonInfo", "EditPaste", "EditUndo"})
         EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(app))) << app;
     const QSet<QString> editItems{QStringLiteral("EditCopy"), QStringLiteral("EditCut"),
-                                  QStringLiteral("EditClear"), QStringLiteral("EditPaste2")};
+                                  QStringLiteral("EditClear"), QStringLiteral("EditPasteDoc")};
     for (const QString &n : names) {
         EXPECT_TRUE(w->hasMenuHandler(n)) << n.toStdString();
         if (n == QStringLiteral("FileClose") || n.startsWith(QStringLiteral("FileSave")))
@@ -488,7 +488,7 @@ TEST_P(WindowKinds, EnablingFollowsTheDocumentState)
                               "TableGenRow", "TableInsRow", "TableDelRow", "TableDelAllRow",
                               "TableInsCol", "TableDelCol", "TableDelAll", "OpResetColW",
                               "OpClrAll", "OpFind"};
-    const QStringList editing{"EditCut", "EditCopy", "EditPaste2", "EditClear"};
+    const QStringList editing{"EditCut", "EditCopy", "EditPasteDoc", "EditClear"};
     const QStringList selected{"OpSetCol", "OpAutoIns", "OpCalc", "OpSortA", "OpSortAn",
                                "OpSortD", "OpSortDn", "OpClrCol"};
     struct Case {
@@ -620,7 +620,7 @@ TEST_P(WindowKinds, EditingFollowsTheGridsEditor)
         QApplication::clipboard()->setText(QStringLiteral("p"));
         if (c.editor.isEmpty())
             fw::testing::pushButton(1);
-        w->RunMenuCommand(QStringLiteral("EditPaste2"));
+        w->RunMenuCommand(QStringLiteral("EditPasteDoc"));
         clickPlacard(w); // the editor's text goes into its cell
         if (c.editor.isEmpty()) {
             EXPECT_EQ(testsupport::shownMessages(),
@@ -855,7 +855,7 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
         const char *item;
     };
     const Key keys[] = {{Qt::Key_W, "FileClose"}, {Qt::Key_S, "FileSave"},   {Qt::Key_P, "FilePrint"},
-                        {Qt::Key_X, "EditCut"},   {Qt::Key_C, "EditCopy"},   {Qt::Key_V, "EditPaste2"},
+                        {Qt::Key_X, "EditCut"},   {Qt::Key_C, "EditCopy"},   {Qt::Key_V, "EditPasteDoc"},
                         {Qt::Key_J, "TableAddCol"}, {Qt::Key_H, "TableAddRow"},
                         {Qt::Key_F, "OpFind"},    {Qt::Key_G, "OpFindNext"}};
     QStringList ran;
@@ -872,7 +872,7 @@ TEST_P(WindowKinds, CommandKeysFollowTheEnablingOfTheirItems)
         {"new document", false, false, false, {"FileClose", "TableAddCol"}},
         {"columns", true, false, false,
          {"FileClose", "FileSave", "FilePrint", "TableAddCol", "TableAddRow", "OpFind"}},
-        {"block", false, true, false, {"FileClose", "EditCut", "EditCopy", "EditPaste2", "TableAddCol"}},
+        {"block", false, true, false, {"FileClose", "EditCut", "EditCopy", "EditPasteDoc", "TableAddCol"}},
         {"search hit", false, false, true, {"FileClose", "TableAddCol", "OpFindNext"}},
     };
     clickableTable(w, 2, 2);
@@ -900,14 +900,14 @@ TEST_P(WindowKinds, ActivationGivesCommandVToTheWindowsPaste)
     w->Event_Activate();
     EXPECT_FALSE(w->EditPaste()->isVisible());
     EXPECT_TRUE(w->EditPaste()->shortcut().isEmpty());
-    EXPECT_TRUE(w->EditPaste2()->isVisible());
-    EXPECT_EQ(w->EditPaste2()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_TRUE(w->EditPaste2()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
+    EXPECT_TRUE(w->EditPasteDoc()->isVisible());
+    EXPECT_EQ(w->EditPasteDoc()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_TRUE(w->EditPasteDoc()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
     w->Event_Deactivate();
     EXPECT_TRUE(w->EditPaste()->isVisible());
     EXPECT_EQ(w->EditPaste()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_FALSE(w->EditPaste2()->isVisible());
-    EXPECT_TRUE(w->EditPaste2()->shortcuts().isEmpty());
+    EXPECT_FALSE(w->EditPasteDoc()->isVisible());
+    EXPECT_TRUE(w->EditPasteDoc()->shortcuts().isEmpty());
 }
 
 // A command object whose dialogs answer as a test says.
@@ -1135,7 +1135,7 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
     editor->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("before"));
     QStringList ran;
-    for (const char *item : {"EditCopy", "EditCut", "EditPaste2"}) {
+    for (const char *item : {"EditCopy", "EditCut", "EditPasteDoc"}) {
         const QString name = QString::fromLatin1(item);
         w->AddMenuHandler(name, std::function<bool()>([&ran, name] {
                               ran.append(name);
@@ -1145,7 +1145,7 @@ TEST_P(WindowKinds, CommandKeysReachTheWindowWhileACellIsEdited)
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(ran, (QStringList{"EditCopy", "EditCut", "EditPaste2"}));
+    EXPECT_EQ(ran, (QStringList{"EditCopy", "EditCut", "EditPasteDoc"}));
     // The editor itself copied nothing.
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }

@@ -81,7 +81,7 @@ ColumnSettingsDialog::ColumnSettingsDialog()
     CheckBox3->setFont(f);
     StaticText3 = label(QStringLiteral("StaticText3"), QStringLiteral("色："), 309, 276, 26, 20, GroupBox1);
     TxtClr = make<ColourSwatch>(QStringLiteral("TxtClr"), 335, 276, 25, 20, GroupBox1);
-    TxtClr->Caption = QStringLiteral("色を指定して下さい。");
+    TxtClr->setPrompt(QStringLiteral("色を指定して下さい。"));
 
     // Two radio groups: the kinds, and the alignments inside the decoration frame.
     auto *kinds = new QButtonGroup(this);
@@ -142,7 +142,7 @@ void ColumnSettingsDialog::SetEnable(bool enable, const QString &kind)
     CheckBox1->setChecked(false);
     CheckBox2->setChecked(false);
     CheckBox3->setChecked(url);
-    TxtClr->Clr = Globals::gClrCtoI(url ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    TxtClr->setColour(Globals::gClrCtoI(url ? QColor(0, 0, 255) : QColor(0, 0, 0)));
 }
 
 namespace {

@@ -51,7 +51,7 @@ void DocumentSettingsDialog::preset(const Looks &looks, For use)
     stripesCheck_->setChecked(looks.stripesOn);
     enableStripeControls(looks.stripesOn);
     (looks.evenRowsStriped ? evenRowsButton_ : oddRowsButton_)->setChecked(true);
-    stripeColourSwatch_->Clr = looks.stripeColour;
+    stripeColourSwatch_->colour() = looks.stripeColour;
     if (use == For::NewDocuments) {
         // New documents take no row-height mode or highlight colour from the defaults: the tab
         // that sets them has nothing to set here.
@@ -68,7 +68,7 @@ void DocumentSettingsDialog::preset(const Looks &looks, For use)
         manualHeightButton_->setEnabled(false);
     }
     highlightCheck_->setChecked(looks.ownHighlight);
-    highlightSwatch_->Clr = looks.highlightColour;
+    highlightSwatch_->colour() = looks.highlightColour;
 }
 
 DocumentSettingsDialog::Looks DocumentSettingsDialog::chosenLooks(const Looks &current, For use) const
@@ -81,13 +81,13 @@ DocumentSettingsDialog::Looks DocumentSettingsDialog::chosenLooks(const Looks &c
     l.verticalBorder = verticalBorderPopup_->currentIndex() + 1;
     l.stripesOn = stripesCheck_->isChecked();
     l.evenRowsStriped = evenRowsButton_->isChecked();
-    l.stripeColour = stripeColourSwatch_->Clr;
+    l.stripeColour = stripeColourSwatch_->colour();
     if (use == For::NewDocuments)
         return l;
     l.rowHeightMode = manualHeightButton_->isChecked() ? 2 : autoHeightButton_->isChecked() ? 1
                                                                                             : 0;
     l.ownHighlight = highlightCheck_->isChecked();
-    l.highlightColour = highlightSwatch_->Clr;
+    l.highlightColour = highlightSwatch_->colour();
     return l;
 }
 
@@ -161,7 +161,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
     highlightCheck_ = check(QStringLiteral("highlightCheck"), QStringLiteral("ハイライトカラーを変更する"), 60, 190, 190, 20, pages[3]);
     highlightSwatch_ = make<ColourSwatch>(QStringLiteral("highlightSwatch"), 250, 190, 25, 20, pages[3]);
     for (ColourSwatch *c : {stripeColourSwatch_, highlightSwatch_})
-        c->Caption = QStringLiteral("色を指定して下さい。");
+        c->setPrompt(QStringLiteral("色を指定して下さい。"));
 
     connect(stripeResetButton_, &QPushButton::clicked, this, [this] { resetStripeColour(); });
     // Only the user's change runs the handler; a preset by code leaves the enabling alone.
@@ -171,7 +171,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
 
 void DocumentSettingsDialog::resetStripeColour()
 {
-    stripeColourSwatch_->Clr = Globals::gClrCtoI(Globals::gSettings().stripePaletteColour());
+    stripeColourSwatch_->colour() = Globals::gClrCtoI(Globals::gSettings().stripePaletteColour());
 }
 
 void DocumentSettingsDialog::enableStripeControls(bool on)

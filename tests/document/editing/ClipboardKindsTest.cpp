@@ -91,7 +91,7 @@ TEST_P(ClipboardKinds, OptionOnTheCommandsEventPastesAnyTextAsABlockIntoTheCells
     QTest::mouseClick(editor(), Qt::LeftButton, Qt::AltModifier);
     ASSERT_TRUE(w->editedCell());
     bool handled = false;
-    w->RunMenuCommand(QStringLiteral("EditPaste2"), &handled);
+    w->RunMenuCommand(QStringLiteral("EditPasteDoc"), &handled);
     QTest::mouseClick(editor(), Qt::LeftButton);
     ASSERT_TRUE(handled);
     // The corner's value is the cell's at once, with the editor still open on it.
@@ -124,7 +124,7 @@ TEST_P(ClipboardKinds, ABlockPastedOverTheSameTextsLeavesTheDocumentUnchanged)
         w->wChanged(false);
         edit(1, 0);
         clipblock::put(QString::fromUtf8(k.clipboard));
-        w->RunMenuCommand(QStringLiteral("EditPaste2"));
+        w->RunMenuCommand(QStringLiteral("EditPasteDoc"));
         EXPECT_EQ(scenes::edited(w), (QList<int>{1, 0}));
         EXPECT_EQ(w->document().isModified(), k.changed);
         EXPECT_EQ(w->isWindowModified(), k.changed);
@@ -146,7 +146,7 @@ TEST_P(ClipboardKinds, BlockCommandsWriteEveryCellOrNoneWhenMemoryRunsOut)
     const QString big(3000, u'x');
     const auto kept = [](int r, int c) { return QStringLiteral("r%1c%2").arg(r).arg(c).repeated(500); };
     const Case cases[] = {
-        {"EditPaste2", QStringLiteral("%1\t%1y\n%1z\t\tw\n").arg(big), {big, big + u'y', kept(1, 2), big + u'z', QString(), QStringLiteral("w")}},
+        {"EditPasteDoc", QStringLiteral("%1\t%1y\n%1z\t\tw\n").arg(big), {big, big + u'y', kept(1, 2), big + u'z', QString(), QStringLiteral("w")}},
         {"EditClear", QString(), {QString(), QString(), kept(1, 2), QString(), QString(), kept(2, 2)}},
         {"EditCut", QString(), {QString(), QString(), kept(1, 2), QString(), QString(), kept(2, 2)}},
     };

@@ -67,7 +67,7 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
         EXPECT_FALSE(on(d, "CheckBox1"));
         EXPECT_TRUE(on(d, "CheckBox2"));
         EXPECT_FALSE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->Clr, 0x010203);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->colour(), 0x010203);
         EXPECT_TRUE(ctl<QWidget>(d, "GroupBox1")->isEnabled());
         click(d, "RadioButton1");
         EXPECT_FALSE(ctl<QWidget>(d, "EditField2")->isEnabled());
@@ -89,7 +89,7 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
         click(d, "RadioButton3"); // the places typed stay, whatever the alignment
         ctl<QCheckBox>(d, "CheckBox1")->setChecked(true);
         ctl<QCheckBox>(d, "CheckBox3")->setChecked(true);
-        ctl<ColourSwatch>(d, "TxtClr")->Clr = 0xFF0000;
+        ctl<ColourSwatch>(d, "TxtClr")->setColour(0xFF0000);
         click(d, "Save");
     });
     EXPECT_EQ(g()->tableModel().heading(1), QStringLiteral("名前"));
@@ -249,10 +249,10 @@ TEST_P(ColumnSettings, ReturningToTheOpeningKindForgetsTheClearing)
         fw::testing::pushButton(Globals::CautionCancel); // "実行" on text to link
         click(d, "RadioButton7");
         EXPECT_TRUE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->Clr, 0x0000FF);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->colour(), 0x0000FF);
         click(d, "RadioButton5");
         EXPECT_FALSE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->Clr, 0);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->colour(), 0);
         click(d, "Save");
     });
     EXPECT_EQ(column(1), QStringList({"keep", "me"}));
@@ -294,7 +294,7 @@ TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
         click(d, "RadioButton4");
         setText(d, "EditField2", QStringLiteral("2"));
         ctl<QCheckBox>(d, "CheckBox2")->setChecked(true);
-        ctl<ColourSwatch>(d, "TxtClr")->Clr = 0x00FF00;
+        ctl<ColourSwatch>(d, "TxtClr")->setColour(0x00FF00);
         click(d, "Save");
     });
     const std::optional<SettingsCommands::ColumnChoice> chosen = lw()->ShowRowInfoDlg();

@@ -64,11 +64,11 @@ TEST_P(DocumentSettingsDlg, DialogShowsTheDocumentSettings)
         EXPECT_EQ(ctl<QComboBox>(d, "verticalBorderPopup")->currentText(), QStringLiteral("破線"));
         EXPECT_TRUE(on(d, "stripesCheck"));
         EXPECT_TRUE(on(d, "evenRowsButton"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->Clr, 0x102030);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->colour(), 0x102030);
         EXPECT_TRUE(on(d, "autoHeightButton"));
         EXPECT_TRUE(ctl<QWidget>(d, "autoHeightButton")->isEnabled());
         EXPECT_TRUE(on(d, "highlightCheck"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "highlightSwatch")->Clr, 0xFF0000);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "highlightSwatch")->colour(), 0xFF0000);
         hands::click(d, "cancelButton");
     });
     win->runMenuHandler(QStringLiteral("OpSetDoc"), 0);
@@ -252,10 +252,10 @@ TEST_P(DocumentSettingsDlg, DialogButtonsAndReuse)
     QPointer<QWidget> first;
     fw::testing::pushAct([&](QWidget *d) {
         first = d;
-        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->Clr, 5);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->colour(), 5);
         hands::openTab(d, "tabs", 2);
         hands::click(d, "stripeResetButton");
-        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->Clr, (237 << 16) | (243 << 8) | 254);
+        EXPECT_EQ(ctl<ColourSwatch>(d, "stripeColourSwatch")->colour(), (237 << 16) | (243 << 8) | 254);
         EXPECT_TRUE(on(d, "stripesCheck"));
         EXPECT_TRUE(on(d, "evenRowsButton"));
         hands::click(d, "stripesCheck");
