@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -75,6 +77,20 @@ inline void typeInto(QWidget *dialog, const char *name, const QString &text)
         QTest::keyClick(field, Qt::Key_Backspace);
     else
         QTest::keyClicks(field, text);
+}
+
+// Replaces the text of a field as the input method types it (what keys alone cannot type, such
+// as full-width digits or Japanese): everything selected, then the text committed over it.
+inline void commitInto(QWidget *dialog, const char *name, const QString &text)
+{
+    auto *field = control<QLineEdit>(dialog, name);
+    if (!field)
+        return;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(field, &commit);
 }
 
 } // namespace hands
