@@ -103,8 +103,8 @@ QString SettingsCommands::sumText(int32_t column, int32_t firstRow, int32_t last
     return negative ? QLatin1Char('-') + s : s;
 }
 
-void SettingsCommands::Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol,
-                            int32_t lastCol)
+void SettingsCommands::showColumnSum(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol,
+                                     int32_t lastCol)
 {
     const ColumnLayout *g = grid();
     const int32_t column = selectedColumn();

@@ -61,16 +61,21 @@ public:
     // The window that owns this object's dialogs.
     QWidget *ownerWindow() const { return view_.owner; }
 
+    // What goes from a column with its new kind: nothing, its texts or its check marks.
+    enum class ColumnClearing { Nothing,
+                                Texts,
+                                Marks };
+
     // The column settings dialog on the selected column: the settings confirmed and applied, or
     // nothing (cancelled, or no column selected).
-    virtual std::optional<ColumnChoice> ShowRowInfoDlg();
+    virtual std::optional<ColumnChoice> showColumnSettingsDialog();
     // A column's settings as the grid holds them, and giving them to it; the grid puts the
     // looks on the column's cells and draws them.
     ColumnChoice columnChoice(int32_t column) const;
     void applyColumn(const ColumnChoice &choice);
-    // The same with the column's content cleared as the new kind needs (1 texts, 2 check
-    // marks), in one change of the table.
-    void applyColumn(const ColumnChoice &choice, int32_t clearing);
+    // The same with the column's content cleared as the new kind needs, in one change of the
+    // table.
+    void applyColumn(const ColumnChoice &choice, ColumnClearing clearing);
     // The document settings dialog, opened on current: current with the entries the user
     // confirmed, or nothing when the dialog was cancelled. It changes nothing itself; the window
     // applies what comes back.
@@ -95,9 +100,12 @@ public:
                                 int32_t firstWeekday, bool suffix);
     virtual void insertText(int32_t column, int32_t firstRow, int32_t lastRow, const QString &text,
                             bool onlyEmpty);
-    virtual void Calc(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol, int32_t lastCol);
-    // The column's width from the open column settings dialog.
-    virtual void ShowRowInfoDlg2(int32_t column);
+    // The column sum of the selected column: its rows, or with range the block's rows (the column
+    // must lie in the block's columns), told to the user and put on the clipboard.
+    virtual void showColumnSum(bool range, int32_t firstRow, int32_t lastRow, int32_t firstCol,
+                               int32_t lastCol);
+    // Gives the column the width typed in the open column settings dialog.
+    virtual void applyColumnSettingsDialogWidth(int32_t column);
     // Whether the automatic insertion may go over the column's rows first..last: yes when they
     // are all empty, else as the person answers the overwrite question (no when the edition
     // shows no messages).
@@ -106,10 +114,10 @@ public:
     // The column-width reset: asks for one width for every column (preset with the selected
     // column's width, or 100) and applies it: the width applied, or nothing when cancelled. The
     // window then runs its own completion step.
-    virtual std::optional<int32_t> ResetColWidth();
+    virtual std::optional<int32_t> resetColumnWidths();
     // Gives every column the width the text begins with, held within what the grid can draw
     // into and the column word can store (1 to 32767); the header is redrawn. True when applied.
-    virtual bool ResetColWidth2(const QString &widthText);
+    virtual bool setAllColumnWidths(const QString &widthText);
 
     // The grid and header of this object's kind.
     ColumnLayout *grid() const { return view_.grid; }

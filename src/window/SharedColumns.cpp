@@ -272,7 +272,7 @@ void GridWindow<Grid, Header>::ResetColWidth()
 {
     if (!headerHasColumns())
         return;
-    if (pLw->ResetColWidth()) {
+    if (pLw->resetColumnWidths()) {
         headerDrawCanvas();
         SetDone();
     }

@@ -23,13 +23,13 @@ void DocumentWindow::contextCommand(const QString &item)
     storeEditor();
     if (item == QStringLiteral("列設定...")) {
         endEditBeforeCommand();
-        if (pLw->ShowRowInfoDlg())
+        if (pLw->showColumnSettingsDialog())
             headerDrawCanvas();
     } else if (item == QStringLiteral("自動挿入...")) {
         if (openAutoInsertDialog())
             headerDrawCanvas();
     } else if (item == QStringLiteral("列の値を合計")) {
-        pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
+        pLw->showColumnSum(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
     } else if (item == QStringLiteral("昇順にソート")) {
         SortA(true);
     } else if (item == QStringLiteral("昇順にソート（数値）")) {

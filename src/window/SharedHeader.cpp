@@ -118,7 +118,7 @@ void DocumentWindow::onHeaderMouseUp(int32_t x, int32_t y)
             runCommand(
                 [this] {
                     endEditBeforeCommand();
-                    if (pLw->ShowRowInfoDlg())
+                    if (pLw->showColumnSettingsDialog())
                         headerDrawCanvas();
                 },
                 QStringLiteral("列設定..."));

@@ -316,7 +316,7 @@ bool DocumentWindow::_EditPasteDoc_Action() { return EditMenuPaste(); }
 bool DocumentWindow::_OpSetCol_Action()
 {
     endEditBeforeCommand();
-    if (pLw->ShowRowInfoDlg())
+    if (pLw->showColumnSettingsDialog())
         headerDrawCanvas();
     return false;
 }
@@ -354,7 +354,7 @@ bool DocumentWindow::_FileClose_Action()
 
 bool DocumentWindow::_OpCalc_Action()
 {
-    pLw->Calc(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
+    pLw->showColumnSum(selection.pHighLight, selection.pHighStRow, selection.pHighEdRow, selection.pHighStCol, selection.pHighEdCol);
     return false;
 }
 

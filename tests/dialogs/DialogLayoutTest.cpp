@@ -695,8 +695,10 @@ const Row kRows[] = {
     {"width refused", "message", [](Walk &t) {
          fw::testing::pushAct([](QWidget *w) {
              fw::testing::setDeclineWhenEmpty(true);
-             w->findChild<QLineEdit *>(QStringLiteral("EditField1"))->setText(QStringLiteral("0"));
-             w->findChild<QAbstractButton *>(QStringLiteral("PushButton2"))->click();
+             auto *width = w->findChild<QLineEdit *>(QStringLiteral("widthField"));
+             QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(width, QStringLiteral("0"));
+             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
          });
          DocumentWindow *w = t.document(true);
          w->runMenuHandler(QStringLiteral("OpResetColW"), 0);

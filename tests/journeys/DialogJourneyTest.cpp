@@ -30,8 +30,8 @@ TEST_P(DialogJourney, AWidthTypedInFullWidthSetsEveryColumnAfterOneWithoutANumbe
     ASSERT_EQ(cellRect(0, 1).left() - cellRect(0, 0).left(), 100);
 
     fw::testing::pushAct([](QWidget *d) {
-        auto *field = d->findChild<QLineEdit *>(QStringLiteral("EditField1"));
-        auto *change = d->findChild<QAbstractButton *>(QStringLiteral("PushButton2"));
+        auto *field = d->findChild<QLineEdit *>(QStringLiteral("widthField"));
+        auto *change = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
         ASSERT_TRUE(field && change);
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("abc"));

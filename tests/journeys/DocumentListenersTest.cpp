@@ -102,8 +102,8 @@ TEST_P(DocumentListeners, EachColumnCommandIsHeardOnce)
     clickAt(head(), heading(1));
     EXPECT_EQ(view.take(), QStringList()) << "a heading chosen";
     fw::testing::pushAct([](QWidget *d) {
-        auto *checkBoxes = d->findChild<QAbstractButton *>(QStringLiteral("RadioButton6"));
-        auto *save = d->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        auto *checkBoxes = d->findChild<QAbstractButton *>(QStringLiteral("kindCheckButton"));
+        auto *save = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
         ASSERT_TRUE(checkBoxes && save);
         fw::testing::pushButton(Globals::CautionCancel); // "実行"
         QTest::mouseClick(checkBoxes, Qt::LeftButton);

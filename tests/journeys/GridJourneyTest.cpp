@@ -1,8 +1,7 @@
 // Scrolling a long table, the pointer and status line, the column-width command and the cell
 // editor's place, in the multi-line window as a person meets them.
 #include "journeys/Journey.h"
-
-#include "document/settings/ColumnWidthDialog.h"
+#include "support/DialogHands.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,10 +88,9 @@ TEST_F(Journey, ResettingTheColumnWidthsResizesEveryColumn)
     DocShape shape;
     const QString path = writeDocument(QStringLiteral("表.qlm"), shape);
     start({path});
-    fw::testing::pushAct([](QWidget *w) {
-        auto *d = static_cast<ColumnWidthDialog *>(w);
-        d->EditField1->setText(QStringLiteral("60"));
-        d->PushButton2->click();
+    fw::testing::pushAct([](QWidget *d) {
+        hands::typeInto(d, "widthField", QStringLiteral("60"));
+        hands::click(d, "okButton");
     });
     choose(QStringLiteral("操作"), QStringLiteral("列幅をリセット..."));
     EXPECT_EQ(cellRect(1, 0).left(), 1);

@@ -144,8 +144,8 @@ TEST_P(LooksJourney, AColumnSetToTheRightShowsItsTextsAtTheRightAtOnce)
 
     clickHeading(1);
     fw::testing::pushAct([](QWidget *d) {
-        auto *toTheRight = d->findChild<QAbstractButton *>(QStringLiteral("RadioButton3"));
-        auto *save = d->findChild<QAbstractButton *>(QStringLiteral("Save"));
+        auto *toTheRight = d->findChild<QAbstractButton *>(QStringLiteral("alignRightButton"));
+        auto *save = d->findChild<QAbstractButton *>(QStringLiteral("okButton"));
         ASSERT_TRUE(toTheRight && save);
         QTest::mouseClick(toTheRight, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "document/settings/SettingsTestSupport.h"
 #include "fw/LongTask.h"
 #include "model/AllocationFault.h"
+#include "support/DialogHands.h"
 #include "support/HeardChanges.h"
 
 #include <QLineEdit>
@@ -127,19 +128,19 @@ const ColumnCommandCase kColumnCommands[] = {
     {"列を降順に並べ替え", "OpSortColD", [] {}, {"columns", "looks"}, 3},
     {"列幅", "OpResetColW", [] {
          fw::testing::pushAct([](QWidget *d) {
-             setText(d, "EditField1", QStringLiteral("60"));
-             click(d, "PushButton2");
+             hands::typeInto(d, "widthField", QStringLiteral("60"));
+             hands::click(d, "okButton");
          });
      },
      {"looks"},
      3},
     {"列設定", "OpSetCol", [] {
          fw::testing::pushAct([](QWidget *d) {
-             setText(d, "EditField1", QStringLiteral("名前"));
-             setText(d, "EditField3", QStringLiteral("150"));
-             click(d, "RadioButton3"); // right-aligned
-             click(d, "CheckBox1");    // bold
-             click(d, "Save");
+             hands::commitInto(d, "headingField", QStringLiteral("名前"));
+             hands::typeInto(d, "widthField", QStringLiteral("150"));
+             hands::click(d, "alignRightButton"); // right-aligned
+             hands::click(d, "boldCheck");        // bold
+             hands::click(d, "okButton");
          });
      },
      {"columns", "looks"},
@@ -220,9 +221,9 @@ TEST_P(SecondViewColumns, AColumnCommandShortOfMemoryLeavesBothGridsAndTheDocume
                 });
             else if (QString::fromLatin1(item) == QStringLiteral("OpSetCol"))
                 fw::testing::pushAct([](QWidget *d) {
-                    click(d, "RadioButton6"); // check boxes: the texts go
+                    hands::click(d, "kindCheckButton"); // check boxes: the texts go
                     fw::testing::pushButton(Globals::CautionAction);
-                    click(d, "Save");
+                    hands::click(d, "okButton");
                 });
         };
         int failures = 0;

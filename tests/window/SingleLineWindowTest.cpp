@@ -923,7 +923,7 @@ struct ScriptedExec : SettingsCommands {
     }
     // The table the confirmed dialogs change, as the real ones do.
     model::TableModel *table = nullptr;
-    std::optional<ColumnChoice> ShowRowInfoDlg() override
+    std::optional<ColumnChoice> showColumnSettingsDialog() override
     {
         ++columnDialogs;
         if (!confirmColumn)
@@ -942,7 +942,7 @@ struct ScriptedExec : SettingsCommands {
             table->setText(r, 0, QString::number(r - first + 1));
         return Insertion{0, first, last, 1};
     }
-    void Calc(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
+    void showColumnSum(bool range, int32_t r1, int32_t r2, int32_t c1, int32_t c2) override
     {
         calcCalls.append({int(range), r1, r2, c1, c2});
     }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -33,116 +34,213 @@ ColumnSettingsDialog *ColumnSettingsDialog::Live()
     return s_instance && !s_instance->closed() ? s_instance.data() : nullptr;
 }
 
+namespace {
+
+const char *columnKindWord(int32_t kind)
+{
+    switch (kind) {
+    case 0: return "text";
+    case 1: return "check";
+    case 2: return "url";
+    default: return "";
+    }
+}
+
+} // namespace
+
+std::optional<ColumnSettingsDialog::Answer> ColumnSettingsDialog::ask(const Settings &current,
+                                                                      ContentProbe columnHolds)
+{
+    ColumnSettingsDialog *d = Instance();
+    d->columnHolds_ = std::move(columnHolds);
+    d->preset(current);
+    d->ShowModal();
+    std::optional<Answer> answer;
+    if (d->confirmed())
+        answer = Answer{d->shown(current), d->clearing_};
+    d->Close();
+    return answer;
+}
+
+QString ColumnSettingsDialog::typedWidth() const
+{
+    return widthField_->text();
+}
+
+void ColumnSettingsDialog::preset(const Settings &current)
+{
+    columnNumberLabel_->setText(QString::number(current.column + 1));
+    headingField_->setText(current.heading);
+    widthField_->setText(QString::number(current.width));
+    const QString word = QString::fromLatin1(columnKindWord(current.kind));
+    selectKindQuietly(word);
+    if (!word.isEmpty())
+        kindInForce_ = word;
+    openingKind_ = kindInForce_;
+    switch (current.align) {
+    case 0: alignLeftButton_->setChecked(true); break;
+    case 1: alignCentreButton_->setChecked(true); break;
+    case 2: alignRightButton_->setChecked(true); break;
+    case 3: alignDecimalButton_->setChecked(true); break;
+    default: break;
+    }
+    placesField_->setText(QString::number(current.decimals));
+    autoPlacesCheck_->setChecked(current.autoDecimals);
+    boldCheck_->setChecked(current.bold);
+    italicCheck_->setChecked(current.italic);
+    underlineCheck_->setChecked(current.underline);
+    colourSwatch_->setColour(current.colour);
+}
+
+ColumnSettingsDialog::Settings ColumnSettingsDialog::shown(const Settings &current) const
+{
+    Settings s = current;
+    s.heading = headingField_->text();
+    // OK took only a width in range; the clamp keeps a width the grid can draw all the same.
+    s.width = std::clamp(settingsText::toInt32(fw::Val(widthField_->text())), settingsText::kMinColumnWidth,
+                         settingsText::kMaxColumnWidth);
+    if (kindTextButton_->isChecked())
+        s.kind = 0;
+    else if (kindCheckButton_->isChecked())
+        s.kind = 1;
+    else if (kindLinkButton_->isChecked())
+        s.kind = 2;
+    s.align = alignCentreButton_->isChecked()    ? 1
+              : alignRightButton_->isChecked()   ? 2
+              : alignDecimalButton_->isChecked() ? 3
+                                                 : 0;
+    s.decimals = settingsText::toInt32(fw::Val(placesField_->text()));
+    s.autoDecimals = autoPlacesCheck_->isChecked();
+    s.bold = boldCheck_->isChecked();
+    s.italic = italicCheck_->isChecked();
+    s.underline = underlineCheck_->isChecked();
+    s.colour = colourSwatch_->colour();
+    return s;
+}
+
 ColumnSettingsDialog::ColumnSettingsDialog()
     : SettingsDialog(QStringLiteral("ColumnSettingsDialog"), QStringLiteral("列の設定"), 420, 410)
 {
-    Save = button(QStringLiteral("Save"), QStringLiteral("保存"), 326, 370, 70, 20);
-    Cancel = button(QStringLiteral("Cancel"), QStringLiteral("キャンセル"), 232, 370, 82, 20);
-    makeButtons(Save, Cancel);
-    StaticText1 = label(QStringLiteral("StaticText1"), QStringLiteral("列番号"), 15, 15, 50, 20);
-    ColNo = label(QStringLiteral("ColNo"), QStringLiteral("1"), 80, 15, 100, 20);
-    QFont bold = ColNo->font();
+    okButton_ = button(QStringLiteral("okButton"), QStringLiteral("保存"), 326, 370, 70, 20);
+    cancelButton_ = button(QStringLiteral("cancelButton"), QStringLiteral("キャンセル"), 232, 370, 82, 20);
+    makeButtons(okButton_, cancelButton_);
+    columnCaption_ = label(QStringLiteral("columnCaption"), QStringLiteral("列番号"), 15, 15, 50, 20);
+    columnNumberLabel_ = label(QStringLiteral("columnNumberLabel"), QStringLiteral("1"), 80, 15, 100, 20);
+    QFont bold = columnNumberLabel_->font();
     bold.setBold(true);
-    ColNo->setFont(bold);
-    StaticText2 = label(QStringLiteral("StaticText2"), QStringLiteral("タイトル"), 15, 46, 50, 20);
-    EditField1 = field(QStringLiteral("EditField1"), QString(), 75, 43, 240, 22);
-    EditField1->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
-    EditField3 = field(QStringLiteral("EditField3"), QString(), 75, 77, 80, 22);
-    StaticText5 = label(QStringLiteral("StaticText5"), QStringLiteral("列幅"), 15, 80, 50, 20);
+    columnNumberLabel_->setFont(bold);
+    headingCaption_ = label(QStringLiteral("headingCaption"), QStringLiteral("タイトル"), 15, 46, 50, 20);
+    headingField_ = field(QStringLiteral("headingField"), QString(), 75, 43, 240, 22);
+    headingField_->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
+    widthField_ = field(QStringLiteral("widthField"), QString(), 75, 77, 80, 22);
+    widthCaption_ = label(QStringLiteral("widthCaption"), QStringLiteral("列幅"), 15, 80, 50, 20);
 
-    GroupBox3 = make<QGroupBox>(QStringLiteral("GroupBox3"), 15, 110, 385, 250);
-    GroupBox3->setTitle(QStringLiteral("種別"));
-    RadioButton5 = radio(QStringLiteral("RadioButton5"), QStringLiteral("文字列"), 30, 135, 80, 20, GroupBox3);
-    RadioButton6 = radio(QStringLiteral("RadioButton6"), QStringLiteral("チェックボックス"), 30, 325, 180, 20, GroupBox3);
-    auto *sep = make<QFrame>(QStringLiteral("Separator1"), 75, 263, 300, 4, GroupBox3);
-    sep->setFrameShape(QFrame::HLine);
-    RadioButton7 = radio(QStringLiteral("RadioButton7"), QStringLiteral("URL ( http, ftp, mailto )"), 180, 135, 190, 20, GroupBox3);
-    GroupBox1 = make<QGroupBox>(QStringLiteral("GroupBox1"), 68, 160, 315, 150, GroupBox3);
-    GroupBox1->setTitle(QStringLiteral("揃えと文字修飾"));
-    RadioButton1 = radio(QStringLiteral("RadioButton1"), QStringLiteral("左"), 78, 182, 50, 20, GroupBox1);
-    RadioButton2 = radio(QStringLiteral("RadioButton2"), QStringLiteral("中央"), 133, 182, 50, 20, GroupBox1);
-    RadioButton3 = radio(QStringLiteral("RadioButton3"), QStringLiteral("右"), 198, 182, 50, 20, GroupBox1);
-    RadioButton4 = radio(QStringLiteral("RadioButton4"), QStringLiteral("小数点（小数点以下の位数："), 78, 210, 177, 20, GroupBox1);
-    StaticText4 = label(QStringLiteral("StaticText4"), QStringLiteral("）"), 293, 212, 15, 20, GroupBox1);
-    EditField2 = field(QStringLiteral("EditField2"), QString(), 257, 209, 32, 22, GroupBox1);
-    EditField2->setMaxLength(2);
-    CheckBox4 = check(QStringLiteral("CheckBox4"), QStringLiteral("小数点位置を自動調整する"), 96, 235, 170, 20, GroupBox1);
-    CheckBox1 = check(QStringLiteral("CheckBox1"), QStringLiteral("太字"), 78, 275, 60, 20, GroupBox1);
-    CheckBox2 = check(QStringLiteral("CheckBox2"), QStringLiteral("斜体"), 153, 275, 60, 20, GroupBox1);
-    CheckBox3 = check(QStringLiteral("CheckBox3"), QStringLiteral("下線"), 228, 275, 60, 20, GroupBox1);
-    QFont f = CheckBox1->font();
+    kindGroup_ = make<QGroupBox>(QStringLiteral("kindGroup"), 15, 110, 385, 250);
+    kindGroup_->setTitle(QStringLiteral("種別"));
+    kindTextButton_ = radio(QStringLiteral("kindTextButton"), QStringLiteral("文字列"),
+                            30, 135, 80, 20, kindGroup_);
+    kindCheckButton_ = radio(QStringLiteral("kindCheckButton"), QStringLiteral("チェックボックス"),
+                             30, 325, 180, 20, kindGroup_);
+    kindSeparator_ = make<QFrame>(QStringLiteral("kindSeparator"), 75, 263, 300, 4, kindGroup_);
+    kindSeparator_->setFrameShape(QFrame::HLine);
+    kindLinkButton_ = radio(QStringLiteral("kindLinkButton"), QStringLiteral("URL ( http, ftp, mailto )"),
+                            180, 135, 190, 20, kindGroup_);
+    decorationGroup_ = make<QGroupBox>(QStringLiteral("decorationGroup"), 68, 160, 315, 150, kindGroup_);
+    decorationGroup_->setTitle(QStringLiteral("揃えと文字修飾"));
+    alignLeftButton_ = radio(QStringLiteral("alignLeftButton"), QStringLiteral("左"),
+                             78, 182, 50, 20, decorationGroup_);
+    alignCentreButton_ = radio(QStringLiteral("alignCentreButton"), QStringLiteral("中央"),
+                               133, 182, 50, 20, decorationGroup_);
+    alignRightButton_ = radio(QStringLiteral("alignRightButton"), QStringLiteral("右"),
+                              198, 182, 50, 20, decorationGroup_);
+    alignDecimalButton_ = radio(QStringLiteral("alignDecimalButton"), QStringLiteral("小数点（小数点以下の位数："),
+                                78, 210, 177, 20, decorationGroup_);
+    placesCloseLabel_ = label(QStringLiteral("placesCloseLabel"), QStringLiteral("）"),
+                              293, 212, 15, 20, decorationGroup_);
+    placesField_ = field(QStringLiteral("placesField"), QString(), 257, 209, 32, 22, decorationGroup_);
+    placesField_->setMaxLength(2);
+    autoPlacesCheck_ = check(QStringLiteral("autoPlacesCheck"), QStringLiteral("小数点位置を自動調整する"),
+                             96, 235, 170, 20, decorationGroup_);
+    boldCheck_ = check(QStringLiteral("boldCheck"), QStringLiteral("太字"), 78, 275, 60, 20, decorationGroup_);
+    italicCheck_ = check(QStringLiteral("italicCheck"), QStringLiteral("斜体"),
+                         153, 275, 60, 20, decorationGroup_);
+    underlineCheck_ = check(QStringLiteral("underlineCheck"), QStringLiteral("下線"),
+                            228, 275, 60, 20, decorationGroup_);
+    QFont f = boldCheck_->font();
     f.setBold(true);
-    CheckBox1->setFont(f);
-    f = CheckBox2->font();
+    boldCheck_->setFont(f);
+    f = italicCheck_->font();
     f.setItalic(true);
-    CheckBox2->setFont(f);
-    f = CheckBox3->font();
+    italicCheck_->setFont(f);
+    f = underlineCheck_->font();
     f.setUnderline(true);
-    CheckBox3->setFont(f);
-    StaticText3 = label(QStringLiteral("StaticText3"), QStringLiteral("色："), 309, 276, 26, 20, GroupBox1);
-    TxtClr = make<ColourSwatch>(QStringLiteral("TxtClr"), 335, 276, 25, 20, GroupBox1);
-    TxtClr->setPrompt(QStringLiteral("色を指定して下さい。"));
+    underlineCheck_->setFont(f);
+    colourCaption_ = label(QStringLiteral("colourCaption"), QStringLiteral("色："),
+                           309, 276, 26, 20, decorationGroup_);
+    colourSwatch_ = make<ColourSwatch>(QStringLiteral("colourSwatch"), 335, 276, 25, 20, decorationGroup_);
+    colourSwatch_->setPrompt(QStringLiteral("色を指定して下さい。"));
 
     // Two radio groups: the kinds, and the alignments inside the decoration frame.
     auto *kinds = new QButtonGroup(this);
     const std::pair<QRadioButton *, QString> kindButtons[] = {
-        {RadioButton5, QStringLiteral("text")}, {RadioButton6, QStringLiteral("check")},
-        {RadioButton7, QStringLiteral("url")}};
+        {kindTextButton_, QStringLiteral("text")},
+        {kindCheckButton_, QStringLiteral("check")},
+        {kindLinkButton_, QStringLiteral("url")}};
     for (const auto &[b, word] : kindButtons) {
         kinds->addButton(b);
         connect(b, &QRadioButton::toggled, this, [this, word = word](bool on) {
             if (on)
-                kindAction(word);
+                onKindChosen(word);
         });
     }
     auto *aligns = new QButtonGroup(this);
-    for (QRadioButton *b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+    for (QRadioButton *b : {alignLeftButton_, alignCentreButton_, alignRightButton_, alignDecimalButton_}) {
         aligns->addButton(b);
         // Selecting by code counts as a click: the decimal places follow the alignment either way.
         connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
             if (!on)
                 return;
-            const bool decimal = b == RadioButton4;
-            EditField2->setEnabled(decimal);
-            CheckBox4->setEnabled(decimal);
+            const bool decimal = b == alignDecimalButton_;
+            placesField_->setEnabled(decimal);
+            autoPlacesCheck_->setEnabled(decimal);
         });
     }
 }
 
-void ColumnSettingsDialog::selectKind(const QString &word)
+void ColumnSettingsDialog::selectKindQuietly(const QString &word)
 {
-    pEnable = true;
+    selectingByCode_ = true;
     if (word == QLatin1String("text"))
-        RadioButton5->setChecked(true);
+        kindTextButton_->setChecked(true);
     else if (word == QLatin1String("check"))
-        RadioButton6->setChecked(true);
+        kindCheckButton_->setChecked(true);
     else if (word == QLatin1String("url"))
-        RadioButton7->setChecked(true);
-    pEnable = false;
+        kindLinkButton_->setChecked(true);
+    selectingByCode_ = false;
 }
 
-void ColumnSettingsDialog::kindAction(const QString &word)
+void ColumnSettingsDialog::onKindChosen(const QString &word)
 {
-    if (pEnable)
+    if (selectingByCode_)
         return;
-    if (!FillCheck(word))
+    if (!confirmKindChange(word))
         return;
-    SetEnable(word != QLatin1String("check"), word);
-    pTmpChk = word;
+    resetDecorationFor(word);
+    kindInForce_ = word;
     // Back at the kind the column has: whatever an earlier answer decided to clear is not
     // needed any more.
-    if (word == pOpenKind)
-        pCheck = 0;
+    if (word == openingKind_)
+        clearing_ = Clearing::Nothing;
 }
 
-void ColumnSettingsDialog::SetEnable(bool enable, const QString &kind)
+void ColumnSettingsDialog::resetDecorationFor(const QString &kind)
 {
-    GroupBox1->setEnabled(enable);
+    decorationGroup_->setEnabled(kind != QLatin1String("check"));
     const bool url = kind == QLatin1String("url");
-    CheckBox1->setChecked(false);
-    CheckBox2->setChecked(false);
-    CheckBox3->setChecked(url);
-    TxtClr->setColour(Globals::gClrCtoI(url ? QColor(0, 0, 255) : QColor(0, 0, 0)));
+    boldCheck_->setChecked(false);
+    italicCheck_->setChecked(false);
+    underlineCheck_->setChecked(url);
+    colourSwatch_->setColour(Globals::gClrCtoI(url ? QColor(0, 0, 255) : QColor(0, 0, 0)));
 }
 
 namespace {
@@ -162,25 +260,25 @@ int32_t kindChange(const QString &from, const QString &to)
 
 } // namespace
 
-bool ColumnSettingsDialog::FillCheck(const QString &kind)
+bool ColumnSettingsDialog::confirmKindChange(const QString &kind)
 {
-    const int32_t code = kindChange(pTmpChk, kind);
+    const int32_t code = kindChange(kindInForce_, kind);
     // Nothing to lose: no kind to change from, the same kind, or a link column becoming text.
     if (code == 0 || code == 5)
         return true;
-    if (!columnHolds || !columnHolds(code == 3 || code == 4))
+    if (!columnHolds_ || !columnHolds_(code == 3 || code == 4))
         return true;
-    return code == 2 ? FillCheck2() : FillCheck3(code);
+    return code == 2 ? askTextsToLink() : askContentLost(code);
 }
 
-void ColumnSettingsDialog::revert()
+void ColumnSettingsDialog::restoreKindInForce()
 {
-    selectKind(pTmpChk);
+    selectKindQuietly(kindInForce_);
 }
 
-bool ColumnSettingsDialog::FillCheck2()
+bool ColumnSettingsDialog::askTextsToLink()
 {
-    pCheck = 0;
+    clearing_ = Clearing::Nothing;
     // A line feed, not the stored texts' CR: the message box would show a CR as a blank.
     const QString explanation = QStringLiteral("url列にすると、テキストは全てクリアされます。\n"
                                                "クリアしたくない場合は、クリアしないボタンを押します。");
@@ -192,18 +290,18 @@ bool ColumnSettingsDialog::FillCheck2()
     if (r == Globals::CautionAlternate)
         return true;
     if (r == Globals::CautionCancel) {
-        pCheck = 1;
+        clearing_ = Clearing::Texts;
         return true;
     }
-    revert();
+    restoreKindInForce();
     return false;
 }
 
-bool ColumnSettingsDialog::FillCheck3(int32_t code)
+bool ColumnSettingsDialog::askContentLost(int32_t change)
 {
-    pCheck = 0;
+    clearing_ = Clearing::Nothing;
     QString from, to;
-    switch (code) {
+    switch (change) {
     case 1: from = QStringLiteral("テキスト"); to = QStringLiteral("チェックボックス"); break;
     case 3: from = QStringLiteral("チェック"); to = QStringLiteral("テキスト"); break;
     case 4: from = QStringLiteral("チェック"); to = QStringLiteral("url"); break;
@@ -216,23 +314,23 @@ bool ColumnSettingsDialog::FillCheck3(int32_t code)
         to + QStringLiteral("列にすると、") + from + QStringLiteral("は全てクリアされます。"),
         Globals::CautionAction);
     if (r == Globals::CautionCancel) {
-        pCheck = code == 3 || code == 4 ? 2 : 1;
+        clearing_ = change == 3 || change == 4 ? Clearing::Marks : Clearing::Texts;
         return true;
     }
-    revert();
+    restoreKindInForce();
     return false;
 }
 
 void ColumnSettingsDialog::okAction()
 {
-    if (!NumberField::read(this, EditField3, QStringLiteral("列幅"), settingsText::kMinColumnWidth,
+    if (!NumberField::read(this, widthField_, QStringLiteral("列幅"), settingsText::kMinColumnWidth,
                            settingsText::kMaxColumnWidth))
         return;
     // The column word holds 0 to 63 decimal places; anything else would spill into its other
     // fields when saved. Only a number above them is told that 63 is the most.
-    const std::optional<double> places = fw::fieldNumber(EditField2->text());
+    const std::optional<double> places = fw::fieldNumber(placesField_->text());
     const bool aboveMost = places && std::trunc(*places) > 63;
-    if (!NumberField::read(this, EditField2, QStringLiteral("小数点以下位数"), 0, 63,
+    if (!NumberField::read(this, placesField_, QStringLiteral("小数点以下位数"), 0, 63,
                            aboveMost ? QStringLiteral("指定できる小数点以下位数は63までです。再設定して下さい。")
                                      : QString()))
         return;

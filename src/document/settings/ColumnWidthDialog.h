@@ -4,20 +4,27 @@
 #include "document/settings/SettingsDialog.h"
 
 #include <QPointer>
+#include <optional>
 
 class ColumnWidthDialog : public SettingsDialog {
     Q_OBJECT
 public:
+    // One whole use of a fresh dialog, its field preset with the width given and selected: the
+    // width typed (a number in range) when "変更" ended it, else nothing. In scripted mode the
+    // test's answer acts on the dialog (request kind "dialog:ColumnWidthDialog").
+    static std::optional<QString> ask(const QString &preset);
+
     // The live instance, made in its layout state when there is none; Close() ends it.
     static ColumnWidthDialog *Instance();
 
-    QLabel *StaticText2, *StaticText1;
-    QLineEdit *EditField1;
-    QPushButton *PushButton1, *PushButton2; // "キャンセル", "変更"
-
-    void okAction() override; // a width the grid cannot take keeps the dialog open
-
 private:
     ColumnWidthDialog();
+    void okAction() override; // a width the grid cannot take keeps the dialog open
+
     static QPointer<ColumnWidthDialog> s_instance;
+
+    QLabel *explanationLabel_, *pixelsLabel_;
+    QLineEdit *widthField_;
+    QPushButton *cancelButton_; // "キャンセル"
+    QPushButton *okButton_;     // "変更"
 };

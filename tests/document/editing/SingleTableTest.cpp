@@ -1,9 +1,9 @@
 // The single-line window's Table menu, row and column sorts and the two clearing commands.
 #include "SingleTestSupport.h"
+#include "support/DialogHands.h"
 #include "support/LookEdits.h"
 #include "support/TestSupport.h"
 
-#include "document/settings/ColumnWidthDialog.h"
 #include "support/TableRows.h"
 
 #include <QLineEdit>
@@ -467,11 +467,11 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     QString preset;
     bool allSelected = false;
     // Cancelled: nothing changes.
-    fw::testing::pushAct([&](QWidget *w) {
-        auto *d = static_cast<ColumnWidthDialog *>(w);
-        preset = d->EditField1->text();
-        allSelected = d->EditField1->selectedText() == preset;
-        d->PushButton1->click();
+    fw::testing::pushAct([&](QWidget *d) {
+        auto *width = hands::control<QLineEdit>(d, "widthField");
+        preset = width->text();
+        allSelected = width->selectedText() == preset;
+        hands::click(d, "cancelButton");
     });
     win->ResetColWidth();
     EXPECT_EQ(preset, QStringLiteral("137"));
@@ -479,10 +479,9 @@ TEST_F(SingleTable, ResetColumnWidthsPresetsSelectedWidthAndAppliesOne)
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{100, 137, 100}));
     EXPECT_FALSE(win->document().isModified());
 
-    fw::testing::pushAct([&](QWidget *w) {
-        auto *d = static_cast<ColumnWidthDialog *>(w);
-        d->EditField1->setText(QStringLiteral("80"));
-        d->PushButton2->click();
+    fw::testing::pushAct([&](QWidget *d) {
+        hands::typeInto(d, "widthField", QStringLiteral("80"));
+        hands::click(d, "okButton");
     });
     win->ResetColWidth();
     EXPECT_EQ(g()->columnLayout().looks().width, (QList<int32_t>{80, 80, 80}));

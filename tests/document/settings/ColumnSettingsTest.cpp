@@ -1,17 +1,19 @@
 // The column settings dialog and command, and the column-width reset.
 #include "SettingsTestSupport.h"
+#include "support/DialogHands.h"
 #include "support/LookEdits.h"
 
 #include "common/ColourSwatch.h"
 #include "document/settings/ColumnSettingsDialog.h"
 #include "document/settings/ColumnWidthDialog.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
 
 using namespace settingstest;
 
@@ -36,6 +38,22 @@ protected:
         return static_cast<SingleLineWindow *>(win.data())->grid()->ColumnWidths();
     }
     bool on(QWidget *d, const char *n) { return ctl<QAbstractButton>(d, n)->isChecked(); }
+    // Types over a field's text; what keys cannot type (full-width digits) comes from the input
+    // method, as a Japanese user types it.
+    static void type(QWidget *d, const char *name, const QString &typed)
+    {
+        const bool keys = std::all_of(typed.begin(), typed.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+        if (keys)
+            hands::typeInto(d, name, typed);
+        else
+            hands::commitInto(d, name, typed);
+    }
+    // Clicks the colour swatch and picks the colour ("#RRGGBB") in the colour picker.
+    static void pickColour(QWidget *d, const char *colour)
+    {
+        fw::testing::pushText(QString::fromLatin1(colour));
+        QTest::mouseClick(ctl<QWidget>(d, "colourSwatch"), Qt::LeftButton, {}, QPoint(5, 5));
+    }
     void runSetCol(std::function<void(QWidget *)> act)
     {
         fw::testing::pushAct(std::move(act));
@@ -56,23 +74,23 @@ TEST_P(ColumnSettings, DialogShowsTheColumn)
     win->wChanged(false); // the column as a document opened with it
     runSetCol([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("列の設定"));
-        EXPECT_EQ(ctl<QLabel>(d, "ColNo")->text(), QStringLiteral("2"));
-        EXPECT_EQ(text(d, "EditField1"), QStringLiteral("価格"));
-        EXPECT_EQ(text(d, "EditField3"), QStringLiteral("80"));
-        EXPECT_TRUE(on(d, "RadioButton7"));
-        EXPECT_TRUE(on(d, "RadioButton4"));
-        EXPECT_TRUE(ctl<QWidget>(d, "EditField2")->isEnabled());
-        EXPECT_EQ(text(d, "EditField2"), QStringLiteral("2"));
-        EXPECT_TRUE(on(d, "CheckBox4"));
-        EXPECT_FALSE(on(d, "CheckBox1"));
-        EXPECT_TRUE(on(d, "CheckBox2"));
-        EXPECT_FALSE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->colour(), 0x010203);
-        EXPECT_TRUE(ctl<QWidget>(d, "GroupBox1")->isEnabled());
-        click(d, "RadioButton1");
-        EXPECT_FALSE(ctl<QWidget>(d, "EditField2")->isEnabled());
-        EXPECT_FALSE(ctl<QWidget>(d, "CheckBox4")->isEnabled());
-        click(d, "Cancel");
+        EXPECT_EQ(ctl<QLabel>(d, "columnNumberLabel")->text(), QStringLiteral("2"));
+        EXPECT_EQ(text(d, "headingField"), QStringLiteral("価格"));
+        EXPECT_EQ(text(d, "widthField"), QStringLiteral("80"));
+        EXPECT_TRUE(on(d, "kindLinkButton"));
+        EXPECT_TRUE(on(d, "alignDecimalButton"));
+        EXPECT_TRUE(ctl<QWidget>(d, "placesField")->isEnabled());
+        EXPECT_EQ(text(d, "placesField"), QStringLiteral("2"));
+        EXPECT_TRUE(on(d, "autoPlacesCheck"));
+        EXPECT_FALSE(on(d, "boldCheck"));
+        EXPECT_TRUE(on(d, "italicCheck"));
+        EXPECT_FALSE(on(d, "underlineCheck"));
+        EXPECT_EQ(ctl<ColourSwatch>(d, "colourSwatch")->colour(), 0x010203);
+        EXPECT_TRUE(ctl<QWidget>(d, "decorationGroup")->isEnabled());
+        hands::click(d, "alignLeftButton");
+        EXPECT_FALSE(ctl<QWidget>(d, "placesField")->isEnabled());
+        EXPECT_FALSE(ctl<QWidget>(d, "autoPlacesCheck")->isEnabled());
+        hands::click(d, "cancelButton");
     });
     EXPECT_EQ(g()->looks().align[1], 3);
     EXPECT_FALSE(win->document().isModified());
@@ -82,15 +100,15 @@ TEST_P(ColumnSettings, OkWritesTheColumnBack)
 {
     threeColumns();
     runSetCol([&](QWidget *d) {
-        setText(d, "EditField1", QStringLiteral("名前"));
-        setText(d, "EditField3", QStringLiteral("150"));
-        click(d, "RadioButton4");
-        setText(d, "EditField2", QStringLiteral("1.9"));
-        click(d, "RadioButton3"); // the places typed stay, whatever the alignment
-        ctl<QCheckBox>(d, "CheckBox1")->setChecked(true);
-        ctl<QCheckBox>(d, "CheckBox3")->setChecked(true);
-        ctl<ColourSwatch>(d, "TxtClr")->setColour(0xFF0000);
-        click(d, "Save");
+        type(d, "headingField", QStringLiteral("名前"));
+        type(d, "widthField", QStringLiteral("150"));
+        hands::click(d, "alignDecimalButton");
+        type(d, "placesField", QStringLiteral("1.9"));
+        hands::click(d, "alignRightButton"); // the places typed stay, whatever the alignment
+        hands::tick(d, "boldCheck", true);
+        hands::tick(d, "underlineCheck", true);
+        pickColour(d, "#FF0000");
+        hands::click(d, "okButton");
     });
     EXPECT_EQ(g()->tableModel().heading(1), QStringLiteral("名前"));
     EXPECT_EQ(g()->looks().width[1], 150);
@@ -117,10 +135,10 @@ TEST_P(ColumnSettings, OutOfRangeCodesOpenWithNothingSelected)
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[1] = 9; });
     editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = 7; });
     runSetCol([&](QWidget *d) {
-        for (const char *n : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                              "RadioButton5", "RadioButton6", "RadioButton7"})
+        for (const char *n : {"alignLeftButton", "alignCentreButton", "alignRightButton", "alignDecimalButton",
+                              "kindTextButton", "kindCheckButton", "kindLinkButton"})
             EXPECT_FALSE(on(d, n)) << n;
-        click(d, "Save");
+        hands::click(d, "okButton");
     });
     EXPECT_EQ(g()->looks().align[1], 0);
     EXPECT_EQ(g()->looks().kind[1], 7);
@@ -147,14 +165,19 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
         threeColumns();
         const bool refused = !c.message.isEmpty();
         runSetCol([&](QWidget *d) {
-            setText(d, "EditField2", QString::fromUtf8(c.places));
-            setText(d, "EditField3", QString::fromUtf8(c.width));
+            d->show(); // so that whether it stays open shows
+            // The places are typed with the decimal point alignment on, then left alignment
+            // taken again: they are read whatever the alignment.
+            hands::click(d, "alignDecimalButton");
+            type(d, "placesField", QString::fromUtf8(c.places));
+            hands::click(d, "alignLeftButton");
+            type(d, "widthField", QString::fromUtf8(c.width));
             if (refused)
                 fw::testing::pushButton(Globals::CautionAction); // the message
-            click(d, "Save");
-            EXPECT_EQ(static_cast<ColumnSettingsDialog *>(d)->confirmed(), !refused) << c.places << " " << c.width;
+            hands::click(d, "okButton");
+            EXPECT_EQ(d->isVisible(), refused) << c.places << " " << c.width;
             if (refused)
-                click(d, "Cancel");
+                hands::click(d, "cancelButton");
         });
         if (refused) {
             EXPECT_EQ(fw::testing::asked()[1].message, c.message) << c.places << " " << c.width;
@@ -168,7 +191,7 @@ TEST_P(ColumnSettings, PlacesAndWidthsOutsideWhatTheColumnCanHold)
     SetUp();
 }
 
-struct KindCase2 {
+struct KindChangeCase {
     const char *name;
     int fromKind;
     bool texts, marks;
@@ -184,31 +207,31 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
 {
     static const char kUrlExplanation[] = "url列にすると、テキストは全てクリアされます。\n"
                                           "クリアしたくない場合は、クリアしないボタンを押します。";
-    const KindCase2 cases[] = {
-        {"text to check, run", 0, true, false, "RadioButton6", Globals::CautionCancel,
+    const KindChangeCase cases[] = {
+        {"text to check, run", 0, true, false, "kindCheckButton", Globals::CautionCancel,
          "既にテキストがセットされています。それでもチェックボックス列にしますか？",
          "チェックボックス列にすると、テキストは全てクリアされます。", 1, true, false},
-        {"text to check, cancel", 0, true, false, "RadioButton6", Globals::CautionAction,
+        {"text to check, cancel", 0, true, false, "kindCheckButton", Globals::CautionAction,
          "既にテキストがセットされています。それでもチェックボックス列にしますか？",
          "チェックボックス列にすると、テキストは全てクリアされます。", 0, false, false},
-        {"text to url, keep", 0, true, false, "RadioButton7", Globals::CautionAlternate,
+        {"text to url, keep", 0, true, false, "kindLinkButton", Globals::CautionAlternate,
          "既にテキストがセットされています。それでもurl列にしますか？", kUrlExplanation, 2, false, false},
-        {"text to url, run", 0, true, false, "RadioButton7", Globals::CautionCancel,
+        {"text to url, run", 0, true, false, "kindLinkButton", Globals::CautionCancel,
          "既にテキストがセットされています。それでもurl列にしますか？", kUrlExplanation, 2, true, false},
-        {"check to text, run", 1, false, true, "RadioButton5", Globals::CautionCancel,
+        {"check to text, run", 1, false, true, "kindTextButton", Globals::CautionCancel,
          "既にチェックがセットされています。それでもテキスト列にしますか？",
          "テキスト列にすると、チェックは全てクリアされます。", 0, false, true},
-        {"check to url, run", 1, false, true, "RadioButton7", Globals::CautionCancel,
+        {"check to url, run", 1, false, true, "kindLinkButton", Globals::CautionCancel,
          "既にチェックがセットされています。それでもurl列にしますか？",
          "url列にすると、チェックは全てクリアされます。", 2, false, true},
-        {"url to check, run", 2, true, false, "RadioButton6", Globals::CautionCancel,
+        {"url to check, run", 2, true, false, "kindCheckButton", Globals::CautionCancel,
          "既にurlがセットされています。それでもチェックボックス列にしますか？",
          "チェックボックス列にすると、urlは全てクリアされます。", 1, true, false},
-        {"url to text", 2, true, false, "RadioButton5", -1, "", "", 0, false, false},
-        {"empty text to check", 0, false, false, "RadioButton6", -1, "", "", 1, false, false},
-        {"unmarked check to text", 1, true, false, "RadioButton5", -1, "", "", 0, false, false},
+        {"url to text", 2, true, false, "kindTextButton", -1, "", "", 0, false, false},
+        {"empty text to check", 0, false, false, "kindCheckButton", -1, "", "", 1, false, false},
+        {"unmarked check to text", 1, true, false, "kindTextButton", -1, "", "", 0, false, false},
     };
-    for (const KindCase2 &c : cases) {
+    for (const KindChangeCase &c : cases) {
         SetUp();
         threeColumns();
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.kind[1] = c.fromKind; });
@@ -219,8 +242,8 @@ TEST_P(ColumnSettings, KindChangesAskBeforeContentIsLost)
         runSetCol([&](QWidget *d) {
             if (c.answer >= 0)
                 fw::testing::pushButton(c.answer);
-            click(d, c.clickKind);
-            click(d, "Save");
+            hands::click(d, c.clickKind);
+            hands::click(d, "okButton");
         });
         const auto &asked = fw::testing::asked();
         ASSERT_EQ(asked.size(), c.answer >= 0 ? 2 : 1) << c.name;
@@ -247,13 +270,13 @@ TEST_P(ColumnSettings, ReturningToTheOpeningKindForgetsTheClearing)
     fill(1, {"keep", "me"});
     runSetCol([&](QWidget *d) {
         fw::testing::pushButton(Globals::CautionCancel); // "実行" on text to link
-        click(d, "RadioButton7");
-        EXPECT_TRUE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->colour(), 0x0000FF);
-        click(d, "RadioButton5");
-        EXPECT_FALSE(on(d, "CheckBox3"));
-        EXPECT_EQ(ctl<ColourSwatch>(d, "TxtClr")->colour(), 0);
-        click(d, "Save");
+        hands::click(d, "kindLinkButton");
+        EXPECT_TRUE(on(d, "underlineCheck"));
+        EXPECT_EQ(ctl<ColourSwatch>(d, "colourSwatch")->colour(), 0x0000FF);
+        hands::click(d, "kindTextButton");
+        EXPECT_FALSE(on(d, "underlineCheck"));
+        EXPECT_EQ(ctl<ColourSwatch>(d, "colourSwatch")->colour(), 0);
+        hands::click(d, "okButton");
     });
     EXPECT_EQ(column(1), QStringList({"keep", "me"}));
     EXPECT_EQ(g()->looks().kind[1], 0);
@@ -265,10 +288,10 @@ TEST_P(ColumnSettings, DismissedKindQuestionDeclines)
     fill(1, {"x", ""});
     runSetCol([&](QWidget *d) {
         fw::testing::push({-1, QString(), [](QWidget *box) { static_cast<QDialog *>(box)->close(); }, {}});
-        click(d, "RadioButton6");
-        EXPECT_TRUE(on(d, "RadioButton5"));
-        EXPECT_TRUE(ctl<QWidget>(d, "GroupBox1")->isEnabled());
-        click(d, "Save");
+        hands::click(d, "kindCheckButton");
+        EXPECT_TRUE(on(d, "kindTextButton"));
+        EXPECT_TRUE(ctl<QWidget>(d, "decorationGroup")->isEnabled());
+        hands::click(d, "okButton");
     });
     EXPECT_EQ(column(1), QStringList({"x", ""}));
     EXPECT_EQ(g()->looks().kind[1], 0);
@@ -278,9 +301,9 @@ TEST_P(ColumnSettings, CheckBoxKindDisablesTheDecoration)
 {
     threeColumns();
     runSetCol([&](QWidget *d) {
-        click(d, "RadioButton6");
-        EXPECT_FALSE(ctl<QGroupBox>(d, "GroupBox1")->isEnabled());
-        click(d, "Cancel");
+        hands::click(d, "kindCheckButton");
+        EXPECT_FALSE(ctl<QGroupBox>(d, "decorationGroup")->isEnabled());
+        hands::click(d, "cancelButton");
     });
     EXPECT_EQ(g()->looks().kind[1], 0);
 }
@@ -289,15 +312,15 @@ TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
 {
     threeColumns();
     fw::testing::pushAct([&](QWidget *d) {
-        setText(d, "EditField1", QStringLiteral("単価"));
-        setText(d, "EditField3", QStringLiteral("90"));
-        click(d, "RadioButton4");
-        setText(d, "EditField2", QStringLiteral("2"));
-        ctl<QCheckBox>(d, "CheckBox2")->setChecked(true);
-        ctl<ColourSwatch>(d, "TxtClr")->setColour(0x00FF00);
-        click(d, "Save");
+        type(d, "headingField", QStringLiteral("単価"));
+        type(d, "widthField", QStringLiteral("90"));
+        hands::click(d, "alignDecimalButton");
+        type(d, "placesField", QStringLiteral("2"));
+        hands::tick(d, "italicCheck", true);
+        pickColour(d, "#00FF00");
+        hands::click(d, "okButton");
     });
-    const std::optional<SettingsCommands::ColumnChoice> chosen = lw()->ShowRowInfoDlg();
+    const std::optional<SettingsCommands::ColumnChoice> chosen = lw()->showColumnSettingsDialog();
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->column, 1);
     EXPECT_EQ(chosen->heading, QStringLiteral("単価"));
@@ -315,8 +338,8 @@ TEST_P(ColumnSettings, TheCommandAnswersWithTheSettingsItApplied)
     EXPECT_EQ(held.italic, chosen->italic);
     EXPECT_EQ(held.colour, chosen->colour);
 
-    fw::testing::pushAct([&](QWidget *d) { click(d, "Cancel"); });
-    EXPECT_FALSE(lw()->ShowRowInfoDlg().has_value());
+    fw::testing::pushAct([&](QWidget *d) { hands::click(d, "cancelButton"); });
+    EXPECT_FALSE(lw()->showColumnSettingsDialog().has_value());
 }
 
 TEST_P(ColumnSettings, NoSelectedColumnShowsNothing)
@@ -324,7 +347,7 @@ TEST_P(ColumnSettings, NoSelectedColumnShowsNothing)
     threeColumns();
     for (int c : {-1, 3}) {
         g()->setSelectedColumn(c);
-        EXPECT_FALSE(lw()->ShowRowInfoDlg());
+        EXPECT_FALSE(lw()->showColumnSettingsDialog());
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }
@@ -335,24 +358,24 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
     QString shown;
     bool all = false;
     fw::testing::pushAct([&](QWidget *d) {
-        auto *f = ctl<QLineEdit>(d, "EditField1");
+        auto *f = ctl<QLineEdit>(d, "widthField");
         shown = f->text();
         all = f->selectedText() == f->text();
         EXPECT_EQ(d->windowTitle(), QStringLiteral("列幅をリセット"));
-        click(d, "PushButton1");
+        hands::click(d, "cancelButton");
     });
-    EXPECT_EQ(lw()->ResetColWidth(), std::nullopt);
+    EXPECT_EQ(lw()->resetColumnWidths(), std::nullopt);
     EXPECT_EQ(shown, QStringLiteral("80"));
     EXPECT_TRUE(all);
     EXPECT_EQ(gridWidths(), QStringLiteral("100,80,120"));
 
     g()->setSelectedColumn(-1);
     fw::testing::pushAct([&](QWidget *d) {
-        shown = text(d, "EditField1");
-        setText(d, "EditField1", QStringLiteral("120"));
-        click(d, "PushButton2");
+        shown = text(d, "widthField");
+        type(d, "widthField", QStringLiteral("120"));
+        hands::click(d, "okButton");
     });
-    EXPECT_EQ(lw()->ResetColWidth(), 120);
+    EXPECT_EQ(lw()->resetColumnWidths(), 120);
     EXPECT_EQ(shown, QStringLiteral("100"));
     EXPECT_EQ(g()->looks().width, QList<int32_t>({120, 120, 120}));
     EXPECT_EQ(gridWidths(), QStringLiteral("120,120,120"));
@@ -363,7 +386,7 @@ TEST_P(ColumnSettings, ResetGivesEveryColumnOneWidth)
         int width;
     } cases[] = {{"50%", 50}, {"abc", 1}, {"-5", 1}, {"40000", 32767}};
     for (const auto &c : cases) {
-        EXPECT_TRUE(lw()->ResetColWidth2(QString::fromLatin1(c.typed)));
+        EXPECT_TRUE(lw()->setAllColumnWidths(QString::fromLatin1(c.typed)));
         EXPECT_EQ(g()->looks().width, QList<int32_t>({c.width, c.width, c.width})) << c.typed;
         EXPECT_EQ(gridWidths(), QStringLiteral("%1,%1,%1").arg(c.width)) << c.typed;
         EXPECT_EQ(g()->totalWidth(), 3 * c.width);

@@ -51,7 +51,7 @@ TEST_P(ColumnSum, TotalsByAlignment)
         editLooks(*g(), [&](model::ColumnLooks &edit) { edit.align[0] = c.align; });
         fill(0, c.cells);
         fw::testing::pushButton(Globals::CautionAction);
-        lw()->Calc(false, 0, 0, 0, 0);
+        lw()->showColumnSum(false, 0, 0, 0, 0);
         ASSERT_FALSE(fw::testing::asked().isEmpty());
         EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("列の合計値 : ") + c.total)
             << c.cells.join('|').toStdString();
@@ -70,13 +70,13 @@ TEST_P(ColumnSum, BlockSumsItsRowsOnlyWhenItHoldsTheColumn)
     fill(1, {"1", "2", "4", "8", "16"});
     g()->setSelectedColumn(1);
     fw::testing::pushButton(Globals::CautionAction);
-    lw()->Calc(true, 1, 3, 0, 1);
+    lw()->showColumnSum(true, 1, 3, 0, 1);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("指定範囲の合計値 : 14"));
     EXPECT_EQ(clip(), QStringLiteral("14"));
 
     // A block of other columns: the message, and the clipboard keeps what it held.
     fw::testing::pushButton(Globals::CautionAction);
-    lw()->Calc(true, 0, 4, 2, 2);
+    lw()->showColumnSum(true, 0, 4, 2, 2);
     EXPECT_EQ(fw::testing::asked().last().message, QStringLiteral("対象列の範囲が指定されていません。"));
     EXPECT_EQ(fw::testing::asked().last().explanation, QStringLiteral("再指定して下さい。"));
     EXPECT_EQ(clip(), QStringLiteral("14"));
@@ -84,10 +84,10 @@ TEST_P(ColumnSum, BlockSumsItsRowsOnlyWhenItHoldsTheColumn)
     // A block reaching outside the rows (left from before rows went) adds the rows that exist;
     // a block whose first row lies after its last adds nothing.
     fw::testing::pushButton(Globals::CautionAction);
-    lw()->Calc(true, -1, 9, 0, 2);
+    lw()->showColumnSum(true, -1, 9, 0, 2);
     EXPECT_EQ(clip(), QStringLiteral("31"));
     fw::testing::pushButton(Globals::CautionAction);
-    lw()->Calc(true, 3, 2, 0, 2);
+    lw()->showColumnSum(true, 3, 2, 0, 2);
     EXPECT_EQ(clip(), QStringLiteral("0"));
 }
 
@@ -107,7 +107,7 @@ TEST_P(ColumnSum, MessageOwnerFollowsTheEdition)
         if (show)
             fw::testing::pushButton(Globals::CautionAction);
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-        lw()->Calc(false, 0, 0, 0, 0);
+        lw()->showColumnSum(false, 0, 0, 0, 0);
         EXPECT_EQ(int(fw::testing::asked().size()) - before, show ? 1 : 0) << AppHost::editionName().toStdString();
         EXPECT_EQ(clip(), QStringLiteral("5"));
     }
@@ -122,7 +122,7 @@ TEST_P(ColumnSum, ClipboardHoldsThePlainTotalOnly)
     data->setData(QStringLiteral("application/x-qlmo"), "multi");
     QGuiApplication::clipboard()->setMimeData(data);
     fw::testing::pushButton(Globals::CautionAction);
-    lw()->Calc(false, 0, 0, 0, 0);
+    lw()->showColumnSum(false, 0, 0, 0, 0);
     const QMimeData *now = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(now->text(), QStringLiteral("5"));
     EXPECT_FALSE(now->hasFormat(QStringLiteral("application/x-qlmo")));

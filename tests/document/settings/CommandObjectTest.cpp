@@ -26,7 +26,7 @@ TEST_P(CommandObject, NoSelectedColumnRunsNothing)
     for (int c : {-1, 2}) {
         g()->setSelectedColumn(c);
         EXPECT_FALSE(lw()->openAutoInsertDialog(0, 1));
-        lw()->Calc(false, 0, 0, 0, 0);
+        lw()->showColumnSum(false, 0, 0, 0, 0);
     }
     EXPECT_TRUE(fw::testing::asked().isEmpty());
 }

@@ -143,22 +143,32 @@ const QList<Control> kPref = {
 };
 
 const QList<Control> kColInfo = {
-    {"Save", 326, 370, 70, 20, "保存"}, {"Cancel", 232, 370, 82, 20, "キャンセル"},
-    {"StaticText1", 15, 15, 50, 20, "列番号"}, {"ColNo", 80, 15, 100, 20, "1"},
-    {"StaticText2", 15, 46, 50, 20, "タイトル"}, {"EditField1", 75, 43, 240, 22, ""},
-    {"EditField3", 75, 77, 80, 22, ""}, {"StaticText5", 15, 80, 50, 20, "列幅"},
-    {"GroupBox3", 15, 110, 385, 250, "種別"}, {"RadioButton5", 30, 135, 80, 20, "文字列"},
-    {"RadioButton6", 30, 325, 180, 20, "チェックボックス"}, {"Separator1", 75, 263, 300, 4, ""},
-    {"RadioButton7", 180, 135, 190, 20, "URL ( http, ftp, mailto )"},
-    {"GroupBox1", 68, 160, 315, 150, "揃えと文字修飾"},
-    {"RadioButton1", 78, 182, 50, 20, "左"}, {"RadioButton2", 133, 182, 50, 20, "中央"},
-    {"RadioButton3", 198, 182, 50, 20, "右"},
-    {"RadioButton4", 78, 210, 177, 20, "小数点（小数点以下の位数："},
-    {"StaticText4", 293, 212, 15, 20, "）"}, {"EditField2", 257, 209, 32, 22, ""},
-    {"CheckBox4", 96, 235, 170, 20, "小数点位置を自動調整する"},
-    {"CheckBox1", 78, 275, 60, 20, "太字"}, {"CheckBox2", 153, 275, 60, 20, "斜体"},
-    {"CheckBox3", 228, 275, 60, 20, "下線"}, {"StaticText3", 309, 276, 26, 20, "色："},
-    {"TxtClr", 335, 276, 25, 20, ""},
+    {"okButton", 326, 370, 70, 20, "保存"},
+    {"cancelButton", 232, 370, 82, 20, "キャンセル"},
+    {"columnCaption", 15, 15, 50, 20, "列番号"},
+    {"columnNumberLabel", 80, 15, 100, 20, "1"},
+    {"headingCaption", 15, 46, 50, 20, "タイトル"},
+    {"headingField", 75, 43, 240, 22, ""},
+    {"widthField", 75, 77, 80, 22, ""},
+    {"widthCaption", 15, 80, 50, 20, "列幅"},
+    {"kindGroup", 15, 110, 385, 250, "種別"},
+    {"kindTextButton", 30, 135, 80, 20, "文字列"},
+    {"kindCheckButton", 30, 325, 180, 20, "チェックボックス"},
+    {"kindSeparator", 75, 263, 300, 4, ""},
+    {"kindLinkButton", 180, 135, 190, 20, "URL ( http, ftp, mailto )"},
+    {"decorationGroup", 68, 160, 315, 150, "揃えと文字修飾"},
+    {"alignLeftButton", 78, 182, 50, 20, "左"},
+    {"alignCentreButton", 133, 182, 50, 20, "中央"},
+    {"alignRightButton", 198, 182, 50, 20, "右"},
+    {"alignDecimalButton", 78, 210, 177, 20, "小数点（小数点以下の位数："},
+    {"placesCloseLabel", 293, 212, 15, 20, "）"},
+    {"placesField", 257, 209, 32, 22, ""},
+    {"autoPlacesCheck", 96, 235, 170, 20, "小数点位置を自動調整する"},
+    {"boldCheck", 78, 275, 60, 20, "太字"},
+    {"italicCheck", 153, 275, 60, 20, "斜体"},
+    {"underlineCheck", 228, 275, 60, 20, "下線"},
+    {"colourCaption", 309, 276, 26, 20, "色："},
+    {"colourSwatch", 335, 276, 25, 20, ""},
 };
 
 const QList<Control> kColIns = {
@@ -197,9 +207,11 @@ const QList<Control> kColIns = {
 };
 
 const QList<Control> kColW = {
-    {"StaticText2", 20, 15, 260, 20, "全ての列の幅を指定値に揃えます。"},
-    {"EditField1", 90, 43, 60, 22, "100"}, {"StaticText1", 152, 45, 100, 20, "ピクセル"},
-    {"PushButton1", 112, 85, 82, 20, "キャンセル"}, {"PushButton2", 206, 85, 70, 20, "変更"},
+    {"explanationLabel", 20, 15, 260, 20, "全ての列の幅を指定値に揃えます。"},
+    {"widthField", 90, 43, 60, 22, "100"},
+    {"pixelsLabel", 152, 45, 100, 20, "ピクセル"},
+    {"cancelButton", 112, 85, 82, 20, "キャンセル"},
+    {"okButton", 206, 85, 70, 20, "変更"},
 };
 
 TEST_P(Dialogs, ControlsSitWhereTheLayoutPutsThem)

@@ -285,14 +285,14 @@ TEST_P(WholeOrNone, ColumnSettingsAndMarkCommandsChangeTheColumnWholeOrNotAtAll)
         return [answer, kind] {
             fw::testing::pushAct([answer, kind](QWidget *d) {
                 fw::testing::pushButton(answer); // whether the texts or marks go
-                click(d, kind);
-                click(d, "Save");
+                hands::click(d, kind);
+                hands::click(d, "okButton");
             });
         };
     };
     const Case cases[] = {
-        {"text to link", 0, nullptr, setCol(Globals::CautionCancel, "RadioButton7"), ",,,", "0101", 2},
-        {"check to text", 1, nullptr, setCol(Globals::CautionCancel, "RadioButton5"), "r0,r1,r2,r3", "0000", 0},
+        {"text to link", 0, nullptr, setCol(Globals::CautionCancel, "kindLinkButton"), ",,,", "0101", 2},
+        {"check to text", 1, nullptr, setCol(Globals::CautionCancel, "kindTextButton"), "r0,r1,r2,r3", "0000", 0},
         {"mark all", 1, "全てチェックする", [] {}, "r0,r1,r2,r3", "1111", 1},
         {"clear all marks", 1, "全てクリアする", [] {}, "r0,r1,r2,r3", "0000", 1},
     };
