@@ -51,7 +51,7 @@ void DocumentSettingsDialog::preset(const Looks &looks, For use)
     stripesCheck_->setChecked(looks.stripesOn);
     enableStripeControls(looks.stripesOn);
     (looks.evenRowsStriped ? evenRowsButton_ : oddRowsButton_)->setChecked(true);
-    stripeColourSwatch_->colour() = looks.stripeColour;
+    stripeColourSwatch_->setColour(looks.stripeColour);
     if (use == For::NewDocuments) {
         // New documents take no row-height mode or highlight colour from the defaults: the tab
         // that sets them has nothing to set here.
@@ -68,7 +68,7 @@ void DocumentSettingsDialog::preset(const Looks &looks, For use)
         manualHeightButton_->setEnabled(false);
     }
     highlightCheck_->setChecked(looks.ownHighlight);
-    highlightSwatch_->colour() = looks.highlightColour;
+    highlightSwatch_->setColour(looks.highlightColour);
 }
 
 DocumentSettingsDialog::Looks DocumentSettingsDialog::chosenLooks(const Looks &current, For use) const
@@ -171,7 +171,7 @@ DocumentSettingsDialog::DocumentSettingsDialog()
 
 void DocumentSettingsDialog::resetStripeColour()
 {
-    stripeColourSwatch_->colour() = Globals::gClrCtoI(Globals::gSettings().stripePaletteColour());
+    stripeColourSwatch_->setColour(Globals::gClrCtoI(Globals::gSettings().stripePaletteColour()));
 }
 
 void DocumentSettingsDialog::enableStripeControls(bool on)
