@@ -14,7 +14,7 @@
 
 namespace fw {
 
-using namespace listbox;
+using namespace singleline;
 
 QFont SingleLineGridWidget::cellFont(uint8_t f) const
 {

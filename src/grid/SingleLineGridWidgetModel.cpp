@@ -7,7 +7,7 @@
 
 namespace fw {
 
-using namespace listbox;
+using namespace singleline;
 
 template <typename F>
 bool SingleLineGridWidget::editLook(int row, int column, F change)

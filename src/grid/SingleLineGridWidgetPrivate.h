@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-namespace fw::listbox {
+namespace fw::singleline {
 
 inline constexpr uint8_t kCheck = 1, kBold = 2, kItalic = 4, kUnderline = 8;
 
-} // namespace fw::listbox
+} // namespace fw::singleline

@@ -123,7 +123,7 @@ TEST_F(DebugConsoleT, ListAndButtonFollowTheWindowEdges)
 
 TEST_F(DebugConsoleT, TraceDoesNotOpenTheConsole)
 {
-    TRACE(QStringLiteral("ListBox1.KeyDown=a"));
+    TRACE(QStringLiteral("gridView.KeyDown=a"));
     EXPECT_TRUE(gDebugConsole.isNull());
 }
 

@@ -75,7 +75,7 @@ TEST(GridWrites, TheCanvasGridsRoadsAreEachHeardOnce)
     }
 }
 
-TEST(GridWrites, TheListBoxsRoadsAreEachHeardOnce)
+TEST(GridWrites, TheSingleLineGridsRoadsAreEachHeardOnce)
 {
     struct Case {
         const char *name;

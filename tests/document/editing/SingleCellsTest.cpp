@@ -472,7 +472,7 @@ TEST_F(SingleCells, HandOverNonEmptyLinkCellOnlyWithOption)
     }
 }
 
-TEST_F(SingleCells, RowSelectedByTheListBoxIsDropped)
+TEST_F(SingleCells, RowSelectedByTheGridIsDropped)
 {
     table(2, 3);
     g()->setListIndex(2);
