@@ -12,6 +12,7 @@
 #include "printing/PageSetup.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptionsDialog.h"
+#include "support/DialogHands.h"
 #include "support/OwnSettings.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -54,6 +55,18 @@
 #include <unistd.h>
 
 namespace {
+
+// Replaces a number box's value as a person does: everything selected, the digits typed.
+void typeNumber(QWidget *dialog, const char *name, const char *digits)
+{
+    auto *box = hands::control<QSpinBox>(dialog, name);
+    if (!box)
+        return;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::fromLatin1(digits));
+    EXPECT_EQ(box->text(), QString::fromLatin1(digits)) << name;
+}
 
 struct KindCase {
     const char *name;
@@ -758,11 +771,11 @@ TEST_P(PrintWindow, ThePageRangeAndCopiesChosenInThePrintDialogArePrinted)
                                auto *to = w->findChild<QSpinBox *>(QStringLiteral("to"));
                                ASSERT_TRUE(to);
                                offered = to->maximum();
-                               w->findChild<QRadioButton *>(QStringLiteral("printRange"))->click();
-                               w->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
-                               to->setValue(3);
-                               w->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
-                               w->findChild<QCheckBox *>(QStringLiteral("collate"))->setChecked(true);
+                               hands::click(w, "printRange");
+                               typeNumber(w, "from", "2");
+                               typeNumber(w, "to", "3");
+                               typeNumber(w, "copies", "2");
+                               hands::tick(w, "collate", true);
                            },
                            QStringLiteral("dialog:PrintDialog")});
         win->PrintFile();
