@@ -7,8 +7,8 @@ AppMenuBar *g_instance = nullptr;
 
 struct Row {
     const char *name;
-    const char *text;      // "-" = separator
-    const char *shortcut;  // "" none
+    const char *text;     // "-" = separator
+    const char *shortcut; // "" none
     bool autoEnable;
 };
 } // namespace

@@ -440,9 +440,8 @@ bool PreferencesDialog::creatorValid()
 {
     // A creator code is four bytes of printable ASCII.
     const QString t = creatorField_->text();
-    const bool fourAscii = t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
-    });
+    const auto printable = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; };
+    const bool fourAscii = t.size() == 4 && std::all_of(t.begin(), t.end(), printable);
     if (!fourAscii) {
         Globals::gShowCaution(this, QStringLiteral("テキストファイルのクリエータが正しくありません。"), kAgain);
         return false;

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-using settingsText::toInt32;
 using fw::Val;
+using settingsText::toInt32;
 
 namespace {
 
