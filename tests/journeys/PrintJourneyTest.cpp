@@ -3,6 +3,7 @@
 // file printed before stays.
 #include "journeys/Journey.h"
 #include "common/CautionDialog.h"
+#include "support/DialogHands.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -31,7 +32,7 @@ protected:
     {
         fw::testing::pushAct([set](QWidget *w) {
             set(w);
-            w->findChild<QAbstractButton *>(QStringLiteral("Save"))->click();
+            hands::click(w, "saveButton");
         });
         choose(QStringLiteral("編集"), QStringLiteral("環境設定..."));
     }
@@ -134,8 +135,9 @@ TEST_P(PrintJourney, QualityFirstPrintsEachColumnOnceAndThePagesChosen)
 
     // The preferences: quality-first, frames.
     setPreferences([](QWidget *w) {
-        w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
-        w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
+        hands::showPageOf(w, "qualityFirstButton");
+        hands::click(w, "qualityFirstButton");
+        hands::tick(w, "printGridLinesCheck", true);
     });
 
     const QString whole = printToPdf(QStringLiteral("whole.pdf"));
@@ -334,7 +336,8 @@ TEST_P(PrintJourney, ThePageAskedForInThePrintDialogCarriesThatNumber)
     start({writeDocument(QStringLiteral("表.qlm"), shape)}, GetParam());
     // The preferences: the page number at the foot of every sheet.
     setPreferences([](QWidget *w) {
-        w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
+        hands::showPageOf(w, "printPageCheck");
+        hands::tick(w, "printPageCheck", true);
     });
 
     const QString whole = printToPdf(QStringLiteral("whole.pdf"));
@@ -402,9 +405,11 @@ TEST_P(PrintJourney, QualityFirstStopsAboveThePageNumberAndInsideThePaper)
     }
     start({path}, GetParam());
     setPreferences([](QWidget *w) {
-        w->findChild<QAbstractButton *>(QStringLiteral("RadioButton8"))->click();
-        w->findChild<QCheckBox *>(QStringLiteral("CheckPline"))->setChecked(true);
-        w->findChild<QCheckBox *>(QStringLiteral("CheckPpage"))->setChecked(true);
+        hands::showPageOf(w, "qualityFirstButton");
+        hands::click(w, "qualityFirstButton");
+        hands::tick(w, "printGridLinesCheck", true);
+        hands::showPageOf(w, "printPageCheck");
+        hands::tick(w, "printPageCheck", true);
     });
 
     const QString pdf = printToPdf(QStringLiteral("長い.pdf"));

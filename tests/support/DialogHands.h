@@ -121,4 +121,21 @@ inline void openTab(QWidget *dialog, const char *name, int index)
     EXPECT_EQ(tabs->currentIndex(), index) << name;
 }
 
+// Brings to the front, by a click on its tab, the tab page that holds the named control.
+inline void showPageOf(QWidget *dialog, const char *name)
+{
+    QWidget *c = control(dialog, name);
+    for (QWidget *w = c; w && w != dialog; w = w->parentWidget()) {
+        for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>()) {
+            const int index = tabs->indexOf(w);
+            if (index < 0)
+                continue;
+            QTabBar *bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+            EXPECT_EQ(tabs->currentIndex(), index) << name;
+            return;
+        }
+    }
+}
+
 } // namespace hands
