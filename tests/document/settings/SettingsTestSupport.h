@@ -58,7 +58,6 @@ T *ctl(QWidget *dialog, const char *name)
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
-inline void setText(QWidget *d, const char *name, const QString &t) { ctl<QLineEdit>(d, name)->setText(t); }
 inline QString text(QWidget *d, const char *name) { return ctl<QLineEdit>(d, name)->text(); }
 inline void click(QWidget *d, const char *name) { ctl<QAbstractButton>(d, name)->click(); }
 
