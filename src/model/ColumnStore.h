@@ -1,15 +1,16 @@
 #pragma once
 // The cell texts of the canvas grid, kept in bulk and by column: each column's texts live in one
 // block (one byte a character while every text of the column fits in one, as in a column of IDs,
-// dates or amounts; else UTF-16), group of rows after group of rows (128 rows a group, each group's texts one after
-// another in row order), and each cell holds only where its text ends in its group, in 16 bits: a
-// cell costs its text and two bytes. A million cells cost a few large allocations instead of a
+// dates or amounts; else UTF-16), group of rows after group of rows (128 rows a group, each group's
+// texts one after another in row order), and each cell holds only its text's length, in a byte
+// (it starts where the rows before it in its group end): a cell costs its text and a byte. A
+// million cells cost a few large allocations instead of a
 // million small ones; a column is a unit of its own, so that inserting, removing or moving a
 // column moves one column's storage and nothing else; a column that has never held text keeps
 // nothing at all. An edit rewrites its group alone (in place, or anew at the block's end, the old
 // place dead until the block is compacted once its dead text outweighs the live text). Rows
-// inserted or removed move the groups' boundaries after them in one pass over the ends, a group at
-// a time, and the texts stay where they lie but for the few that cross a gap into their new group.
+// inserted or removed move the groups' boundaries after them in one pass over the lengths, a group
+// at a time, and the texts stay where they lie but for the few that cross a gap into their new group.
 // A sort lays each column out anew in the new order.
 //
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
@@ -27,6 +28,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <utility>
 #include <vector>
@@ -61,16 +65,15 @@ public:
         if (!p)
             return {};
         const Column &col = *p;
-        const uint16_t e = col.ends[size_t(r)];
-        const uint32_t s = startOf(col, size_t(r)), end = e & kPos;
-        if (end <= s)
+        const uint8_t l = col.lens[size_t(r)];
+        if (!l)
             return {};
-        const char *at = col.text.at(col.bases[size_t(r) >> kShift] + s);
-        if (e & kEscape)
+        const char *at = col.text.at(col.bases[size_t(r) >> kShift] + startOf(col, size_t(r)));
+        if (l == kEscape)
             return QStringView(col.escapes[slotAt(col, at)]);
         if (col.text.wide())
-            return QStringView(reinterpret_cast<const char16_t *>(at), qsizetype(end - s));
-        return QLatin1String(at, qsizetype(end - s));
+            return QStringView(reinterpret_cast<const char16_t *>(at), qsizetype(l));
+        return QLatin1String(at, qsizetype(l));
     }
     QString text(int r, int c) const { return view(r, c).toString(); }
 
@@ -90,9 +93,9 @@ public:
             start(cols_[size_t(c)]);
         }
         Column &col = *cols_[size_t(c)].p;
-        const uint16_t was = col.ends[size_t(r)];
-        const uint32_t s = startOf(col, size_t(r)), e = was & kPos;
-        const bool hadEscape = (was & kEscape) && e > s;
+        const uint8_t was = col.lens[size_t(r)];
+        const uint32_t s = startOf(col, size_t(r)), e = s + unitsOf(was);
+        const bool hadEscape = was == kEscape;
         const uint32_t oldSlot = hadEscape ? slotAt(col, col.text.at(col.bases[size_t(r) >> kShift] + s)) : 0;
         const bool escape = n > kInlineMax;
         if (escape && hadEscape) {
@@ -156,8 +159,7 @@ public:
             Column &col = *cols_[size_t(c)].p;
             if (first)
                 col.bases[g] = uint32_t(col.text.size());
-            const uint32_t s = first ? 0 : col.ends[size_t(r) - 1] & kPos;
-            uint16_t end = uint16_t(s);
+            uint8_t len = 0;
             const size_t n = size_t(t.size());
             // A column loads narrow until its first wide text, then widens once and stays wide.
             if (!col.text.wide() && (n > kInlineMax ? col.freeSlots.empty() && col.escapes.size() > kNarrowSlots : !fitsLatin1(t)))
@@ -174,17 +176,17 @@ public:
                     throw;
                 }
                 col.text.append(units, 2);
-                end = uint16_t((s + 2) | kEscape);
+                len = kEscape;
             } else if (n) {
                 const size_t had = col.text.size();
                 grow(col.text, n);
                 copyInto(col.text.at(had), col.text.wide(), t);
                 col.text.setSize(had + n);
-                end = uint16_t(s + uint32_t(n));
+                len = uint8_t(n);
             }
-            col.ends[size_t(r)] = end;
-            col.live += (end & kPos) - s;
-            if ((end & kPos) > s)
+            col.lens[size_t(r)] = len;
+            col.live += unitsOf(len);
+            if (len)
                 col.tail = g;
         }
         loadNext_ = r + 1;
@@ -237,7 +239,7 @@ public:
     // cell count.
     void permuteColumns(const std::vector<int> &src);
     // For each row r below lines.size(): lines[r] becomes at least the number of CR-separated
-    // lines of cell (r, c) (0 for an empty text). One pass over the column's ends; its texts
+    // lines of cell (r, c) (0 for an empty text). One pass over the column's lengths; its texts
     // are read only when the column holds a line break at all.
     void maxLines(int c, std::vector<int> &lines) const
     {
@@ -249,9 +251,7 @@ public:
         for (const QString &s : col.escapes)
             breaks = breaks || s.contains(u'\r');
         for (size_t r = 0; r < n; ++r) {
-            const uint16_t e = col.ends[r];
-            const uint32_t s = startOf(col, r);
-            if ((e & kPos) <= s)
+            if (!col.lens[r])
                 continue;
             int m = 1;
             if (breaks)
@@ -272,7 +272,7 @@ public:
             if (!slot.p)
                 continue;
             const Column &col = *slot.p;
-            b += sizeof(Column) + col.ends.capacity() * sizeof(uint16_t) + col.bases.capacity() * sizeof(uint32_t) + col.text.byteCapacity() + col.escapes.capacity() * sizeof(QString) + col.freeSlots.capacity() * sizeof(uint32_t);
+            b += sizeof(Column) + col.lens.capacity() + col.bases.capacity() * sizeof(uint32_t) + col.text.byteCapacity() + col.escapes.capacity() * sizeof(QString) + col.freeSlots.capacity() * sizeof(uint32_t);
             for (const QString &s : col.escapes)
                 b += size_t(s.capacity()) * sizeof(char16_t);
         }
@@ -281,22 +281,20 @@ public:
 
 private:
     // Rows are kept in groups of kGroupRows: a group's texts lie one after another in row order
-    // in the column's block from the group's base, and each row keeps only where its text ends
-    // in the group (16 bits; it starts where the row before it ends). A text longer than
-    // kInlineMax lives in a block of its own (an escape): the group holds its slot number in two
-    // units and the row's end carries kEscape. A group thus never holds more than
-    // kGroupRows * kInlineMax units, within the 15 bits of an end.
+    // in the column's block from the group's base, and each row keeps only its text's length (a
+    // byte): a row starts where the rows before it in its group end, a sum of their lengths, 16
+    // at a time. A text longer than kInlineMax lives in a block of its own (an escape): the group
+    // holds its slot number in two units and the row's length is kEscape.
     static constexpr size_t kShift = 7;
     static constexpr size_t kGroupRows = size_t(1) << kShift;
     static constexpr size_t kMask = kGroupRows - 1;
-    static constexpr size_t kInlineMax = 255;
-    static constexpr uint16_t kEscape = 0x8000;
-    static constexpr uint16_t kPos = 0x7fff;
+    static constexpr size_t kInlineMax = 254;
+    static constexpr uint8_t kEscape = 0xff;
     // How many rows ahead a pass in no order asks for what it reads.
     static constexpr size_t kAhead = 8;
     // A narrow column's slot numbers take two bytes: it widens before it holds more long texts.
     static constexpr size_t kNarrowSlots = 0xffff;
-    static_assert(kGroupRows * kInlineMax <= kPos);
+    static_assert(kInlineMax < kEscape);
 
     // A column's texts: one byte a character while every text fits in one (Latin-1), else UTF-16.
     // Sizes and places count in characters, in either form.
@@ -341,7 +339,7 @@ private:
     };
 
     struct Column {
-        PlainArray<uint16_t> ends;  // one per row; empty while the column holds no text at all
+        PlainArray<uint8_t> lens;   // one per row: its units in the group, or kEscape
         PlainArray<uint32_t> bases; // one per group: where its texts start in the block
         TextBlock text;
         std::vector<QString> escapes;    // the long texts; a free slot holds a null string
@@ -372,7 +370,42 @@ private:
 
     static size_t groupCount(int rows) { return (size_t(rows) + kMask) >> kShift; }
     size_t lastRowOfGroup(size_t g) const { return std::min(size_t(rows_), (g + 1) << kShift) - 1; }
-    static uint32_t startOf(const Column &col, size_t r) { return (r & kMask) ? col.ends[r - 1] & kPos : 0; }
+    // The units a row's text takes in its group.
+    static uint32_t unitsOf(uint8_t len) { return len == kEscape ? 2 : len; }
+    // The units of n rows' texts from their lengths.
+    static uint32_t unitsOf(const uint8_t *lens, size_t n)
+    {
+        uint32_t s = 0;
+        size_t i = 0;
+#ifdef __SSE2__
+        // 16 lengths at a time: an escape's 255 made 2, then the bytes summed.
+        const __m128i escape = _mm_set1_epi8(char(kEscape)), less = _mm_set1_epi8(char(kEscape - 2));
+        const auto add = [&](__m128i v) {
+            v = _mm_sub_epi8(v, _mm_and_si128(_mm_cmpeq_epi8(v, escape), less));
+            const __m128i sums = _mm_sad_epu8(v, _mm_setzero_si128());
+            s += uint32_t(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+        };
+        for (; i + 16 <= n; i += 16)
+            add(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lens + i)));
+        if (i < n && n >= 16) {
+            // The last few: the 16 lengths that end with them, those already counted masked off.
+            alignas(16) static constexpr uint8_t kLast[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lens + n - 16));
+            add(_mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(kLast + (n - i)))));
+            return s;
+        }
+#endif
+        for (; i < n; ++i)
+            s += unitsOf(lens[i]);
+        return s;
+    }
+    // Where row r's text starts in its group, and where it ends.
+    static uint32_t startOf(const Column &col, size_t r) { return unitsOf(col.lens.data() + (r & ~kMask), r & kMask); }
+    static uint32_t endOf(const Column &col, size_t r) { return startOf(col, r) + unitsOf(col.lens[r]); }
+    // The units group g holds (the column's rows counted by its lengths).
+    static uint32_t usedOf(const Column &col, size_t g) { return endOf(col, std::min(col.lens.size(), (g + 1) << kShift) - 1); }
     // A long text's slot number, two characters in the block in either form.
     static uint32_t slotAt(const Column &col, const char *p)
     {
@@ -442,7 +475,7 @@ private:
     {
         allocationPoint();
         auto col = std::make_unique<Column>();
-        col->ends.assignZero(size_t(rows_));
+        col->lens.assignZero(size_t(rows_));
         col->bases.assignZero(groupCount(rows_));
         slot.p = std::move(col);
     }
@@ -478,16 +511,13 @@ private:
     // Lets go of row r's text (its escape's block); gives the units it held in its group.
     static size_t release(Column &col, size_t r) noexcept
     {
-        const uint16_t e = col.ends[r];
-        const uint32_t s = startOf(col, r);
-        if ((e & kPos) <= s)
-            return 0;
-        if (e & kEscape)
-            dropSlot(col, slotAt(col, col.text.at(col.bases[r >> kShift] + s)));
-        return (e & kPos) - s;
+        const uint8_t l = col.lens[r];
+        if (l == kEscape)
+            dropSlot(col, slotAt(col, col.text.at(col.bases[r >> kShift] + startOf(col, r))));
+        return unitsOf(l);
     }
-    // Row r's text [s, e) in its group becomes t, in the column's form (wide enough for it); the
-    // ends of the group's rows from r on move with the new length. Whole or nothing.
+    // Row r's text [s, e) in its group becomes t, in the column's form (wide enough for it), and
+    // its length with it. Whole or nothing.
     void write(Column &col, size_t r, uint32_t s, uint32_t e, CellView t, bool hadEscape, uint32_t oldSlot)
     {
         const size_t n = size_t(t.size());
@@ -520,17 +550,15 @@ private:
         if (hadEscape)
             dropSlot(col, oldSlot);
         const int32_t delta = int32_t(m) - int32_t(e - s);
-        col.ends[r] = uint16_t((s + m) | (escape ? kEscape : 0));
-        for (size_t j = r + 1, last = lastRowOfGroup(r >> kShift); j <= last; ++j)
-            col.ends[j] = uint16_t(col.ends[j] + delta);
+        col.lens[r] = escape ? kEscape : uint8_t(n);
         col.live = size_t(int64_t(col.live) + delta);
     }
     // Row r's characters [s, e) in its group become the m characters at src (in the column's
-    // form, not in the block); the ends are the caller's to change. Whole or nothing.
+    // form, not in the block); the lengths are the caller's to change. Whole or nothing.
     void place(Column &col, size_t r, uint32_t s, uint32_t e, const char *src, uint32_t m)
     {
         const size_t g = r >> kShift, w = col.text.width();
-        const uint32_t used = col.ends[lastRowOfGroup(g)] & kPos;
+        const uint32_t used = usedOf(col, g);
         const int64_t delta = int64_t(m) - int64_t(e - s);
         if (used == 0)
             col.bases[g] = uint32_t(col.text.size()); // an empty group lies wherever it is put
@@ -601,36 +629,19 @@ private:
     }
     // n empty rows inserted before row at, or rows at..at+n-1 removed (their texts already let
     // go), in an ordered column with the room it needs; rows_ is still the old count. Each new
-    // group from at's on is made from the rows that come to it: their lengths are read from the
-    // old ends (a group read whole before it is written, and the groups taken in the order in
-    // which no group reads ends another has written: from the last for an insert, from the first
-    // for a removal), and their texts, which lie in at most three stretches with dead units
+    // group from at's on is made from the rows that come to it: their lengths and places are read
+    // from the old lengths and runs (a group read whole before it is written, and the groups taken
+    // in the order in which no group reads what another has written: from the last for an insert,
+    // from the first for a removal), and their texts, which lie in at most three stretches with dead units
     // between them, are moved up against the first stretch. Needs no memory.
     void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept;
     struct RowShift;
-    // A load's group left part filled (the load stopped or failed in its middle): the rows not
-    // reached end where the rows before them end, as empty rows do.
+    // A load stopped or failed in its middle: the rows not reached are empty already (a length
+    // of 0), and the table is no longer being loaded.
     void settle() noexcept
     {
-        if (loadNext_ <= 0)
-            return;
-        const int r = std::min(loadNext_, rows_ - 1);
-        loadNext_ = -1;
-        if (r < 0)
-            return;
-        const size_t from = size_t(r) & ~kMask, last = lastRowOfGroup(size_t(r) >> kShift);
-        for (Slot &slot : cols_) {
-            if (!slot.p)
-                continue;
-            Column &col = *slot.p;
-            uint32_t end = 0;
-            for (size_t j = from; j <= last; ++j) {
-                if ((col.ends[j] & kPos) < end)
-                    col.ends[j] = uint16_t(end);
-                else
-                    end = col.ends[j] & kPos;
-            }
-        }
+        if (loadNext_ > 0)
+            loadNext_ = -1;
     }
 
 public:
@@ -641,7 +652,7 @@ public:
     class OrderRoom {
         friend class ColumnStore;
         TextBlock text;
-        PlainArray<uint16_t> ends;
+        PlainArray<uint8_t> lens;
         PlainArray<uint32_t> bases;
         std::vector<int> columns; // the columns with text, largest first
     };

@@ -23,7 +23,7 @@ void ColumnStore::redim(int lastRow, int lastCol)
         for (Slot &slot : cols_)
             if (slot.p) {
                 allocationPoint();
-                slot.p->ends.reserve(size_t(nr));
+                slot.p->lens.reserve(size_t(nr));
                 slot.p->bases.reserve(groupCount(nr));
             }
     }
@@ -45,19 +45,16 @@ void ColumnStore::redim(int lastRow, int lastCol)
             for (size_t r = size_t(nr); r < size_t(rows_); ++r)
                 gone += release(col, r);
             col.live -= gone;
-            col.ends.setSize(size_t(nr));
+            col.lens.setSize(size_t(nr));
             col.bases.setSize(groupCount(nr));
             col.tail = std::min(col.tail, col.bases.size() - 1);
             if (col.ordered)
                 col.text.setSize(usedEnd(col, size_t(nr))); // the texts of the last rows lie last
         } else if (nr > rows_) {
-            // New rows in the last group start and end where its texts end; new groups are
-            // empty and begin at the block's end.
+            // New rows are empty; new groups are empty and begin at the block's end.
             const size_t had = size_t(rows_), groups = col.bases.size();
-            const uint16_t end = (had & kMask) ? uint16_t(col.ends[had - 1] & kPos) : 0;
-            col.ends.setSize(size_t(nr));
-            for (size_t r = had; r < size_t(nr); ++r)
-                col.ends[r] = (r & kMask) && (r >> kShift) == ((had - 1) >> kShift) && had ? end : 0;
+            col.lens.setSize(size_t(nr));
+            std::memset(col.lens.data() + had, 0, size_t(nr) - had);
             col.bases.setSize(groupCount(nr));
             for (size_t g = groups; g < col.bases.size(); ++g)
                 col.bases[g] = uint32_t(col.text.size());
@@ -83,7 +80,7 @@ void ColumnStore::insertRows(int at, int n)
         Column &col = *slot.p;
         if (!col.ordered)
             compact(col, 0);
-        roomFor(col.ends, rows);
+        roomFor(col.lens, rows);
         roomFor(col.bases, groupCount(int(rows)));
     }
     for (Slot &slot : cols_)
@@ -150,7 +147,7 @@ void ColumnStore::fitBlocks() noexcept
         if (!slot.p)
             continue;
         slot.p->text.shrinkToFit();
-        slot.p->ends.shrinkToFit();
+        slot.p->lens.shrinkToFit();
         slot.p->bases.shrinkToFit();
     }
 }
@@ -182,11 +179,9 @@ void ColumnStore::compact(Column &col, size_t more)
     next.setWidth(col.text.width());
     allocationPoint();
     next.reserve(col.live + more);
-    const size_t rows = col.ends.size();
     size_t tail = 0;
     for (size_t g = 0; g < col.bases.size(); ++g) {
-        const size_t last = std::min(rows, (g + 1) << kShift) - 1;
-        const uint32_t used = col.ends[last] & kPos;
+        const uint32_t used = usedOf(col, g);
         const uint32_t at = uint32_t(next.size());
         next.append(col.text.at(col.bases[g]), used);
         col.bases[g] = at;
@@ -201,7 +196,7 @@ void ColumnStore::compact(Column &col, size_t more)
 size_t ColumnStore::usedEnd(const Column &col, size_t rows)
 {
     for (size_t g = std::min(col.tail + 1, groupCount(int(rows))); g-- > 0;) {
-        const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
+        const uint32_t used = endOf(col, std::min(rows, (g + 1) << kShift) - 1);
         if (used)
             return col.bases[g] + used;
     }
@@ -210,11 +205,11 @@ size_t ColumnStore::usedEnd(const Column &col, size_t rows)
 
 void ColumnStore::closeGaps(Column &col) noexcept
 {
-    const size_t rows = col.ends.size(), w = col.text.width();
+    const size_t w = col.text.width();
     char *text = col.text.at(0);
     size_t to = 0, tail = 0;
     for (size_t g = 0; g < col.bases.size(); ++g) {
-        const uint32_t used = col.ends[std::min(rows, (g + 1) << kShift) - 1] & kPos;
+        const uint32_t used = usedOf(col, g);
         if (!used) {
             col.bases[g] = uint32_t(to);
             continue;
@@ -233,57 +228,25 @@ void ColumnStore::closeGaps(Column &col) noexcept
 struct ColumnStore::RowShift {
     const size_t at, n, now;
     const bool insert;
-    uint16_t *const ends;
+    uint8_t *const lens;
     uint32_t *const bases;
     char *const text;
     const size_t w;
     size_t tail;
 
-    // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
-    // group x and the first rows of the next. Their ends move as they are, less where the
-    // first begins in x, or plus what comes from x: a copy and an addition, in vectors.
-    void shifted(size_t g)
-    {
-        const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
-        const size_t src = insert ? first - n : first + n, x = src >> kShift, k = src & kMask;
-        const size_t head = std::min(count, kGroupRows - k);
-        uint16_t old[kGroupRows];
-        std::memcpy(old, ends + src, count * sizeof(uint16_t));
-        const uint16_t from = k ? uint16_t(ends[src - 1] & kPos) : 0;
-        const uint16_t part = uint16_t((old[head - 1] & kPos) - from);
-        uint16_t *to = ends + first;
-        for (size_t t = 0; t < head; ++t)
-            to[t] = uint16_t(old[t] - from);
-        for (size_t t = head; t < count; ++t)
-            to[t] = uint16_t(old[t] + part);
-        const uint32_t rest = head < count ? old[count - 1] & kPos : 0;
-        const uint32_t at0 = bases[x] + from;
-        if (part && rest) {
-            const uint32_t next = bases[x + 1];
-            if (next != at0 + part)
-                std::memmove(text + (at0 + part) * w, text + next * w, rest * w);
-            bases[g] = at0;
-        } else {
-            bases[g] = part ? at0 : rest ? bases[x + 1]
-                                         : 0;
-        }
-        if (part || rest)
-            tail = std::max(tail, g);
-    }
-
-    // The new group g, made from the old rows that come to it.
+    // The new group g, made from the old rows that come to it: rows before at as they are, the
+    // rows inserted empty, and old rows in a row after them, each starting where the one before
+    // it ended unless it begins an old group or follows a gap.
     void group(size_t g)
     {
         const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
-        if (first >= (insert ? at + n : at)) {
-            shifted(g);
-            return;
-        }
-        uint16_t len[kGroupRows];
+        uint8_t len[kGroupRows];
         struct Stretch {
             uint32_t from, units;
         } stretches[4];
         size_t made = 0;
+        size_t prev = SIZE_MAX; // the old row read last, and where it ended
+        uint32_t prevEnd = 0;
         for (size_t k = 0; k < count; ++k) {
             const size_t j = first + k;
             if (insert && j >= at && j < at + n) {
@@ -292,18 +255,19 @@ struct ColumnStore::RowShift {
             }
             const size_t i = j < at ? j : insert ? j - n
                                                  : j + n;
-            const uint16_t e = ends[i];
-            const uint32_t s = (i & kMask) ? ends[i - 1] & kPos : 0, u = e & kPos;
-            if (u <= s) {
-                len[k] = 0;
+            const uint8_t l = lens[i];
+            const uint32_t s = prev + 1 == i && (i & kMask) ? prevEnd : unitsOf(lens + (i & ~kMask), i & kMask);
+            const uint32_t u = unitsOf(l);
+            prev = i;
+            prevEnd = s + u;
+            len[k] = l;
+            if (!u)
                 continue;
-            }
-            len[k] = uint16_t((u - s) | (e & kEscape));
             const uint32_t from = bases[i >> kShift] + s;
             if (made && stretches[made - 1].from + stretches[made - 1].units == from)
-                stretches[made - 1].units += u - s;
+                stretches[made - 1].units += u;
             else if (made < 4)
-                stretches[made++] = {from, u - s};
+                stretches[made++] = {from, u};
         }
         uint32_t to = made ? stretches[0].from + stretches[0].units : 0;
         for (size_t m = 1; m < made; ++m) {
@@ -312,11 +276,7 @@ struct ColumnStore::RowShift {
             to += stretches[m].units;
         }
         bases[g] = made ? stretches[0].from : 0;
-        uint32_t off = 0;
-        for (size_t k = 0; k < count; ++k) {
-            off += len[k] & kPos;
-            ends[first + k] = uint16_t(off | (len[k] & kEscape));
-        }
+        std::memcpy(lens + first, len, count);
         if (made)
             tail = std::max(tail, g);
     }
@@ -327,14 +287,14 @@ void ColumnStore::shiftRows(Column &col, size_t at, size_t n, bool insert) noexc
     const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
     const size_t g0 = at >> kShift, groups = groupCount(int(now));
     if (insert) {
-        col.ends.setSize(now);
+        col.lens.setSize(now);
         col.bases.setSize(groups);
     }
     RowShift shift{at,
                    n,
                    now,
                    insert,
-                   col.ends.data(),
+                   col.lens.data(),
                    col.bases.data(),
                    col.text.at(0),
                    col.text.width(),
@@ -345,7 +305,7 @@ void ColumnStore::shiftRows(Column &col, size_t at, size_t n, bool insert) noexc
     } else {
         for (size_t g = g0; g < groups; ++g)
             shift.group(g);
-        col.ends.setSize(now);
+        col.lens.setSize(now);
         col.bases.setSize(groups);
     }
     col.tail = shift.tail;
@@ -363,13 +323,11 @@ ColumnStore::TextBlock ColumnStore::widened(Column &col)
         widenUnits(wide.at(0), col.text.at(0), n);
     wide.setSize(n);
     // A long text's slot number stays two characters: two bytes become four.
-    const size_t rows = col.ends.size();
+    const size_t rows = col.lens.size();
     for (size_t r = 0; r < rows; ++r) {
-        const uint16_t e = col.ends[r];
-        const uint32_t s = startOf(col, r);
-        if (!(e & kEscape) || (e & kPos) <= s)
+        if (col.lens[r] != kEscape)
             continue;
-        const size_t at = col.bases[r >> kShift] + s;
+        const size_t at = col.bases[r >> kShift] + startOf(col, r);
         const uint32_t k = slotAt(col, col.text.at(at));
         std::memcpy(wide.at(at), &k, sizeof k);
     }
@@ -392,7 +350,7 @@ ColumnStore::OrderRoom ColumnStore::orderRoom() const
     // Largest in bytes first: each column's old block is room enough for the next, narrow or wide.
     std::stable_sort(room.columns.begin(), room.columns.end(),
                      [this](int a, int b) { return liveBytes(*cols_[size_t(a)].p) > liveBytes(*cols_[size_t(b)].p); });
-    room.ends.reserve(size_t(rows_));
+    room.lens.reserve(size_t(rows_));
     room.bases.reserve(groupCount(rows_));
     room.text.reserveBytes(std::max<size_t>(most, 1));
     return room;
@@ -411,44 +369,51 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
         if (!cols_[size_t(c)].p)
             continue;
         Column &col = *cols_[size_t(c)].p;
-        if (room.ends.capacity() < rows || room.bases.capacity() < groups || room.text.byteCapacity() < liveBytes(col))
+        if (room.lens.capacity() < rows || room.bases.capacity() < groups || room.text.byteCapacity() < liveBytes(col))
             continue; // not the table the room was made for
         const size_t w = col.text.width();
-        room.ends.setSize(rows);
+        room.lens.setSize(rows);
         room.bases.setSize(groups);
         room.text.setSize(0);
         room.text.setWidth(w);
         char *to = room.text.at(0);
-        uint32_t off = 0, base = 0;
+        uint32_t off = 0;
         size_t tail = 0;
-        const uint16_t *ends = col.ends.data();
+        const uint8_t *lens = col.lens.data();
+        // Where in the block the next kAhead rows' texts lie, worked out when they were asked for.
+        uint32_t where[kAhead];
+        const auto place = [&col](size_t row) { return uint32_t(col.bases[row >> kShift] + startOf(col, row)); };
+        for (size_t r = 0; r < std::min(rows, kAhead); ++r)
+            where[r] = place(size_t(order[r]));
         for (size_t r = 0; r < rows; ++r) {
-            // The rows come in no order: where a row's text lies is asked for well before it
-            // is copied, and its text a little later, so that neither waits on memory.
-            if (r + 2 * kAhead < rows)
-                __builtin_prefetch(ends + order[r + 2 * kAhead]);
+            // The rows come in no order: the lengths of a row's group are asked for well before
+            // its text, and its text a little before it is copied, so that neither waits on
+            // memory.
+            if (r + 2 * kAhead < rows) {
+                const uint8_t *group = lens + (size_t(order[r + 2 * kAhead]) & ~kMask);
+                __builtin_prefetch(group);
+                __builtin_prefetch(group + kGroupRows / 2);
+            }
+            const uint32_t at = where[r % kAhead];
             if (r + kAhead < rows) {
-                const size_t ahead = size_t(order[r + kAhead]);
-                __builtin_prefetch(col.text.at(col.bases[ahead >> kShift] + startOf(col, ahead)));
+                const uint32_t next = place(size_t(order[r + kAhead]));
+                __builtin_prefetch(col.text.at(next));
+                where[r % kAhead] = next;
             }
-            if ((r & kMask) == 0) {
-                base = off;
+            if ((r & kMask) == 0)
                 room.bases[r >> kShift] = off;
-            }
-            const size_t from = size_t(order[r]);
-            const uint16_t e = col.ends[from];
-            const uint32_t s = startOf(col, from);
-            if ((e & kPos) > s) {
-                const uint32_t len = (e & kPos) - s;
-                copyBytes(to + off * w, col.text.at(col.bases[from >> kShift] + s), len * w);
+            const uint8_t l = lens[size_t(order[r])];
+            if (l) {
+                const uint32_t len = unitsOf(l);
+                copyBytes(to + off * w, col.text.at(at), len * w);
                 off += len;
                 tail = r >> kShift;
             }
-            room.ends[r] = uint16_t((off - base) | ((e & kPos) > s ? e & kEscape : 0));
+            room.lens[r] = l;
         }
         room.text.setSize(off);
         col.text.swap(room.text);
-        col.ends.swap(room.ends);
+        col.lens.swap(room.lens);
         col.bases.swap(room.bases);
         col.ordered = true;
         col.tail = tail;

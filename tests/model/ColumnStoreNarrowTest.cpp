@@ -128,7 +128,7 @@ TEST(ColumnStoreNarrow, EachKindOfColumnReadsBackThroughEveryChange)
     }
 }
 
-// An ASCII cell costs one byte a character and two bytes of index.
+// An ASCII cell costs one byte a character and a byte of index.
 TEST(ColumnStoreNarrow, ALoadedAsciiCellCostsOneByteACharacter)
 {
     constexpr int kRows = 50000, kCols = 4;
@@ -144,7 +144,7 @@ TEST(ColumnStoreNarrow, ALoadedAsciiCellCostsOneByteACharacter)
         }
         t.loadRow(r, row, kCols);
     }
-    EXPECT_LE(t.bytes(), chars + size_t(kRows) * kCols * 2 + size_t(kRows) * kCols / 16 + 4096);
+    EXPECT_LE(t.bytes(), chars + size_t(kRows) * kCols + size_t(kRows) * kCols / 16 + 4096);
     EXPECT_EQ(t.text(kRows - 1, 3), QString::number((kRows - 1) * 7919 + 3).repeated(4));
 }
 

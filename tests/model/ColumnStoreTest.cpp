@@ -348,6 +348,26 @@ TEST(ColumnStore, GroupEdgesAndLongTextsReadBackAsAPlainTable)
                  p.removeRows((k * 131) % (p.ref.rows() - 30), 1 + k % 30);
              p.set(7, 1, textOf(7, 100));
          }},
+        {"the longest text a row keeps in its group and the first kept apart, around every 16th row", [](Pair &p) {
+             // A row's place is the sum of the lengths before it in its group, 16 at a time.
+             const auto length = [](int r) {
+                 if (r % 16 == 15)
+                     return 254;
+                 if (r % 16 == 0)
+                     return 255;
+                 return r % 5 == 2 ? 300 : 1 + r % 11;
+             };
+             for (int r = 0; r < 200; ++r)
+                 p.set(r, r % 3 ? 0 : 1, textOf(r, length(r)));
+             p.set(31, 0, textOf(1, 254));
+             p.set(31, 0, textOf(2, 255));
+             p.set(32, 0, textOf(3, 254));
+             p.insertRows(15, 2);
+             p.removeRows(40, 17);
+             p.set(16, 1, textOf(4, 254));
+             p.set(17, 1, textOf(5, 255));
+             p.insertRows(127, 1);
+         }},
         {"long texts carried across groups by rows inserted and removed", [](Pair &p) {
              for (int r = 100; r < 300; r += 9)
                  p.set(r, 0, textOf(r, r % 2 ? 300 : 8));
@@ -445,8 +465,9 @@ TEST(ColumnStore, ALoadStoppedInsideAGroupLeavesTheRowsSoFar)
     }
 }
 
-// Each cell costs its text and two bytes, whatever the number of rows: no 8-byte place a cell.
-TEST(ColumnStore, ALoadedCellCostsItsTextAndTwoBytes)
+// Each cell costs its text and a byte, whatever the number of rows: no 8-byte place a cell, nor
+// a 16-bit end.
+TEST(ColumnStore, ALoadedCellCostsItsTextAndAByte)
 {
     constexpr int kRows = 50000, kCols = 4;
     model::ColumnStore t(kRows, kCols);
@@ -461,7 +482,7 @@ TEST(ColumnStore, ALoadedCellCostsItsTextAndTwoBytes)
         }
         t.loadRow(r, row, kCols);
     }
-    EXPECT_LE(t.bytes(), units * 2 + size_t(kRows) * kCols * 2 + size_t(kRows) * kCols / 16 + 4096);
+    EXPECT_LE(t.bytes(), units * 2 + size_t(kRows) * kCols + size_t(kRows) * kCols / 16 + 4096);
     EXPECT_EQ(t.text(kRows - 1, 3), textOf(kRows - 1, 2 + (kRows - 1 + 3) % 12));
 }
 

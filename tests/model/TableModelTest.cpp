@@ -571,7 +571,7 @@ TEST_P(TableModelKinds, EmptiedOfAMillionRowsItKeepsNoRoomForThem)
         t->appendRows(texts, 1, 3, 18);
     t->appendRows(texts, 999000, 0, 18); // empty rows
     ASSERT_EQ(t->rows(), 1000000);
-    ASSERT_GT(t->bytes(), size_t(4) << 20);
+    ASSERT_GT(t->bytes(), size_t(2) << 20); // a million rows of three columns hold megabytes
     t->clearRows();
     EXPECT_EQ(t->rows(), 0);
     EXPECT_LE(t->bytes(), empty + 4096) << "the room of the rows is still held";
