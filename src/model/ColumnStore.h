@@ -65,7 +65,7 @@ public:
         if (!p)
             return {};
         const Column &col = *p;
-        const uint8_t l = col.lens[size_t(r)];
+        const uint8_t l = lenOf(col, size_t(r));
         if (!l)
             return {};
         const char *at = col.text.at(col.bases[size_t(r) >> kShift] + startOf(col, size_t(r)));
@@ -93,7 +93,9 @@ public:
             start(cols_[size_t(c)]);
         }
         Column &col = *cols_[size_t(c)].p;
-        const uint8_t was = col.lens[size_t(r)];
+        if (col.same && n != col.same)
+            keepLengths(col, 0);
+        const uint8_t was = lenOf(col, size_t(r));
         const uint32_t s = startOf(col, size_t(r)), e = s + unitsOf(was);
         const bool hadEscape = was == kEscape;
         const uint32_t oldSlot = hadEscape ? slotAt(col, col.text.at(col.bases[size_t(r) >> kShift] + s)) : 0;
@@ -251,7 +253,7 @@ public:
         for (const QString &s : col.escapes)
             breaks = breaks || s.contains(u'\r');
         for (size_t r = 0; r < n; ++r) {
-            if (!col.lens[r])
+            if (!lenOf(col, r))
                 continue;
             int m = 1;
             if (breaks)
@@ -340,6 +342,10 @@ private:
 
     struct Column {
         PlainArray<uint8_t> lens;   // one per row: its units in the group, or kEscape
+        // While not 0, every row's length (a column of IDs or postcodes, every text of one
+        // length): lens holds nothing then, and sameRows counts the rows.
+        uint8_t same = 0;
+        size_t sameRows = 0;
         PlainArray<uint32_t> bases; // one per group: where its texts start in the block
         TextBlock text;
         std::vector<QString> escapes;    // the long texts; a free slot holds a null string
@@ -401,11 +407,52 @@ private:
             s += unitsOf(lens[i]);
         return s;
     }
+    static size_t rowsOf(const Column &col) { return col.same ? col.sameRows : col.lens.size(); }
+    static uint8_t lenOf(const Column &col, size_t r) { return col.same ? col.same : col.lens[r]; }
     // Where row r's text starts in its group, and where it ends.
-    static uint32_t startOf(const Column &col, size_t r) { return unitsOf(col.lens.data() + (r & ~kMask), r & kMask); }
-    static uint32_t endOf(const Column &col, size_t r) { return startOf(col, r) + unitsOf(col.lens[r]); }
+    static uint32_t startOf(const Column &col, size_t r)
+    {
+        return col.same ? uint32_t(r & kMask) * col.same : unitsOf(col.lens.data() + (r & ~kMask), r & kMask);
+    }
+    static uint32_t endOf(const Column &col, size_t r) { return startOf(col, r) + unitsOf(lenOf(col, r)); }
     // The units group g holds (the column's rows counted by its lengths).
-    static uint32_t usedOf(const Column &col, size_t g) { return endOf(col, std::min(col.lens.size(), (g + 1) << kShift) - 1); }
+    static uint32_t usedOf(const Column &col, size_t g) { return endOf(col, std::min(rowsOf(col), (g + 1) << kShift) - 1); }
+    // The column's rows become n (the lengths of rows past the old count are the caller's).
+    static void setRows(Column &col, size_t n)
+    {
+        if (col.same)
+            col.sameRows = n;
+        else
+            col.lens.setSize(n);
+    }
+    // Every row's length kept again, with room for `room` rows: before a row takes another
+    // length, or empty rows come in. Whole or nothing.
+    static void keepLengths(Column &col, size_t room)
+    {
+        if (!col.same)
+            return;
+        allocationPoint();
+        PlainArray<uint8_t> lens;
+        lens.reserve(std::max(room, col.sameRows));
+        if (col.sameRows)
+            std::memset(lens.data(), col.same, col.sameRows);
+        lens.setSize(col.sameRows);
+        col.lens.swap(lens);
+        col.same = 0;
+    }
+    // A column whose every row holds a text of one length (not kept apart) keeps that length
+    // once instead of a byte a row.
+    static void keepOneLength(Column &col) noexcept
+    {
+        if (col.same || col.lens.empty())
+            return;
+        const uint8_t l = col.lens[0];
+        if (!l || l == kEscape || !std::all_of(col.lens.begin(), col.lens.end(), [l](uint8_t k) { return k == l; }))
+            return;
+        col.sameRows = col.lens.size();
+        col.same = l;
+        col.lens = PlainArray<uint8_t>();
+    }
     // A long text's slot number, two characters in the block in either form.
     static uint32_t slotAt(const Column &col, const char *p)
     {
@@ -511,7 +558,7 @@ private:
     // Lets go of row r's text (its escape's block); gives the units it held in its group.
     static size_t release(Column &col, size_t r) noexcept
     {
-        const uint8_t l = col.lens[r];
+        const uint8_t l = lenOf(col, r);
         if (l == kEscape)
             dropSlot(col, slotAt(col, col.text.at(col.bases[r >> kShift] + startOf(col, r))));
         return unitsOf(l);
@@ -550,7 +597,8 @@ private:
         if (hadEscape)
             dropSlot(col, oldSlot);
         const int32_t delta = int32_t(m) - int32_t(e - s);
-        col.lens[r] = escape ? kEscape : uint8_t(n);
+        if (!col.same) // else the text has the length every row has
+            col.lens[r] = escape ? kEscape : uint8_t(n);
         col.live = size_t(int64_t(col.live) + delta);
     }
     // Row r's characters [s, e) in its group become the m characters at src (in the column's

@@ -23,6 +23,7 @@ void ColumnStore::redim(int lastRow, int lastCol)
         for (Slot &slot : cols_)
             if (slot.p) {
                 allocationPoint();
+                keepLengths(*slot.p, size_t(nr)); // the new rows are empty
                 slot.p->lens.reserve(size_t(nr));
                 slot.p->bases.reserve(groupCount(nr));
             }
@@ -45,7 +46,7 @@ void ColumnStore::redim(int lastRow, int lastCol)
             for (size_t r = size_t(nr); r < size_t(rows_); ++r)
                 gone += release(col, r);
             col.live -= gone;
-            col.lens.setSize(size_t(nr));
+            setRows(col, size_t(nr));
             col.bases.setSize(groupCount(nr));
             col.tail = std::min(col.tail, col.bases.size() - 1);
             if (col.ordered)
@@ -80,6 +81,7 @@ void ColumnStore::insertRows(int at, int n)
         Column &col = *slot.p;
         if (!col.ordered)
             compact(col, 0);
+        keepLengths(col, rows); // the new rows are empty
         roomFor(col.lens, rows);
         roomFor(col.bases, groupCount(int(rows)));
     }
@@ -148,6 +150,7 @@ void ColumnStore::fitBlocks() noexcept
             continue;
         slot.p->text.shrinkToFit();
         slot.p->lens.shrinkToFit();
+        keepOneLength(*slot.p);
         slot.p->bases.shrinkToFit();
     }
 }
@@ -228,7 +231,8 @@ void ColumnStore::closeGaps(Column &col) noexcept
 struct ColumnStore::RowShift {
     const size_t at, n, now;
     const bool insert;
-    uint8_t *const lens;
+    uint8_t *const lens; // null while every row has the length same
+    const uint8_t same;
     uint32_t *const bases;
     char *const text;
     const size_t w;
@@ -255,8 +259,10 @@ struct ColumnStore::RowShift {
             }
             const size_t i = j < at ? j : insert ? j - n
                                                  : j + n;
-            const uint8_t l = lens[i];
-            const uint32_t s = prev + 1 == i && (i & kMask) ? prevEnd : unitsOf(lens + (i & ~kMask), i & kMask);
+            const uint8_t l = same ? same : lens[i];
+            const uint32_t s = prev + 1 == i && (i & kMask) ? prevEnd
+                               : same                       ? uint32_t(i & kMask) * same
+                                                            : unitsOf(lens + (i & ~kMask), i & kMask);
             const uint32_t u = unitsOf(l);
             prev = i;
             prevEnd = s + u;
@@ -276,7 +282,8 @@ struct ColumnStore::RowShift {
             to += stretches[m].units;
         }
         bases[g] = made ? stretches[0].from : 0;
-        std::memcpy(lens + first, len, count);
+        if (!same)
+            std::memcpy(lens + first, len, count);
         if (made)
             tail = std::max(tail, g);
     }
@@ -287,14 +294,15 @@ void ColumnStore::shiftRows(Column &col, size_t at, size_t n, bool insert) noexc
     const size_t rows = size_t(rows_), now = insert ? rows + n : rows - n;
     const size_t g0 = at >> kShift, groups = groupCount(int(now));
     if (insert) {
-        col.lens.setSize(now);
+        setRows(col, now);
         col.bases.setSize(groups);
     }
     RowShift shift{at,
                    n,
                    now,
                    insert,
-                   col.lens.data(),
+                   col.same ? nullptr : col.lens.data(),
+                   col.same,
                    col.bases.data(),
                    col.text.at(0),
                    col.text.width(),
@@ -305,7 +313,7 @@ void ColumnStore::shiftRows(Column &col, size_t at, size_t n, bool insert) noexc
     } else {
         for (size_t g = g0; g < groups; ++g)
             shift.group(g);
-        col.lens.setSize(now);
+        setRows(col, now);
         col.bases.setSize(groups);
     }
     col.tail = shift.tail;
@@ -372,6 +380,7 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
         if (room.lens.capacity() < rows || room.bases.capacity() < groups || room.text.byteCapacity() < liveBytes(col))
             continue; // not the table the room was made for
         const size_t w = col.text.width();
+        const bool same = col.same; // the lengths stay as they are
         room.lens.setSize(rows);
         room.bases.setSize(groups);
         room.text.setSize(0);
@@ -389,7 +398,7 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
             // The rows come in no order: the lengths of a row's group are asked for well before
             // its text, and its text a little before it is copied, so that neither waits on
             // memory.
-            if (r + 2 * kAhead < rows) {
+            if (r + 2 * kAhead < rows && !same) {
                 const uint8_t *group = lens + (size_t(order[r + 2 * kAhead]) & ~kMask);
                 __builtin_prefetch(group);
                 __builtin_prefetch(group + kGroupRows / 2);
@@ -402,18 +411,20 @@ void ColumnStore::permuteRows(const std::vector<int> &order, OrderRoom &room) no
             }
             if ((r & kMask) == 0)
                 room.bases[r >> kShift] = off;
-            const uint8_t l = lens[size_t(order[r])];
+            const uint8_t l = lenOf(col, size_t(order[r]));
             if (l) {
                 const uint32_t len = unitsOf(l);
                 copyBytes(to + off * w, col.text.at(at), len * w);
                 off += len;
                 tail = r >> kShift;
             }
-            room.lens[r] = l;
+            if (!same)
+                room.lens[r] = l;
         }
         room.text.setSize(off);
         col.text.swap(room.text);
-        col.lens.swap(room.lens);
+        if (!same)
+            col.lens.swap(room.lens);
         col.bases.swap(room.bases);
         col.ordered = true;
         col.tail = tail;

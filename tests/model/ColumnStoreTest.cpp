@@ -442,6 +442,106 @@ TEST(ColumnStore, RowsInsertedOrRemovedWholeOrNotAtAllWhenMemoryRunsShort)
     }
 }
 
+// A column whose every row holds a text of one length (IDs, postcodes) keeps the length once,
+// not a byte a row: loaded so, it costs its texts alone, and every change reads back as a plain
+// table, those that give a row another length or bring empty rows included.
+namespace {
+
+// A loaded table: column 0 eight-digit numbers (narrow), column 1 four wide characters a row.
+void loadOneLength(Pair &p)
+{
+    for (int r = 0; r < p.ref.rows(); ++r) {
+        p.ref(r, 0) = QString::number(10000000 + r);
+        p.ref(r, 1) = textOf(r % 100, 4);
+        const QStringView row[] = {p.ref(r, 0), p.ref(r, 1)};
+        p.t.loadRow(r, row, 2);
+    }
+}
+
+} // namespace
+
+TEST(ColumnStore, AColumnOfOneLengthReadsBackThroughEveryChange)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Pair &)> steps;
+    };
+    const Case cases[] = {
+        {"texts of that length", [](Pair &p) {
+             p.set(5, 0, QStringLiteral("87654321"));
+             p.set(130, 1, textOf(7, 4));
+         }},
+        {"a longer text, a shorter one and an emptied cell", [](Pair &p) {
+             p.set(5, 0, QStringLiteral("123456789"));
+             p.set(6, 1, QStringLiteral("ab"));
+             p.set(300, 1, QString());
+         }},
+        {"a text kept apart", [](Pair &p) { p.set(8, 1, textOf(8, 300)); }},
+        {"a wide text of that length in the narrow column", [](Pair &p) { p.set(9, 0, textOf(9, 8)); }},
+        {"rows inserted", [](Pair &p) {
+             p.insertRows(100, 3);
+             p.insertRows(p.ref.rows(), 1);
+         }},
+        {"rows removed", [](Pair &p) {
+             p.removeRows(120, 140);
+             p.removeRows(0, 1);
+             p.set(3, 0, QStringLiteral("x"));
+         }},
+        {"rows cut and grown again", [](Pair &p) {
+             p.redim(200, 2);
+             p.redim(400, 2);
+             p.set(399, 0, QStringLiteral("12345678"));
+         }},
+        {"a new order", [](Pair &p) {
+             p.permuteRows(reversed(p.ref.rows()));
+             p.set(0, 0, QStringLiteral("short"));
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Pair p(3000, 2);
+        loadOneLength(p);
+        // Less than the byte a row that one column's lengths would take.
+        EXPECT_LT(p.t.bytes(), size_t(3000) * (8 + 4 * 2) + 3000);
+        k.steps(p);
+        expectSame(p.t, p.ref);
+        p.permuteRows(reversed(p.ref.rows()));
+        expectSame(p.t, p.ref);
+        p.set(1, 1, textOf(1, 5));
+        p.insertRows(2, 1);
+        expectSame(p.t, p.ref);
+    }
+}
+
+// Rows inserted into a column of one length need its lengths kept again, which needs memory:
+// running short there leaves the table as it was, and the rows come all or none.
+TEST(ColumnStore, RowsInsertedIntoAColumnOfOneLengthWholeOrNotAtAllWhenMemoryRunsShort)
+{
+    int failures = 0;
+    for (int n = 0; n < 50; ++n) {
+        Pair p(700, 2);
+        loadOneLength(p);
+        const model::Array2D<QString> before = p.ref;
+        model::testing::failAllocationAt(n);
+        bool failed = false;
+        try {
+            p.t.insertRows(2, 200);
+        } catch (const std::bad_alloc &) {
+            failed = true;
+        }
+        model::testing::failAllocationAt(-1);
+        if (!failed) {
+            for (int k = 0; k < 200; ++k)
+                p.ref.insertRow(2);
+            expectSame(p.t, p.ref);
+            break;
+        }
+        ++failures;
+        expectSame(p.t, before);
+    }
+    EXPECT_GE(failures, 1);
+}
+
 // A load gives rows in order; one stopped in the middle of a group leaves a table that reads as
 // loaded so far and takes every later change.
 TEST(ColumnStore, ALoadStoppedInsideAGroupLeavesTheRowsSoFar)
