@@ -3,14 +3,15 @@
 // block (one byte a character while every text of the column fits in one, as in a column of IDs,
 // dates or amounts; else UTF-16), group of rows after group of rows (128 rows a group, each group's
 // texts one after another in row order), and each cell holds only its text's length, in a byte
-// (it starts where the rows before it in its group end): a cell costs its text and a byte. A
-// million cells cost a few large allocations instead of a
-// million small ones; a column is a unit of its own, so that inserting, removing or moving a
-// column moves one column's storage and nothing else; a column that has never held text keeps
-// nothing at all. An edit rewrites its group alone (in place, or anew at the block's end, the old
-// place dead until the block is compacted once its dead text outweighs the live text). Rows
-// inserted or removed move the groups' boundaries after them in one pass over the lengths, a group
-// at a time, and the texts stay where they lie but for the few that cross a gap into their new group.
+// (it starts where the rows before it in its group end): a cell costs its text and a byte, and in
+// a column whose every text has one length (IDs, postcodes) its text alone. A million cells cost
+// a few large allocations instead of a million small ones; a column is a unit of its own, so
+// that inserting, removing or moving a column moves one column's storage and nothing else; a
+// column that has never held text keeps nothing at all. An edit rewrites its group alone (in
+// place, or anew at the block's end, the old place dead until the block is compacted once its
+// dead text outweighs the live text). Rows inserted or removed move the groups' boundaries after
+// them in one pass over the lengths, a group at a time, and the texts stay where they lie but for
+// the few that cross a gap into their new group.
 // A sort lays each column out anew in the new order.
 //
 // A view handed out by view() stays valid until the next write to the table (set, a row or column
@@ -433,7 +434,8 @@ private:
             return;
         allocationPoint();
         PlainArray<uint8_t> lens;
-        lens.reserve(std::max(room, col.sameRows));
+        const size_t rows = std::max(room, col.sameRows);
+        lens.reserve(rows + rows / 8); // as roomFor grows it
         if (col.sameRows)
             std::memset(lens.data(), col.same, col.sameRows);
         lens.setSize(col.sameRows);
@@ -678,10 +680,10 @@ private:
     // n empty rows inserted before row at, or rows at..at+n-1 removed (their texts already let
     // go), in an ordered column with the room it needs; rows_ is still the old count. Each new
     // group from at's on is made from the rows that come to it: their lengths and places are read
-    // from the old lengths and runs (a group read whole before it is written, and the groups taken
-    // in the order in which no group reads what another has written: from the last for an insert,
-    // from the first for a removal), and their texts, which lie in at most three stretches with dead units
-    // between them, are moved up against the first stretch. Needs no memory.
+    // from the old lengths (a group read whole before it is written, and the groups taken in the
+    // order in which no group reads what another has written: from the last for an insert, from
+    // the first for a removal), and their texts, which lie in at most three stretches with dead
+    // units between them, are moved up against the first stretch. Needs no memory.
     void shiftRows(Column &col, size_t at, size_t n, bool insert) noexcept;
     struct RowShift;
     // A load stopped or failed in its middle: the rows not reached are empty already (a length

@@ -238,12 +238,50 @@ struct ColumnStore::RowShift {
     const size_t w;
     size_t tail;
 
+    // The units of n rows' texts from the old lengths at row from (or from len, a copy of them).
+    uint32_t units(const uint8_t *len, size_t from, size_t n) const { return same ? uint32_t(n) * same : unitsOf(len + from, n); }
+
+    // A group past the rows inserted or removed: old rows src.. in a row, the rest of one old
+    // group x and the first rows of the next. Their lengths move as they are (a copy), and their
+    // texts are the end of x's and the start of the next's, the second moved up against the
+    // first.
+    void shifted(size_t g)
+    {
+        const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
+        const size_t src = insert ? first - n : first + n, x = src >> kShift, k = src & kMask;
+        const size_t head = std::min(count, kGroupRows - k);
+        uint8_t len[kGroupRows];
+        if (!same)
+            std::memcpy(len, lens + src, count);
+        const uint32_t from = units(lens, x << kShift, k);
+        const uint32_t part = units(len, 0, head);
+        const uint32_t rest = head < count ? units(len, head, count - head) : 0;
+        const uint32_t at0 = bases[x] + from;
+        if (part && rest) {
+            const uint32_t next = bases[x + 1];
+            if (next != at0 + part)
+                std::memmove(text + (at0 + part) * w, text + next * w, rest * w);
+            bases[g] = at0;
+        } else {
+            bases[g] = part ? at0 : rest ? bases[x + 1]
+                                         : 0;
+        }
+        if (!same)
+            std::memcpy(lens + first, len, count);
+        if (part || rest)
+            tail = std::max(tail, g);
+    }
+
     // The new group g, made from the old rows that come to it: rows before at as they are, the
     // rows inserted empty, and old rows in a row after them, each starting where the one before
     // it ended unless it begins an old group or follows a gap.
     void group(size_t g)
     {
         const size_t first = g << kShift, count = std::min(now, first + kGroupRows) - first;
+        if (first >= (insert ? at + n : at)) {
+            shifted(g);
+            return;
+        }
         uint8_t len[kGroupRows];
         struct Stretch {
             uint32_t from, units;
