@@ -46,7 +46,7 @@ bool narrowColumn(const model::ColumnStore &t, int c)
 {
     for (int r = 0; r < t.rows(); ++r) {
         const model::CellView v = t.view(r, c);
-        if (!v.isEmpty() && v.size() <= 255)
+        if (!v.isEmpty() && v.size() <= 254)
             return v.isLatin1();
     }
     ADD_FAILURE() << "no short text in column " << c;
