@@ -429,6 +429,18 @@ void RowStore::fitRows()
     rows_.shrink_to_fit();
 }
 
+void RowStore::fitLastRegion() noexcept
+{
+    if (!current_)
+        return;
+    Region &g = regions_[current_];
+    if (!g.big || g.used == 0)
+        return;
+    // Refused, the region keeps its room: nothing is lost but the pages.
+    if (bigShrink(g.base, g.used * sizeof(char16_t), g.bytes))
+        g.room = g.bytes / sizeof(char16_t);
+}
+
 void RowStore::fitBlocks()
 {
     layOutInRowOrder();

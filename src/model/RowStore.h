@@ -71,6 +71,10 @@ public:
     // The row table no bigger than its rows (after rows appended without a count known first);
     // a long load of rows ends here.
     void fitRows();
+    // The region rows were last added to gives back its pages past its last block: a long load
+    // of rows ends here, and a table that is not added to again costs what its rows hold, not the
+    // rest of a region taken for more (in huge pages, up to two megabytes of it resident).
+    void fitLastRegion() noexcept;
     // Every row's block no bigger than what it holds, after columns were made and taken away
     // again: a road for memory running short, not for every column command.
     void fitBlocks();
