@@ -156,6 +156,9 @@ int childImport(int argc, char **argv, const QString &csv, const QString &qlm, c
         return 2;
     report("rows", w->grid()->ListCount());
     report("cellBytes", double(w->grid()->cellBytes()));
+    // What the import leaves resident beside the store, and its peak.
+    report("importHwmKb", double(statusKb("VmHWM")));
+    report("importRssKb", double(statusKb("VmRSS")));
 
     // The save is timed once the document has its name: building the Save As dialog is the
     // dialog's cost, not the save's.

@@ -194,8 +194,9 @@ bool RowStore::rowHoldsBytes(int r) const
     if (!h)
         return false;
     const char16_t *b = at(h);
+    const Form f = formOf(b);
     for (int c = 0; c < cols_; ++c)
-        if (b[c] & kBytes)
+        if (bytesIn(b, cols_, f, c))
             return true;
     return false;
 }
@@ -231,25 +232,41 @@ bool RowStore::needsWords(const uint32_t *words, const std::vector<uint32_t> &co
 
 void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words)
 {
-    const bool wide = total > kNarrowLimit;
-    char16_t *out = to + (wide ? 3 * size_t(n) : size_t(n));
+    const Form f = formFor(n, total);
+    char16_t *out = to + headFor(f, n);
+    // The texts first, their ends and forms noted; the head from those. A row wider than
+    // kNoted (a store filled by hand) works its forms out again as its head is written, which
+    // asks for its cells in their order: nothing here may take memory.
+    constexpr int kNoted = 64;
+    std::array<uint32_t, kNoted> ends;
+    std::array<uint8_t, kNoted> bytesOf;
     uint32_t end = 0;
     for (int c = 0; c < n; ++c) {
         const CellView t = texts[c];
         const bool bytes = keptAsBytes(t);
         putKept(out + end, t, bytes);
         end += uint32_t(bytes ? (t.size() + 1) / 2 : t.size());
-        if (wide) {
-            std::memcpy(to + n + 2 * c, &end, sizeof end);
-            to[c] = bytes ? kBytes : char16_t(0);
-        } else {
-            to[c] = char16_t(end | (bytes ? kBytes : 0));
+        if (c < kNoted) {
+            ends[size_t(c)] = end;
+            bytesOf[size_t(c)] = bytes;
         }
     }
-    if (wide)
-        to[n - 1] |= kWide;
+    if (n <= kNoted) {
+        writeHead(
+            to, n, f, [&](int c) { return ends[size_t(c)]; }, [&](int c) { return bytesOf[size_t(c)] != 0; });
+    } else {
+        uint32_t upTo = 0;
+        writeHead(
+            to, n, f,
+            [&](int c) {
+                const CellView t = texts[c];
+                upTo += uint32_t(keptAsBytes(t) ? (t.size() + 1) / 2 : t.size());
+                return upTo;
+            },
+            [&](int c) { return keptAsBytes(texts[c]); });
+    }
     if (words) {
-        to[n - 1] |= kWords;
+        to[0] |= kWords;
         std::memcpy(out + total, words, size_t(n) * sizeof(uint32_t));
     }
 }
@@ -328,7 +345,7 @@ char16_t *RowStore::ownWords(int r)
     uint32_t &h = rows_[size_t(r)];
     if (h) {
         char16_t *b = at(h);
-        if (b[cols_ - 1] & kWords)
+        if (b[0] & kWords)
             return b + headUnits(b) + textLength(b);
     }
     readRow(h, scratchRow_);
@@ -357,7 +374,7 @@ void RowStore::dropWordsIfPlain(int r) noexcept
         if (loadWord(w, c) != colLook_[size_t(c)])
             return;
     const size_t was = blockUnits(b);
-    b[cols_ - 1] &= char16_t(~kWords);
+    b[0] &= char16_t(~kWords);
     if (textLength(b) == 0) {
         releaseUnits(h, was);
         h = 0;
@@ -410,6 +427,18 @@ void RowStore::setColumns(int n)
 void RowStore::fitRows()
 {
     rows_.shrink_to_fit();
+}
+
+void RowStore::fitLastRegion() noexcept
+{
+    if (!current_)
+        return;
+    Region &g = regions_[current_];
+    if (!g.big || g.used == 0)
+        return;
+    // Refused, the region keeps its room: nothing is lost but the pages.
+    if (bigShrink(g.base, g.used * sizeof(char16_t), g.bytes))
+        g.room = g.bytes / sizeof(char16_t);
 }
 
 void RowStore::fitBlocks()
@@ -634,7 +663,7 @@ void RowStore::changeColumnLooks(const std::vector<std::function<void(CellLook &
         if (!rows_[r])
             continue;
         char16_t *b = at(rows_[r]);
-        char16_t *w = (b[cols_ - 1] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
+        char16_t *w = (b[0] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
         if (!w)
             continue;
         for (int c = 0; c < n; ++c) {
@@ -643,7 +672,7 @@ void RowStore::changeColumnLooks(const std::vector<std::function<void(CellLook &
                 storeWord(w, c, (x & kCheckBit) | t);
         }
         dropWordsIfPlain(int(r));
-        words |= rows_[r] && (at(rows_[r])[cols_ - 1] & kWords);
+        words |= rows_[r] && (at(rows_[r])[0] & kWords);
     }
     wordRows_ = words;
 }

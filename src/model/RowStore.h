@@ -1,17 +1,20 @@
 #pragma once
 // The cells of the list box, kept so that a cell costs what its text costs.
 //
-// Each row is one block of UTF-16 units: for every column the end of its text, then the texts of
-// the row's cells back to back, then, only in a row that needs them, a word per column holding
-// the cell's look and check mark. The ends take one unit each; the last one also carries the
-// row's flags (a row whose texts pass kNarrowLimit units keeps its ends in two units each, a
-// row with its own looks and marks carries the words). A cell whose characters are all Latin-1
-// keeps them one byte a character, two to a unit (the last unit of an odd count padded with a
-// zero byte), and says so in its column's head unit: a table of names and addresses beside
-// numbers, dates and codes then costs a byte a character wherever it can, while every text
-// still takes whole units, so that the layout passes move units as before. A row without words shows its columns'
-// looks and no check mark: most rows look as their column does, so that is stored once per
-// column. A row whose cells are all empty and look as their columns do holds no block at all.
+// Each row is one block of UTF-16 units: a head telling where each column's text ends, then the
+// texts of the row's cells back to back, then, only in a row that needs them, a word per column
+// holding the cell's look and check mark. The head's first unit carries the row's flags (its
+// form, and whether it keeps words). The head takes one of three forms, the smallest the row's
+// texts allow, so that a row of the same texts always costs the same: a row of a few dozen
+// characters, as most are, keeps its ends a byte each behind one unit of flags that also holds
+// which cells keep bytes (short); a longer one keeps them a unit each, with that flag in each
+// (narrow); a row whose texts pass kNarrowLimit units keeps them in two units each (wide). A
+// cell whose characters are all Latin-1 keeps them one byte a character, two to a unit (the last
+// unit of an odd count padded with a zero byte): a table of names and addresses beside numbers,
+// dates and codes then costs a byte a character wherever it can, while every text still takes
+// whole units, so that the layout passes move units as before. A row without words shows its
+// columns' looks and no check mark: most rows look as their column does, so that is stored once
+// per column. A row whose cells are all empty and look as their columns do holds no block at all.
 //
 // A row is named by a 32-bit handle: a region and the place in it. The blocks lie one after
 // another in a few large regions, with nothing between them: a row costs its bytes and its
@@ -68,6 +71,10 @@ public:
     // The row table no bigger than its rows (after rows appended without a count known first);
     // a long load of rows ends here.
     void fitRows();
+    // The region rows were last added to gives back its pages past its last block: a long load
+    // of rows ends here, and a table that is not added to again costs what its rows hold, not the
+    // rest of a region taken for more (in huge pages, up to two megabytes of it resident).
+    void fitLastRegion() noexcept;
     // Every row's block no bigger than what it holds, after columns were made and taken away
     // again: a road for memory running short, not for every column command.
     void fitBlocks();
@@ -146,12 +153,73 @@ public:
 
     // Longest texts of a row (units) kept with one unit an end; a longer row takes two units an end.
     static constexpr uint32_t kNarrowLimit = 0x1fff;
+    // The units before a row's texts in its block, for n columns of texts taking these units:
+    // where the texts begin, behind the block's start (rowTexts), as a column comes or goes.
+    static size_t headUnits(int n, size_t textUnits) { return headFor(formFor(n, textUnits), n); }
 
 private:
     static constexpr uint32_t kCheckBit = 0x80000000u;
-    // The flags in a row's last end unit, and in each column's head unit whether the cell keeps
-    // its text as bytes (in a row with two units an end the head units hold only the flags).
+    // The flags in a row's first unit (kWide, kWords; kShort with kWide), and in each column's
+    // head unit whether the cell keeps its text as bytes (in a wide row the head units hold only
+    // these flags). A short row's first unit holds, below kShort, the bytes flags of its first
+    // kShortFlagsInFirst cells; the flags of the others follow its ends, sixteen to a unit.
     static constexpr char16_t kWide = 0x8000, kWords = 0x4000, kBytes = 0x2000, kEndMask = 0x1fff;
+    static constexpr char16_t kShort = 0x1000;
+    static constexpr int kShortFlagsInFirst = 12;
+    // Longest texts of a row (units) kept with a byte an end.
+    static constexpr uint32_t kShortLimit = 0xff;
+    enum class Form : uint8_t { Narrow,
+                                Wide,
+                                Short };
+    static Form formOf(const char16_t *b)
+    {
+        return !(b[0] & kWide) ? Form::Narrow : (b[0] & kShort) ? Form::Short
+                                                                : Form::Wide;
+    }
+    static size_t shortHeadUnits(int n)
+    {
+        return 1 + size_t(n + 1) / 2 +
+               (n > kShortFlagsInFirst ? size_t(n - kShortFlagsInFirst + 15) / 16 : 0);
+    }
+    static size_t headFor(Form f, int n)
+    {
+        return f == Form::Short ? shortHeadUnits(n) : f == Form::Wide ? 3 * size_t(n)
+                                                                      : size_t(n);
+    }
+    // The form a row of n columns and these units of texts takes: the one with the smallest head.
+    static Form formFor(int n, size_t total)
+    {
+        if (total <= kShortLimit && shortHeadUnits(n) < size_t(n))
+            return Form::Short;
+        return total > kNarrowLimit ? Form::Wide : Form::Narrow;
+    }
+    static const uint8_t *shortEnds(const char16_t *b) { return reinterpret_cast<const uint8_t *>(b + 1); }
+    // Where column c's text ends (units from the texts' start), and whether it is kept as bytes.
+    static uint32_t endIn(const char16_t *b, int n, Form f, int c)
+    {
+        switch (f) {
+        case Form::Narrow:
+            return b[c] & kEndMask;
+        case Form::Short:
+            return shortEnds(b)[c];
+        case Form::Wide:
+            break;
+        }
+        return wideEnd(b, n, c);
+    }
+    static bool bytesIn(const char16_t *b, int n, Form f, int c)
+    {
+        if (f != Form::Short)
+            return b[c] & kBytes;
+        if (c < kShortFlagsInFirst)
+            return (b[0] >> c) & 1;
+        const int i = c - kShortFlagsInFirst;
+        return (b[1 + size_t(n + 1) / 2 + size_t(i / 16)] >> (i % 16)) & 1;
+    }
+    // A head of n columns in form f at to: endOf(c) each, bytesOf(c) whether the cell keeps bytes.
+    // Only the head's units are written; the words flag is the caller's.
+    template <typename EndOf, typename BytesOf>
+    static void writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const BytesOf &bytesOf) noexcept;
     // A handle: the region's slot above kSlotShift, the block's place in it (units) below.
     static constexpr int kSlotShift = 24;
     static constexpr uint32_t kPlaceMask = (uint32_t(1) << kSlotShift) - 1;
@@ -167,20 +235,17 @@ private:
     }
     uint32_t wideEnd(const char16_t *b, int c) const { return wideEnd(b, cols_, c); }
     // Units before the texts.
-    size_t headUnits(const char16_t *b) const { return (b[cols_ - 1] & kWide) ? 3 * size_t(cols_) : size_t(cols_); }
-    uint32_t textLength(const char16_t *b) const
-    {
-        return (b[cols_ - 1] & kWide) ? wideEnd(b, cols_ - 1) : uint32_t(b[cols_ - 1] & kEndMask);
-    }
+    size_t headUnits(const char16_t *b) const { return headFor(formOf(b), cols_); }
+    uint32_t textLength(const char16_t *b) const { return endIn(b, cols_, formOf(b), cols_ - 1); }
     // A row's block in units.
     size_t blockUnits(const char16_t *b) const
     {
-        return headUnits(b) + textLength(b) + ((b[cols_ - 1] & kWords) ? 2 * size_t(cols_) : 0);
+        return headUnits(b) + textLength(b) + ((b[0] & kWords) ? 2 * size_t(cols_) : 0);
     }
     // The row's words, where it keeps them (null: its columns' looks, no check mark).
     const char16_t *wordsOf(const char16_t *b) const
     {
-        return (b[cols_ - 1] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
+        return (b[0] & kWords) ? b + headUnits(b) + textLength(b) : nullptr;
     }
     uint32_t word(int r, int c) const
     {
@@ -205,16 +270,25 @@ private:
     {
         uint32_t start, end;
         const char16_t *texts;
-        if (!(b[cols_ - 1] & kWide)) {
+        bool bytes;
+        if (!(b[0] & kWide)) {
             start = c ? b[c - 1] & kEndMask : 0;
             end = b[c] & kEndMask;
             texts = b + cols_;
+            bytes = b[c] & kBytes;
+        } else if (b[0] & kShort) {
+            const uint8_t *e = shortEnds(b);
+            start = c ? e[c - 1] : 0;
+            end = e[c];
+            texts = b + shortHeadUnits(cols_);
+            bytes = bytesIn(b, cols_, Form::Short, c);
         } else {
             start = c ? wideEnd(b, c - 1) : 0;
             end = wideEnd(b, c);
             texts = b + 3 * cols_;
+            bytes = b[c] & kBytes;
         }
-        if (!(b[c] & kBytes))
+        if (!bytes)
             return QStringView(texts + start, qsizetype(end - start));
         // A zero byte in the last unit pads an odd count.
         const char *p = reinterpret_cast<const char *>(texts + start);
@@ -237,7 +311,7 @@ private:
     // The units a block of n columns takes.
     static size_t unitsFor(int n, size_t total, bool withWords)
     {
-        return (total > kNarrowLimit ? 3 * size_t(n) : size_t(n)) + total + (withWords ? 2 * size_t(n) : 0);
+        return headFor(formFor(n, total), n) + total + (withWords ? 2 * size_t(n) : 0);
     }
     // Writes a block of n columns at to: units unitsFor(n, total, words != null).
     static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words);

@@ -50,6 +50,44 @@ inline void storeWord(char16_t *w, int c, uint32_t x)
 
 namespace model {
 
+template <typename EndOf, typename BytesOf>
+void RowStore::writeHead(char16_t *to, int n, Form f, const EndOf &endOf, const BytesOf &bytesOf) noexcept
+{
+    switch (f) {
+    case Form::Narrow:
+        for (int c = 0; c < n; ++c)
+            to[c] = char16_t(endOf(c) | (bytesOf(c) ? kBytes : 0));
+        return;
+    case Form::Wide:
+        for (int c = 0; c < n; ++c) {
+            const uint32_t e = endOf(c);
+            std::memcpy(to + n + 2 * c, &e, sizeof e);
+            to[c] = bytesOf(c) ? kBytes : char16_t(0);
+        }
+        to[0] |= kWide;
+        return;
+    case Form::Short:
+        break;
+    }
+    // The first unit's flags, the ends a byte each (the last unit's spare byte zero), then the
+    // flags of the cells past the first unit's.
+    const size_t endUnits = size_t(n + 1) / 2, head = shortHeadUnits(n);
+    std::fill(to, to + head, char16_t(0));
+    uint8_t *ends = reinterpret_cast<uint8_t *>(to + 1);
+    to[0] = char16_t(kWide | kShort);
+    for (int c = 0; c < n; ++c) {
+        ends[c] = uint8_t(endOf(c));
+        if (!bytesOf(c))
+            continue;
+        if (c < kShortFlagsInFirst) {
+            to[0] |= char16_t(1u << c);
+        } else {
+            const int i = c - kShortFlagsInFirst;
+            to[1 + endUnits + size_t(i / 16)] |= char16_t(1u << (i % 16));
+        }
+    }
+}
+
 template <typename Make>
 bool RowStore::rebuild(Make make, const std::function<bool(qint64, qint64)> &goOn)
 {

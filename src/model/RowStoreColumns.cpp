@@ -19,18 +19,18 @@ using namespace cellblocks;
 void RowStore::readNarrowed(const char16_t *b, Narrowing &k) const noexcept
 {
     const int n = cols_, m = n - 1;
-    const bool wide = b[n - 1] & kWide;
+    const Form f = formOf(b);
     for (int c = 0; c < n; ++c) {
-        k.ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
-        k.bytes[size_t(c)] = b[c] & kBytes;
+        k.ends[size_t(c)] = endIn(b, n, f, c);
+        k.bytes[size_t(c)] = bytesIn(b, n, f, c) ? kBytes : char16_t(0);
     }
-    k.texts = b + (wide ? 3 * size_t(n) : size_t(n));
+    k.texts = b + headFor(f, n);
     k.total = k.ends[size_t(n) - 1];
     k.cutFrom = k.at ? k.ends[size_t(k.at) - 1] : 0;
     k.cutTo = k.ends[size_t(k.at)];
     k.kept = k.total - (k.cutTo - k.cutFrom);
     k.own = false;
-    if (b[n - 1] & kWords) {
+    if (b[0] & kWords) {
         // Each column keeps its look; the marks move left with their texts.
         const char16_t *w = k.texts + k.total;
         for (int c = 0; c < m; ++c) {
@@ -48,25 +48,15 @@ void RowStore::writeNarrowed(char16_t *to, const Narrowing &k) noexcept
     // texts each side of the cut, moved down, and the words, read already.
     const int m = int(k.looks.size());
     const uint32_t cut = k.cutTo - k.cutFrom;
-    const bool wide = k.kept > kNarrowLimit;
-    char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
-    if (wide) {
-        for (int c = 0; c < m; ++c) {
-            const uint32_t e = c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut;
-            std::memcpy(to + m + 2 * c, &e, sizeof e);
-            to[c] = k.bytes[size_t(c < k.at ? c : c + 1)];
-        }
-        to[m - 1] |= kWide;
-    } else {
-        for (int c = 0; c < m; ++c) {
-            const size_t from = size_t(c < k.at ? c : c + 1);
-            to[c] = char16_t((c < k.at ? k.ends[from] : k.ends[from] - cut) | k.bytes[from]);
-        }
-    }
+    const Form f = formFor(m, k.kept);
+    char16_t *out = to + headFor(f, m);
+    writeHead(
+        to, m, f, [&](int c) { return c < k.at ? k.ends[size_t(c)] : k.ends[size_t(c) + 1] - cut; },
+        [&](int c) { return k.bytes[size_t(c < k.at ? c : c + 1)] != 0; });
     std::memmove(out, k.texts, size_t(k.cutFrom) * sizeof(char16_t));
     std::memmove(out + k.cutFrom, k.texts + k.cutTo, size_t(k.total - k.cutTo) * sizeof(char16_t));
     if (k.own) {
-        to[m - 1] |= kWords;
+        to[0] |= kWords;
         std::memcpy(out + k.kept, k.words.data(), size_t(m) * sizeof(uint32_t));
     }
 }
@@ -183,16 +173,18 @@ bool RowStore::narrowRowsInOrder(Narrowing &k, const RowsAside *aside, Narrowing
             continue;
         }
         const char16_t *b = at(h);
-        const char16_t last = b[n - 1];
-        if (!(last & (kWide | kWords))) {
-            // Most rows: one unit an end and no words of their own. Their ends are rewritten
-            // straight from the old ones and the texts each side of the cut move down, with none
-            // of the general road's bookkeeping: the pass costs what moving the texts costs.
-            // The ends carry their cells' kBytes flags, which the subtraction below keeps.
-            const uint32_t total = last & kEndMask;
-            const uint32_t cutFrom = cutAt ? uint32_t(b[cutAt - 1] & kEndMask) : 0;
-            const uint32_t cutTo = cutAt == m ? total : uint32_t(b[cutAt] & kEndMask);
-            const uint32_t cut = cutTo - cutFrom;
+        const bool narrow = !(b[0] & (kWide | kWords));
+        const uint32_t total = narrow ? b[n - 1] & kEndMask : 0;
+        const uint32_t cutFrom = narrow && cutAt ? uint32_t(b[cutAt - 1] & kEndMask) : 0;
+        const uint32_t cutTo = !narrow ? 0 : cutAt == m ? total
+                                                        : uint32_t(b[cutAt] & kEndMask);
+        const uint32_t cut = cutTo - cutFrom;
+        if (narrow && formFor(m, total - cut) == Form::Narrow) {
+            // Many rows: one unit an end, no words of their own, and so again without the
+            // column. Their ends are rewritten straight from the old ones and the texts each
+            // side of the cut move down, with none of the general road's bookkeeping: the pass
+            // costs what moving the texts costs. The ends carry their cells' kBytes flags,
+            // which the subtraction below keeps.
             if (cut == total) {
                 h = 0; // only the column held text
                 continue;
@@ -294,33 +286,15 @@ uint32_t widenedWord(const char16_t *words, int n, int at, int c)
     return look | (loadWord(words, c < at ? c : c - 1) & kMark);
 }
 
-// A block's head of m ends, endOf(c) each, with each cell's flag flagOf(c): narrow units, or
-// (wide) m units holding only the cells' flags and wideFlag in the last, then the ends in two
-// units each.
-template <typename EndOf, typename FlagOf>
-void writeHeadOfEnds(char16_t *to, int m, bool wide, char16_t wideFlag, const EndOf &endOf,
-                     const FlagOf &flagOf) noexcept
-{
-    if (wide) {
-        for (int c = 0; c < m; ++c) {
-            const uint32_t e = endOf(c);
-            std::memcpy(to + m + 2 * c, &e, sizeof e);
-            to[c] = flagOf(c);
-        }
-        to[m - 1] |= wideFlag;
-    } else {
-        for (int c = 0; c < m; ++c)
-            to[c] = char16_t(endOf(c) | flagOf(c));
-    }
-}
 } // namespace
 
 bool RowStore::widenedGrowth(const char16_t *b, const Widening &w, size_t &grow) const noexcept
 {
     const int n = cols_;
-    const char16_t last = b[n - 1];
-    grow = (last & kWide) ? 3 : 1;
-    if (!(last & kWords))
+    // The head takes the form the texts take with one column more: a short one grows by a unit
+    // every second column, and a narrow one of few columns may become short.
+    grow = headFor(formFor(n + 1, textLength(b)), n + 1) - headUnits(b);
+    if (!(b[0] & kWords))
         return true;
     const char16_t *words = b + headUnits(b) + textLength(b);
     for (int c = 0; c <= n; ++c)
@@ -334,20 +308,21 @@ bool RowStore::widenedGrowth(const char16_t *b, const Widening &w, size_t &grow)
 void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const noexcept
 {
     const int n = cols_, m = n + 1, at = w.at;
-    const char16_t last = b[n - 1];
-    const bool wide = last & kWide, words = last & kWords;
+    const Form was = formOf(b);
+    const bool words = b[0] & kWords;
     for (int c = 0; c < n; ++c) {
-        w.ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
-        w.bytes[size_t(c)] = b[c] & kBytes;
+        w.ends[size_t(c)] = endIn(b, n, was, c);
+        w.bytes[size_t(c)] = bytesIn(b, n, was, c) ? kBytes : char16_t(0);
     }
     const uint32_t total = w.ends[size_t(n) - 1];
-    const char16_t *texts = b + (wide ? 3 * size_t(n) : size_t(n));
+    const char16_t *texts = b + headFor(was, n);
+    const Form f = formFor(m, total);
     if (words)
         for (int c = 0; c < m; ++c)
             w.words[size_t(c)] = widenedWord(texts + total, n, at, c);
     // The texts first, up to where they go: the new head covers where they began. The words
     // follow them, read already, and the head last, from the ends read already.
-    char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
+    char16_t *out = to + headFor(f, m);
     std::memmove(out, texts, size_t(total) * sizeof(char16_t));
     if (words)
         std::memcpy(out + total, w.words.data(), size_t(m) * sizeof(uint32_t));
@@ -356,10 +331,10 @@ void RowStore::writeWidened(char16_t *to, const char16_t *b, Widening &w) const 
             return at ? w.ends[size_t(at) - 1] : 0u;
         return w.ends[size_t(c < at ? c : c - 1)];
     };
-    const auto flagOf = [&](int c) { return c == at ? char16_t(0) : w.bytes[size_t(c < at ? c : c - 1)]; };
-    writeHeadOfEnds(to, m, wide, kWide, endOf, flagOf);
+    const auto bytesOf = [&](int c) { return c != at && w.bytes[size_t(c < at ? c : c - 1)] != 0; };
+    writeHead(to, m, f, endOf, bytesOf);
     if (words)
-        to[m - 1] |= kWords;
+        to[0] |= kWords;
 }
 
 // What widening the rows where they lie takes, read before anything changes: the rows set aside
@@ -416,9 +391,10 @@ bool RowStore::planWidening(WideningPlan &p, const Widening &w,
         const char16_t *b = at(h);
         if (r + 16 < count && rows_[r + 16])
             __builtin_prefetch(at(rows_[r + 16]) + n - 1);
-        const char16_t last = b[n - 1];
-        size_t grow = 1, units = size_t(n) + (last & kEndMask); // most rows: one unit an end, no words
-        if (last & (kWide | kWords)) {
+        // Many rows: one unit an end, no words, and so again with the column.
+        const bool narrow = !(b[0] & (kWide | kWords));
+        size_t grow = 1, units = narrow ? size_t(n) + (b[n - 1] & kEndMask) : 0;
+        if (!narrow || formFor(n + 1, units - size_t(n)) != Form::Narrow) {
             if (!widenedGrowth(b, w, grow))
                 return false;
             units = blockUnits(b);
@@ -479,9 +455,10 @@ void RowStore::widenKeptRows(const WideningPlan &p, Widening &w, uint32_t out) n
             continue;
         const size_t place = h & kPlaceMask;
         char16_t *b = at(h);
-        const char16_t last = b[n - 1];
-        if (!(last & (kWide | kWords))) {
-            // Most rows: one unit an end and no words of their own. The texts move up one unit
+        const bool narrow = !(b[0] & (kWide | kWords));
+        const char16_t last = narrow ? b[n - 1] : char16_t(0);
+        if (narrow && formFor(n + 1, last & kEndMask) == Form::Narrow) {
+            // Many rows: one unit an end and no words of their own. The texts move up one unit
             // more than the block, and the ends are written from the last down, each read before
             // its place can be written over.
             before[slot] -= 1;
@@ -621,13 +598,13 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
     const bool done = rebuild(
         [&](uint32_t h) {
             const char16_t *b = this->at(h);
-            const bool wide = b[n - 1] & kWide;
+            const Form was = formOf(b);
             for (int c = 0; c < n; ++c)
-                ends[size_t(c)] = wide ? wideEnd(b, c) : uint32_t(b[c] & kEndMask);
+                ends[size_t(c)] = endIn(b, n, was, c);
             const uint32_t total = ends[size_t(n) - 1];
-            const char16_t *texts = b + (wide ? 3 * size_t(n) : size_t(n));
+            const char16_t *texts = b + headFor(was, n);
             bool own = false;
-            if (b[n - 1] & kWords) {
+            if (b[0] & kWords) {
                 const char16_t *w = texts + total;
                 for (int c = 0; c < m; ++c) {
                     const uint32_t look = c < n ? loadWord(w, c) & ~kCheckBit : 0;
@@ -644,7 +621,8 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
                 return uint32_t(0);
             const uint32_t next = allocate(unitsFor(m, total, own));
             char16_t *to = this->at(next);
-            char16_t *out = to + (wide ? 3 * size_t(m) : size_t(m));
+            const Form f = formFor(m, total);
+            char16_t *out = to + headFor(f, m);
             const auto endOf = [&](int c) {
                 if (c < at)
                     return ends[size_t(c)];
@@ -652,11 +630,11 @@ bool RowStore::insertColumn(int column, const std::function<bool(qint64, qint64)
                     return at ? ends[size_t(at) - 1] : 0u;
                 return ends[size_t(c) - 1];
             };
-            const auto flagOf = [&](int c) { return c == at ? char16_t(0) : char16_t(b[c < at ? c : c - 1] & kBytes); };
-            writeHeadOfEnds(to, m, wide, kWide, endOf, flagOf);
+            const auto bytesOf = [&](int c) { return c != at && bytesIn(b, n, was, c < at ? c : c - 1); };
+            writeHead(to, m, f, endOf, bytesOf);
             std::memcpy(out, texts, size_t(total) * sizeof(char16_t));
             if (own) {
-                to[m - 1] |= kWords;
+                to[0] |= kWords;
                 std::memcpy(out + total, words.data(), size_t(m) * sizeof(uint32_t));
             }
             return next;

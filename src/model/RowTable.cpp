@@ -189,6 +189,8 @@ void RowTable::takeCells(RowStore &&cells, int n, const QStringList &headings)
 {
     cells_.swap(cells);
     resizeColumns(n);
+    // The rows are all there: the room taken for more goes back.
+    cells_.fitLastRegion();
     for (int c = 0; c < headings.size() && c < headings_.size(); ++c)
         headings_[c] = headings[c];
     heights_.ensureRows(rows());

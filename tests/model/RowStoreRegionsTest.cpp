@@ -224,3 +224,32 @@ TEST(RowStoreRegions, RowsLetGoOfInTheirOrderGiveTheirRegionsBack)
             ASSERT_EQ(cells.text(r, c), t[size_t(c)]) << r << "," << c;
     }
 }
+
+// A load ended gives back the room its last region kept for more rows: what the table holds does
+// not change, and rows added after it, and a row written longer, find room in new regions with
+// every text still as written.
+TEST(RowStoreRegions, ALoadEndedGivesBackItsLastRoomAndTakesMoreRowsAfter)
+{
+    constexpr int kRows = 120000, kMore = 30000;
+    model::RowStore cells;
+    fillAddressRows(cells, kRows);
+    const size_t full = cells.bytes();
+    cells.fitLastRegion();
+    EXPECT_EQ(cells.bytes(), full);
+    cells.fitLastRegion(); // again: nothing more to give
+    EXPECT_EQ(cells.bytes(), full);
+    for (int r = kRows; r < kRows + kMore; ++r) {
+        const std::vector<QString> t = addressRow(r);
+        const QStringView row[] = {t[0], t[1], t[2], t[3]};
+        cells.appendRow(row, 4);
+    }
+    const QString longer = addressRow(kRows - 1)[2] + QString(300, QChar(u'長'));
+    cells.setText(kRows - 1, 2, longer);
+    for (int r = 0; r < kRows + kMore; ++r) {
+        std::vector<QString> t = addressRow(r);
+        if (r == kRows - 1)
+            t[2] = longer;
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(cells.text(r, c), t[size_t(c)]) << r << "," << c;
+    }
+}

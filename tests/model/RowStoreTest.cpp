@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -755,6 +757,7 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
             ref.rows.insert(ref.rows.begin() + k.insertedAt, ref.plainRow());
         }
         const QChar *first = cells.rowTexts(0).data();
+        const size_t firstUnits = size_t(cells.rowTexts(0).size());
         if (k.shortOfMemory)
             model::testing::failAllocationsFrom(0);
         cells.removeColumn(2);
@@ -763,7 +766,10 @@ TEST(RowStore, AColumnGoesInPlaceAfterAFewRowsWereWrittenAgain)
         ASSERT_EQ(difference(cells, ref), QString());
         if (k.shortOfMemory)
             continue; // narrowed where they stand: the dead room stays until the next layout
-        EXPECT_EQ(cells.rowTexts(0).data(), first - 1) << "the first row's block moved";
+        // The texts follow a head of one column less.
+        const QChar *begins = first + model::RowStore::headUnits(kCols - 1, size_t(cells.rowTexts(0).size())) -
+                              model::RowStore::headUnits(kCols, firstUnits);
+        EXPECT_EQ(cells.rowTexts(0).data(), begins) << "the first row's block moved";
         model::RowStore fresh;
         fresh.setColumns(ref.cols);
         for (size_t r = 0; r < ref.rows.size(); ++r) {
@@ -884,7 +890,7 @@ void makeFresh(model::RowStore &fresh, const Reference &ref)
 // first, the middle, after the last) where they lie: plain rows of every length, empty rows, rows
 // too long for one unit an end, rows with marks or looks of their own, side by side in a region;
 // also after a few rows were written again out of their order. Each reads as a plain table says,
-// the first row's block stays where it began (its texts one unit on, behind one more end), and
+// the first row's block stays where it began (its texts behind a head of one column more), and
 // sorted rows cost what a fresh table of the same rows costs.
 TEST(RowStore, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
 {
@@ -938,10 +944,14 @@ TEST(RowStore, AnyColumnComesIntoRowsInOrderOfEveryFormWhereTheyLie)
                     ref.rows[size_t(r)][2].text = longer;
                 }
             const QChar *first = cells.rowTexts(0).data();
+            const size_t firstUnits = size_t(cells.rowTexts(0).size());
             ASSERT_TRUE(cells.insertColumn(inserted));
             ref.insertColumn(inserted);
             ASSERT_EQ(difference(cells, ref), QString());
-            EXPECT_EQ(cells.rowTexts(0).data(), first + 1) << "the first row's block moved";
+            // The texts follow a head of one column more.
+            const QChar *begins = first + model::RowStore::headUnits(kCols + 1, firstUnits) -
+                                  model::RowStore::headUnits(kCols, firstUnits);
+            EXPECT_EQ(cells.rowTexts(0).data(), begins) << "the first row's block moved";
             if (!sorted)
                 continue; // the blocks the marks and looks replaced as the rows came stay dead room
             model::RowStore fresh;
@@ -1046,3 +1056,129 @@ TEST(RowStore, RowsSortedIntoTheOrderTheyHaveStayWhereTheyLie)
 }
 
 } // namespace
+
+// A row's head takes the smallest form its texts allow: a byte an end up to a few hundred units
+// of text (the bytes flags of the cells after the first twelve following the ends), a unit an end
+// beyond, two past the narrow limit. Rows of every width, their texts around the short limit,
+// their cells kept as bytes in every column (the first twelve and after), read back as written
+// through column inserts and removals and texts made longer or shorter across the limits, and a
+// table laid out again costs what a fresh one of the same rows costs.
+TEST(RowStore, RowsOfEveryWidthKeepTheirEndsAndBytesFlagsInEveryFormOfHead)
+{
+    struct Case {
+        const char *name;
+        int cols;
+    };
+    const Case cases[] = {
+        {"three columns (never short)", 3},
+        {"four columns", 4},
+        {"ten columns", 10},
+        {"twelve columns", 12},
+        {"thirteen columns", 13},
+        {"twenty-nine columns", 29},
+        {"sixty-four columns", 64},
+    };
+    // Row r's text in column c: kept as bytes or not by a pattern that differs from row to row,
+    // of an odd or even length, the row's texts together ending near the short limit (255
+    // units), below and above it, or far past it.
+    const auto textOf = [](int r, int c, int cols) {
+        const int target = std::array<int, 6>{40, 250, 255, 256, 300, 9000}[size_t(r % 6)];
+        const int each = std::max(1, target / cols);
+        const int length = each + (r + c) % 3 - 1;
+        if (length <= 0 || (r * 7 + c) % 11 == 4)
+            return QString();
+        if ((r + c * 3) % 5 < 2)
+            return QString(length, QChar(u'名'));
+        return QString(2 * length - (r + c) % 2, QChar(u'a' + (c % 26)));
+    };
+    constexpr int kRows = 60;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        model::RowStore cells;
+        Reference ref;
+        cells.setColumns(k.cols);
+        ref.setColumns(k.cols);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QString> t(size_t(k.cols));
+            std::vector<QStringView> v(size_t(k.cols));
+            auto row = ref.plainRow();
+            for (int c = 0; c < k.cols; ++c) {
+                t[size_t(c)] = textOf(r, c, k.cols);
+                v[size_t(c)] = t[size_t(c)];
+                row[size_t(c)].text = t[size_t(c)];
+            }
+            cells.appendRow(v.data(), k.cols);
+            ref.rows.push_back(row);
+            if (r % 9 == 2) {
+                cells.setCheck(r, k.cols - 1, true);
+                ref.rows.back()[size_t(k.cols - 1)].check = true;
+            }
+        }
+        ASSERT_EQ(difference(cells, ref), QString()) << "as loaded";
+        // Dropping columns, the columns' looks keep their room: a word a column dropped.
+        const auto same = [&](const char *step, size_t lookRoom = 0) {
+            ASSERT_EQ(difference(cells, ref), QString()) << step;
+            model::RowStore fresh;
+            makeFresh(fresh, ref);
+            cells.layOutInRowOrder();
+            EXPECT_EQ(cells.bytes(), fresh.bytes() + lookRoom) << step;
+        };
+        for (const int at : {0, k.cols / 2, k.cols}) {
+            ASSERT_TRUE(cells.insertColumn(at));
+            ref.insertColumn(at);
+            same("a column inserted");
+        }
+        for (const int at : {k.cols + 2, k.cols / 2, 0}) {
+            cells.removeColumn(at);
+            ref.removeColumn(at);
+            same("a column removed");
+        }
+        // Texts made longer past the limits and shorter under them again.
+        for (int r = 0; r < kRows; r += 5) {
+            const int c = (r / 5) % k.cols;
+            const QString longer = ref.rows[size_t(r)][size_t(c)].text + QString(260, QChar(r % 2 ? u'x' : u'長'));
+            cells.setText(r, c, longer);
+            ref.rows[size_t(r)][size_t(c)].text = longer;
+        }
+        same("texts made longer");
+        for (int r = 0; r < kRows; r += 5) {
+            const int c = (r / 5) % k.cols;
+            cells.setText(r, c, QStringLiteral("z"));
+            ref.rows[size_t(r)][size_t(c)].text = QStringLiteral("z");
+        }
+        same("texts made shorter");
+        if (k.cols > 1) {
+            cells.setColumns(k.cols - 1);
+            ref.setColumns(k.cols - 1);
+            same("the last column dropped", sizeof(uint32_t));
+        }
+    }
+}
+
+// A row of ten short cells, as a list of names and numbers holds, keeps its ends a byte each behind
+// one unit of flags: six units of head where a unit an end took ten.
+TEST(RowStore, ATenColumnRowOfShortTextsTakesSixUnitsOfHead)
+{
+    constexpr int kRows = 4000, kCols = 10;
+    model::RowStore cells;
+    cells.setColumns(kCols);
+    cells.reserveRows(kRows);
+    const QString t[kCols] = {QStringLiteral("10000001"), QStringLiteral("山田　太郎"), QStringLiteral("ヤマダ　タロウ"),
+                              QStringLiteral("2024-01-05"), QStringLiteral("100-0001"), QStringLiteral("東京都千代田区1-2-3"),
+                              QStringLiteral("03-1234-5678"), QStringLiteral("1"), QStringLiteral("1980"), QString()};
+    size_t textUnits = 0;
+    QStringView v[kCols];
+    for (int c = 0; c < kCols; ++c) {
+        v[c] = t[c];
+        const bool latin1 = std::all_of(t[c].begin(), t[c].end(), [](QChar ch) { return ch.unicode() < 0x100; });
+        textUnits += latin1 ? (size_t(t[c].size()) + 1) / 2 : size_t(t[c].size());
+    }
+    for (int r = 0; r < kRows; ++r)
+        cells.appendRow(v, kCols);
+    cells.fitBlocks();
+    EXPECT_EQ(model::RowStore::headUnits(kCols, textUnits), size_t(6));
+    const double perRow = double(cells.bytes()) / kRows;
+    EXPECT_LE(perRow, double(sizeof(uint32_t) + (6 + textUnits) * sizeof(char16_t)) + 1.0);
+    for (int c = 0; c < kCols; ++c)
+        ASSERT_EQ(cells.text(kRows - 1, c), t[c]);
+}
