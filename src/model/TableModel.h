@@ -93,6 +93,7 @@ public:
         for (int c = from; c < columns(); ++c)
             views[c - from] = textView(r, c);
     }
+    // The text the cell holds already is no change: the stamp stays and no listener is told.
     void setText(int r, int c, QStringView t);
     virtual bool check(int r, int c) const = 0;
     void setCheck(int r, int c, bool on);
