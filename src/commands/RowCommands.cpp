@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace commands {
 
@@ -17,6 +18,18 @@ namespace {
 
 // goOn said stop while cells were written: the rollback puts them back as the scope is left.
 struct RowCommandStopped {};
+
+// Whether some cell of the table holds a text (a pass that ends at the first one).
+bool anyCellHoldsText(const model::TableModel &t)
+{
+    std::vector<model::CellView> views(size_t(t.columns()));
+    for (int r = 0, n = t.rows(); r < n; ++r) {
+        t.rowTextViews(r, 0, views.data());
+        if (std::any_of(views.begin(), views.end(), [](const model::CellView &v) { return !v.isEmpty(); }))
+            return true;
+    }
+    return false;
+}
 
 // Rows at..at+count-1, made by the command, go again: the table is as it was before them.
 void takeRowsBack(model::TableModel &t, int at, int count)
@@ -116,6 +129,9 @@ bool clearColumn(model::TableModel &t, int c, const GoOn &goOn)
 
 bool clearAll(model::TableModel &t, const GoOn &goOn)
 {
+    // Nothing to empty: the document stays as it was, unchanged if it was saved.
+    if (!anyCellHoldsText(t))
+        return true;
     model::Transaction tx(t);
     std::optional<model::EmptyTexts> aside;
     if (auto *rows = dynamic_cast<model::RowTable *>(&t))

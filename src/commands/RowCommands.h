@@ -41,7 +41,8 @@ void removeAllRows(model::TableModel &t);
 bool clearColumn(model::TableModel &t, int c, const GoOn &goOn = {});
 // Every cell's text emptied, all else as it stands. goOn is asked on the way while the empty
 // texts are made aside (a pass over a single-line table's rows) and once they are (rows of
-// rows); false leaves the table untouched. False: stopped.
+// rows); false leaves the table untouched. False: stopped. A table whose cells are all empty
+// already is left as it is (its stamp too).
 bool clearAll(model::TableModel &t, const GoOn &goOn = {});
 // Every box of column c checked (on) or unchecked. True: a mark changed.
 bool checkColumn(model::TableModel &t, int c, bool on);

@@ -1,6 +1,7 @@
 #include "dialogs/FindDialog.h"
 
 #include "common/CautionDialog.h"
+#include "dialogs/FindSieve.h"
 #include "fw/Fonts.h"
 #include "fw/LongTask.h"
 #include "model/TableModel.h"
@@ -114,43 +115,6 @@ void placeBeside(QWidget *find, const QWidget *doc)
     }
     find->move(at);
 }
-
-// The code units a match can begin with: every one that equals the search text's first unit
-// when case is ignored, as the search ignores it. A row holding none of them anywhere holds no
-// match, and is passed over in one sweep instead of cell by cell. A first unit that is half of a
-// surrogate pair, or one with many equals, leaves every row to the cell-by-cell search.
-class FirstUnits {
-public:
-    explicit FirstUnits(QStringView needle)
-    {
-        if (needle.isEmpty() || needle.front().isSurrogate())
-            return;
-        const QStringView first = needle.first(1);
-        for (char32_t u = 0; u < 0x10000; ++u) {
-            const QChar c{char16_t(u)};
-            if (!c.isSurrogate() && QStringView(&c, 1).compare(first, Qt::CaseInsensitive) == 0)
-                units_.push_back(c);
-            if (units_.size() > kMost)
-                break;
-        }
-        usable_ = !units_.empty() && units_.size() <= kMost;
-    }
-    // False only when no match can begin anywhere in the text.
-    bool mayMatch(QStringView text) const
-    {
-        if (!usable_)
-            return true;
-        for (const QChar c : units_)
-            if (text.contains(c))
-                return true;
-        return false;
-    }
-
-private:
-    static constexpr size_t kMost = 4;
-    std::vector<QChar> units_;
-    bool usable_ = false;
-};
 } // namespace
 
 FindDialog *FindDialog::Instance()
@@ -420,7 +384,8 @@ void FindDialog::FindContentCurrent()
     // The search text is taken once; the cells are read in place, without a copy each. A view
     // is used at once, before the next pause lets anything write to the table.
     const QString needle = findField_->text();
-    const FirstUnits firstUnits(needle);
+    const FindSieve sieve(needle);
+    std::vector<model::CellView> views;
     bool missed = false;
     unsigned sincePause = 0;
     // A long search shows the progress window over the document it searches; キャンセル ends the
@@ -436,19 +401,15 @@ void FindDialog::FindContentCurrent()
     while (win() && open() && row <= doc->table().rows() - 1) {
         const model::TableModel &cells = doc->table();
         const int32_t columns = cells.columns();
-        QStringView all;
-        const bool passOver = firstColumn < columns && cells.rowTextsView(row, all) && !firstUnits.mayMatch(all);
-        if (passOver && !missed) {
-            missed = true;
-            findNextButton_->setEnabled(false);
-            s_foundMatch = false;
-        }
-        for (int32_t column = passOver ? columns : firstColumn; column < columns; ++column) {
-            const model::CellUtf16 cell(cells.textView(row, column));
-            const QStringView text = cell;
-            const qsizetype at = needle.isEmpty() || text.size() < needle.size()
-                                     ? -1
-                                     : text.indexOf(needle, 0, Qt::CaseInsensitive);
+        // The row's cells are read at one call, each in its own form; only a cell the sieve
+        // cannot pass over is widened and searched.
+        views.resize(size_t(std::max(columns - firstColumn, 0)));
+        cells.rowTextViews(row, firstColumn, views.data());
+        for (int32_t column = firstColumn; column < columns; ++column) {
+            const model::CellView view = views[size_t(column - firstColumn)];
+            const qsizetype at = sieve.mayHold(view)
+                                     ? model::CellUtf16(view).view().indexOf(needle, 0, Qt::CaseInsensitive)
+                                     : -1;
             if (at >= 0) {
                 window->show();
                 window->raise();

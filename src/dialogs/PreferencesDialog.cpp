@@ -9,7 +9,6 @@
 #include "document/settings/DocumentSettingsDialog.h"
 #include "fw/FileDialog.h"
 #include "fw/Fonts.h"
-#include "fw/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +32,7 @@ const QPoint kPageOrigin(15 + 1, 10 + 26);
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(const Preferences &current) : QDialog(nullptr), given_(current)
+PreferencesDialog::PreferencesDialog(const Preferences &current) : given_(current)
 {
     setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowTitle(QStringLiteral("環境設定"));
@@ -47,7 +46,7 @@ std::optional<Preferences> PreferencesDialog::Ask(const Preferences &current)
 {
     auto *d = new PreferencesDialog(current);
     d->preset(current);
-    d->showModal();
+    d->showModal(d->cancelButton_, d->saveButton_);
     std::optional<Preferences> out;
     if (d->accepted_)
         out = d->answer();
@@ -461,22 +460,6 @@ void PreferencesDialog::cancel()
 {
     accepted_ = false;
     hide();
-}
-
-void PreferencesDialog::reject()
-{
-    cancel();
-    QDialog::reject();
-}
-
-void PreferencesDialog::showModal()
-{
-    fw::ModalScript script;
-    script.buttons = {cancelButton_->text(), saveButton_->text()};
-    script.onScreen = true;
-    script.accept = [this](const QString &) { save(); };
-    script.reject = [this] { cancel(); };
-    fw::ExecModal(this, script);
 }
 
 void PreferencesDialog::discard()

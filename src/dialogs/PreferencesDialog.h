@@ -3,7 +3,8 @@
 // list scroll position, window position carry-over, text creator code, printing, beep, and the
 // editor of the defaults that new documents take. A new dialog is made for every use.
 
-#include <QDialog>
+#include "dialogs/SaveCancelDialog.h"
+
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -58,7 +59,7 @@ struct Preferences {
     NewDocumentDefaults newDocumentDefaults;
 };
 
-class PreferencesDialog : public QDialog {
+class PreferencesDialog : public SaveCancelDialog {
 public:
     // One whole exchange with a fresh dialog showing current, shown modally, then closed. The
     // preferences as the dialog holds them when "保存" ended it, else nothing. In scripted mode
@@ -76,9 +77,6 @@ public:
     // A file's Mac creator code where the file carries one (Finder information kept in an
     // extended attribute); "" when it has none.
     static QString CreatorOf(const QString &file);
-
-protected:
-    void reject() override;
 
 private:
     explicit PreferencesDialog(const Preferences &current);
@@ -126,11 +124,9 @@ private:
     // Each says why with a message when it refuses.
     bool pathsComplete();
     bool creatorValid();
-    void save();
-    void cancel();
+    void save() override;
+    void cancel() override;
 
-    // Shows the dialog modally (no owner); returns when it has hidden itself.
-    void showModal();
     // Hides the dialog and lets it go.
     void discard();
 

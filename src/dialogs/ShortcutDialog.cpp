@@ -6,7 +6,6 @@
 #include "fw/Fonts.h"
 #include "fw/KeyMap.h"
 #include "fw/Menu.h"
-#include "fw/ModalDialog.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -45,7 +44,7 @@ std::optional<QList<ShortcutDialog::Assignment>> ShortcutDialog::Ask(const QList
         d->SetCell(i, 2, QString::number(rows[i].code));
     }
     d->accepted_ = false;
-    d->ShowModal();
+    d->showModal(d->cancelButton_, d->saveButton_);
     std::optional<QList<Assignment>> out;
     if (d->accepted_) {
         out.emplace();
@@ -65,7 +64,7 @@ void ShortcutDialog::setHoldTime(int milliseconds)
     }
 }
 
-ShortcutDialog::ShortcutDialog() : QDialog(nullptr)
+ShortcutDialog::ShortcutDialog()
 {
     setObjectName(QStringLiteral("ShortcutDialog"));
     setWindowTitle(QStringLiteral("キーアサイン設定"));
@@ -339,26 +338,6 @@ void ShortcutDialog::cancel()
 {
     accepted_ = false;
     hide();
-}
-
-// Escape and the close box mean "キャンセル", but not while a capture waits: the keys held
-// then belong to the capture.
-void ShortcutDialog::reject()
-{
-    if (capturing_)
-        return;
-    cancel();
-    QDialog::reject();
-}
-
-void ShortcutDialog::ShowModal()
-{
-    fw::ModalScript script;
-    script.buttons = {cancelButton_->text(), saveButton_->text()};
-    script.onScreen = true;
-    script.accept = [this](const QString &) { save(); };
-    script.reject = [this] { cancel(); };
-    fw::ExecModal(this, script);
 }
 
 void ShortcutDialog::Close()

@@ -4,7 +4,8 @@
 // then go into the selected row, after a question when a menu item's shortcut already uses them.
 // "保存" refuses a table in which two commands share a key.
 
-#include <QDialog>
+#include "dialogs/SaveCancelDialog.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
@@ -16,7 +17,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
-class ShortcutDialog : public QDialog {
+class ShortcutDialog : public SaveCancelDialog {
 public:
     // One row of the list: a command, its key combination as shown, and the combination's code.
     struct Assignment {
@@ -41,10 +42,6 @@ public:
     static constexpr int kHoldTime = 2000;
     static void setHoldTime(int milliseconds);
 
-protected:
-    // Escape and the close box mean "キャンセル", but not while a capture waits.
-    void reject() override;
-
 private:
     ShortcutDialog();
     // The one live instance, created with an empty list when none is open; Close ends it.
@@ -56,12 +53,13 @@ private:
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString &text);
     int SelectedRow() const; // -1 when none
-    // Shows the dialog modally; returns when it has hidden itself.
-    void ShowModal();
     void Close();
 
-    void save();
-    void cancel();
+    void save() override;
+    void cancel() override;
+    // Escape and the close box mean "キャンセル", but not while a capture waits: the keys held
+    // then belong to the capture.
+    bool mayReject() const override { return !capturing_; }
     // Orders two rows by the code column's numbers; false for the other columns (text order).
     bool compareRows(int row1, int row2, int column, int32_t &result) const;
     // "キー取得" is offered while a row is selected.

@@ -94,14 +94,12 @@ public:
     int rows() const override { return cells_.rows(); }
     int columns() const override { return cells_.columns(); }
     CellView textView(int r, int c) const override { return contains(r, c) ? cells_.textView(r, c) : CellView(); }
-    // A row some of whose cells keep their texts as bytes has no UTF-16 view of them all.
-    bool rowTextsView(int r, QStringView &all) const override
+    // The row's views taken from its block directly, without asking for the bounds cell by cell.
+    void rowTextViews(int r, int from, CellView *views) const override
     {
-        const bool in = r >= 0 && r < rows();
-        if (in && cells_.rowHoldsBytes(r))
-            return false;
-        all = in ? cells_.rowTexts(r) : QStringView();
-        return true;
+        const bool in = r >= 0 && r < cells_.rows();
+        for (int c = from, n = cells_.columns(); c < n; ++c)
+            views[c - from] = in ? cells_.textView(r, c) : CellView();
     }
     bool check(int r, int c) const override { return contains(r, c) && cells_.check(r, c); }
     int cellBorderRight(int r, int c) const override { return contains(r, c) ? cells_.look(r, c).borderR : 0; }

@@ -41,7 +41,7 @@ void TableModel::showDecimals(int c, int32_t decimals)
 
 void TableModel::setText(int r, int c, QStringView t)
 {
-    if (!contains(r, c))
+    if (!contains(r, c) || textView(r, c) == CellView(t))
         return;
     storeText(r, c, t);
     tellCells(r, c, r, c);

@@ -85,15 +85,15 @@ public:
     // ---- cells -----------------------------------------------------------------------------
     virtual CellView textView(int r, int c) const = 0;
     QString text(int r, int c) const { return textView(r, c).toString(); }
-    // Row r's cell texts back to back in one view (valid as a textView is), for a search that
-    // passes over a row holding nothing it looks for without reading the cells one by one.
-    // False when the table keeps a row's texts apart.
-    virtual bool rowTextsView(int r, QStringView &all) const
+    // Row r's cell texts from column `from` (0 or more) on, each as textView gives it (in the form the table
+    // keeps it), into views[0 .. columns() - from): a pass over many rows, such as a search, reads
+    // a row at one call. Valid as textView's views are.
+    virtual void rowTextViews(int r, int from, CellView *views) const
     {
-        (void)r;
-        all = {};
-        return false;
+        for (int c = from; c < columns(); ++c)
+            views[c - from] = textView(r, c);
     }
+    // The text the cell holds already is no change: the stamp stays and no listener is told.
     void setText(int r, int c, QStringView t);
     virtual bool check(int r, int c) const = 0;
     void setCheck(int r, int c, bool on);

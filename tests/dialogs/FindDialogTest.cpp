@@ -284,17 +284,27 @@ TEST_P(Find, TwiceInOneCellIsOneMatch)
 TEST_P(Find, LettersEqualOnlyWhenCaseIsIgnoredAreFoundInEveryForm)
 {
     // Forms whose case-folded letter is the searched one (the Kelvin sign is a k, the long s an
-    // s, the Deseret capital its small letter), among rows holding none of them and a wide
-    // letter that is a different one.
+    // s, the Deseret capital its small letter, the Greek mu the micro sign, the capital sharp s
+    // ß, the Ångström sign å), among rows holding none of them and a wide letter that is a
+    // different one; cells of Latin-1 letters alone are kept a byte a character. The last
+    // case's match follows a long run of rows that hold its first characters but no match.
     struct Case {
         QString search;
         QList<QStringList> rows;
         QList<Cell> found;
     };
+    QList<QStringList> longRun(300, QStringList{"17999990", QStringLiteral("東京都1-17999-3")});
+    longRun << QStringList{"x", QStringLiteral("番号17999993")};
     const Case cases[] = {
+        {QStringLiteral("\u212A"),
+         {{"abc", "xyz"}, {"k", QStringLiteral("温度")}, {"", "K"}, {QStringLiteral("\u212A"), QStringLiteral("ｋ")}},
+         {{1, 0}, {2, 1}, {3, 0}}},
+        {QStringLiteral("\u03BC"), {{QStringLiteral("5µm"), "m"}, {QStringLiteral("\u039C"), "u"}}, {{0, 0}, {1, 0}}},
+        {QStringLiteral("\u1E9E"), {{"STRASSE", QStringLiteral("Straße")}}, {{0, 1}}},
+        {QStringLiteral("\u212B"), {{"A", QStringLiteral("Å")}, {QStringLiteral("å"), "a"}}, {{0, 1}, {1, 0}}},
+        {QStringLiteral("17999993"), longRun, {{300, 1}}},
         {QStringLiteral("k"),
-         {{"abc", "xyz"}, {"", QStringLiteral("温度 \u212A")}, {"K", ""}, {QStringLiteral("ｋ"), "q"}, {"", ""},
-          {"abck", "k"}},
+         {{"abc", "xyz"}, {"", QStringLiteral("温度 \u212A")}, {"K", ""}, {QStringLiteral("ｋ"), "q"}, {"", ""}, {"abck", "k"}},
          {{1, 1}, {2, 0}, {5, 0}, {5, 1}}},
         {QStringLiteral("SS"), {{QStringLiteral("\u017Fs"), "s"}, {"s s", QStringLiteral("大ss")}}, {{0, 0}, {1, 1}}},
         {QString::fromUtf8("\xF0\x90\x90\xA8x"), // U+10428 then x

@@ -36,11 +36,21 @@ void expectSame(const model::TableModel &t, const Plain &p, const char *step)
         EXPECT_EQ(t.heading(c), p.headings.value(c)) << c;
         EXPECT_EQ(t.looks().width.value(c), p.widths[size_t(c)]) << c;
     }
+    std::vector<model::CellView> views(size_t(p.cols));
     for (int r = 0; r < t.rows(); ++r) {
         EXPECT_EQ(t.rowHeight(r), p.height[size_t(r)]) << r;
         for (int c = 0; c < p.cols; ++c) {
             EXPECT_EQ(t.text(r, c), p.text[size_t(r)][size_t(c)]) << r << "," << c;
             EXPECT_EQ(t.check(r, c), p.check[size_t(r)][size_t(c)]) << r << "," << c;
+        }
+        // The row read at one call, whole or from its last column: each cell as textView gives
+        // it, in the same form.
+        for (int from : {0, std::max(p.cols - 1, 0)}) {
+            t.rowTextViews(r, from, views.data());
+            for (int c = from; c < p.cols; ++c) {
+                const model::CellView v = views[size_t(c - from)], one = t.textView(r, c);
+                EXPECT_TRUE(v == one && v.isLatin1() == one.isLatin1()) << r << "," << c << " from " << from;
+            }
         }
     }
 }
@@ -218,6 +228,14 @@ TEST_P(TableModelKinds, OutsideTheTableReadsEmptyAndDropsWrites)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_TRUE(t->text(r, c).isEmpty() && !t->check(r, c));
+    // A row outside the table read at one call: empty views.
+    t->setText(0, 1, u"x");
+    for (int r : {-1, 2}) {
+        std::vector<model::CellView> views(3, model::CellView(QStringView(u"old")));
+        t->rowTextViews(r, 0, views.data());
+        for (const model::CellView &v : views)
+            EXPECT_TRUE(v.isEmpty()) << r;
+    }
 }
 
 TEST_P(TableModelKinds, BulkAppendFillsTheGivenColumnsAndLeavesTheRestEmpty)

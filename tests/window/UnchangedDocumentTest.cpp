@@ -16,9 +16,11 @@ protected:
     // Each case on a window of its own, as a document just opened.
     void freshWindow()
     {
-        win->wChanged(false);
-        win->close();
-        delete win;
+        if (win) {
+            win->wChanged(false);
+            win->close();
+            delete win;
+        }
         win = GetParam().make();
         win->InitApp();
     }
@@ -70,6 +72,60 @@ TEST_P(UnchangedDocument, ACommandThatChangesNothingLeavesTheDocumentUnmodified)
         EXPECT_EQ(win->columns()->tableModel().rows(), 4);
         EXPECT_FALSE(win->document().isModified());
         EXPECT_FALSE(win->isWindowModified());
+    }
+}
+
+TEST_P(UnchangedDocument, NothingToChangeLeavesNothingToSaveOnClosing)
+{
+    // 全クリア of a table whose cells are empty already, and a cell given the text it holds: the
+    // table's stamp stays, the window shows no modified mark, and closing it asks nothing.
+    struct NothingCase {
+        const char *name;
+        std::function<void()> fill; // the table as the document was saved
+        std::function<void()> act;
+    };
+    const NothingCase cases[] = {
+        {"全クリア of empty cells", [] {},
+         [this] {
+             fw::testing::pushButton(Globals::CautionAction);
+             win->runMenuHandler(QStringLiteral("OpClrAll"), 0);
+         }},
+        {"a cell given its own text",
+         [this] {
+             fill(0, {"a", QStringLiteral("漢字"), ""});
+             fill(1, {"", "b", QStringLiteral("12")});
+         },
+         [this] {
+             model::TableModel &cells = g()->tableModel();
+             for (int r = 0; r < 3; ++r)
+                 for (int c = 0; c < 2; ++c)
+                     cells.setText(r, c, cells.text(r, c));
+         }},
+    };
+    for (const NothingCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        freshWindow();
+        table(2, 3);
+        k.fill();
+        const QStringList before[] = {column(0), column(1)};
+        win->SetTitle(QStringLiteral("表"));
+        win->show();
+        const uint64_t stamp = g()->tableModel().stamp();
+        fw::testing::reset();
+        fw::testing::setScripted(true);
+        k.act();
+        EXPECT_EQ(column(0), before[0]);
+        EXPECT_EQ(column(1), before[1]);
+        EXPECT_EQ(g()->tableModel().stamp(), stamp);
+        EXPECT_FALSE(win->isWindowModified());
+        // Closing it: no question whether to save.
+        const int askedBefore = int(fw::testing::asked().size());
+        QPointer<DocumentWindow> closing = win;
+        win->runMenuHandler(QStringLiteral("FileClose"), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(int(fw::testing::asked().size()), askedBefore) << "asked whether to save";
+        EXPECT_TRUE(closing.isNull() || !closing->isVisible());
+        EXPECT_EQ(fw::testing::unanswered(), 0);
     }
 }
 

@@ -124,6 +124,14 @@ ColumnSettingsDialog::ColumnSettingsDialog()
     okButton_ = button(QStringLiteral("okButton"), QStringLiteral("保存"), 326, 370, 70, 20);
     cancelButton_ = button(QStringLiteral("cancelButton"), QStringLiteral("キャンセル"), 232, 370, 82, 20);
     makeButtons(okButton_, cancelButton_);
+    makeColumnFields();
+    makeKindButtons();
+    makeDecorationControls();
+    groupRadioButtons();
+}
+
+void ColumnSettingsDialog::makeColumnFields()
+{
     columnCaption_ = label(QStringLiteral("columnCaption"), QStringLiteral("列番号"), 15, 15, 50, 20);
     columnNumberLabel_ = label(QStringLiteral("columnNumberLabel"), QStringLiteral("1"), 80, 15, 100, 20);
     QFont bold = columnNumberLabel_->font();
@@ -134,7 +142,10 @@ ColumnSettingsDialog::ColumnSettingsDialog()
     headingField_->setFont(fw::fontFor(QStringLiteral("Osaka"), 12));
     widthField_ = field(QStringLiteral("widthField"), QString(), 75, 77, 80, 22);
     widthCaption_ = label(QStringLiteral("widthCaption"), QStringLiteral("列幅"), 15, 80, 50, 20);
+}
 
+void ColumnSettingsDialog::makeKindButtons()
+{
     kindGroup_ = make<QGroupBox>(QStringLiteral("kindGroup"), 15, 110, 385, 250);
     kindGroup_->setTitle(QStringLiteral("種別"));
     kindTextButton_ = radio(QStringLiteral("kindTextButton"), QStringLiteral("文字列"),
@@ -145,6 +156,10 @@ ColumnSettingsDialog::ColumnSettingsDialog()
     kindSeparator_->setFrameShape(QFrame::HLine);
     kindLinkButton_ = radio(QStringLiteral("kindLinkButton"), QStringLiteral("URL ( http, ftp, mailto )"),
                             180, 135, 190, 20, kindGroup_);
+}
+
+void ColumnSettingsDialog::makeDecorationControls()
+{
     decorationGroup_ = make<QGroupBox>(QStringLiteral("decorationGroup"), 68, 160, 315, 150, kindGroup_);
     decorationGroup_->setTitle(QStringLiteral("揃えと文字修飾"));
     alignLeftButton_ = radio(QStringLiteral("alignLeftButton"), QStringLiteral("左"),
@@ -179,7 +194,10 @@ ColumnSettingsDialog::ColumnSettingsDialog()
                            309, 276, 26, 20, decorationGroup_);
     colourSwatch_ = make<ColourSwatch>(QStringLiteral("colourSwatch"), 335, 276, 25, 20, decorationGroup_);
     colourSwatch_->setPrompt(QStringLiteral("色を指定して下さい。"));
+}
 
+void ColumnSettingsDialog::groupRadioButtons()
+{
     // Two radio groups: the kinds, and the alignments inside the decoration frame.
     auto *kinds = new QButtonGroup(this);
     const std::pair<QRadioButton *, QString> kindButtons[] = {

@@ -58,6 +58,13 @@ public:
 
 private:
     ColumnSettingsDialog();
+    // The controls, made in the order the keyboard visits them: the column's number, heading
+    // and width; the kind buttons in their frame; the alignment and decoration inside it; then
+    // the two radio groups and what choosing in them does.
+    void makeColumnFields();
+    void makeKindButtons();
+    void makeDecorationControls();
+    void groupRadioButtons();
     void preset(const Settings &current);
     // The controls as they stand, over current (a kind none of whose buttons is on stays).
     Settings shown(const Settings &current) const;
