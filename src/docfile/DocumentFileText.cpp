@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/uset.h>
 
 #include <vector>
 
@@ -134,10 +135,11 @@ struct WriteTable {
                                   // (of the character's written form, see encodeAppend)
     bool ok = false;
 
-    // Every character in one call of the converter, each after a NUL so that no two of them
-    // can be taken as one sequence: one call per character cost a quarter of a whole small
-    // import and save. A character the table cannot write is skipped, so it gives no bytes; the
-    // converter says which character each byte came from.
+    // The characters the table can write (as it says), in one call of the converter, each
+    // after a NUL so that no two of them can be taken as one sequence: one call per character
+    // cost a quarter of a whole small import and save, most of it in the characters that are
+    // not there. A character the table cannot write after all is skipped, so it gives no
+    // bytes; the converter says which character each byte came from.
     WriteTable()
     {
         UErrorCode err = U_ZERO_ERROR;
@@ -146,6 +148,20 @@ struct WriteTable {
             return;
         err = U_ZERO_ERROR;
         ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &err);
+        // The table's characters as ranges, laid out as one flag per unit.
+        USet *set = uset_openEmpty();
+        err = U_ZERO_ERROR;
+        ucnv_getUnicodeSet(cnv, set, UCNV_ROUNDTRIP_AND_FALLBACK_SET, &err);
+        std::vector<bool> writable(0x10000, U_FAILURE(err));
+        for (int32_t i = 0, items = U_SUCCESS(err) ? uset_getItemCount(set) : 0; i < items; ++i) {
+            UChar32 first = 0, last = -1;
+            UErrorCode e = U_ZERO_ERROR;
+            if (uset_getItem(set, i, &first, &last, nullptr, 0, &e) != 0)
+                continue; // a string, not a range
+            for (UChar32 c = first; c <= last && c < 0x10000; ++c)
+                writable[size_t(c)] = true;
+        }
+        uset_close(set);
         std::vector<UChar> in;
         std::vector<char16_t> charAt; // the character each unit of in stands for; 0 for a NUL
         in.reserve(2 * 0x10000);
@@ -158,9 +174,12 @@ struct WriteTable {
             const QChar typed{char16_t(ch)};
             QString windowsForm;
             const bool changed = fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, &typed, 1, windowsForm);
+            const UChar written = changed ? UChar(windowsForm.at(0).unicode()) : UChar(ch);
+            if (!writable[written])
+                continue;
             in.push_back(0);
             charAt.push_back(0);
-            in.push_back(changed ? UChar(windowsForm.at(0).unicode()) : UChar(ch));
+            in.push_back(written);
             charAt.push_back(char16_t(ch));
         }
         std::vector<char> out(4 * in.size());
