@@ -209,4 +209,14 @@ TEST(FileDialogs, UnseenScriptedChooserWritesNoSettings)
     EXPECT_EQ(seenTitle, u"保存");
     EXPECT_EQ(fw::lastChosenFolder(), u"/tmp/seen");
     EXPECT_TRUE(QFile::exists(conf));
+
+    // A test that looks at every dialog is handed the chooser too, answered by a plain path.
+    QString observedTitle;
+    t::setObserver([&](const t::Request &r) {
+        if (r.widget)
+            observedTitle = r.widget->windowTitle();
+    });
+    t::pushText(QStringLiteral("/tmp/observed/d.qlm"));
+    EXPECT_EQ(fw::GetOpenFile(nullptr, QStringLiteral("開く")), u"/tmp/observed/d.qlm");
+    EXPECT_EQ(observedTitle, u"開く");
 }
