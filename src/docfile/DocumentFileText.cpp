@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/uset.h>
 
 #include <vector>
 
@@ -53,48 +54,66 @@ bool hasUtf16Mark(const char *p, qsizetype len)
     return (a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE);
 }
 
-// The table as two lookups, for the texts of a million cells: one converter call per cell costs
+// The table as lookups, for the texts of a million cells: one converter call per cell costs
 // more than the conversion itself. Each entry is what the converter gives for that one character
 // or byte sequence (the table is stateless, so a sequence converts the same inside any text);
 // whatever is not in them (broken bytes, unmappable characters, surrogates) takes the
-// converter's road, so that every text converts exactly as it always did.
-struct Tables {
-    bool singleOk[256] = {};
-    char16_t single[256] = {};
-    char16_t dbl[128 * 256] = {};   // lead 0x80..0xFF, any trail; 0: not a character
-    uint16_t bytes[0x10000] = {};   // 1..0xFF one byte, above two (lead, trail); 0: not here
-                                    // (of the character's written form, see encodeAppend)
-    bool ok = false;
+// converter's road, so that every text converts exactly as it always did. Reading and writing
+// each have their own, made when first needed: opening a document needs only the first, an
+// import saved as a document only the second, and each costs tens of thousands of converter
+// calls to make.
 
-    Tables()
+// The table's converter, reporting what it could not convert in flags.
+struct FlaggedConverter {
+    UConverter *cnv = nullptr;
+    Flags flags;
+    FlaggedConverter()
     {
         UErrorCode err = U_ZERO_ERROR;
-        UConverter *cnv = ucnv_open(kShiftJisTable, &err);
+        cnv = ucnv_open(kShiftJisTable, &err);
         if (!cnv)
             return;
-        Flags flags;
         err = U_ZERO_ERROR;
         ucnv_setToUCallBack(cnv, toUFlag, &flags, nullptr, nullptr, &err);
         err = U_ZERO_ERROR;
         ucnv_setFromUCallBack(cnv, fromUFlag, &flags, nullptr, nullptr, &err);
+    }
+    ~FlaggedConverter()
+    {
+        if (cnv)
+            ucnv_close(cnv);
+    }
+    FlaggedConverter(const FlaggedConverter &) = delete;
+    FlaggedConverter &operator=(const FlaggedConverter &) = delete;
+};
+
+// Bytes to characters.
+struct ReadTables {
+    bool singleOk[256] = {};
+    char16_t single[256] = {};
+    char16_t dbl[128 * 256] = {}; // lead 0x80..0xFF, any trail; 0: not a character
+    bool ok = false;
+
+    ReadTables()
+    {
+        FlaggedConverter c;
+        if (!c.cnv)
+            return;
         UChar u[4];
         const auto toU = [&](const char *b, int32_t n) -> int32_t {
-            flags = {};
+            c.flags = {};
             UErrorCode e = U_ZERO_ERROR;
-            const int32_t k = ucnv_toUChars(cnv, u, 4, b, n, &e);
-            return U_SUCCESS(e) && !flags.bad && k == 1 ? int32_t(u[0]) : -1;
+            const int32_t k = ucnv_toUChars(c.cnv, u, 4, b, n, &e);
+            return U_SUCCESS(e) && !c.flags.bad && k == 1 ? int32_t(u[0]) : -1;
         };
         for (int b = 0; b < 256; ++b) {
-            const char c = char(b);
-            const int32_t v = toU(&c, 1);
+            const char ch = char(b);
+            const int32_t v = toU(&ch, 1);
             if (v < 0)
                 continue;
             singleOk[b] = true;
             // The control bytes the table moves come back to their own places, as decode does.
-            char16_t ch = char16_t(v);
-            if (b == 0x1A || b == 0x1C || b == 0x7F)
-                ch = char16_t(b);
-            single[b] = ch;
+            single[b] = b == 0x1A || b == 0x1C || b == 0x7F ? char16_t(b) : char16_t(v);
         }
         for (int lead = 0x80; lead < 0x100; ++lead) {
             if (singleOk[lead])
@@ -106,40 +125,106 @@ struct Tables {
                     dbl[(lead - 0x80) * 256 + trail] = char16_t(v);
             }
         }
-        char out[8];
-        for (int32_t c = 1; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c < 0xE000)
-                continue;
-            // A character typed in an input method's JIS form takes its Windows form's bytes,
-            // as encodeAppend writes it: the lookup covers that step too.
-            const QChar typed{char16_t(c)};
-            QString windowsForm;
-            const bool changed = fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, &typed, 1, windowsForm);
-            flags = {};
-            UErrorCode e = U_ZERO_ERROR;
-            const UChar in = changed ? UChar(windowsForm.at(0).unicode()) : UChar(c);
-            const int32_t n = ucnv_fromUChars(cnv, out, sizeof out, &in, 1, &e);
-            if (U_FAILURE(e) || flags.bad)
-                continue;
-            if (n == 1 && out[0] != 0)
-                bytes[c] = uint8_t(out[0]);
-            else if (n == 2 && uint8_t(out[0]) > 0)
-                bytes[c] = uint16_t(uint8_t(out[0]) << 8 | uint8_t(out[1]));
-        }
-        ucnv_close(cnv);
         ok = true;
     }
 };
 
-const Tables &tables()
+// Characters to bytes.
+struct WriteTable {
+    uint16_t bytes[0x10000] = {}; // 1..0xFF one byte, above two (lead, trail); 0: not here
+                                  // (of the character's written form, see encodeAppend)
+    bool ok = false;
+
+    // The characters the table can write (as it says), in one call of the converter, each
+    // after a NUL so that no two of them can be taken as one sequence: one call per character
+    // cost a quarter of a whole small import and save, most of it in the characters that are
+    // not there. A character the table cannot write after all is skipped, so it gives no
+    // bytes; the converter says which character each byte came from.
+    WriteTable()
+    {
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter *cnv = ucnv_open(kShiftJisTable, &err);
+        if (!cnv)
+            return;
+        err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &err);
+        // The table's characters as ranges, laid out as one flag per unit.
+        USet *set = uset_openEmpty();
+        err = U_ZERO_ERROR;
+        ucnv_getUnicodeSet(cnv, set, UCNV_ROUNDTRIP_AND_FALLBACK_SET, &err);
+        std::vector<bool> writable(0x10000, U_FAILURE(err));
+        for (int32_t i = 0, items = U_SUCCESS(err) ? uset_getItemCount(set) : 0; i < items; ++i) {
+            UChar32 first = 0, last = -1;
+            UErrorCode e = U_ZERO_ERROR;
+            if (uset_getItem(set, i, &first, &last, nullptr, 0, &e) != 0)
+                continue; // a string, not a range
+            for (UChar32 c = first; c <= last && c < 0x10000; ++c)
+                writable[size_t(c)] = true;
+        }
+        uset_close(set);
+        std::vector<UChar> in;
+        std::vector<char16_t> charAt; // the character each unit of in stands for; 0 for a NUL
+        in.reserve(2 * 0x10000);
+        charAt.reserve(2 * 0x10000);
+        for (int32_t ch = 1; ch < 0x10000; ++ch) {
+            if (ch >= 0xD800 && ch < 0xE000)
+                continue;
+            // A character typed in an input method's JIS form takes its Windows form's bytes,
+            // as encodeAppend writes it: the lookup covers that step too.
+            const QChar typed{char16_t(ch)};
+            QString windowsForm;
+            const bool changed = fw::textenc::prepareForWriting(fw::TextEncoding::ShiftJIS, &typed, 1, windowsForm);
+            const UChar written = changed ? UChar(windowsForm.at(0).unicode()) : UChar(ch);
+            if (!writable[written])
+                continue;
+            in.push_back(0);
+            charAt.push_back(0);
+            in.push_back(written);
+            charAt.push_back(char16_t(ch));
+        }
+        std::vector<char> out(4 * in.size());
+        std::vector<int32_t> from(out.size());
+        char *target = out.data();
+        int32_t *offsets = from.data();
+        const UChar *source = in.data();
+        err = U_ZERO_ERROR;
+        ucnv_fromUnicode(cnv, &target, out.data() + out.size(), &source, in.data() + in.size(), offsets, true, &err);
+        ucnv_close(cnv);
+        if (U_FAILURE(err))
+            return;
+        const qsizetype written = target - out.data();
+        for (qsizetype i = 0; i < written;) {
+            const int32_t unit = from[i];
+            qsizetype n = 1;
+            while (i + n < written && from[i + n] == unit)
+                ++n;
+            const char16_t ch = unit >= 0 && size_t(unit) < charAt.size() ? charAt[size_t(unit)] : 0;
+            const auto b0 = uint8_t(out[i]);
+            if (ch && n == 1 && b0 != 0)
+                bytes[ch] = b0;
+            else if (ch && n == 2 && b0 > 0)
+                bytes[ch] = uint16_t(b0 << 8 | uint8_t(out[i + 1]));
+            i += n;
+        }
+        ok = true;
+    }
+};
+
+const ReadTables &readTables()
 {
-    static const Tables t;
+    static const ReadTables t;
+    return t;
+}
+
+const WriteTable &writeTable()
+{
+    static const WriteTable t;
     return t;
 }
 
 // The units of these bytes by the tables into d (room for len units): how many, or -1 where a
 // byte sequence is not in them.
-qsizetype decodeByTable(const Tables &t, const char *data, qsizetype len, char16_t *d)
+qsizetype decodeByTable(const ReadTables &t, const char *data, qsizetype len, char16_t *d)
 {
     if (!t.ok)
         return -1;
@@ -164,7 +249,7 @@ qsizetype decodeByTable(const Tables &t, const char *data, qsizetype len, char16
 // character is not in them.
 bool encodeByTable(const QChar *u, qsizetype n, QByteArray &out)
 {
-    const Tables &t = tables();
+    const WriteTable &t = writeTable();
     if (!t.ok)
         return false;
     const qsizetype start = out.size();
@@ -187,7 +272,7 @@ bool encodeByTable(const QChar *u, qsizetype n, QByteArray &out)
 } // namespace
 
 struct ShiftJisCodec::Impl {
-    const Tables *tables = nullptr; // looked up once, when first needed, not for every text
+    const ReadTables *reading = nullptr; // looked up once, when first needed, not for every text
     UConverter *toU = nullptr;
     UConverter *fromU = nullptr;
     Flags toFlags, fromFlags;
@@ -234,9 +319,9 @@ qsizetype ShiftJisCodec::decodeInto(const char *data, qsizetype len, char16_t *o
         out[i] = char16_t(static_cast<unsigned char>(data[i]));
     if (i == len)
         return len;
-    if (!d->tables)
-        d->tables = &tables();
-    return decodeByTable(*d->tables, data, len, out);
+    if (!d->reading)
+        d->reading = &readTables();
+    return decodeByTable(*d->reading, data, len, out);
 }
 
 QString ShiftJisCodec::decode(const char *data, qsizetype len)
@@ -253,7 +338,7 @@ QString ShiftJisCodec::decode(const char *data, qsizetype len)
     // fewer units than bytes, and a million cells keep whatever room they are given.
     if (d->scratch.size() < size_t(len) + 8)
         d->scratch.resize(size_t(len) + 8);
-    const qsizetype units = decodeByTable(tables(), data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
+    const qsizetype units = decodeByTable(readTables(), data, len, reinterpret_cast<char16_t *>(d->scratch.data()));
     if (units >= 0)
         return QString(reinterpret_cast<const QChar *>(d->scratch.data()), units);
     QString sjis;
@@ -301,7 +386,7 @@ qsizetype ShiftJisCodec::encodeInto(QStringView text, char *out)
         out[i] = static_cast<char>(u[i]);
     if (i == n)
         return n;
-    const Tables &t = tables();
+    const WriteTable &t = writeTable();
     if (!t.ok)
         return -1;
     char *d = out;

@@ -58,11 +58,26 @@ std::optional<QString> scriptedPath(const QString &kind, const QString &title, c
     return a->text;
 }
 
+// The folder of a chosen file is where the next chooser without a folder of its own opens.
+QString choiceRemembered(const QString &kind, const QString &chosen)
+{
+    if (!chosen.isEmpty() && kind != QLatin1String("folder"))
+        chosenFolder() = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
 // The file chooser of the platform where it has one; Qt's own, in Japanese, otherwise.
 QString chooseFile(QWidget *parent, const QString &kind, const QString &title, const QString &dir,
                    const QString &filter, const QString &scriptMessage)
 {
     const OwnerComesBack back(parent);
+    const QString shownFilter = kind == QLatin1String("folder") ? QString() : filter;
+    // A scripted chooser that nobody looks at is not built: Qt's chooser lists its folder on a
+    // thread of its own and, when it goes, writes what it remembers (its view, side bar, recent
+    // folders) to QtProject.conf, flushing the file and its lock to disk, on every save; none of
+    // that can change when no one sees it.
+    if (testing::scripted() && !testing::looksAtNextDialog())
+        return choiceRemembered(kind, *scriptedPath(kind, title, scriptMessage, shownFilter, nullptr));
     // Without a place of its own the chooser starts at home, not wherever the program was started.
     QFileDialog dlg(parent, title, dir.isEmpty() ? QDir::homePath() : dir, filter);
     dlg.setObjectName(QStringLiteral("FileDialog"));
@@ -92,12 +107,10 @@ QString chooseFile(QWidget *parent, const QString &kind, const QString &title, c
     }
     QString chosen;
     if (testing::scripted())
-        chosen = *scriptedPath(kind, title, scriptMessage, kind == QLatin1String("folder") ? QString() : filter, &dlg);
+        chosen = *scriptedPath(kind, title, scriptMessage, shownFilter, &dlg);
     else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         chosen = dlg.selectedFiles().constFirst();
-    if (!chosen.isEmpty() && kind != QLatin1String("folder"))
-        chosenFolder() = QFileInfo(chosen).absolutePath();
-    return chosen;
+    return choiceRemembered(kind, chosen);
 }
 
 } // namespace

@@ -69,6 +69,12 @@ std::optional<Answer> take(const Request &r)
     return a;
 }
 
+bool looksAtNextDialog()
+{
+    const State &s = st();
+    return s.observer || (!s.queue.empty() && s.queue.front().act);
+}
+
 bool nextExpects(const QString &kind)
 {
     const State &s = st();

@@ -52,6 +52,11 @@ void setDeclineWhenEmpty(bool on);
 // for tests that look at every dialog the program shows. reset() removes it.
 void setObserver(std::function<void(const Request &)> observer);
 
+// Whether the next dialog will be looked at before it is answered: an observer is set, or the
+// next queued answer acts on the dialog. A dialog that is costly to build and that nobody sees
+// (the file chooser) is then left unbuilt, and its request carries no widget.
+bool looksAtNextDialog();
+
 // Whether the next queued answer is meant for this kind of request (its expectKind). A window
 // that asks nothing, such as a progress window, takes an answer only when one was queued for it.
 bool nextExpects(const QString &kind);

@@ -3,8 +3,11 @@
 #include "fw/Testing.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -171,4 +174,49 @@ TEST(FileDialogs, ScriptedPathsAndCancel)
     EXPECT_EQ(t::asked()[1].kind, u"save");
     EXPECT_EQ(t::asked()[2].kind, u"folder");
     EXPECT_EQ(t::asked()[3].kind, u"color");
+}
+
+// Qt's chooser writes what it remembers (view, side bar, recent folders) to QtProject.conf when
+// it goes, flushing it to disk. A scripted chooser nobody looks at is not built and writes
+// nothing, but its answer is kept as a person's is; a chooser a test acts on is Qt's own and
+// remembers as it does for a person.
+TEST(FileDialogs, UnseenScriptedChooserWritesNoSettings)
+{
+    const QString conf = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    QFile::remove(conf);
+    fw::forgetChosenFolder();
+    t::pushText(QStringLiteral("/tmp/unseen/b.qlm"));
+    EXPECT_EQ(fw::GetSaveFile(nullptr, QStringLiteral("保存"), QStringLiteral("/tmp/a.qlm"), QStringLiteral("表 (*.qlm)")),
+              u"/tmp/unseen/b.qlm");
+    ASSERT_EQ(t::asked().size(), 1);
+    EXPECT_EQ(t::asked()[0].kind, u"save");
+    EXPECT_EQ(t::asked()[0].message, u"/tmp/a.qlm");
+    EXPECT_EQ(t::asked()[0].explanation, u"表 (*.qlm)");
+    EXPECT_EQ(t::asked()[0].widget, nullptr);
+    EXPECT_EQ(fw::lastChosenFolder(), u"/tmp/unseen");
+    EXPECT_FALSE(QFile::exists(conf));
+
+    QString seenTitle;
+    t::Answer a;
+    a.button = 1;
+    a.text = QStringLiteral("/tmp/seen/c.qlm");
+    a.act = [&](QWidget *w) {
+        if (const auto *d = qobject_cast<QFileDialog *>(w))
+            seenTitle = d->windowTitle();
+    };
+    t::push(a);
+    EXPECT_EQ(fw::GetSaveFile(nullptr, QStringLiteral("保存"), QStringLiteral("/tmp/a.qlm")), u"/tmp/seen/c.qlm");
+    EXPECT_EQ(seenTitle, u"保存");
+    EXPECT_EQ(fw::lastChosenFolder(), u"/tmp/seen");
+    EXPECT_TRUE(QFile::exists(conf));
+
+    // A test that looks at every dialog is handed the chooser too, answered by a plain path.
+    QString observedTitle;
+    t::setObserver([&](const t::Request &r) {
+        if (r.widget)
+            observedTitle = r.widget->windowTitle();
+    });
+    t::pushText(QStringLiteral("/tmp/observed/d.qlm"));
+    EXPECT_EQ(fw::GetOpenFile(nullptr, QStringLiteral("開く")), u"/tmp/observed/d.qlm");
+    EXPECT_EQ(observedTitle, u"開く");
 }
