@@ -342,7 +342,7 @@ private:
     };
 
     struct Column {
-        PlainArray<uint8_t> lens;   // one per row: its units in the group, or kEscape
+        PlainArray<uint8_t> lens; // one per row: its units in the group, or kEscape
         // While not 0, every row's length (a column of IDs or postcodes, every text of one
         // length): lens holds nothing then, and sameRows counts the rows.
         uint8_t same = 0;
