@@ -147,7 +147,8 @@ TEST_F(MemoryShortageJourney, ImportingATextLargerThanThereIsRoomForStopsThatImp
     if (!inChild())
         return runInAChild();
     Other other = openOther();
-    // 64 short fields a line: each line takes several times its bytes as a row of cells.
+    // 64 short fields a line, 82 MB: a row of cells takes about its line's bytes, so the table
+    // needs about three times the room left to it below.
     const QString text = dir.filePath(QStringLiteral("大きなデータ.csv"));
     {
         QByteArray line;
@@ -159,7 +160,7 @@ TEST_F(MemoryShortageJourney, ImportingATextLargerThanThereIsRoomForStopsThatImp
             block += line;
         QFile f(text);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 320; ++i)
+        for (int i = 0; i < 640; ++i)
             f.write(block);
     }
     start({other.path});
@@ -168,8 +169,8 @@ TEST_F(MemoryShortageJourney, ImportingATextLargerThanThereIsRoomForStopsThatImp
     fw::testing::pushButton(1); // 実行, the import options as they stand
     fw::testing::pushText(text);
     fw::testing::pushButton(Globals::CautionAction);
-    // A third of what its rows take.
-    capAddressSpace(96 << 20);
+    // A third of what its rows take; the file is read a few megabytes at a time.
+    capAddressSpace(32 << 20);
     choose(QStringLiteral("ファイル"), QStringLiteral("テキスト読み込み..."));
     settle();
     liftCap();
