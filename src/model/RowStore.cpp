@@ -4,6 +4,10 @@
 #include "model/BigBlocks.h"
 #include "model/RowStoreBlocks.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -152,6 +156,20 @@ bool RowStore::keptAsBytes(CellView t) noexcept
     if (t.isLatin1())
         return true;
     const char16_t *p = reinterpret_cast<const char16_t *>(t.utf16().utf16());
+#if defined(__SSE2__)
+    // Eight units at a time, the last eight overlapping the ones before: most texts are short.
+    if (n >= 8) {
+        const __m128i high = _mm_set1_epi16(short(0xff00));
+        const auto wide = [&](qsizetype i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xffff;
+        };
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            if (wide(i))
+                return false;
+        return !wide(n - 8);
+    }
+#endif
     // Most wide texts show a wide character early: the runs are looked at a few at a time.
     for (qsizetype i = 0; i < n; i += 8) {
         char16_t any = 0;
@@ -176,7 +194,17 @@ void RowStore::putKept(char16_t *to, CellView t, bool bytes) noexcept
         // Narrowed from the front: byte i lands at or before unit i.
         char *d = reinterpret_cast<char *>(to);
         const char16_t *s = reinterpret_cast<const char16_t *>(t.utf16().utf16());
-        for (size_t i = 0; i < n; ++i)
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen at a time: each load is read whole before its bytes are stored, and the
+        // bytes land at or before the units still to be read.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
+        }
+#endif
+        for (; i < n; ++i)
             d[i] = char(s[i]);
     } else {
         // Widened from the back: unit i lands at or after byte i.
@@ -230,20 +258,21 @@ bool RowStore::needsWords(const uint32_t *words, const std::vector<uint32_t> &co
     return false;
 }
 
-void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words)
+void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
+                          const uint8_t *known)
 {
     const Form f = formFor(n, total);
     char16_t *out = to + headFor(f, n);
     // The texts first, their ends and forms noted; the head from those. A row wider than
     // kNoted (a store filled by hand) works its forms out again as its head is written, which
     // asks for its cells in their order: nothing here may take memory.
-    constexpr int kNoted = 64;
+    constexpr int kNoted = kNotedForms;
     std::array<uint32_t, kNoted> ends;
     std::array<uint8_t, kNoted> bytesOf;
     uint32_t end = 0;
     for (int c = 0; c < n; ++c) {
         const CellView t = texts[c];
-        const bool bytes = keptAsBytes(t);
+        const bool bytes = known && c < kNoted ? known[c] != 0 : keptAsBytes(t);
         putKept(out + end, t, bytes);
         end += uint32_t(bytes ? (t.size() + 1) / 2 : t.size());
         if (c < kNoted) {
@@ -274,14 +303,20 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
 uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words,
                              const std::vector<uint32_t> &colLook)
 {
+    // Each text's form worked out once, for the units and for the writing.
+    std::array<uint8_t, kNotedForms> forms;
     size_t total = 0;
-    for (int c = 0; c < n; ++c)
-        total += unitsOf(texts[c]);
+    for (int c = 0; c < n; ++c) {
+        const bool bytes = keptAsBytes(texts[c]);
+        if (c < kNotedForms)
+            forms[size_t(c)] = bytes;
+        total += bytes ? (size_t(texts[c].size()) + 1) / 2 : size_t(texts[c].size());
+    }
     const bool own = words && needsWords(words, colLook, n);
     if (total == 0 && !own)
         return 0;
     const uint32_t h = allocate(unitsFor(n, total, own));
-    writeBlock(at(h), n, texts, total, own ? words : nullptr);
+    writeBlock(at(h), n, texts, total, own ? words : nullptr, forms.data());
     wordRows_ |= own;
     return h;
 }
@@ -439,6 +474,16 @@ void RowStore::fitLastRegion() noexcept
     // Refused, the region keeps its room: nothing is lost but the pages.
     if (bigShrink(g.base, g.used * sizeof(char16_t), g.bytes))
         g.room = g.bytes / sizeof(char16_t);
+}
+
+std::pair<void *, size_t> RowStore::roomAhead(size_t bytes) const noexcept
+{
+    if (!current_)
+        return {nullptr, 0};
+    const Region &g = regions_[current_];
+    if (!g.big || g.used >= g.room)
+        return {nullptr, 0};
+    return {g.base + g.used, std::min(bytes, (g.room - g.used) * sizeof(char16_t))};
 }
 
 void RowStore::fitBlocks()

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -75,6 +76,10 @@ public:
     // of rows ends here, and a table that is not added to again costs what its rows hold, not the
     // rest of a region taken for more (in huge pages, up to two megabytes of it resident).
     void fitLastRegion() noexcept;
+    // Up to bytes of the room the next rows appended will be written into, in the region they
+    // are taken from: {null, 0} when that is no big block. Memory another thread may make
+    // resident ahead of the writes (fw::pages::prefault), as long as no region goes meanwhile.
+    std::pair<void *, size_t> roomAhead(size_t bytes) const noexcept;
     // Every row's block no bigger than what it holds, after columns were made and taken away
     // again: a road for memory running short, not for every column command.
     void fitBlocks();
@@ -313,8 +318,11 @@ private:
     {
         return headFor(formFor(n, total), n) + total + (withWords ? 2 * size_t(n) : 0);
     }
-    // Writes a block of n columns at to: units unitsFor(n, total, words != null).
-    static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words);
+    // Writes a block of n columns at to: units unitsFor(n, total, words != null). known, when
+    // given, holds whether each of the first kNotedForms texts is kept as bytes.
+    static constexpr int kNotedForms = 64;
+    static void writeBlock(char16_t *to, int n, const CellView *texts, size_t total, const uint32_t *words,
+                           const uint8_t *known = nullptr);
     // A block holding these parts for n columns against colLook, in this table's regions; 0 when
     // it would hold nothing.
     uint32_t makeBlock(int n, const CellView *texts, const uint32_t *words, const std::vector<uint32_t> &colLook);

@@ -250,3 +250,35 @@ TEST(RowStoreBytes, ALatin1CellCostsAByteACharacter)
 }
 
 } // namespace
+
+// Texts of every length up to a few dozen, all Latin-1 (up to ÿ) or with one character past it
+// (Ā, the first; あ; a high surrogate) at every place: each is kept as bytes exactly when it is
+// Latin-1 and reads back as written, however the store looks at it eight or sixteen at a time.
+TEST(RowStoreBytes, EveryLengthAndEveryPlaceOfAWideCharacter)
+{
+    std::vector<QString> texts;
+    for (int n = 1; n <= 40; ++n) {
+        QString base;
+        for (int i = 0; i < n; ++i)
+            base += QChar(char16_t(i % 3 == 0 ? u'ÿ' : u'a' + i % 26));
+        texts.push_back(base);
+        for (const char16_t wide : {u'\u0100', u'あ', char16_t(0xd800)})
+            for (int at = 0; at < n; ++at) {
+                QString t = base;
+                t[at] = QChar(wide);
+                texts.push_back(t);
+            }
+    }
+    model::RowTable t;
+    t.setColumnCount(3);
+    for (size_t i = 0; i < texts.size(); i += 3) {
+        const QStringView v[] = {texts[i], i + 1 < texts.size() ? QStringView(texts[i + 1]) : QStringView(),
+                                 i + 2 < texts.size() ? QStringView(texts[i + 2]) : QStringView()};
+        t.appendRows(v, 1, 3, 0);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const model::CellView v = t.textView(int(i / 3), int(i % 3));
+        ASSERT_EQ(v.toString(), texts[i]) << i;
+        EXPECT_EQ(v.isLatin1(), latin1Text(texts[i])) << i;
+    }
+}
