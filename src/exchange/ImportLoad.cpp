@@ -3,6 +3,7 @@
 #include "common/CautionDialog.h"
 #include "exchange/ImportRules.h"
 #include "fw/core/FileRead.h"
+#include "fw/core/PageWarmer.h"
 #include "fw/core/TextEncoding.h"
 #include "common/JapaneseEncodings.h"
 #include "model/RowTable.h"
@@ -139,6 +140,9 @@ void ImportTableBuilder::widen(int fields)
     const int now = cells_.columns();
     if (fields <= now)
         return;
+    // Rewriting the table lets its regions go: nothing may be made resident in them meanwhile.
+    if (warmer_)
+        warmer_->settle();
     cells_.setColumns(cells_.rows() == 0 ? fields : std::max(fields, std::min(2 * now, kMaxImportColumns)));
 }
 
@@ -186,6 +190,27 @@ bool ImportTableBuilder::line(QStringView text, qint64 at)
     // Only a line past the kept columns is counted whole (the count rewrites the fields' views).
     widest_ = std::max(widest_, n < kMaxImportColumns ? n : split_.count(text));
     return true;
+}
+
+void ImportTableBuilder::warmAhead()
+{
+    // The next huge page or so: no more than the end of the load gives back.
+    constexpr size_t kAhead = size_t(3) << 20;
+    const auto [p, bytes] = cells_.roomAhead(kAhead);
+    if (!p || cannotWarm_)
+        return;
+    if (!warmer_) {
+        try {
+            warmer_ = std::make_unique<fw::PageWarmer>();
+        } catch (const std::system_error &) {
+            cannotWarm_ = true;
+            return;
+        } catch (const std::bad_alloc &) {
+            cannotWarm_ = true;
+            return;
+        }
+    }
+    warmer_->warm(p, bytes);
 }
 
 void ImportTableBuilder::unreadAt(const QList<qint64> &at)
@@ -237,6 +262,7 @@ bool ImportTableBuilder::add(QStringView text, bool last, qint64 from, qint64 to
         if (!go || (task_ && !task_->step(share(from, to, i, n), kAll)))
             return false;
     }
+    warmAhead();
     if (carry_.isEmpty())
         carryAt_ = base + start;
     carry_.append(text.sliced(start));
@@ -262,6 +288,8 @@ void ImportTableBuilder::foresee(qint64 done, qint64 total)
 
 ImportRead ImportTableBuilder::finish(bool whole, const QList<QByteArray> &unread)
 {
+    // The table is handed over and its last region cut to size.
+    warmer_.reset();
     ImportRead r;
     r.whole = whole;
     r.widest = widest_;

@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace fw {
+class PageWarmer;
+}
+
 namespace model {
 class RowTable;
 }
@@ -70,6 +74,8 @@ public:
 private:
     bool line(QStringView text, qint64 at);
     void widen(int fields);
+    // The room the next rows go into made resident on another thread, a few megabytes ahead.
+    void warmAhead();
 
     ImportOptions o_;
     FieldSplitter split_;
@@ -90,6 +96,9 @@ private:
     QList<std::pair<qint64, int>> pending_;
     int told_ = 0;
     QList<std::pair<ImportRead::Unread, int>> places_;
+    // Made once the rows take a big region; gone before cells_ (declared after it).
+    std::unique_ptr<fw::PageWarmer> warmer_;
+    bool cannotWarm_ = false;
 };
 
 } // namespace exchange

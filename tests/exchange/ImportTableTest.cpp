@@ -168,3 +168,33 @@ TEST(ImportTable, PiecesCutAnywhereBuildTheSameTable)
         EXPECT_EQ(b.rows[2].mid(0, 3), (QStringList{"b", "c", ""}));
     }
 }
+
+// A table of tens of megabytes, its rows in large regions made resident ahead of the rows that
+// fill them, widened by a line that comes late: every cell reads back as its line had it.
+TEST(ImportTable, ALargeTableWidenedLateHoldsEveryLine)
+{
+    const auto cell = [](int r, int c) {
+        return c == 0 ? QString::number(r * 7 + 1)
+                      : QString(1 + (r + c) % 23, QChar(c == 1 ? char16_t(u'a' + r % 26) : char16_t(u'あ' + r % 80)));
+    };
+    constexpr int kRows = 300000, kWideAt = 250000;
+    QString text;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < (r == kWideAt ? 5 : 3); ++c)
+            text += (c ? QStringLiteral(",") : QString()) + cell(r, c);
+        text += QStringLiteral("\r\n");
+    }
+    ImportOptions o;
+    o.header = false;
+    ImportTableBuilder b(o);
+    constexpr qsizetype kPiece = qsizetype(1) << 17;
+    for (qsizetype at = 0; at < text.size(); at += kPiece)
+        ASSERT_TRUE(b.add(QStringView(text).sliced(at, std::min(kPiece, text.size() - at)), at + kPiece >= text.size()));
+    const ImportRead got = b.finish(true);
+    ASSERT_TRUE(got.table);
+    ASSERT_EQ(got.table->rows(), kRows);
+    ASSERT_EQ(got.table->columns(), 5);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 5; ++c)
+            ASSERT_EQ(got.table->text(r, c), c < 3 || r == kWideAt ? cell(r, c) : QString()) << r << "," << c;
+}

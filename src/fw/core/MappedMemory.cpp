@@ -1,5 +1,7 @@
 #include "fw/core/MappedMemory.h"
 
+#include <cstdint>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -42,6 +44,19 @@ void *moveTo(void *p, size_t bytes, void *place, size_t newBytes)
 void adviseHugePages(void *p, size_t bytes)
 {
     madvise(p, bytes, MADV_HUGEPAGE);
+}
+
+bool prefault(void *p, size_t bytes)
+{
+#if defined(MADV_POPULATE_WRITE)
+    // Whole pages: the one p lies in is taken from its start, which changes nothing it holds.
+    const uintptr_t page = smallPageSize(), from = uintptr_t(p) & ~(page - 1);
+    return madvise(reinterpret_cast<void *>(from), uintptr_t(p) + bytes - from, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)p;
+    (void)bytes;
+    return false;
+#endif
 }
 
 void discard(void *p, size_t bytes)

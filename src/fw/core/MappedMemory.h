@@ -25,6 +25,10 @@ bool resizeInPlace(void *p, size_t bytes, size_t newBytes);
 void *moveTo(void *p, size_t bytes, void *place, size_t newBytes);
 // Asks the system to back [p, p + bytes) with huge pages where it keeps them. Only advice.
 void adviseHugePages(void *p, size_t bytes);
+// The memory behind [p, p + bytes) made resident now, as a write would make it, without changing
+// what it holds: another thread may take the cost of the system's zeroing of fresh pages before
+// the thread that writes them gets there. False where the system cannot (only a cost moves).
+bool prefault(void *p, size_t bytes);
 // The memory behind [p, p + bytes) (whole small pages) given back while the addresses stay
 // usable; they read as zero afterwards.
 void discard(void *p, size_t bytes);
