@@ -6,7 +6,9 @@
 // from outside), and two that reopen the document: in a multi-line window, as this edition
 // opens documents, and in a single-line one, as the other edition does. Peak memory is each process's own, as the
 // system counted it for that child (wait4's ru_maxrss). The floor is `iconv -f CP932` of the
-// same file, timed in the same run. Every process runs five times: each figure is the median of
+// same file, timed in the same run; the whole import + save is also set beside the round trip
+// (iconv decoding the file, then encoding its text back to Shift-JIS into a file: the same two
+// conversions), in turn. Every process runs five times: each figure is the median of
 // the five with their range, wall time beside the user and system time and the page faults
 // (getrusage, the phase's own inside a process, wait4's for a whole one).
 //
@@ -716,6 +718,32 @@ Runs iconvFloor(const QString &csv, int n)
         n);
 }
 
+// The floor of the whole import + save: the same work done by iconv, two processes one after the
+// other as the program does it: the file decoded (to a text file beside it), then that text
+// encoded back to Shift-JIS and written where the document goes. One run's figures are the two
+// processes' together.
+Run roundTripOnce(const QString &csv, const QString &text, const QString &out)
+{
+    const Run d = runProcess(QStringLiteral("iconv"),
+                             {QStringLiteral("-f"), QStringLiteral("CP932"), QStringLiteral("-t"), QStringLiteral("UTF-8"),
+                              QStringLiteral("-o"), text, csv},
+                             true);
+    if (!d.ok)
+        return d;
+    Run e = runProcess(QStringLiteral("iconv"),
+                       {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP932"),
+                        QStringLiteral("-o"), out, text},
+                       true);
+    QFile::remove(text);
+    QFile::remove(out);
+    e.wall += d.wall;
+    e.user += d.user;
+    e.system += d.system;
+    e.faults += d.faults;
+    e.peakMiB = std::max(e.peakMiB, d.peakMiB);
+    return e;
+}
+
 // A child and the floor in turn (floor, child, floor, child, ...), so that the machine's slow
 // moments fall on both alike: each one's figures, and the ratio of their wall times pair by pair.
 struct Paired {
@@ -724,12 +752,18 @@ struct Paired {
     bool ok = false;
 };
 
-Paired pairedWithFloor(const QStringList &args, const QString &csv, int n)
+Paired pairedWithFloor(const QStringList &args, const QString &csv, int n, const QString &roundTripIn = {})
 {
     Paired p;
     std::vector<double> ratios;
     for (int i = 0; i < n; ++i) {
-        const Runs f = iconvFloor(csv, 1);
+        const Runs f = roundTripIn.isEmpty() ? iconvFloor(csv, 1)
+                                             : runsOf(
+                                                   [&] {
+                                                       return roundTripOnce(csv, roundTripIn + QStringLiteral(".u8"),
+                                                                            roundTripIn + QStringLiteral(".sjis"));
+                                                   },
+                                                   1);
         const Runs c = childRuns(args, 1);
         if (!f.ok || !c.ok)
             return p;
@@ -1506,6 +1540,9 @@ int main(int argc, char **argv)
         // The whole processes side by side with the floor, in turn.
         const Paired pw = pairedWithFloor({QStringLiteral("--import-save"), csv, qlm2}, csv, kRuns);
         const Paired pb = pairedWithFloor({QStringLiteral("--reopen"), qlm}, csv, kRuns);
+        // The whole import + save again, beside the round trip's floor.
+        const Paired pr =
+            pairedWithFloor({QStringLiteral("--import-save"), csv, qlm2}, csv, kRuns, dir.filePath(QStringLiteral("trip")));
         const Runs &w = pw.child, &b = pb.child;
         Runs fl = pw.floor;
         fl.all.insert(fl.all.end(), pb.floor.all.begin(), pb.floor.all.end());
@@ -1514,7 +1551,7 @@ int main(int argc, char **argv)
         std::printf("== %d rows x 10 columns of %s, CSV %.1f MB (Shift-JIS), document %.1f MB\n", rows,
                     qPrintable(benchDataLabel()), double(QFileInfo(csv).size()) / 1e6,
                     double(QFileInfo(qlm).size()) / 1e6);
-        if (!fl.ok || !a.ok || !b.ok || !w.ok || !bs.ok || med(a, "rows") != rows || med(b, "rows") != rows ||
+        if (!fl.ok || !a.ok || !b.ok || !w.ok || !bs.ok || !pr.ok || med(a, "rows") != rows || med(b, "rows") != rows ||
             med(w, "rows") != rows || med(bs, "rows") != rows) {
             std::printf("   FAILED (iconv %s; import %s, %.0f rows; import + save %s; reopen %s, %.0f rows)\n",
                         fl.ok ? "ok" : "failed", a.ok ? "ok" : "failed", med(a, "rows"), w.ok ? "ok" : "failed",
@@ -1551,6 +1588,13 @@ int main(int argc, char **argv)
         std::printf("   side by side with iconv, pair by pair (5 pairs each): whole import + save %.2fx "
                     "[%.2f-%.2f], whole reopen %.2fx [%.2f-%.2f]\n",
                     pw.ratio.median, pw.ratio.low, pw.ratio.high, pb.ratio.median, pb.ratio.low, pb.ratio.high);
+        const Spread trip = pr.floor.whole(&Run::wall), tripWhole = pr.child.whole(&Run::wall);
+        std::printf("   the round trip's floor (iconv decoding the file, then encoding its text back to Shift-JIS "
+                    "into a file): %.3f s [%.3f-%.3f], user %.3f s, system %.3f s; whole import + save beside it "
+                    "%.3f s [%.3f-%.3f]: %.2fx, pair by pair %.2fx [%.2f-%.2f]\n",
+                    trip.median, trip.low, trip.high, pr.floor.whole(&Run::user).median,
+                    pr.floor.whole(&Run::system).median, tripWhole.median, tripWhole.low, tripWhole.high,
+                    tripWhole.median / std::max(trip.median, 1e-6), pr.ratio.median, pr.ratio.low, pr.ratio.high);
         const auto peak = [](const Runs &r) { return r.whole(&Run::peakMiB).median; };
         const auto peakRange = [](const Runs &r) { return r.whole(&Run::peakMiB); };
         std::printf("   peak memory spread: import + save [%.0f-%.0f] MiB, reopen [%.0f-%.0f] MiB; page faults "
