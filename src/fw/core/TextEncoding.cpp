@@ -1,6 +1,7 @@
 #include "fw/core/TextEncoding.h"
 
 #include "fw/core/EucJpMs.h"
+#include "fw/core/ShiftJisQuick.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -362,7 +363,10 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
     return out;
 }
 
-TextDecoder::TextDecoder(TextEncoding enc, bool littleEndian) : enc_(enc), little_(littleEndian) {}
+TextDecoder::TextDecoder(TextEncoding enc, bool littleEndian, Road road)
+    : enc_(enc), little_(littleEndian), road_(road)
+{
+}
 
 TextDecoder::~TextDecoder()
 {
@@ -424,17 +428,28 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
     // until an escape shifts it.
     if (kind == TextEncoding::ISO2022JP && !escaped_)
         escaped_ = std::memchr(src, 0x1B, size_t(len)) != nullptr;
-    if (kind != TextEncoding::UTF16 && !escaped_ && allAscii(src, len)) {
-        UErrorCode err = U_ZERO_ERROR;
-        if (ucnv_toUCountPending(cnv_, &err) == 0 && U_SUCCESS(err)) {
-            out = QString::fromLatin1(src, len);
-            return;
-        }
+    UErrorCode pendingErr = U_ZERO_ERROR;
+    const bool between = ucnv_toUCountPending(cnv_, &pendingErr) == 0 && U_SUCCESS(pendingErr);
+    if (kind != TextEncoding::UTF16 && !escaped_ && between && allAscii(src, len)) {
+        out = QString::fromLatin1(src, len);
+        return;
     }
     // At most one unit per byte, and two for the bytes of a character left from the last piece.
     out.resize(len + 16);
     qsizetype done = 0;
     const char *from = src, *const end = src + len;
+    // Shift-JIS holds no state between whole characters: what the quick road is sure of comes
+    // first, and ICU goes on from the first byte it is not, as if it had read all.
+    if (kind == TextEncoding::ShiftJIS && road_ == Road::Quick && between) {
+        from += sjisquick::decodeSure(src, len, reinterpret_cast<char16_t *>(out.data()), &done);
+        if (from == end) {
+            out.truncate(done);
+            return;
+        }
+    }
+    // The quick road leaves the moved control codes, bytes and units alike, to what follows.
+    const char *const slowFrom = from;
+    const qsizetype slowAt = done;
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
         UChar *to = reinterpret_cast<UChar *>(out.data()) + done;
@@ -454,8 +469,8 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
         break;
     }
     out.truncate(done);
-    if (kind == TextEncoding::ShiftJIS && textenc::hasMovedControls(src, len))
-        textenc::restoreShiftJisControls(out.data(), out.size());
+    if (kind == TextEncoding::ShiftJIS && textenc::hasMovedControls(slowFrom, end - slowFrom))
+        textenc::restoreShiftJisControls(out.data() + slowAt, out.size() - slowAt);
     if (kind == TextEncoding::EUCJP)
         takeEucBrokenBar(out.data(), out.size());
 }

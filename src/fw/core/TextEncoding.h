@@ -116,7 +116,15 @@ struct UnreadBytes {
 // read in the byte order given.
 class TextDecoder {
 public:
-    explicit TextDecoder(TextEncoding enc, bool littleEndian = false);
+    // How Shift-JIS is read. Quick reads the plain bytes (ASCII, half-width katakana, mapped
+    // pairs) through tables made by reading each of them the ICU way, and hands ICU the rest of a
+    // piece from the first byte it is not sure of: the same text, in less time. Plain reads all
+    // with ICU; tests compare the two.
+    enum class Road {
+        Quick,
+        Plain,
+    };
+    explicit TextDecoder(TextEncoding enc, bool littleEndian = false, Road road = Road::Quick);
     ~TextDecoder();
     TextDecoder(const TextDecoder &) = delete;
     TextDecoder &operator=(const TextDecoder &) = delete;
@@ -142,6 +150,7 @@ private:
     bool started_ = false; // the start was looked at for a byte-order mark
     QByteArray head_;      // the first bytes, while too few to tell a mark
     bool escaped_ = false; // ISO-2022-JP met an escape: no byte is read as plain ASCII
+    Road road_ = Road::Quick;
 };
 
 // Text to bytes a piece at a time, written as the pieces' text would be written whole: UTF-16
