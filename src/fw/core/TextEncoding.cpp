@@ -428,28 +428,36 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
     // until an escape shifts it.
     if (kind == TextEncoding::ISO2022JP && !escaped_)
         escaped_ = std::memchr(src, 0x1B, size_t(len)) != nullptr;
-    UErrorCode pendingErr = U_ZERO_ERROR;
-    const bool between = ucnv_toUCountPending(cnv_, &pendingErr) == 0 && U_SUCCESS(pendingErr);
-    if (kind != TextEncoding::UTF16 && !escaped_ && between && allAscii(src, len)) {
+    if (kind != TextEncoding::UTF16 && !escaped_ && !holdsPart() && allAscii(src, len)) {
         out = QString::fromLatin1(src, len);
         return;
     }
     // At most one unit per byte, and two for the bytes of a character left from the last piece.
     out.resize(len + 16);
     qsizetype done = 0;
-    const char *from = src, *const end = src + len;
-    // Shift-JIS holds no state between whole characters: what the quick road is sure of comes
-    // first, and ICU goes on from the first byte it is not, as if it had read all.
-    if (kind == TextEncoding::ShiftJIS && road_ == Road::Quick && between) {
-        from += sjisquick::decodeSure(src, len, reinterpret_cast<char16_t *>(out.data()), &done);
-        if (from == end) {
-            out.truncate(done);
-            return;
-        }
+    bool icuRead = true;
+    if (kind == TextEncoding::ShiftJIS && road_ == Road::Quick) {
+        icuRead = readShiftJisQuickly(src, src + len, last, out, done);
+    } else {
+        const char *from = src;
+        readWithIcu(from, src + len, last, out, done);
     }
-    // The quick road leaves the moved control codes, bytes and units alike, to what follows.
-    const char *const slowFrom = from;
-    const qsizetype slowAt = done;
+    out.truncate(done);
+    // The quick road reads none of the moved control codes: what it alone read holds none.
+    if (kind == TextEncoding::ShiftJIS && icuRead && textenc::hasMovedControls(src, len))
+        textenc::restoreShiftJisControls(out.data(), out.size());
+    if (kind == TextEncoding::EUCJP)
+        takeEucBrokenBar(out.data(), out.size());
+}
+
+bool TextDecoder::holdsPart() const
+{
+    UErrorCode err = U_ZERO_ERROR;
+    return ucnv_toUCountPending(cnv_, &err) != 0 || U_FAILURE(err);
+}
+
+bool TextDecoder::readWithIcu(const char *&from, const char *end, bool last, QString &out, qsizetype &done)
+{
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
         UChar *to = reinterpret_cast<UChar *>(out.data()) + done;
@@ -464,15 +472,36 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
             out.resize(out.size() + (end - from) + 16);
             continue;
         }
-        if (U_FAILURE(err))
+        if (U_FAILURE(err)) {
             bad_.any = true;
-        break;
+            return false;
+        }
+        return true;
     }
-    out.truncate(done);
-    if (kind == TextEncoding::ShiftJIS && textenc::hasMovedControls(slowFrom, end - slowFrom))
-        textenc::restoreShiftJisControls(out.data() + slowAt, out.size() - slowAt);
-    if (kind == TextEncoding::EUCJP)
-        takeEucBrokenBar(out.data(), out.size());
+}
+
+bool TextDecoder::readShiftJisQuickly(const char *from, const char *end, bool last, QString &out, qsizetype &done)
+{
+    // Shift-JIS holds no state between whole characters, so the tables and ICU can take turns at
+    // any place where ICU holds no part of a character: the tables read what they are sure of,
+    // ICU a few bytes from there (more, while a character it began goes on), the tables again.
+    constexpr qsizetype kIcuBytes = 64;
+    bool icuRead = false;
+    for (;;) {
+        if (!holdsPart()) {
+            if (out.size() - done < end - from)
+                out.resize(done + (end - from) + 16);
+            qsizetype units = 0;
+            from += sjisquick::decodeSure(from, end - from, reinterpret_cast<char16_t *>(out.data()) + done, &units);
+            done += units;
+            if (from == end)
+                return icuRead;
+        }
+        const char *const to = end - from > kIcuBytes ? from + kIcuBytes : end;
+        icuRead = true;
+        if (!readWithIcu(from, to, last && to == end, out, done) || from == end)
+            return true;
+    }
 }
 
 TextEncoder::TextEncoder(TextEncoding enc) : enc_(enc)

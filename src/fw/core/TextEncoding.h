@@ -141,6 +141,13 @@ public:
 
 private:
     void convert(const char *src, qsizetype len, bool last, QString &out);
+    // Whether the converter holds the first bytes of a character from what it read before.
+    bool holdsPart() const;
+    // The bytes from from (which moves to where ICU stopped) into out from done on, by ICU;
+    // false when ICU failed.
+    bool readWithIcu(const char *&from, const char *end, bool last, QString &out, qsizetype &done);
+    // The same for Shift-JIS, the plain bytes by the tables; true when ICU read some.
+    bool readShiftJisQuickly(const char *from, const char *end, bool last, QString &out, qsizetype &done);
 
     TextEncoding enc_;
     bool little_ = false;
