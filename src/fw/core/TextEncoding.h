@@ -117,9 +117,9 @@ struct UnreadBytes {
 class TextDecoder {
 public:
     // How Shift-JIS is read. Quick reads the plain bytes (ASCII, half-width katakana, mapped
-    // pairs) through tables made by reading each of them the ICU way, and hands ICU the rest of a
-    // piece from the first byte it is not sure of: the same text, in less time. Plain reads all
-    // with ICU; tests compare the two.
+    // pairs) through tables made by reading each of them the ICU way, and lets ICU read from the
+    // first byte they are not sure of until it holds no part of a character: the same text, in
+    // less time. Plain reads all with ICU; tests compare the two.
     enum class Road {
         Quick,
         Plain,
