@@ -1,6 +1,7 @@
 #include "fw/core/TextEncoding.h"
 
 #include "fw/core/EucJpMs.h"
+#include "fw/core/ShiftJisQuick.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -362,7 +363,10 @@ QString TextEncoding::decode(const QByteArray &bytes, bool *ok) const
     return out;
 }
 
-TextDecoder::TextDecoder(TextEncoding enc, bool littleEndian) : enc_(enc), little_(littleEndian) {}
+TextDecoder::TextDecoder(TextEncoding enc, bool littleEndian, Road road)
+    : enc_(enc), little_(littleEndian), road_(road)
+{
+}
 
 TextDecoder::~TextDecoder()
 {
@@ -424,17 +428,36 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
     // until an escape shifts it.
     if (kind == TextEncoding::ISO2022JP && !escaped_)
         escaped_ = std::memchr(src, 0x1B, size_t(len)) != nullptr;
-    if (kind != TextEncoding::UTF16 && !escaped_ && allAscii(src, len)) {
-        UErrorCode err = U_ZERO_ERROR;
-        if (ucnv_toUCountPending(cnv_, &err) == 0 && U_SUCCESS(err)) {
-            out = QString::fromLatin1(src, len);
-            return;
-        }
+    if (kind != TextEncoding::UTF16 && !escaped_ && !holdsPart() && allAscii(src, len)) {
+        out = QString::fromLatin1(src, len);
+        return;
     }
     // At most one unit per byte, and two for the bytes of a character left from the last piece.
     out.resize(len + 16);
     qsizetype done = 0;
-    const char *from = src, *const end = src + len;
+    bool icuRead = true;
+    if (kind == TextEncoding::ShiftJIS && road_ == Road::Quick) {
+        icuRead = readShiftJisQuickly(src, src + len, last, out, done);
+    } else {
+        const char *from = src;
+        readWithIcu(from, src + len, last, out, done);
+    }
+    out.truncate(done);
+    // The quick road reads none of the moved control codes: what it alone read holds none.
+    if (kind == TextEncoding::ShiftJIS && icuRead && textenc::hasMovedControls(src, len))
+        textenc::restoreShiftJisControls(out.data(), out.size());
+    if (kind == TextEncoding::EUCJP)
+        takeEucBrokenBar(out.data(), out.size());
+}
+
+bool TextDecoder::holdsPart() const
+{
+    UErrorCode err = U_ZERO_ERROR;
+    return ucnv_toUCountPending(cnv_, &err) != 0 || U_FAILURE(err);
+}
+
+bool TextDecoder::readWithIcu(const char *&from, const char *end, bool last, QString &out, qsizetype &done)
+{
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
         UChar *to = reinterpret_cast<UChar *>(out.data()) + done;
@@ -449,15 +472,36 @@ void TextDecoder::convert(const char *src, qsizetype len, bool last, QString &ou
             out.resize(out.size() + (end - from) + 16);
             continue;
         }
-        if (U_FAILURE(err))
+        if (U_FAILURE(err)) {
             bad_.any = true;
-        break;
+            return false;
+        }
+        return true;
     }
-    out.truncate(done);
-    if (kind == TextEncoding::ShiftJIS && textenc::hasMovedControls(src, len))
-        textenc::restoreShiftJisControls(out.data(), out.size());
-    if (kind == TextEncoding::EUCJP)
-        takeEucBrokenBar(out.data(), out.size());
+}
+
+bool TextDecoder::readShiftJisQuickly(const char *from, const char *end, bool last, QString &out, qsizetype &done)
+{
+    // Shift-JIS holds no state between whole characters, so the tables and ICU can take turns at
+    // any place where ICU holds no part of a character: the tables read what they are sure of,
+    // ICU a few bytes from there (more, while a character it began goes on), the tables again.
+    constexpr qsizetype kIcuBytes = 64;
+    bool icuRead = false;
+    for (;;) {
+        if (!holdsPart()) {
+            if (out.size() - done < end - from)
+                out.resize(done + (end - from) + 16);
+            qsizetype units = 0;
+            from += sjisquick::decodeSure(from, end - from, reinterpret_cast<char16_t *>(out.data()) + done, &units);
+            done += units;
+            if (from == end)
+                return icuRead;
+        }
+        const char *const to = end - from > kIcuBytes ? from + kIcuBytes : end;
+        icuRead = true;
+        if (!readWithIcu(from, to, last && to == end, out, done) || from == end)
+            return true;
+    }
 }
 
 TextEncoder::TextEncoder(TextEncoding enc) : enc_(enc)

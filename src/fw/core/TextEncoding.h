@@ -116,7 +116,15 @@ struct UnreadBytes {
 // read in the byte order given.
 class TextDecoder {
 public:
-    explicit TextDecoder(TextEncoding enc, bool littleEndian = false);
+    // How Shift-JIS is read. Quick reads the plain bytes (ASCII, half-width katakana, mapped
+    // pairs) through tables made by reading each of them the ICU way, and lets ICU read from the
+    // first byte they are not sure of until it holds no part of a character: the same text, in
+    // less time. Plain reads all with ICU; tests compare the two.
+    enum class Road {
+        Quick,
+        Plain,
+    };
+    explicit TextDecoder(TextEncoding enc, bool littleEndian = false, Road road = Road::Quick);
     ~TextDecoder();
     TextDecoder(const TextDecoder &) = delete;
     TextDecoder &operator=(const TextDecoder &) = delete;
@@ -133,6 +141,13 @@ public:
 
 private:
     void convert(const char *src, qsizetype len, bool last, QString &out);
+    // Whether the converter holds the first bytes of a character from what it read before.
+    bool holdsPart() const;
+    // The bytes from from (which moves to where ICU stopped) into out from done on, by ICU;
+    // false when ICU failed.
+    bool readWithIcu(const char *&from, const char *end, bool last, QString &out, qsizetype &done);
+    // The same for Shift-JIS, the plain bytes by the tables; true when ICU read some.
+    bool readShiftJisQuickly(const char *from, const char *end, bool last, QString &out, qsizetype &done);
 
     TextEncoding enc_;
     bool little_ = false;
@@ -142,6 +157,7 @@ private:
     bool started_ = false; // the start was looked at for a byte-order mark
     QByteArray head_;      // the first bytes, while too few to tell a mark
     bool escaped_ = false; // ISO-2022-JP met an escape: no byte is read as plain ASCII
+    Road road_ = Road::Quick;
 };
 
 // Text to bytes a piece at a time, written as the pieces' text would be written whole: UTF-16
