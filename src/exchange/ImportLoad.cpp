@@ -196,17 +196,16 @@ void ImportTableBuilder::warmAhead()
 {
     // The next huge page or so: no more than the end of the load gives back.
     constexpr size_t kAhead = size_t(3) << 20;
+    if (cannotWarm_)
+        return;
     const auto [p, bytes] = cells_.roomAhead(kAhead);
-    if (!p || cannotWarm_)
+    if (!p)
         return;
     if (!warmer_) {
         try {
             warmer_ = std::make_unique<fw::PageWarmer>();
-        } catch (const std::system_error &) {
-            cannotWarm_ = true;
-            return;
-        } catch (const std::bad_alloc &) {
-            cannotWarm_ = true;
+        } catch (const std::exception &) {
+            cannotWarm_ = true; // no thread or no memory for one: the builder takes the cost
             return;
         }
     }

@@ -274,7 +274,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
         const CellView t = texts[c];
         const bool bytes = known && c < kNoted ? known[c] != 0 : keptAsBytes(t);
         putKept(out + end, t, bytes);
-        end += uint32_t(bytes ? (t.size() + 1) / 2 : t.size());
+        end += uint32_t(unitsOf(t, bytes));
         if (c < kNoted) {
             ends[size_t(c)] = end;
             bytesOf[size_t(c)] = bytes;
@@ -289,7 +289,7 @@ void RowStore::writeBlock(char16_t *to, int n, const CellView *texts, size_t tot
             to, n, f,
             [&](int c) {
                 const CellView t = texts[c];
-                upTo += uint32_t(keptAsBytes(t) ? (t.size() + 1) / 2 : t.size());
+                upTo += uint32_t(unitsOf(t));
                 return upTo;
             },
             [&](int c) { return keptAsBytes(texts[c]); });
@@ -310,7 +310,7 @@ uint32_t RowStore::makeBlock(int n, const CellView *texts, const uint32_t *words
         const bool bytes = keptAsBytes(texts[c]);
         if (c < kNotedForms)
             forms[size_t(c)] = bytes;
-        total += bytes ? (size_t(texts[c].size()) + 1) / 2 : size_t(texts[c].size());
+        total += unitsOf(texts[c], bytes);
     }
     const bool own = words && needsWords(words, colLook, n);
     if (total == 0 && !own)
@@ -336,7 +336,7 @@ void RowStore::rewriteInPlace(size_t r, int n, const CellView *texts, const uint
         char16_t *from = scratch.data() + total;
         views[size_t(c)] = bytes ? CellView(QLatin1String(reinterpret_cast<const char *>(from), t.size()))
                                  : CellView(QStringView(from, t.size()));
-        total += bytes ? (size_t(t.size()) + 1) / 2 : size_t(t.size());
+        total += unitsOf(t, bytes);
     }
     const bool own = needsWords(words, colLook, n);
     if (total == 0 && !own) {

@@ -304,9 +304,11 @@ private:
     // byte at the end would read as padding).
     static bool keptAsBytes(CellView t) noexcept;
     // The units t takes in a block.
-    static size_t unitsOf(CellView t) noexcept
+    static size_t unitsOf(CellView t) noexcept { return unitsOf(t, keptAsBytes(t)); }
+    // The units t takes kept as bytes (two to a unit) or not.
+    static size_t unitsOf(CellView t, bool bytes) noexcept
     {
-        return keptAsBytes(t) ? (size_t(t.size()) + 1) / 2 : size_t(t.size());
+        return bytes ? (size_t(t.size()) + 1) / 2 : size_t(t.size());
     }
     // t written at to in the form it is kept in (as bytes or not): unitsOf(t) units. t may
     // overlap them.
